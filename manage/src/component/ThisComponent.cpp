@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "manage/behaviour/UserBehaviorSvc.h"
+#include "manage/instruct/CommonInstructProvider.h"
+#include "manage/instruct/UpdateMgrInstruct.h"
 #include "manage/search/SearchService.h"
 #include "manage/shortcut/ShortcutSvc.h"
 #include "sdk/component/APIMgrI.h"
@@ -27,13 +29,7 @@ ThisComponent::~ThisComponent() = default;
 
 bool ThisComponent::Start()
 {
-    if (Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">()) {
-        // The common instructions' provider registers here once the library has one.
-        AddMsg(Veko::Interface::MsgTimerFired);
-        AddMsg(Veko::Interface::MsgGlobalOptionChanged);
-        // Then the update-check provider, which arms its timer (or waits for the time service's
-        // 20001). The strategy platform's instructions are not part of this terminal.
-    }
+    StartInstructions();
     const auto registry = GetAPIMgr();
     if (!registry) return true;
     // The strategy manager service is not part of this terminal.
@@ -52,11 +48,11 @@ bool ThisComponent::Start()
 bool ThisComponent::Stop()
 {
     RemoveAllMsgs();
+    StopInstructions();
     const auto registry = GetAPIMgr();
     const auto search = registry ? registry->GetAPI(zrmanage::SearchServiceName, 1)
                                  : Handle<Veko::Interface::ServiceInterfaceI>();
     if (search) registry->UnregisterAPI(search);
-    // The common and the update-check providers are withdrawn here once the library has them.
     if (registry && m_shortcutService) registry->UnregisterAPI(m_shortcutService);
     return true;
 }
@@ -65,21 +61,61 @@ void ThisComponent::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
 {
     if (msgId != Veko::Interface::MsgApiRegistered || !data) return;
     if (static_cast<const Veko::Interface::ApiMsgRecord*>(data)->name != TimeServiceName) return;
-    // The update-check provider arms its timer here once the library has one; only once.
+    if (const auto provider = UpdateProvider()) provider->ArmCheckTimer();
+    // Only once.
     RemoveHPMsg(Veko::Interface::MsgApiRegistered);
 }
 
-void ThisComponent::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
+void ThisComponent::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
 {
-    switch (msgId) {
-    case Veko::Interface::MsgTimerFired:
-        // The update-check provider takes its timer's ticks ("TimerID") here once the library has one.
-        break;
-    case Veko::Interface::MsgGlobalOptionChanged:
-        // ... and reloads its options here.
-        break;
-    default:
-        break;
+    const auto provider = UpdateProvider();
+    if (!provider) return;
+    if (msgId == Veko::Interface::MsgTimerFired) provider->OnTimer(payload.get(L"TimerID", Json::Value()));
+    else if (msgId == Veko::Interface::MsgGlobalOptionChanged) provider->ReloadOptions();
+}
+
+Handle<UpdateMgrInstruct> ThisComponent::UpdateProvider() const
+{
+    std::lock_guard lock(m_providerLock);
+    return m_updateProvider;
+}
+
+// The common and the update-check instructions, with the messages that drive the automatic
+// update check. The strategy platform's instructions are not part of this terminal.
+void ThisComponent::StartInstructions()
+{
+    const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+    if (!instructions) return;
+    m_commonProvider = Handle<CommonInstructProvider>(new CommonInstructProvider());
+    instructions->RegisterProvider(Handle<Veko::Interface::InstructProviderI>(m_commonProvider), {});
+    AddMsg(Veko::Interface::MsgTimerFired);
+    AddMsg(Veko::Interface::MsgGlobalOptionChanged);
+    const Handle<UpdateMgrInstruct> update(new UpdateMgrInstruct());
+    {
+        std::lock_guard lock(m_providerLock);
+        m_updateProvider = update;
+    }
+    instructions->RegisterProvider(Handle<Veko::Interface::InstructProviderI>(update), {});
+    if (update->ArmCheckTimer()) return;
+    // Armed once the time service is registered; asked again after the registration for its
+    // message, so that a service registered in between is not missed.
+    AddHPMsg(Veko::Interface::MsgApiRegistered);
+    if (update->ArmCheckTimer()) RemoveHPMsg(Veko::Interface::MsgApiRegistered);
+}
+
+void ThisComponent::StopInstructions()
+{
+    const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+    if (!instructions) return;
+    if (m_commonProvider) {
+        instructions->UnregisterProvider(Handle<Veko::Interface::InstructProviderI>(m_commonProvider), {});
+        m_commonProvider = {};
+    }
+    if (const auto update = UpdateProvider()) {
+        update->DisarmCheckTimer();
+        instructions->UnregisterProvider(Handle<Veko::Interface::InstructProviderI>(update), {});
+        std::lock_guard lock(m_providerLock);
+        m_updateProvider = {};
     }
 }
 

@@ -18,6 +18,11 @@ namespace platform {
 // (every descriptor the layer opens is close-on-exec). Returns the process id, or -1.
 int SpawnProcess(const std::string& path, const std::vector<std::string>& argv, const std::string& workingDir = {});
 
+// Starts as SpawnProcess does and never waits: a thread of the layer collects the child when
+// it ends, so none is left behind as a zombie. False when it did not start.
+bool StartDetachedProcess(const std::string& path, const std::vector<std::string>& argv,
+                          const std::string& workingDir = {});
+
 // Waits up to `milliseconds` (INFINITE: no limit) on the layer's clock for a child started
 // by SpawnProcess and collects it. The exit code of a child ended by a signal is 128 + signal.
 bool WaitProcess(int pid, DWORD milliseconds, int& exitCode);

@@ -28,7 +28,15 @@ constexpr DWORD SND_RESOURCE = 0x00040004;
 // with SND_NOSTOP a sound already playing makes the call fail.
 BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
 
+// A tone of `frequency` hertz, played through the same player as PlaySoundW (it stops the sound
+// that plays) and returning when it ends or is stopped. FALSE, playing nothing, for a frequency
+// outside 37 to 32767 Hz, as on Windows. The tone is made whole before it plays, so durations
+// are cut to platform::BeepLongestMs.
+BOOL Beep(DWORD frequency, DWORD duration);
+
 namespace platform {
+
+constexpr DWORD BeepLongestMs = 60000;
 
 // PCM samples of a RIFF/WAVE file: 8, 16, 24 or 32 bits, interleaved.
 struct WaveSound {
@@ -49,6 +57,7 @@ struct PlayedSound {
     bool completed { false };  // false when the sound was stopped before its end
     bool beep { false };       // a MessageBeep; `beepType` is its MB_* type
     UINT beepType { 0 };
+    unsigned frequency { 0 };  // a Beep's tone in hertz; 0 for every other sound
 };
 
 // True from the moment a PlaySoundW call takes the player until its sound ends or stops.

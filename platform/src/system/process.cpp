@@ -131,6 +131,14 @@ int SpawnProcess(const std::string& path, const std::vector<std::string>& argv, 
     return rc == 0 ? pid : -1;
 }
 
+bool StartDetachedProcess(const std::string& path, const std::vector<std::string>& argv, const std::string& workingDir)
+{
+    const int pid = SpawnProcess(path, argv, workingDir);
+    if (pid < 0) return false;
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+
 bool WaitProcess(int pid, DWORD milliseconds, int& exitCode)
 {
     const std::uint64_t start = NowMs();
@@ -252,10 +260,7 @@ bool OpenDocument(const std::wstring& target)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    const int pid = SpawnProcess(opener, { opener, local });
-    if (pid < 0) return false;
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
-    return true;
+    return StartDetachedProcess(opener, { opener, local });
 }
 
 void RecordDocumentOpens(bool on)

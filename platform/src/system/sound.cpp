@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <thread>
 #include <utility>
 
@@ -108,18 +110,36 @@ struct Player {
     // The silent sink: the sound's time passes on the layer's clock.
     // `start` is when the caller asked, not when this thread got going.
     bool PlaySilently(const std::wstring& path, const WaveSound& wave, std::uint64_t start,
-                      const std::atomic<bool>& stop)
+                      const std::atomic<bool>& stop, unsigned frequency)
     {
         std::unique_lock<std::mutex> guard(lock);
         const std::uint64_t duration = wave.DurationMs();
         while (!stop && NowMs() - start < duration) changed.wait_for(guard, std::chrono::milliseconds(50));
         const bool completed = !stop;
-        if (recording) played.push_back({ path, duration, completed });
+        if (recording) {
+            PlayedSound sound { path, duration, completed };
+            sound.frequency = frequency;
+            played.push_back(std::move(sound));
+        }
         return completed;
     }
 
+    // Takes the player for a new sound, stopping the one that plays; with `keepPlaying`, null
+    // instead while a sound plays.
+    std::shared_ptr<std::atomic<bool>> Take(bool keepPlaying = false)
+    {
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        std::unique_lock<std::mutex> guard(lock);
+        if (keepPlaying && playing) return nullptr;
+        StopLocked(guard);
+        currentStop = stop;
+        ++playing;
+        return stop;
+    }
+
+    // `frequency` marks a Beep's tone in the record.
     void Run(const std::wstring& path, const WaveSound& wave, bool loop, std::uint64_t start,
-             std::shared_ptr<std::atomic<bool>> stop)
+             std::shared_ptr<std::atomic<bool>> stop, unsigned frequency = 0)
     {
         bool useDevice;
         {
@@ -130,7 +150,7 @@ struct Player {
             bool completed = false;
             if (!useDevice || !AlsaOutput::Get().Play(wave, *stop, completed)) {
                 useDevice = false;
-                completed = PlaySilently(path, wave, start, *stop);
+                completed = PlaySilently(path, wave, start, *stop, frequency);
             }
             start += wave.DurationMs();
             if (!completed) break;
@@ -154,6 +174,31 @@ Player& GetPlayer()
 {
     static Player* player = new Player;
     return *player;
+}
+
+// A sine tone in 16-bit mono, faded in and out over a few milliseconds so that it starts and
+// ends without a click.
+WaveSound Tone(unsigned frequency, std::uint64_t durationMs)
+{
+    constexpr unsigned Rate = 48000;
+    constexpr double Amplitude = 0.3 * 32767;
+    WaveSound wave;
+    wave.channels = 1;
+    wave.sampleRate = Rate;
+    wave.bitsPerSample = 16;
+    const std::size_t frames = static_cast<std::size_t>(durationMs * Rate / 1000);
+    const std::size_t fade = std::min<std::size_t>(Rate / 200, frames / 2);
+    wave.samples.resize(frames * 2);
+    const double step = 2 * std::numbers::pi * frequency / Rate;
+    for (std::size_t i = 0; i < frames; ++i) {
+        double level = Amplitude * std::sin(step * static_cast<double>(i));
+        const std::size_t edge = std::min(i, frames - 1 - i);
+        if (edge < fade) level *= static_cast<double>(edge) / static_cast<double>(fade);
+        const auto sample = static_cast<std::int16_t>(std::lround(level));
+        wave.samples[2 * i] = static_cast<char>(sample & 0xFF);
+        wave.samples[2 * i + 1] = static_cast<char>((sample >> 8) & 0xFF);
+    }
+    return wave;
 }
 
 }  // namespace
@@ -259,14 +304,8 @@ BOOL PlaySoundW(LPCWSTR sound, HMODULE, DWORD flags)
     platform::WaveSound wave;
     if (!platform::ReadWave(bytes, wave)) return FALSE;
 
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    {
-        std::unique_lock<std::mutex> guard(p.lock);
-        if ((flags & SND_NOSTOP) && p.playing) return FALSE;
-        p.StopLocked(guard);
-        p.currentStop = stop;
-        ++p.playing;
-    }
+    auto stop = p.Take(flags & SND_NOSTOP);
+    if (!stop) return FALSE;
     const std::uint64_t start = platform::NowMs();
     const bool async = flags & SND_ASYNC;
     const bool loop = async && (flags & SND_LOOP);
@@ -277,5 +316,18 @@ BOOL PlaySoundW(LPCWSTR sound, HMODULE, DWORD flags)
     std::thread([&p, path = std::wstring(sound), wave = std::move(wave), loop, start, stop] {
         p.Run(path, wave, loop, start, stop);
     }).detach();
+    return TRUE;
+}
+
+BOOL Beep(DWORD frequency, DWORD duration)
+{
+    if (frequency < 37 || frequency > 32767) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const platform::WaveSound tone = platform::Tone(frequency, std::min(duration, platform::BeepLongestMs));
+    auto& p = platform::GetPlayer();
+    auto stop = p.Take();
+    p.Run(std::wstring(), tone, false, platform::NowMs(), stop, frequency);
     return TRUE;
 }

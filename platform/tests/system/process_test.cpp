@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -89,4 +91,31 @@ TEST(Process, DocumentsAndAddressesGoToTheRecorder)
     EXPECT_EQ(platform::TakeRecordedOpens(), expected);
     EXPECT_TRUE(platform::TakeRecordedOpens().empty());
     platform::RecordDocumentOpens(false);
+}
+
+TEST(Process, ADetachedChildIsCollectedWithoutAWait)
+{
+    const fs::path folder = fs::temp_directory_path() / ("process_detached_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path pidFile = folder / "pid";
+    const std::string script = "echo $$ > '" + pidFile.string() + ".part' && mv '" + pidFile.string() + ".part' '" +
+                               pidFile.string() + "'";
+    ASSERT_TRUE(platform::StartDetachedProcess("/bin/sh", { "sh", "-c", script }));
+    std::string pid;
+    for (int i = 0; i < 5000 && pid.empty(); ++i) {
+        if (fs::exists(pidFile)) std::getline(std::ifstream(pidFile), pid);
+        if (pid.empty()) ::usleep(2000);
+    }
+    ASSERT_FALSE(pid.empty()) << "the child ran";
+    // Once it ends, nothing of it stays: not even a zombie waiting for its parent.
+    bool gone = false;
+    for (int i = 0; i < 5000 && !gone; ++i) {
+        gone = !fs::exists("/proc/" + pid);
+        if (!gone) ::usleep(2000);
+    }
+    EXPECT_TRUE(gone) << "process " << pid;
+    fs::remove_all(folder);
+
+    EXPECT_FALSE(platform::StartDetachedProcess("sh", { "sh" })) << "never searched";
+    EXPECT_FALSE(platform::StartDetachedProcess("/nonexistent/program", { "x" }));
 }

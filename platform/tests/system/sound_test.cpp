@@ -191,4 +191,50 @@ TEST_F(SoundTest, BeepsAreRecordedWithTheirType)
     EXPECT_TRUE(platform::TakePlayedSounds().empty());
 }
 
+TEST_F(SoundTest, BeepsPlayTheirToneToItsEndOnTheClock)
+{
+    // The tone blocks its caller for its length on the layer's clock.
+    std::atomic<bool> returned { false };
+    std::thread caller([&] {
+        EXPECT_TRUE(Beep(2000, 1000));
+        returned = true;
+    });
+    for (int i = 0; i < 5000 && !platform::IsSoundPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(platform::IsSoundPlaying());
+    platform::AdvanceVirtualClock(999);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(returned.load());
+    platform::AdvanceVirtualClock(1);
+    caller.join();
+    auto played = Played(1);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].frequency, 2000u);
+    EXPECT_EQ(played[0].durationMs, 1000u);
+    EXPECT_TRUE(played[0].completed);
+    EXPECT_TRUE(played[0].path.empty());
+    EXPECT_FALSE(played[0].beep);
+
+    // Outside the range Windows plays: nothing at all.
+    for (const DWORD frequency : { 0u, 36u, 32768u, 0xFFFFFFFFu }) {
+        EXPECT_FALSE(Beep(frequency, 10)) << frequency;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    }
+    EXPECT_TRUE(platform::TakePlayedSounds().empty());
+
+    // The edges of the range: a tone of no length returns at once, and a long one is cut to the
+    // longest the layer makes.
+    EXPECT_TRUE(Beep(37, 0));
+    std::thread longest([] { EXPECT_TRUE(Beep(32767, 0xFFFFFFFFu)); });
+    for (int i = 0; i < 5000 && !platform::IsSoundPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platform::AdvanceVirtualClock(platform::BeepLongestMs);
+    longest.join();
+    played = Played(2);
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].frequency, 37u);
+    EXPECT_EQ(played[0].durationMs, 0u);
+    EXPECT_EQ(played[1].frequency, 32767u);
+    EXPECT_EQ(played[1].durationMs, platform::BeepLongestMs);
+    EXPECT_TRUE(played[1].completed);
+}
+
 }  // namespace sound_test

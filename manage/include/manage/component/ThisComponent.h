@@ -7,10 +7,12 @@
 //
 // Threads: Start, Stop and the destructor on the container's thread; OnHPMsg and OnVekoNotify on
 // the centres' workers, possibly at once. The members are written only by Start, Stop and the
-// destructor.
+// destructor; m_providerLock guards the update provider's handle, which the workers copy while
+// Stop may release it.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "sdk/component/Component.h"
 #include "sdk/core/Handle.h"
@@ -20,6 +22,9 @@ class ShortcutSvc;
 }
 
 namespace zrmanage {
+
+class CommonInstructProvider;
+class UpdateMgrInstruct;
 
 class ThisComponent : public Veko::Kernel::Component {
 public:
@@ -35,6 +40,13 @@ public:
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
 
 private:
+    void StartInstructions();
+    void StopInstructions();
+    Veko::Utility::Handle<UpdateMgrInstruct> UpdateProvider() const;
+
+    Veko::Utility::Handle<CommonInstructProvider> m_commonProvider;
+    Veko::Utility::Handle<UpdateMgrInstruct> m_updateProvider;
+    mutable std::mutex m_providerLock;
     Veko::Utility::Handle<Veko::Service::ShortcutSvc> m_shortcutService;
 };
 

@@ -20,6 +20,11 @@ namespace Veko::Interface {
 
 // Message posted on the normal centre, with a null body, after a typed bool, int or string write.
 inline constexpr std::uint32_t MsgGlobalOptionChanged = 10000704;
+// The time zone of the quote settings ("行情配置"."系统.系统时区", whole hours east of UTC): a
+// request on the normal centre (its payload is not read) is answered by MsgTimeZoneChanged
+// {"State": the zone as decimal text}, which is also posted after the zone was changed.
+inline constexpr std::uint32_t MsgTimeZoneRequest = 10000802;
+inline constexpr std::uint32_t MsgTimeZoneChanged = 10000803;
 
 class GlobalOptionSvcI : public virtual ServiceInterfaceI {
 public:
