@@ -32,12 +32,11 @@ protected:
     }
 };
 
-// A double click on the ticker's first item (rb2705) opens the domestic futures page (the
-// shipped tree has none: the futures page stands in for it) and hands it the instrument: its
-// report marks rb2705's row as the active one, not the first row it would start on.
+// A double click on the ticker's first item (rb2705) opens the shipped domestic futures page and
+// hands it the instrument: its report marks rb2705's row as the active one, not the first row it
+// would start on.
 TEST_P(TickerOnTheDesktop, ADoubleClickOnAnItemShowsItsInstrumentInTheFuturesReport)
 {
-    fs::copy_file(Root() / "Cfg" / "UICfg" / "sub_3.json", Root() / "Cfg" / "UICfg" / "sub_101.json");
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     const int height = m_frame.rect.bottom - m_frame.rect.top;
