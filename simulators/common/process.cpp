@@ -107,8 +107,15 @@ bool ParseInteger(const std::string& text, long long& out)
 
 bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error)
 {
+    return WritePortsFile(path, { port }, error);
+}
+
+bool WritePortsFile(const std::string& path, const std::vector<std::uint16_t>& ports, std::string* error)
+{
     const std::string temp = path + ".tmp." + std::to_string(::getpid());
-    const std::string text = std::to_string(port) + "\n";
+    std::string text;
+    for (const std::uint16_t port : ports)
+        text += std::to_string(port) + "\n";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
     if (fd >= 0)

@@ -44,6 +44,8 @@ bool ParseInteger(const std::string& text, long long& out);
 
 // Writes "<port>\n" to `path` through a temporary file in the same folder.
 bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error = nullptr);
+// The same with one port a line, in order.
+bool WritePortsFile(const std::string& path, const std::vector<std::uint16_t>& ports, std::string* error = nullptr);
 // "READY <name> <port>" on stdout, flushed.
 void PrintReady(const std::string& name, std::uint16_t port);
 

@@ -169,6 +169,18 @@ void RequestLog::AddRequest(const std::string& server, Wire wire, int connection
     Add(std::move(entry));
 }
 
+void RequestLog::AddRequest(const std::string& server, int connection, const Frame& frame, std::string text)
+{
+    LoggedRequest entry;
+    entry.server = server;
+    entry.connection = connection;
+    entry.type = frame.type;
+    entry.requestId = frame.requestId;
+    entry.bodyLength = frame.body.size();
+    entry.text = std::move(text);
+    Add(std::move(entry));
+}
+
 void RequestLog::AddNote(const std::string& server, int connection, std::string note)
 {
     LoggedRequest entry;

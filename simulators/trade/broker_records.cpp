@@ -163,8 +163,10 @@ Broker::Funds Broker::FundsOf(const User& user) const
         f.margin += p.margin;
     for (std::int64_t number : user.orders) {
         const Order& o = *m_orders.at(number);
-        f.frozen += o.frozenMargin + o.frozenCommission;
+        f.frozenMargin += o.frozenMargin;
+        f.frozenCommission += o.frozenCommission;
     }
+    f.frozen = f.frozenMargin + f.frozenCommission;
     f.available = user.Balance() - f.margin - f.frozen;
     return f;
 }
@@ -270,6 +272,8 @@ Json::Value Broker::FundRecord(const User& user, std::int64_t nowMs)
     SetText(r, step::kFundAvailable, CentsText(funds.available));
     SetText(r, step::kFundMargin, CentsText(funds.margin));
     SetText(r, step::kFundFrozen, CentsText(funds.frozen));
+    SetText(r, step::kFundFrozenMargin, CentsText(funds.frozenMargin));
+    SetText(r, step::kFundFrozenCommission, CentsText(funds.frozenCommission));
     SetText(r, step::kCommission, CentsText(user.commission));
     SetText(r, step::kCloseProfit, CentsText(user.closeProfit));
     SetText(r, step::kPositionProfit, CentsText(profit));
@@ -293,8 +297,10 @@ Result Broker::QueryLocked(User& user, int function, const Json::Value& record, 
         break;
     case step::kPositions:
         for (const auto& [key, p] : user.positions)
-            if (Json::Value r = PositionRecord(p); p.Volume() > 0 && Matches(r, record, { step::kExchange, step::kContract }))
+            if (Json::Value r = PositionRecord(p); p.Volume() > 0 && Matches(r, record, { step::kExchange, step::kContract })) {
+                SetText(r, step::kPositionProfit, CentsText(PositionProfitCents(p, nowMs)));
                 result.records.push_back(std::move(r));
+            }
         break;
     case step::kNewTrades:
     case step::kChangedOrders: {

@@ -72,6 +72,7 @@ struct Broker::Position {
 
 struct Broker::User {
     AccountSpec spec;
+    std::string fundPassword;
     std::int64_t preBalance { kStartBalanceCents };
     std::int64_t closeProfit { 0 };
     std::int64_t commission { 0 };

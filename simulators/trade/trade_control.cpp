@@ -49,9 +49,11 @@ TradeControl::TradeControl(std::shared_ptr<Broker> broker, StepServer& wire, std
 {
 }
 
-void TradeControl::SetFront(std::function<std::string(const std::string&)> front)
+void TradeControl::SetFront(std::function<std::string(const std::string&)> front,
+                            std::function<void(const std::string&)> drop)
 {
     m_front = std::move(front);
+    m_frontDrop = std::move(drop);
 }
 
 std::optional<std::string> TradeControl::Handle(const std::string& line, std::string& output)
@@ -73,6 +75,8 @@ std::optional<std::string> TradeControl::Handle(const std::string& line, std::st
         if (words.size() > 1)
             return "drop takes at most a user";
         m_wire.Drop(words.empty() ? std::string() : words[0]);
+        if (m_frontDrop)
+            m_frontDrop(words.empty() ? std::string() : words[0]);
         return std::string();
     }
     if (word == "refuse-login") {
