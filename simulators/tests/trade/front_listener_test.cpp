@@ -275,6 +275,14 @@ TEST_F(FrontTest, PushesReachEveryLinkOfTheInvestorOnEitherFrontAndNoOther)
     ASSERT_EQ(pushes.size(), 3u);
     EXPECT_EQ(pushes[0][7], "2");  // closes today's
     EXPECT_EQ(pushes[2][6], "1");  // sold
+    // A market's session change is pushed to every logged-in link: the noon break closes SHFE.
+    broker->MatchNow();
+    clock->Set(TimeOf(kDay, 12 * 60));
+    broker->MatchNow();
+    bool closed = false;
+    for (const auto& r : other->Pushes(5, std::chrono::milliseconds(500)))
+        closed = closed || (r.Kind() == "S" && r[1] == "SHFE" && r[2] == "4" && r[3] == "12:00:00");
+    EXPECT_TRUE(closed);
     // The day's roll is pushed to every logged-in link.
     broker->Roll();
     const auto states = other->Pushes(1);

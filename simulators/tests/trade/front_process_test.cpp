@@ -21,6 +21,12 @@
 namespace sim::trade::testing {
 namespace {
 
+// A key the front does not hold.
+EVP_PKEY* MakeStrangerKey()
+{
+    return EVP_RSA_gen(1024);
+}
+
 class FrontProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -276,6 +282,14 @@ TEST_F(FrontProcess, FaultLinesReachTheWire)
 {
     ASSERT_NO_FATAL_FAILURE(StartQuote());
     auto c = LoggedIn();
+    // A hello under another key closes its own connection only.
+    {
+        FrontClient stranger(frontPorts[0]);
+        const auto other = MakeStrangerKey();
+        stranger.SendRaw(stranger.MakeHello(other));
+        EXPECT_TRUE(stranger.ClosedByPeer());
+        EVP_PKEY_free(other);
+    }
     EXPECT_EQ(sim.Control("front e-frame"), "DONE front e-frame");
     EXPECT_EQ(c->ReadPayload().value_or("").substr(0, 1), "E");
     EXPECT_EQ(sim.Control("front big-frame"), "DONE front big-frame");
