@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace sim {
 namespace {
@@ -103,6 +104,23 @@ bool ParseInteger(const std::string& text, long long& out)
         return false;
     out = value;
     return true;
+}
+
+std::vector<std::string> SplitWords(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::string JoinWords(const std::vector<std::string>& words, std::size_t from, std::size_t to)
+{
+    std::string text;
+    for (std::size_t i = from; i < to && i < words.size(); ++i)
+        text += (text.empty() ? "" : " ") + words[i];
+    return text;
 }
 
 bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error)

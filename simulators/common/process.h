@@ -41,6 +41,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::string& error);
 // A whole decimal integer (a sign allowed), nothing else.
 bool ParseInteger(const std::string& text, long long& out);
+// A control line's words, split at blanks, and words[from, to) joined again by single blanks.
+std::vector<std::string> SplitWords(const std::string& text);
+std::string JoinWords(const std::vector<std::string>& words, std::size_t from, std::size_t to);
 
 // Writes "<port>\n" to `path` through a temporary file in the same folder.
 bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error = nullptr);

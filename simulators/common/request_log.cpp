@@ -143,7 +143,9 @@ bool RequestLog::SetJsonLines(const std::string& path)
     return true;
 }
 
-void RequestLog::AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame)
+namespace {
+
+LoggedRequest EntryOf(const std::string& server, int connection, const Frame& frame)
 {
     LoggedRequest entry;
     entry.server = server;
@@ -151,6 +153,14 @@ void RequestLog::AddRequest(const std::string& server, Wire wire, int connection
     entry.type = frame.type;
     entry.requestId = frame.requestId;
     entry.bodyLength = frame.body.size();
+    return entry;
+}
+
+}  // namespace
+
+void RequestLog::AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame)
+{
+    LoggedRequest entry = EntryOf(server, connection, frame);
     if (wire == Wire::Quote) {
         BodyFields fields;
         if (fields.Parse(frame.body)) {
@@ -171,12 +181,7 @@ void RequestLog::AddRequest(const std::string& server, Wire wire, int connection
 
 void RequestLog::AddRequest(const std::string& server, int connection, const Frame& frame, std::string text)
 {
-    LoggedRequest entry;
-    entry.server = server;
-    entry.connection = connection;
-    entry.type = frame.type;
-    entry.requestId = frame.requestId;
-    entry.bodyLength = frame.body.size();
+    LoggedRequest entry = EntryOf(server, connection, frame);
     entry.text = std::move(text);
     Add(std::move(entry));
 }

@@ -15,21 +15,6 @@ using namespace sim::market;
 
 namespace {
 
-// A number in fixed notation with at most `decimals` decimals, trailing zeros dropped.
-std::string PlainNumber(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string s = text;
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    return s == "-0" ? "0" : s;
-}
-
 // A cursor text ("7011"): empty is 0; nullopt for anything but digits.
 std::optional<std::int64_t> CursorOf(const std::string& text)
 {
@@ -99,6 +84,20 @@ std::string TextOf(const Json::Value& record, const wchar_t* field)
 void SetText(Json::Value& record, const wchar_t* field, const std::string& utf8)
 {
     record[field] = Json::Value(Wide(utf8));
+}
+
+std::string PlainNumber(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0')
+            s.pop_back();
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
 }
 
 std::string CentsText(std::int64_t cents)

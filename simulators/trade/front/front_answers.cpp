@@ -12,20 +12,6 @@ namespace sim::trade::front {
 
 namespace {
 
-std::string Decimal(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string s = text;
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    return s == "-0" ? "0" : s;
-}
-
 // A price in the contract's price units, in currency with its decimals.
 std::string UnitsText(const market::Contract& contract, int units)
 {
@@ -94,6 +80,14 @@ Result TradeFront::BrokerQuery(const Ask& ask, int function, const Json::Value& 
     return result;
 }
 
+void TradeFront::ReplyList(const Ask& ask, std::vector<std::string> records)
+{
+    if (records.empty())
+        records.push_back(AnswerHead(true, ask.command, ask.id, ask.accountGbk).Raw("Y").Empty(2).Done());
+    records.back()[0] = 'A';
+    Reply(ask, records);
+}
+
 void TradeFront::Dispatch(Ask ask)
 {
     switch (ask.command) {
@@ -102,8 +96,8 @@ void TradeFront::Dispatch(Ask ask)
     case kFundPassword: return ChangePassword(ask, true);
     case kInsert: return Insert(ask);
     case kCancel: return Cancel(ask);
-    case kOrders: return QueryOrders(ask);
-    case kTrades: return QueryTrades(ask);
+    case kOrders: return QueryDay(ask, false);
+    case kTrades: return QueryDay(ask, true);
     case kPositions: return QueryPositions(ask, false);
     case kPositionDetail: return QueryPositions(ask, true);
     case kFund: return QueryFund(ask);
@@ -344,60 +338,31 @@ TradeFront::OrderTag TradeFront::TagOf(std::int64_t number, const std::string& i
     return m_tags.emplace(number, tag).first->second;
 }
 
-void TradeFront::QueryOrders(const Ask& ask)
+void TradeFront::QueryDay(const Ask& ask, bool trades)
 {
     const RequestRecord& r = ask.record;
     Json::Value filter(Json::objectValue);
     if (std::string number = r.Field(10); !number.empty()) {
         number.erase(0, number.find_first_not_of(' '));
-        SetText(filter, step::kOrderNo, number);
+        SetText(filter, trades ? step::kTradeNo : step::kOrderNo, number);
     }
-    const Result result = BrokerQuery(ask, step::kOrders, filter);
+    const Result result = BrokerQuery(ask, trades ? step::kTrades : step::kOrders, filter);
     if (result.code < 0)
         return Fail(ask, result.code, result.text);
     std::vector<const Json::Value*> picked;
-    for (const Json::Value& order : result.records) {
-        const std::string time = TimeOfKey(TextOf(order, step::kTimeKey));
-        if (Wanted(r.Field(8), TextOf(order, step::kExchange)) && Wanted(r.Field(9), TextOf(order, step::kContract)) &&
+    for (const Json::Value& record : result.records) {
+        const std::string time = TimeOfKey(TextOf(record, step::kTimeKey));
+        if (Wanted(r.Field(8), TextOf(record, step::kExchange)) && Wanted(r.Field(9), TextOf(record, step::kContract)) &&
             (r.Field(11).empty() || time >= r.Field(11)) && (r.Field(12).empty() || time <= r.Field(12)))
-            picked.push_back(&order);
+            picked.push_back(&record);
     }
     std::vector<std::string> records;
     for (std::size_t i = 0; i < picked.size(); ++i) {
-        const auto number = WholeNumber(TextOf(*picked[i], step::kOrderNo)).value_or(0);
-        records.push_back(OrderAnswer(ask, i + 1 == picked.size(), *picked[i], TagOf(number, ask.user)));
+        const OrderTag tag = TagOf(WholeNumber(TextOf(*picked[i], step::kOrderNo)).value_or(0), ask.user);
+        const bool last = i + 1 == picked.size();
+        records.push_back(trades ? TradeAnswer(ask, last, *picked[i], tag) : OrderAnswer(ask, last, *picked[i], tag));
     }
-    if (records.empty())
-        records.push_back(AnswerHead(true, ask.command, ask.id, ask.accountGbk).Raw("Y").Empty(2).Done());
-    Reply(ask, records);
-}
-
-void TradeFront::QueryTrades(const Ask& ask)
-{
-    const RequestRecord& r = ask.record;
-    Json::Value filter(Json::objectValue);
-    if (std::string number = r.Field(10); !number.empty()) {
-        number.erase(0, number.find_first_not_of(' '));
-        SetText(filter, step::kTradeNo, number);
-    }
-    const Result result = BrokerQuery(ask, step::kTrades, filter);
-    if (result.code < 0)
-        return Fail(ask, result.code, result.text);
-    std::vector<const Json::Value*> picked;
-    for (const Json::Value& trade : result.records) {
-        const std::string time = TimeOfKey(TextOf(trade, step::kTimeKey));
-        if (Wanted(r.Field(8), TextOf(trade, step::kExchange)) && Wanted(r.Field(9), TextOf(trade, step::kContract)) &&
-            (r.Field(11).empty() || time >= r.Field(11)) && (r.Field(12).empty() || time <= r.Field(12)))
-            picked.push_back(&trade);
-    }
-    std::vector<std::string> records;
-    for (std::size_t i = 0; i < picked.size(); ++i) {
-        const auto number = WholeNumber(TextOf(*picked[i], step::kOrderNo)).value_or(0);
-        records.push_back(TradeAnswer(ask, i + 1 == picked.size(), *picked[i], TagOf(number, ask.user)));
-    }
-    if (records.empty())
-        records.push_back(AnswerHead(true, ask.command, ask.id, ask.accountGbk).Raw("Y").Empty(2).Done());
-    Reply(ask, records);
+    ReplyList(ask, std::move(records));
 }
 
 // ---- money -------------------------------------------------------------------------------------
@@ -428,20 +393,16 @@ void TradeFront::QueryPositions(const Ask& ask, bool detail)
         w.Text(TextOf(p, step::kHedge)).Raw(TextOf(p, step::kPositionVolume)).Raw(TextOf(p, step::kOpenPrice));
         if (detail) {
             w.Raw(margin).Number(c.variety->multiplier).Raw(profit).Raw(profit).Raw(UnitsText(c, prevSettle));
-            w.Raw(UnitsText(c, mark)).Raw(day).Raw(Decimal(kMarginRate, 8)).Raw("0").Empty();
+            w.Raw(UnitsText(c, mark)).Raw(day).Raw(PlainNumber(kMarginRate, 8)).Raw("0").Empty();
             w.Empty().Raw(earlierHeld ? std::string() : day).Raw("0").Raw("0").Raw("0").Raw("0").Raw("0").Raw("#");
         } else {
             w.Raw(TextOf(p, step::kPositionPrice)).Raw(margin).Number(c.variety->multiplier);
             w.Raw(TextOf(p, step::kFrozenVolume)).Raw(profit).Raw(UnitsText(c, prevSettle)).Raw(UnitsText(c, mark));
-            w.Raw(day).Raw(TextOf(p, step::kTodayVolume)).Raw(Decimal(kMarginRate, 8)).Raw("0").Empty(3).Raw("0").Raw("0");
+            w.Raw(day).Raw(TextOf(p, step::kTodayVolume)).Raw(PlainNumber(kMarginRate, 8)).Raw("0").Empty(3).Raw("0").Raw("0");
         }
         records.push_back(w.Done());
     }
-    if (records.empty())
-        records.push_back(AnswerHead(true, ask.command, ask.id, ask.accountGbk).Raw("Y").Empty(2).Done());
-    else
-        records.back()[0] = 'A';
-    Reply(ask, records);
+    ReplyList(ask, std::move(records));
 }
 
 void TradeFront::QueryFund(const Ask& ask)
@@ -503,17 +464,17 @@ void TradeFront::QueryRates(const Ask& ask)
             continue;
         RecordWriter w = AnswerHead(false, ask.command, ask.id, ask.accountGbk);
         w.Raw("Y").Text(view.exchange).Text(c.code);
-        const std::string margin = Decimal(kMarginRate, 8), byMoney = Decimal(kCommissionByMoney, 8),
-                          byLot = Decimal(kCommissionPerLot, 8);
+        const std::string margin = PlainNumber(kMarginRate, 8), byMoney = PlainNumber(kCommissionByMoney, 8),
+                          byLot = PlainNumber(kCommissionPerLot, 8);
         if (ask.command == kCommissionRate || ask.command == kOptionCommission) {
             const int pairs = ask.command == kOptionCommission ? 4 : 3;
             for (int i = 0; i < pairs; ++i)
                 w.Raw(byMoney).Raw(byLot);
         } else if (ask.command == kOptionTradeCost) {
             const double premium = FiniteNumber(price).value_or(0) * c.variety->multiplier;
-            w.Raw(r.Field(10)).Raw(Decimal(premium, 2));
+            w.Raw(r.Field(10)).Raw(PlainNumber(premium, 2));
             for (int hedge = 0; hedge < 3; ++hedge)
-                w.Raw(Decimal(premium * kMarginRate, 2)).Raw(Decimal(premium * kMarginRate, 2));
+                w.Raw(PlainNumber(premium * kMarginRate, 2)).Raw(PlainNumber(premium * kMarginRate, 2));
         } else {
             w.Raw(r.Field(10));
             for (int hedge = 0; hedge < 3; ++hedge)
@@ -521,10 +482,7 @@ void TradeFront::QueryRates(const Ask& ask)
         }
         records.push_back(w.Done());
     }
-    if (records.empty())
-        records.push_back(AnswerHead(true, ask.command, ask.id, ask.accountGbk).Raw("Y").Empty(2).Done());
-    records.back()[0] = 'A';
-    Reply(ask, records);
+    ReplyList(ask, std::move(records));
 }
 
 // ---- the market --------------------------------------------------------------------------------
@@ -540,10 +498,7 @@ void TradeFront::QueryExchanges(const Ask& ask)
                                   .Text(view.exchange)
                                   .Text(view.exchangeName)
                                   .Done());
-    if (records.empty())
-        records.push_back(AnswerHead(true, ask.command, ask.id, ask.accountGbk).Raw("Y").Empty(2).Done());
-    records.back()[0] = 'A';
-    Reply(ask, records);
+    ReplyList(ask, std::move(records));
 }
 
 void TradeFront::QueryInstruments(const Ask& ask)
@@ -564,16 +519,13 @@ void TradeFront::QueryInstruments(const Ask& ask)
         const int month = c.contractMonth > 0 ? 200000 + c.contractMonth : 0;
         RecordWriter w = AnswerHead(false, ask.command, ask.id, ask.accountGbk);
         w.Raw("Y").Text(view.exchange).Text(c.code).Text(c.variety->code).Number(c.variety->multiplier);
-        w.Raw(Decimal(c.variety->tick, c.variety->deci)).Text(market::ContractName(*c.variety, c.code));
+        w.Raw(PlainNumber(c.variety->tick, c.variety->deci)).Text(market::ContractName(*c.variety, c.code));
         w.Number(kMaxOrderVolume).Number(kMaxOrderVolume).Raw("1").Raw(std::string(1, productClass)).Number(month);
         w.Raw("1").Raw("1").Empty(5).Raw("1").Raw(KeepsTodayApart(view.exchange) ? "0" : "1").Empty().Raw("0");
-        w.Empty().Raw(Decimal(kMarginRate, 8)).Empty().Raw(Decimal(kMarginRate, 8)).Empty(9).Raw("0").Raw("2").Raw("1");
+        w.Empty().Raw(PlainNumber(kMarginRate, 8)).Empty().Raw(PlainNumber(kMarginRate, 8)).Empty(9).Raw("0").Raw("2").Raw("1");
         records.push_back(w.Done());
     }
-    if (records.empty())
-        records.push_back(AnswerHead(true, ask.command, ask.id, ask.accountGbk).Raw("Y").Empty(2).Done());
-    records.back()[0] = 'A';
-    Reply(ask, records);
+    ReplyList(ask, std::move(records));
 }
 
 void TradeFront::QueryDepth(const Ask& ask)
@@ -609,10 +561,7 @@ void TradeFront::QueryDepth(const Ask& ask)
         }
         records.push_back(w.Done());
     }
-    if (records.empty())
-        records.push_back(AnswerHead(true, ask.command, ask.id, ask.accountGbk).Raw("Y").Empty(2).Done());
-    records.back()[0] = 'A';
-    Reply(ask, records);
+    ReplyList(ask, std::move(records));
 }
 
 // ---- the day's settlement and the fixed answers ------------------------------------------------
@@ -669,7 +618,7 @@ void TradeFront::QueryFixed(const Ask& ask)
                                 .Raw(ask.record.Field(8).empty() ? "CNY" : ask.record.Field(8))
                                 .Done() });
     // Combined positions and combination promotions: the simulator has none.
-    Reply(ask, { AnswerHead(true, ask.command, ask.id, ask.accountGbk).Raw("Y").Empty(2).Done() });
+    ReplyList(ask, {});
 }
 
 }  // namespace sim::trade::front

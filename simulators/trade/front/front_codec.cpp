@@ -98,19 +98,20 @@ std::optional<FrontCipher> FrontCipher::FromKey(std::string_view key)
 
 std::string FrontCipher::Encrypt(std::string_view blocks) const
 {
-    std::string out(blocks.size(), '\0');
-    DES_cblock iv = {};
-    DES_ncbc_encrypt(reinterpret_cast<const unsigned char*>(blocks.data()), reinterpret_cast<unsigned char*>(out.data()),
-                     long(blocks.size()), const_cast<DES_key_schedule*>(Schedule(m_schedule)), &iv, DES_ENCRYPT);
-    return out;
+    return Run(blocks, DES_ENCRYPT);
 }
 
 std::string FrontCipher::Decrypt(std::string_view blocks) const
 {
+    return Run(blocks, DES_DECRYPT);
+}
+
+std::string FrontCipher::Run(std::string_view blocks, int direction) const
+{
     std::string out(blocks.size(), '\0');
     DES_cblock iv = {};
     DES_ncbc_encrypt(reinterpret_cast<const unsigned char*>(blocks.data()), reinterpret_cast<unsigned char*>(out.data()),
-                     long(blocks.size()), const_cast<DES_key_schedule*>(Schedule(m_schedule)), &iv, DES_DECRYPT);
+                     long(blocks.size()), const_cast<DES_key_schedule*>(Schedule(m_schedule)), &iv, direction);
     return out;
 }
 

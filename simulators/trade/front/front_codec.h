@@ -83,6 +83,7 @@ public:
 
 private:
     FrontCipher() = default;
+    std::string Run(std::string_view blocks, int direction) const;
     alignas(8) std::array<unsigned char, 128> m_schedule {};
 };
 

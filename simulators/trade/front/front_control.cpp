@@ -9,23 +9,6 @@ namespace sim::trade::front {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
-std::string Joined(const std::vector<std::string>& words, std::size_t from, std::size_t to)
-{
-    std::string text;
-    for (std::size_t i = from; i < to; ++i)
-        text += (text.empty() ? "" : " ") + words[i];
-    return text;
-}
-
 bool AllDigits(const std::string& word)
 {
     return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
@@ -49,7 +32,7 @@ std::optional<int> TradeFront::FrontNumber(const std::string& word) const
 
 std::string TradeFront::Control(const std::string& line)
 {
-    std::vector<std::string> words = Words(line);
+    std::vector<std::string> words = SplitWords(line);
     if (words.size() < 2 || words[0] != "front")
         return "front lines: drop, refuse-login, bad-hello, e-frame, big-frame, delay, split, push-m, push-f, push-b";
     const std::string what = words[1];
@@ -88,7 +71,7 @@ std::string TradeFront::Control(const std::string& line)
             --textEnd;
         }
         std::lock_guard guard(m_lock);
-        m_refusals[std::size_t(front.value_or(0))] = { int(*code), Joined(words, 1, textEnd), int(count) };
+        m_refusals[std::size_t(front.value_or(0))] = { int(*code), JoinWords(words, 1, textEnd), int(count) };
         return {};
     }
     if (what == "e-frame" || what == "big-frame") {
@@ -140,7 +123,7 @@ std::string TradeFront::PushNotice(const std::vector<std::string>& words)
         sequence = ++m_nextNotice;
     }
     RecordWriter w("M");
-    w.Number(sequence).Text(words[0]).Text(words[0]).Raw(ClockText()).Empty().Text(Joined(words, 1, words.size()));
+    w.Number(sequence).Text(words[0]).Text(words[0]).Raw(ClockText()).Empty().Text(JoinWords(words, 1, words.size()));
     return Push(words[0], w.Done()) > 0 ? std::string() : "no connection is logged in as " + words[0];
 }
 
@@ -165,7 +148,7 @@ std::string TradeFront::PushActionFailure(const std::vector<std::string>& words)
     RecordWriter w("F");
     w.Text(investor).Empty().Raw(number).Raw(tag.exchange).Raw(tag.instrument).Raw("0").Raw(tag.limitPrice).Raw(tag.ref);
     w.Raw("0").Number(tag.front).Number(tag.session).Raw(tag.userId).Raw(tag.requestId).Raw("0").Raw("0");
-    w.Number(*code).Text(Joined(words, 2, words.size()));
+    w.Number(*code).Text(JoinWords(words, 2, words.size()));
     return Push(investor, w.Done()) > 0 ? std::string() : "no connection is logged in as " + investor;
 }
 

@@ -131,8 +131,8 @@ private:
     void ChangePassword(const Ask& ask, bool fund);
     void Insert(const Ask& ask);
     void Cancel(const Ask& ask);
-    void QueryOrders(const Ask& ask);
-    void QueryTrades(const Ask& ask);
+    // The day's orders (6019) or trades (6013), filtered as asked.
+    void QueryDay(const Ask& ask, bool trades);
     void QueryPositions(const Ask& ask, bool detail);
     void QueryFund(const Ask& ask);
     void QueryMaxVolume(const Ask& ask);
@@ -148,6 +148,9 @@ private:
     // Answers and pushes (front_pushes.cpp for the records).
     void Reply(const Ask& ask, const std::vector<std::string>& records);
     void Fail(const Ask& ask, int code, const std::string& text);
+    // Records of a list whose last becomes "A"; an empty list is one "A" with empty exchange
+    // and instrument fields.
+    void ReplyList(const Ask& ask, std::vector<std::string> records);
     std::string OrderPush(const Json::Value& order, const std::string& investor, const OrderTag& tag) const;
     std::string OrderAnswer(const Ask& ask, bool last, const Json::Value& order, const OrderTag& tag) const;
     std::string RefusedOrderPush(const Ask& ask, const std::string& text) const;
