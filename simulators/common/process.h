@@ -41,6 +41,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::string& error);
 // A whole decimal integer (a sign allowed), nothing else.
 bool ParseInteger(const std::string& text, long long& out);
+// A whole decimal number that is finite ("nan" and "inf" are not), nothing else.
+bool ParseFinite(const std::string& text, double& out);
 // A control line's words, split at blanks, and words[from, to) joined again by single blanks.
 std::vector<std::string> SplitWords(const std::string& text);
 std::string JoinWords(const std::vector<std::string>& words, std::size_t from, std::size_t to);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/process.h"
 #include "market/calendar.h"
 #include "sdk/codec/sha256.h"
 #include "trade/broker_state.h"
@@ -345,9 +346,7 @@ std::optional<std::string> Broker::Refusal(User& user, const Json::Value& record
         order.limit = order.direction == '0' ? book->upperLimit : book->lowerLimit;
     } else {
         const std::string text = TextOf(record, step::kLimitPrice);
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(value))
+        if (double value = 0; !ParseFinite(text, value))
             return "委托价格错误";
         const auto units = PriceUnitsOnGrid(order.contract, text, nullptr);
         if (!units)

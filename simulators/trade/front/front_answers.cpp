@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "common/process.h"
 #include "trade/broker_state.h"
 #include "trade/front/trade_front.h"
 #include "trade/step_fields.h"
@@ -18,28 +19,16 @@ std::string UnitsText(const market::Contract& contract, int units)
     return PriceText(contract, double(units));
 }
 
-// A number text, or nullopt for anything but a finite number.
 std::optional<double> FiniteNumber(const std::string& text)
 {
-    if (text.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    double value = 0;
+    return ParseFinite(text, value) ? std::optional<double>(value) : std::nullopt;
 }
 
 std::optional<long long> WholeNumber(const std::string& text)
 {
     long long value = 0;
-    if (text.empty() || text.size() > 18)
-        return std::nullopt;
-    char* end = nullptr;
-    value = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0')
-        return std::nullopt;
-    return value;
+    return ParseInteger(text, value) ? std::optional<long long>(value) : std::nullopt;
 }
 
 // Whether a filter field, when given, names the value (without regard to case).
@@ -58,9 +47,6 @@ char ProductClassOf(const market::Contract& c)
     default: return '4';
     }
 }
-
-// "yyyymmdd HH:MM:SS.mmm n" of a record's "46": the date and the time.
-std::string TimeOfKey(const std::string& key) { return key.size() >= 17 ? key.substr(9, 8) : std::string(); }
 
 std::string DayDigits(const std::string& dayText)
 {
@@ -94,21 +80,21 @@ void TradeFront::Dispatch(Ask ask)
     case kLogout: return Logout(ask);
     case kPassword: return ChangePassword(ask, false);
     case kFundPassword: return ChangePassword(ask, true);
-    case kInsert: return Insert(ask);
-    case kCancel: return Cancel(ask);
+    case kInsertOrder: return Insert(ask);
+    case kCancelOrder: return Cancel(ask);
     case kOrders: return QueryDay(ask, false);
     case kTrades: return QueryDay(ask, true);
     case kPositions: return QueryPositions(ask, false);
     case kPositionDetail: return QueryPositions(ask, true);
     case kFund: return QueryFund(ask);
-    case kMaxVolume: return QueryMaxVolume(ask);
+    case kMaxOpen: return QueryMaxVolume(ask);
     case kMarginRate:
     case kExchangeMarginRate:
     case kCommissionRate:
     case kOptionCommission:
     case kOptionTradeCost: return QueryRates(ask);
     case kExchanges: return QueryExchanges(ask);
-    case kInstruments:
+    case kContracts:
     case kClassifiedInstruments: return QueryInstruments(ask);
     case kDepth: return QueryDepth(ask);
     case kSettlement: return QuerySettlement(ask);
@@ -209,7 +195,7 @@ void TradeFront::Insert(const Ask& ask)
             w.Raw(r.Field(i));
     };
     auto refuse = [&](int code, const std::string& text) {
-        RecordWriter w = AnswerHead(true, kInsert, ask.id, ask.accountGbk);
+        RecordWriter w = AnswerHead(true, kInsertOrder, ask.id, ask.accountGbk);
         w.Raw("N").Number(code).Text(text);
         echo(w);
         Send(ask.link, *PackRecords({ w.Done() }), true);
@@ -223,31 +209,7 @@ void TradeFront::Insert(const Ask& ask)
     if (offset != "0" && offset != "1" && offset != "2")
         return refuse(kFrontRefusal, "开平标志错误");
 
-    OrderTag tag;
-    tag.investor = ask.user;
-    tag.front = ask.link.first;
-    tag.ref = r.Field(9);
-    tag.userId = r.Field(8).empty() ? ask.accountGbk : r.Field(8);
-    tag.priceType = r.Field(16);
-    tag.requestId = r.Field(18);
-    tag.forceClose = r.Field(19);
-    tag.timeCondition = r.Field(23);
-    tag.gtdDate = r.Field(24);
-    tag.volumeCondition = r.Field(25);
-    tag.minVolume = r.Field(26);
-    tag.contingent = r.Field(27);
-    tag.stopPrice = r.Field(28);
-    tag.swap = r.Field(29);
-    tag.exchange = r.Field(10);
-    tag.instrument = r.Field(11);
-    tag.limitPrice = r.Field(17);
-    {
-        std::lock_guard guard(m_lock);
-        if (const auto found = m_logins.find(ask.link); found != m_logins.end()) {
-            tag.session = found->second.sessionId;
-            tag.productInfo = found->second.productInfo;
-        }
-    }
+    OrderTag tag = RequestTag(ask);
     Json::Value order(Json::objectValue);
     SetText(order, step::kExchange, Utf8Of(r.Field(10)));
     SetText(order, step::kContract, Utf8Of(r.Field(11)));
@@ -270,7 +232,7 @@ void TradeFront::Insert(const Ask& ask)
             if (const auto n = WholeNumber(number))
                 m_tags[*n] = tag;
         }
-        RecordWriter w = AnswerHead(true, kInsert, ask.id, ask.accountGbk);
+        RecordWriter w = AnswerHead(true, kInsertOrder, ask.id, ask.accountGbk);
         w.Raw("Y").Empty();
         echo(w);
         Reply(ask, { w.Done() });
@@ -302,7 +264,7 @@ void TradeFront::Cancel(const Ask& ask)
         auto field = [&](std::size_t i, const std::string OrderTag::*member) {
             return r.Field(i).empty() && tag ? (*tag).*member : r.Field(i);
         };
-        RecordWriter w = AnswerHead(true, kCancel, ask.id, ask.accountGbk);
+        RecordWriter w = AnswerHead(true, kCancelOrder, ask.id, ask.accountGbk);
         if (ok)
             w.Raw("Y");
         else
@@ -338,6 +300,32 @@ TradeFront::OrderTag TradeFront::TagOf(std::int64_t number, const std::string& i
     return m_tags.emplace(number, tag).first->second;
 }
 
+TradeFront::OrderTag TradeFront::RequestTag(const Ask& ask) const
+{
+    // The insertion's fields that the broker does not keep, by their place in its record.
+    static const std::pair<std::string OrderTag::*, std::size_t> kFields[] = {
+        { &OrderTag::ref, 9 },           { &OrderTag::exchange, 10 },      { &OrderTag::instrument, 11 },
+        { &OrderTag::priceType, 16 },    { &OrderTag::limitPrice, 17 },    { &OrderTag::requestId, 18 },
+        { &OrderTag::forceClose, 19 },   { &OrderTag::timeCondition, 23 }, { &OrderTag::gtdDate, 24 },
+        { &OrderTag::volumeCondition, 25 }, { &OrderTag::minVolume, 26 },  { &OrderTag::contingent, 27 },
+        { &OrderTag::stopPrice, 28 },    { &OrderTag::swap, 29 },
+    };
+    const RequestRecord& r = ask.record;
+    OrderTag tag;
+    tag.investor = ask.user;
+    tag.front = ask.link.first;
+    for (const auto& [member, field] : kFields)
+        tag.*member = r.Field(field);
+    tag.userId = r.Field(8).empty() ? ask.accountGbk : r.Field(8);
+    tag.tradingDay = m_broker->TradingDay();
+    std::lock_guard guard(m_lock);
+    if (const auto found = m_logins.find(ask.link); found != m_logins.end()) {
+        tag.session = found->second.sessionId;
+        tag.productInfo = found->second.productInfo;
+    }
+    return tag;
+}
+
 void TradeFront::QueryDay(const Ask& ask, bool trades)
 {
     const RequestRecord& r = ask.record;
@@ -351,7 +339,7 @@ void TradeFront::QueryDay(const Ask& ask, bool trades)
         return Fail(ask, result.code, result.text);
     std::vector<const Json::Value*> picked;
     for (const Json::Value& record : result.records) {
-        const std::string time = TimeOfKey(TextOf(record, step::kTimeKey));
+        const std::string time = RecordTime(record);
         if (Wanted(r.Field(8), TextOf(record, step::kExchange)) && Wanted(r.Field(9), TextOf(record, step::kContract)) &&
             (r.Field(11).empty() || time >= r.Field(11)) && (r.Field(12).empty() || time <= r.Field(12)))
             picked.push_back(&record);
@@ -447,7 +435,7 @@ void TradeFront::QueryMaxVolume(const Ask& ask)
                 lots += WholeNumber(TextOf(p, step::kAvailable)).value_or(0);
         most = std::to_string(lots);
     }
-    RecordWriter w = AnswerHead(true, kMaxVolume, ask.id, ask.accountGbk);
+    RecordWriter w = AnswerHead(true, kMaxOpen, ask.id, ask.accountGbk);
     w.Raw("Y").Raw(most).Empty().Raw(r.Field(8)).Raw(r.Field(9)).Raw(side).Raw(r.Field(13)).Raw(r.Field(14));
     Reply(ask, { w.Done() });
 }

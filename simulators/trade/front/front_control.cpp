@@ -155,9 +155,8 @@ std::string TradeFront::PushActionFailure(const std::vector<std::string>& words)
 std::string TradeFront::PushTransfer(const std::vector<std::string>& words)
 {
     const auto code = words.size() == 3 ? Number(words[1], 0, 999999999) : std::nullopt;
-    char* end = nullptr;
-    const double amount = words.size() == 3 ? std::strtod(words[2].c_str(), &end) : 0;
-    if (!code || !end || *end != '\0' || !std::isfinite(amount))
+    double amount = 0;
+    if (!code || !ParseFinite(words[2], amount))
         return "push-b takes ACCOUNT CODE AMOUNT";
     char date[16];
     std::snprintf(date, sizeof date, "%08d", ClockDate());

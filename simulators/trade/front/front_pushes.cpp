@@ -33,37 +33,60 @@ std::int64_t NumberOf(const Json::Value& record, const wchar_t* field)
 
 // An order record's texts as this wire writes them (GBK).
 struct OrderTexts {
-    std::string exchange, instrument, number, status, message, side, offset, hedge, volume, priceType, limit, traded,
-        insertTime, insertDate, userId;
+    std::string exchange, instrument, number, sysNumber, status, message, side, offset, hedge, volume, priceType, limit,
+        traded, insertTime, insertDate, userId;
 
+    // A broker order.
     OrderTexts(const Json::Value& o, const std::string& investorGbk, const std::string& tagPriceType,
                const std::string& tagUser)
         : exchange(WireText(TextOf(o, step::kExchange))), instrument(WireText(TextOf(o, step::kContract))),
-          number(TextOf(o, step::kOrderNo)), status(TextOf(o, step::kStatus)), message(WireText(StatusMessage(status))),
-          side(TextOf(o, step::kDirection)), offset(WireOffset(TextOf(o, step::kOffset))),
-          hedge(WireText(TextOf(o, step::kHedge))), volume(TextOf(o, step::kVolume)),
+          number(TextOf(o, step::kOrderNo)), sysNumber(number), status(TextOf(o, step::kStatus)),
+          message(WireText(StatusMessage(status))), side(TextOf(o, step::kDirection)),
+          offset(WireOffset(TextOf(o, step::kOffset))), hedge(WireText(TextOf(o, step::kHedge))),
+          volume(TextOf(o, step::kVolume)),
           priceType(!tagPriceType.empty() ? tagPriceType : TextOf(o, step::kPriceType) == "1" ? "1" : "2"),
-          limit(TextOf(o, step::kLimitPrice)), traded(TextOf(o, step::kTraded)),
-          insertTime(TextOf(o, step::kTimeKey).substr(std::min<std::size_t>(9, TextOf(o, step::kTimeKey).size()), 8)),
-          insertDate(TextOf(o, step::kTimeKey).substr(0, 8)), userId(tagUser.empty() ? investorGbk : tagUser)
+          limit(TextOf(o, step::kLimitPrice)), traded(TextOf(o, step::kTraded)), insertTime(RecordTime(o)),
+          insertDate(RecordDate(o)), userId(tagUser.empty() ? investorGbk : tagUser)
+    {
+    }
+    // An insertion the broker refused: it has no number, and its fields are the request's.
+    OrderTexts(const RequestRecord& r, const std::string& why, const std::string& user, std::string time,
+               std::string date)
+        : exchange(r.Field(10)), instrument(r.Field(11)), number("0"), status("e"), message(WireText(why)),
+          side(r.Field(12)), offset(r.Field(13)), hedge(r.Field(14)), volume(r.Field(15)), priceType(r.Field(16)),
+          limit(r.Field(17)), traded("0"), insertTime(std::move(time)), insertDate(std::move(date)), userId(user)
     {
     }
 };
 
-}  // namespace
-
-std::string TradeFront::OrderPush(const Json::Value& order, const std::string& investor, const OrderTag& tag) const
+// The "O" push of an order.
+std::string OrderRecord(const std::string& investorGbk, const OrderTexts& o, const auto& tag)
 {
-    const std::string investorGbk = WireText(investor);
-    const OrderTexts o(order, investorGbk, tag.priceType, tag.userId);
     RecordWriter w("O");
-    w.Raw(investorGbk).Raw(o.number).Raw(o.number).Raw(o.exchange).Raw(o.instrument).Raw(o.side).Raw(o.offset);
+    w.Raw(investorGbk).Raw(o.number).Raw(o.sysNumber).Raw(o.exchange).Raw(o.instrument).Raw(o.side).Raw(o.offset);
     w.Raw(o.hedge).Raw(o.volume).Raw(o.status).Empty(2).Raw(o.traded).Empty().Raw(o.limit).Raw(o.priceType);
     w.Raw(o.message).Raw(o.insertTime).Empty().Raw(o.insertDate).Number(tag.tradingDay).Raw(tag.ref).Raw(tag.cancelTime);
     w.Raw(tag.requestId).Number(tag.front).Number(tag.session).Raw(o.userId).Raw(tag.forceClose).Empty();
     w.Raw(tag.productInfo).Empty().Raw(tag.timeCondition).Empty().Raw(tag.volumeCondition).Raw(tag.minVolume);
     w.Raw(tag.contingent).Raw(tag.stopPrice).Raw(tag.swap);
     return w.Done();
+}
+
+}  // namespace
+
+std::string RecordTime(const Json::Value& record)
+{
+    // "yyyymmdd HH:MM:SS.mmm n"
+    const std::string key = TextOf(record, step::kTimeKey);
+    return key.size() >= 17 ? key.substr(9, 8) : std::string();
+}
+
+std::string RecordDate(const Json::Value& record) { return TextOf(record, step::kTimeKey).substr(0, 8); }
+
+std::string TradeFront::OrderPush(const Json::Value& order, const std::string& investor, const OrderTag& tag) const
+{
+    const std::string investorGbk = WireText(investor);
+    return OrderRecord(investorGbk, OrderTexts(order, investorGbk, tag.priceType, tag.userId), tag);
 }
 
 std::string TradeFront::OrderAnswer(const Ask& ask, bool last, const Json::Value& order, const OrderTag& tag) const
@@ -80,50 +103,32 @@ std::string TradeFront::OrderAnswer(const Ask& ask, bool last, const Json::Value
 
 std::string TradeFront::RefusedOrderPush(const Ask& ask, const std::string& text) const
 {
-    const RequestRecord& r = ask.record;
-    int session = 0;
-    std::string productInfo;
-    {
-        std::lock_guard guard(m_lock);
-        if (const auto found = m_logins.find(ask.link); found != m_logins.end()) {
-            session = found->second.sessionId;
-            productInfo = found->second.productInfo;
-        }
-    }
+    OrderTag tag = RequestTag(ask);
     char date[16];
     std::snprintf(date, sizeof date, "%08d", ClockDate());
-    RecordWriter w("O");
-    w.Raw(ask.accountGbk).Raw("0").Empty().Raw(r.Field(10)).Raw(r.Field(11)).Raw(r.Field(12)).Raw(r.Field(13));
-    w.Raw(r.Field(14)).Raw(r.Field(15)).Raw("e").Empty(2).Raw("0").Empty().Raw(r.Field(17)).Raw(r.Field(16));
-    w.Text(text).Raw(ClockText()).Empty().Raw(date).Number(m_broker->TradingDay()).Raw(r.Field(9)).Empty();
-    w.Raw(r.Field(18)).Number(ask.link.first).Number(session).Raw(r.Field(8).empty() ? ask.accountGbk : r.Field(8));
-    w.Raw(r.Field(19)).Empty().Raw(productInfo).Empty().Raw(r.Field(23)).Empty().Raw(r.Field(25)).Raw(r.Field(26));
-    w.Raw(r.Field(27)).Raw(r.Field(28)).Raw(r.Field(29));
-    return w.Done();
+    return OrderRecord(ask.accountGbk, OrderTexts(ask.record, text, tag.userId, ClockText(), date), tag);
 }
 
 std::string TradeFront::TradePush(const Json::Value& trade, const std::string& investor, const OrderTag& tag) const
 {
-    const std::string key = TextOf(trade, step::kTimeKey);
     RecordWriter w("T");
     w.Text(investor).Raw(TextOf(trade, step::kOrderNo)).Raw(TextOf(trade, step::kOrderNo));
     w.Text(TextOf(trade, step::kExchange)).Text(TextOf(trade, step::kContract)).Raw(TextOf(trade, step::kDirection));
     w.Raw(WireOffset(TextOf(trade, step::kOffset))).Text(TextOf(trade, step::kHedge)).Empty(2);
     w.Raw(TextOf(trade, step::kPrice)).Raw(TextOf(trade, step::kTraded)).Empty().Raw(TextOf(trade, step::kTradeNo));
-    w.Empty(4).Raw(key.size() >= 17 ? key.substr(9, 8) : std::string()).Raw(key.substr(0, 8)).Number(tag.tradingDay);
+    w.Empty(4).Raw(RecordTime(trade)).Raw(RecordDate(trade)).Number(tag.tradingDay);
     w.Raw(tag.ref).Empty(8).Raw(TextOf(trade, step::kRecordKind));
     return w.Done();
 }
 
 std::string TradeFront::TradeAnswer(const Ask& ask, bool last, const Json::Value& trade, const OrderTag& tag) const
 {
-    const std::string key = TextOf(trade, step::kTimeKey);
     RecordWriter w = AnswerHead(last, kTrades, ask.id, ask.accountGbk);
     w.Raw("Y").Text(TextOf(trade, step::kExchange)).Text(TextOf(trade, step::kContract));
     w.Raw(TextOf(trade, step::kOrderNo)).Raw(TextOf(trade, step::kDirection)).Raw(WireOffset(TextOf(trade, step::kOffset)));
     w.Text(TextOf(trade, step::kHedge)).Raw(TextOf(trade, step::kTraded)).Raw(TextOf(trade, step::kPrice));
-    w.Raw(TextOf(trade, step::kTradeNo)).Raw(key.size() >= 17 ? key.substr(9, 8) : std::string());
-    w.Raw(TextOf(trade, step::kOrderNo)).Raw(key.substr(0, 8)).Number(tag.tradingDay).Raw(tag.ref);
+    w.Raw(TextOf(trade, step::kTradeNo)).Raw(RecordTime(trade));
+    w.Raw(TextOf(trade, step::kOrderNo)).Raw(RecordDate(trade)).Number(tag.tradingDay).Raw(tag.ref);
     w.Raw(TextOf(trade, step::kRecordKind));
     return w.Done();
 }

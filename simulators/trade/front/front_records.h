@@ -13,25 +13,27 @@
 #include <string_view>
 #include <vector>
 
+#include "trade/step_fields.h"
+
 namespace sim::trade::front {
 
-// Commands the front serves.
-constexpr int kLogin = 6011;
-constexpr int kFund = 6012;
-constexpr int kTrades = 6013;
-constexpr int kPositions = 6014;
+// Commands the front serves: those the STEP wire has too keep its numbers.
+using step::kCancelOrder;
+using step::kContracts;
+using step::kFund;
+using step::kInsertOrder;
+using step::kLogin;
+using step::kMaxOpen;
+using step::kOrders;
+using step::kPositions;
+using step::kTrades;
 constexpr int kDepth = 6017;
-constexpr int kInstruments = 6018;
-constexpr int kOrders = 6019;
-constexpr int kInsert = 6021;
-constexpr int kCancel = 6022;
 constexpr int kPassword = 6023;
 constexpr int kFundPassword = 6024;
 constexpr int kTradingParams = 6026;
 constexpr int kPositionDetail = 6035;
 constexpr int kCombinedDetail = 6036;
 constexpr int kExchanges = 6038;
-constexpr int kMaxVolume = 6044;
 constexpr int kLogout = 6061;
 constexpr int kSettlement = 6072;
 constexpr int kComboPromotion = 6104;

@@ -46,6 +46,10 @@
 
 namespace sim::trade::front {
 
+// The time "HH:MM:SS" and the date yyyymmdd of a broker order's or trade's time key.
+std::string RecordTime(const Json::Value& record);
+std::string RecordDate(const Json::Value& record);
+
 // The error id of what the front itself refuses (the broker's refusals keep their own).
 constexpr int kFrontRefusal = -1;
 
@@ -158,6 +162,8 @@ private:
     std::string TradeAnswer(const Ask& ask, bool last, const Json::Value& trade, const OrderTag& tag) const;
     // The order's tag, made for an order of the other wire when this one first sees it.
     OrderTag TagOf(std::int64_t number, const std::string& investor);
+    // The tag of an insertion asked on this wire, from its record and its link's login.
+    OrderTag RequestTag(const Ask& ask) const;
 
     // Sends payloads on a link under its key: answers late after "front delay", everything in
     // segments after "front split".
