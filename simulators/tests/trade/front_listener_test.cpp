@@ -237,7 +237,9 @@ TEST_F(FrontTest, ARestingOrderIsCancelledByItsReferenceAndPushedCancelled)
 
 TEST_F(FrontTest, ARefusedOrderIsAnsweredWithItsReasonThenPushedRefusedOnce)
 {
-    auto c = LoggedIn();
+    auto c = Client();
+    const auto login = c->Login();
+    ASSERT_EQ(login.at(0)[4], "Y");
     broker->RejectInserts(1, "资金不足");
     std::vector<FrontRecord> pushes;
     const auto answer = c->Answer(c->SendOrder("SHFE", "rb2701", '0', '0', 1, 3500, "5"), &pushes);
@@ -251,6 +253,9 @@ TEST_F(FrontTest, ARefusedOrderIsAnsweredWithItsReasonThenPushedRefusedOnce)
     EXPECT_EQ(pushes[0][10], "e");
     EXPECT_EQ(pushes[0][17], "资金不足");
     EXPECT_EQ(pushes[0][22], "5");
+    EXPECT_EQ(pushes[0][2] + "/" + pushes[0][3], "0/");  // it has no number
+    EXPECT_EQ(pushes[0][25], "1");                       // front 1
+    EXPECT_EQ(pushes[0][26], login[0][9]);               // the login's session
     EXPECT_EQ(Book("demo")[L"orders"].size(), 0u);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -43,7 +44,7 @@ protected:
     {
         EVP_PKEY_free(publicKey);
         if (!root.empty())
-            std::system(("rm -rf " + root).c_str());
+            std::filesystem::remove_all(root);
     }
     // `vksim quote` on a manual clock with the STEP wire and two fronts.
     void StartQuote(const std::vector<std::string>& extra = {})
@@ -241,6 +242,14 @@ TEST_F(FrontProcess, MoneyStaysWholeOverAMixedRunAndAReconnect)
         if (Field(o, L"156") == "4" || Field(o, L"156") == "5")
             cancelled.insert(Field(o, L"156"));
     EXPECT_EQ(cancelled, (std::set<std::string> { "4", "5" }));
+    // No state change went unpushed: each order's last push is the book's state.
+    std::map<std::string, std::string> lastPushed;
+    for (const auto& p : seen)
+        if (p.Kind() == "O" && p[2] != "0")
+            lastPushed[p[2]] = p[10];
+    EXPECT_EQ(lastPushed.size(), book[L"orders"].size());
+    for (const auto& o : book[L"orders"])
+        EXPECT_EQ(lastPushed[Field(o, L"65")], Field(o, L"156")) << Field(o, L"65");
 
     // After a drop and a new login, the queries list every order and fill exactly once.
     EXPECT_EQ(sim.Control("front drop"), "DONE front drop");
@@ -381,7 +390,8 @@ TEST(FrontOptions, AFrontNeedsItsKeyWhichIsNeverReadFromCfg)
     ASSERT_NE(::mkdtemp(dir), nullptr);
     const std::string root = dir;
     ::mkdir((root + "/Cfg").c_str(), 0700);
-    std::system(("cp " + std::string(FRONT_TEST_KEY_PEM) + " " + root + "/Cfg/front.pem 2>/dev/null").c_str());
+    std::error_code copied;
+    std::filesystem::copy_file(FRONT_TEST_KEY_PEM, root + "/Cfg/front.pem", copied);
     ::close(::open((root + "/notakey.pem").c_str(), O_CREAT | O_WRONLY, 0600));
     for (const auto& args : std::vector<std::vector<std::string>> {
              { "trade", "--front-port", "0" },
@@ -395,7 +405,7 @@ TEST(FrontOptions, AFrontNeedsItsKeyWhichIsNeverReadFromCfg)
         EXPECT_EQ(sim.ReadLine(5s), "") << args.back();
         EXPECT_EQ(sim.Wait(), 2) << args.back();
     }
-    std::system(("rm -rf " + root).c_str());
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(FrontProcess, TheTradeSimulatorAloneServesAFrontOverItsBook)

@@ -105,11 +105,11 @@ std::optional<RequestRecord> ParseRequest(std::string_view text, std::string& wh
 std::size_t FieldsOf(int command)
 {
     static const std::map<int, std::size_t> fields = {
-        { kLogin, 13 },          { kLogout, 8 },          { kPassword, 9 },         { kFundPassword, 9 },
-        { kInsertOrder, 30 },         { kCancelOrder, 23 },         { kMaxOpen, 15 },       { kOrders, 13 },
-        { kTrades, 13 },         { kPositions, 10 },      { kFund, 8 },             { kMarginRate, 11 },
-        { kCommissionRate, 10 }, { kExchanges, 9 },       { kContracts, 11 },     { kDepth, 10 },
-        { kSettlement, 10 },     { kPositionDetail, 10 }, { kCombinedDetail, 10 },  { kTradingParams, 9 },
+        { kLogin, 13 },          { kLogout, 8 },           { kPassword, 9 },        { kFundPassword, 9 },
+        { kInsertOrder, 30 },    { kCancelOrder, 23 },     { kMaxOpen, 15 },        { kOrders, 13 },
+        { kTrades, 13 },         { kPositions, 10 },       { kFund, 8 },            { kMarginRate, 11 },
+        { kCommissionRate, 10 }, { kExchanges, 9 },        { kContracts, 11 },      { kDepth, 10 },
+        { kSettlement, 10 },     { kPositionDetail, 10 },  { kCombinedDetail, 10 }, { kTradingParams, 9 },
         { kExchangeMarginRate, 11 }, { kOptionCommission, 10 }, { kOptionTradeCost, 12 },
         { kClassifiedInstruments, 13 }, { kComboPromotion, 10 },
     };
