@@ -21,6 +21,21 @@ function(veko_test_tree_link entry)
   file(CREATE_LINK ${VEKO_STAGE_COMPONENTS}/${entry} ${VEKO_TEST_COMPONENTS}/${entry} SYMBOLIC)
 endfunction()
 
+# The trade front's test key pair, made once per build tree by vkfrontkey (simulators/): the
+# private half lives only here, never under stage/ or in Cfg/; the trader API library embeds the
+# public half. With an operator's public key embedded instead, no pair is made and the tests that
+# need it skip.
+set(VEKO_TRADE_FRONT_PUBLIC_KEY "" CACHE FILEPATH
+    "An operator's trade-front public key (140-byte PKCS #1 DER) to embed in place of the test key")
+set(VEKO_FRONT_TEST_KEY_DIR ${CMAKE_BINARY_DIR}/tests/trade-front)
+set(VEKO_FRONT_TEST_KEY_PEM ${VEKO_FRONT_TEST_KEY_DIR}/front_key.pem)
+set(VEKO_FRONT_TEST_KEY_DER ${VEKO_FRONT_TEST_KEY_DIR}/front_key.der)
+if(VEKO_TRADE_FRONT_PUBLIC_KEY)
+  set(VEKO_FRONT_TEST_KEY_MADE OFF)
+else()
+  set(VEKO_FRONT_TEST_KEY_MADE ON)
+endif()
+
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${VEKO_STAGE_BIN})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${VEKO_STAGE_BIN})
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)

@@ -216,6 +216,7 @@ ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Fr
     case Wire::Notice: return ReadNoticeFrame(buffer, maxBody, out);
     case Wire::Http: return ReadHttpFrame(buffer, maxBody, out);
     case Wire::Step: return ReadStepFrame(buffer, maxBody, out);
+    case Wire::Front: return Bad("the trade front's frames are read by the connection's session");
     }
     return Bad("unknown wire");
 }

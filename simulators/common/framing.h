@@ -1,8 +1,9 @@
 // The wire framings the simulators speak: quote (12-byte little-endian header, magic 0x40,
 // fragmented and compressed answers), push (10-byte big-endian header), notice (6-byte
-// little-endian header), STEP (a 4-byte little-endian length, then UTF-8 JSON) and plain
+// little-endian header), STEP (a 4-byte little-endian length, then UTF-8 JSON), plain
 // HTTP/1.x requests (a request line, header lines up to a blank line, and a body of the
-// Content-Length given).
+// Content-Length given) and the trade front's, whose frames depend on the connection's hello
+// and so are read by the connection's session (common/server.h).
 //
 // Readers are pure functions over a byte buffer: they never read past it, and they say
 // whether a whole frame is there, more bytes are needed, or the stream is bad.
@@ -16,7 +17,7 @@
 
 namespace sim {
 
-enum class Wire { Quote, Push, Notice, Step, Http };
+enum class Wire { Quote, Push, Notice, Step, Http, Front };
 
 struct Frame {
     int type { 0 };
@@ -28,11 +29,12 @@ struct Frame {
     std::string head;  // HTTP: the request line and header lines, without the blank line
 };
 
-enum class ReadStatus { NeedMore, Ok, Bad };
+// Skip: the first `used` bytes carry no frame (a heartbeat) and go.
+enum class ReadStatus { NeedMore, Ok, Bad, Skip };
 
 struct ReadResult {
     ReadStatus status { ReadStatus::NeedMore };
-    std::size_t used { 0 };   // bytes of the buffer the frame took (Ok only)
+    std::size_t used { 0 };   // bytes of the buffer the frame took (Ok and Skip only)
     std::string why;          // what was wrong (Bad only)
 };
 
@@ -65,6 +67,7 @@ bool HttpWantsContinue(std::string_view buffer);
 // A STEP frame's type is the function number of its header ("3"), 0 when it has none; a body
 // of 0 bytes, or of more than `maxBody` or kStepBodyMax, is bad.
 ReadResult ReadStepFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
+// Wire::Front is bad here: its frames are read by the connection's session.
 ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Frame& out);
 
 std::string QuoteHeader(int type, std::uint16_t count, std::uint16_t index, std::uint16_t bodyLength,

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace sim {
 namespace {
@@ -105,10 +107,44 @@ bool ParseInteger(const std::string& text, long long& out)
     return true;
 }
 
+bool ParseFinite(const std::string& text, double& out)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+std::vector<std::string> SplitWords(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::string JoinWords(const std::vector<std::string>& words, std::size_t from, std::size_t to)
+{
+    std::string text;
+    for (std::size_t i = from; i < to && i < words.size(); ++i)
+        text += (text.empty() ? "" : " ") + words[i];
+    return text;
+}
+
 bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error)
 {
+    return WritePortsFile(path, { port }, error);
+}
+
+bool WritePortsFile(const std::string& path, const std::vector<std::uint16_t>& ports, std::string* error)
+{
     const std::string temp = path + ".tmp." + std::to_string(::getpid());
-    const std::string text = std::to_string(port) + "\n";
+    std::string text;
+    for (const std::uint16_t port : ports)
+        text += std::to_string(port) + "\n";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
     if (fd >= 0)

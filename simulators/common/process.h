@@ -41,9 +41,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::string& error);
 // A whole decimal integer (a sign allowed), nothing else.
 bool ParseInteger(const std::string& text, long long& out);
+// A whole decimal number that is finite ("nan" and "inf" are not), nothing else.
+bool ParseFinite(const std::string& text, double& out);
+// A control line's words, split at blanks, and words[from, to) joined again by single blanks.
+std::vector<std::string> SplitWords(const std::string& text);
+std::string JoinWords(const std::vector<std::string>& words, std::size_t from, std::size_t to);
 
 // Writes "<port>\n" to `path` through a temporary file in the same folder.
 bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error = nullptr);
+// The same with one port a line, in order.
+bool WritePortsFile(const std::string& path, const std::vector<std::uint16_t>& ports, std::string* error = nullptr);
 // "READY <name> <port>" on stdout, flushed.
 void PrintReady(const std::string& name, std::uint16_t port);
 

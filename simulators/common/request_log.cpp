@@ -143,7 +143,9 @@ bool RequestLog::SetJsonLines(const std::string& path)
     return true;
 }
 
-void RequestLog::AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame)
+namespace {
+
+LoggedRequest EntryOf(const std::string& server, int connection, const Frame& frame)
 {
     LoggedRequest entry;
     entry.server = server;
@@ -151,6 +153,14 @@ void RequestLog::AddRequest(const std::string& server, Wire wire, int connection
     entry.type = frame.type;
     entry.requestId = frame.requestId;
     entry.bodyLength = frame.body.size();
+    return entry;
+}
+
+}  // namespace
+
+void RequestLog::AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame)
+{
+    LoggedRequest entry = EntryOf(server, connection, frame);
     if (wire == Wire::Quote) {
         BodyFields fields;
         if (fields.Parse(frame.body)) {
@@ -166,6 +176,13 @@ void RequestLog::AddRequest(const std::string& server, Wire wire, int connection
     } else {
         entry.text = MaskJsonSecrets(frame.body);
     }
+    Add(std::move(entry));
+}
+
+void RequestLog::AddRequest(const std::string& server, int connection, const Frame& frame, std::string text)
+{
+    LoggedRequest entry = EntryOf(server, connection, frame);
+    entry.text = std::move(text);
     Add(std::move(entry));
 }
 

@@ -50,6 +50,8 @@ public:
 
     // Logs a request as the client sent it; fields or text are filled here, secrets masked.
     void AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame);
+    // Logs a request whose text the caller made, its secrets already masked.
+    void AddRequest(const std::string& server, int connection, const Frame& frame, std::string text);
     void AddNote(const std::string& server, int connection, std::string note);
     void Add(LoggedRequest entry);
 

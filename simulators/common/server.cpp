@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -23,7 +24,10 @@ constexpr int kPollMs = 50;
 
 }  // namespace
 
-Connection::Connection(Server& server, int id, int fd) : m_server(server), m_id(id), m_fd(fd) {}
+Connection::Connection(Server& server, int id, int fd, std::unique_ptr<WireSession> session)
+    : m_server(server), m_id(id), m_fd(fd), m_session(std::move(session))
+{
+}
 
 Connection::~Connection()
 {
@@ -70,9 +74,28 @@ bool Connection::SendFrames(const std::vector<std::string>& frames)
     return true;
 }
 
+bool Connection::SendSegmented(std::string_view bytes, std::size_t segment, int pauseMs)
+{
+    std::lock_guard guard(m_writeLock);
+    segment = std::max<std::size_t>(1, segment);
+    while (!bytes.empty()) {
+        if (!SendLocked(bytes.substr(0, segment)))
+            return false;
+        bytes.remove_prefix(std::min(segment, bytes.size()));
+        if (!bytes.empty() && pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+    return true;
+}
+
+std::vector<std::string> Connection::Encode(const Answer& answer, std::uint32_t requestId)
+{
+    return m_session ? m_session->Encode(answer) : m_server.Encode(answer, requestId);
+}
+
 bool Connection::SendAnswer(const Answer& answer, std::uint32_t requestId)
 {
-    const auto frames = m_server.Encode(answer, requestId);
+    const auto frames = Encode(answer, requestId);
     return !frames.empty() && SendFrames(frames);
 }
 
@@ -92,6 +115,12 @@ void Connection::ReadLoop()
     while (!m_closed.load()) {
         pollfd p { m_fd, POLLIN, 0 };
         const int ready = ::poll(&p, 1, kPollMs);
+        if (ready == 0 && m_session)
+            if (const auto why = m_session->Stale()) {
+                m_server.Note(m_id, "closing: " + *why);
+                Close();
+                break;
+            }
         if (ready == 0 || (ready < 0 && errno == EINTR))
             continue;
         const ssize_t n = ready < 0 ? -1 : ::recv(m_fd, chunk, sizeof chunk, 0);
@@ -106,8 +135,13 @@ void Connection::ReadLoop()
         buffer.append(chunk, std::size_t(n));
         std::size_t offset = 0;
         while (!m_closed.load()) {
-            const ReadResult r = ReadFrame(m_server.m_wire, std::string_view(buffer).substr(offset),
-                                           m_server.m_limits.maxBody, frame);
+            const std::string_view rest = std::string_view(buffer).substr(offset);
+            const ReadResult r = m_session ? m_session->Read(rest, frame)
+                                           : ReadFrame(m_server.m_wire, rest, m_server.m_limits.maxBody, frame);
+            if (r.status == ReadStatus::Skip) {
+                offset += r.used;
+                continue;
+            }
             if (r.status == ReadStatus::NeedMore) {
                 if (http && !continued && HttpWantsContinue(std::string_view(buffer).substr(offset)))
                     continued = SendRaw("HTTP/1.1 100 Continue\r\n\r\n");
@@ -147,6 +181,7 @@ void Server::SetHooks(std::shared_ptr<ScenarioHooks> hooks) { m_hooks = std::mov
 void Server::SetLog(std::shared_ptr<RequestLog> log) { m_log = std::move(log); }
 void Server::SetErrorBody(std::function<Answer(int, const std::string&)> builder) { m_errorBody = std::move(builder); }
 void Server::SetLogLine(std::function<void(const std::string&)> sink) { m_logLine = std::move(sink); }
+void Server::SetSessions(std::function<std::unique_ptr<WireSession>()> make) { m_makeSession = std::move(make); }
 
 bool Server::Start(std::uint16_t port, std::string* error)
 {
@@ -263,6 +298,8 @@ std::vector<std::string> Server::Encode(const Answer& answer, std::uint32_t requ
         if (answer.body.empty() || answer.body.size() > kStepBodyMax)
             return {};
         return { StepFrame(answer.body) };
+    case Wire::Front:
+        return {};
     }
     return {};
 }
@@ -318,7 +355,7 @@ void Server::AcceptLoop()
         }
         std::lock_guard guard(m_lock);
         const int id = m_nextConnection++;
-        auto connection = std::make_shared<Connection>(*this, id, fd);
+        auto connection = std::make_shared<Connection>(*this, id, fd, m_makeSession ? m_makeSession() : nullptr);
         m_connections[id] = connection;
         connection->m_reader = std::thread([c = connection.get()] { c->ReadLoop(); });
     }
@@ -326,7 +363,9 @@ void Server::AcceptLoop()
 
 void Server::OnFrame(Connection& connection, const Frame& frame)
 {
-    if (m_log)
+    if (m_log && connection.Session())
+        m_log->AddRequest(m_name, connection.Id(), frame, connection.Session()->LogText(frame));
+    else if (m_log)
         m_log->AddRequest(m_name, m_wire, connection.Id(), frame);
     std::string_view text = frame.body;
     if (m_wire == Wire::Notice && !text.empty() && text.back() == '\0')
@@ -364,7 +403,7 @@ void Server::OnFrame(Connection& connection, const Frame& frame)
         answer->options.fragmentSize = rule->fragmentSize;
     std::vector<std::string> frames;
     if (answer) {
-        frames = Encode(*answer, frame.requestId);
+        frames = connection.Encode(*answer, frame.requestId);
         if (frames.empty())
             Note(connection.Id(), "answer to packet type " + std::to_string(frame.type) + " could not be framed");
     }

@@ -6,6 +6,10 @@
 // reason before the connection closes; a head that asks for "100 Continue" gets it. A handler
 // that answers nothing leaves the connection open.
 //
+// Wires whose framing depends on what came before on a connection (Wire::Front: a hello, then
+// frames under that connection's key) give each connection a session that reads its frames and
+// frames what is sent on it.
+//
 // Threads: one accept thread, one reader thread per connection (the handler runs there) and
 // one scheduler thread for late answers. Each connection has one writer: a packet's frames
 // go out under the connection's write lock, so fragments of two answers never interleave.
@@ -45,9 +49,25 @@ struct Answer {
 
 class Server;
 
+// A connection's own framing state. Read runs on the connection's reader thread only; Encode
+// may run on any thread and must guard what Read changes.
+class WireSession {
+public:
+    virtual ~WireSession() = default;
+    // One frame from the start of `buffer` (or bytes to skip), as ReadFrame does.
+    virtual ReadResult Read(std::string_view buffer, Frame& out) = 0;
+    // The frames that carry an answer on this connection; empty when it cannot be framed.
+    virtual std::vector<std::string> Encode(const Answer& answer) = 0;
+    // What the request log keeps of a frame that Read gave, its secrets masked.
+    virtual std::string LogText(const Frame& frame) const = 0;
+    // Why the connection should close while nothing arrives (a hello that never came whole);
+    // nullopt keeps it. Asked on the reader thread.
+    virtual std::optional<std::string> Stale() const { return std::nullopt; }
+};
+
 class Connection {
 public:
-    Connection(Server& server, int id, int fd);
+    Connection(Server& server, int id, int fd, std::unique_ptr<WireSession> session = nullptr);
     ~Connection();
 
     int Id() const { return m_id; }
@@ -56,6 +76,13 @@ public:
     // All bytes under the connection's one write lock; false when the connection is gone.
     bool SendRaw(std::string_view bytes);
     bool SendFrames(const std::vector<std::string>& frames);
+    // The bytes in segments of `segment` bytes, `pauseMs` apart, so that the peer reads them
+    // apart; under the write lock, like every send.
+    bool SendSegmented(std::string_view bytes, std::size_t segment, int pauseMs);
+    // Frames an answer for this connection (its session's framing, else the server's wire).
+    std::vector<std::string> Encode(const Answer& answer, std::uint32_t requestId);
+    // Null on a wire without sessions.
+    WireSession* Session() const { return m_session.get(); }
     // Frames an answer for the server's wire and sends it.
     bool SendAnswer(const Answer& answer, std::uint32_t requestId);
     // An unasked packet: pushes carry request id 0.
@@ -70,6 +97,7 @@ private:
     Server& m_server;
     const int m_id;
     int m_fd;
+    const std::unique_ptr<WireSession> m_session;
     std::mutex m_writeLock;
     std::atomic<bool> m_closed { false };
     std::thread m_reader;
@@ -87,6 +115,8 @@ public:
     void SetLog(std::shared_ptr<RequestLog> log);
     // Builds the body of an error answer (quote type 203) from a rule's code and text.
     void SetErrorBody(std::function<Answer(int code, const std::string& text)> builder);
+    // Each new connection's session (wires whose framing depends on the connection).
+    void SetSessions(std::function<std::unique_ptr<WireSession>()> make);
     // Where log lines go besides the request log (stderr by default).
     void SetLogLine(std::function<void(const std::string&)> sink);
 
@@ -101,7 +131,8 @@ public:
     std::shared_ptr<Connection> FindConnection(int id) const;
     void ForEachConnection(const std::function<void(Connection&)>& visit) const;
 
-    // Frames an answer for this server's wire.
+    // Frames an answer for this server's wire; empty for a wire whose framing is the
+    // connection's (Connection::Encode).
     std::vector<std::string> Encode(const Answer& answer, std::uint32_t requestId) const;
     // Sends the frames on the scheduler thread after `delayMs`, then closes the connection
     // when asked; nothing when the connection is gone by then.
@@ -132,6 +163,7 @@ private:
     std::shared_ptr<RequestLog> m_log;
     std::function<Answer(int, const std::string&)> m_errorBody;
     std::function<void(const std::string&)> m_logLine;
+    std::function<std::unique_ptr<WireSession>()> m_makeSession;
 
     int m_listenFd { -1 };
     int m_wakeFd { -1 };

@@ -21,6 +21,7 @@
 #include "quote/trade_source.h"
 #include "quotecom/template_parser.h"
 #include "trade/broker.h"
+#include "trade/front/front_command.h"
 #include "trade/install_files.h"
 #include "trade/step_server.h"
 #include "trade/trade_command.h"
@@ -195,6 +196,9 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         !number("--push-rate", 0, rate) || port < 0 || port > 65535 ||
         pushPort < 0 || pushPort > 65535 || noticePort < 0 || noticePort > 65535 || pump < 0)
         return Fail("numeric options take numbers");
+    trade::front::FrontOptions frontOptions;
+    if (!trade::front::ParseFrontOptions(*line, frontOptions, error))
+        return Fail(error);
     const auto mode = market::ParseClockMode(get("--clock").value_or("demo"));
     if (!mode)
         return Fail("--clock takes real, demo or manual");
@@ -253,12 +257,17 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     std::shared_ptr<trade::Broker> broker;
     std::unique_ptr<trade::StepServer> tradeServer;
     std::unique_ptr<trade::TradeControl> tradeControl;
-    if (trading) {
+    // A front alone still needs the broker and its control lines; its STEP wire then never listens.
+    std::unique_ptr<trade::front::TradeFront> fronts;
+    if (trading || frontOptions.Any()) {
         broker = std::make_shared<trade::Broker>(std::make_shared<QuoteSimSource>(sim, model, clock), tradeAccounts);
         tradeServer = std::make_unique<trade::StepServer>(broker, sim.Log());
-        if (!tradeServer->Start(std::uint16_t(tradePort), &error))
+        if (trading && !tradeServer->Start(std::uint16_t(tradePort), &error))
             return Fail(error);
         tradeControl = std::make_unique<trade::TradeControl>(broker, *tradeServer, clock);
+        if (frontOptions.Any() &&
+            !(fronts = trade::front::StartFronts(frontOptions, broker, clock, sim.Log(), *tradeControl, error)))
+            return Fail(error);
         if (*mode != market::ClockMode::Manual)
             broker->StartMatching(trade::kMatchIntervalMs);
     }
@@ -295,6 +304,8 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         PrintReady("info", infoServer->Port());
     if (trading)
         PrintReady("trade", tradeServer->Port());
+    if (fronts)
+        trade::front::PrintFrontsReady(*fronts);
     StopOptions stop;
     stop.watchStdin = !noStdin;
     stop.parentPid = pid_t(parent);
@@ -316,6 +327,8 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         infoServer->Stop();
     if (broker)
         broker->StopMatching();
+    if (fronts)
+        fronts->Stop();
     if (tradeServer)
         tradeServer->Stop();
     sim.Stop();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/process.h"
 #include "market/calendar.h"
 #include "sdk/codec/sha256.h"
 #include "trade/broker_state.h"
@@ -91,6 +92,7 @@ Broker::Broker(std::shared_ptr<MarketSource> source, std::vector<AccountSpec> ac
     for (const auto& spec : accounts) {
         auto user = std::make_unique<User>();
         user->spec = spec;
+        user->fundPassword = spec.password;
         m_users.emplace(spec.user, std::move(user));
     }
     for (const Contract& c : m_source->GetUniverse().Contracts())
@@ -227,8 +229,7 @@ void Broker::Login(const std::string& user, const std::string& password, const R
         if (m_refuseCount > 0) {
             --m_refuseCount;
             Answer(reply, { m_refuseCode, m_refuseText, {} });
-        } else if (!u || (password != u->spec.password &&
-                          password != "E1:" + Veko::Utility::Sha256Hex(user + u->spec.password))) {
+        } else if (!u || !PasswordMatches(user, u->spec.password, password)) {
             Answer(reply, { -3, "密码错误", {} });
         } else {
             Json::Value record(Json::objectValue);
@@ -240,6 +241,63 @@ void Broker::Login(const std::string& user, const std::string& password, const R
         }
     }
     Drain();
+}
+
+bool Broker::PasswordMatches(const std::string& user, const std::string& stored, const std::string& password)
+{
+    return password == stored || password == "E1:" + Veko::Utility::Sha256Hex(user + stored);
+}
+
+void Broker::ChangePassword(const std::string& user, bool fund, const std::string& old, const std::string& next,
+                            const Reply& reply)
+{
+    {
+        std::lock_guard guard(m_lock);
+        User* u = FindUser(user);
+        std::string* stored = !u ? nullptr : fund ? &u->fundPassword : &u->spec.password;
+        if (!stored)
+            Answer(reply, Refused("用户不存在"));
+        else if (!PasswordMatches(user, *stored, old))
+            Answer(reply, { -3, "原密码错误", {} });
+        else if (next.empty())
+            Answer(reply, Refused("新密码不能为空"));
+        else {
+            *stored = next;
+            Answer(reply, {});
+        }
+    }
+    Drain();
+}
+
+ContractView Broker::ViewOf(const Contract& contract, bool withBook)
+{
+    ContractView view;
+    view.contract = contract;
+    view.exchange = ExchangeOf(contract);
+    if (const Market* market = m_source->GetUniverse().FindMarket(contract.market))
+        view.exchangeName = market->name;
+    if (withBook)
+        view.book = BookAt(contract, m_source->NowMs());
+    return view;
+}
+
+std::vector<ContractView> Broker::Contracts(bool withBooks)
+{
+    std::lock_guard guard(m_lock);
+    std::vector<ContractView> views;
+    views.reserve(m_contracts.size());
+    for (const auto& [code, contract] : m_contracts)
+        views.push_back(ViewOf(contract, withBooks));
+    return views;
+}
+
+std::optional<ContractView> Broker::ContractOf(const std::string& code, bool withBook)
+{
+    std::lock_guard guard(m_lock);
+    const auto found = m_contracts.find(UpperAscii(code));
+    if (found == m_contracts.end())
+        return std::nullopt;
+    return ViewOf(found->second, withBook);
 }
 
 void Broker::Logout(const std::string& user, const Reply& reply)
@@ -288,9 +346,7 @@ std::optional<std::string> Broker::Refusal(User& user, const Json::Value& record
         order.limit = order.direction == '0' ? book->upperLimit : book->lowerLimit;
     } else {
         const std::string text = TextOf(record, step::kLimitPrice);
-        char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(value))
+        if (double value = 0; !ParseFinite(text, value))
             return "委托价格错误";
         const auto units = PriceUnitsOnGrid(order.contract, text, nullptr);
         if (!units)

@@ -108,6 +108,14 @@ public:
     virtual void OnRoll(const RollEvent&) {}
 };
 
+// A contract as a trader's front tells it: its exchange and, when asked, its book now.
+struct ContractView {
+    market::Contract contract;
+    std::string exchange;
+    std::string exchangeName;  // UTF-8
+    std::optional<BookQuote> book;
+};
+
 // How much a crossing fills: all at once, a level's volume per crossing, or N lots a tick.
 struct PartialFills {
     enum class Mode { Off, Level, Lots };
@@ -145,6 +153,15 @@ public:
     void Cancel(const std::string& user, const Json::Value& record, const Reply& reply);
     // Every other function a logged-in user may ask; an unknown one fails.
     void Query(const std::string& user, int function, const Json::Value& record, const Reply& reply);
+    // A new password for the login, or for the fund (the login's password until it changes);
+    // `old` must be the current one, clear or in its one-way form, and `next` not empty.
+    void ChangePassword(const std::string& user, bool fund, const std::string& old, const std::string& next,
+                        const Reply& reply);
+
+    // Every contract traded, by code, with its book at the clock's time when asked; a code
+    // is found without regard to case. Safe to call from a listener: it takes no delivery.
+    std::vector<ContractView> Contracts(bool withBooks);
+    std::optional<ContractView> ContractOf(const std::string& code, bool withBook);
 
     // One round of matching at the clock's time: the roll when a new day began, session
     // changes, fills. Its events are delivered when it returns.
@@ -204,12 +221,17 @@ private:
     struct Funds {
         std::int64_t margin { 0 };
         std::int64_t frozen { 0 };
+        std::int64_t frozenMargin { 0 };
+        std::int64_t frozenCommission { 0 };
         std::int64_t available { 0 };
     };
     Funds FundsOf(const User& user) const;
     std::string ExchangeOf(const market::Contract& contract) const;
     // A record of the contract's exchange ("54") and code ("63").
     Json::Value ContractRecord(const market::Contract& contract) const;
+    ContractView ViewOf(const market::Contract& contract, bool withBook);
+    // Whether `password` is the user's `stored` one, clear or in its one-way form.
+    static bool PasswordMatches(const std::string& user, const std::string& stored, const std::string& password);
     // Fixes a price through the source and matches at once when it took effect.
     std::string FixAndMatch(const std::function<std::string(MarketSource&)>& fix);
 

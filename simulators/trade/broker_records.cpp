@@ -15,21 +15,6 @@ using namespace sim::market;
 
 namespace {
 
-// A number in fixed notation with at most `decimals` decimals, trailing zeros dropped.
-std::string PlainNumber(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string s = text;
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
-    }
-    return s == "-0" ? "0" : s;
-}
-
 // A cursor text ("7011"): empty is 0; nullopt for anything but digits.
 std::optional<std::int64_t> CursorOf(const std::string& text)
 {
@@ -101,6 +86,20 @@ void SetText(Json::Value& record, const wchar_t* field, const std::string& utf8)
     record[field] = Json::Value(Wide(utf8));
 }
 
+std::string PlainNumber(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0')
+            s.pop_back();
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
+}
+
 std::string CentsText(std::int64_t cents)
 {
     const std::int64_t whole = std::llabs(cents) / 100, part = std::llabs(cents) % 100;
@@ -163,8 +162,10 @@ Broker::Funds Broker::FundsOf(const User& user) const
         f.margin += p.margin;
     for (std::int64_t number : user.orders) {
         const Order& o = *m_orders.at(number);
-        f.frozen += o.frozenMargin + o.frozenCommission;
+        f.frozenMargin += o.frozenMargin;
+        f.frozenCommission += o.frozenCommission;
     }
+    f.frozen = f.frozenMargin + f.frozenCommission;
     f.available = user.Balance() - f.margin - f.frozen;
     return f;
 }
@@ -270,6 +271,8 @@ Json::Value Broker::FundRecord(const User& user, std::int64_t nowMs)
     SetText(r, step::kFundAvailable, CentsText(funds.available));
     SetText(r, step::kFundMargin, CentsText(funds.margin));
     SetText(r, step::kFundFrozen, CentsText(funds.frozen));
+    SetText(r, step::kFundFrozenMargin, CentsText(funds.frozenMargin));
+    SetText(r, step::kFundFrozenCommission, CentsText(funds.frozenCommission));
     SetText(r, step::kCommission, CentsText(user.commission));
     SetText(r, step::kCloseProfit, CentsText(user.closeProfit));
     SetText(r, step::kPositionProfit, CentsText(profit));
@@ -293,8 +296,10 @@ Result Broker::QueryLocked(User& user, int function, const Json::Value& record, 
         break;
     case step::kPositions:
         for (const auto& [key, p] : user.positions)
-            if (Json::Value r = PositionRecord(p); p.Volume() > 0 && Matches(r, record, { step::kExchange, step::kContract }))
+            if (Json::Value r = PositionRecord(p); p.Volume() > 0 && Matches(r, record, { step::kExchange, step::kContract })) {
+                SetText(r, step::kPositionProfit, CentsText(PositionProfitCents(p, nowMs)));
                 result.records.push_back(std::move(r));
+            }
         break;
     case step::kNewTrades:
     case step::kChangedOrders: {

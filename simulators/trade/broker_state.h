@@ -72,6 +72,7 @@ struct Broker::Position {
 
 struct Broker::User {
     AccountSpec spec;
+    std::string fundPassword;
     std::int64_t preBalance { kStartBalanceCents };
     std::int64_t closeProfit { 0 };
     std::int64_t commission { 0 };
@@ -90,6 +91,8 @@ std::wstring Wide(const std::string& utf8);
 // A string member as UTF-8; empty when it is missing or no text.
 std::string TextOf(const Json::Value& record, const wchar_t* field);
 void SetText(Json::Value& record, const wchar_t* field, const std::string& utf8);
+// A number in fixed notation with at most `decimals` decimals, trailing zeros dropped.
+std::string PlainNumber(double value, int decimals);
 std::string CentsText(std::int64_t cents);
 // A price in price units as currency text with the contract's decimals.
 std::string PriceText(const market::Contract& contract, double units);

@@ -83,10 +83,12 @@ constexpr const wchar_t* kBalance = L"57";        // pre-balance + close profit 
 constexpr const wchar_t* kFundAvailable = L"93";  // balance - margin - frozen
 constexpr const wchar_t* kFundMargin = L"95";
 constexpr const wchar_t* kFundFrozen = L"96";     // margin and commission held by working orders
+constexpr const wchar_t* kFundFrozenMargin = L"94";       // the margin part of "96"
+constexpr const wchar_t* kFundFrozenCommission = L"100";  // the commission part of "96"
 constexpr const wchar_t* kCommission = L"97";
 constexpr const wchar_t* kCloseProfit = L"98";
 constexpr const wchar_t* kPreBalance = L"99";
-constexpr const wchar_t* kPositionProfit = L"101";  // at the last prices, outside the balance
+constexpr const wchar_t* kPositionProfit = L"101";  // at the last prices, outside the balance (also a position's)
 
 // Trade accounts.
 constexpr const wchar_t* kTradeAccount = L"52";

@@ -9,6 +9,7 @@
 #include "market/model.h"
 #include "market/universe_file.h"
 #include "trade/broker.h"
+#include "trade/front/front_command.h"
 #include "trade/install_files.h"
 #include "trade/model_source.h"
 #include "trade/step_server.h"
@@ -58,6 +59,9 @@ int RunTradeCommand(const std::vector<std::string>& args)
     std::vector<AccountSpec> accounts;
     if (!ParseAccountOptions(line->options, accounts, error))
         return Fail(error);
+    front::FrontOptions frontOptions;
+    if (!front::ParseFrontOptions(*line, frontOptions, error))
+        return Fail(error);
     market::Universe universe = market::DefaultUniverse();
     if (const auto path = line->Get("--universe")) {
         auto loaded = market::LoadUniverseFile(*path, &error);
@@ -83,11 +87,16 @@ int RunTradeCommand(const std::vector<std::string>& args)
     if (*mode != market::ClockMode::Manual)
         broker->StartMatching(kMatchIntervalMs);
     TradeControl control(broker, server, clock);
+    std::unique_ptr<front::TradeFront> fronts;
+    if (frontOptions.Any() && !(fronts = front::StartFronts(frontOptions, broker, clock, log, control, error)))
+        return Fail(error);
     PrintReady("trade", server.Port());
+    if (fronts)
+        front::PrintFrontsReady(*fronts);
     StopOptions stop;
     stop.watchStdin = !line->Flag("--no-stdin");
     stop.parentPid = pid_t(parent);
-    stop.done = [&server] { return server.Done(); };
+    stop.done = [&server, &fronts] { return server.Done() || (fronts && fronts->Done()); };
     stop.onLine = [&control](const std::string& text) {
         std::string output;
         const auto why = control.Handle(text, output);
@@ -95,6 +104,8 @@ int RunTradeCommand(const std::vector<std::string>& args)
     };
     const std::string why = WaitForStop(stop);
     broker->StopMatching();
+    if (fronts)
+        fronts->Stop();
     server.Stop();
     std::fprintf(stderr, "%s: stopped (%s)\n", kProgram, why.c_str());
     return 0;

@@ -2,6 +2,7 @@
 //   vksim trade [--port N] [--port-file FILE] [--seed N] [--clock real|demo|manual]
 //         [--universe FILE] [--account USER:PASSWORD[:KIND]]... [--log-json FILE]
 //         [--install-root DIR [--force]] [--parent-pid PID] [--no-stdin]
+//         [--front-port N]... [--front-port-file FILE] [--front-key FILE]
 // Control lines are those of trade/trade_control.h, besides "stop".
 #pragma once
 

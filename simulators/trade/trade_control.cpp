@@ -16,23 +16,6 @@ std::optional<long long> Number(const std::string& text)
     return ParseInteger(text, value) ? std::optional<long long>(value) : std::nullopt;
 }
 
-std::vector<std::string> Words(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
-std::string Joined(const std::vector<std::string>& words, std::size_t from, std::size_t to)
-{
-    std::string text;
-    for (std::size_t i = from; i < to; ++i)
-        text += (text.empty() ? "" : " ") + words[i];
-    return text;
-}
-
 std::optional<bool> OnOff(const std::string& word)
 {
     if (word == "on")
@@ -49,9 +32,11 @@ TradeControl::TradeControl(std::shared_ptr<Broker> broker, StepServer& wire, std
 {
 }
 
-void TradeControl::SetFront(std::function<std::string(const std::string&)> front)
+void TradeControl::SetFront(std::function<std::string(const std::string&)> front,
+                            std::function<void(const std::string&)> drop)
 {
     m_front = std::move(front);
+    m_frontDrop = std::move(drop);
 }
 
 std::optional<std::string> TradeControl::Handle(const std::string& line, std::string& output)
@@ -61,7 +46,7 @@ std::optional<std::string> TradeControl::Handle(const std::string& line, std::st
     in >> word;
     std::string rest;
     std::getline(in >> std::ws, rest);
-    const std::vector<std::string> words = Words(rest);
+    const std::vector<std::string> words = SplitWords(rest);
 
     if (word == "book") {
         if (words.size() != 1)
@@ -73,6 +58,8 @@ std::optional<std::string> TradeControl::Handle(const std::string& line, std::st
         if (words.size() > 1)
             return "drop takes at most a user";
         m_wire.Drop(words.empty() ? std::string() : words[0]);
+        if (m_frontDrop)
+            m_frontDrop(words.empty() ? std::string() : words[0]);
         return std::string();
     }
     if (word == "refuse-login") {
@@ -87,7 +74,7 @@ std::optional<std::string> TradeControl::Handle(const std::string& line, std::st
                 --textEnd;
             }
         }
-        const std::string text = Joined(words, 1, textEnd);
+        const std::string text = JoinWords(words, 1, textEnd);
         m_broker->RefuseLogins(int(*code), text.empty() ? "登录被拒绝" : text, int(std::min(count, 1000000LL)));
         return std::string();
     }
@@ -95,7 +82,7 @@ std::optional<std::string> TradeControl::Handle(const std::string& line, std::st
         const auto count = words.empty() ? std::nullopt : Number(words[0]);
         if (!count || *count < 0 || *count > 1000000)
             return "reject takes N [TEXT]";
-        const std::string text = Joined(words, 1, words.size());
+        const std::string text = JoinWords(words, 1, words.size());
         m_broker->RejectInserts(int(*count), text.empty() ? "资金不足" : text);
         return std::string();
     }

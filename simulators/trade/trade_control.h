@@ -1,7 +1,7 @@
 // The trade simulator's control lines, read from standard input by `vksim trade` and by
 // `vksim quote --trade-port`:
 //   book USER                  a JSON line of the user's orders, trades, positions and fund
-//   drop [USER]                closes every link, or that user's trade links
+//   drop [USER]                closes every link, or that user's trade links (of both wires)
 //   refuse-login CODE [TEXT] [N]   the next N logins (1) answer CODE and TEXT
 //   reject N [TEXT]            the next N orders are refused with TEXT ("资金不足")
 //   hold on|off                orders rest whatever the market
@@ -35,8 +35,10 @@ class TradeControl {
 public:
     TradeControl(std::shared_ptr<Broker> broker, StepServer& wire, std::shared_ptr<market::MarketClock> clock);
 
-    // The trade-front listener's lines ("front ..."); the result is why a line failed.
-    void SetFront(std::function<std::string(const std::string& line)> front);
+    // The trade-front listener's lines ("front ..."); the result is why a line failed. `drop`
+    // closes its links too.
+    void SetFront(std::function<std::string(const std::string& line)> front,
+                  std::function<void(const std::string& user)> drop = {});
 
     // Nullopt when the line is none of the trade simulator's; else why it failed (empty when
     // it took effect). Lines to print before the answer go to `output`.
@@ -51,6 +53,7 @@ private:
     StepServer& m_wire;
     std::shared_ptr<market::MarketClock> m_clock;
     std::function<std::string(const std::string&)> m_front;
+    std::function<void(const std::string&)> m_frontDrop;
 };
 
 }  // namespace sim::trade

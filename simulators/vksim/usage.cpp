@@ -34,6 +34,11 @@ const std::vector<ModeHelp>& Modes()
           "  --trade-port N           also run the trade simulator (see vksim trade --help) on port N\n"
           "                           (0: any), trading on these quotes over the same clock\n"
           "  --trade-port-file FILE   write the trade port to FILE\n"
+          "  --front-port N           also run a trade front (see vksim trade --help) on port N (0: any)\n"
+          "                           over the trade simulator's broker, with or without --trade-port;\n"
+          "                           repeatable, the Nth is front N\n"
+          "  --front-port-file FILE   write the fronts' ports to FILE, one a line\n"
+          "  --front-key FILE         the trade front's RSA private key (PEM, 1024 bits)\n"
           "  --pump-ms N              real-time push every N ms (250; 0: none)\n"
           "  --push-rate N            paced pushes: each push connection gets N one-tick changes a\n"
           "                           second in 10 ms batches, round-robin over its subscriptions,\n"
@@ -65,12 +70,13 @@ const std::vector<ModeHelp>& Modes()
           "limit CODE up|down (the day's upper or lower limit as a fixed last price) |\n"
           "rate N (paced pushes as --push-rate; 0 stops them) |\n"
           "f10 ... | news ... (with --info-port: the information server's lines, see vksim info --help)\n"
-          "With --trade-port the trade simulator's lines act too; the market lines then match its\n"
+          "With --trade-port or --front-port the trade simulator's lines act too; the market lines then match its\n"
           "orders, roll rolls both, and drop without a user closes the links of both.\n",
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
             "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate", "--info-port",
-            "--info-port-file", "--trade-port", "--trade-port-file" },
+            "--info-port-file", "--trade-port", "--trade-port-file", "--front-port", "--front-port-file",
+            "--front-key" },
           { "--no-stdin", "--slow", "--force", "--panels" } },
         { "info", "the information server: F10 files over HTTP/1.0 and the news service over JSON",
           "vksim info [options]\n"
@@ -116,15 +122,23 @@ const std::vector<ModeHelp>& Modes()
           "  --force                  with --install-root: replace existing files, each kept as NAME.bak\n"
           "  --no-stdin               read no control lines\n"
           "  --parent-pid PID         stop when PID is gone\n"
+          "  --front-port N           also run a trade front on port N (0: any) over the same broker;\n"
+          "                           repeatable, the Nth is front N (READY front <port> each)\n"
+          "  --front-port-file FILE   write the fronts' ports to FILE, one a line, in that order\n"
+          "  --front-key FILE         the front's RSA private key (PEM, 1024 bits); a front needs it\n"
           "The wire: a 4-byte little-endian length, then UTF-8 JSON [header, record...] of texts.\n"
+          "The front's wire: a 133-byte hello (\"VKTT1\" and an RSA block), answered \"VKTS\", then\n"
+          "DES-encrypted frames of GBK records (described at the top of simulators/trade/front/).\n"
           "Control lines, each answered \"DONE <line>\" (or \"ERROR <line>\") once in effect:\n"
           "book USER (first a JSON line: orders, trades, positions, fund) | drop [USER] |\n"
           "refuse-login CODE [TEXT] [N] | reject N [TEXT] | hold on|off | partial on|off|N |\n"
           "pushes on|off [USER] | delay MS | repeat-push | stale-push | inject [USER] TEXT |\n"
           "time MS | price CODE P|model | limit CODE up|down | roll | fault huge-length|garbage |\n"
-          "front ... (the trade-front listener's lines)\n",
+          "front drop [FRONT] | front refuse-login CODE TEXT [N] [FRONT] | front bad-hello [FRONT] |\n"
+          "front e-frame | front big-frame [L] | front delay MS | front split BYTES |\n"
+          "front push-m INVESTOR TEXT | front push-f ORDERREF CODE TEXT | front push-b ACCOUNT CODE AMOUNT\n",
           { "--port", "--port-file", "--seed", "--clock", "--universe", "--account", "--log-json", "--install-root",
-            "--parent-pid" },
+            "--parent-pid", "--front-port", "--front-port-file", "--front-key" },
           { "--no-stdin", "--force" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"
