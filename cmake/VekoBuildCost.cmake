@@ -91,10 +91,13 @@ function(veko_unity target)
   set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batch_files})
   # A type from a source's anonymous namespace used by a named class warns only because the
   # source is now an included file; within one batch it is as sound as it was alone.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   # A name two sources of a batch both define can send the compiler's recovery from the first
   # error into a long search: stop at the first few errors, with their messages.
-  target_compile_options(${target} PRIVATE -fmax-errors=10)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage -fmax-errors=10)
+  else()
+    target_compile_options(${target} PRIVATE -ferror-limit=10)
+  endif()
 endfunction()
 
 # The precompiled header the tests share: outside headers only, named in angle brackets, so

@@ -274,7 +274,9 @@ TEST_F(MsgBoxTest, TheButtonsWearTheFixedCommonColoursAndTheFocusBorder)
 
 TEST_F(MsgBoxTest, EveryButtonEndsWithItsResultAndEnterChoosesTheFocusedOne)
 {
-    for (const auto& [id, result] : ButtonResults) {
+    for (const auto& button : ButtonResults) {
+        const auto id = button.first;
+        const auto result = button.second;
         const UINT type = id == 9015 || id == 9016 ? MB_OKCANCEL : id <= 9018 ? MB_YESNOCANCEL : MB_ABORTRETRYIGNORE;
         BoxProbe clicked(nullptr, CString(L"按钮"), CString(L"提示"), 0, type);
         EXPECT_EQ(Run(clicked, [id = id](BoxProbe& b) { ClickMiddle(::GetDlgItem(b, static_cast<int>(id))); }, false), result)

@@ -43,7 +43,8 @@ TEST_F(Reentry, ChangesMadeInsideAHandlerReachOnlyLaterDeliveries)
 
 TEST_F(Reentry, AFollowDeliveryServesTheTablesAsTheyWereWhenItBegan)
 {
-    const auto [home, other] = TwoPages();
+    const auto pages = TwoPages();
+    const auto home = pages.first, other = pages.second;
     const auto source = Make("Src"), first = Make("First"), late = Make("Late");
     service->AddAcceptor(source, 0, home);
     service->AddAcceptor(first, 0, home);
@@ -85,7 +86,8 @@ TEST_F(Reentry, AHandlerThatThrowsPassesItsErrorOnAndLeavesNoLockHeld)
 
 TEST_F(Reentry, OtherThreadsRegisterAndRemoveWhileTheInterfaceThreadDelivers)
 {
-    const auto [page, other] = TwoPages();
+    const auto pages = TwoPages();
+    const auto page = pages.first, other = pages.second;
     const auto source = Make("Src"), peer = Make("Peer");
     service->AddAcceptor(source, 0, page);
     service->AddAcceptor(peer, 0, page);

@@ -142,7 +142,7 @@ TEST_F(ProductSelection, TheListComesFromTheUserRowElseFromThePageTabData)
                                          std::pair { 12, std::vector<std::wstring> { L"外盘", L"其他" } } }) {
         Selection dialog;
         Prepare(dialog, row);
-        dialog.steps.push_back([&expected](Selection& d) {
+        dialog.steps.push_back([&expected = expected](Selection& d) {
             EXPECT_EQ(Entries(d.List()), expected);
             d.EndDialog(IDCANCEL);
         });

@@ -162,7 +162,7 @@ TEST_F(AboutBox, TheVersionLinkOpensTheHistoryAddressOnlyWhenItIsAWebAddress)
         };
         auto service = stage.Add<HistoryOptions>();
         service->history = history;
-        Show([&](About& d) {
+        Show([&, opened = opened](About& d) {
             ClickAt(d, Centre(d.LinkRect(CDlgAbout::Link::Version)));
             EXPECT_EQ(platform::TakeRecordedOpens().size(), opened ? 1u : 0u);
         });

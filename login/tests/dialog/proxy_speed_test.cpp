@@ -77,7 +77,7 @@ TEST_F(ProxySettings, PortsKeepTheirLeadingDigitsAndANewFileShowsSocks5)
         fs::remove(root / "Cfg" / "ProxyCfg.json");
         CDlgSetCom dialog;
         std::deque<ModalStep> steps {
-            Do([&] {
+            Do([&, typed = typed] {
                 wchar_t text[32] {};
                 GetDlgItemTextW(dialog, Veko::Login::IDC_PROXY_TYPE, text, 32);
                 shown = text;

@@ -15,6 +15,11 @@
 // Every call may come from any thread; one process-wide lock serialises file access.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "platform/wintypes.h"
 
 DWORD GetPrivateProfileStringW(LPCWSTR appName, LPCWSTR keyName, LPCWSTR defaultValue, LPWSTR returned,
@@ -24,3 +29,17 @@ DWORD GetPrivateProfileSectionW(LPCWSTR appName, LPWSTR returned, DWORD size, LP
 DWORD GetPrivateProfileSectionNamesW(LPWSTR returned, DWORD size, LPCWSTR fileName);
 BOOL WritePrivateProfileStringW(LPCWSTR appName, LPCWSTR keyName, LPCWSTR value, LPCWSTR fileName);
 BOOL WritePrivateProfileSectionW(LPCWSTR appName, LPCWSTR keyValues, LPCWSTR fileName);
+
+namespace platform {
+
+// One section as the readers above answer it: its keys in file order, each with the value
+// GetPrivateProfileStringW gives.
+struct IniSection {
+    std::wstring name;
+    std::vector<std::pair<std::wstring, std::wstring>> keys;
+};
+
+// The sections of a file's bytes, read by the same rules, for bytes that are no file.
+std::vector<IniSection> ReadIniBytes(std::string_view bytes);
+
+}  // namespace platform

@@ -207,13 +207,9 @@ bool ReadAll(const fs::path& path, std::string& out)
     return true;
 }
 
-IniFile Load(LPCWSTR fileName)
+// The lines of a file's bytes, after the byte-order mark that names their encoding.
+void ReadBytes(IniFile& file, std::string_view body)
 {
-    IniFile file;
-    file.path = ResolveFile(fileName);
-    std::string bytes;
-    if (!ReadAll(file.path, bytes)) return file;
-    std::string_view body(bytes);
     if (body.size() >= 2 && body[0] == '\xFF' && body[1] == '\xFE') {
         file.encoding = Encoding::Utf16LE;
         body.remove_prefix(2);
@@ -222,6 +218,14 @@ IniFile Load(LPCWSTR fileName)
         body.remove_prefix(3);
     }
     SplitLines(file, body);
+}
+
+IniFile Load(LPCWSTR fileName)
+{
+    IniFile file;
+    file.path = ResolveFile(fileName);
+    std::string bytes;
+    if (ReadAll(file.path, bytes)) ReadBytes(file, bytes);
     return file;
 }
 
@@ -536,3 +540,23 @@ BOOL WritePrivateProfileSectionW(LPCWSTR appName, LPCWSTR keyValues, LPCWSTR fil
     file.lines = std::move(lines);
     return Save(file);
 }
+
+namespace platform {
+
+std::vector<IniSection> ReadIniBytes(std::string_view bytes)
+{
+    IniFile file;
+    ReadBytes(file, bytes);
+    const std::vector<Parsed> parsed = ParseAll(file);
+    std::vector<IniSection> sections;
+    for (const std::wstring& name : SectionNames(parsed)) {
+        IniSection section { name, {} };
+        const auto range = Sections(parsed, &name).front();
+        for (const std::wstring& key : KeyNames(parsed, name))
+            section.keys.emplace_back(key, StripQuotes(parsed[*FindKey(parsed, range, key)].value));
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
+}  // namespace platform

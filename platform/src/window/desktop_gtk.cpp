@@ -611,7 +611,7 @@ void SyncWindows()
     // Gone windows first, then the rest in stacking order from the bottom.
     std::vector<std::uint32_t> gone;
     for (auto& [key, tw] : g_desktop.windows)
-        if (std::none_of(snaps.begin(), snaps.end(), [&](const Snapshot& s) { return s.hwnd.value == key; }))
+        if (std::none_of(snaps.begin(), snaps.end(), [&, key = key](const Snapshot& s) { return s.hwnd.value == key; }))
             gone.push_back(key);
     for (auto key : gone) DestroyTop(key);
     for (auto it = g_desktop.heldSince.begin(); it != g_desktop.heldSince.end();)

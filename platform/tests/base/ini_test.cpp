@@ -271,3 +271,25 @@ TEST_F(IniTest, GarbageFilesNeverCrashOrLoseData)
         ASSERT_EQ(Read(f, L"fuzz new", L"key"), L"value") << "round " << round;
     }
 }
+
+// Bytes that are no file read as the file readers read the same bytes: every section once,
+// each key once with the value GetPrivateProfileStringW answers.
+TEST_F(IniTest, BytesReadAsAFileOfThemReads)
+{
+    const std::string cases[] = {
+        "[A]\nk=1\nK = \"two\"\n[a]\nk=3\n[B]\nbare\n;c=1\n x = 'y' \n",
+        "\xFF\xFE" + WideToUtf16LE(L"[\u884C\u60C5]\r\n\u540D\u79F0=\u4E2D\u6587\r\n"),
+        std::string("\xEF\xBB\xBF[s]\nv=a\0b\n[t\nk=v\n\0[u]\nw=1", 28),
+        "no section\nk=v\n[x]]\nk=v",
+    };
+    int index = 0;
+    for (const std::string& bytes : cases) {
+        const std::wstring file = File(("case" + std::to_string(index++) + ".ini").c_str(), bytes);
+        const std::vector<IniSection> sections = ReadIniBytes(bytes);
+        EXPECT_EQ(sections.size(), List(file, nullptr).size()) << index;
+        for (const IniSection& section : sections) {
+            for (const auto& [key, value] : section.keys)
+                EXPECT_EQ(value, Read(file, section.name.c_str(), key.c_str())) << index << " " << WideToUtf8(key);
+        }
+    }
+}

@@ -436,7 +436,7 @@ TEST_F(RangeTest, ScrollBarArrowSinksAndRepeatsWhileHeld)
     const HWND bar = Make(L"ScrollBar", SBS_VERT, 99, 10, 10, 16, 120);
     SetScrollRange(bar, SB_CTL, 0, 100, TRUE);
     hl::PumpUntilIdle();
-    const auto [first, second] = ArrowsOf(RECT { 0, 0, 16, 120 }, true);
+    const RECT second = ArrowsOf(RECT { 0, 0, 16, 120 }, true).second;
     const RECT up = ExpectArrowGlyph(hl::CaptureWindow(bar), second, true, false, true);
     POINT on { 8, 112 }, off { 8, 60 };
     ClientToScreen(bar, &on);
@@ -501,8 +501,9 @@ TEST_F(RangeTest, WindowBarArrowsSinkAndRepeatWhileHeldAndGreyWhileOff)
     OffsetRect(&client, origin.x - wr.left, origin.y - wr.top);  // in window coordinates
     const RECT vStrip { client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom };
     const RECT hStrip { client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL) };
-    const auto [upArrow, downArrow] = ArrowsOf(vStrip, true);
-    const auto [leftArrow, rightArrow] = ArrowsOf(hStrip, false);
+    const std::pair<RECT, RECT> vertical = ArrowsOf(vStrip, true), horizontal = ArrowsOf(hStrip, false);
+    const RECT upArrow = vertical.first, downArrow = vertical.second;
+    const RECT leftArrow = horizontal.first, rightArrow = horizontal.second;
     auto expectAll = [&](bool up, bool down, bool left, bool right) {
         const platform::PixelBuffer shot = hl::CaptureWindow(m_parent);
         ExpectArrowGlyph(shot, upArrow, true, true, up);

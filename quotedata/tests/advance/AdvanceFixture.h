@@ -79,10 +79,10 @@ public:
     }
 
 private:
-    QuoteTables::MarketOps m_markets;
+    Veko::QuoteTables::MarketOps m_markets;
     ServerVirtualStockMap m_virtualStocks;
-    QuoteTables::StockLookup m_lookup;
-    QuoteTables::QuoteBlocks m_quotes;
+    Veko::QuoteTables::StockLookup m_lookup;
+    Veko::QuoteTables::QuoteBlocks m_quotes;
     std::mutex m_callLock;
     std::vector<FindCall> m_findCalls;
 };

@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    QuoteTables::ItemOps m_items;
+    Veko::QuoteTables::ItemOps m_items;
     BlockMgr& m_blocks;
 };
 

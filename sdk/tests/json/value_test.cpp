@@ -241,7 +241,7 @@ TEST(JsonValue, ConversionsAndTheirErrors)
         { [] { Value(1).clear(); }, "in Json::Value::clear(): requires complex value" },
         { [] { Value(1).resize(2); }, "in Json::Value::resize(): requires arrayValue" },
         { [] { Value(1)[0u]; }, "in Json::Value::operator[](ArrayIndex): requires arrayValue" },
-        { [] { Value(Json::arrayValue)[-1]; }, "in Json::Value::operator[](int index): index cannot be negative" },
+        { [] { (void)Value(Json::arrayValue)[-1]; }, "in Json::Value::operator[](int index): index cannot be negative" },
         { [] { const Value v(1); v[0u]; }, "in Json::Value::operator[](ArrayIndex)const: requires arrayValue" },
         { [] { const Value v; v[-1]; }, "in Json::Value::operator[](int index) const: index cannot be negative" },
         { [] { Value(1)[L"a"]; }, "in Json::Value::resolveReference(key, end): requires objectValue" },

@@ -159,8 +159,8 @@ std::shared_ptr<std::wstring> FrameContentWindow<Policy>::DoCommand(const std::w
 }
 
 template <class Policy>
-std::shared_ptr<typename FrameContentWindow<Policy>::MenuRows>
-FrameContentWindow<Policy>::BuildMenu(HMENU, std::int32_t, std::int32_t, std::int32_t, const MenuRows&)
+auto FrameContentWindow<Policy>::BuildMenu(HMENU, std::int32_t, std::int32_t, std::int32_t, const MenuRows&)
+    -> std::shared_ptr<MenuRows>
 {
     return {};
 }
