@@ -12,30 +12,6 @@ namespace {
 
 constexpr const char* kSpread = "SPrb2705&rb2710";
 
-// A stock market beside `base`: SZSE with two stocks (000001 and 300750), traded in units of
-// 100. The information panels' universe has an index 000001 of its own.
-Universe WithStocks(Universe base, std::vector<std::string> codes = { "000001", "300750" })
-{
-    int group = 0;
-    for (const Variety& v : base.varieties)
-        group = std::max(group, v.group.id);
-    base.markets.push_back({ 1100, "SZSE", "深圳证券交易所" });
-    Variety stock;
-    stock.code = "szstock";
-    stock.name = "深市股票";
-    stock.market = 1100;
-    stock.tick = 0.01;
-    stock.multiplier = 1;
-    stock.deci = 2;
-    stock.limitPercent = 10;
-    stock.volumeUnit = 100;
-    stock.basePrice = 12;
-    stock.group = { group + 1, 1, 5, { { 930, 1130 }, { 1300, 1500 } } };
-    stock.contracts = std::move(codes);
-    base.varieties.push_back(stock);
-    return base;
-}
-
 Json::Value PlainOrder(const std::string& exchange, const std::string& code, char direction, char offset, int volume,
                         const std::string& price)
 {
@@ -257,7 +233,7 @@ TEST_F(BrokerKindsTest, ForeignFuturesKeepOneNetPositionThatReducesAndReverses)
 
 TEST_F(BrokerKindsTest, StockAccountsTradeOnlyStocksInUnitsAndNeverShort)
 {
-    Start(WithStocks(DefaultUniverse()), { { "stk", "pw", 0 }, { "fut", "pw", 8 }, { "stk5", "pw", 5 } });
+    Start(StockUniverse(DefaultUniverse()), { { "stk", "pw", 0 }, { "fut", "pw", 8 }, { "stk5", "pw", 5 } });
     const BookQuote book = BookNow("000001");
     ASSERT_TRUE(book.hasTick);
     bool unit = false;
@@ -335,7 +311,7 @@ TEST_F(BrokerKindsTest, SessionsOfEveryKindKeepEveryBookWhole)
                                      { K::Buy, "net", "CL2703", 1 } } },
     };
     for (const auto& sequence : sequences) {
-        Start(WithStocks(PanelUniverse(), { "000651", "300750" }), { { "fut", "pw", 8 }, { "net", "pw", 9 }, { "stk", "pw", 0 } });
+        Start(StockUniverse(PanelUniverse(), { "000651", "300750" }), { { "fut", "pw", 8 }, { "net", "pw", 9 }, { "stk", "pw", 0 } });
         const std::vector<std::string> users { "fut", "net", "stk" };
         std::map<std::string, std::map<std::string, long long>> start, traded;
         std::map<std::string, std::string> lastOrder;
@@ -409,8 +385,11 @@ TEST_F(BrokerKindsTest, SessionsOfEveryKindKeepEveryBookWhole)
             for (const auto& code : codes)
                 EXPECT_EQ(net[code], start[user][code] + traded[user][code]) << sequence.name << " " << user << " " << code;
             EXPECT_EQ(net.count(kSpread) ? net[kSpread] : 0, 0) << sequence.name;
-            if (user == "net")
-                EXPECT_LE(Query(user, step::kPositions).records.size(), 2u) << sequence.name;
+            if (user == "net") {
+                std::set<std::string> held;  // one net record a contract
+                for (const auto& p : Query(user, step::kPositions).records)
+                    EXPECT_TRUE(held.insert(Text(p, step::kContract)).second) << sequence.name;
+            }
             ExpectConsistent(user, *broker, [&](int f) { return Query(user, f); });
         }
         EXPECT_FALSE(seen.empty()) << sequence.name;
