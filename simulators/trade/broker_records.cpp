@@ -401,12 +401,35 @@ Result Broker::MaxOpen(User& user, const Json::Value& record, std::int64_t nowMs
         units = price * c.priceRate;
     else
         units = buy ? book->upperLimit : book->lowerLimit;
+    // What `lots` cost: the contract's margin and commission, or a spread's legs' at their upper
+    // limits, as an order freezes them.
+    Order legs;
+    legs.contract = c;
+    legs.direction = buy ? '0' : '1';
+    if (!SetLegs(legs))
+        return { -1, "组合合约的单腿合约不存在", {} };
+    std::vector<double> prices;
+    for (const Order::Leg& leg : legs.legs) {
+        const auto legBook = legs.Spread() ? BookAt(leg.contract, nowMs) : book;
+        if (!legBook)
+            return { -1, "合约今日不可交易", {} };
+        prices.push_back(legs.Spread() ? double(legBook->upperLimit) : units);
+    }
+    auto cost = [&](int lots) {
+        std::int64_t cents = 0;
+        for (std::size_t i = 0; i < legs.legs.size(); ++i)
+            cents += MarginCents(legs.legs[i].contract, prices[i], lots) +
+                     CommissionCents(legs.legs[i].contract, prices[i], lots);
+        return cents;
+    };
     const std::int64_t available = FundsOf(user).available;
-    const std::int64_t perLot = MarginCents(c, units, 1) + CommissionCents(c, units, 1);
+    const std::int64_t perLot = cost(1);
     long long lots = perLot > 0 && available > 0 ? available / perLot : 0;
     lots = std::min<long long>(lots, kMaxOrderVolume);
-    while (lots > 0 && MarginCents(c, units, int(lots)) + CommissionCents(c, units, int(lots)) > available)
+    while (lots > 0 && cost(int(lots)) > available)
         --lots;
+    if (IsStockContract(c))
+        lots -= lots % c.variety->volumeUnit;
     Json::Value r = ContractRecord(c);
     for (const wchar_t* f : { step::kDirection, step::kOffset, step::kHedge })
         SetText(r, f, TextOf(record, f));

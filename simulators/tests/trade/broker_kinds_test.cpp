@@ -277,6 +277,28 @@ TEST_F(BrokerKindsTest, StockAccountsTradeOnlyStocksInUnitsAndNeverShort)
         ExpectConsistent(user, *broker, [&](int f) { return Query(user, f); });
 }
 
+TEST_F(BrokerKindsTest, TheMostLotsOpenableOfASpreadOrAStockIsWhatAnOrderMayTake)
+{
+    Start(StockUniverse(PanelUniverse(), { "000651", "300750" }), { { "fut", "pw", 8 }, { "stk", "pw", 0 } });
+    broker->Hold(true);
+    const struct {
+        std::string user, code;
+        int step;  // the least step of a volume
+    } cases[] = { { "fut", kSpread, 1 }, { "stk", "000651", 100 } };
+    for (const auto& c : cases) {
+        const Result most = Query(c.user, step::kMaxOpen,
+                                  Record({ { step::kContract, c.code }, { step::kDirection, "0" }, { step::kOffset, "0" },
+                                           { step::kPriceType, "1" } }));
+        ASSERT_EQ(most.code, 0) << c.code << " " << most.text;
+        const long long lots = Int(most.records.at(0), step::kMaxVolume);
+        ASSERT_GT(lots, 0) << c.code;
+        EXPECT_EQ(lots % c.step, 0) << c.code;
+        EXPECT_LT(Order(c.user, c.code, '0', '0', int(lots) + c.step, "market").code, 0) << c.code;
+        EXPECT_EQ(Order(c.user, c.code, '0', '0', int(lots), "market").code, 0) << c.code;
+        ExpectConsistent(c.user, *broker, [&](int f) { return Query(c.user, f); });
+    }
+}
+
 // One step of a session: who does what.
 struct KindStep {
     enum Kind { Buy, Sell, CloseToday, Rest, CancelLast, Partial, Whole, Hold, Release, Reject, Roll, Price, Place };
