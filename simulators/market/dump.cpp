@@ -59,6 +59,8 @@ std::string DumpUniverse(const Universe& u)
                       "askbid %d sessions", v.code.c_str(), v.market, v.tick, v.multiplier, v.deci, v.limitPercent,
                       v.group.id, v.group.flag, v.group.askBidCount);
         s += buf;
+        if (v.volumeUnit > 0)
+            s += " unit " + std::to_string(v.volumeUnit);
         for (const auto& ses : v.group.sessions)
             s += " " + Hhmm(ses.begin) + "-" + Hhmm(ses.end);
         s += " contracts";

@@ -416,6 +416,8 @@ std::optional<std::string> CheckUniverse(const Universe& u)
             return at + "Deci: must be 0 to 4";
         if (v.limitPercent < 5 || v.limitPercent > 10)
             return at + "Limit: must be 5 to 10";
+        if (v.volumeUnit < 0)
+            return at + "VolumeUnit: must be 1 or more";
         if (!(v.basePrice > v.tick * 100))
             return at + "BasePrice: must be above 100 ticks";
         if (v.group.askBidCount < 1 || v.group.askBidCount > 10)

@@ -57,6 +57,9 @@ struct Variety {
     int multiplier { 1 };
     int deci { 0 };          // decimals of the price; PriceRate = 10^deci
     int limitPercent { 5 };  // daily price limit around the last settlement, 5 to 10
+    // Shares a trading unit; set (1 or more) only on stock varieties, which trade in multiples
+    // of it and only with stock accounts.
+    int volumeUnit { 0 };
     double basePrice { 0 };  // where the simulated prices start and drift back to
     Group group;
     std::vector<std::string> contracts;  // variety + yymm (futures), else any code

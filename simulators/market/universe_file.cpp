@@ -91,6 +91,11 @@ Universe Read(const Json::Value& root)
         v.deci = Integer(jv, L"Deci", at);
         v.limitPercent = Integer(jv, L"Limit", at);
         v.basePrice = Number(jv, L"BasePrice", at);
+        if (jv.isMember(L"VolumeUnit")) {
+            v.volumeUnit = Integer(jv, L"VolumeUnit", at);
+            if (v.volumeUnit < 1)
+                throw Fault { at + "VolumeUnit: a whole number of at least 1 is needed" };
+        }
         const Json::Value& group = Member(jv, L"Group", at);
         const std::string gat = at + "Group.";
         v.group.id = Integer(group, L"GroupID", gat);
@@ -235,6 +240,8 @@ std::string UniverseToJson(const Universe& u)
         jv[L"Deci"] = v.deci;
         jv[L"Limit"] = v.limitPercent;
         jv[L"BasePrice"] = v.basePrice;
+        if (v.volumeUnit > 0)
+            jv[L"VolumeUnit"] = v.volumeUnit;
         Json::Value group(Json::objectValue);
         group[L"GroupID"] = v.group.id;
         group[L"Flag"] = v.group.flag;

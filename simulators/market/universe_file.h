@@ -4,6 +4,7 @@
 //                 "BasePrice": 3500, "Group": {"GroupID": 1, "Flag": 100, "AskBidCount": 5,
 //                 "Sessions": [[2100, 2300], [3300, 3415]]}, "Contracts": ["rb2701"]}],
 //  "Holidays": [20260101]}
+// A stock variety also carries "VolumeUnit", its shares a trading unit (a whole number, 1 or more).
 // A fault names the field ("Varieties[2].Tick: ...").
 #pragma once
 

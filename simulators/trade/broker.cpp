@@ -164,6 +164,10 @@ void Broker::Drain()
                            for (auto* l : m_listeners)
                                l->OnRoll(e);
                        },
+                       [this](const ExecOrderEvent& e) {
+                           for (auto* l : m_listeners)
+                               l->OnExecOrder(e);
+                       },
                    },
                    item);
     }
@@ -309,6 +313,79 @@ void Broker::Logout(const std::string& user, const Reply& reply)
     Drain();
 }
 
+std::optional<std::string> Broker::KindRefusal(const User& user, const Json::Value& record, Order& order)
+{
+    // Stock accounts trade only the stock contracts, and no other account trades them.
+    const bool stockKind = IsStockKind(user.spec.kind);
+    if (stockKind != IsStockContract(order.contract))
+        return "合约不存在";
+    const std::string direction = TextOf(record, step::kDirection);
+    if (direction != "0" && direction != "1")
+        return "买卖方向错误";
+    order.direction = direction[0];
+    if (stockKind) {
+        // A buy adds to the long position and a sell reduces it: no shorts.
+        order.stock = true;
+        order.offset = order.direction == '0' ? '0' : '1';
+    } else if (IsNetKind(user.spec.kind)) {
+        order.net = true;
+        order.offset = '0';
+    } else {
+        const std::string offset = TextOf(record, step::kOffset);
+        if (offset != "0" && offset != "1" && offset != "2" && offset != "6")
+            return "开平标志错误";
+        order.offset = offset[0];
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Broker::CloseRefusal(User& user, Order& order)
+{
+    for (std::size_t i = 0; i < order.legs.size(); ++i) {
+        Order::Leg& leg = order.legs[i];
+        const Position* position = ClosedPosition(user, order, i);
+        const int earlier = position ? position->earlier - position->frozenEarlier : 0;
+        const int today = position ? position->today - position->frozenToday : 0;
+        if (KeepsTodayApart(leg.exchange)) {
+            const int available = order.offset == '2' ? today : earlier;
+            if (order.volume > available)
+                return "可平仓数量不足";
+            (order.offset == '2' ? leg.frozenToday : leg.frozenEarlier) = order.volume;
+        } else {
+            if (order.volume > earlier + today)
+                return "可平仓数量不足";
+            leg.frozenEarlier = std::min(order.volume, earlier);
+            leg.frozenToday = order.volume - leg.frozenEarlier;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Broker::SetLegs(Order& order)
+{
+    order.legs.clear();
+    if (order.contract.variety->group.flag != kFlagSpread) {
+        order.legs.push_back({ order.contract, order.exchange, order.direction });
+        return true;
+    }
+    // "SPrb2705&rb2710": the first leg goes the spread's way, the second the other.
+    std::string code = order.contract.code;
+    if (code.size() > 2 && UpperAscii(code.substr(0, 2)) == "SP")
+        code = code.substr(2);
+    const auto amp = code.find('&');
+    if (amp == std::string::npos || amp == 0 || amp + 1 == code.size())
+        return false;
+    const char other = order.direction == '0' ? '1' : '0';
+    for (const auto& [text, direction] : { std::pair { code.substr(0, amp), order.direction },
+                                            std::pair { code.substr(amp + 1), other } }) {
+        const auto found = m_contracts.find(UpperAscii(text));
+        if (found == m_contracts.end() || found->second.variety->group.flag == kFlagSpread)
+            return false;
+        order.legs.push_back({ found->second, ExchangeOf(found->second), direction });
+    }
+    return true;
+}
+
 std::optional<std::string> Broker::Refusal(User& user, const Json::Value& record, Order& order)
 {
     if (m_rejectCount > 0) {
@@ -323,22 +400,21 @@ std::optional<std::string> Broker::Refusal(User& user, const Json::Value& record
     order.exchange = ExchangeOf(order.contract);
     if (!exchange.empty() && exchange != UpperAscii(order.exchange))
         return "合约不存在";
-    const std::string direction = TextOf(record, step::kDirection);
-    if (direction != "0" && direction != "1")
-        return "买卖方向错误";
-    order.direction = direction[0];
-    const std::string offset = TextOf(record, step::kOffset);
-    if (offset != "0" && offset != "1" && offset != "2" && offset != "6")
-        return "开平标志错误";
-    order.offset = offset[0];
+    if (auto why = KindRefusal(user, record, order))
+        return why;
     const std::string hedge = TextOf(record, step::kHedge);
     order.hedge = hedge.empty() ? "1" : hedge;
     const auto volume = WholeNumber(TextOf(record, step::kVolume));
     if (!volume || *volume < 1 || *volume > kMaxOrderVolume)
         return "委托数量错误";
     order.volume = int(*volume);
+    if (order.stock && order.volume % order.contract.variety->volumeUnit != 0)
+        return "委托数量不是交易单位的整数倍";
+    if (!SetLegs(order))
+        return "组合合约的单腿合约不存在";
 
-    const auto book = BookAt(order.contract, m_source->NowMs());
+    const std::int64_t now = m_source->NowMs();
+    const auto book = BookAt(order.contract, now);
     if (!book)
         return "合约今日不可交易";
     order.market = TextOf(record, step::kPriceType) == "1";
@@ -355,28 +431,62 @@ std::optional<std::string> Broker::Refusal(User& user, const Json::Value& record
             return "委托价格超出涨跌停板";
         order.limit = *units;
     }
-
-    if (!order.Opens()) {
-        const Position* position = ClosedPosition(user, order);
-        const int earlier = position ? position->earlier - position->frozenEarlier : 0;
-        const int today = position ? position->today - position->frozenToday : 0;
-        if (KeepsTodayApart(order.exchange)) {
-            const int available = order.offset == '2' ? today : earlier;
-            if (order.volume > available)
-                return "可平仓数量不足";
-            (order.offset == '2' ? order.frozenToday : order.frozenEarlier) = order.volume;
-        } else {
-            if (order.volume > earlier + today)
-                return "可平仓数量不足";
-            order.frozenEarlier = std::min(order.volume, earlier);
-            order.frozenToday = order.volume - order.frozenEarlier;
+    // What a leg may cost: the order's limit, or for a spread's legs their own upper limits,
+    // the most either can book at.
+    std::vector<int> prices;
+    if (!order.Spread()) {
+        prices.push_back(order.limit);
+    } else {
+        for (const Order::Leg& leg : order.legs) {
+            const auto legBook = BookAt(leg.contract, now);
+            if (!legBook)
+                return "合约今日不可交易";
+            prices.push_back(legBook->upperLimit);
         }
     }
-    order.frozenMargin = order.Opens() ? MarginCents(order.contract, order.limit, order.volume) : 0;
-    order.frozenCommission = CommissionCents(order.contract, order.limit, order.volume);
+
+    if (!order.Opens() && !order.net)
+        if (auto why = CloseRefusal(user, order))
+            return why;
+    order.frozenMargin = order.frozenCommission = 0;
+    for (std::size_t i = 0; i < order.legs.size(); ++i) {
+        const Contract& c = order.legs[i].contract;
+        // A net account's trade may open all of it.
+        if (order.Opens() || order.net)
+            order.frozenMargin += MarginCents(c, prices[i], order.volume);
+        order.frozenCommission += CommissionCents(c, prices[i], order.volume);
+    }
     if (FundsOf(user).available < order.frozenMargin + order.frozenCommission)
         return "资金不足";
     return std::nullopt;
+}
+
+void Broker::Accept(User& user, std::unique_ptr<Order> order, std::int64_t nowMs, const Reply& reply)
+{
+    Order& o = *order;
+    o.number = m_nextOrder++;
+    o.user = user.spec.user;
+    o.timeKey = TimeKey(nowMs, o.number);
+    o.tradingDay = m_tradingDay;
+    if (!o.Opens() && !o.net)
+        for (std::size_t i = 0; i < o.legs.size(); ++i) {
+            Position* closed = ClosedPosition(user, o, i);
+            closed->frozenEarlier += o.legs[i].frozenEarlier;
+            closed->frozenToday += o.legs[i].frozenToday;
+        }
+    m_orders.emplace(o.number, std::move(order));
+    user.orders.push_back(o.number);
+    m_working[UpperAscii(o.contract.code)].insert(o.number);
+    if (reply) {
+        Json::Value answer(Json::objectValue);
+        SetText(answer, step::kOrderNo, std::to_string(o.number));
+        Answer(reply, { 0, {}, { answer } });
+    }
+    PushOrder(o, Json::Value());
+    if (const auto book = BookAt(o.contract, nowMs); book && !m_hold) {
+        o.lastTick = TickKey(*book);
+        TryFill(o, *book, false);
+    }
 }
 
 void Broker::Insert(const std::string& user, const Json::Value& record, const Reply& reply)
@@ -394,30 +504,78 @@ void Broker::Insert(const std::string& user, const Json::Value& record, const Re
             SetText(event.order, step::kStatus, "e");
             Queue(std::move(event));
         } else {
-            Order& o = *order;
-            o.number = m_nextOrder++;
-            o.user = user;
-            o.timeKey = TimeKey(now, o.number);
-            o.tradingDay = m_tradingDay;
-            if (!o.Opens()) {
-                Position* closed = ClosedPosition(*u, o);
-                closed->frozenEarlier += o.frozenEarlier;
-                closed->frozenToday += o.frozenToday;
-            }
-            m_orders.emplace(o.number, std::move(order));
-            u->orders.push_back(o.number);
-            m_working[UpperAscii(o.contract.code)].insert(o.number);
-            Json::Value answer(Json::objectValue);
-            SetText(answer, step::kOrderNo, std::to_string(o.number));
-            Answer(reply, { 0, {}, { answer } });
-            PushOrder(o, Json::Value());
-            if (const auto book = BookAt(o.contract, now); book && !m_hold) {
-                o.lastTick = TickKey(*book);
-                TryFill(o, *book, false);
-            }
+            Accept(*u, std::move(order), now, reply);
         }
     }
     Drain();
+}
+
+std::string Broker::Place(const std::string& user, const Json::Value& record, bool orderPush)
+{
+    std::string why;
+    {
+        std::lock_guard guard(m_lock);
+        const std::int64_t now = m_source->NowMs();
+        CheckDay(now);
+        User* u = FindUser(user);
+        auto order = std::make_unique<Order>();
+        if (!u) {
+            why = "unknown user " + user;
+        } else if (!record.isObject()) {
+            why = "the order is no JSON object";
+        } else if (const auto refusal = Refusal(*u, record, *order)) {
+            why = *refusal;
+        } else {
+            order->orderPush = orderPush;
+            Accept(*u, std::move(order), now, Reply());
+        }
+    }
+    Drain();
+    return why;
+}
+
+std::string Broker::PutExecOrder(const std::string& user, const Json::Value& record)
+{
+    std::string why;
+    {
+        std::lock_guard guard(m_lock);
+        User* u = nullptr;
+        if (!user.empty())
+            u = FindUser(user);
+        else if (m_users.size() == 1)
+            u = m_users.begin()->second.get();
+        const auto volume = WholeNumber(TextOf(record, step::kVolume));
+        const auto contract = m_contracts.find(UpperAscii(TextOf(record, step::kContract)));
+        const std::string exchange = UpperAscii(TextOf(record, step::kExchange));
+        if (!u)
+            why = user.empty() ? "exec-order takes a user where there are several accounts" : "unknown user " + user;
+        else if (!record.isObject())
+            why = "the exercise order is no JSON object";
+        else if (TextOf(record, step::kOrderNo).empty())
+            why = "the exercise order has no \"65\"";
+        else if (contract == m_contracts.end() ||
+                 (!exchange.empty() && exchange != UpperAscii(ExchangeOf(contract->second))))
+            why = "unknown contract " + TextOf(record, step::kContract);
+        else if (!volume || *volume < 1 || *volume > kMaxOrderVolume)
+            why = "the exercise order's \"130\" is no volume of 1 or more";
+        if (why.empty()) {
+            Json::Value kept(Json::objectValue);
+            for (const wchar_t* f : { step::kOrderNo, step::kExchange, step::kContract, step::kDirection, step::kHedge,
+                                      step::kVolume, step::kStatus, step::kExecKind })
+                if (record[f].isString())
+                    kept[f] = record[f];
+            const std::string number = TextOf(kept, step::kOrderNo);
+            const auto same = std::find_if(u->execOrders.begin(), u->execOrders.end(),
+                                           [&](const Json::Value& r) { return TextOf(r, step::kOrderNo) == number; });
+            if (same != u->execOrders.end())
+                *same = kept;
+            else
+                u->execOrders.push_back(kept);
+            Queue(ExecOrderEvent { u->spec.user, std::move(kept) });
+        }
+    }
+    Drain();
+    return why;
 }
 
 void Broker::Cancel(const std::string& user, const Json::Value& record, const Reply& reply)
@@ -455,29 +613,56 @@ void Broker::Query(const std::string& user, int function, const Json::Value& rec
 
 // ---- fills -------------------------------------------------------------------------------------
 
-Broker::Position& Broker::PositionOf(User& user, const Order& order)
+Broker::Position& Broker::PositionOf(User& user, const Order& order, std::size_t leg, char direction)
 {
-    const PositionKey key { UpperAscii(order.contract.code), order.direction, order.hedge };
+    const Order::Leg& l = order.legs[leg];
+    const PositionKey key { UpperAscii(l.contract.code), direction, order.hedge };
     auto [at, added] = user.positions.try_emplace(key);
     if (added) {
-        at->second.contract = order.contract;
-        at->second.exchange = order.exchange;
-        at->second.direction = order.direction;
+        at->second.contract = l.contract;
+        at->second.exchange = l.exchange;
+        at->second.direction = direction;
         at->second.hedge = order.hedge;
     }
     return at->second;
 }
 
-Broker::Position* Broker::ClosedPosition(User& user, const Order& order)
+Broker::Position* Broker::ClosedPosition(User& user, const Order& order, std::size_t leg)
 {
-    const PositionKey key { UpperAscii(order.contract.code), order.direction == '0' ? '1' : '0', order.hedge };
+    const Order::Leg& l = order.legs[leg];
+    const PositionKey key { UpperAscii(l.contract.code), l.direction == '0' ? '1' : '0', order.hedge };
     const auto found = user.positions.find(key);
     return found == user.positions.end() ? nullptr : &found->second;
+}
+
+Broker::Position* Broker::NetPosition(User& user, const Order& order, std::size_t leg)
+{
+    const std::string code = UpperAscii(order.legs[leg].contract.code);
+    for (auto& [key, p] : user.positions)
+        if (std::get<0>(key) == code && p.Volume() > 0)
+            return &p;
+    return nullptr;
 }
 
 std::optional<BookQuote> Broker::BookAt(const Contract& contract, std::int64_t nowMs)
 {
     return m_source->BookOf(contract, nowMs);
+}
+
+std::optional<std::vector<int>> Broker::LegPrices(const Order& order, int price, std::int64_t nowMs)
+{
+    if (!order.Spread())
+        return std::vector<int> { price };
+    const Order::Leg& first = order.legs[0];
+    const auto book = BookAt(first.contract, nowMs);
+    if (!book || !book->hasTick)
+        return std::nullopt;
+    const int best = first.direction == '0' ? book->ask[0] : book->bid[0];
+    const int own = best > 0 ? best : book->last;
+    // The second leg's price must stay a price: a spread wider than the first leg waits.
+    if (own <= 0 || own - price <= 0)
+        return std::nullopt;
+    return std::vector<int> { own, own - price };
 }
 
 void Broker::TryFill(Order& order, const BookQuote& book, bool resting)
@@ -498,15 +683,18 @@ void Broker::TryFill(Order& order, const BookQuote& book, bool resting)
     }
     if (price == 0)
         return;
+    const auto legPrices = LegPrices(order, price, m_source->NowMs());
+    if (!legPrices)
+        return;
     int lots = order.Left();
     if (m_partial.mode == PartialFills::Mode::Level)
         lots = std::min(lots, std::max(1, depth));
     else if (m_partial.mode == PartialFills::Mode::Lots)
         lots = std::min(lots, std::max(1, m_partial.lots));
-    Fill(order, lots, price);
+    Fill(order, lots, price, *legPrices);
 }
 
-std::pair<int, int> Broker::ReleaseFrozen(Order& order, int volume)
+std::vector<std::pair<int, int>> Broker::ReleaseFrozen(Order& order, int volume)
 {
     const int left = order.Left();
     const bool all = volume >= left;
@@ -515,38 +703,88 @@ std::pair<int, int> Broker::ReleaseFrozen(Order& order, int volume)
         all ? order.frozenCommission : std::llround(double(order.frozenCommission) * volume / left);
     order.frozenMargin -= margin;
     order.frozenCommission -= commission;
-    const int earlier = std::min(volume, order.frozenEarlier);
-    const int today = std::min(volume - earlier, order.frozenToday);
-    order.frozenEarlier -= earlier;
-    order.frozenToday -= today;
-    return { earlier, today };
+    std::vector<std::pair<int, int>> closed;
+    for (Order::Leg& leg : order.legs) {
+        const int earlier = std::min(volume, leg.frozenEarlier);
+        const int today = std::min(volume - earlier, leg.frozenToday);
+        leg.frozenEarlier -= earlier;
+        leg.frozenToday -= today;
+        closed.emplace_back(earlier, today);
+    }
+    return closed;
 }
 
-void Broker::Fill(Order& order, int volume, int price)
+void Broker::BookOpen(User& user, const Order& order, std::size_t leg, int volume, int price)
+{
+    const Order::Leg& l = order.legs[leg];
+    Position& p = PositionOf(user, order, leg, l.direction);
+    p.today += volume;
+    p.openUnits += double(price) * volume;
+    p.margin += MarginCents(l.contract, price, volume);
+}
+
+std::int64_t Broker::TakeOut(Position& p, const Contract& contract, int volume, int price, int earlier, int today)
+{
+    const int held = p.Volume();
+    const double average = held > 0 ? p.openUnits / held : 0;
+    const double gainUnits = (double(price) - average) * volume * (p.direction == '0' ? 1 : -1);
+    const std::int64_t released = volume >= held ? p.margin : std::llround(double(p.margin) * volume / held);
+    p.margin -= released;
+    p.openUnits = volume >= held ? 0 : p.openUnits - average * volume;
+    p.earlier -= earlier;
+    p.today -= today;
+    return ValueCents(contract, gainUnits, 1, 1.0);
+}
+
+void Broker::BookClose(User& user, const Order& order, std::size_t leg, int volume, int price,
+                       std::pair<int, int> closed)
+{
+    Position* p = ClosedPosition(user, order, leg);
+    if (!p)
+        return;
+    const auto [earlier, today] = closed;
+    user.closeProfit += TakeOut(*p, order.legs[leg].contract, volume, price, earlier, today);
+    p->frozenEarlier -= earlier;
+    p->frozenToday -= today;
+    if (p->Volume() == 0 && p->Frozen() == 0)
+        user.positions.erase({ UpperAscii(p->contract.code), p->direction, p->hedge });
+}
+
+void Broker::BookNet(User& user, const Order& order, std::size_t leg, int volume, int price)
+{
+    const Order::Leg& l = order.legs[leg];
+    Position* p = NetPosition(user, order, leg);
+    if (p && p->direction != l.direction) {
+        const int reduce = std::min(volume, p->Volume());
+        const int earlier = std::min(reduce, p->earlier);
+        user.closeProfit += TakeOut(*p, l.contract, reduce, price, earlier, reduce - earlier);
+        volume -= reduce;
+        if (p->Volume() == 0)
+            user.positions.erase({ UpperAscii(p->contract.code), p->direction, p->hedge });
+        p = nullptr;
+    }
+    if (volume == 0)
+        return;
+    // The position held on, or the reversal's rest opening the other way.
+    Position& open = p ? *p : PositionOf(user, order, leg, l.direction);
+    open.today += volume;
+    open.openUnits += double(price) * volume;
+    open.margin += MarginCents(l.contract, price, volume);
+}
+
+void Broker::Fill(Order& order, int volume, int price, const std::vector<int>& legPrices)
 {
     Json::Value previous = OrderRecord(order);
     User& user = *FindUser(order.user);
-    const auto [earlier, today] = ReleaseFrozen(order, volume);
-    user.commission += CommissionCents(order.contract, price, volume);
-    if (order.Opens()) {
-        Position& p = PositionOf(user, order);
-        p.today += volume;
-        p.openUnits += double(price) * volume;
-        p.margin += MarginCents(order.contract, price, volume);
-    } else if (Position* p = ClosedPosition(user, order)) {
-        const int held = p->Volume();
-        const double average = held > 0 ? p->openUnits / held : 0;
-        const double gainUnits = (double(price) - average) * volume * (p->direction == '0' ? 1 : -1);
-        user.closeProfit += ValueCents(order.contract, gainUnits, 1, 1.0);
-        const std::int64_t released = volume >= held ? p->margin : std::llround(double(p->margin) * volume / held);
-        p->margin -= released;
-        p->openUnits = volume >= held ? 0 : p->openUnits - average * volume;
-        p->earlier -= earlier;
-        p->frozenEarlier -= earlier;
-        p->today -= today;
-        p->frozenToday -= today;
-        if (p->Volume() == 0 && p->Frozen() == 0)
-            user.positions.erase({ UpperAscii(order.contract.code), p->direction, p->hedge });
+    const std::vector<std::pair<int, int>> closed = ReleaseFrozen(order, volume);
+    for (std::size_t i = 0; i < order.legs.size(); ++i) {
+        user.commission += CommissionCents(order.legs[i].contract, legPrices[i], volume);
+        if (order.net)
+            BookNet(user, order, i, volume, legPrices[i]);
+        else if (order.Opens())
+            BookOpen(user, order, i, volume, legPrices[i]);
+        else
+            BookClose(user, order, i, volume, legPrices[i], closed[i]);
     }
     order.traded += volume;
     order.tradedUnits += double(price) * volume;
@@ -565,6 +803,9 @@ void Broker::Fill(Order& order, int volume, int price)
     trade->hedge = order.hedge;
     trade->volume = volume;
     trade->price = price;
+    if (order.Spread())
+        for (std::size_t i = 0; i < order.legs.size(); ++i)
+            trade->legs.push_back({ order.legs[i].contract, order.legs[i].direction, legPrices[i] });
     trade->timeKey = TimeKey(m_source->NowMs(), trade->number);
     user.trades.push_back(trade->number);
     const Trade& t = *trade;
@@ -576,13 +817,18 @@ void Broker::Fill(Order& order, int volume, int price)
 void Broker::Finish(Order& order)
 {
     Json::Value previous = OrderRecord(order);
-    if (!order.Opens())
-        if (Position* p = ClosedPosition(*FindUser(order.user), order)) {
-            p->frozenEarlier -= order.frozenEarlier;
-            p->frozenToday -= order.frozenToday;
+    User& user = *FindUser(order.user);
+    for (std::size_t i = 0; i < order.legs.size(); ++i) {
+        Order::Leg& leg = order.legs[i];
+        if (Position* p = order.Opens() || order.net ? nullptr : ClosedPosition(user, order, i)) {
+            p->frozenEarlier -= leg.frozenEarlier;
+            p->frozenToday -= leg.frozenToday;
+            if (p->Volume() == 0 && p->Frozen() == 0)
+                user.positions.erase({ UpperAscii(p->contract.code), p->direction, p->hedge });
         }
+        leg.frozenEarlier = leg.frozenToday = 0;
+    }
     order.frozenMargin = order.frozenCommission = 0;
-    order.frozenEarlier = order.frozenToday = 0;
     order.cancelled = order.volume - order.traded;
     order.status = order.traded > 0 ? '4' : '5';
     m_working[UpperAscii(order.contract.code)].erase(order.number);
@@ -591,7 +837,9 @@ void Broker::Finish(Order& order)
 
 void Broker::PushOrder(const Order& order, Json::Value previous)
 {
-    Queue(OrderEvent { order.user, OrderRecord(order), std::move(previous), false, 0, {} });
+    OrderEvent event { order.user, OrderRecord(order), std::move(previous), false, 0, {} };
+    event.orderPush = order.orderPush;
+    Queue(std::move(event));
 }
 
 // ---- the market --------------------------------------------------------------------------------
@@ -653,6 +901,7 @@ void Broker::RollTo(int tradingDay)
         user->closeProfit = user->commission = 0;
         user->orders.clear();
         user->trades.clear();
+        user->execOrders.clear();
         for (auto& [key, p] : user->positions) {
             p.earlier += p.today;
             p.today = 0;

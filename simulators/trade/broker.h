@@ -81,6 +81,9 @@ struct OrderEvent {
     bool refused { false };
     int code { 0 };
     std::string text;
+    // False for an order placed elsewhere without order pushes: queries list it, no wire pushes
+    // its states (its trades are pushed).
+    bool orderPush { true };
 };
 
 struct TradeEvent {
@@ -99,6 +102,12 @@ struct RollEvent {
     int tradingDay { 0 };  // yyyymmdd of the new day
 };
 
+// An exercise order of the user was kept, or replaced one of the same number: the kept record.
+struct ExecOrderEvent {
+    std::string user;
+    Json::Value record;
+};
+
 class BrokerListener {
 public:
     virtual ~BrokerListener() = default;
@@ -106,6 +115,7 @@ public:
     virtual void OnTrade(const TradeEvent&) {}
     virtual void OnSession(const SessionEvent&) {}
     virtual void OnRoll(const RollEvent&) {}
+    virtual void OnExecOrder(const ExecOrderEvent&) {}
 };
 
 // A contract as a trader's front tells it: its exchange and, when asked, its book now.
@@ -163,6 +173,17 @@ public:
     std::vector<ContractView> Contracts(bool withBooks);
     std::optional<ContractView> ContractOf(const std::string& code, bool withBook);
 
+    // An order of `user` as if from another terminal (a 6021 record): checked and matched as
+    // Insert's, answered to no one; without `orderPush` no state of it is pushed either, while
+    // queries list it and its trades are pushed. Empty when taken, else the refusal (nothing
+    // booked, nothing pushed).
+    std::string Place(const std::string& user, const Json::Value& record, bool orderPush);
+    // Keeps an exercise order of `user` ("65", "54", "63", "112", "119", "130", "156", "261"),
+    // in place of the kept one of the same "65", and pushes it; 6103 answers the kept ones.
+    // The broker freezes nothing for it (the account does). An empty user is the only account.
+    // Empty when kept, else why not (nothing kept).
+    std::string PutExecOrder(const std::string& user, const Json::Value& record);
+
     // One round of matching at the clock's time: the roll when a new day began, session
     // changes, fills. Its events are delivered when it returns.
     void MatchNow();
@@ -192,7 +213,7 @@ private:
         Reply reply;
         Result result;
     };
-    using Item = std::variant<ReplyItem, OrderEvent, TradeEvent, SessionEvent, RollEvent>;
+    using Item = std::variant<ReplyItem, OrderEvent, TradeEvent, SessionEvent, RollEvent, ExecOrderEvent>;
     using PositionKey = std::tuple<std::string, char, std::string>;  // code, direction, hedge
 
     void Drain();
@@ -206,16 +227,38 @@ private:
     void CheckSessions(std::int64_t nowMs);
     void MatchContract(const std::string& code, std::int64_t nowMs);
     std::optional<std::string> Refusal(User& user, const Json::Value& record, Order& order);
+    // Books a checked order and pushes it; answers through `reply` when there is one.
+    void Accept(User& user, std::unique_ptr<Order> order, std::int64_t nowMs, const Reply& reply);
+    // The contracts the order books on; false for a spread whose legs the market lacks.
+    bool SetLegs(Order& order);
+    // Each leg's price when the order trades at `price`: the order's own, or a spread's first
+    // leg at its book and the second that less the spread's price; nullopt without a book.
+    std::optional<std::vector<int>> LegPrices(const Order& order, int price, std::int64_t nowMs);
     void TryFill(Order& order, const BookQuote& book, bool resting);
-    void Fill(Order& order, int volume, int price);
+    void Fill(Order& order, int volume, int price, const std::vector<int>& legPrices);
+    void BookOpen(User& user, const Order& order, std::size_t leg, int volume, int price);
+    void BookClose(User& user, const Order& order, std::size_t leg, int volume, int price, std::pair<int, int> closed);
+    // A net-position account: a trade adds to the contract's one position, or reduces, closes
+    // or reverses it.
+    void BookNet(User& user, const Order& order, std::size_t leg, int volume, int price);
+    // Takes `volume` lots out of a held position at `price`: the margin and the open cost of
+    // those lots leave it; answers the close profit in cents.
+    std::int64_t TakeOut(Position& p, const market::Contract& contract, int volume, int price, int earlier, int today);
     // Cancels what is left of a working order: "5", or "4" after a partial fill.
     void Finish(Order& order);
     // Lets go of the share of what the order froze that `volume` lots of it took; for a
-    // closing order, the lots of the earlier and of today's position they close.
-    std::pair<int, int> ReleaseFrozen(Order& order, int volume);
+    // closing order, the lots of each leg's earlier and today's position they close.
+    std::vector<std::pair<int, int>> ReleaseFrozen(Order& order, int volume);
     void PushOrder(const Order& order, Json::Value previous);
-    Position& PositionOf(User& user, const Order& order);
-    Position* ClosedPosition(User& user, const Order& order);
+    // The position a leg opens, and the one it closes.
+    Position& PositionOf(User& user, const Order& order, std::size_t leg, char direction);
+    Position* ClosedPosition(User& user, const Order& order, std::size_t leg);
+    // A net-position account's one position of the leg's contract.
+    Position* NetPosition(User& user, const Order& order, std::size_t leg);
+    // The kinds' own rules on the contract and "117": empty when the order may go on.
+    std::optional<std::string> KindRefusal(const User& user, const Json::Value& record, Order& order);
+    // Checks the volume each leg closes and holds it on the leg.
+    std::optional<std::string> CloseRefusal(User& user, Order& order);
     std::optional<BookQuote> BookAt(const market::Contract& contract, std::int64_t nowMs);
 
     struct Funds {

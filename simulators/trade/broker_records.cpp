@@ -143,14 +143,24 @@ std::int64_t ValueCents(const Contract& contract, double units, int lots, double
     return std::llround(units / contract.priceRate * contract.variety->multiplier * lots * rate * 100);
 }
 
+double MarginRateOf(const Contract& contract)
+{
+    return IsStockContract(contract) ? 1.0 : kMarginRate;
+}
+
+double PerLotCommissionOf(const Contract& contract)
+{
+    return IsStockContract(contract) ? kCommissionPerLot / contract.variety->volumeUnit : kCommissionPerLot;
+}
+
 std::int64_t MarginCents(const Contract& contract, double units, int lots)
 {
-    return ValueCents(contract, units, lots, kMarginRate);
+    return ValueCents(contract, units, lots, MarginRateOf(contract));
 }
 
 std::int64_t CommissionCents(const Contract& contract, double units, int lots)
 {
-    return ValueCents(contract, units, lots, kCommissionByMoney) + std::llround(lots * kCommissionPerLot * 100);
+    return ValueCents(contract, units, lots, kCommissionByMoney) + std::llround(lots * PerLotCommissionOf(contract) * 100);
 }
 
 // ---- records -----------------------------------------------------------------------------------
@@ -326,7 +336,9 @@ Result Broker::QueryLocked(User& user, int function, const Json::Value& record, 
             SetText(r, step::kName, ContractName(*c.variety, c.code));
             SetText(r, step::kMultiplier, std::to_string(c.variety->multiplier));
             SetText(r, step::kTick, PlainNumber(c.variety->tick, c.variety->deci));
-            SetText(r, step::kVolumeUnit, "1");
+            SetText(r, step::kVolumeUnit, std::to_string(IsStockContract(c) ? c.variety->volumeUnit : 1));
+            const int flag = c.variety->group.flag;
+            SetText(r, step::kContractKind, flag == kFlagSpread ? "3" : flag == kFlagOption ? "2" : "1");
             result.records.push_back(std::move(r));
         }
         break;
@@ -355,15 +367,18 @@ Result Broker::QueryLocked(User& user, int function, const Json::Value& record, 
                 continue;
             if (function == step::kMarginRates) {
                 SetText(r, step::kHedge, "1");
-                SetText(r, step::kMarginRate, PlainNumber(kMarginRate, 8));
+                SetText(r, step::kMarginRate, PlainNumber(MarginRateOf(c), 8));
             } else {
                 for (const wchar_t* f : { step::kOpenByMoney, step::kCloseByMoney, step::kCloseTodayByMoney })
                     SetText(r, f, PlainNumber(kCommissionByMoney, 8));
                 for (const wchar_t* f : { step::kOpenByVolume, step::kCloseByVolume, step::kCloseTodayByVolume })
-                    SetText(r, f, PlainNumber(kCommissionPerLot, 8));
+                    SetText(r, f, PlainNumber(PerLotCommissionOf(c), 8));
             }
             result.records.push_back(std::move(r));
         }
+        break;
+    case step::kExecOrders:
+        result.records = user.execOrders;
         break;
     case step::kPlatformInfo:
         break;
@@ -391,12 +406,35 @@ Result Broker::MaxOpen(User& user, const Json::Value& record, std::int64_t nowMs
         units = price * c.priceRate;
     else
         units = buy ? book->upperLimit : book->lowerLimit;
+    // What `lots` cost: the contract's margin and commission, or a spread's legs' at their upper
+    // limits, as an order freezes them.
+    Order legs;
+    legs.contract = c;
+    legs.direction = buy ? '0' : '1';
+    if (!SetLegs(legs))
+        return { -1, "组合合约的单腿合约不存在", {} };
+    std::vector<double> prices;
+    for (const Order::Leg& leg : legs.legs) {
+        const auto legBook = legs.Spread() ? BookAt(leg.contract, nowMs) : book;
+        if (!legBook)
+            return { -1, "合约今日不可交易", {} };
+        prices.push_back(legs.Spread() ? double(legBook->upperLimit) : units);
+    }
+    auto cost = [&](int lots) {
+        std::int64_t cents = 0;
+        for (std::size_t i = 0; i < legs.legs.size(); ++i)
+            cents += MarginCents(legs.legs[i].contract, prices[i], lots) +
+                     CommissionCents(legs.legs[i].contract, prices[i], lots);
+        return cents;
+    };
     const std::int64_t available = FundsOf(user).available;
-    const std::int64_t perLot = MarginCents(c, units, 1) + CommissionCents(c, units, 1);
+    const std::int64_t perLot = cost(1);
     long long lots = perLot > 0 && available > 0 ? available / perLot : 0;
     lots = std::min<long long>(lots, kMaxOrderVolume);
-    while (lots > 0 && MarginCents(c, units, int(lots)) + CommissionCents(c, units, int(lots)) > available)
+    while (lots > 0 && cost(int(lots)) > available)
         --lots;
+    if (IsStockContract(c))
+        lots -= lots % c.variety->volumeUnit;
     Json::Value r = ContractRecord(c);
     for (const wchar_t* f : { step::kDirection, step::kOffset, step::kHedge })
         SetText(r, f, TextOf(record, f));
@@ -429,10 +467,26 @@ std::string Broker::Book(const std::string& name)
                            { step::kOrderNo, step::kExchange, step::kContract, step::kLimitPrice, step::kStatus,
                              step::kVolume, step::kTraded, step::kDirection, step::kOffset, step::kCancelled }));
     Json::Value& trades = book[L"trades"] = Json::Value(Json::arrayValue);
-    for (std::int64_t number : user->trades)
-        trades.append(pick(TradeRecord(*m_trades.at(number)),
-                           { step::kTradeNo, step::kOrderNo, step::kContract, step::kDirection, step::kOffset,
-                             step::kTraded, step::kPrice }));
+    for (std::int64_t number : user->trades) {
+        const Trade& t = *m_trades.at(number);
+        Json::Value r = pick(TradeRecord(t), { step::kTradeNo, step::kOrderNo, step::kContract, step::kDirection,
+                                               step::kOffset, step::kTraded, step::kPrice });
+        // A spread's trade with what each leg booked.
+        if (!t.legs.empty()) {
+            Json::Value& legs = r[L"legs"] = Json::Value(Json::arrayValue);
+            for (const Trade::LegFill& leg : t.legs) {
+                Json::Value l(Json::objectValue);
+                SetText(l, step::kContract, leg.contract.code);
+                SetText(l, step::kDirection, Char(leg.direction));
+                SetText(l, step::kPrice, PriceText(leg.contract, leg.price));
+                legs.append(std::move(l));
+            }
+        }
+        trades.append(std::move(r));
+    }
+    Json::Value& exec = book[L"execOrders"] = Json::Value(Json::arrayValue);
+    for (const Json::Value& r : user->execOrders)
+        exec.append(r);
     Json::Value& positions = book[L"positions"] = Json::Value(Json::arrayValue);
     for (const auto& [key, p] : user->positions)
         if (p.Volume() > 0)

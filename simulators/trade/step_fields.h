@@ -21,8 +21,10 @@ constexpr int kMaxOpen = 6044;
 constexpr int kCommissionRates = 6078;
 constexpr int kMarginRates = 6079;
 constexpr int kPlatformInfo = 10100;
+constexpr int kExecOrders = 6103;
 constexpr int kOrderPush = 56005;
 constexpr int kTradePush = 56006;
+constexpr int kExecOrderPush = 56103;
 
 // Header of every answer and push.
 constexpr const wchar_t* kCode = L"1";        // 0, negative on failure
@@ -46,6 +48,7 @@ constexpr const wchar_t* kName = L"64";
 constexpr const wchar_t* kMultiplier = L"244";
 constexpr const wchar_t* kTick = L"245";
 constexpr const wchar_t* kVolumeUnit = L"1008";
+constexpr const wchar_t* kContractKind = L"436";  // "1" futures, "2" options, "3" combinations
 
 // Orders and trades.
 constexpr const wchar_t* kPriceType = L"40";   // "1" market, else limit
@@ -64,6 +67,7 @@ constexpr const wchar_t* kCancelled = L"158";
 constexpr const wchar_t* kCursor = L"7011";
 constexpr const wchar_t* kRecordKind = L"7013";  // "0": an ordinary trade
 constexpr const wchar_t* kBatch = L"7014";
+constexpr const wchar_t* kExecKind = L"261";     // an exercise order's kind
 
 // Positions.
 constexpr const wchar_t* kPositionVolume = L"135";

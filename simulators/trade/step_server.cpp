@@ -57,6 +57,7 @@ bool StepServer::Start(std::uint16_t port, std::string* error)
 void StepServer::Stop()
 {
     m_server.Stop();
+    EndRetired(-1);
 }
 
 std::optional<Answer> StepServer::OnRequest(Connection& connection, const Frame& frame)
@@ -69,6 +70,7 @@ std::optional<Answer> StepServer::OnRequest(Connection& connection, const Frame&
         return std::nullopt;
     }
     const int id = connection.Id();
+    EndRetired(id);
     const Json::Value header = body.isArray() && body.size() > 0 ? body[0u] : Json::Value();
     const int function = FunctionOf(header);
     const Json::Value requestNo = header.isObject() ? header[step::kRequest] : Json::Value();
@@ -151,8 +153,28 @@ void StepServer::Send(int connection, const std::string& body, std::uint64_t del
         m_server.SendLater(connection, { std::move(frame) }, delayMs);
         return;
     }
-    if (const auto c = m_server.FindConnection(connection))
-        c->SendRaw(frame);
+    std::shared_ptr<Connection> c = m_server.FindConnection(connection);
+    if (!c)
+        return;
+    c->SendRaw(frame);
+    // A link the server let go of meanwhile must not end here: its end joins its reader, which
+    // may wait for the delivery this runs in.
+    if (c.use_count() == 1) {
+        std::lock_guard guard(m_lock);
+        m_retired.push_back(std::move(c));
+    }
+}
+
+void StepServer::EndRetired(int keep)
+{
+    std::vector<std::shared_ptr<Connection>> ending;
+    {
+        std::lock_guard guard(m_lock);
+        for (auto& c : m_retired)
+            if (c->Id() != keep)
+                ending.push_back(std::move(c));
+        std::erase(m_retired, nullptr);
+    }
 }
 
 std::vector<int> StepServer::ConnectionIdsOf(const std::string& user) const
@@ -209,14 +231,19 @@ void StepServer::Push(const std::string& user, int function, const Json::Value& 
 
 void StepServer::OnOrder(const OrderEvent& event)
 {
-    // A refused order is told in its answer alone.
-    if (!event.refused)
+    // A refused order is told in its answer alone; one placed elsewhere may go unpushed.
+    if (!event.refused && event.orderPush)
         Push(event.user, step::kOrderPush, event.order, &event.previous);
 }
 
 void StepServer::OnTrade(const TradeEvent& event)
 {
     Push(event.user, step::kTradePush, event.trade, nullptr);
+}
+
+void StepServer::OnExecOrder(const ExecOrderEvent& event)
+{
+    Push(event.user, step::kExecOrderPush, event.record, nullptr);
 }
 
 std::size_t StepServer::Drop(const std::string& user)

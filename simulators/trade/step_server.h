@@ -2,7 +2,7 @@
 // (1 byte to 1 MiB) and a UTF-8 JSON array [header, record...] of texts. A request's header
 // carries the function ("3") and the library's request number ("5"), which its answer echoes
 // beside "1" (0, negative on failure), "2" (a text), "6" and "7" (the records that follow).
-// Pushes (56005 orders, 56006 trades) carry no "5" and go to every connection logged in as
+// Pushes (56005 orders, 56006 trades, 56103 exercise orders) carry no "5" and go to every connection logged in as
 // their user.
 //
 // A frame of length 0 or over 1 MiB, or a body that is not JSON, closes the connection and the
@@ -11,7 +11,9 @@
 //
 // Threads: the server's reader threads run the requests; answers and pushes are sent by the
 // broker's delivery (in the order the broker queued them), late answers by the server's
-// scheduler. One mutex guards the logins and the fault switches.
+// scheduler. One mutex guards the logins, the fault switches and the retired links. A link that
+// the server closed while a delivery held it is ended later by a reader thread or Stop, never
+// inside a delivery: its end waits for its reader, which may wait for that delivery.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "common/request_log.h"
@@ -60,6 +63,7 @@ public:
 
     void OnOrder(const OrderEvent& event) override;
     void OnTrade(const TradeEvent& event) override;
+    void OnExecOrder(const ExecOrderEvent& event) override;
 
 private:
     std::optional<Answer> OnRequest(Connection& connection, const Frame& frame);
@@ -68,6 +72,9 @@ private:
     void Send(int connection, const std::string& body, std::uint64_t delayMs = 0);
     void Push(const std::string& user, int function, const Json::Value& record, const Json::Value* prior);
     std::vector<int> ConnectionIdsOf(const std::string& user) const;
+    // Ends the links that a delivery held last, but for `keep` (the caller's own), outside
+    // every lock.
+    void EndRetired(int keep);
 
     std::shared_ptr<Broker> m_broker;
     std::shared_ptr<RequestLog> m_log;
@@ -81,6 +88,7 @@ private:
     bool m_repeat { false };
     bool m_stale { false };
     std::optional<Fault> m_fault;
+    std::vector<std::shared_ptr<Connection>> m_retired;  // links let go of during a delivery
 };
 
 }  // namespace sim::trade

@@ -46,7 +46,7 @@ bool ParseAccountOptions(const std::vector<std::pair<std::string, std::string>>&
 int RunTradeCommand(const std::vector<std::string>& args)
 {
     std::string error;
-    const auto line = ParseCommandLine(args, { "--no-stdin", "--force" }, error);
+    const auto line = ParseCommandLine(args, { "--no-stdin", "--force", "--panels" }, error);
     if (!line)
         return Fail(error);
     long long port, seed, parent;
@@ -62,8 +62,11 @@ int RunTradeCommand(const std::vector<std::string>& args)
     front::FrontOptions frontOptions;
     if (!front::ParseFrontOptions(*line, frontOptions, error))
         return Fail(error);
-    market::Universe universe = market::DefaultUniverse();
+    const bool panels = line->Flag("--panels");
+    market::Universe universe = panels ? market::PanelUniverse() : market::DefaultUniverse();
     if (const auto path = line->Get("--universe")) {
+        if (panels)
+            return Fail("--panels and --universe exclude each other (vksim universe --panels writes a file)");
         auto loaded = market::LoadUniverseFile(*path, &error);
         if (!loaded)
             return Fail("bad universe file " + *path + ": " + error);

@@ -1,6 +1,7 @@
 #include "trade/trade_control.h"
 
 #include "common/process.h"
+#include "push/json_text.h"
 
 #include <cstdio>
 #include <sstream>
@@ -14,6 +15,16 @@ std::optional<long long> Number(const std::string& text)
 {
     long long value = 0;
     return ParseInteger(text, value) ? std::optional<long long>(value) : std::nullopt;
+}
+
+// The text after the first word of `rest`, spaces trimmed.
+std::string AfterFirstWord(const std::string& rest)
+{
+    const std::size_t space = rest.find(' ');
+    if (space == std::string::npos)
+        return {};
+    const std::size_t start = rest.find_first_not_of(' ', space);
+    return start == std::string::npos ? std::string() : rest.substr(start);
 }
 
 std::optional<bool> OnOff(const std::string& word)
@@ -141,6 +152,30 @@ std::optional<std::string> TradeControl::Handle(const std::string& line, std::st
             return "inject takes [USER] TEXT";
         m_wire.Inject(words[0], text.substr(start));
         return std::string();
+    }
+    if (word == "place") {
+        const char* usage = "place takes USER ORDER-JSON [no-order-push]";
+        std::string json = AfterFirstWord(rest);
+        bool orderPush = true;
+        const std::string flag = " no-order-push";
+        if (json.size() > flag.size() && json.compare(json.size() - flag.size(), flag.size(), flag) == 0) {
+            orderPush = false;
+            json.resize(json.size() - flag.size());
+        }
+        Json::Value order;
+        if (words.empty() || json.empty())
+            return usage;
+        if (!ParseUtf8Json(json, order) || !order.isObject())
+            return std::string(usage) + ": the order is no JSON object";
+        return m_broker->Place(words[0], order, orderPush);
+    }
+    if (word == "exec-order") {
+        const bool withUser = !rest.empty() && rest[0] != '{' && rest[0] != '[';
+        const std::string json = withUser ? AfterFirstWord(rest) : rest;
+        Json::Value record;
+        if (json.empty() || !ParseUtf8Json(json, record) || !record.isObject())
+            return "exec-order takes [USER] JSON, an exercise-order object";
+        return m_broker->PutExecOrder(withUser ? words[0] : std::string(), record);
     }
     if (word == "time") {
         const auto ms = words.size() == 1 ? Number(words[0]) : std::nullopt;

@@ -11,6 +11,10 @@
 //   repeat-push                the next push twice
 //   stale-push                 the next order push, then its prior state
 //   inject [USER] TEXT         a raw body to the user's links, or to every link
+//   place USER JSON [no-order-push]   an order of USER as if from another terminal (a 6021
+//                              record); no 56005 of it with no-order-push
+//   exec-order [USER] JSON     keeps an exercise order (replacing the one of its "65") and
+//                              pushes it as 56103
 //   time MS                    a manual clock's time (exchange milliseconds since 1970)
 //   price CODE P|model, limit CODE up|down   a fixed last price
 //   roll                       every market on to its next trading day

@@ -114,6 +114,7 @@ const std::vector<ModeHelp>& Modes()
           "  --seed N                 the market model's seed (7)\n"
           "  --clock real|demo|manual market time, as vksim quote's\n"
           "  --universe FILE          the instruments, as JSON (see `vksim universe`)\n"
+          "  --panels                 the instruments of vksim quote --panels (spread, foreign futures)\n"
           "  --account USER:PASSWORD[:KIND]  an account (repeatable; demo:demo:8 by default); KIND is\n"
           "                           the login field \"67\"\n"
           "  --log-json FILE          log every request as a JSON line (passwords as their lengths)\n"
@@ -134,12 +135,14 @@ const std::vector<ModeHelp>& Modes()
           "refuse-login CODE [TEXT] [N] | reject N [TEXT] | hold on|off | partial on|off|N |\n"
           "pushes on|off [USER] | delay MS | repeat-push | stale-push | inject [USER] TEXT |\n"
           "time MS | price CODE P|model | limit CODE up|down | roll | fault huge-length|garbage |\n"
+          "place USER ORDER-JSON [no-order-push] (an order as if from another terminal) |\n"
+          "exec-order [USER] JSON (an exercise order, kept and pushed as 56103) |\n"
           "front drop [FRONT] | front refuse-login CODE TEXT [N] [FRONT] | front bad-hello [FRONT] |\n"
           "front e-frame | front big-frame [L] | front delay MS | front split BYTES |\n"
           "front push-m INVESTOR TEXT | front push-f ORDERREF CODE TEXT | front push-b ACCOUNT CODE AMOUNT\n",
           { "--port", "--port-file", "--seed", "--clock", "--universe", "--account", "--log-json", "--install-root",
             "--parent-pid", "--front-port", "--front-port-file", "--front-key" },
-          { "--no-stdin", "--force" } },
+          { "--no-stdin", "--force", "--panels" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"
           "  --port N, --port-file FILE, --scenario FILE, --log-json FILE,\n"

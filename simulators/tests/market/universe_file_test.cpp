@@ -16,6 +16,34 @@ TEST(UniverseFile, DefaultRoundTripsThroughJson)
     EXPECT_EQ(DumpDay(a, "au2702", 20261217), DumpDay(b, "au2702", 20261217));
 }
 
+TEST(UniverseFile, AStockVarietyKeepsItsVolumeUnitThroughTheFile)
+{
+    Universe u = DefaultUniverse();
+    u.markets.push_back({ 1100, "SZSE", "深圳证券交易所" });
+    Variety stock = u.varieties.front();
+    stock.code = "szstock";
+    stock.market = 1100;
+    stock.tick = 0.01;
+    stock.multiplier = 1;
+    stock.deci = 2;
+    stock.limitPercent = 10;
+    stock.basePrice = 12;
+    stock.volumeUnit = 100;
+    stock.group.id = 99;
+    stock.group.flag = 1;
+    stock.contracts = { "000001", "300750" };
+    u.varieties.push_back(stock);
+    const std::string text = UniverseToJson(u);
+    EXPECT_NE(text.find("\"VolumeUnit\""), std::string::npos);
+    EXPECT_EQ(UniverseToJson(DefaultUniverse()).find("VolumeUnit"), std::string::npos);
+    std::string error;
+    const auto loaded = ParseUniverse(text, &error);
+    ASSERT_TRUE(loaded.has_value()) << error;
+    EXPECT_EQ(loaded->FindContract("300750")->variety->volumeUnit, 100);
+    EXPECT_EQ(loaded->FindContract("rb2701")->variety->volumeUnit, 0);
+    EXPECT_EQ(DumpUniverse(*loaded), DumpUniverse(u));
+}
+
 TEST(UniverseFile, BadFilesNameTheField)
 {
     const std::string good = R"({"Markets":[{"MarketID":2000,"Code":"SHFE"}],
@@ -37,6 +65,10 @@ TEST(UniverseFile, BadFilesNameTheField)
         { "\"Market\":2000", "\"Market\":2100", "Varieties[0].Market" },
         { "\"Contracts\":[\"rb2701\"]}]}", "\"Contracts\":[\"rb2701\"]}],\"Holidays\":[\"x\"]}", "Holidays[0]" },
         { "{\"Markets\"", "[{\"Markets\"", "not valid JSON" },
+        { "\"Limit\":7", "\"Limit\":7,\"VolumeUnit\":0", "Varieties[0].VolumeUnit" },
+        { "\"Limit\":7", "\"Limit\":7,\"VolumeUnit\":-100", "Varieties[0].VolumeUnit" },
+        { "\"Limit\":7", "\"Limit\":7,\"VolumeUnit\":1.5", "Varieties[0].VolumeUnit" },
+        { "\"Limit\":7", "\"Limit\":7,\"VolumeUnit\":\"100\"", "Varieties[0].VolumeUnit" },
     };
     for (const auto& c : cases) {
         std::string text = good;

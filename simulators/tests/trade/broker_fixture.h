@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,11 +58,68 @@ inline Json::Value Record(std::initializer_list<std::pair<const wchar_t*, std::s
     return r;
 }
 
+// The money invariant and the book's agreement with the queries, for one user.
+inline void ExpectConsistent(const std::string& user, Broker& broker, const std::function<Result(int)>& query)
+{
+    Json::Value book;
+    ASSERT_TRUE(ParseUtf8Json(broker.Book(user), book));
+    const Json::Value& fund = book[L"fund"];
+    EXPECT_EQ(Cents(fund, step::kBalance) - Cents(fund, step::kFundMargin) - Cents(fund, step::kFundFrozen),
+              Cents(fund, step::kFundAvailable))
+        << user;
+    EXPECT_EQ(query(step::kFund).records.at(0), fund) << user;
+    const Result orders = query(step::kOrders), trades = query(step::kTrades), positions = query(step::kPositions);
+    ASSERT_EQ(orders.records.size(), book[L"orders"].size()) << user;
+    for (Json::ArrayIndex i = 0; i < book[L"orders"].size(); ++i)
+        for (const wchar_t* f : { step::kOrderNo, step::kStatus, step::kTraded, step::kVolume, step::kCancelled })
+            EXPECT_EQ(orders.records[i][f], book[L"orders"][i][f]) << user;
+    ASSERT_EQ(trades.records.size(), book[L"trades"].size()) << user;
+    for (Json::ArrayIndex i = 0; i < book[L"trades"].size(); ++i)
+        for (const wchar_t* f : { step::kTradeNo, step::kOrderNo, step::kTraded, step::kPrice })
+            EXPECT_EQ(trades.records[i][f], book[L"trades"][i][f]) << user;
+    ASSERT_EQ(positions.records.size(), book[L"positions"].size()) << user;
+    long long margin = 0;
+    for (Json::ArrayIndex i = 0; i < book[L"positions"].size(); ++i) {
+        for (const wchar_t* f : { step::kPositionVolume, step::kTodayVolume, step::kEarlierVolume, step::kMargin })
+            EXPECT_EQ(positions.records[i][f], book[L"positions"][i][f]) << user;
+        EXPECT_EQ(Int(positions.records[i], step::kPositionVolume),
+                  Int(positions.records[i], step::kTodayVolume) + Int(positions.records[i], step::kEarlierVolume));
+        margin += Cents(positions.records[i], step::kMargin);
+    }
+    EXPECT_EQ(margin, Cents(fund, step::kFundMargin)) << user;
+}
+
+// A stock market beside `base`: SZSE with two stocks (000001 and 300750), traded in units of
+// 100. The information panels' universe has an index 000001 of its own.
+inline Universe StockUniverse(Universe base, std::vector<std::string> codes = { "000001", "300750" })
+{
+    int group = 0;
+    for (const Variety& v : base.varieties)
+        group = std::max(group, v.group.id);
+    base.markets.push_back({ 1100, "SZSE", "深圳证券交易所" });
+    Variety stock;
+    stock.code = "szstock";
+    stock.name = "深市股票";
+    stock.market = 1100;
+    stock.tick = 0.01;
+    stock.multiplier = 1;
+    stock.deci = 2;
+    stock.limitPercent = 10;
+    stock.volumeUnit = 100;
+    stock.basePrice = 12;
+    stock.group = { group + 1, 1, 5, { { 930, 1130 }, { 1300, 1500 } } };
+    stock.contracts = std::move(codes);
+    base.varieties.push_back(stock);
+    return base;
+}
+
 struct Recorder : BrokerListener {
     std::vector<OrderEvent> orders;
     std::vector<TradeEvent> trades;
     std::vector<SessionEvent> sessions;
     std::vector<RollEvent> rolls;
+    std::vector<ExecOrderEvent> execOrders;
+    void OnExecOrder(const ExecOrderEvent& e) override { execOrders.push_back(e); }
     void OnOrder(const OrderEvent& e) override { orders.push_back(e); }
     void OnTrade(const TradeEvent& e) override { trades.push_back(e); }
     void OnSession(const SessionEvent& e) override { sessions.push_back(e); }
@@ -81,21 +139,29 @@ struct Recorder : BrokerListener {
         trades.clear();
         sessions.clear();
         rolls.clear();
+        execOrders.clear();
     }
 };
 
 class BrokerTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Start(DefaultUniverse(), { { "demo", "demo", 8 }, { "other", "pw", 8 } }); }
+    void TearDown() override
     {
+        if (broker)
+            broker->RemoveListener(&events);
+    }
+    // A fresh broker over `universe` with `accounts`, at 10:00 of kDay.
+    void Start(Universe universe, std::vector<AccountSpec> accounts)
+    {
+        TearDown();
         events.Clear();
-        model = std::make_shared<MarketModel>(DefaultUniverse(), 7);
+        model = std::make_shared<MarketModel>(std::move(universe), 7);
         clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), TimeOf(kDay, 600));
         source = std::make_shared<ModelSource>(model, clock);
-        broker = std::make_shared<Broker>(source, std::vector<AccountSpec> { { "demo", "demo", 8 }, { "other", "pw", 8 } });
+        broker = std::make_shared<Broker>(source, std::move(accounts));
         broker->AddListener(&events);
     }
-    void TearDown() override { broker->RemoveListener(&events); }
 
     Result Insert(const std::string& user, const Json::Value& record)
     {

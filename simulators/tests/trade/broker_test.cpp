@@ -24,37 +24,6 @@ long long CommissionOf(const Contract& c, int units, int lots)
            std::llround(lots * kCommissionPerLot * 100);
 }
 
-// The money invariant and the book's agreement with the queries, for one user.
-void ExpectConsistent(const std::string& user, Broker& broker, const std::function<Result(int)>& query)
-{
-    Json::Value book;
-    ASSERT_TRUE(ParseUtf8Json(broker.Book(user), book));
-    const Json::Value& fund = book[L"fund"];
-    EXPECT_EQ(Cents(fund, step::kBalance) - Cents(fund, step::kFundMargin) - Cents(fund, step::kFundFrozen),
-              Cents(fund, step::kFundAvailable))
-        << user;
-    EXPECT_EQ(query(step::kFund).records.at(0), fund) << user;
-    const Result orders = query(step::kOrders), trades = query(step::kTrades), positions = query(step::kPositions);
-    ASSERT_EQ(orders.records.size(), book[L"orders"].size()) << user;
-    for (Json::ArrayIndex i = 0; i < book[L"orders"].size(); ++i)
-        for (const wchar_t* f : { step::kOrderNo, step::kStatus, step::kTraded, step::kVolume, step::kCancelled })
-            EXPECT_EQ(orders.records[i][f], book[L"orders"][i][f]) << user;
-    ASSERT_EQ(trades.records.size(), book[L"trades"].size()) << user;
-    for (Json::ArrayIndex i = 0; i < book[L"trades"].size(); ++i)
-        for (const wchar_t* f : { step::kTradeNo, step::kOrderNo, step::kTraded, step::kPrice })
-            EXPECT_EQ(trades.records[i][f], book[L"trades"][i][f]) << user;
-    ASSERT_EQ(positions.records.size(), book[L"positions"].size()) << user;
-    long long margin = 0;
-    for (Json::ArrayIndex i = 0; i < book[L"positions"].size(); ++i) {
-        for (const wchar_t* f : { step::kPositionVolume, step::kTodayVolume, step::kEarlierVolume, step::kMargin })
-            EXPECT_EQ(positions.records[i][f], book[L"positions"][i][f]) << user;
-        EXPECT_EQ(Int(positions.records[i], step::kPositionVolume),
-                  Int(positions.records[i], step::kTodayVolume) + Int(positions.records[i], step::kEarlierVolume));
-        margin += Cents(positions.records[i], step::kMargin);
-    }
-    EXPECT_EQ(margin, Cents(fund, step::kFundMargin)) << user;
-}
-
 TEST_F(BrokerTest, ABuyAtTheAskFillsAtOnceAndTakesMarginAndCommissionFromAvailable)
 {
     const Contract rb = *model->GetUniverse().FindContract("rb2701");
