@@ -200,9 +200,9 @@ TEST_F(StripLists, OddBuffersReadNoRowOutsideAndDrawNothingWithoutRows)
         buffer.firstOffset = offset;
         for (int strip = 0; strip < 2; ++strip)
             for (int row = 0; row < 3; ++row) {
-                const int before = list.RowBefore(strip, row);
-                EXPECT_GE(before, -1);
-                EXPECT_LE(before, buffer.rowCount);
+                const int shown = list.RowIndex(strip, row);
+                EXPECT_GE(shown, -1);
+                EXPECT_LT(shown, buffer.rowCount);
                 Text(strip, row, 1);
             }
     }
