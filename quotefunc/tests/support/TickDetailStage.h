@@ -145,7 +145,7 @@ public:
 };
 
 class TickDetailStage : public zrfunctest::ZRFuncStage {
-protected:
+public:
     explicit TickDetailStage(int dpi = 96) : ZRFuncStage(dpi)
     {
         Veko::DataAgentMgr::Destroy();

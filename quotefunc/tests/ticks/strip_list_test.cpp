@@ -206,6 +206,12 @@ TEST_F(StripLists, OddBuffersReadNoRowOutsideAndDrawNothingWithoutRows)
                 Text(strip, row, 1);
             }
     }
+    // A row shows the tick of its own serial, and nothing where the serial is missing.
+    buffer.firstOffset = 37;
+    EXPECT_EQ(list.RowIndex(1, 0), 2) << "serial 40";
+    EXPECT_EQ(list.RowIndex(1, 1), 3) << "serial 41";
+    EXPECT_EQ(list.RowIndex(0, 0), -1) << "serial 37";
+    EXPECT_EQ(Text(0, 2, 0), L"") << "serial 39";
     buffer.firstOffset = 0;
     Paint();
     EXPECT_EQ(list.cellsByStrip[0], 6);

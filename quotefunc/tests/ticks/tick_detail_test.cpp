@@ -18,7 +18,7 @@ using namespace tickdetailstage;
 using zrfunc::CDCTransactionDetail;
 
 class TickDetail : public TickDetailStage {
-protected:
+public:
     explicit TickDetail(int dpi = 96) : TickDetailStage(dpi) {}
 
     // The rectangle of `groups` column groups of `perGroup` ticks for the shown instrument.
@@ -61,7 +61,7 @@ protected:
 };
 
 class TickDetail144 : public TickDetail {
-protected:
+public:
     TickDetail144() : TickDetail(144) {}
 };
 
@@ -103,7 +103,8 @@ TEST_F(TickDetail144, SixHundredTicksOnPagesOfAHundred)
     ExpectPageFourOfSix(*this, *display);
 }
 
-TEST_F(TickDetail, AGapAfterALaterStartAsksForTheRunBeforeIt)
+// Serials 5 to 9 then 12 ask for the run before 12; 0 to 9 then 12 leave it to the pages.
+void ExpectTheGapRequests(TickDetail& test)
 {
     const struct {
         const char* what;
@@ -120,31 +121,39 @@ TEST_F(TickDetail, AGapAfterALaterStartAsksForTheRunBeforeIt)
             auto run = TickRun(from, to - from + 1);
             ticks.insert(ticks.end(), run.begin(), run.end());
         }
-        SetTicks(L"rb2705", ticks);
-        subscriptions->requests.clear();
-        Show(L"rb2705");
-        const auto requests = TickRequests();
+        test.SetTicks(L"rb2705", ticks);
+        test.subscriptions->requests.clear();
+        CDCTransactionDetail& display = test.Show(L"rb2705");
+        const auto requests = test.TickRequests();
         ASSERT_EQ(static_cast<int>(requests.size()), c.requests) << c.what;
         if (requests.empty()) continue;
-        EXPECT_EQ(requests[0].key, display->TickKey());
-        EXPECT_EQ(requests[0].options[L"Count"].asInt(), std::max(display->Layout().Page(), 250)) << c.what;
+        EXPECT_EQ(requests[0].key, display.TickKey());
+        EXPECT_EQ(requests[0].options[L"Count"].asInt(), std::max(display.Layout().Page(), 250)) << c.what;
         EXPECT_EQ(requests[0].options[L"StartPos"].asInt(), 12) << c.what;
     }
 }
 
-TEST_F(TickDetail, TheWheelTowardTheUserPagesForward)
+TEST_F(TickDetail, AGapAfterALaterStartAsksForTheRunBeforeIt) { ExpectTheGapRequests(*this); }
+
+TEST_F(TickDetail144, AGapAfterALaterStartAsksForTheRunBeforeIt) { ExpectTheGapRequests(*this); }
+
+void ExpectTheWheelToPageForward(TickDetail& test)
 {
-    SetTicks(L"rb2705", TickRun(0, 600));
-    Show(L"rb2705");
-    ASSERT_NO_FATAL_FAILURE(Place(2, 20));
-    display->Page(zrfunc::PageFirst);
-    ASSERT_EQ(display->anchor, 0);
-    Wheel(-120);
-    EXPECT_TRUE(consumed);
-    EXPECT_EQ(display->anchor, 39) << "one page on, its last tick kept";
-    Wheel(120);
-    EXPECT_EQ(display->anchor, 0) << "away from the user: back";
+    test.SetTicks(L"rb2705", TickRun(0, 600));
+    CDCTransactionDetail& display = test.Show(L"rb2705");
+    ASSERT_NO_FATAL_FAILURE(test.Place(2, 20));
+    display.Page(zrfunc::PageFirst);
+    ASSERT_EQ(display.anchor, 0);
+    test.Wheel(-120);
+    EXPECT_TRUE(test.consumed);
+    EXPECT_EQ(display.anchor, 39) << "one page on, its last tick kept";
+    test.Wheel(120);
+    EXPECT_EQ(display.anchor, 0) << "away from the user: back";
 }
+
+TEST_F(TickDetail, TheWheelTowardTheUserPagesForward) { ExpectTheWheelToPageForward(*this); }
+
+TEST_F(TickDetail144, TheWheelTowardTheUserPagesForward) { ExpectTheWheelToPageForward(*this); }
 
 TEST_F(TickDetail, KeysRunThePageActions)
 {
