@@ -223,6 +223,7 @@ bool CDCDetailFrame::PrepareMemory(int width, int height)
     memBitmap = ::CreateCompatibleBitmap(parentDC, width, height);
     oldBitmap = ::SelectObject(memDC, memBitmap);
     memSize = { width, height };
+    ++memGeneration;
     return true;
 }
 

@@ -100,6 +100,8 @@ public:
     HBITMAP memBitmap {};
     HGDIOBJ oldBitmap {};
     SIZE memSize {};
+    // Counts the memory pictures made, so that a new one (blank) is told from the old.
+    int memGeneration { 0 };
     RECT rect {};
     OwnerHandle ownerHandle;
     Veko::Utility::Handle<Veko::Utility::JsonDataUnit> persistentUnit;

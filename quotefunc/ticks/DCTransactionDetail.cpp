@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #include "platform/afx/afxwin.h"
 #include "platform/format.h"
@@ -255,13 +257,41 @@ std::vector<std::wstring> CDCTransactionDetail::TitleTexts() const
     return texts;
 }
 
+bool CDCTransactionDetail::TitleLook::operator==(const TitleLook& other) const
+{
+    return texts == other.texts && ::EqualRect(&place, &other.place) && picture == other.picture && size.cx == other.size.cx &&
+           size.cy == other.size.cy && background == other.background && text == other.text &&
+           std::memcmp(&font, &other.font, sizeof font) == 0 && std::equal(std::begin(images), std::end(images), other.images);
+}
+
+CDCTransactionDetail::TitleLook CDCTransactionDetail::CurrentTitleLook() const
+{
+    TitleLook look;
+    look.texts = TitleTexts();
+    look.place = rect;
+    look.picture = memGeneration;
+    look.size = memSize;
+    look.background = QuoteTheme.background;
+    look.text = QuoteTheme.text;
+    look.font = QuoteTheme.commonFontDesc;
+    look.images[0] = QuoteTheme.firstPageImage;
+    look.images[1] = QuoteTheme.lastPageImage;
+    look.images[2] = QuoteTheme.pageBackImage;
+    look.images[3] = QuoteTheme.pageForwardImage;
+    return look;
+}
+
 void CDCTransactionDetail::Repaint()
 {
     const int width = rect.right - rect.left;
     if (!parentDC || width <= 0) return;
     if (!PrepareMemory(width, std::max(TitleHeight(), 1))) return;
-    const int textEnd = PaintTitleTexts(TitleTexts());
-    PaintPageButtons(textEnd);
+    TitleLook look = CurrentTitleLook();
+    if (!(look == paintedTitle)) {
+        const int textEnd = PaintTitleTexts(look.texts);
+        PaintPageButtons(textEnd);
+        paintedTitle = std::move(look);
+    }
     CopyTitle(TitleHeight());
     if (!onlyNewTicks) list.RedrawAllStrips();
     onlyNewTicks = false;
@@ -339,6 +369,7 @@ bool CDCTransactionDetail::OnWindowMsg(std::int32_t code)
         FreeTicks();
         LoadTicks();
     } else if (code == DetailThemeCode) {
+        paintedTitle = {};
         MeasureUnits();
         if (list.GetSafeHwnd()) {
             ApplyListLook();

@@ -85,12 +85,27 @@ private:
     void ReserveTicks(int needed);
     void FreeTicks();
     // The ticks of the day as shown: own volumes, prices checked, times converted; the lowest
-    // serial after a gap, or -1.
-    std::int32_t PrepareTicks();
+    // serial after a gap, or -1. `inOrder` tells whether every serial rose.
+    std::int32_t PrepareTicks(bool& inOrder);
     void RequestRun(std::int32_t startPos) const;
     void FillBuffer();
     LoadedTicks Loaded() const;
     void PaintPageButtons(int textEnd);
+    // What the title line in the memory picture was drawn from: a repaint with the same look
+    // only copies it again (every series notice repaints, and the title seldom changes).
+    struct TitleLook {
+        std::vector<std::wstring> texts;
+        RECT place {};
+        int picture { 0 };
+        SIZE size {};
+        COLORREF background {};
+        COLORREF text {};
+        LOGFONTW font {};
+        const void* images[4] {};
+        bool operator==(const TitleLook& other) const;
+    };
+    TitleLook CurrentTitleLook() const;
+    TitleLook paintedTitle;
     // The strips redraw in full at the next paint unless only new ticks came.
     bool onlyNewTicks { false };
 };

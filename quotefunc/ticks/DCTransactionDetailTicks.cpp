@@ -27,6 +27,11 @@ public:
     TickClock(const Veko::STKPTR& stock, Interface::TimeServiceI* time, const Veko::BaseMarketData* market)
         : m_stock(stock), m_time(time), m_market(market)
     {
+        if (m_market) {
+            m_year = m_market->MarketTime.Year;
+            m_month = m_market->MarketTime.Month;
+            m_day = m_market->MarketTime.Day;
+        }
         if (m_time) {
             m_crosses = m_time->CrossesMidnight(stock);
             if (m_crosses) m_friday = m_time->GetFridayExtension(stock);
@@ -36,9 +41,9 @@ public:
     void Convert(Veko::Utility::VirDate& time)
     {
         if (m_market) {
-            time.Year = m_market->MarketTime.Year;
-            time.Month = m_market->MarketTime.Month;
-            time.Day = m_market->MarketTime.Day;
+            time.Year = m_year;
+            time.Month = m_month;
+            time.Day = m_day;
         }
         if (time.Hour == m_rawHour) {
             time.Hour = m_shownHour;
@@ -63,6 +68,9 @@ private:
     const Veko::BaseMarketData* m_market;
     bool m_crosses { false };
     std::int32_t m_friday { -1 };
+    std::int32_t m_year { 0 };
+    std::int32_t m_month { 0 };
+    std::int32_t m_day { 0 };
     std::int32_t m_rawHour { -1 };
     std::int32_t m_shownHour { 0 };
 };
@@ -123,13 +131,13 @@ void CDCTransactionDetail::LoadTicks()
         FreeTicks();
     } else {
         if (fromStart && ticks[0].Serial != 0) RequestRun(TickRequestCount(Layout()) - 1);
-        const std::int32_t gap = PrepareTicks();
+        bool inOrder = true;
+        const std::int32_t gap = PrepareTicks(inOrder);
         if (gap >= 0 && ticks[0].Serial != 0) RequestRun(gap);
         const LoadedTicks loaded = Loaded();
         anchor = AnchorAfterLoad(anchor, previousEnd, Layout(), loaded);
         // Serials that go back or repeat must not carry the view off the loaded ticks.
-        if (!std::is_sorted(ticks.begin(), ticks.begin() + count,
-                            [](const Veko::TickRecord& a, const Veko::TickRecord& b) { return a.Serial <= b.Serial; }))
+        if (!inOrder)
             anchor = std::clamp(anchor, std::min(loaded.first, loaded.last), std::max(loaded.first, loaded.last));
         onlyNewTicks = previousFirst == loaded.first && previousEnd >= 0 && loaded.last >= previousEnd;
     }
@@ -137,7 +145,7 @@ void CDCTransactionDetail::LoadTicks()
     Repaint();
 }
 
-std::int32_t CDCTransactionDetail::PrepareTicks()
+std::int32_t CDCTransactionDetail::PrepareTicks(bool& inOrder)
 {
     const auto quotes = GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     const auto advance = GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
@@ -146,15 +154,36 @@ std::int32_t CDCTransactionDetail::PrepareTicks()
     TickClock clock(stock, time.get(), market.get());
     rows.resize(static_cast<std::size_t>(count));
     std::int32_t gap = -1;
-    for (int i = count - 1; i >= 0; --i) {
-        Veko::TickRecord& tick = ticks[i];
-        if (tick.Now != 0 && advance) tick.Now = advance->PickValidValue(tick.Now, 0);
-        clock.Convert(tick.DateTime);
-        if (i >= 1) {
-            tick.Volume -= ticks[i - 1].Volume;
-            if (static_cast<long long>(tick.Serial) - ticks[i - 1].Serial >= 2) gap = tick.Serial;
+    inOrder = true;
+    // Oldest first, so that the array is read in the order it lies in memory: each tick's own
+    // volume comes from the running volume kept from the tick before, and the first gap found
+    // is the lowest. A price like the one before needs no second look at the service.
+    double running = 0;
+    std::int32_t rawPrice = 0;
+    std::int32_t validPrice = 0;
+    // Locals, so that the stores into the rows do not make the loop read the members again.
+    Veko::TickRecord* const loaded = ticks.data();
+    TickRow* const out = rows.data();
+    const int n = count;
+    for (int i = 0; i < n; ++i) {
+        Veko::TickRecord& tick = loaded[i];
+        if (tick.Now != 0 && advance) {
+            if (tick.Now != rawPrice) {
+                rawPrice = tick.Now;
+                validPrice = advance->PickValidValue(tick.Now, 0);
+            }
+            tick.Now = validPrice;
         }
-        rows[i] = { tick.Serial,  tick.DateTime.Hour, tick.DateTime.Minute, tick.DateTime.Second, tick.Now,
+        clock.Convert(tick.DateTime);
+        const double cumulative = tick.Volume;
+        if (i >= 1) {
+            tick.Volume -= running;
+            const long long step = static_cast<long long>(tick.Serial) - loaded[i - 1].Serial;
+            if (step >= 2 && gap < 0) gap = tick.Serial;
+            if (step <= 0) inOrder = false;
+        }
+        running = cumulative;
+        out[i] = { tick.Serial,  tick.DateTime.Hour, tick.DateTime.Minute, tick.DateTime.Second, tick.Now,
                     tick.Amount,  tick.Volume,        tick.TradeDirect };
     }
     return gap;

@@ -234,8 +234,20 @@ bool CDataListCtrl::RepaintChangedStrips()
         const bool firstSame = first >= 0 && strip.firstSeq == data->rows[first].sequence;
         const bool lastSame = last >= 0 && strip.lastSeq == data->rows[last].sequence;
         if (firstSame && lastSame) continue;
+        if (firstSame && DrawAddedRows(dc.GetSafeHdc(), s)) continue;
         strip.Draw(dc.GetSafeHdc());
     }
+    return true;
+}
+
+bool CDataListCtrl::DrawAddedRows(HDC dc, int s)
+{
+    CSubMemList& strip = *strips[s];
+    if (strip.drawnRows < 0 || strip.drawnRows >= rowsPerStrip) return false;
+    // Only when the last row drawn still shows the same tick: the rows below it are blank.
+    const int drawn = RowIndex(s, strip.drawnRows);
+    if (drawn < 0 || data->rows[drawn].sequence != strip.lastSeq) return false;
+    for (int row = strip.drawnRows + 1; row < rowsPerStrip && RowIndex(s, row) >= 0; ++row) strip.DrawRowRange(dc, row, 1);
     return true;
 }
 

@@ -1,9 +1,9 @@
 // CDataListCtrl: the strip list of the tick displays. It reads its rows from the display's
 // tick data buffer, formats each cell by its column's kind (time, price, change, volume,
 // opening, closing, tick nature) and, when new ticks arrive, repaints only the strips whose
-// first or last row changed. The reference price of the change and the price colours is read
-// once per paint. Its colours and fonts come from the strip list theme unless its owner gives
-// them (UseColours).
+// first or last row changed, and of a strip that only gained rows only the new rows. The
+// reference price of the change and the price colours is read once per paint. Its colours and
+// fonts come from the strip list theme unless its owner gives them (UseColours).
 //
 // UI thread only.
 #pragma once
@@ -70,6 +70,9 @@ private:
     // interest for the buffer's first row).
     double OpenInterestChange(int rowIndex) const;
     std::wstring RowText(const TickRow& row, int rowIndex, int kind, COLORREF& colour) const;
+    // The rows added below the last one strip `s` drew, each copied as it is drawn; false when
+    // the strip must be drawn whole.
+    bool DrawAddedRows(HDC dc, int s);
 
     bool ownColours { false };
     bool redrawAll { false };

@@ -262,14 +262,42 @@ TEST_F(StripLists, ANewTickRedrawsOnlyTheStripsWhoseRowsChanged)
     Use(more);
     Paint();
     EXPECT_EQ(list.cellsByStrip.count(0), 0u) << "its first and last rows stayed";
-    EXPECT_EQ(list.cellsByStrip[1], 8);
-    EXPECT_EQ(list.cellsByStrip[2], 8);
+    EXPECT_EQ(list.cellsByStrip[1], 2) << "only the new row of the strip it joined";
+    EXPECT_EQ(list.cellsByStrip[2], 8) << "a strip without rows draws whole";
     EXPECT_EQ(list.strips[1]->lastSeq, 6);
+    EXPECT_EQ(list.strips[1]->drawnRows, 2);
 
-    // Nothing new: the full strips stay, the partial ones draw again.
+    // Nothing new: the strips that only gain rows stay too.
     Paint();
     EXPECT_EQ(list.cellsByStrip.count(0), 0u);
-    EXPECT_EQ(list.cellsByStrip[1], 8);
+    EXPECT_EQ(list.cellsByStrip.count(1), 0u);
+
+    // A strip whose first row changed draws whole again.
+    std::vector<TickRow> later(more.begin() + 2, more.end());
+    Use(later);
+    buffer.firstOffset = 2;
+    Paint();
+    EXPECT_EQ(list.cellsByStrip[0], 8);
+    EXPECT_EQ(list.strips[0]->firstSeq, 2);
+}
+
+// Rows drawn one by one as they come give the same picture as the strips drawn whole.
+TEST_F(StripLists, AddedRowsLookAsIfTheStripWereDrawnWhole)
+{
+    buffer.rowsPerStrip = 4;
+    Use({ Tick(0, 3800, 100, 2, 1), Tick(1, 3801, 101, 1, 1) });
+    Create(300, 100, 100, { 0, 1 });
+    std::vector<TickRow> more = rows;
+    for (int serial = 2; serial < 7; ++serial) {
+        more.push_back(Tick(serial, 3800 + serial % 3, 100 + serial, 1, 1 + serial % 2));
+        Use(more);
+        Paint();
+    }
+    const platform::PixelBuffer added = hl::CaptureWindow(list.GetSafeHwnd());
+    list.RedrawAllStrips();
+    Paint();
+    const platform::PixelBuffer whole = hl::CaptureWindow(list.GetSafeHwnd());
+    EXPECT_EQ(added.pixels, whole.pixels);
 }
 
 TEST_F(StripLists, RowRangeDrawsAtMostOneStripOfRows)

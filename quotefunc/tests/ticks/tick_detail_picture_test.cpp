@@ -153,6 +153,49 @@ TEST_F(TickDetailPicture, ButtonsGiveWayToTheTitlesTexts)
     for (const RECT& button : display->pageButtons) EXPECT_TRUE(::IsRectEmpty(&button));
 }
 
+// The title band of the page window, row by row.
+std::vector<std::uint32_t> TitleBand(HWND window, int height)
+{
+    const platform::PixelBuffer picture = hl::CaptureWindow(window);
+    const int rows = std::min(height, picture.height);
+    return { picture.pixels.begin(), picture.pixels.begin() + static_cast<std::ptrdiff_t>(rows) * picture.width };
+}
+
+// A repaint with the same title copies the drawn one again over whatever covered it; a new
+// page number draws it anew.
+TEST_F(TickDetailPicture, TheTitleIsCopiedAgainAndDrawnAnewWhenItsTextsChange)
+{
+    ShowTwoGroups();
+    // Wide enough for the page number after the keys' help.
+    frame.MoveWindow(0, 0, 1400, 300);
+    desktop->MoveWindow(0, 0, 1400, 300);
+    display->SetRect(0, 0, 1400, 300);
+    SetTicks(L"rb2705", TickRun(0, 400));
+    display->LoadTicks();
+    hl::PumpUntilIdle();
+    // The page window has painted its own background since; the title goes on top.
+    display->Page(zrfunc::PageLast);
+    const int height = static_cast<int>(display->titleFactor * display->unitHeight);
+    const HWND page = desktop->GetSafeHwnd();
+    const std::vector<std::uint32_t> last = TitleBand(page, height);
+
+    {
+        CClientDC dc(desktop.get());
+        const RECT band { 0, 0, display->rect.right, height };
+        const HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+        ::FillRect(dc.GetSafeHdc(), &band, white);
+        ::DeleteObject(white);
+    }
+    ASSERT_NE(TitleBand(page, height), last);
+    display->Repaint();
+    EXPECT_EQ(TitleBand(page, height), last) << "the same title, copied again";
+
+    display->Page(zrfunc::PagePrevious);
+    EXPECT_NE(TitleBand(page, height), last) << "another page number";
+    display->Page(zrfunc::PageLast);
+    EXPECT_EQ(TitleBand(page, height), last);
+}
+
 class TickDetailPicture144 : public TickDetailPicture {
 protected:
     TickDetailPicture144() : TickDetailPicture(144) {}
