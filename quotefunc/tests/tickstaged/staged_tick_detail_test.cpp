@@ -1,15 +1,16 @@
 // The tick detail against the quote simulator run as its own program (`vksim quote` on
 // 127.0.0.1, manual clock): the staged ZRSvc, ZRCom and ZRData, a default quote session logged
-// in as demo with market 2000's names, and the tick detail's content window made by the
-// library's provider on a page desktop, so that its subscription goes through the real
-// subscription service, its ticks come from the data component's agents and the simulator's
-// request log shows what it asked for.
+// in as demo with market 2000's names (as the staged multi-stock pages connect), and the tick
+// detail's content window made by the library's provider on a page desktop, so that its
+// subscription goes through the real subscription service, its ticks come from the data
+// component's agents and the simulator's request log shows what it asked for.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <thread>
 
+#include "MultiStockPageStage.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "frame/pages/DlgDesktop.h"
@@ -93,18 +94,8 @@ protected:
     {
         ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
         ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
-            installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
-        ASSERT_TRUE(sessions);
-        const auto ports = simulator.Ports();
-        ASSERT_GT(ports.first, 0);
-        session = frametest::LogInDemoSession(*sessions, ports);
-        ASSERT_TRUE(session);
-        ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
-        Json::Value sync(Json::objectValue);
-        sync[L"Sync"] = true;
-        ASSERT_TRUE(session->RequestNameTables(sync));
-        ASSERT_TRUE(session->CheckNameTable(2000, sync));
+        std::vector<Veko::STKPTR> stocks;
+        multistockpagestage::ConnectTenFutures(installation, simulator, sessions, session, stocks);
     }
     // The window of the provider on a page desktop, showing au2702.
     void Open()
