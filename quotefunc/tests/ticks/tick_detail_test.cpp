@@ -9,6 +9,8 @@
 #include "platform/winmenu.h"
 #include "futures/FuturesInfo.h"
 #include "sdk/component/AdvanceDataSvcI.h"
+#include "TradeStandIn.h"
+#include "support/NullOptionsData.h"
 #include "support/TickDetailStage.h"
 #include "ticks/TickPaging.h"
 
@@ -217,6 +219,50 @@ TEST_F(TickDetail, TheMenuPutsThePageItemsOnTopWithTheCallersIds)
     }
     EXPECT_FALSE(display->OnMenuCommand({ { L"Identity", L"联动设置" } }));
     EXPECT_FALSE(display->OnMenuCommand({}));
+}
+
+class OneTickOption : public logintest::NullOptionsDataSvc {
+public:
+    bool IsOption(const Veko::STKPTR& stock) override { return stock == Veko::STKPTR(2000, L"au2702"); }
+};
+
+// With a trade account logged in, an option's menu starts with the enquiry, which runs the
+// instruction for the shown instrument; the page items follow with their ids moved on.
+TEST_F(TickDetail, AnOptionsMenuOffersTheEnquiryFirstWithALoggedInAccount)
+{
+    const auto engine = stage.Add<Veko::TradeStandIn::TradeEngine>();
+    stage.Add<OneTickOption>();
+    const auto instructions = stage.Add<frametest::RecordingInstructSvc>();
+    SetTicks(L"au2702", TickRun(0, 10));
+    Show(L"au2702");
+    const auto identities = [&] {
+        const HMENU menu = ::CreatePopupMenu();
+        const auto rows = display->BuildMenu(menu, 100, {});
+        std::vector<std::wstring> found;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            wchar_t text[32] {};
+            ::GetMenuStringW(menu, static_cast<UINT>(i), text, 31, MF_BYPOSITION);
+            found.push_back(std::to_wstring(::GetMenuItemID(menu, i)) + L" " + (text[0] ? text : L"-"));
+        }
+        ::DestroyMenu(menu);
+        EXPECT_TRUE(rows && rows->size() + 1 >= found.size());
+        return found;
+    };
+    EXPECT_EQ(identities(), (std::vector<std::wstring> { L"100 显示首页", L"101 显示末页", L"102 向前翻页", L"103 向后翻页" }))
+        << "no account logged in";
+
+    Json::Value account(Json::objectValue);
+    account[L"AccountID"] = L"8001";
+    engine->SetActiveAccount(account);
+    const std::vector<std::wstring> withEnquiry = identities();
+    ASSERT_EQ(withEnquiry.size(), 6u);
+    EXPECT_EQ(withEnquiry[0], L"100 期权询价");
+    EXPECT_EQ(withEnquiry[2], L"101 显示首页");
+    EXPECT_EQ(withEnquiry[5], L"104 向后翻页");
+    EXPECT_TRUE(display->OnMenuCommand({ { L"Identity", L"期权询价" } }));
+    const auto calls = instructions->Named(L"OptionEnquiry");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].params, (Veko::Interface::InstructParams { { L"Stock", L"(2000,au2702)" } }));
 }
 
 // Market 2000 counts one side of a trade (the built-in list), 2300 always, 2600 neither.
