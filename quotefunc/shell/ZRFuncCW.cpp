@@ -5,6 +5,7 @@
 #include "platform/afx/afxwin.h"
 #include "report/WReport.h"
 #include "shell/WTReport.h"
+#include "ticks/WTransactionDetail.h"
 
 namespace zrfunc {
 
@@ -15,6 +16,11 @@ using Veko::Interface::ContentWindowParams;
 Veko::Kernel::ContentWindow* ZRFuncCWMakeReport(ContentWindowParams& params) { return new CWReport(params); }
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeTReport(ContentWindowParams& params) { return new CWTReport(params); }
+
+Veko::Kernel::ContentWindow* ZRFuncCWMakeTransactionDetail(ContentWindowParams& params)
+{
+    return new CWTransactionDetail(params);
+}
 
 // The names stay specific to this file: the library compiles in batches.
 struct ZRFuncCWTypeRow {
@@ -32,6 +38,7 @@ struct ZRFuncCWTypeRow {
 // "OptionTReportChart", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart",
 // "OptionStrategy" (which alone gets no handle to itself).
 constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
+    { L"TransactionDetail", L"成交明细", L"成交明细", L"false", &ZRFuncCWMakeTransactionDetail },
     { L"ReportChart", L"报价界面", L"报价界面", L"false", &ZRFuncCWMakeReport },
     { L"OptionTReportChart", L"T型报价", L"期权报价", L"false", &ZRFuncCWMakeTReport },
 };

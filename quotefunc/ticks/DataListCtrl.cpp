@@ -41,7 +41,8 @@ COLORREF ByDirection(int direction, const StripListColours& colours)
 
 std::wstring PriceText(double price, int decimals)
 {
-    const std::wstring format = platform::FormatW(L"%%.%df", std::clamp(decimals, 0, 10));
+    if (decimals < 0) return platform::FormatW(L"%d", static_cast<int>(std::clamp(price, -2147483648.0, 2147483647.0)));
+    const std::wstring format = platform::FormatW(L"%%.%df", std::min(decimals, 10));
     return platform::FormatW(format.c_str(), price);
 }
 
@@ -99,19 +100,42 @@ void CDataListCtrl::ApplyRowsPerStrip()
     rowHeight = static_cast<float>(client.bottom - client.top - headerHeight) / static_cast<float>(rowsPerStrip);
 }
 
-int CDataListCtrl::RowBefore(int strip, int row) const
+int CDataListCtrl::RowIndex(int strip, int row) const
 {
-    if (!data || data->rowCount < 1 || !data->rows) return -1;
-    const int count = data->rowCount;
-    const long long place = static_cast<long long>(row) + data->firstOffset + static_cast<long long>(strip) * data->rowsPerStrip;
-    const long long first = data->rows[0].sequence;
-    const long long last = data->rows[count - 1].sequence;
-    long long k = place + count - last - 2;
-    if (k < 0) {
-        k = std::min(place - first - 1, static_cast<long long>(count - 1));
-        if (k < 0) k = -1;
-    }
-    return static_cast<int>(std::min<long long>(k, count));
+    if (!data || data->rowCount < 1 || !data->rows || row < 0 || strip < 0) return -1;
+    const long long sequence = static_cast<long long>(row) + data->firstOffset + static_cast<long long>(strip) * data->rowsPerStrip;
+    const TickRow* first = data->rows;
+    const TickRow* last = data->rows + data->rowCount;
+    // Rows that do not rise (bad input) only make the search miss; it never leaves the rows.
+    const TickRow* found = std::lower_bound(first, last, sequence,
+                                            [](const TickRow& r, long long s) { return r.sequence < s; });
+    return found != last && found->sequence == sequence ? static_cast<int>(found - first) : -1;
+}
+
+void CDataListCtrl::UseColours(const StripListColours& given)
+{
+    colours = given;
+    ownColours = true;
+    if (rowFont) DeleteObject(rowFont);
+    if (secondFont) DeleteObject(secondFont);
+    rowFont = {};
+    secondFont = {};
+}
+
+std::int32_t CDataListCtrl::ReadReferencePrice() const
+{
+    if (!data) return 0;
+    const auto advance = GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
+    return advance ? advance->GetRefPriceByKind(data->stock, data->priceChangeKind) : 0;
+}
+
+void CDataListCtrl::PreparePaint()
+{
+    const std::int32_t reference = ReadReferencePrice();
+    // Every cell's colour and change compare with it.
+    if (referenceRead && reference != referencePrice) redrawAll = true;
+    referencePrice = reference;
+    referenceRead = true;
 }
 
 double CDataListCtrl::OpenInterestChange(int rowIndex) const
@@ -126,9 +150,9 @@ double CDataListCtrl::OpenInterestChange(int rowIndex) const
     return row.openInterest - quote.LastAmount;
 }
 
-std::wstring CDataListCtrl::RowText(const TickRow& row, int rowIndex, int kind, std::int32_t reference,
-                                     COLORREF& colour) const
+std::wstring CDataListCtrl::RowText(const TickRow& row, int rowIndex, int kind, COLORREF& colour) const
 {
+    const std::int32_t reference = referenceRead ? referencePrice : ReadReferencePrice();
     const double scale = data->priceDivisor != 0 ? data->priceMultiplier / data->priceDivisor : 0;
     const double volumeDivisor = data->volumeDivisor != 0 ? data->volumeDivisor : 1;
     switch (kind) {
@@ -171,12 +195,10 @@ std::wstring CDataListCtrl::CellText(int strip, int row, int column, COLORREF& c
 {
     colour = colours.neutral;
     if (!data || !data->rows || column < 0) return {};
-    const int shown = RowBefore(strip, row) + 1;
-    if (shown < 0 || shown >= data->rowCount) return {};
+    const int shown = RowIndex(strip, row);
+    if (shown < 0) return {};
     const int kind = column < static_cast<int>(data->columnKinds.size()) ? data->columnKinds[column] : -1;
-    const auto advance = GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
-    const std::int32_t reference = advance ? advance->GetRefPriceByKind(data->stock, 0) : 0;
-    return RowText(data->rows[shown], shown, kind, reference, colour);
+    return RowText(data->rows[shown], shown, kind, colour);
 }
 
 void CDataListCtrl::DrawCell(HDC dc, int strip, int row, int column, const RECT& rect)
@@ -189,9 +211,8 @@ void CDataListCtrl::DrawCell(HDC dc, int strip, int row, int column, const RECT&
     SelectObject(dc, rowFont ? rowFont : headerFont);
     RECT cell = rect;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell, columnFormats[column]);
-    const int shown = RowBefore(strip, row) + 1;
-    if (!data->rows || shown < 0 || shown >= data->rowCount) return;
-    if (strip < 0 || strip >= static_cast<int>(strips.size())) return;
+    const int shown = RowIndex(strip, row);
+    if (shown < 0 || strip >= static_cast<int>(strips.size())) return;
     CSubMemList& target = *strips[strip];
     target.lastSeq = data->rows[shown].sequence;
     if (row == 0) target.firstSeq = target.lastSeq;
@@ -201,21 +222,38 @@ void CDataListCtrl::DrawCell(HDC dc, int strip, int row, int column, const RECT&
 bool CDataListCtrl::RepaintChangedStrips()
 {
     if (!data || data->rowCount < 1 || !data->rows) return false;
+    if (redrawAll) {
+        redrawAll = false;
+        return false;
+    }
     CClientDC dc(this);
     for (int s = 0; s < static_cast<int>(strips.size()); ++s) {
         CSubMemList& strip = *strips[s];
-        const int first = RowBefore(s, 0) + 1;
-        const int last = RowBefore(s, 0) + rowsPerStrip;
-        const bool firstSame = first >= 0 && first < data->rowCount && strip.firstSeq == data->rows[first].sequence;
-        const bool lastSame = last >= 0 && last < data->rowCount && strip.lastSeq == data->rows[last].sequence;
+        const int first = RowIndex(s, 0);
+        const int last = RowIndex(s, rowsPerStrip - 1);
+        const bool firstSame = first >= 0 && strip.firstSeq == data->rows[first].sequence;
+        const bool lastSame = last >= 0 && strip.lastSeq == data->rows[last].sequence;
         if (firstSame && lastSame) continue;
+        if (firstSame && DrawAddedRows(dc.GetSafeHdc(), s)) continue;
         strip.Draw(dc.GetSafeHdc());
     }
     return true;
 }
 
+bool CDataListCtrl::DrawAddedRows(HDC dc, int s)
+{
+    CSubMemList& strip = *strips[s];
+    if (strip.drawnRows < 0 || strip.drawnRows >= rowsPerStrip) return false;
+    // Only when the last row drawn still shows the same tick: the rows below it are blank.
+    const int drawn = RowIndex(s, strip.drawnRows);
+    if (drawn < 0 || data->rows[drawn].sequence != strip.lastSeq) return false;
+    for (int row = strip.drawnRows + 1; row < rowsPerStrip && RowIndex(s, row) >= 0; ++row) strip.DrawRowRange(dc, row, 1);
+    return true;
+}
+
 void CDataListCtrl::RefreshFonts()
 {
+    if (ownColours) return;
     colours = ReadStripListColours();
     RecreateFont(rowFont, rowLogFont, ReadStripListFont());
     RecreateFont(secondFont, secondLogFont, ReadStripListSecondFont());

@@ -57,17 +57,48 @@ void CSimpleListCtrl::RefreshHeaderFont()
     headerFont = CreateFontIndirectW(&headerLogFont);
 }
 
+void CSimpleListCtrl::SetStripWidth(int width) { stripWidth = width; }
+
+void CSimpleListCtrl::SetBackgroundColour(COLORREF colour)
+{
+    if (backgroundBrush) DeleteObject(backgroundBrush);
+    backgroundBrush = CreateSolidBrush(colour);
+    textBackColour = colour;
+}
+
+void CSimpleListCtrl::SetHeaderFont(const LOGFONTW& font)
+{
+    if (headerFont) DeleteObject(headerFont);
+    headerLogFont = font;
+    headerFont = CreateFontIndirectW(&headerLogFont);
+}
+
+void CSimpleListCtrl::SetGridColour(COLORREF colour)
+{
+    if (gridPen) DeleteObject(gridPen);
+    gridPenColour = colour;
+    gridPen = CreatePen(PS_SOLID, 1, gridPenColour);
+}
+
+void CSimpleListCtrl::RemoveAllColumns()
+{
+    columnWidths.clear();
+    columnTitles.clear();
+    columnFormats.clear();
+}
+
 void CSimpleListCtrl::LayoutStrips()
 {
     RECT client {};
     GetClientRect(&client);
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
-    if (stripWidth < 1 || (w == clientWidth && h == clientHeight)) return;
+    if (stripWidth < 1 || (w == clientWidth && h == clientHeight && stripWidth == laidStripWidth)) return;
+    const int count = w / stripWidth;
+    if (count < 1) return;
     clientWidth = w;
     clientHeight = h;
-    const int count = clientWidth / stripWidth;
-    if (count < 1) return;
+    laidStripWidth = stripWidth;
     strips.clear();
     CClientDC dc(this);
     for (int i = 0; i < count; ++i) {
@@ -81,6 +112,8 @@ void CSimpleListCtrl::LayoutStrips()
     }
 }
 
+void CSimpleListCtrl::PreparePaint() {}
+
 bool CSimpleListCtrl::RepaintChangedStrips() { return false; }
 
 void CSimpleListCtrl::DrawCell(HDC, int, int, int, const RECT&) {}
@@ -91,6 +124,7 @@ void CSimpleListCtrl::OnPaint()
 {
     CPaintDC dc(this);
     LayoutStrips();
+    PreparePaint();
     if (incremental && RepaintChangedStrips()) return;
     for (const auto& strip : strips) strip->Draw(dc.GetSafeHdc());
 }

@@ -35,9 +35,17 @@ public:
     void CreateBackgroundBrush();
     void CreateGridPen();
     void RefreshHeaderFont();
-    // Re-creates the strips when the client size changed since the last layout.
+    // Re-creates the strips when the client size or the strip width changed since the last layout.
     void LayoutStrips();
+    void SetStripWidth(int width);
+    // An owner's look in place of the strip list theme's.
+    void SetBackgroundColour(COLORREF colour);
+    void SetHeaderFont(const LOGFONTW& font);
+    void SetGridColour(COLORREF colour);
+    void RemoveAllColumns();
 
+    // Once per paint, before any strip draws.
+    virtual void PreparePaint();
     // False: nothing done, the caller draws every strip.
     virtual bool RepaintChangedStrips();
     virtual void DrawCell(HDC dc, int strip, int row, int column, const RECT& rect);
@@ -61,6 +69,7 @@ public:
     int clientWidth { 0 };
     int clientHeight { 0 };
     int stripWidth { 0 };
+    int laidStripWidth { 0 };
     float rowHeight { 0 };
 
 protected:

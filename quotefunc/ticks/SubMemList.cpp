@@ -27,6 +27,10 @@ void CSubMemList::Create(HDC dc, int left, int top, int w, int h)
 void CSubMemList::Draw(HDC dc)
 {
     if (!owner || !memDC) return;
+    // The rows drawn now say what the strip shows; none may be left from an earlier drawing.
+    firstSeq = -1;
+    lastSeq = -1;
+    drawnRows = -1;
     owner->RefreshFonts();
     FillBackground(owner->backgroundBrush);
     DrawHeader();

@@ -32,6 +32,8 @@ enum TickColumnKind : int {
     TickNatureColumn = 6,
 };
 
+// Rows in rising sequence order; strip s, row r shows the row whose sequence is firstOffset +
+// s x rowsPerStrip + r, and nothing when no row has it.
 struct TickDataBuffer {
     int rowCount { 0 };
     const TickRow* rows { nullptr };  // rowCount rows, the display's
@@ -41,6 +43,10 @@ struct TickDataBuffer {
     std::int32_t marketId { 0 };
     Veko::STKPTR stock;
     std::set<std::int32_t> singleSideMarkets;
+    // The kind of reference price (GetRefPriceByKind) the change and the price colours compare
+    // with: "内容窗口.公共参数.合约计算涨跌方式".
+    std::int32_t priceChangeKind { 1 };
+    // Below 0 the prices show as whole numbers.
     int priceDecimals { 2 };
     double priceMultiplier { 1 };
     double priceDivisor { 1 };

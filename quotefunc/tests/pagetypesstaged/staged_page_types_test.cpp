@@ -30,8 +30,7 @@ using Veko::Utility::Handle;
 namespace hl = platform::headless;
 
 // Types of saved cells that no staged component makes, with the page id each gets.
-const std::vector<std::pair<std::wstring, int>> Unmade { { L"TransactionDetail", 1001 }, { L"F10", 1002 },
-                                                         { L"VekoTransactionDetail", 1003 }, { L"VekoBasicInfo", 1004 },
+const std::vector<std::pair<std::wstring, int>> Unmade { { L"F10", 1002 }, { L"VekoBasicInfo", 1004 },
                                                          { L"NoSuchWindow", 1005 } };
 
 // How many pixels of the top-left corner of the page window differ from its background: the

@@ -50,14 +50,13 @@ protected:
 };
 
 // The provider lists only the types it makes, each of which makes its window. Known gap: the
-// windows of "HotSortWindow", "NewsInfo", "NewsTab", "TransactionDetail", "PriceVolumeDetail",
-// "F10", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart" and "OptionStrategy" are
+// windows of "HotSortWindow", "NewsInfo", "NewsTab", "PriceVolumeDetail", "F10", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart" and "OptionStrategy" are
 // not in the library yet, so neither are their rows.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
     ASSERT_TRUE(types);
-    const std::vector<std::wstring> expected { L"ReportChart", L"OptionTReportChart" };
+    const std::vector<std::wstring> expected { L"TransactionDetail", L"ReportChart", L"OptionTReportChart" };
     ASSERT_EQ(types->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& row = (*types)[i];
@@ -69,11 +68,13 @@ TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
         ASSERT_TRUE(made) << i;
         EXPECT_EQ(made->GetType(), expected[i]);
     }
-    EXPECT_EQ((*types)[0].at(L"Name"), L"报价界面");
-    EXPECT_EQ((*types)[0].at(L"MenuName"), L"报价界面");
+    EXPECT_EQ((*types)[0].at(L"Name"), L"成交明细");
+    EXPECT_EQ((*types)[0].at(L"MenuName"), L"成交明细");
+    EXPECT_EQ((*types)[1].at(L"Name"), L"报价界面");
+    EXPECT_EQ((*types)[1].at(L"MenuName"), L"报价界面");
     // Only the T-quote's menu name differs from its name.
-    EXPECT_EQ((*types)[1].at(L"Name"), L"T型报价");
-    EXPECT_EQ((*types)[1].at(L"MenuName"), L"期权报价");
+    EXPECT_EQ((*types)[2].at(L"Name"), L"T型报价");
+    EXPECT_EQ((*types)[2].at(L"MenuName"), L"期权报价");
 }
 
 TEST_F(ReportWindow, OnlyTheExactReportNameMakesAReportWithItsSelfHandleAndType)

@@ -49,6 +49,11 @@ public:
         std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
         Veko::MarketTable::Instance().FindMarket(marketId)->AddItem(item, quote);
     }
+    void AddItem(const Veko::BaseItemData& item, const Veko::DynItemData& quote)
+    {
+        std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
+        Veko::MarketTable::Instance().FindMarket(item.MarketID)->AddItem(item, quote);
+    }
     // `nodes` as the <Nodes> of the user market file, built into the process's blocks.
     bool LoadUserMarket(const frametest::ScratchFolder& folder, const std::wstring& nodes)
     {

@@ -200,12 +200,18 @@ TEST_F(StripLists, OddBuffersReadNoRowOutsideAndDrawNothingWithoutRows)
         buffer.firstOffset = offset;
         for (int strip = 0; strip < 2; ++strip)
             for (int row = 0; row < 3; ++row) {
-                const int before = list.RowBefore(strip, row);
-                EXPECT_GE(before, -1);
-                EXPECT_LE(before, buffer.rowCount);
+                const int shown = list.RowIndex(strip, row);
+                EXPECT_GE(shown, -1);
+                EXPECT_LT(shown, buffer.rowCount);
                 Text(strip, row, 1);
             }
     }
+    // A row shows the tick of its own serial, and nothing where the serial is missing.
+    buffer.firstOffset = 37;
+    EXPECT_EQ(list.RowIndex(1, 0), 2) << "serial 40";
+    EXPECT_EQ(list.RowIndex(1, 1), 3) << "serial 41";
+    EXPECT_EQ(list.RowIndex(0, 0), -1) << "serial 37";
+    EXPECT_EQ(Text(0, 2, 0), L"") << "serial 39";
     buffer.firstOffset = 0;
     Paint();
     EXPECT_EQ(list.cellsByStrip[0], 6);
@@ -256,14 +262,42 @@ TEST_F(StripLists, ANewTickRedrawsOnlyTheStripsWhoseRowsChanged)
     Use(more);
     Paint();
     EXPECT_EQ(list.cellsByStrip.count(0), 0u) << "its first and last rows stayed";
-    EXPECT_EQ(list.cellsByStrip[1], 8);
-    EXPECT_EQ(list.cellsByStrip[2], 8);
+    EXPECT_EQ(list.cellsByStrip[1], 2) << "only the new row of the strip it joined";
+    EXPECT_EQ(list.cellsByStrip[2], 8) << "a strip without rows draws whole";
     EXPECT_EQ(list.strips[1]->lastSeq, 6);
+    EXPECT_EQ(list.strips[1]->drawnRows, 2);
 
-    // Nothing new: the full strips stay, the partial ones draw again.
+    // Nothing new: the strips that only gain rows stay too.
     Paint();
     EXPECT_EQ(list.cellsByStrip.count(0), 0u);
-    EXPECT_EQ(list.cellsByStrip[1], 8);
+    EXPECT_EQ(list.cellsByStrip.count(1), 0u);
+
+    // A strip whose first row changed draws whole again.
+    std::vector<TickRow> later(more.begin() + 2, more.end());
+    Use(later);
+    buffer.firstOffset = 2;
+    Paint();
+    EXPECT_EQ(list.cellsByStrip[0], 8);
+    EXPECT_EQ(list.strips[0]->firstSeq, 2);
+}
+
+// Rows drawn one by one as they come give the same picture as the strips drawn whole.
+TEST_F(StripLists, AddedRowsLookAsIfTheStripWereDrawnWhole)
+{
+    buffer.rowsPerStrip = 4;
+    Use({ Tick(0, 3800, 100, 2, 1), Tick(1, 3801, 101, 1, 1) });
+    Create(300, 100, 100, { 0, 1 });
+    std::vector<TickRow> more = rows;
+    for (int serial = 2; serial < 7; ++serial) {
+        more.push_back(Tick(serial, 3800 + serial % 3, 100 + serial, 1, 1 + serial % 2));
+        Use(more);
+        Paint();
+    }
+    const platform::PixelBuffer added = hl::CaptureWindow(list.GetSafeHwnd());
+    list.RedrawAllStrips();
+    Paint();
+    const platform::PixelBuffer whole = hl::CaptureWindow(list.GetSafeHwnd());
+    EXPECT_EQ(added.pixels, whole.pixels);
 }
 
 TEST_F(StripLists, RowRangeDrawsAtMostOneStripOfRows)
