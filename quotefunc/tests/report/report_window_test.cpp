@@ -51,13 +51,13 @@ protected:
 
 // The provider lists only the types it makes, each of which makes its window. Known gap: the
 // windows of "HotSortWindow", "NewsInfo", "NewsTab", "TransactionDetail", "PriceVolumeDetail",
-// "F10", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart" and "OptionStrategy" are
-// not in the library yet, so neither are their rows.
+// "F10", "ArbCalendarSpreadReportChart", "QuoteBoard" and "OptionStrategy" are not in the
+// library yet, so neither are their rows.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
     ASSERT_TRUE(types);
-    const std::vector<std::wstring> expected { L"ReportChart", L"OptionTReportChart" };
+    const std::vector<std::wstring> expected { L"ReportChart", L"OptionTReportChart", L"KLineF1Chart" };
     ASSERT_EQ(types->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& row = (*types)[i];
@@ -74,6 +74,8 @@ TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
     // Only the T-quote's menu name differs from its name.
     EXPECT_EQ((*types)[1].at(L"Name"), L"T型报价");
     EXPECT_EQ((*types)[1].at(L"MenuName"), L"期权报价");
+    EXPECT_EQ((*types)[2].at(L"Name"), L"K线成交明细图表");
+    EXPECT_EQ((*types)[2].at(L"MenuName"), L"K线成交明细图表");
 }
 
 TEST_F(ReportWindow, OnlyTheExactReportNameMakesAReportWithItsSelfHandleAndType)
