@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 
+#include "golden_sample.h"
 #include "klinelist/DlgAnyCycle.h"
 #include "platform/codec.h"
 #include "platform/headless.h"
@@ -27,6 +30,7 @@ namespace hl = platform::headless;
 
 class KLineList : public KLineListStage {
 protected:
+    explicit KLineList(int dpi = 96) : KLineListStage(dpi) {}
     Json::Value Key(const wchar_t* cycle, const wchar_t* interval = nullptr)
     {
         Json::Value data(Json::objectValue);
@@ -36,10 +40,10 @@ protected:
         return data;
     }
     // Opens the window over the key and asks for its data.
-    CDCKLineF1& Open(const Json::Value& data, int rows = 30)
+    CDCKLineF1& Open(const Json::Value& data, int rows = 30, int width = 900)
     {
         SetData(data);
-        zrfunc::CWKLineF1* window = Make(true, 900, RowsHeight(rows));
+        zrfunc::CWKLineF1* window = Make(true, width, RowsHeight(rows));
         EXPECT_TRUE(window && window->Display());
         window->DoCommand(L"NewParam", {});
         hl::PumpUntilIdle();
@@ -427,6 +431,55 @@ TEST_F(KLineList, ASeriesNoticeAddsTheNewBarAndKeepsTheRowsScrolledTo)
     hl::PumpUntilIdle();
     EXPECT_EQ(list.bars.size(), 102u);
     EXPECT_EQ(list.grid->GetBeginRow(), 5);
+}
+
+// ---- Pictures ----
+
+// Six days of a futures contract (open interest in the last column), the newest active.
+class KLinePictures : public KLineList {
+protected:
+    explicit KLinePictures(int dpi = 96) : KLineList(dpi) {}
+    void ExpectPicture(const char* name)
+    {
+        quotes->groupKind = 100;
+        quotes->item->PriceRate = 10;
+        quotes->item->Deci = 1;
+        quotes->series[KeyOf(rb, L"KLine_Day")] = {
+            Bar(VirDate(2027, 5, 6), 36000, 36210, 35880, 36100, 120345, 810020),
+            Bar(VirDate(2027, 5, 7), 36100, 36100, 35500, 35620, 98012, 812400),
+            Bar(VirDate(2027, 5, 10), 35620, 35900, 35620, 35620, 77001, 809900),
+            Bar(VirDate(2027, 5, 11), 35700, 36400, 35600, 36350, 150222, 820100),
+            Bar(VirDate(2027, 5, 12), 36350, 36350, 36000, 36020, 88888, 818000),
+            Bar(VirDate(2027, 5, 13), 36020, 36100, 35990, 36050, 60500, 817500),
+        };
+        const int width = static_cast<int>(900 * GetDpiScaleX()) + 30;
+        // The page holds the whole grid.
+        frame.MoveWindow(0, 0, width + 20, RowsHeight(8) + 20);
+        desktop->MoveWindow(0, 0, width + 10, RowsHeight(8) + 10);
+        CDCKLineF1& list = Open(Key(L"KLine_Day"), 8, width);
+        list.grid->Redraw(1);
+        hl::PumpUntilIdle();
+        const platform::PixelBuffer picture = hl::CaptureWindow(list.grid->GetSafeHwnd());
+        const std::string golden = std::string(QUOTEFUNC_GOLDEN_DIR) + "/" + name;
+        if (std::getenv("VEKO_UPDATE_GOLDENS")) {
+            std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+            ASSERT_TRUE(hl::CaptureWindowToPng(list.grid->GetSafeHwnd(), golden));
+        }
+        gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);
+    }
+};
+
+class KLinePictures144 : public KLinePictures {
+protected:
+    KLinePictures144() : KLinePictures(144) {}
+};
+
+TEST_F(KLinePictures, SixDaysAt96Dpi) { ExpectPicture("six_days_96.png"); }
+
+TEST_F(KLinePictures144, SixDaysAt144Dpi)
+{
+    ASSERT_DOUBLE_EQ(GetDpiScaleX(), 1.5);
+    ExpectPicture("six_days_144.png");
 }
 
 // ---- The cycle ----
