@@ -167,6 +167,21 @@ TEST_F(KLineList, PricesFollowTheDivisorTheDecimalsAndTheConversion)
         EXPECT_FALSE(list.unitConversion);
         EXPECT_DOUBLE_EQ(list.priceScale, 1.0);
     }
+    // With an entry: its rate scales the prices and its decimals format them.
+    Json::Value table(Json::objectValue);
+    table[L"CME_GC"][L"ConversionRate"] = 2.0;
+    table[L"CME_GC"][L"ConversionDeci"] = 2;
+    stage.kit.container->SetJPathValue(L"jpath://KRLT/Veko/System/Quote/UnitConversion", table);
+    quotes->productInfo[L"2004"] = L"CME_GC";
+    for (const int kind : { 130, 131 }) {
+        quotes->groupKind = kind;
+        CDCKLineF1& list = Open(Key(L"KLine_Day"));
+        EXPECT_TRUE(list.unitConversion) << kind;
+        EXPECT_EQ(list.CellText(1, 1), L"7243.00") << "36215 x 2 / 10";
+    }
+    // The same entry on a home group: no conversion.
+    quotes->groupKind = 100;
+    EXPECT_EQ(Open(Key(L"KLine_Day")).CellText(1, 1), L"3621.5");
 }
 
 TEST_F(KLineList, ACellTooNarrowShowsStars)
