@@ -95,6 +95,18 @@ DialogTemplate NewsPopTemplate()
     return t;
 }
 
+DialogTemplate AnyCycleTemplate()
+{
+    // Modal frame, caption, system menu, centred: the caption and prompt are set at start.
+    DialogTemplate t = MakeZRFuncTemplate(3004, 141, 63, 0x80c808c8);
+    t.Caption(L"技术分析");
+    t.Control(IDOK, L"Button", L"确定", ZRFuncTabStop | BS_DEFPUSHBUTTON, 14, 42, 50, 14);
+    t.Control(IDCANCEL, L"Button", L"取消", ZRFuncTabStop | BS_PUSHBUTTON, 74, 43, 50, 14);
+    t.Control(3015, L"Edit", L"", ZRFuncTabStop | WS_BORDER | ES_AUTOHSCROLL, 15, 23, 110, 14);
+    t.Control(3016, L"Static", L"", ZRFuncChild, 15, 9, 115, 8);
+    return t;
+}
+
 DialogTemplate ToolTipTemplate()
 {
     // Its size is set each time a text is shown.
@@ -115,7 +127,7 @@ void RegisterZRFuncDialogTemplates()
     std::call_once(once, [] {
         CModuleResources& resources = AfxGetStaticResources();
         for (const DialogTemplate& t : { HideContractManagerTemplate(), ColumnManagerTemplate(), TipMessageTemplate(),
-                                         ToolTipTemplate(), NewsPopTemplate() }) {
+                                         ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate() }) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);
         }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "klinelist/WKLineF1.h"
 #include "platform/afx/afxwin.h"
 #include "report/WReport.h"
 #include "shell/WTReport.h"
@@ -22,6 +23,8 @@ Veko::Kernel::ContentWindow* ZRFuncCWMakeTransactionDetail(ContentWindowParams& 
     return new CWTransactionDetail(params);
 }
 
+Veko::Kernel::ContentWindow* ZRFuncCWMakeKLineF1(ContentWindowParams& params) { return new CWKLineF1(params); }
+
 // The names stay specific to this file: the library compiles in batches.
 struct ZRFuncCWTypeRow {
     const wchar_t* type;
@@ -41,6 +44,7 @@ constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
     { L"TransactionDetail", L"成交明细", L"成交明细", L"false", &ZRFuncCWMakeTransactionDetail },
     { L"ReportChart", L"报价界面", L"报价界面", L"false", &ZRFuncCWMakeReport },
     { L"OptionTReportChart", L"T型报价", L"期权报价", L"false", &ZRFuncCWMakeTReport },
+    { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false", &ZRFuncCWMakeKLineF1 },
 };
 
 std::wstring ZRFuncCWParam(const ContentWindowParams& params, const wchar_t* key)

@@ -50,13 +50,15 @@ protected:
 };
 
 // The provider lists only the types it makes, each of which makes its window. Known gap: the
-// windows of "HotSortWindow", "NewsInfo", "NewsTab", "PriceVolumeDetail", "F10", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart" and "OptionStrategy" are
-// not in the library yet, so neither are their rows.
+// windows of "HotSortWindow", "NewsInfo", "NewsTab", "PriceVolumeDetail", "F10",
+// "ArbCalendarSpreadReportChart", "QuoteBoard" and "OptionStrategy" are not in the library
+// yet, so neither are their rows.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
     ASSERT_TRUE(types);
-    const std::vector<std::wstring> expected { L"TransactionDetail", L"ReportChart", L"OptionTReportChart" };
+    const std::vector<std::wstring> expected { L"TransactionDetail", L"ReportChart", L"OptionTReportChart",
+                                               L"KLineF1Chart" };
     ASSERT_EQ(types->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& row = (*types)[i];
@@ -75,6 +77,8 @@ TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
     // Only the T-quote's menu name differs from its name.
     EXPECT_EQ((*types)[2].at(L"Name"), L"T型报价");
     EXPECT_EQ((*types)[2].at(L"MenuName"), L"期权报价");
+    EXPECT_EQ((*types)[3].at(L"Name"), L"K线成交明细图表");
+    EXPECT_EQ((*types)[3].at(L"MenuName"), L"K线成交明细图表");
 }
 
 TEST_F(ReportWindow, OnlyTheExactReportNameMakesAReportWithItsSelfHandleAndType)
