@@ -196,7 +196,9 @@ void ZRFrameInstruct::ChangeCurrentCW(const std::wstring& newType, const Instruc
         desktop->ChangeChartsType(desktop->GetLayoutRoot(), newType, params);
         return;
     }
-    if (sourceText.empty() && desktop && !desktop->HasLiveContentWindow() && !fromMenu) return;
+    // Only an empty page ignores a change that no menu asked for. Charts and combined windows
+    // have no window of their own, so a page of them still holds content windows.
+    if (sourceText.empty() && desktop && !desktop->HoldsContentWindow() && !fromMenu) return;
     ContentWindowHolder* focused = GetWindowRegistry().FindFocusWindow(L"CFC");
     if (!focused || IsContentWindowLocked(focused->GetWindow())) return;
 

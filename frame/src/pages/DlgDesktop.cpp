@@ -396,6 +396,13 @@ bool CDlgDesktop::HasLiveContentWindow() const
     return false;
 }
 
+bool CDlgDesktop::HoldsContentWindow() const
+{
+    for (const auto& entry : nodeOfHolder)
+        if (entry.first->GetWindow()) return true;
+    return false;
+}
+
 void CDlgDesktop::DestroyHolders()
 {
     ForEachNode(rootNode.get(), [](LayoutNode& node) { node.state &= ~NodePoppedOut; });

@@ -104,4 +104,16 @@ TEST_F(DesktopFirst, OnAnEmptyPageOnlyTheMenuChangesTheFocusedCell)
     EXPECT_EQ(cell.GetWindowType(), L"VekoKLine");
 }
 
+// A page of windows with no window of their own (as charts and combined windows are) is no
+// empty page: a title-bar item's change, which names no source, reaches its focused cell.
+TEST_F(DesktopFirst, APageOfWindowsWithoutOwnHandlesTakesAChangeFromAnywhere)
+{
+    CDlgDesktop& desktop = Current();
+    ASSERT_FALSE(desktop.HasLiveContentWindow()) << "the kit's windows here have no window of their own";
+    ContentWindowHolder* report = Cell(desktop, 1);
+    GetWindowRegistry().RegisterFocusWindow(L"CFC", report);
+    Run(L"ChangeCurCW", { { L"NewType", L"MultiVekoKLine" } });
+    EXPECT_EQ(report->GetWindowType(), L"MultiVekoKLine");
+}
+
 }  // namespace

@@ -63,9 +63,8 @@ TEST(StagedKLineListPage, TheMenuAndTheTickDetailOpenTheListFromAKLinePageOnly)
     const auto menuParams = MenuItemParams(stage.installation.Root() / "Cfg" / "UICfg" / "ToolMenu.json", L"成交报表", call);
     ASSERT_EQ(call, L"ChangeCurCW");
     ASSERT_EQ(menuParams, (Veko::Interface::InstructParams { { L"NewType", L"VekoKLineF1" } }));
-    // As a menu of the frame runs it.
-    auto fromMenu = menuParams;
-    fromMenu[L"Source"] = L"Menu";
+    // As the title bar runs it: the item's parameters alone.
+    const auto fromMenu = menuParams;
     // The one-cell page template stands in for the "报价" page, which the installation lacks.
     const std::filesystem::path uiCfg = stage.installation.Root() / "Cfg" / "UICfg";
     std::filesystem::copy_file(uiCfg / "PageTemplate.json", uiCfg / "sub_2.json");

@@ -94,12 +94,10 @@ TEST(StagedTickPage, TheQuoteMenusTickDetailTurnsATimeSharingPageIntoTheTickDeta
         },
         [&] {
             if (!trendShown) return;
-            // The item's call with its parameters as texts, from a menu ("Source": the frame
-            // takes a change of view asked without it only on a desktop holding a window with a
-            // live handle, which a page of charts is not).
+            // The item's call with its parameters as texts, as the title bar runs it: without a
+            // "Source", which a page of charts takes too.
             std::map<std::wstring, std::wstring> params;
             for (const auto& name : entry[L"Param"].getMemberNames()) params[name] = entry[L"Param"][name].asString();
-            params[L"Source"] = L"Menu";
             instructions->Execute(entry[L"Call"].asString(), params, {});
         },
         [&] {

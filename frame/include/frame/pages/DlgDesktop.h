@@ -128,6 +128,9 @@ public:
     LayoutNode* FindNodeByButton(HWND button) const;
     LayoutNode* FindNodeByWindowHandle(HWND window) const;
     bool HasLiveContentWindow() const;
+    // Whether any cell holds a content window, also one whose handle is no window of its own
+    // (a chart's is an element of its host).
+    bool HoldsContentWindow() const;
 
     // Timers, cycling and autosave.
     void ReadDesktopOptions();
