@@ -12,6 +12,16 @@ BEGIN_MESSAGE_MAP(CNewsInfoListBox, CListBox)
     ON_CONTROL_REFLECT(LBN_SELCHANGE, OnSelChange)
 END_MESSAGE_MAP()
 
+void CNewsInfoListBox::ApplyThemeColours()
+{
+    textColour = QuoteTheme.text;
+    selectedTextColour = QuoteTheme.text;
+    openedTextColour = QuoteTheme.ownStockName;
+    evenRowColour = QuoteTheme.evenRowBackground;
+    backgroundColour = QuoteTheme.background;
+    columnTabColour = QuoteTheme.columnTab;
+}
+
 void CNewsInfoListBox::MeasureItem(LPMEASUREITEMSTRUCT item)
 {
     if (item) item->itemHeight = static_cast<UINT>(rowHeight);

@@ -25,6 +25,10 @@ public:
     CNewsInfoListBox() = default;
     ~CNewsInfoListBox() override = default;
 
+    // The news pages' colours from the theme values: titles "文字颜色", opened news
+    // "自选股名称颜色", and the fills handed over.
+    void ApplyThemeColours();
+
     void DrawItem(LPDRAWITEMSTRUCT item) override;
     void MeasureItem(LPMEASUREITEMSTRUCT item) override;
 
