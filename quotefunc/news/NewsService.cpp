@@ -9,6 +9,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/ThemeSvcI.h"
 #include "sdk/component/UserMgrSvcI.h"
+#include "sdk/json/reader.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/Folders.h"
 #include "sdk/util/JsonConvert.h"
@@ -75,7 +76,18 @@ Json::Value NewsDetailParam(const std::wstring& brokerId, const Json::Value& inf
     return param;
 }
 
-Json::Value NewsAnswerJson(const CURLRequest& record) { return ParseJsonText(platform::Utf8ToWide(record.answer)); }
+Json::Value NewsAnswerJson(const CURLRequest& record)
+{
+    // Strict: what a cut answer parsed before its end is no answer.
+    Json::Value root;
+    try {
+        Json::Reader reader;
+        if (!reader.parse(platform::Utf8ToWide(record.answer), root, false)) return Json::Value();
+    } catch (const Json::Exception&) {
+        return Json::Value();
+    }
+    return root;
+}
 
 std::wstring ReadNewsTemplate() { return ReadTextFile(platform::JoinPath(GetCfgFolder(), L"template.html")); }
 

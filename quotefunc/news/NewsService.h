@@ -48,7 +48,8 @@ NewsAddresses CurrentNewsAddresses();
 Json::Value NewsListParam(const std::wstring& brokerId, const std::wstring& infoTypeId);
 Json::Value NewsDetailParam(const std::wstring& brokerId, const Json::Value& infoId);
 
-// The answer's bytes decoded from UTF-8 and parsed; null when they are no JSON.
+// The answer's bytes decoded from UTF-8 and parsed; null when they are no JSON, also when
+// they are cut short after a good beginning.
 Json::Value NewsAnswerJson(const CURLRequest& record);
 
 // The template text; empty when the file is missing.
