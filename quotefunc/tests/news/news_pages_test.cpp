@@ -230,6 +230,27 @@ TEST_F(NewsPages, TheFlashTabListsTimedRowsRefreshesOnItsTimerAndATabClickEndsTh
     EXPECT_EQ(Body(Logged(L"getInfoList").back())[L"infoTypeId"], Json::Value(L"001"));
 }
 
+TEST_F(NewsPages, AHoveredTabIsLitUntilTheMouseLeavesWhichIsAskedForOncePerVisit)
+{
+    Json::Value tabs(Json::arrayValue);
+    tabs.append(Category(L"快讯", L"024"));
+    tabs.append(Category(L"要闻", L"001"));
+    z::CDCNewsTab* page = MakeTab(tabs);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->trackMouse) << "set with the tabs";
+    Veko::Interface::ContentWindowI& window = *windows.back();
+    ASSERT_GE(page->header.tabRects.size(), 2u);
+    const RECT second = page->header.tabRects[1];
+    MSG move = MouseAt(WM_MOUSEMOVE, (second.left + second.right) / 2, 10);
+    EXPECT_EQ(window.PreTranslateMessage(&move), FALSE);
+    EXPECT_EQ(page->header.hoverIndex, 1);
+    EXPECT_FALSE(page->trackMouse) << "the leave notice is asked for";
+    MSG leave = MouseAt(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(window.PreTranslateMessage(&leave), FALSE);
+    EXPECT_EQ(page->header.hoverIndex, -1);
+    EXPECT_TRUE(page->trackMouse);
+}
+
 TEST_F(NewsPages, ASelectedRowFetchesOneArticleIntoThePopUpWhichMovesToScreenOneOnce)
 {
     Json::Value tabs(Json::arrayValue);
