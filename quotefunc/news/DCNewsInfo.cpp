@@ -58,13 +58,9 @@ int CDCNewsInfo::HandleAnswer(std::int32_t number)
 
 void CDCNewsInfo::HandleAnswer(const CURLRequest& record)
 {
-    const std::wstring kind = JsonGetWString(record.description, L"ReqType", L"");
-    if (kind == NewsInfoListRequest) {
-        const std::wstring type = JsonGetWString(JsonGetValue(record.description, L"Param", Json::Value()), L"infoTypeId", L"");
-        FillNewsList(listBox, rows, NewsAnswerJson(record), type);
-    } else if (kind == NewsDetailRequest) {
-        ShowArticle(record);
-    }
+    const std::wstring kind = NewsRequestKind(record);
+    if (kind == NewsInfoListRequest) FillNewsList(listBox, rows, record);
+    else if (kind == NewsDetailRequest) ShowArticle(record);
 }
 
 void CDCNewsInfo::ShowArticle(const CURLRequest& record)

@@ -114,13 +114,9 @@ int CDCNewsTab::HandleAnswer(std::int32_t number)
 
 void CDCNewsTab::HandleAnswer(const CURLRequest& record)
 {
-    const std::wstring kind = JsonGetWString(record.description, L"ReqType", L"");
-    if (kind == NewsListRequest) {
-        const std::wstring type = JsonGetWString(JsonGetValue(record.description, L"Param", Json::Value()), L"infoTypeId", L"");
-        FillNewsList(listBox, rows, NewsAnswerJson(record), type);
-    } else if (kind == NewsDetailRequest) {
-        ShowArticle(record);
-    }
+    const std::wstring kind = NewsRequestKind(record);
+    if (kind == NewsListRequest) FillNewsList(listBox, rows, record);
+    else if (kind == NewsDetailRequest) ShowArticle(record);
 }
 
 void CDCNewsTab::ShowArticle(const CURLRequest& record)

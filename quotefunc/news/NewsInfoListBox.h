@@ -10,6 +10,8 @@
 // User-interface thread only.
 #pragma once
 
+#include <string>
+
 #include "platform/afx/afxctrls.h"
 
 namespace zrfunc {
@@ -28,6 +30,9 @@ public:
     // The news pages' colours from the theme values: titles "文字颜色", opened news
     // "自选股名称颜色", and the fills handed over.
     void ApplyThemeColours();
+
+    // The row's text; empty for a row that is not there.
+    std::wstring TitleOf(int row) const;
 
     void DrawItem(LPDRAWITEMSTRUCT item) override;
     void MeasureItem(LPMEASUREITEMSTRUCT item) override;

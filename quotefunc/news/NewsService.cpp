@@ -152,6 +152,14 @@ bool FillNewsList(CNewsInfoListBox& list, std::map<int, Json::Value>& rows, cons
     return true;
 }
 
+bool FillNewsList(CNewsInfoListBox& list, std::map<int, Json::Value>& rows, const CURLRequest& record)
+{
+    const Json::Value& param = JsonGetValue(record.description, L"Param", Json::Value());
+    return FillNewsList(list, rows, NewsAnswerJson(record), JsonGetWString(param, L"infoTypeId", L""));
+}
+
+std::wstring NewsRequestKind(const CURLRequest& record) { return JsonGetWString(record.description, L"ReqType", L""); }
+
 bool EnqueueNewsDetail(CURLTask& task, CNewsInfoListBox& list, const std::map<int, Json::Value>& rows,
                        const std::wstring& brokerId, const std::wstring& detailUrl)
 {

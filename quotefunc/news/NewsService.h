@@ -72,6 +72,11 @@ std::wstring NewsUserPagePath(const wchar_t* fileName);
 bool FillNewsList(CNewsInfoListBox& list, std::map<int, Json::Value>& rows, const Json::Value& answer,
                   const std::wstring& infoTypeId);
 
+// A list answer record: its answer for its request's "infoTypeId", as above.
+bool FillNewsList(CNewsInfoListBox& list, std::map<int, Json::Value>& rows, const CURLRequest& record);
+// The "ReqType" the record's request was sent with.
+std::wstring NewsRequestKind(const CURLRequest& record);
+
 // The detail request of the list's selected row, whose id joins the opened news; false,
 // sending nothing, without a list window, a selection or the row's item.
 bool EnqueueNewsDetail(CURLTask& task, CNewsInfoListBox& list, const std::map<int, Json::Value>& rows,

@@ -30,24 +30,7 @@ namespace newspagestest {
 using namespace newstest;
 using namespace std::chrono_literals;
 using zrfunctest::InfoSimulator;
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s)
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        hl::PumpUntilIdle();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-}
-
-std::wstring RowText(z::CNewsInfoListBox& list, int row)
-{
-    std::wstring text(static_cast<std::size_t>(std::max(list.GetTextLen(row), 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(std::max(list.GetText(row, text.data()), 0)));
-    return text;
-}
+using zrfunctest::PumpUntil;
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -190,7 +173,7 @@ TEST_F(NewsPages, TheFlashTabListsTimedRowsRefreshesOnItsTimerAndATabClickEndsTh
     EXPECT_EQ(page->header.dataTexts[0], Category(L"快讯", L"024").toFastString());
     ASSERT_TRUE(PumpUntil([&] { return page->listBox.GetCount() == 40; })) << page->listBox.GetCount();
     const std::wregex timed(LR"(\d\d:\d\d:\d\d .+)");
-    for (int row = 0; row < 40; ++row) EXPECT_TRUE(std::regex_match(RowText(page->listBox, row), timed)) << row;
+    for (int row = 0; row < 40; ++row) EXPECT_TRUE(std::regex_match(page->listBox.TitleOf(row), timed)) << row;
     EXPECT_EQ(page->listBox.GetCurSel(), 0);
     const auto lists = Logged(L"getInfoList");
     ASSERT_EQ(lists.size(), 1u);
@@ -211,8 +194,8 @@ TEST_F(NewsPages, TheFlashTabListsTimedRowsRefreshesOnItsTimerAndATabClickEndsTh
     hl::PumpUntilIdle();
     ASSERT_TRUE(times->Fire(L"T1"));
     stage.kit.normal->Deliver();
-    ASSERT_TRUE(PumpUntil([&] { return RowText(page->listBox, 0).ends_with(L" 铜价上涨"); })) << RowText(page->listBox, 0);
-    EXPECT_TRUE(std::regex_match(RowText(page->listBox, 0), timed));
+    ASSERT_TRUE(PumpUntil([&] { return page->listBox.TitleOf(0).ends_with(L" 铜价上涨"); })) << page->listBox.TitleOf(0);
+    EXPECT_TRUE(std::regex_match(page->listBox.TitleOf(0), timed));
     EXPECT_EQ(page->listBox.GetCount(), 41);
     EXPECT_EQ(Logged(L"getInfoList").size(), 2u);
 
@@ -226,7 +209,7 @@ TEST_F(NewsPages, TheFlashTabListsTimedRowsRefreshesOnItsTimerAndATabClickEndsTh
     EXPECT_TRUE(times->timers[L"T1"].deleted);
     EXPECT_FALSE(page->flashType);
     ASSERT_TRUE(PumpUntil([&] { return page->listBox.GetCount() == 20; }));
-    EXPECT_FALSE(std::regex_match(RowText(page->listBox, 0), timed)) << "other kinds show the title alone";
+    EXPECT_FALSE(std::regex_match(page->listBox.TitleOf(0), timed)) << "other kinds show the title alone";
     EXPECT_EQ(Body(Logged(L"getInfoList").back())[L"infoTypeId"], Json::Value(L"001"));
 }
 
@@ -258,7 +241,7 @@ TEST_F(NewsPages, ASelectedRowFetchesOneArticleIntoThePopUpWhichMovesToScreenOne
     z::CDCNewsTab* page = MakeTab(tabs);
     ASSERT_TRUE(page && page->ListReady());
     ASSERT_TRUE(PumpUntil([&] { return page->listBox.GetCount() == 20; }));
-    const std::wstring title = RowText(page->listBox, 3);
+    const std::wstring title = page->listBox.TitleOf(3);
     const auto id = static_cast<std::int64_t>(page->listBox.GetItemData(3));
     EXPECT_FALSE(z::IsNewsOpened(id));
 
@@ -289,7 +272,7 @@ TEST_F(NewsPages, ASelectedRowFetchesOneArticleIntoThePopUpWhichMovesToScreenOne
     ClickIn(page->listBox.GetSafeHwnd(), 20, 5 * 22 + 10);
     ASSERT_TRUE(PumpUntil([&] { return Logged(L"getInfoDetail").size() == 2; }));
     ASSERT_TRUE(PumpUntil([&] {
-        return ReadFile(folder.Path() / "user" / "NewsDetailPop.html").find(platform::WideToUtf8(RowText(page->listBox, 5))) !=
+        return ReadFile(folder.Path() / "user" / "NewsDetailPop.html").find(platform::WideToUtf8(page->listBox.TitleOf(5))) !=
                std::string::npos;
     }));
     EXPECT_EQ(page->pop->GetSafeHwnd(), pop) << "later articles reuse the pop-up";
@@ -436,7 +419,7 @@ TEST_F(NewsPages, TheInformationPageListsItsCategoryAndShowsTheSelectedArticleBe
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(Body(lists[0]), z::NewsListParam(L"0", L"001"));
 
-    const std::wstring title = RowText(display.listBox, 2);
+    const std::wstring title = display.listBox.TitleOf(2);
     ClickIn(display.listBox.GetSafeHwnd(), 20, 2 * 26 + 10);
     const std::filesystem::path page = folder.Path() / "user" / "newsdetail.html";
     ASSERT_TRUE(PumpUntil([&] { return !platform::web::NavigationsOf(display.web.GetSafeHwnd()).empty(); }));

@@ -9,13 +9,6 @@ namespace newsservicetest {
 
 using namespace newstest;
 
-std::wstring RowText(z::CNewsInfoListBox& list, int row)
-{
-    std::wstring text(static_cast<std::size_t>(std::max(list.GetTextLen(row), 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(std::max(list.GetText(row, text.data()), 0)));
-    return text;
-}
-
 TEST(NewsService, AddressesListBodyAndArticlePageAsOneTable)
 {
     const z::NewsAddresses addresses = z::MakeNewsAddresses(L"http://127.0.0.1:81/news", L"t0k");
@@ -87,7 +80,7 @@ protected:
     std::vector<std::wstring> Rows()
     {
         std::vector<std::wstring> rows;
-        for (int i = 0; i < list.GetCount(); ++i) rows.push_back(RowText(list, i));
+        for (int i = 0; i < list.GetCount(); ++i) rows.push_back(list.TitleOf(i));
         return rows;
     }
 

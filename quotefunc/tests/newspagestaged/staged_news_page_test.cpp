@@ -46,13 +46,6 @@ struct NewsPageStage : multistockpagestage::TenFuturesStage {
     }
 };
 
-std::wstring RowText(zrfunc::CNewsInfoListBox& list, int row)
-{
-    std::wstring text(static_cast<std::size_t>(std::max(list.GetTextLen(row), 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(std::max(list.GetText(row, text.data()), 0)));
-    return text;
-}
-
 std::wstring Caption(HWND hwnd)
 {
     wchar_t text[256] {};
@@ -99,7 +92,7 @@ TEST(StagedNewsPage, TheNavigationPageListsTheFlashNewsAndAClickedTitleOpensItsA
         listed = until(page && page->ListReady() && page->listBox.GetCount() == 40);
         if (!listed) return;
         tabs = page->header.names;
-        for (int i = 0; i < page->listBox.GetCount(); ++i) rows.push_back(RowText(page->listBox, i));
+        for (int i = 0; i < page->listBox.GetCount(); ++i) rows.push_back(page->listBox.TitleOf(i));
         timerKept = !page->timerId.isNull();
         clickedTitle = page->rows[1][L"infoTitle"].asString();
         RECT list;
