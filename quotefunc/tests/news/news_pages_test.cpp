@@ -393,6 +393,31 @@ TEST_F(NewsPages, UpdateStateShowsTheListOnlyWhenActiveAndUndoTellsAMaximisedPag
     parent.DestroyWindow();
 }
 
+TEST_F(NewsPages, AThemeChangeNoticeGivesBothListsTheNewColours)
+{
+    Colour(L"文字颜色", RGB(1, 2, 3));
+    Colour(L"自选股名称颜色", RGB(4, 5, 6));
+    ReloadTheme();
+    z::CDCNewsTab* page = MakeTab(Json::Value(Json::arrayValue));
+    ASSERT_TRUE(page);
+    const auto info = Make(L"NewsInfo", Category(L"要闻", L"001"));
+    ASSERT_TRUE(info);
+    z::CDCNewsInfo& display = *dynamic_cast<z::CWNewsInfo*>(info.get())->Display();
+    EXPECT_EQ(page->listBox.textColour, RGB(1, 2, 3));
+    EXPECT_EQ(display.listBox.openedTextColour, RGB(4, 5, 6));
+
+    Colour(L"文字颜色", RGB(7, 8, 9));
+    Colour(L"自选股名称颜色", RGB(10, 11, 12));
+    ReloadTheme();
+    const std::int32_t notice[3] { 4, 0, 0 };
+    for (const auto& window : windows) EXPECT_EQ(window->OnMsg(11026, 0, reinterpret_cast<LPARAM>(notice)), 1);
+    for (z::CNewsInfoListBox* list : { &page->listBox, &display.listBox }) {
+        EXPECT_EQ(list->textColour, RGB(7, 8, 9));
+        EXPECT_EQ(list->selectedTextColour, RGB(7, 8, 9));
+        EXPECT_EQ(list->openedTextColour, RGB(10, 11, 12));
+    }
+}
+
 TEST_F(NewsPages, TheInformationPageListsItsCategoryAndShowsTheSelectedArticleBelow)
 {
     const auto window = Make(L"NewsInfo", Category(L"要闻", L"001"));
