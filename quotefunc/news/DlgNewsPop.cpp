@@ -1,27 +1,11 @@
 #include "news/DlgNewsPop.h"
 
 #include "dialogs/ZRFuncDialogTemplates.h"
+#include "news/NewsService.h"
 #include "platform/afx/afxmsg.h"
-#include "sdk/component/ServiceGetter.h"
-#include "sdk/component/UserMgrSvcI.h"
 #include "shell/TextFile.h"
 
 namespace zrfunc {
-namespace {
-
-constexpr wchar_t NewsPopPageFile[] = L"NewsDetailPop.html";
-
-// The user's data folder and the page file in it; empty without a folder.
-std::wstring NewsPopPagePath()
-{
-    const auto users = Veko::Kernel::GetNamedService<Veko::Interface::UserMgrSvcI, L"UserMgrSvc">();
-    if (!users) return {};
-    std::wstring folder = users->GetUserDataPathFor(users->GetUserInfo(Json::Value()), Json::Value());
-    while (folder.size() > 1 && (folder.back() == L'/' || folder.back() == L'\\')) folder.pop_back();
-    return folder.empty() ? std::wstring() : folder + L"/" + NewsPopPageFile;
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgNewsPop, CDialogEx)
     ON_WM_SIZE()
@@ -45,7 +29,7 @@ void CDlgNewsPop::DoDataExchange(CDataExchange* dx)
 BOOL CDlgNewsPop::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    m_pagePath = NewsPopPagePath();
+    m_pagePath = NewsUserPagePath(L"NewsDetailPop.html");
     return TRUE;
 }
 

@@ -12,6 +12,23 @@ BEGIN_MESSAGE_MAP(CNewsInfoListBox, CListBox)
     ON_CONTROL_REFLECT(LBN_SELCHANGE, OnSelChange)
 END_MESSAGE_MAP()
 
+void CNewsInfoListBox::ApplyThemeColours()
+{
+    textColour = QuoteTheme.text;
+    selectedTextColour = QuoteTheme.text;
+    openedTextColour = QuoteTheme.ownStockName;
+    evenRowColour = QuoteTheme.evenRowBackground;
+    backgroundColour = QuoteTheme.background;
+    columnTabColour = QuoteTheme.columnTab;
+}
+
+std::wstring CNewsInfoListBox::TitleOf(int row) const
+{
+    std::wstring title(static_cast<std::size_t>(std::max(GetTextLen(row), 0)) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(std::max(GetText(row, title.data()), 0)));
+    return title;
+}
+
 void CNewsInfoListBox::MeasureItem(LPMEASUREITEMSTRUCT item)
 {
     if (item) item->itemHeight = static_cast<UINT>(rowHeight);
@@ -33,8 +50,7 @@ void CNewsInfoListBox::DrawItem(LPDRAWITEMSTRUCT item)
     }
     if (fill) ::FillRect(dc, &item->rcItem, fill);
 
-    std::wstring title(static_cast<std::size_t>(std::max(GetTextLen(row), 0)) + 1, L'\0');
-    title.resize(static_cast<std::size_t>(std::max(GetText(row, title.data()), 0)));
+    std::wstring title = TitleOf(row);
     if (title.size() > TitleCharacters) title.resize(TitleCharacters);
 
     const COLORREF oldColour = ::SetTextColor(dc, colour);

@@ -10,6 +10,8 @@
 // User-interface thread only.
 #pragma once
 
+#include <string>
+
 #include "platform/afx/afxctrls.h"
 
 namespace zrfunc {
@@ -24,6 +26,13 @@ public:
 
     CNewsInfoListBox() = default;
     ~CNewsInfoListBox() override = default;
+
+    // The news pages' colours from the theme values: titles "文字颜色", opened news
+    // "自选股名称颜色", and the fills handed over.
+    void ApplyThemeColours();
+
+    // The row's text; empty for a row that is not there.
+    std::wstring TitleOf(int row) const;
 
     void DrawItem(LPDRAWITEMSTRUCT item) override;
     void MeasureItem(LPMEASUREITEMSTRUCT item) override;

@@ -2,6 +2,7 @@
 
 #include "boards/ColumnConfig.h"
 #include "boards/ColumnSvc.h"
+#include "news/NewsService.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/InstructSvcI.h"
@@ -54,7 +55,10 @@ bool ThisComponent::Start()
     LoadThemeValues();
     // On this thread: the notifier's hidden window belongs to the user-interface thread.
     CMsg::GetInstance();
-    if (CZRFuncApp* app = GetZRFuncApp()) LoadColumnConfig(*app);
+    if (CZRFuncApp* app = GetZRFuncApp()) {
+        LoadColumnConfig(*app);
+        LoadNewsServiceSettings(*app);
+    }
 
     if (const auto registry = GetAPIMgr()) {
         RegisterFuncService(*registry, Handle<Veko::Interface::ServiceInterfaceI>(new ColumnSvc));

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "klinelist/WKLineF1.h"
+#include "news/WNewsInfo.h"
+#include "news/WNewsTab.h"
 #include "platform/afx/afxwin.h"
 #include "report/WReport.h"
 #include "shell/WTReport.h"
@@ -13,6 +15,10 @@ namespace zrfunc {
 namespace {
 
 using Veko::Interface::ContentWindowParams;
+
+Veko::Kernel::ContentWindow* ZRFuncCWMakeNewsInfo(ContentWindowParams& params) { return new CWNewsInfo(params); }
+
+Veko::Kernel::ContentWindow* ZRFuncCWMakeNewsTab(ContentWindowParams& params) { return new CWNewsTab(params); }
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeReport(ContentWindowParams& params) { return new CWReport(params); }
 
@@ -41,6 +47,8 @@ struct ZRFuncCWTypeRow {
 // "OptionTReportChart", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart",
 // "OptionStrategy" (which alone gets no handle to itself).
 constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
+    { L"NewsInfo", L"新闻资讯", L"新闻资讯", L"true", &ZRFuncCWMakeNewsInfo },
+    { L"NewsTab", L"新闻资讯页签", L"新闻资讯页签", L"true", &ZRFuncCWMakeNewsTab },
     { L"TransactionDetail", L"成交明细", L"成交明细", L"false", &ZRFuncCWMakeTransactionDetail },
     { L"ReportChart", L"报价界面", L"报价界面", L"false", &ZRFuncCWMakeReport },
     { L"OptionTReportChart", L"T型报价", L"期权报价", L"false", &ZRFuncCWMakeTReport },

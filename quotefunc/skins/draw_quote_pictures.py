@@ -2,7 +2,8 @@
 # the argument:
 #   python3 draw_quote_pictures.py <skin folder>
 # "框架图片资源": the list pages' buttons (first, back, forward and last page), 16 x 16; "页签": the
-# report tab strip's drop-down triangles (normal and on a chosen tab) and its ellipsis button.
+# report tab strip's drop-down triangles (normal and on a chosen tab) and its ellipsis button;
+# "Logo/NewsLogo.png": the news article page's banner mark, 120 x 32.
 # Light shapes on a transparent ground, sampled 4 x 4 per pixel; the output is the same on
 # every run.
 import os, sys
@@ -56,6 +57,15 @@ def main(skin):
     for cx in (4, 8, 12):
         ellipsis.fill(circle(cx, 9, 1.3), LIGHT, 1.0, (0, 0, 16, 18))
     ellipsis.save(os.path.join(tabs, '页签省略菜单.png'))
+    logos = os.path.join(skin, 'Logo')
+    os.makedirs(logos, exist_ok=True)
+    logo = Canvas(120, 32)
+    logo.fill(rect(0, 0, 120, 32), GROUND, 1.0, (0, 0, 120, 32))
+    logo.fill(circle(16, 16, 11), LIGHT, 1.0, (0, 0, 120, 32))
+    logo.fill(circle(16, 16, 6), GROUND, 1.0, (0, 0, 120, 32))
+    for top in (8, 14, 20):
+        logo.fill(rect(34, top, 112 - top, top + 3), LIGHT, 1.0, (0, 0, 120, 32))
+    logo.save(os.path.join(logos, 'NewsLogo.png'))
 
 
 if __name__ == '__main__':

@@ -21,21 +21,10 @@ using namespace std::chrono_literals;
 using zrfunc::CURLRequest;
 using zrfunc::CURLTask;
 using zrfunctest::InfoSimulator;
+using zrfunctest::PumpUntil;
 using zrfunctest::RecordingContentWindow;
 using zrfunctest::Handle;
 namespace hl = platform::headless;
-
-// Pumps the test thread's messages until `done` holds or `limit` passes.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s)
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        hl::PumpUntilIdle();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-}
 
 // A window that takes every plain answer of its task as it arrives.
 class AnswerWindow : public CWnd {

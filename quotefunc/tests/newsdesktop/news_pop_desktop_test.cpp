@@ -1,7 +1,8 @@
 // The news pop-up on the desktop backend, bare and under openbox: the written page shows in
 // control 2009 through WebKitGTK (its text, its pixels on the X server), the web view keeps
 // filling the client area when the pop-up is resized, and without the web library no pop-up
-// is made and nothing is written.
+// is made and nothing is written. The information page, against `vksim info`, shows the
+// selected title's article in its lower half.
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +11,15 @@
 #include <thread>
 
 #include "ShellStage.h"
+#include "frame/pages/DlgDesktop.h"
+#include "news/DCNewsInfo.h"
 #include "news/DlgNewsPop.h"
+#include "news/WNewsInfo.h"
+#include "platform/paths.h"
+#include "sdk/data/JsonDataUnit.h"
+#include "shell/ZRFuncApp.h"
+#include "shell/ZRFuncCW.h"
+#include "support/InfoSimulator.h"
 #include "platform/afx/afxwin.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -172,6 +181,52 @@ TEST_P(NewsPopDesktop, WithoutTheWebLibraryNoPopUpIsMadeAndNothingIsWritten)
     pop->SetPage(Article);
     pop->ShowPage();
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "NewsDetailPop.html"));
+}
+
+TEST_P(NewsPopDesktop, TheInformationPageShowsTheSelectedArticleInItsLowerHalf)
+{
+    frametest::ScratchFolder simulatorFolder("newsinfodesktop_" + std::to_string(GetParam()));
+    zrfunctest::InfoSimulator simulator(simulatorFolder.Path());
+    ASSERT_TRUE(simulator.Ready());
+    platform::SetProgramFolderForTesting(QUOTEFUNC_STAGE_BIN);
+    zrfunc::CZRFuncApp app;
+    app.newsAddress = simulator.Address();
+    app.newsToken = simulator.Token();
+    Json::Value category(Json::objectValue);
+    category[L"infoTypeName"] = L"要闻";
+    category[L"infoTypeId"] = L"001";
+    category[L"brokerId"] = L"0";
+    stage.kit.container->RegisterService(L"NewsInfoData", Handle<Veko::Utility::Shared>(new Veko::Utility::JsonDataUnit(category)));
+
+    // The page window hands the answers to the content window.
+    CDlgDesktop page;
+    ASSERT_TRUE(page.CreateAsChild(&frame));
+    page.MoveWindow(0, 0, 300, 200);
+    page.ShowWindow(SW_SHOW);
+    Handle<zrfunc::ZRFuncCW> provider(new zrfunc::ZRFuncCW);
+    Veko::Interface::ContentWindowParams params { { L"PageHwnd", std::to_wstring(static_cast<std::uint32_t>(page.GetSafeHwnd())) },
+                                                  { L"PersistentDataID", L"NewsInfoData" } };
+    const auto window = provider->CreateContentWindow(L"NewsInfo", params);
+    ASSERT_TRUE(window);
+    zrfunc::CDCNewsInfo& info = *dynamic_cast<zrfunc::CWNewsInfo*>(window.get())->Display();
+    window->SetParent(page.GetSafeHwnd());
+    window->Move(0, 0, 300, 200);
+    window->Show(true);
+    window->DoCommand(L"NewParam", {});
+    ASSERT_TRUE(PumpUntil([&] { return info.listBox.GetCount() == 20; })) << info.listBox.GetCount();
+    ASSERT_TRUE(info.web.GetSafeHwnd());
+    const std::wstring title = info.rows[2][L"infoTitle"].asString();
+    info.listBox.SetCurSel(2);
+    info.RequestDetail();
+    EXPECT_TRUE(PumpUntil([&] { return platform::web::TextOf(info.web.GetSafeHwnd(), 200).find(title) != std::wstring::npos; }))
+        << platform::WideToUtf8(platform::web::TextOf(info.web.GetSafeHwnd(), 200));
+    RECT web;
+    ::GetWindowRect(info.web.GetSafeHwnd(), &web);
+    const RECT client = ClientOnScreen(frame.GetSafeHwnd());
+    EXPECT_EQ(web.top - client.top, 101) << "the lower half";
+    window->PreDestroy({});
+    page.DestroyWindow();
+    platform::SetProgramFolderForTesting(L"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, NewsPopDesktop, testing::Values(false, true),

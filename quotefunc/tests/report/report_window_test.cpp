@@ -50,35 +50,37 @@ protected:
 };
 
 // The provider lists only the types it makes, each of which makes its window. Known gap: the
-// windows of "HotSortWindow", "NewsInfo", "NewsTab", "PriceVolumeDetail", "F10",
-// "ArbCalendarSpreadReportChart", "QuoteBoard" and "OptionStrategy" are not in the library
-// yet, so neither are their rows.
+// windows of "HotSortWindow", "PriceVolumeDetail", "F10", "ArbCalendarSpreadReportChart",
+// "QuoteBoard" and "OptionStrategy" are not in the library yet, so neither are their rows.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
     ASSERT_TRUE(types);
-    const std::vector<std::wstring> expected { L"TransactionDetail", L"ReportChart", L"OptionTReportChart",
-                                               L"KLineF1Chart" };
+    const std::vector<std::wstring> expected { L"NewsInfo",   L"NewsTab",            L"TransactionDetail",
+                                               L"ReportChart", L"OptionTReportChart", L"KLineF1Chart" };
+    const std::vector<std::wstring> isPublic { L"true", L"true", L"false", L"false", L"false", L"false" };
     ASSERT_EQ(types->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& row = (*types)[i];
         EXPECT_EQ(row.size(), 4u);
         EXPECT_EQ(row.at(L"Type"), expected[i]);
-        EXPECT_EQ(row.at(L"Public"), L"false");
+        EXPECT_EQ(row.at(L"Public"), isPublic[i]) << i;
         EXPECT_TRUE(zrfunc::ZRFuncCW::Offers(expected[i]));
         const auto made = Make(expected[i], { { L"PageHwnd", PageText() } });
         ASSERT_TRUE(made) << i;
         EXPECT_EQ(made->GetType(), expected[i]);
     }
-    EXPECT_EQ((*types)[0].at(L"Name"), L"成交明细");
-    EXPECT_EQ((*types)[0].at(L"MenuName"), L"成交明细");
-    EXPECT_EQ((*types)[1].at(L"Name"), L"报价界面");
-    EXPECT_EQ((*types)[1].at(L"MenuName"), L"报价界面");
-    // Only the T-quote's menu name differs from its name.
-    EXPECT_EQ((*types)[2].at(L"Name"), L"T型报价");
-    EXPECT_EQ((*types)[2].at(L"MenuName"), L"期权报价");
-    EXPECT_EQ((*types)[3].at(L"Name"), L"K线成交明细图表");
-    EXPECT_EQ((*types)[3].at(L"MenuName"), L"K线成交明细图表");
+    const std::vector<std::pair<std::wstring, std::wstring>> names { { L"新闻资讯", L"新闻资讯" },
+                                                                     { L"新闻资讯页签", L"新闻资讯页签" },
+                                                                     { L"成交明细", L"成交明细" },
+                                                                     { L"报价界面", L"报价界面" },
+                                                                     // Only the T-quote's menu name differs.
+                                                                     { L"T型报价", L"期权报价" },
+                                                                     { L"K线成交明细图表", L"K线成交明细图表" } };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ((*types)[i].at(L"Name"), names[i].first) << i;
+        EXPECT_EQ((*types)[i].at(L"MenuName"), names[i].second) << i;
+    }
 }
 
 TEST_F(ReportWindow, OnlyTheExactReportNameMakesAReportWithItsSelfHandleAndType)

@@ -9,16 +9,30 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/headless.h"
 #include "sdk/json/value.h"
 #include "sdk/util/JsonConvert.h"
 #include "staged/SimulatorProcess.h"
 
 namespace zrfunctest {
+
+// Pumps the test thread's messages until `done` holds or `limit` passes.
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        platform::headless::PumpUntilIdle();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 class InfoSimulator {
 public:
