@@ -248,6 +248,8 @@ STKPTR TradeContracts::ContractToStock(const Json::Value&, const Json::Value& co
     return STKPTR(found->second, code.asString());
 }
 
+bool TradeContracts::IsCombinationCode(const std::wstring& code) { return code.find(L'&') != std::wstring::npos; }
+
 void TradeContracts::SetMarket(const std::wstring& exchange, int marketId)
 {
     Guard guard(m_lock);

@@ -109,6 +109,8 @@ class TradeContracts : public Kernel::ServiceInterface, public Interface::VKTCon
 public:
     TradeContracts();
     STKPTR ContractToStock(const Json::Value& account, const Json::Value& contract) override;
+    // A code holding "&" (two legs joined) is a combination.
+    bool IsCombinationCode(const std::wstring& code) override;
     void SetMarket(const std::wstring& exchange, int marketId);
 
 private:

@@ -1,6 +1,7 @@
 // The demonstration's user, preloaded into the host (LD_PRELOAD) by scripts/demo; not part of
 // the product. It types the account into the quote login dialog and logs in, waits for the
-// main frame and its quote connection, keeps what the display shows, clicks "期货" in the
+// main frame and its quote connection, keeps what the display shows, types rb27 on the frame and
+// keeps the keyboard wizard that opens ("智能键盘", closed again with Escape), clicks "期货" in the
 // navigation bar's list, waits for the quote report's rows and for a pushed price to change
 // them, keeps the report; then double-clicks the row of VEKO_DEMO_CODE (default rb2705), waits
 // for the cell's combined window (mini quote list, K-line chart, item information panel) with
@@ -9,7 +10,7 @@
 // pages "K线" and "分时", each of one chart cell over that instrument, waits for each chart drawn
 // and keeps it, then closes the frame.
 //   VEKO_DEMO_ACCOUNT, VEKO_DEMO_PASSWORD: what it types.
-//   VEKO_DEMO_OUT: the folder for login.png, frame.png, report.png, combined.png,
+//   VEKO_DEMO_OUT: the folder for login.png, frame.png, wizard.png, report.png, combined.png,
 //     combined-f5.png, chart-kline.png and chart-trend.png.
 //   VEKO_DEMO_SETTLE_MS: how long to let the frame settle once connected (default 2000).
 // The connection ("正常": the connection item's tip says "状态：已连接") and the ticker's
@@ -60,7 +61,8 @@ using namespace logintest;
 constexpr WPARAM DriverMark = 0x56454B4F;
 constexpr LPARAM CaptureFrame = 1, CloseFrame = 2, ReadStatusBar = 3, CloseFrameNow = 4, ClickFutures = 5,
                  ReadReport = 6, CaptureReport = 7, DoubleClickRow = 8, ReadCombined = 9, CaptureCombined = 10, CaptureUnready = 11,
-                 ClickChartPage = 12, ReadChartPage = 13, CaptureChartPage = 14, CaptureChartPageUnready = 15, PressF5 = 16;
+                 ClickChartPage = 12, ReadChartPage = 13, CaptureChartPage = 14, CaptureChartPageUnready = 15, PressF5 = 16,
+                 TypeOnFrame = 17, CaptureWizard = 18, PressEscape = 19;
 
 std::string Env(const char* name, const char* fallback = "")
 {
@@ -459,6 +461,8 @@ std::mutex g_chartPageLock;
 ChartPageLook g_chartPageLook;
 std::atomic<int> g_chartPageLooks { 0 };
 std::atomic<bool> g_chartPageCaptured { false };
+// 0 while the keyboard wizard is looked for, 1 kept, 2 not shown.
+std::atomic<int> g_wizardLook { 0 };
 // The navigation row's click: 0 not yet done, 1 clicked, 2 no such row.
 std::atomic<int> g_chartPageClick { 0 };
 
@@ -593,6 +597,23 @@ void OnFrameMessage(const platform::headless::SpyRecord& r)
                                     (r.lParam == CaptureChartPage ? ".png" : "-unready.png");
         Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
         g_chartPageCaptured = true;
+    } else if (r.lParam == TypeOnFrame) {
+        Say("typing rb27 on the frame");
+        platform::headless::TypeText(L"rb27");
+    } else if (r.lParam == CaptureWizard) {
+        const HWND wizard = ::FindWindowW(nullptr, L"智能键盘");
+        if (wizard && ::IsWindowVisible(wizard)) {
+            platform::desktop::Flush();
+            const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/wizard.png";
+            Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
+            g_wizardLook = 1;
+        } else {
+            Say("the keyboard wizard did not show");
+            g_wizardLook = 2;
+        }
+    } else if (r.lParam == PressEscape) {
+        Say("pressing Escape");
+        platform::headless::PressKey(VK_ESCAPE);
     } else if (r.lParam == CloseFrame) {
         // The close box: the frame runs "Exit", whose confirmation the driver answers.
         Say("closing the main frame");
@@ -696,6 +717,21 @@ void WatchChartPage(HWND frame, int page)
     while (!g_chartPageCaptured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+// Types a code on the frame, keeps the keyboard wizard that opens with what it found, and closes
+// it with Escape.
+void WatchWizard(HWND frame)
+{
+    g_wizardLook = 0;
+    ::PostMessageW(frame, WM_NULL, DriverMark, TypeOnFrame);
+    // The results come with the typed letters; let them be painted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::PostMessageW(frame, WM_NULL, DriverMark, CaptureWizard);
+    const auto by = Clock::now() + std::chrono::seconds(30);
+    while (g_wizardLook == 0 && Clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (g_wizardLook == 1) ::PostMessageW(frame, WM_NULL, DriverMark, PressEscape);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
 // Waits for the main frame, its connection and the ticker, then has the frame kept and closed.
 void Watch()
 {
@@ -721,6 +757,7 @@ void Watch()
     ::PostMessageW(frame, WM_NULL, DriverMark, CaptureFrame);
     const auto capturedBy = Clock::now() + std::chrono::seconds(30);
     while (!g_captured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WatchWizard(frame);
     WatchReport(frame);
     if (g_reportCaptured) WatchCombined(frame);
     if (g_combinedCaptured) {

@@ -6,6 +6,7 @@
 #include "frame/panels/CentreMailbox.h"
 #include "frame/panels/PanelTemplates.h"
 #include "frame/panels/VarietyTreeFill.h"
+#include "frame/search/KeyboardSearch.h"
 #include "frame/theme/FrameTheme.h"
 #include "platform/commctrl.h"
 #include "platform/commctrl_treeview.h"
@@ -36,6 +37,12 @@ std::size_t StockCount(BaseQuoteDataSvcI& service, const std::wstring& identity)
 }
 
 }  // namespace
+
+BOOL CDlgBlockTree::PreTranslateMessage(MSG* msg)
+{
+    if (msg && ForwardKeyToSearch(::GetAncestor(GetSafeHwnd(), GA_ROOT), msg)) return TRUE;
+    return CDialogEx::PreTranslateMessage(msg);
+}
 
 BEGIN_MESSAGE_MAP(CDlgBlockTree, CDialogEx)
     ON_WM_SIZE()

@@ -1,5 +1,6 @@
-// Letters typed on the frame with no keyboard-search service: the page stays as it was, and no
-// error box or other window shows.
+// Letters typed on the frame open the keyboard wizard "智能键盘" over the page, with the keyboard
+// on it so that further letters go to its line; Escape closes it and leaves the page as it was.
+// No error box shows.
 #include <X11/keysym.h>
 
 #include <thread>
@@ -10,7 +11,7 @@ namespace desktopterminal {
 
 class TypingOnTheFrame : public Terminal {};
 
-TEST_P(TypingOnTheFrame, LettersChangeNothingOnThePage)
+TEST_P(TypingOnTheFrame, ALetterOpensTheKeyboardWizardAndEscapeClosesIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const auto frame = LoggedIn();
@@ -26,15 +27,35 @@ TEST_P(TypingOnTheFrame, LettersChangeNothingOnThePage)
         return settled;
     }, ShowLimit)) << "the page never settled";
     const auto before = Windows();
-    m_x->Type("rb27");
-    std::this_thread::sleep_for(2s);
+
+    m_x->Type("r");
+    const auto shown = WaitFor(Titled("智能键盘"));
+    ASSERT_TRUE(shown) << DescribeWindows();
+    // Where a window manager puts it, once the program has followed.
+    const auto wizard = Settled(shown->xid);
+    ASSERT_TRUE(wizard) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*wizard); }, ShowLimit))
+        << "the keyboard stays off the popup; " << DescribeWindows();
+    EXPECT_LE(wizard->rect.right, frame->rect.right + 1) << DescribeWindows();
+    EXPECT_LE(wizard->rect.bottom, frame->rect.bottom + 1) << DescribeWindows();
+    m_x->Type("b27");
+    KeepScreen("wizard.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(Find(Titled("智能键盘"))) << "typing on in the popup keeps it; " << DescribeWindows();
+
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone(Titled("智能键盘"))) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] {
+        if (m_x->Pixels(page) == cells) return true;
+        std::this_thread::sleep_for(100ms);
+        return false;
+    }, ShowLimit)) << "the page changed";
     KeepScreen("after.png");
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_EQ(Windows().size(), before.size()) << DescribeWindows();
-    EXPECT_TRUE(m_x->Pixels(page) == cells) << "the page changed";
     EXPECT_TRUE(ProgramRuns());
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, TypingOnTheFrame, testing::Values(false), ManagerName);
+INSTANTIATE_TEST_SUITE_P(Desktop, TypingOnTheFrame, testing::Bool(), ManagerName);
 
 }  // namespace desktopterminal

@@ -184,3 +184,13 @@ TEST(TradeEngineCloud, TheCloudIsBoundUnlessATestSaysOtherwise)
     engine->SetCloudBound(false);
     EXPECT_FALSE(engine->IsCloudBound(7));
 }
+
+TEST(TradeContractService, ACodeHoldingAnAmpersandIsACombinationSeenThroughTheInterface)
+{
+    const Veko::Utility::Handle<Veko::Interface::VKTContractI> contracts(new TradeStandIn::TradeContracts());
+    const struct {
+        const wchar_t* code;
+        bool combination;
+    } cases[] = { { L"SP rb2705&rb2710", true }, { L"a&", true }, { L"rb2705", false }, { L"", false } };
+    for (const auto& c : cases) EXPECT_EQ(contracts->IsCombinationCode(c.code), c.combination) << c.code;
+}

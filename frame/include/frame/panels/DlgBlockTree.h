@@ -49,6 +49,10 @@ public:
     std::wstring BlockIdOf(HTREEITEM item) const;
 
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+    // The keyboard search sees the messages first, with the top-level window as its anchor, as
+    // it does for the frame's windows: the dialog manager would otherwise keep the keys of the
+    // tree (and of the dialog itself) from the frame.
+    BOOL PreTranslateMessage(MSG* msg) override;
     // The frame's trees share it: a selected or focused item's text background in
     // "栏目页签选中色" while the item is painted.
     static void OnTreeCustomDraw(NMHDR* header, LRESULT* result);

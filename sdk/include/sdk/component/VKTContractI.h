@@ -5,6 +5,8 @@
 // The slot order is shared by every library: extend only at the end, never reorder.
 #pragma once
 
+#include <string>
+
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/json/value.h"
 #include "sdk/quote/STKPTR.h"
@@ -18,6 +20,21 @@ public:
     // `contract` {"ExchangeCode", "ContractCode"} of `account`; a key with MarketID -1 when the
     // contract has no instrument.
     virtual STKPTR ContractToStock(const Json::Value& account, const Json::Value& contract) = 0;
+    // Kept for the contract operations the trade add-ins' callers still lack, so that the slots
+    // after them stay where the add-ins expect them.
+    virtual void ReservedContractSlot2() {}
+    virtual void ReservedContractSlot3() {}
+    virtual void ReservedContractSlot4() {}
+    virtual void ReservedContractSlot5() {}
+    virtual void ReservedContractSlot6() {}
+    virtual void ReservedContractSlot7() {}
+    virtual void ReservedContractSlot8() {}
+    virtual void ReservedContractSlot9() {}
+    virtual void ReservedContractSlot10() {}
+    virtual void ReservedContractSlot11() {}
+    virtual void ReservedContractSlot12() {}
+    // True when the code names a combination (spread) contract; false by default.
+    virtual bool IsCombinationCode(const std::wstring&) { return false; }
 };
 
 }  // namespace Veko::Interface
