@@ -1,6 +1,6 @@
 // The status bar's ticker under a user's mouse: its items hold the pointer while it is over
 // them, and let it go the moment it leaves, so the next click elsewhere is the click it was; a
-// double click on an item hands its instrument to the futures page, through the management
+// double click on an item shows its instrument on the futures page, through the management
 // component's stock change.
 #include <X11/keysym.h>
 
@@ -33,9 +33,9 @@ protected:
 };
 
 // A double click on the ticker's first item (rb2705) opens the shipped domestic futures page and
-// hands it the instrument: its report marks rb2705's row as the active one, not the first row it
-// would start on.
-TEST_P(TickerOnTheDesktop, ADoubleClickOnAnItemShowsItsInstrumentInTheFuturesReport)
+// hands it the instrument: with the shipped "走势优先" the page's cell turns into that
+// instrument's time-sharing chart, whose price line crosses the upper pane.
+TEST_P(TickerOnTheDesktop, ADoubleClickOnAnItemShowsItsInstrumentsTimeSharingChart)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
@@ -43,20 +43,18 @@ TEST_P(TickerOnTheDesktop, ADoubleClickOnAnItemShowsItsInstrumentInTheFuturesRep
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return Marks(Frame(150, height - 22, 400, height - 2)) > 50; }, 60s))
         << "the ticker shows its items";
 
-    // The rows of the shipped futures report: au2702 first, rb2705 tenth.
-    const RECT firstRow = Frame(60, 80, 1500, 100);
-    const RECT rb2705 = Frame(60, 245, 1500, 266);
-    const auto marked = [&](const RECT& row) { return ThemePixels("激活行边框色", row) >= 500; };
+    // The price line in the upper pane: the report's page has no pixel of its colour there, a
+    // K-line chart a few hundred (the time-sharing chart's day has some 2,700).
+    const RECT pricePane = Frame(130, 90, 700, 520);
+    const auto line = [&] { return ThemePixels("走势线颜色", pricePane); };
     const bool shown = desktoptest::WaitUntil([&] {
         m_x->Click(Ticker());
         m_x->Click(Ticker());
-        return desktoptest::WaitUntil([&] { return marked(rb2705); }, 3s);
+        return desktoptest::WaitUntil([&] { return line() >= 1000; }, 5s);
     }, 60s);
     WaitStill(Frame(60, 80, 1500, 300), 20s);
-    KeepScreen("report.png");
-    EXPECT_TRUE(shown) << ThemePixels("激活行边框色", rb2705) << " pixels of the active row's border on rb2705's row\n"
-                       << DescribeWindows();
-    EXPECT_FALSE(marked(firstRow));
+    KeepScreen("chart.png");
+    EXPECT_TRUE(shown) << line() << " pixels of the price line's colour in the upper pane\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
