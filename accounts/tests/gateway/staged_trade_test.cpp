@@ -1,0 +1,180 @@
+// The gateway with the staged trade-API stand-in (libVKTradeAPI_Sim.so), scripted and against
+// the trade simulator on 127.0.0.1: what the library was asked, and answers that come back
+// through StepApiCallback to the manager's sink and are read there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../../simulators/tests/push/spawned_vksim.h"
+#include "../support/GatewayStage.h"
+#include "gateway/ScriptTradeAPI.h"
+#include "gateway/TradeRequestDispatcher.h"
+#include "platform/module.h"
+#include "sdk/json/reader.h"
+#include "sdk/util/CodePage.h"
+#include "sdk/util/JsonConvert.h"
+#include "steptrade/step_script.h"
+
+namespace stagedtrade_test {
+
+using namespace std::chrono_literals;
+using accounttest::GatewayStage;
+using accounttest::RecordingLog;
+using accounttest::SinkManager;
+using Veko::Account::ScriptTradeAPI;
+using Veko::Account::TradeApiOwnerI;
+using Veko::Account::TradeRequestDispatcher;
+using Veko::Utility::Handle;
+
+constexpr const wchar_t* StandIn = L"VKTradeAPI_Sim.dll";
+
+template <class F>
+F ScriptEntry(const char* name)
+{
+    return reinterpret_cast<F>(::GetProcAddress(::GetModuleHandleW(StandIn), name));
+}
+
+// The account's side of the test: one trade-API user whose answers the sink reads into JSON.
+class StagedTradeTest : public ::testing::Test, public TradeApiOwnerI {
+protected:
+    void SetUp() override
+    {
+        stage.Add(sink);
+        stage.Add(log);
+        api.Init(StandIn, L"");
+        ASSERT_GT(api.GetUserHandle(), 0);
+        sink->SetHandler([this](int user, int response) {
+            const auto wrap = api.GetStepApiWrap();
+            if (!wrap || user != api.GetUserHandle()) return -1;
+            Json::Value answer;
+            wrap->ReadResponse(response, answer);
+            std::lock_guard guard(m_lock);
+            answers.push_back(answer);
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        api.Close();
+        sink->SetHandler(nullptr);
+    }
+    ScriptTradeAPI& GetTradeApi() override { return api; }
+    Json::Value Answer(std::size_t i)
+    {
+        std::lock_guard guard(m_lock);
+        return i < answers.size() ? answers[i] : Json::Value();
+    }
+
+    GatewayStage stage;
+    Handle<SinkManager> sink { new SinkManager };
+    Handle<RecordingLog> log { new RecordingLog };
+    ScriptTradeAPI api;
+    std::mutex m_lock;
+    std::vector<Json::Value> answers;
+};
+
+TEST_F(StagedTradeTest, TheScriptedStandInHoldsTheRequestAsTheUserSentIt)
+{
+    api.SetAddress(L"TRADEIP", L"script:");
+    const Json::Value result = api.SendRequest(ParseJsonText(LR"([{"3":"x","52":"y"},{"63":"z","12":5}])"), 6012);
+    EXPECT_EQ(result, ParseJsonText(LR"({"3":"6012","5":"1","1":"0"})"));
+    const auto sent = ScriptEntry<decltype(&StepScript_Sent)>("StepScript_Sent");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_STREQ(sent(api.GetUserHandle()), R"([[{"3":"6012","52":"y","6":"2","7":"2","5":"1"},{"63":"z"}]])");
+}
+
+TEST_F(StagedTradeTest, AScriptedAnswerReachesTheSinkOnceAndReadsAsJson)
+{
+    api.SetAddress(L"TRADEIP", L"script:");
+    const auto deliver = ScriptEntry<decltype(&StepScript_Deliver)>("StepScript_Deliver");
+    ASSERT_NE(deliver, nullptr);
+    ASSERT_EQ(deliver(api.GetUserHandle(), R"([{"1":"0","3":"6012","5":"1"},{"93":"100.00","64":"螺纹钢"},{}])"), 0);
+    ASSERT_EQ(sink->WaitFor(1), 1);
+    EXPECT_EQ(Answer(0), ParseJsonText(LR"([{"1":"0","3":"6012","5":"1"},{"64":"螺纹钢","93":"100.00"},{}])"));
+    ASSERT_EQ(deliver(api.GetUserHandle(), R"([{"3":"56005"}])"), 0);
+    ASSERT_EQ(sink->WaitFor(2), 2);
+    EXPECT_EQ(Answer(1), ParseJsonText(LR"([{"3":"56005"}])"));
+}
+
+// The stand-in's CloseUser waits for a running callback; that callback sends through the same
+// user, as an account answering a login does. Close must not hold the user's lock meanwhile.
+TEST_F(StagedTradeTest, ACloseWhileACallbackSendsThroughTheSameUserEndsAndTheSendFindsNoUser)
+{
+    api.SetAddress(L"TRADEIP", L"script:");
+    const int user = api.GetUserHandle();
+    std::mutex lock;
+    std::condition_variable changed;
+    bool inside = false;
+    Json::Value sentMeanwhile;
+    sink->SetHandler([&](int, int) {
+        {
+            std::lock_guard guard(lock);
+            inside = true;
+        }
+        changed.notify_all();
+        // Until the closing thread has begun (it empties the user first).
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (api.GetUserHandle() != 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        if (api.GetUserHandle() != 0) return -1;
+        sentMeanwhile = api.SendRequest(Json::Value(), 6012);
+        return 0;
+    });
+    const auto deliver = ScriptEntry<decltype(&StepScript_Deliver)>("StepScript_Deliver");
+    ASSERT_EQ(deliver(user, R"([{"1":"0","3":"6011","5":"1"}])"), 0);
+    {
+        std::unique_lock guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, 10s, [&] { return inside; }));
+    }
+    EXPECT_EQ(api.Close(), 1);
+    EXPECT_EQ(sentMeanwhile, ParseJsonText(LR"({"3":"6012","1":"-8"})"));
+    EXPECT_FALSE(api.GetStepApiWrap());
+}
+
+TEST_F(StagedTradeTest, ALoginAndAFundRefreshAgainstTheTradeSimulatorMatchItsBook)
+{
+    simtest::SpawnedVksim sim({ "trade", "--clock", "manual", "--account", "demo:s3cret" });
+    ASSERT_TRUE(sim.Started());
+    const std::string ready = sim.ReadLine(10s);
+    ASSERT_EQ(ready.rfind("READY trade ", 0), 0u) << ready;
+    const std::string address = "127.0.0.1:" + ready.substr(12);
+    api.SetAddress(L"TRADEIP", std::wstring(address.begin(), address.end()));
+
+    const Json::Value login = api.SendRequest(ParseJsonText(LR"([null,{"249":"demo","58":"s3cret"}])"), 6011);
+    EXPECT_EQ(login[L"1"], Json::Value(L"0"));
+    TradeRequestDispatcher dispatcher(*this);
+    dispatcher.SetOptions(ParseJsonText(LR"({"MinQueryInterval": 50})"));
+    const Json::Value fund = dispatcher.Request(6012, Json::Value());
+    EXPECT_EQ(fund[L"Result"], Json::Value(0));
+    EXPECT_EQ(fund[L"5"], Json::Value(L"2"));
+    ASSERT_EQ(sink->WaitFor(2), 2);
+
+    const Json::Value loggedIn = Answer(0);
+    EXPECT_EQ(loggedIn[0u][L"3"], Json::Value(L"6011"));
+    EXPECT_EQ(loggedIn[0u][L"1"], Json::Value(L"0"));
+    const Json::Value answer = Answer(1);
+    EXPECT_EQ(answer[0u][L"3"], Json::Value(L"6012"));
+    EXPECT_EQ(answer[0u][L"5"], Json::Value(L"2"));
+    ASSERT_EQ(answer.size(), 2u);
+
+    // The simulator's own record of the account: every fund member it books, as answered.
+    sim.Write("book demo\n");
+    const std::string line = sim.ReadLine();
+    Json::Value book;
+    ASSERT_TRUE(Json::Reader().parseUtf8(line, book)) << line;
+    const Json::Value& booked = book[L"fund"];
+    ASSERT_TRUE(booked.isObject()) << line;
+    for (const auto& field : booked.getMemberNames())
+        EXPECT_EQ(answer[1u][field], booked[field]) << WideToUtf8(field);
+    EXPECT_EQ(sim.ReadLine(), "DONE book demo");
+
+    for (const auto& l : log->Lines())
+        EXPECT_EQ(l.detail.find(L"s3cret"), std::wstring::npos);
+}
+
+}  // namespace stagedtrade_test
