@@ -124,6 +124,15 @@ TEST(CStepApiWrap, ReadResponseGivesTheHeaderThenEveryRecordAsTheLibraryReportsT
         // An empty record is an object once anything before it had a field.
         { "empty record after a header", { "1", "0", "|" }, LR"([{"1":"0"},{}])" },
         { "empty records before and after one", { "|", "|", "63", "x", "|" }, LR"([null,null,{"63":"x"},{}])" },
+        // Records of the same ids come out as records made one by one would.
+        { "same ids, another order, a repeated id, fewer ids",
+          { "93", "0", "64", "h", "|", "93", "1", "64", "a", "|", "93", "2", "64", "b", "|", "64", "c", "93", "3", "|", "93",
+            "4", "93", "5", "|", "93", "6", "64", "d", "|", "93", "7", "|", "93", "8", "64", "e", "65", "f" },
+          LR"([{"64":"h","93":"0"},{"64":"a","93":"1"},{"64":"b","93":"2"},{"64":"c","93":"3"},{"93":"5"},)"
+          LR"({"64":"d","93":"6"},{"93":"7"},{"64":"e","65":"f","93":"8"}])" },
+        // Bytes that are no UTF-8 are dropped, in ids and values alike.
+        { "malformed bytes", { "5\xff" "2", "\xe8\x9e\xba\xc0\x80纹", "|", "64", "\xe8\x9e" "a" },
+          LR"([{"52":"螺纹"},{"64":"a"}])" },
     };
     CStepApiWrap wrap(L"VKTradeAPI_Rec.dll");
     RecordingLibrary rec;
