@@ -75,6 +75,7 @@ int FunctionOfKey(const Json::Value& key)
     return key.isInt() ? key.asInt() : 0;
 }
 
+
 // The key fields of a record, and which of the mergeable ones hold their wildcard.
 template <class Fields>
 Fields KeyFieldsOf(const KeyMergeRule& rule, const Json::Value& record)
@@ -91,14 +92,13 @@ Fields KeyFieldsOf(const KeyMergeRule& rule, const Json::Value& record)
 // MergeByKeys' decision over both records' key fields: `widen` gets the fields the waiting
 // record takes its wildcard in. A field agrees when both are equal, when the waiting one is
 // the wildcard (it asks for more already), or when the new one is (the waiting one widens).
-template <class WaitingWildcard, class AskedWildcard>
-bool KeyFieldsAgree(std::size_t count, const Json::Value* const* waiting, const Json::Value* const* asked,
-                    const std::vector<bool>& mergeable, WaitingWildcard waitingWildcard, AskedWildcard askedWildcard,
-                    std::vector<std::size_t>& widen)
+template <class Same, class WaitingWildcard, class AskedWildcard>
+bool KeyFieldsAgree(std::size_t count, Same same, const std::vector<bool>& mergeable, WaitingWildcard waitingWildcard,
+                    AskedWildcard askedWildcard, std::vector<std::size_t>& widen)
 {
     // From the last field: the narrowest (a contract after its exchange) tells records apart first.
     for (std::size_t i = count; i-- > 0;) {
-        if (*waiting[i] == *asked[i]) continue;
+        if (same(i)) continue;
         if (i >= mergeable.size() || !mergeable[i]) return false;
         if (waitingWildcard(i)) continue;
         if (!askedWildcard(i)) return false;
@@ -125,6 +125,7 @@ void TradeRequestDispatcher::Reload()
     m_smartMerge = JsonGetBool(m_settings, L"SmartMerge", false);
 
     Guard queueGuard(m_queueLock);
+    m_chains.clear();
     m_queue.clear();
     m_lastSend.Set(0);
 }
@@ -147,12 +148,20 @@ Json::Value TradeRequestDispatcher::Request(int functionNo, const Json::Value& d
 {
     // Element 0 is the dispatcher's own (it carries the function number while waiting).
     if (data.isArray() && data.size() >= 1 && data[0u].isObject()) return ResultOf(-2);
-    if (CanSendNow()) {
-        m_lastSend.Set(::GetTickCount());
-        Json::Value sent = m_owner.GetTradeApi().SendRequest(data, functionNo);
-        sent[L"Result"] = 0;
-        return sent;
+    {
+        // One hold of the queue lock for the test and, on a busy account, the walk; a send at
+        // once runs outside it.
+        Guard guard(m_queueLock);
+        if (!CanSendNow()) return Wait(functionNo, data);
     }
+    m_lastSend.Set(::GetTickCount());
+    Json::Value sent = m_owner.GetTradeApi().SendRequest(data, functionNo);
+    sent[L"Result"] = 0;
+    return sent;
+}
+
+Json::Value TradeRequestDispatcher::Wait(int functionNo, const Json::Value& data)
+{
     // What cannot take the function number in element 0 cannot wait.
     if (!data.isNull() && !data.isArray()) return ResultOf(-2);
     if (data.isArray() && data.size() >= 1 && !data[0u].isNull()) return ResultOf(-2);
@@ -185,15 +194,18 @@ Json::Value TradeRequestDispatcher::Admit(const Json::Value& key, int functionNo
     // A plain key is compared as the number alone; another one as its text.
     const bool plainKey = key.isNull();
     Guard guard(m_queueLock);
+    Chain& chain = m_chains[functionNo];
     if (rule.kind != MergeRule::Kind::Never) {
-        for (Waiting& waiting : m_queue) {
-            if (waiting.functionNo != functionNo || waiting.plainKey != plainKey) continue;
-            if (!plainKey && waiting.key != key) continue;
-            if (Covers(rule, waiting, incoming, asked)) return ResultOf(-1);
+        for (Waiting* waiting = chain.first; waiting; waiting = waiting->nextSame) {
+            if (waiting->plainKey != plainKey) continue;
+            if (!plainKey && waiting->key != key) continue;
+            if (Covers(rule, *waiting, incoming, asked)) return ResultOf(-1);
         }
     }
     Waiting& queued = m_queue.emplace_back(Waiting { make(), key, functionNo, plainKey, {} });
     if (rule.keys) queued.fields = KeyFieldsOf<KeyFields>(*rule.keys, std::as_const(queued.request)[1u]);
+    (chain.last ? chain.last->nextSame : chain.first) = &queued;
+    chain.last = &queued;
     return ResultOf(int(m_queue.size()));
 }
 
@@ -210,8 +222,8 @@ bool TradeRequestDispatcher::Covers(const MergeRule& rule, Waiting& waiting, con
         const auto waitingWildcard = [&](std::size_t i) { return (waiting.fields.wildcards >> i & 1u) != 0; };
         const auto askedWildcard = [&](std::size_t i) { return (asked.wildcards >> i & 1u) != 0; };
         const std::size_t count = std::min(keys.keys.size(), KeyMergeRule::MostKeys);
-        if (!KeyFieldsAgree(count, waiting.fields.values.data(), asked.values.data(), keys.mergeable, waitingWildcard,
-                            askedWildcard, widen))
+        const auto same = [&](std::size_t i) { return *waiting.fields.values[i] == *asked.values[i]; };
+        if (!KeyFieldsAgree(count, same, keys.mergeable, waitingWildcard, askedWildcard, widen))
             return false;
         if (widen.empty()) return true;
         Json::Value& queued = waiting.request[1u];
@@ -241,7 +253,8 @@ bool TradeRequestDispatcher::MergeByKeys(Json::Value& queued, const Json::Value&
     const auto waitingWildcard = [&](std::size_t i) { return *waiting[i] == marks[i]; };
     const auto askedWildcard = [&](std::size_t i) { return *asked[i] == marks[i]; };
     std::vector<std::size_t> widen;
-    if (!KeyFieldsAgree(keys.size(), waiting.data(), asked.data(), mergeable, waitingWildcard, askedWildcard, widen))
+    const auto same = [&](std::size_t i) { return *waiting[i] == *asked[i]; };
+    if (!KeyFieldsAgree(keys.size(), same, mergeable, waitingWildcard, askedWildcard, widen))
         return false;
     if (!widen.empty() && !CanHoldMembers(queued)) return false;
     for (const std::size_t i : widen) queued[keys[i]] = marks[i];
@@ -277,7 +290,12 @@ Json::Value TradeRequestDispatcher::TakeBatch()
     if (count == 0) return Json::Value();
     Json::Value batch(Json::arrayValue);
     for (std::size_t i = 0; i < count; ++i) {
-        batch.append(std::move(m_queue.front().request));
+        Waiting& oldest = m_queue.front();
+        // The oldest of all is the oldest of its number.
+        const auto chain = m_chains.find(oldest.functionNo);
+        if (oldest.nextSame) chain->second.first = oldest.nextSame;
+        else m_chains.erase(chain);
+        batch.append(std::move(oldest.request));
         m_queue.pop_front();
     }
     m_lastSend.Set(::GetTickCount());

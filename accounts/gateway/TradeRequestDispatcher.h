@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gateway/MergeRules.h"
@@ -83,8 +84,17 @@ private:
         // Of element 1, set once the request is in the queue (whose elements never move) and
         // again after a widening, so that a new request compares without looking anything up.
         KeyFields fields;
+        // The next waiting request of the same function number.
+        Waiting* nextSame { nullptr };
+    };
+    // The waiting requests of one function number, oldest first, linked through nextSame.
+    struct Chain {
+        Waiting* first { nullptr };
+        Waiting* last { nullptr };
     };
 
+    // Request's step on a busy account, under the queue lock: `data` queued in its queued form.
+    Json::Value Wait(int functionNo, const Json::Value& data);
     // The walk of Enqueue over the waiting requests of `key`; `make` gives the request to queue.
     // `key` null: the function number's own text, made only when needed.
     template <class Make>
@@ -98,6 +108,8 @@ private:
     std::atomic<bool> m_smartMerge { false };
     std::atomic<std::int32_t> m_minQueryInterval { 0 };
     std::deque<Waiting> m_queue;
+    // By function number: a new request is compared with the waiting ones of its own number only.
+    std::unordered_map<int, Chain> m_chains;
     mutable Utility::RecMutex m_queueLock;
     // GetTickCount of the last send; 0 at first.
     Matrix::CLockValue<std::uint32_t> m_lastSend { 0 };
