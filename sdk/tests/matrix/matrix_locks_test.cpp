@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 
+#include "platform/clock.h"
 #include "sdk/matrix/CCSLock.h"
 #include "sdk/matrix/CEventT.h"
 #include "sdk/matrix/CLockValue.h"
@@ -80,6 +82,27 @@ TEST(CEventT, TheDestructorClosesTheHandle)
         ASSERT_TRUE(handle);
     }
     EXPECT_FALSE(CloseHandle(handle));
+}
+
+// A wait with a time-out ends through the layer's clock: an hour of virtual time, given in
+// steps until the waiter is back; a real hour would leave it waiting, and the event then
+// wakes it with another answer.
+TEST(CEventT, ATimedWaitEndsWhenTheVirtualClockPassesItsTimeOut)
+{
+    platform::UseVirtualClock(true, 1000);
+    CEventT<0> event;
+    constexpr DWORD Waiting = 0xDEAD;
+    std::atomic<DWORD> result { Waiting };
+    std::thread waiter([&] { result = WaitForSingleObject(event.GetHandle(), 3'600'000); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (result == Waiting && std::chrono::steady_clock::now() < until) {
+        platform::AdvanceVirtualClock(3'600'000);
+        std::this_thread::yield();
+    }
+    if (result == Waiting) SetEvent(event.GetHandle());
+    waiter.join();
+    platform::UseVirtualClock(false);
+    EXPECT_EQ(result.load(), DWORD(WAIT_TIMEOUT));
 }
 
 }  // namespace matrix_locks_test
