@@ -5,10 +5,12 @@
 //   2 µs a call, within 4x the deque.
 // - CStepApiWrap::ReadResponse of a 6019 answer of 500 records x 40 fields, delivered by the
 //   scripted trade-API stand-in and read in its callback; against the callback reading the
-//   same answer by position without JSON. Target: within 3x.
+//   same answer by position without JSON. Target: within 3x. The counter read_ms is the
+//   reading thread's processor time of the read alone, without the delivery.
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -116,8 +118,17 @@ struct Reading {
 };
 Reading gReading;
 
+// The reading thread's own processor time: the read alone, whatever else the machine runs.
+double ThreadSeconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+double gReadSeconds = 0;
 int ReadInCallback(int, int response)
 {
+    const double start = ThreadSeconds();
     long fields = 0;
     Json::Value answer;
     if (gReading.asJson) {
@@ -132,6 +143,7 @@ int ReadInCallback(int, int response)
             for (int pos = 0; w.StepApi_VKSTEP_GetFieldByPos(response, pos, name, 32, value, 65536) > 0; ++pos)
                 ++fields;
     }
+    gReadSeconds += ThreadSeconds() - start;
     {
         std::lock_guard guard(gReading.lock);
         gReading.read = true;
@@ -173,6 +185,8 @@ void DeliverAndRead(benchmark::State& state, bool asJson)
         state.ResumeTiming();
     }
     state.counters["fields"] = double(gReading.fields);
+    state.counters["read_ms"] = gReadSeconds * 1000 / double(state.iterations());
+    gReadSeconds = 0;
     api.Close();
 }
 
