@@ -3,18 +3,22 @@
 // through StepApiCallback to the manager's sink and are read there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../../../simulators/tests/push/spawned_vksim.h"
 #include "../support/GatewayStage.h"
 #include "gateway/ScriptTradeAPI.h"
 #include "gateway/TradeRequestDispatcher.h"
+#include "platform/clock.h"
+#include "platform/crt.h"
 #include "platform/module.h"
 #include "sdk/json/reader.h"
 #include "sdk/util/CodePage.h"
@@ -175,6 +179,69 @@ TEST_F(StagedTradeTest, ALoginAndAFundRefreshAgainstTheTradeSimulatorMatchItsBoo
 
     for (const auto& l : log->Lines())
         EXPECT_EQ(l.detail.find(L"s3cret"), std::wstring::npos);
+}
+
+// A paced account against the simulator: on the virtual clock the refreshes that wait go out
+// in batches of SendSize once per interval, oldest first, and the ones a waiting refresh
+// covered never reach the simulator.
+TEST_F(StagedTradeTest, RefreshesThatWaitReachTheSimulatorInBatchesAndCoveredOnesNever)
+{
+    simtest::SpawnedVksim sim({ "trade", "--clock", "manual", "--account", "demo:s3cret" });
+    ASSERT_TRUE(sim.Started());
+    const std::string ready = sim.ReadLine(10s);
+    ASSERT_EQ(ready.rfind("READY trade ", 0), 0u) << ready;
+    const std::string address = "127.0.0.1:" + ready.substr(12);
+    api.SetAddress(L"TRADEIP", std::wstring(address.begin(), address.end()));
+    ASSERT_EQ(api.SendRequest(ParseJsonText(LR"([null,{"249":"demo","58":"s3cret"}])"), 6011)[L"1"], Json::Value(L"0"));
+
+    struct VirtualClock {
+        VirtualClock() { platform::UseVirtualClock(true, 5'000'000); }
+        ~VirtualClock() { platform::UseVirtualClock(false); }
+    } clock;
+    TradeRequestDispatcher dispatcher(*this);
+    dispatcher.SetOptions(ParseJsonText(LR"({"MinQueryInterval": 50, "SendSize": 2})"));
+    const Json::Value position = ParseJsonText(LR"([null,{"54":"SHFE","63":"rb2705"}])");
+    const auto result = [&](int function, const Json::Value& data) {
+        return dispatcher.Request(function, data)[L"Result"].asInt();
+    };
+    EXPECT_EQ(result(6012, Json::Value()), 0);
+    EXPECT_EQ(result(6014, position), 1);
+    EXPECT_EQ(result(6019, Json::Value()), 2);
+    EXPECT_EQ(result(6014, position), -1);
+    EXPECT_EQ(result(6040, Json::Value()), 3);
+    EXPECT_EQ(result(6040, ParseJsonText(LR"([null,{"56":"other"}])")), -1);
+    EXPECT_EQ(result(6012, Json::Value()), 4);
+
+    const auto drain = [&] {
+        const Json::Value batch = dispatcher.TakeBatch();
+        for (Json::ArrayIndex i = 0; batch.isArray() && i < batch.size(); ++i)
+            api.SendRequest(batch[i], _wtoi(batch[i][0u][L"3"].asCString()));
+        return batch;
+    };
+    EXPECT_EQ(drain(), Json::Value(false));
+    platform::AdvanceVirtualClock(50);
+    EXPECT_EQ(drain().size(), 2u);
+    EXPECT_EQ(drain(), Json::Value(false));
+    platform::AdvanceVirtualClock(50);
+    EXPECT_EQ(drain().size(), 2u);
+    platform::AdvanceVirtualClock(50);
+    EXPECT_EQ(drain(), Json::Value(true));
+
+    // One more request sent straight after them: its answer comes last, so nothing else is on
+    // its way.
+    api.SendRequest(Json::Value(), 6040);
+    ASSERT_EQ(sink->WaitFor(7), 7);
+    std::vector<std::pair<int, std::wstring>> sent;
+    for (std::size_t i = 0; i < 7; ++i) {
+        const Json::Value header = Answer(i)[0u];
+        EXPECT_EQ(header[L"1"], Json::Value(L"0")) << i;
+        sent.emplace_back(_wtoi(header[L"5"].asCString()), header[L"3"].asString());
+    }
+    std::sort(sent.begin(), sent.end());
+    std::vector<std::wstring> functions;
+    for (const auto& [number, function] : sent) functions.push_back(function);
+    EXPECT_EQ(functions, (std::vector<std::wstring> { L"6011", L"6012", L"6014", L"6019", L"6040", L"6012", L"6040" }));
+    EXPECT_EQ(sink->Deliveries(), 7);
 }
 
 }  // namespace stagedtrade_test
