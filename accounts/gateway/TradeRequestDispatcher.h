@@ -9,8 +9,9 @@
 // form that cannot wait: data neither null nor an array, element 0 neither null nor an object).
 //
 // Threads: Request on the account's callers' threads, TakeBatch on the drain timer's. The
-// queue lock guards the queue (CanSendNow, Enqueue and its merges, TakeBatch, the clearing in
-// Reload); the last send time has its own lock, taken after the queue lock; Reload takes the
+// queue lock guards the queue and its chains by function number (CanSendNow, Enqueue and its
+// merges, TakeBatch, the clearing in Reload; Request holds it once for the idle test and the
+// walk of a busy account); the last send time has its own lock, taken after the queue lock; Reload takes the
 // settings lock before the queue lock. The three settings are atomics, read without a lock.
 // A send at once runs under the trade-API user's lock, not the queue lock, so two callers may
 // both find the account idle and both send.
