@@ -309,6 +309,43 @@ TEST_F(DispatcherTest, SettingsOfAnotherTypeOrRangeTakeTheDefaults)
     }
 }
 
+// The rule by key fields called with lists of its own: a key without a flag is not mergeable,
+// one without a wildcard has the empty text; only a true answer widens the waiting record.
+TEST_F(DispatcherTest, MergeByKeysTakesMissingFlagsAsNotMergeableAndMissingWildcardsAsTheEmptyText)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> mergeable;
+        std::vector<std::wstring> wildcards;
+        const wchar_t* waiting;
+        const wchar_t* incoming;
+        bool covers;
+        const wchar_t* waitingAfter;
+    };
+    const std::vector<Case> cases {
+        { "a waiting wildcard covers", { true }, {}, LR"({"54":"","63":"a"})", LR"({"54":"SHFE","63":"a"})", true,
+          LR"({"54":"","63":"a"})" },
+        { "a key without a flag must agree", { true }, {}, LR"({"54":"","63":"a"})", LR"({"54":"SHFE","63":"b"})", false,
+          LR"({"54":"","63":"a"})" },
+        { "both widen, to the given and to the empty text", { true, true }, { L"*" }, LR"({"54":"A","63":"x"})",
+          LR"({"54":"*"})", true, LR"({"54":"*","63":""})" },
+        { "nothing widens when a later key refuses", { true, false }, { L"*" }, LR"({"54":"A","63":"x"})",
+          LR"({"54":"*","63":"y"})", false, LR"({"54":"A","63":"x"})" },
+    };
+    const std::vector<std::wstring> keys { L"54", L"63" };
+    Configure(LR"({"SmartMerge": true})");
+    for (const auto& c : cases) {
+        Json::Value waiting = Record(c.waiting);
+        EXPECT_EQ(dispatcher.MergeByKeys(waiting, Record(c.incoming), keys, c.mergeable, c.wildcards), c.covers) << c.name;
+        EXPECT_EQ(waiting, Record(c.waitingAfter)) << c.name;
+    }
+    // Without SmartMerge only equal records cover, whatever the lists say.
+    Configure(LR"({})");
+    Json::Value waiting = Record(LR"({"54":"","63":"a"})");
+    EXPECT_FALSE(dispatcher.MergeByKeys(waiting, Record(LR"({"54":"SHFE","63":"a"})"), keys, { true, true }, {}));
+    EXPECT_TRUE(dispatcher.MergeByKeys(waiting, Record(LR"({"54":"","63":"a"})"), keys, {}, {}));
+}
+
 // Callers on four threads and the drain on a fifth: every refresh goes out once, at once or
 // from the queue, and none twice.
 TEST_F(DispatcherTest, ConcurrentCallersAndTheDrainSendEveryRefreshOnce)
