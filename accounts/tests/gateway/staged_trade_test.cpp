@@ -69,6 +69,22 @@ protected:
         sink->SetHandler(nullptr);
     }
     ScriptTradeAPI& GetTradeApi() override { return api; }
+    // A trade simulator with the account demo, its password s3cret.
+    static std::vector<std::string> SimulatorArguments()
+    {
+        return { "trade", "--clock", "manual", "--account", "demo:s3cret" };
+    }
+    // Points the user at the started simulator and logs in (the login's answer is the first).
+    void LogIn(simtest::SpawnedVksim& sim)
+    {
+        ASSERT_TRUE(sim.Started());
+        const std::string ready = sim.ReadLine(10s);
+        ASSERT_EQ(ready.rfind("READY trade ", 0), 0u) << ready;
+        const std::string address = "127.0.0.1:" + ready.substr(12);
+        api.SetAddress(L"TRADEIP", std::wstring(address.begin(), address.end()));
+        const Json::Value login = api.SendRequest(ParseJsonText(LR"([null,{"249":"demo","58":"s3cret"}])"), 6011);
+        ASSERT_EQ(login[L"1"], Json::Value(L"0"));
+    }
     Json::Value Answer(std::size_t i)
     {
         std::lock_guard guard(m_lock);
@@ -142,15 +158,8 @@ TEST_F(StagedTradeTest, ACloseWhileACallbackSendsThroughTheSameUserEndsAndTheSen
 
 TEST_F(StagedTradeTest, ALoginAndAFundRefreshAgainstTheTradeSimulatorMatchItsBook)
 {
-    simtest::SpawnedVksim sim({ "trade", "--clock", "manual", "--account", "demo:s3cret" });
-    ASSERT_TRUE(sim.Started());
-    const std::string ready = sim.ReadLine(10s);
-    ASSERT_EQ(ready.rfind("READY trade ", 0), 0u) << ready;
-    const std::string address = "127.0.0.1:" + ready.substr(12);
-    api.SetAddress(L"TRADEIP", std::wstring(address.begin(), address.end()));
-
-    const Json::Value login = api.SendRequest(ParseJsonText(LR"([null,{"249":"demo","58":"s3cret"}])"), 6011);
-    EXPECT_EQ(login[L"1"], Json::Value(L"0"));
+    simtest::SpawnedVksim sim(SimulatorArguments());
+    ASSERT_NO_FATAL_FAILURE(LogIn(sim));
     TradeRequestDispatcher dispatcher(*this);
     dispatcher.SetOptions(ParseJsonText(LR"({"MinQueryInterval": 50})"));
     const Json::Value fund = dispatcher.Request(6012, Json::Value());
@@ -186,13 +195,8 @@ TEST_F(StagedTradeTest, ALoginAndAFundRefreshAgainstTheTradeSimulatorMatchItsBoo
 // covered never reach the simulator.
 TEST_F(StagedTradeTest, RefreshesThatWaitReachTheSimulatorInBatchesAndCoveredOnesNever)
 {
-    simtest::SpawnedVksim sim({ "trade", "--clock", "manual", "--account", "demo:s3cret" });
-    ASSERT_TRUE(sim.Started());
-    const std::string ready = sim.ReadLine(10s);
-    ASSERT_EQ(ready.rfind("READY trade ", 0), 0u) << ready;
-    const std::string address = "127.0.0.1:" + ready.substr(12);
-    api.SetAddress(L"TRADEIP", std::wstring(address.begin(), address.end()));
-    ASSERT_EQ(api.SendRequest(ParseJsonText(LR"([null,{"249":"demo","58":"s3cret"}])"), 6011)[L"1"], Json::Value(L"0"));
+    simtest::SpawnedVksim sim(SimulatorArguments());
+    ASSERT_NO_FATAL_FAILURE(LogIn(sim));
 
     struct VirtualClock {
         VirtualClock() { platform::UseVirtualClock(true, 5'000'000); }
