@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "step_answer.h"
 #include "steptrade/step_api.h"
 #include "steptrade/step_script.h"
 
@@ -17,20 +18,7 @@ namespace {
 constexpr int kRecords = 10000;
 constexpr int kFields = 30;
 
-std::string Answer()
-{
-    std::string json = R"([{"1":"0","2":"","3":"6019","5":"7","6":"10000","7":"10000"})";
-    for (int r = 0; r < kRecords; ++r) {
-        json += ",{";
-        for (int f = 0; f < kFields; ++f) {
-            if (f)
-                json += ',';
-            json += "\"" + std::to_string(100 + f) + "\":\"" + std::to_string(r * 31 + f) + (f % 3 ? ".50" : "") + "\"";
-        }
-        json += "}";
-    }
-    return json + "]";
-}
+std::string Answer() { return StepOrdersAnswer(kRecords, kFields); }
 
 // What the callback read, for the waiting bench to see.
 struct Reading {

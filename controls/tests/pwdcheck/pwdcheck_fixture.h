@@ -84,7 +84,7 @@ public:
     void SaveOrderTrace(const wchar_t*) override {}
     void AddOrderTraceNode(int, int, int) override {}
     void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
-    void Reserved9(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void Reserved9(std::int32_t, const Json::Value&, const std::wstring&, const std::wstring&, const std::wstring&) override {}
     void WriteToSystemLog(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
     std::vector<std::wstring> lines;
 };

@@ -19,23 +19,6 @@
 
 namespace steptrade::testing {
 
-// The 39 entry points in the order of the trade-API libraries' table.
-#define STEP_API_ENTRIES(X)                                                                                     \
-    X(StepApi_Init) X(StepApi_GetApiVersion) X(StepApi_Release) X(StepApi_CreateUser) X(StepApi_CloseUser)     \
-    X(StepApi_SetAddr) X(StepApi_SetCallBackFunc) X(StepApi_CreateRequestHandle) X(StepApi_CreateResponseHandle) \
-    X(StepApi_ReleaseMemory) X(StepApi_Request) X(StepApi_VKSTEP_Init) X(StepApi_VKSTEP_Free)                   \
-    X(StepApi_VKSTEP_InitRecord) X(StepApi_VKSTEP_AppendRecord) X(StepApi_VKSTEP_DeleteCurrRecord)              \
-    X(StepApi_VKSTEP_GotoFirst) X(StepApi_VKSTEP_GotoNext) X(StepApi_VKSTEP_GetCurrRecNo)                       \
-    X(StepApi_VKSTEP_GetRecNum) X(StepApi_VKSTEP_GetTotalRecNum) X(StepApi_VKSTEP_SetFieldValueINT)             \
-    X(StepApi_VKSTEP_SetFieldValueString) X(StepApi_VKSTEP_AddFieldValueINT)                                    \
-    X(StepApi_VKSTEP_AddFieldValueString) X(StepApi_VKSTEP_GetFieldValueInt)                                    \
-    X(StepApi_VKSTEP_GetFieldValueString) X(StepApi_VKSTEP_IsEmptyRec)                                          \
-    X(StepApi_VKSTEP_SetBaseRecFieldValueString) X(StepApi_VKSTEP_SetBaseRecFieldValueINT)                      \
-    X(StepApi_VKSTEP_GetBaseRecFieldValueINT) X(StepApi_VKSTEP_GetBaseRecFieldValueString)                      \
-    X(StepApi_VKSTEP_SetFieldValueString_StringID) X(StepApi_VKSTEP_GetFieldValueString_StringID)               \
-    X(StepApi_VKSTEP_GetBaseRecFieldByPos) X(StepApi_VKSTEP_GetFieldByPos)                                      \
-    X(StepApi_VKSTEP_EncryptValueString) X(StepApi_SetHQAddr) X(StepApi_SetConfigPath)
-
 inline std::string StagedBin()
 {
     const char* stage = std::getenv("VEKO_STAGE_DIR");

@@ -50,7 +50,7 @@ public:
         std::lock_guard guard(lock);
         records.emplace_back(kind, info.contract);
     }
-    void Reserved9(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void Reserved9(std::int32_t, const Json::Value&, const std::wstring&, const std::wstring&, const std::wstring&) override {}
     void WriteToSystemLog(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 
     std::mutex lock;

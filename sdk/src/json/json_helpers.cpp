@@ -46,7 +46,14 @@ std::wstring Int64ToWString(std::int64_t value)
 std::wstring Utf8ToWide(const std::string& bytes)
 {
     std::wstring out;
-    out.reserve(bytes.size());
+    Utf8ToWide(bytes, out);
+    return out;
+}
+
+void Utf8ToWide(std::string_view bytes, std::wstring& out)
+{
+    out.resize(bytes.size());
+    wchar_t* into = out.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     auto continuation = [&](std::size_t i) { return i < n && p[i] >= 0x80 && p[i] <= 0xBF; };
@@ -54,22 +61,22 @@ std::wstring Utf8ToWide(const std::string& bytes)
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            out += static_cast<wchar_t>(b);
+            *into++ = static_cast<wchar_t>(b);
             i += 1;
         } else if (b >= 0xC2 && b <= 0xDF && continuation(i + 1)) {
-            out += static_cast<wchar_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            *into++ = static_cast<wchar_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
             i += 2;
         } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
-            out += static_cast<wchar_t>(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            *into++ = static_cast<wchar_t>(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
             i += 3;
         } else if (b >= 0xF0 && b <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
             // One code point: wide texts hold whole characters, not UTF-16 units.
-            out += static_cast<wchar_t>(((b & 0x07) << 18) | ((p[i + 1] & 0x3F) << 12) | ((p[i + 2] & 0x3F) << 6) |
-                                        (p[i + 3] & 0x3F));
+            *into++ = static_cast<wchar_t>(((b & 0x07) << 18) | ((p[i + 1] & 0x3F) << 12) | ((p[i + 2] & 0x3F) << 6) |
+                                           (p[i + 3] & 0x3F));
             i += 4;
         } else {
             i += 1;
         }
     }
-    return out;
+    out.resize(static_cast<std::size_t>(into - out.data()));
 }

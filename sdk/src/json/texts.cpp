@@ -92,6 +92,40 @@ char* makeUtf8Text(const char* bytes, std::size_t length)
     return text;
 }
 
+bool wellFormedUtf8(const char* bytes, std::size_t length) noexcept
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t i = 0;
+    while (i < length) {
+        const unsigned lead = p[i];
+        if (lead < 0x80) {
+            if (lead == 0) return false;
+            ++i;
+            continue;
+        }
+        std::size_t more = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (length - i <= more || p[i + 1] < low || p[i + 1] > high) return false;
+        for (std::size_t k = 2; k <= more; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
 char* makeText(const wchar_t* wide, std::size_t length)
 {
     if (const wchar_t* zero = length ? std::wmemchr(wide, L'\0', length) : nullptr)

@@ -30,6 +30,9 @@ inline constexpr std::size_t kMaxTextLength = 2147483642u;
 
 // A text of well-formed UTF-8 bytes without a zero byte.
 char* makeUtf8Text(const char* bytes, std::size_t length);
+// Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or code point past
+// U+10FFFF) without a zero byte.
+bool wellFormedUtf8(const char* bytes, std::size_t length) noexcept;
 // The same; short texts, most of a document's, without a call.
 inline char* makeUtf8TextQuickly(const char* bytes, std::size_t length);
 // A text of the characters before the first U+0000 of the range.

@@ -565,6 +565,15 @@ Value::Value(const wchar_t* begin, const wchar_t* end)
     m_value.m_string = detail::makeText(begin, static_cast<std::size_t>(end - begin));
 }
 
+Value Value::fromUtf8(std::string_view bytes)
+{
+    Value value;
+    if (!detail::wellFormedUtf8(bytes.data(), bytes.size())) return value;
+    value.m_value.m_string = detail::makeUtf8Text(bytes.data(), bytes.size());
+    value.m_word = kindWord(stringValue);
+    return value;
+}
+
 Value::Value(const Value& other)
     : m_start(other.m_start), m_word(other.m_word)
 {

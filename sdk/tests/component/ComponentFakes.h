@@ -208,4 +208,31 @@ private:
     Veko::Interface::ContainerI* m_previous;
 };
 
+// A fake container with its counting registry, this library's container while the stage lives
+// (it does not run unless a test says so); services enter and leave the registry by Add and
+// Remove.
+class ServiceRegistryStage {
+public:
+    ServiceRegistryStage() : m_scope(container.get())
+    {
+        container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
+    }
+    template <class T>
+    void Add(const Handle<T>& service)
+    {
+        registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(service.get()));
+    }
+    template <class T>
+    void Remove(const Handle<T>& service)
+    {
+        registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(service.get()));
+    }
+
+    Handle<FakeContainer> container { new FakeContainer };
+    Handle<CountingAPIMgr> registry { new CountingAPIMgr(*container) };
+
+private:
+    ContainerGlobalScope m_scope;
+};
+
 }  // namespace componenttest

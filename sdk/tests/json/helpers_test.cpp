@@ -76,6 +76,12 @@ TEST(JsonHelpers, Utf8ToWideDropsBrokenBytes)
         { "\xF5\x80\x80\x80", L"" },
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToWide(c.bytes), c.text);
+    // Into a text that held more: only the new characters stay.
+    std::wstring reused(40, L'x');
+    for (const auto& c : cases) {
+        Utf8ToWide(c.bytes, reused);
+        EXPECT_EQ(reused, c.text);
+    }
 }
 
 }  // namespace

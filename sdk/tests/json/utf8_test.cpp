@@ -296,4 +296,25 @@ TEST(JsonUtf8, TextsHandedOverAtEveryByteOfAMemberStayWhole)
     }
 }
 
+// A string value taken from UTF-8 bytes is the value of their decoded text, and only
+// well-formed bytes are taken: overlong forms, surrogates, code points past U+10FFFF, cut or
+// stray sequences and zero bytes give null.
+TEST(JsonUtf8, FromUtf8TakesWellFormedBytesOnly)
+{
+    const std::vector<std::string> wellFormed { "", "6019", "螺纹钢", "\x7f", "\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80",
+                                                "\xed\x9f\xbf", "\xee\x80\x80", "\xef\xbf\xbf", "\xf0\x90\x80\x80",
+                                                "\xf4\x8f\xbf\xbf", "a\"b\\c\n" };
+    for (const auto& bytes : wellFormed) {
+        const Value value = Value::fromUtf8(bytes);
+        ASSERT_TRUE(value.isString()) << bytes;
+        EXPECT_EQ(value, Value(platform::Utf8ToWide(bytes))) << bytes;
+        EXPECT_EQ(Json::FastWriter().writeUtf8(value), Json::FastWriter().writeUtf8(Value(platform::Utf8ToWide(bytes))));
+    }
+    const std::vector<std::string> malformed { std::string(1, '\0'), std::string("a\0b", 3), "\x80", "\xbf", "\xc0\x80",
+                                               "\xc1\xbf", "\xe0\x80\x80", "\xe0\x9f\xbf", "\xed\xa0\x80",
+                                               "\xed\xbf\xbf", "\xf0\x80\x80\x80", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
+                                               "\xff", "\xe8\x9e", "\xe8\x9e" "a", "\xf0\x90\x80", "ok\xc2" };
+    for (const auto& bytes : malformed) EXPECT_TRUE(Value::fromUtf8(bytes).isNull()) << bytes.size();
+}
+
 }  // namespace

@@ -42,7 +42,7 @@ void LogService::AddOrderTraceNode(int kind, int newRound, int node) { m_trace.A
 
 void LogService::AddOrderTraceRecord(int kind, const Interface::OrderTraceInfo& info) { m_trace.AddRecord(kind, info); }
 
-void LogService::Reserved9(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void LogService::Reserved9(std::int32_t, const Json::Value&, const std::wstring&, const std::wstring&, const std::wstring&) {}
 
 void LogService::WriteToSystemLog(int id, const std::wstring& text, const std::wstring& extra, const std::wstring& module)
 {

@@ -36,7 +36,8 @@ public:
     void SaveOrderTrace(const wchar_t* folder) override;
     void AddOrderTraceNode(int kind, int newRound, int node) override;
     void AddOrderTraceRecord(int kind, const Interface::OrderTraceInfo& info) override;
-    void Reserved9(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e) override;
+    void Reserved9(std::int32_t code, const Json::Value& record, const std::wstring& text, const std::wstring& detail,
+                   const std::wstring& tag) override;
     void WriteToSystemLog(int id, const std::wstring& text, const std::wstring& extra,
                           const std::wstring& module) override;
 

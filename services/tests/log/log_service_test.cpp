@@ -158,5 +158,5 @@ TEST(OrderTrace, UnwritableFolderIsSkipped)
     f.Node(10, 0, 0, 0);
     f.service.SaveOrderTrace(L"/proc/veko-no-such/trace");
     f.service.SaveOrderTrace(nullptr);
-    f.service.Reserved9(1, 2, 3, 4, 5);
+    f.service.Reserved9(15, Json::Value(), L"text", L"detail", L"ZRAccount2");
 }

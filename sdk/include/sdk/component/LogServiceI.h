@@ -40,7 +40,10 @@ public:
     virtual void AddOrderTraceNode(int kind, int newRound, int node) = 0;
     // Annotates the kind's last node; nothing when the kind has none.
     virtual void AddOrderTraceRecord(int kind, const OrderTraceInfo& info) = 0;
-    virtual void Reserved9(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e) = 0;
+    // The account component's detail lines: a level code, the record a line concerns (null for
+    // none), the text, a detail text and the category tag. The log service keeps them nowhere.
+    virtual void Reserved9(std::int32_t code, const Json::Value& record, const std::wstring& text,
+                           const std::wstring& detail, const std::wstring& tag) = 0;
 
     // Into logger 1000: the level is the configured level of logger `id` (0 when it does not
     // exist), the tag is `id`.

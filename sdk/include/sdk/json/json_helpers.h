@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "sdk/json/value.h"
 
@@ -23,3 +24,5 @@ std::wstring TextBeforeFirstDigit(const std::wstring& text);
 std::wstring Int64ToWString(std::int64_t value);
 // Decodes UTF-8 byte by byte; bytes that start no complete sequence add nothing.
 std::wstring Utf8ToWide(const std::string& bytes);
+// The same into `out`, replacing its text and keeping its room (for readers of many fields).
+void Utf8ToWide(std::string_view bytes, std::wstring& out);

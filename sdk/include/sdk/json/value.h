@@ -189,6 +189,9 @@ public:
     Value(const Value& other);
     Value(Value&& other) noexcept;
     ~Value();
+    // A string value of `bytes` when they are well-formed UTF-8 without a zero byte, kept as they
+    // are (no decoding and encoding again); null for any other bytes.
+    static Value fromUtf8(std::string_view bytes);
 
     Value& operator=(Value other) noexcept;
     void swap(Value& other) noexcept;
