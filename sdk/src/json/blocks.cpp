@@ -15,10 +15,11 @@
 #include <new>
 
 #include "blocks.h"
+#include "sanitized.h"
 
 namespace Json::detail {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VEKO_JSON_ADDRESS_SANITIZED)
 
 // Under the address sanitizer every block is a heap block of its own, so that it can see
 // each one's bounds and lifetime; a count of its holders goes before it.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sdk/json/value.h"
+#include "sanitized.h"
 
 namespace Json::detail {
 
@@ -47,7 +48,7 @@ void shareBlockSlowly(void* block) noexcept;
 
 inline void* takeBlockQuickly(std::size_t size) noexcept
 {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VEKO_JSON_ADDRESS_SANITIZED)
     const std::size_t rounded = (size + kBlockGrain - 1) & ~(kBlockGrain - 1);
     BlockCursor& cursor = t_blockCursor;
     if (rounded != 0 && rounded <= kQuickBlockLimit &&
@@ -64,7 +65,7 @@ inline void* takeBlockQuickly(std::size_t size) noexcept
 // giveBlock for a block that is not null.
 inline void giveBlockQuickly(void* block) noexcept
 {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VEKO_JSON_ADDRESS_SANITIZED)
     constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
     BlockCursor& cursor = t_blockCursor;
     const auto chunk = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & kChunkMask);
@@ -82,7 +83,7 @@ inline void giveBlockQuickly(void* block) noexcept
 // Something the blocks cut from the current chunk do not count (a value's extras).
 inline void noteUncounted() noexcept
 {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VEKO_JSON_ADDRESS_SANITIZED)
     ++t_blockCursor.uncounted;
 #endif
 }
@@ -119,7 +120,7 @@ public:
     // `count` blocks that lie in the chunk of `block`.
     void give(void* block, std::int64_t count) noexcept
     {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VEKO_JSON_ADDRESS_SANITIZED)
         constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
         const auto chunk = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & kChunkMask);
         if (chunk == m_chunk[0]) {
@@ -151,7 +152,7 @@ private:
 
 inline void shareBlock(void* block) noexcept
 {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VEKO_JSON_ADDRESS_SANITIZED)
     // A block of the chunk being cut: one more counts as one more block cut.
     constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
     BlockCursor& cursor = t_blockCursor;
@@ -174,7 +175,7 @@ class SharedBlocks {
 public:
     void share(void* block) noexcept
     {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VEKO_JSON_ADDRESS_SANITIZED)
         constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
         const auto chunk = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & kChunkMask);
         if (chunk == m_chunk) {

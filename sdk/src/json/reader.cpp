@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <memory>
 #include <type_traits>
 
@@ -17,6 +18,7 @@
 #include "blocks.h"
 #include "json_text.h"
 #include "texts.h"
+#include "sanitized.h"
 
 namespace Json {
 namespace {
@@ -504,6 +506,20 @@ public:
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
 
+    // The payload of a value read again (a name met twice) goes only once the parse is done: the
+    // shapes and the name table may still point at the member names it holds.
+    void dropLater(Value& target)
+    {
+        m_replaced.emplace_back();
+        target.swapPayload(m_replaced.back());
+    }
+    // A member of a name met twice, moved out of its slot (slots are relocated by copying).
+    void dropLater(Value::Member& member)
+    {
+        m_droppedMembers.slots.emplace_back();
+        std::memcpy(static_cast<void*>(&m_droppedMembers.slots.back()), static_cast<const void*>(&member), sizeof(Slot));
+    }
+
     bool parse()
     {
         const bool successful = readValue();
@@ -589,10 +605,7 @@ private:
     void store(ValueType type, Payload payload)
     {
         Value& target = currentValue();
-        if (target.type() != nullValue) {
-            Value old;
-            target.swapPayload(old);
-        }
+        if (target.type() != nullValue) dropLater(target);
         if constexpr (std::is_same_v<Payload, char*>)
             target.m_value.m_string = payload;
         else if constexpr (std::is_same_v<Payload, Value::ObjectValues*>)
@@ -1080,11 +1093,8 @@ private:
             : m_parser(parser), m_container(parser.currentValue()), m_base(parser.m_room.slots.size()), m_type(type)
         {
             // The value being read becomes the container (its comments and offsets stay).
-            if (m_container.type() != nullValue) {
-                Value old;
-                m_container.swapPayload(old);
-            }
-#if !defined(__SANITIZE_ADDRESS__)
+            if (m_container.type() != nullValue) parser.dropLater(m_container);
+#if !defined(VEKO_JSON_ADDRESS_SANITIZED)
             const detail::BlockCursor& cursor = detail::t_blockCursor;
             m_limit = cursor.limit;
             m_cut = cursor.cut;
@@ -1148,7 +1158,7 @@ private:
             Value::ObjectValues* map =
                 Value::ObjectValues::make(static_cast<std::uint32_t>(kept), kept ? kStride : 0);
             // Nothing fails from here on.
-            for (const std::uint32_t slot : dropped) std::destroy_at(&slots.at(m_base + slot));
+            for (const std::uint32_t slot : dropped) m_parser.dropLater(slots.at(m_base + slot));
             char* to = map->slots();
             for (std::size_t i = 0; i < kept; ++i, to += kStride) {
                 const std::size_t from = given != nullptr ? given[i] : large[i];
@@ -1170,7 +1180,7 @@ private:
         // container began, but for names held in one other chunk, and none went back.
         void seal(Value::ObjectValues* map) const
         {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VEKO_JSON_ADDRESS_SANITIZED)
             const detail::BlockCursor& cursor = detail::t_blockCursor;
             if (cursor.uncounted != m_uncounted || cursor.limit != m_limit || m_limit == nullptr) return;
             const detail::SharedBlocks::State names = m_parser.m_shared.state();
@@ -1735,6 +1745,16 @@ private:
     const bool m_sharing;
     // Holders of shared names, added up by chunk.
     detail::SharedBlocks m_shared;
+    // Payloads replaced while the parse runs, let go of after it (members go after ~Parser's
+    // body, which has counted the shared names).
+    std::deque<Value> m_replaced;
+    struct DroppedMembers {
+        std::deque<Slot> slots;
+        ~DroppedMembers()
+        {
+            for (Slot& slot : slots) std::destroy_at(reinterpret_cast<Value::Member*>(&slot));
+        }
+    } m_droppedMembers;
     // Longer names are not looked up.
     static constexpr std::size_t kMostSharedUnits = 64;
     // The last string read: its first unit after the quotation mark and its units up to the

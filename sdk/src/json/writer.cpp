@@ -21,6 +21,7 @@
 #include "stack_room.h"
 #include "texts.h"
 #include "value_access.h"
+#include "sanitized.h"
 
 namespace Json {
 namespace {
@@ -382,7 +383,7 @@ char* putQuotedBytes(Room& room, char* w, const char* p, const char* end)
         if (escaped == 0) {
             const auto left = static_cast<std::size_t>(end - p);
             if (left == 0) return w;
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VEKO_JSON_ADDRESS_SANITIZED)
             // The last bytes, read as a block when it does not cross into the next page (the
             // bytes past the text are not used), else one by one.
             constexpr std::uintptr_t kPage = 4096;

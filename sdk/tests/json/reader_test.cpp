@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <sstream>
@@ -473,3 +474,39 @@ TEST(JsonReader, RangeAndStreamForms)
 }
 
 }  // namespace
+
+// A value read again under a name met twice goes only once the parse is done: the names of its
+// objects stay shared with the objects read after it (the same shape, or names looked up again),
+// which keep them whole. A sanitizer build sees the freed names if they go too soon.
+TEST(JsonReader, ObjectsReadAfterAValueReplacedByANameMetTwiceKeepTheirNames)
+{
+    std::string many = "{";
+    for (int i = 0; i < 20; ++i) many += "\"n" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    many += "\"n3\": 33}";
+    const struct {
+        std::string document;
+        const char* path;
+        int expected;
+    } cases[] = {
+        { R"({"a": [{"x": 1, "y": 2}, {"x": 3, "y": 4}], "a": [{"x": 5, "y": 6}, {"x": 7, "y": 8}]})", "a.1.y", 8 },
+        { R"({"a": {"x": 1, "y": {"p": 2}}, "a": {"x": 3, "y": {"p": 4}}, "b": {"x": 5, "y": {"p": 6}}})", "b.y.p", 6 },
+        { "[" + many + ", " + many + "]", "1.n19", 19 },
+        { "[" + many + ", " + many + "]", "1.n3", 33 },
+    };
+    for (const auto& c : cases) {
+        Value root;
+        ASSERT_TRUE(Reader().parseUtf8(c.document, root)) << c.document;
+        const Value* at = &root;
+        std::string path = c.path;
+        for (std::size_t start = 0; start <= path.size();) {
+            const std::size_t dot = std::min(path.find('.', start), path.size());
+            const std::string step = path.substr(start, dot - start);
+            at = std::isdigit(static_cast<unsigned char>(step[0])) ? &(*at)[static_cast<Json::ArrayIndex>(std::stoi(step))]
+                                                                  : &(*at)[platform::Utf8ToWide(step)];
+            start = dot + 1;
+        }
+        EXPECT_EQ(at->asInt(), c.expected) << c.path;
+        EXPECT_EQ(Json::FastWriter().writeUtf8(root).find("\"n19\":19") != std::string::npos,
+                  c.document.find("n19") != std::string::npos);
+    }
+}
