@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "f10/WF10.h"
 #include "platform/afx/afxwin.h"
 #include "report/WReport.h"
 #include "shell/WTReport.h"
@@ -15,6 +16,8 @@ using Veko::Interface::ContentWindowParams;
 Veko::Kernel::ContentWindow* ZRFuncCWMakeReport(ContentWindowParams& params) { return new CWReport(params); }
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeTReport(ContentWindowParams& params) { return new CWTReport(params); }
+
+Veko::Kernel::ContentWindow* ZRFuncCWMakeF10(ContentWindowParams&) { return new CWF10; }
 
 // The names stay specific to this file: the library compiles in batches.
 struct ZRFuncCWTypeRow {
@@ -32,6 +35,7 @@ struct ZRFuncCWTypeRow {
 // "OptionTReportChart", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart",
 // "OptionStrategy" (which alone gets no handle to itself).
 constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
+    { L"F10", L"F10基本资料", L"F10基本资料", L"true", &ZRFuncCWMakeF10 },
     { L"ReportChart", L"报价界面", L"报价界面", L"false", &ZRFuncCWMakeReport },
     { L"OptionTReportChart", L"T型报价", L"期权报价", L"false", &ZRFuncCWMakeTReport },
 };

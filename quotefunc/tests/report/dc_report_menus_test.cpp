@@ -183,8 +183,8 @@ protected:
     Json::Value descriptions { Json::arrayValue };
 };
 
-// "基本资料" and "热点排名" wait for the library's "F10" and "HotSortWindow" windows.
-const std::vector<std::wstring> DCReportMenusHead { L"品种同列", L"周期同列", L"-" };
+// "热点排名" waits for the library's "HotSortWindow" window.
+const std::vector<std::wstring> DCReportMenusHead { L"基本资料", L"品种同列", L"周期同列", L"-" };
 
 std::vector<std::wstring> DCReportMenusJoin(std::vector<std::wstring> a, const std::vector<std::wstring>& b)
 {

@@ -51,29 +51,31 @@ protected:
 
 // The provider lists only the types it makes, each of which makes its window. Known gap: the
 // windows of "HotSortWindow", "NewsInfo", "NewsTab", "TransactionDetail", "PriceVolumeDetail",
-// "F10", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart" and "OptionStrategy" are
-// not in the library yet, so neither are their rows.
+// "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart" and "OptionStrategy" are not in
+// the library yet, so neither are their rows.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
     ASSERT_TRUE(types);
-    const std::vector<std::wstring> expected { L"ReportChart", L"OptionTReportChart" };
+    struct Row {
+        std::wstring type, name, menuName, isPublic;
+    };
+    const std::vector<Row> expected { { L"F10", L"F10基本资料", L"F10基本资料", L"true" },
+                                      { L"ReportChart", L"报价界面", L"报价界面", L"false" },
+                                      { L"OptionTReportChart", L"T型报价", L"期权报价", L"false" } };
     ASSERT_EQ(types->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& row = (*types)[i];
         EXPECT_EQ(row.size(), 4u);
-        EXPECT_EQ(row.at(L"Type"), expected[i]);
-        EXPECT_EQ(row.at(L"Public"), L"false");
-        EXPECT_TRUE(zrfunc::ZRFuncCW::Offers(expected[i]));
-        const auto made = Make(expected[i], { { L"PageHwnd", PageText() } });
+        EXPECT_EQ(row.at(L"Type"), expected[i].type);
+        EXPECT_EQ(row.at(L"Name"), expected[i].name);
+        EXPECT_EQ(row.at(L"MenuName"), expected[i].menuName);
+        EXPECT_EQ(row.at(L"Public"), expected[i].isPublic);
+        EXPECT_TRUE(zrfunc::ZRFuncCW::Offers(expected[i].type));
+        const auto made = Make(expected[i].type, { { L"PageHwnd", PageText() } });
         ASSERT_TRUE(made) << i;
-        EXPECT_EQ(made->GetType(), expected[i]);
+        EXPECT_EQ(made->GetType(), expected[i].type);
     }
-    EXPECT_EQ((*types)[0].at(L"Name"), L"报价界面");
-    EXPECT_EQ((*types)[0].at(L"MenuName"), L"报价界面");
-    // Only the T-quote's menu name differs from its name.
-    EXPECT_EQ((*types)[1].at(L"Name"), L"T型报价");
-    EXPECT_EQ((*types)[1].at(L"MenuName"), L"期权报价");
 }
 
 TEST_F(ReportWindow, OnlyTheExactReportNameMakesAReportWithItsSelfHandleAndType)
