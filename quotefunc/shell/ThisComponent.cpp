@@ -2,6 +2,7 @@
 
 #include "boards/ColumnConfig.h"
 #include "boards/ColumnSvc.h"
+#include "f10/F10Servers.h"
 #include "news/NewsService.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ContentWindowSvcI.h"
@@ -75,7 +76,8 @@ bool ThisComponent::Start()
             instructions->RegisterProvider(Handle<Veko::Interface::InstructProviderI>(m_instructProvider),
                                            { { L"AutoUpdate", L"true" } });
     }
-    // The option strategy window's theme values and the F10 servers follow once they are here.
+    // The option strategy window's theme values follow once they are here.
+    LoadF10ServerSettings();
     return true;
 }
 

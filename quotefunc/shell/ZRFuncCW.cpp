@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "f10/WF10.h"
 #include "klinelist/WKLineF1.h"
 #include "news/WNewsInfo.h"
 #include "news/WNewsTab.h"
@@ -31,6 +32,8 @@ Veko::Kernel::ContentWindow* ZRFuncCWMakeTransactionDetail(ContentWindowParams& 
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeKLineF1(ContentWindowParams& params) { return new CWKLineF1(params); }
 
+Veko::Kernel::ContentWindow* ZRFuncCWMakeF10(ContentWindowParams&) { return new CWF10; }
+
 // The names stay specific to this file: the library compiles in batches.
 struct ZRFuncCWTypeRow {
     const wchar_t* type;
@@ -50,6 +53,7 @@ constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
     { L"NewsInfo", L"新闻资讯", L"新闻资讯", L"true", &ZRFuncCWMakeNewsInfo },
     { L"NewsTab", L"新闻资讯页签", L"新闻资讯页签", L"true", &ZRFuncCWMakeNewsTab },
     { L"TransactionDetail", L"成交明细", L"成交明细", L"false", &ZRFuncCWMakeTransactionDetail },
+    { L"F10", L"F10基本资料", L"F10基本资料", L"true", &ZRFuncCWMakeF10 },
     { L"ReportChart", L"报价界面", L"报价界面", L"false", &ZRFuncCWMakeReport },
     { L"OptionTReportChart", L"T型报价", L"期权报价", L"false", &ZRFuncCWMakeTReport },
     { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false", &ZRFuncCWMakeKLineF1 },

@@ -43,6 +43,8 @@ public:
         // folder, as installed.
         fs::create_symlink(stage / "libZRCtrls.so", m_root / "bin" / "libZRCtrls.so");
         fs::create_symlink(stage / "libQRCalc.so", m_root / "bin" / "libQRCalc.so");
+        // The F10 pages' rich-edit library, loaded by name from the program folder.
+        fs::create_symlink(stage / "libRichEdit.so", m_root / "bin" / "libRichEdit.so");
         for (const std::string& folder : componentFolders)
             fs::create_directory_symlink(stage / "Components" / folder, m_root / "bin" / "Components" / folder);
         setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);

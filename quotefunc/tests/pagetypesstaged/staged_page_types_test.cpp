@@ -30,7 +30,7 @@ using Veko::Utility::Handle;
 namespace hl = platform::headless;
 
 // Types of saved cells that no staged component makes, with the page id each gets.
-const std::vector<std::pair<std::wstring, int>> Unmade { { L"F10", 1002 }, { L"VekoBasicInfo", 1004 },
+const std::vector<std::pair<std::wstring, int>> Unmade { { L"OptionStrategy", 1002 }, { L"VekoOptionStrategy", 1004 },
                                                          { L"NoSuchWindow", 1005 } };
 
 // How many pixels of the top-left corner of the page window differ from its background: the
@@ -119,7 +119,7 @@ TEST(StagedPageTypes, CellsOfTypesNobodyMakesShowTheHintAndTheReportOffersNone)
         ::DestroyMenu(menu);
         reportCellType = combo->GetType();
         const Veko::Interface::ContentWindowI* before = combo->m_leftTopWindow.get();
-        instructions->Execute(L"ChangeCurCW", { { L"NewType", L"VekoBasicInfo" } }, {});
+        instructions->Execute(L"ChangeCurCW", { { L"NewType", L"VekoOptionStrategy" } }, {});
         typeAfterChange = combo->GetType();
         sameReport = combo->m_leftTopWindow.get() == before;
     });
@@ -133,8 +133,8 @@ TEST(StagedPageTypes, CellsOfTypesNobodyMakesShowTheHintAndTheReportOffersNone)
     }
     ASSERT_TRUE(reportShown) << seen;
     EXPECT_FALSE(menuIdentities.empty());
-    for (const wchar_t* unmade : { L"基本资料", L"热点排名" })
-        EXPECT_EQ(std::count(menuIdentities.begin(), menuIdentities.end(), unmade), 0) << platform::WideToUtf8(unmade);
+    EXPECT_EQ(std::count(menuIdentities.begin(), menuIdentities.end(), L"热点排名"), 0);
+    EXPECT_EQ(std::count(menuIdentities.begin(), menuIdentities.end(), L"基本资料"), 1) << "the F10 window is made";
     EXPECT_EQ(reportCellType, L"VekoReport");
     EXPECT_EQ(typeAfterChange, L"VekoReport") << "a page over a window nobody makes is not taken";
     EXPECT_TRUE(sameReport);

@@ -50,36 +50,35 @@ protected:
 };
 
 // The provider lists only the types it makes, each of which makes its window. Known gap: the
-// windows of "HotSortWindow", "PriceVolumeDetail", "F10", "ArbCalendarSpreadReportChart",
-// "QuoteBoard" and "OptionStrategy" are not in the library yet, so neither are their rows.
+// windows of "HotSortWindow", "PriceVolumeDetail", "ArbCalendarSpreadReportChart", "QuoteBoard"
+// and "OptionStrategy" are not in the library yet, so neither are their rows.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
     ASSERT_TRUE(types);
-    const std::vector<std::wstring> expected { L"NewsInfo",   L"NewsTab",            L"TransactionDetail",
-                                               L"ReportChart", L"OptionTReportChart", L"KLineF1Chart" };
-    const std::vector<std::wstring> isPublic { L"true", L"true", L"false", L"false", L"false", L"false" };
+    struct Row {
+        std::wstring type, name, menuName, isPublic;
+    };
+    // Only the T-quote's menu name differs from its name.
+    const std::vector<Row> expected { { L"NewsInfo", L"新闻资讯", L"新闻资讯", L"true" },
+                                      { L"NewsTab", L"新闻资讯页签", L"新闻资讯页签", L"true" },
+                                      { L"TransactionDetail", L"成交明细", L"成交明细", L"false" },
+                                      { L"F10", L"F10基本资料", L"F10基本资料", L"true" },
+                                      { L"ReportChart", L"报价界面", L"报价界面", L"false" },
+                                      { L"OptionTReportChart", L"T型报价", L"期权报价", L"false" },
+                                      { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false" } };
     ASSERT_EQ(types->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& row = (*types)[i];
         EXPECT_EQ(row.size(), 4u);
-        EXPECT_EQ(row.at(L"Type"), expected[i]);
-        EXPECT_EQ(row.at(L"Public"), isPublic[i]) << i;
-        EXPECT_TRUE(zrfunc::ZRFuncCW::Offers(expected[i]));
-        const auto made = Make(expected[i], { { L"PageHwnd", PageText() } });
+        EXPECT_EQ(row.at(L"Type"), expected[i].type);
+        EXPECT_EQ(row.at(L"Name"), expected[i].name);
+        EXPECT_EQ(row.at(L"MenuName"), expected[i].menuName);
+        EXPECT_EQ(row.at(L"Public"), expected[i].isPublic);
+        EXPECT_TRUE(zrfunc::ZRFuncCW::Offers(expected[i].type));
+        const auto made = Make(expected[i].type, { { L"PageHwnd", PageText() } });
         ASSERT_TRUE(made) << i;
-        EXPECT_EQ(made->GetType(), expected[i]);
-    }
-    const std::vector<std::pair<std::wstring, std::wstring>> names { { L"新闻资讯", L"新闻资讯" },
-                                                                     { L"新闻资讯页签", L"新闻资讯页签" },
-                                                                     { L"成交明细", L"成交明细" },
-                                                                     { L"报价界面", L"报价界面" },
-                                                                     // Only the T-quote's menu name differs.
-                                                                     { L"T型报价", L"期权报价" },
-                                                                     { L"K线成交明细图表", L"K线成交明细图表" } };
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ((*types)[i].at(L"Name"), names[i].first) << i;
-        EXPECT_EQ((*types)[i].at(L"MenuName"), names[i].second) << i;
+        EXPECT_EQ(made->GetType(), expected[i].type);
     }
 }
 

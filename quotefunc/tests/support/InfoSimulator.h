@@ -37,11 +37,9 @@ inline bool PumpUntil(const std::function<bool()>& done, std::chrono::millisecon
 class InfoSimulator {
 public:
     // `folder` must exist; its "root" becomes the installation root.
-    explicit InfoSimulator(const std::filesystem::path& folder)
-        : m_root(folder), m_log(folder / "requests.jsonl"),
-          m_process({ QUOTEFUNC_VKSIM, "info", "--port", "0", "--install-root", (folder / "root").string(), "--log-json",
-                      (folder / "requests.jsonl").string(), "--parent-pid", std::to_string(::getpid()) },
-                    folder / "vksim.txt")
+    // `more` follows the other arguments ("--clock", "manual", ...).
+    explicit InfoSimulator(const std::filesystem::path& folder, const std::vector<std::string>& more = {})
+        : m_root(folder), m_log(folder / "requests.jsonl"), m_process(Arguments(folder, more), folder / "vksim.txt")
     {
     }
 
@@ -111,7 +109,19 @@ public:
         return headers;
     }
 
+    // Cfg/F10Info.ini of the installation root, once written.
+    std::filesystem::path F10SettingsFile() const { return m_root / "root" / "Cfg" / "F10Info.ini"; }
+    std::filesystem::path InstallRoot() const { return m_root / "root"; }
+
 private:
+    static std::vector<std::string> Arguments(const std::filesystem::path& folder, const std::vector<std::string>& more)
+    {
+        std::vector<std::string> arguments { QUOTEFUNC_VKSIM, "info", "--port", "0", "--install-root", (folder / "root").string(),
+                                             "--log-json", (folder / "requests.jsonl").string(), "--parent-pid",
+                                             std::to_string(::getpid()) };
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
     static std::string Read(const std::filesystem::path& file)
     {
         std::ifstream in(file, std::ios::binary);

@@ -33,9 +33,12 @@ using Veko::Utility::Handle;
 // tree's blocks as the login component would, and loads the quote-function and chart
 // components after `beforeWindows` (which may put a service in place for them).
 struct FuturesPageStage : multistockpagestage::TenFuturesStage {
-    explicit FuturesPageStage(const std::string& name)
-        : TenFuturesStage(name, { "ZRGraph", "ZRFunc", "ZRCom", "ZRData" }, [](const std::filesystem::path& root) {
-              return std::vector<std::string> { "--install-root", root.string(), "--force", "--clock", "manual" };
+    // `more` follows the simulator's other arguments ("--info-port", "0", ...).
+    explicit FuturesPageStage(const std::string& name, const std::vector<std::string>& more = {})
+        : TenFuturesStage(name, { "ZRGraph", "ZRFunc", "ZRCom", "ZRData" }, [more](const std::filesystem::path& root) {
+              std::vector<std::string> arguments { "--install-root", root.string(), "--force", "--clock", "manual" };
+              arguments.insert(arguments.end(), more.begin(), more.end());
+              return arguments;
           })
     {
         // The windows' pictures, as installed beside the program.

@@ -155,6 +155,13 @@ struct BaseParser::Callbacks {
         Self(userData)->OnCharacterDataUtf8(text, length);
     }
 
+    static void RefusedDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        BaseParser* self = Self(userData);
+        self->m_stoppedAtDoctype = true;
+        XML_StopParser(static_cast<XML_Parser>(self->m_parser), XML_FALSE);
+    }
+
     static XML_Parser Create(BaseParser* self)
     {
         XML_Parser parser = XML_ParserCreate(nullptr);
@@ -164,6 +171,8 @@ struct BaseParser::Callbacks {
         self->m_depth = 0;
         self->m_nesting = 0;
         self->m_tooDeep = false;
+        self->m_stoppedAtDoctype = false;
+        if (self->m_refuseDoctype) XML_SetStartDoctypeDeclHandler(parser, RefusedDoctype);
         XML_SetElementHandler(parser, Start, End);
         XML_SetCharacterDataHandler(parser, Text);
         self->m_parser = parser;

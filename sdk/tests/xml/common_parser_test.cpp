@@ -358,3 +358,33 @@ TEST(CommonParser, Utf8TextsAssignedOverAReusedBuffer)
         EXPECT_EQ(out, expected) << text;
     }
 }
+
+TEST(CommonParser, AReaderThatRefusesDoctypesFailsOnEveryDeclaration)
+{
+    const std::string cases[] = {
+        "<!DOCTYPE R><R>x</R>",
+        "<!DOCTYPE R [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]><R>&b;</R>",
+        "<!DOCTYPE R [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><R>&e;</R>",
+        "<!DOCTYPE R SYSTEM \"http://127.0.0.1:1/r.dtd\"><R/>",
+    };
+    for (const std::string& text : cases) {
+        TempFile file(text);
+        Recorder refusing;
+        refusing.RefuseDoctype(true);
+        EXPECT_FALSE(refusing.ParseFile(file.Path())) << text;
+        EXPECT_TRUE(refusing.StoppedAtDoctype()) << text;
+        EXPECT_TRUE(refusing.starts.empty()) << text;
+        EXPECT_EQ(refusing.errors, 1) << text;
+    }
+    // By default a plain declaration reads as before, and a document without one still reads
+    // for a refusing reader.
+    TempFile plain(cases[0]);
+    Recorder reader;
+    EXPECT_TRUE(reader.ParseFile(plain.Path()));
+    EXPECT_FALSE(reader.StoppedAtDoctype());
+    TempFile none("<R>x</R>");
+    Recorder refusing;
+    refusing.RefuseDoctype(true);
+    EXPECT_TRUE(refusing.ParseFile(none.Path()));
+    EXPECT_EQ(refusing.text_, L"x");
+}

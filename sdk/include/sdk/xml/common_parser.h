@@ -40,6 +40,10 @@ public:
     virtual void OnError(int line, int column);
     // The last read stopped at an element nested deeper than kMaxElementDepth.
     bool StoppedTooDeep() const { return m_tooDeep; }
+    // Readers of files that came from outside refuse any document type declaration, and with
+    // it every entity it could declare (internal expansions, external files): the read fails.
+    void RefuseDoctype(bool refuse) { m_refuseDoctype = refuse; }
+    bool StoppedAtDoctype() const { return m_stoppedAtDoctype; }
 
 protected:
     // Expat's own texts: UTF-8, names and attribute values NUL-terminated, attributes as name and
@@ -68,6 +72,8 @@ private:
     // Open elements of every reader, including those that override the UTF-8 handlers.
     std::size_t m_nesting { 0 };
     bool m_tooDeep { false };
+    bool m_refuseDoctype { false };
+    bool m_stoppedAtDoctype { false };
     std::wstring m_textBuffer;
     XmlAttributes m_noAttributes;
     std::vector<AttributeShape> m_attributeShapes;

@@ -1,0 +1,31 @@
+// The F10 pages' fetch: one blocking HTTP/1.0 GET whose body, when the answer is " 200 OK"
+// with a "Content-Length: " and arrives whole, replaces a file; through the user's proxy
+// (registry "Software\Microsoft\Windows\CurrentVersion\Internet Settings", "ProxyEnable" 1
+// and "ProxyServer" "host:port") in the absolute form, else straight to the host.
+//
+// The body goes to a temporary file beside the output that is renamed over it only once every
+// announced byte came, so a failed fetch (any status but 200, a redirect, no or a bad length, a
+// header past 4095 bytes, a connection closed early, a time-out) leaves the earlier file as it
+// was and nothing beside it.
+//
+// Threads: any; the call blocks for up to `timeoutMs` at each connect, send and receive.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <string>
+
+namespace zrfunc {
+
+// Answers announcing more than this fail.
+inline constexpr long long HttpGetToFileMaxLength = 16ll << 20;
+
+// `host` is a host name or dotted IPv4 address with an optional ":port" (80 without one);
+// `path` comes after the leading "/" of the request target, already encoded.
+bool HttpGetToFile(const std::wstring& host, const std::string& path, const std::wstring& outputFile, int timeoutMs);
+
+// The first IPv4 address the system's resolver gives for the name (stream, TCP); family 0
+// when there is none.
+sockaddr_in ResolveHostIPv4(const std::wstring& host);
+
+}  // namespace zrfunc
