@@ -121,11 +121,8 @@ TEST(StagedF10Page, TheRowMenusBasicInformationShowsTheTitlesAndAClickShowsTheMa
         },
         [&] {
             if (!menuRan) return;
-            // Known gap: the frame's "ChangeCurCW", which the item runs, leaves this headless page
-            // as it is; the cell takes the type as the frame's holder hands it on.
-            if (reportpagestage::ShownCombo(frame->GetMainWnd(), L"VekoBasicInfo", seen)) return;
-            Veko::Interface::ContentWindowI::TextMap none;
-            changed = combo->ChangeWindow(L"VekoBasicInfo", &none);
+            // The item runs the frame's "ChangeCurCW": the report's cell turns into the F10 page.
+            changed = until(reportpagestage::ShownCombo(frame->GetMainWnd(), L"VekoBasicInfo", seen) != nullptr);
         },
         [&] {
             if (!menuRan) return;
