@@ -1,5 +1,7 @@
 // What a new user meets first, with the settings the installation ships: the futures report's
 // row opens the combined window on its time-sharing page, whose chart shows whole at once.
+#include <X11/keysym.h>
+
 #include "terminal_desktop.h"
 
 namespace desktopterminal {
@@ -17,6 +19,8 @@ protected:
                    std::to_string(timeAxis) + " time-axis and " + std::to_string(priceLine) + " price-line pixels";
         }
     };
+
+    void MoveTo(POINT at) { m_x->Move(at.x, at.y); }
 
     TrendLook Look() const
     {
@@ -39,6 +43,42 @@ TEST_P(FirstViewOnTheDesktop, TheDoubleClickedRowShowsItsTimeSharingChartWhole)
     const bool whole = desktoptest::WaitUntil([&] { return (look = Look()).Whole(); }, 20s);
     KeepScreen("trend.png");
     EXPECT_TRUE(whole) << "the first time-sharing chart: " << look.Describe() << "\n" << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The K-line chart's price tag at the right axis follows the pointer over the plot and goes when
+// the pointer leaves it for a window above the chart (its context menu): the repaint that
+// follows does not draw it again where the cursor stands.
+TEST_P(FirstViewOnTheDesktop, TheKLinesAxisTagGoesWhenThePointerLeavesThePlot)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    // The axis column right of the last bars, with the pointer away from the chart.
+    const RECT column = Frame(1262, 100, 1352, 590);
+    MoveTo(At(760, 200));
+    MoveTo(At(24, 400));
+    ASSERT_TRUE(WaitStill(column, 20s));
+    const auto before = m_x->Pixels(column);
+
+    MoveTo(At(760, 330));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(column) != before; }, ShowLimit))
+        << "no price tag at the axis";
+    KeepScreen("tag.png");
+    const auto windows = Windows();
+    m_x->Click(At(760, 330), 3);
+    const auto menu = WaitNew(windows);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    const auto placed = Settled(menu->xid);
+    ASSERT_TRUE(placed) << DescribeWindows();
+    m_x->Move(Centre(placed->rect).x, Centre(placed->rect).y);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(column) == before; }, ShowLimit))
+        << "the price tag stays while the pointer is on the menu";
+    KeepScreen("left.png");
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
