@@ -83,6 +83,34 @@ TEST_P(FirstViewOnTheDesktop, TheKLinesAxisTagGoesWhenThePointerLeavesThePlot)
     EXPECT_TRUE(ProgramRuns());
 }
 
+// The futures report's columns run past the window's right edge, 时间 last: the horizontal scroll
+// bar's thumb dragged right brings that column whole into view.
+TEST_P(FirstViewOnTheDesktop, TheReportsThumbDraggedRightBringsItsLastColumnIntoView)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const RECT header = Frame(60, 62, 1600, 80);
+    const RECT rb2705 = Frame(240, 245, 310, 262);
+    const auto start = m_x->Pixels(header);
+    m_x->Click(At(24, 160));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
+        << "the futures report shows no rb2705 row";
+    // The header's right end: the last column's title is cut at the window's edge.
+    const RECT edge = Frame(1560, 66, 1596, 80);
+    ASSERT_TRUE(WaitStill(header, 20s));
+    KeepScreen("report.png");
+    ASSERT_GT(Marks(edge), 0u) << "the last column is not cut: nothing to scroll";
+    const auto before = m_x->Pixels(header);
+
+    // The thumb of the bar right of the tabs, dragged to the bar's right end.
+    m_x->Drag(At(1500, 863), 95, 0);
+    const bool scrolled = desktoptest::WaitUntil([&] { return m_x->Pixels(header) != before && Marks(edge) == 0; }, ShowLimit);
+    KeepScreen("scrolled.png");
+    EXPECT_TRUE(scrolled) << "the header did not scroll its last column into view";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, FirstViewOnTheDesktop, testing::Bool(), ManagerName);
 
 }  // namespace desktopterminal
