@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -244,7 +245,10 @@ void ChartsWorld::AddQuotes()
         quote.High = std::max(c.now, c.lastClose) + c.now / 200;
         quote.Low = std::min(c.now, c.lastClose) - c.now / 250;
         quote.Volume = c.volume;
-        quote.Amount = c.volume * c.now / 10.0;
+        // Futures: Amount is the open interest, Turnover the money traded.
+        quote.Amount = 300000 + std::fmod(c.volume, 60000.0);
+        quote.LastAmount = quote.Amount - 1500;
+        quote.Turnover = c.volume * c.now / 10.0;
         if (auto* market = Veko::MarketTable::Instance().FindMarket(c.market)) market->AddItem(item, quote);
     }
 }
@@ -255,8 +259,9 @@ bool ChartsWorld::LoadUserMarket()
     std::wstring leaves;
     for (int m = 0; m < 3; ++m) {
         const std::wstring name = DemoMarkets[m][1];
+        // A block's title names its report's column layout: the futures one.
         leaves += L"<Node Category=\"Leaf\"><MenuName>" + name + L"</MenuName><Block Identity=\"" + BlockIds()[m] +
-                  L"\" Title=\"" + name + L"\"><Name>" + name + L"</Name></Block><Rules><Rule Category=\"Market\" MarketID=\"" +
+                  L"\" Title=\"期货\"><Name>" + name + L"</Name></Block><Rules><Rule Category=\"Market\" MarketID=\"" +
                   std::to_wstring(2000 + 1000 * m) + L"\"/></Rules></Node>";
     }
     const std::wstring text = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><FileInfo><MenuName>期货</MenuName>"
@@ -291,7 +296,9 @@ void ChartsWorld::StoreBars()
         bar.Low = std::min(bar.Open, bar.Close) - 200 - (i * 29) % 600;
         bar.Volume = 800000 + (i * 7919) % 600000;
         bar.VolSell = bar.Volume / 2;
-        bar.Amount = bar.Volume * bar.Close / 10.0;
+        // Futures bars: Amount is the open interest, TurnOver the money traded.
+        bar.Amount = 300000 + (i * 613) % 60000;
+        bar.TurnOver = bar.Volume * bar.Close / 10.0;
         bar.Clear = close;
         bars.push_back(bar);
     }

@@ -359,7 +359,9 @@ int Show(const std::string& out)
                 Probe(charts.Colours(ScreenRect(listPane)) >= 6, chartsPath, "the mini list shows no rows") &&
                 Probe(charts.Colours(ScreenRect(bar.GetSafeHwnd())) >= 3, chartsPath, "the button bar shows no buttons") &&
                 Probe(report->TabCount() == 3 && report->rows.size() == 6, chartsPath,
-                      "the report has not its three block tabs and the six rows of the first");
+                      "the report has not its three block tabs and the six rows of the first") &&
+                Probe(report->grid->GetCols() > 0 && charts.Colours(ScreenRect(report->grid->GetSafeHwnd())) >= 6, chartsPath,
+                      "the report shows no columns");
 
     // The layout drop-down of the bar: its fourth button, "6图".
     if (bar.GetButtons().size() > 3) {

@@ -1,5 +1,7 @@
 #include "charts/dialogs/QueryWindowFrame.h"
 
+#include <algorithm>
+
 #include "charts/component/UIPropertyMgr.h"
 #include "platform/gdiplus.h"
 #include "platform/wincaret.h"
@@ -178,6 +180,36 @@ int DrawRows(HDC dc, const RECT& client, int stripHeight, const std::vector<Curs
     }
     SelectObject(dc, oldFont);
     return y;
+}
+
+int RowsWidth(HDC dc, const std::vector<CursorBarItem>& rows, int mode, const RowStyle& style)
+{
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    const auto extent = [dc](HFONT font, const std::wstring& text) {
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size {};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        return static_cast<int>(size.cx);
+    };
+    const int gap = ScaleX(4);
+    int widest = 0;
+    for (const CursorBarItem& row : rows) {
+        const auto title = row.find(L"Title");
+        int titleWidth = title == row.end() ? 0 : extent(ui->fonts.queryTitle.font, title->second);
+        if (title != row.end() && mode == 0 && style.skipTimeTitle && title->second == L"时间") titleWidth = 0;
+        widest = std::max(widest, titleWidth);
+        bool first = true;
+        for (const wchar_t* key : { L"Value1", L"Value2", L"Value3" }) {
+            const auto value = row.find(key);
+            if (value == row.end()) continue;
+            const int width = extent(ui->fonts.queryValue.font, value->second);
+            // In mode 1 the first value shares the title's line.
+            widest = std::max(widest, mode != 0 && first && titleWidth > 0 ? titleWidth + gap + width : width);
+            first = false;
+        }
+    }
+    return widest + 8;
 }
 
 }  // namespace QueryWindowFrame

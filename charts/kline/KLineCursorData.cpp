@@ -216,7 +216,7 @@ void CKLineWindowSingleGraph::GetCursorBarItems(bool oneLine, int, int, Veko::ST
         } else if (title == L"换手率") {
             set(L"------", {});
         } else if (title == L"持仓" || title == L"订货量") {
-            set(platform::FormatW(L"%8.0f", bar.TurnOver), KLineCursorColour(colours.volumeText));
+            set(platform::FormatW(L"%8.0f", bar.Amount), KLineCursorColour(colours.volumeText));
         } else if (title == L"结算") {
             set(price(bar.Clear), byPrice(bar.Clear));
         } else {
@@ -238,6 +238,7 @@ void CKLineWindowSingleGraph::LayoutQueryWindow()
     const int y = KLineCursorOption(section, L"内容窗口.查价窗口.Y坐标");
 
     int height = 0;
+    int rowsWidth = 0;
     if (HDC dc = GetHostDC()) {
         std::vector<CursorBarItem> items;
         GetCursorBarItems(mode != 0, 0, 0, m_dataKey.Stock, items);
@@ -256,17 +257,26 @@ void CKLineWindowSingleGraph::LayoutQueryWindow()
         const int v = m_queryValueHeight;
         if (mode != 0) height = (n + 1) * (std::max(t, v) + 1);
         else height = IsDayCycle() ? n * (t + v) + 12 : n * (t + v) + v + 12;
+        // The window is as wide as its rows need, the widest date and a nine-digit figure
+        // included: a value cut at the window's edge would show a wrong figure.
+        std::vector<CursorBarItem> widest = items;
+        const bool weekday = mode != 0 && IsDayCycle();
+        widest.push_back({ { L"Title", L"时间" }, { L"Value1", weekday ? L"88888888(六)" : L"88888888" } });
+        widest.push_back({ { L"Title", L"成交量" }, { L"Value1", L"888888888" } });
+        QueryWindowFrame::RowStyle style;
+        style.skipTimeTitle = true;
+        rowsWidth = QueryWindowFrame::RowsWidth(dc, widest, mode, style) + 2;
     }
     if (m_titleHeight <= 0) MeasureTitleHeight();
     const int offset = (GetUIPropertyMgr()->settings.indexTitleWrap ? 2 * m_titleHeight : m_titleHeight) + 2;
-    const int width = mode != 0 ? 2 * m_view.m_leftAxisWidth : m_view.m_leftAxisWidth;
+    const int width = std::max(mode != 0 ? 2 * m_view.m_leftAxisWidth : m_view.m_leftAxisWidth, rowsWidth);
     const RECT& e = m_rect;
     RECT r {};
     if (x == 0 && y == 0) {
         r.top = e.top + offset;
         if (m_showRightAxis && !m_showLeftAxis) {
             r.right = e.right;
-            r.left = e.right - (mode != 0 ? 2 * m_view.m_rightAxisWidth : m_view.m_rightAxisWidth);
+            r.left = e.right - std::max(mode != 0 ? 2 * m_view.m_rightAxisWidth : m_view.m_rightAxisWidth, rowsWidth);
         } else {
             r.left = e.left;
             r.right = e.left + width;

@@ -706,5 +706,12 @@ void CKLineWindowSingleGraph::OnMouseLeave()
     if (m_quoteListButton) m_quoteListButton->OnMouseLeave();
     for (KLineGraphLayerI* layer : m_graphs)
         if (layer) layer->OnMouseLeave();
+    // The axes' labels go with the pointer: the repaint would draw them again where the cursor
+    // stands, over a modal box or after a change of instrument.
+    m_valueAxis.enabled = m_timeAxis.enabled = false;
+    if (HDC host = GetHostDC()) {
+        m_valueAxis.Erase(host);
+        m_timeAxis.Erase(host);
+    }
     Invalidate();
 }

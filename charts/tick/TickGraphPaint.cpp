@@ -432,7 +432,12 @@ void CTickGraph::DrawTitleRow(HDC dc)
         name = m_name.empty() ? m_code : m_name;
     else
         name = m_name + L"(" + m_code + L")";
+    // The multi-report button stands in the title row: the title begins after it.
     int x = at.x;
+    if (m_reportButton) {
+        const RECT button = m_reportButton->GetRect();
+        if (!IsRectEmpty(&button)) x = std::max<int>(x, button.right + ScaleX(4));
+    }
     TickPaintText(dc, name, { x, at.y, m_local.right, at.y + height }, DT_LEFT | DT_VCENTER, ui.colors.text);
     x += TickPaintTextSize(dc, name).cx;
     if (m_item && (m_item->MainContractMark == 1 || m_item->MainContractMark == 2)) {
@@ -464,6 +469,8 @@ void CTickGraph::DrawTitleRow(HDC dc)
         }
     }
 }
+
+RECT CTickGraph::ReportButtonRect() const { return m_reportButton ? m_reportButton->GetRect() : RECT {}; }
 
 int CTickGraph::PriceAtY(int y, double& price)
 {

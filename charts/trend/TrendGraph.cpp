@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cwchar>
 #include <tuple>
 
@@ -239,6 +240,14 @@ void CTrendGraph::Initialize()
     ComputePaneProportions();
     m_coordinate->m_model.SetDrawingMargins(m_coordinate->m_titleHeight, m_coordinate->m_bottomAxisHeight,
                                             m_coordinate->m_sideMargin, m_coordinate->m_sideMargin);
+    // A page places its windows before it gives them their parent: the panes laid out then had
+    // no proportions yet (a price pane of no height), and a move to the same place lays out
+    // nothing again.
+    if (!IsRectEmpty(&m_localRect)) {
+        LayoutPanes();
+        m_redrawFlags |= 0b11;
+        Invalidate();
+    }
 }
 
 void CTrendGraph::ComputePaneProportions()
@@ -260,7 +269,10 @@ void CTrendGraph::ComputePaneProportions()
         else
             known = false;
     }
-    if (!m_userPaneScale.empty()) main = m_userPaneScale.front();
+    // A saved height of nothing, below nothing or beyond the chart keeps the default.
+    if (!m_userPaneScale.empty() && std::isfinite(m_userPaneScale.front()) && m_userPaneScale.front() > 0.0f &&
+        m_userPaneScale.front() <= 1.0f)
+        main = m_userPaneScale.front();
     m_proportions.assign(6, 0.0);
     m_proportions[0] = main;
     m_proportions[1] = 1.0 - main;

@@ -296,6 +296,13 @@ int CTrendGraph::OnMouseMove(UINT flags, POINT point)
 void CTrendGraph::OnMouseLeave()
 {
     if (m_mainGraph) m_mainGraph->OnMouseLeave();
+    // The axes' labels go with the pointer: the repaint would draw them again where the cursor
+    // stands.
+    m_valueAxis.enabled = m_timeAxis.enabled = false;
+    if (HDC host = m_host ? m_host->dc : HDC()) {
+        m_valueAxis.Erase(host);
+        m_timeAxis.Erase(host);
+    }
     Invalidate();
 }
 

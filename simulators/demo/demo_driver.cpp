@@ -4,9 +4,10 @@
 // keeps the keyboard wizard that opens ("智能键盘", closed again with Escape), clicks "期货" in the
 // navigation bar's list, waits for the quote report's rows and for a pushed price to change
 // them, keeps the report; then double-clicks the row of VEKO_DEMO_CODE (default rb2705), waits
-// for the cell's combined window (mini quote list, K-line chart, item information panel) with
-// that instrument active and bars in its chart, keeps it; presses F5, waits for the combined
-// window's time-sharing page with its price line drawn, keeps it; then opens the navigation
+// for the cell's combined window on the page the shipped settings open (the time-sharing chart
+// and the item information panel) with that instrument active, its price line and price scale
+// drawn, keeps it; presses F5, waits for the combined window's K-line page with bars in its
+// chart, keeps it; then opens the navigation
 // pages "K线" and "分时", each of one chart cell over that instrument, waits for each chart drawn
 // and keeps it, then closes the frame.
 //   VEKO_DEMO_ACCOUNT, VEKO_DEMO_PASSWORD: what it types.
@@ -17,7 +18,8 @@
 // prices are read from the status bar's items in the program itself, the report's rows from
 // its grid (class "MFCCustomGridCtrl", id 900) and the report object that paints it; the
 // combined window is found through the page's cell holders, its bars by the candle colours of
-// the installation's theme in its chart's part of the display.
+// the installation's theme in its chart's part of the display, its price scale by the marks in
+// the chart's left margin over the upper half.
 // It says what it does on standard error, each line starting with "driver:".
 #include <dlfcn.h>
 #include <unistd.h>
@@ -346,20 +348,23 @@ CandleColours ThemeCandles()
 
 std::uint32_t ThemeTrendLine() { return ThemeColour(ThemeText(), "走势线颜色", 0xF0F2F5); }
 
-// The page the combined window is watched for: its K-line page with candles of both colours,
-// or (after F5) its time-sharing page with the price line.
-std::atomic<bool> g_combinedTrend { false };
+// The page the combined window is watched for: first the time-sharing page the shipped settings
+// open, with its price line and its price scale, then (after F5) its K-line page with candles of
+// both colours.
+std::atomic<bool> g_combinedTrend { true };
 
 struct CombinedLook {
     bool there { false };
     std::wstring stock;
-    int upPixels { 0 }, downPixels { 0 }, linePixels { 0 };
+    int upPixels { 0 }, downPixels { 0 }, linePixels { 0 }, scaleMarks { 0 };
     std::string chart;  // the chart window's type and size
     std::string found;
     bool Ready(const std::wstring& code) const
     {
         if (!there || !SameCode(stock, code)) return false;
-        return g_combinedTrend ? linePixels >= 100 : upPixels >= 100 && downPixels >= 100;
+        // The open-interest line has the price line's colour: a collapsed price pane shows it
+        // too, but no price scale.
+        return g_combinedTrend ? linePixels >= 100 && scaleMarks >= 200 : upPixels >= 100 && downPixels >= 100;
     }
 };
 std::mutex g_combinedLock;
@@ -419,13 +424,22 @@ void LookAtCombined(HWND frame)
                 look.downPixels += (pixel & 0xFFFFFF) == candles.down;
                 look.linePixels += (pixel & 0xFFFFFF) == line;
             }
+            // The price scale's labels in the left margin, over the upper half, on its ground.
+            const int width = picture.width, height = picture.height;
+            if (width > 60 && height > 60 && static_cast<int>(picture.pixels.size()) >= width * height) {
+                const std::uint32_t ground = picture.pixels[static_cast<std::size_t>(25 * width + 8)] & 0xFFFFFF;
+                for (int y = 25; y < height / 2; ++y)
+                    for (int x = 8; x < 54; ++x)
+                        look.scaleMarks += (picture.pixels[static_cast<std::size_t>(y * width + x)] & 0xFFFFFF) != ground;
+            }
             break;
         }
     }
     look.found = look.there ? "a combined window with " + platform::WideToUtf8(look.stock) + " active and " +
                                   std::to_string(look.upPixels) + " rising and " + std::to_string(look.downPixels) +
-                                  " falling candle pixels and " + std::to_string(look.linePixels) +
-                                  " pixels of the price line in its chart (" + look.chart + ")"
+                                  " falling candle pixels, " + std::to_string(look.linePixels) +
+                                  " pixels of the price line and " + std::to_string(look.scaleMarks) +
+                                  " of the price scale in its chart (" + look.chart + ")"
                             : "the page's cells hold " + (types.empty() ? std::string("nothing") : types);
     std::lock_guard guard(g_combinedLock);
     g_combined = std::move(look);
@@ -567,11 +581,11 @@ void OnFrameMessage(const platform::headless::SpyRecord& r)
         platform::headless::PressKey(VK_F5);
     } else if (r.lParam == CaptureUnready) {
         platform::desktop::Flush();
-        const std::string picture = Env("VEKO_DEMO_OUT", ".") + (g_combinedTrend ? "/combined-f5-unready.png" : "/combined-unready.png");
+        const std::string picture = Env("VEKO_DEMO_OUT", ".") + (g_combinedTrend ? "/combined-unready.png" : "/combined-f5-unready.png");
         Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
     } else if (r.lParam == CaptureCombined) {
         platform::desktop::Flush();
-        const std::string picture = Env("VEKO_DEMO_OUT", ".") + (g_combinedTrend ? "/combined-f5.png" : "/combined.png");
+        const std::string picture = Env("VEKO_DEMO_OUT", ".") + (g_combinedTrend ? "/combined.png" : "/combined-f5.png");
         Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
         g_combinedCaptured = true;
     } else if (r.lParam == ClickChartPage) {
@@ -659,14 +673,14 @@ void WatchReport(HWND frame)
     while (!g_reportCaptured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-// Double-clicks the instrument's row (or, for the time-sharing page, presses F5) and waits for
+// Double-clicks the instrument's row (or, for the K-line page, presses F5) and waits for
 // the cell's combined window with it active and its chart drawn, held still for a moment so
 // that the indicators and the panel are in; keeps it only then.
 void WatchCombined(HWND frame)
 {
     const std::wstring code = DemoCode();
     g_combinedCaptured = false;
-    ::PostMessageW(frame, WM_NULL, DriverMark, g_combinedTrend ? PressF5 : DoubleClickRow);
+    ::PostMessageW(frame, WM_NULL, DriverMark, g_combinedTrend ? DoubleClickRow : PressF5);
     const auto by = Clock::now() + std::chrono::seconds(60);
     CombinedLook shown;
     int ready = 0;
@@ -761,8 +775,8 @@ void Watch()
     WatchReport(frame);
     if (g_reportCaptured) WatchCombined(frame);
     if (g_combinedCaptured) {
-        // F5, the shipped shortcut, turns the K-line page into the time-sharing page.
-        g_combinedTrend = true;
+        // F5, the shipped shortcut, turns the time-sharing page into the K-line page.
+        g_combinedTrend = false;
         WatchCombined(frame);
     }
     for (int page = 0; page < static_cast<int>(std::size(ChartPages)); ++page) WatchChartPage(frame, page);

@@ -14,6 +14,7 @@
 #include "charts/dialogs/DlgKData.h"
 #include "kline_world.h"
 #include "sdk/data/JsonDataUnit.h"
+#include "sdk/util/DpiScale.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace kline_query_window_test {
@@ -231,6 +232,74 @@ TEST_F(KLineQueryWindowTest, FiguresAndColoursOfADailyBar)
     EXPECT_TRUE(none.empty());
 }
 
+// 持仓 is the bar's open interest, never its turnover.
+TEST_F(KLineQueryWindowTest, TheOpenInterestRowShowsTheBarsOpenInterest)
+{
+    Item(2000, L"rb2705");
+    days[5].Amount = 334069;
+    days[5].TurnOver = 1209955170.0;
+    Open(layerstest::Key(2000, L"rb2705", L"KLine_Day"), days, 5);
+    EXPECT_EQ(Find(Rows(), L"持仓").at(L"Value1"), L"  334069");
+}
+
+// With the installation theme's fonts (宋体 and Arial of 12 pixels, scaled with the screen), the
+// window is wide enough for a whole date and a seven-digit open interest, at 96 and 192 dpi,
+// in both display modes.
+TEST_F(KLineQueryWindowTest, TheWindowHoldsItsDateAndOpenInterestWhole)
+{
+    const ChartFont savedTitle = properties->fonts.queryTitle, savedValue = properties->fonts.queryValue;
+    static int dpi = 96;
+    Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
+        x = y = dpi;
+        return true;
+    });
+    const auto font = [](const wchar_t* face) {
+        LOGFONTW logFont {};
+        logFont.lfHeight = ScaleY(-12);
+        logFont.lfCharSet = DEFAULT_CHARSET;
+        wcscpy(logFont.lfFaceName, face);
+        return CreateFontIndirectW(&logFont);
+    };
+    days[5].DateTime = VirDate(2026, 12, 7, 0, 0, 0);
+    days[5].Amount = 3340695;
+    Item(2000, L"rb2705");
+    for (const int at : { 96, 192 }) {
+        dpi = at;
+        properties->fonts.queryTitle.font = font(L"宋体");
+        properties->fonts.queryValue.font = font(L"Arial");
+        Open(layerstest::Key(2000, L"rb2705", L"KLine_Day"), days, 5);
+        for (const int mode : { 0, 1 }) {
+            options->SetQuoteOption(L"内容窗口.查价窗口.显示模式", mode);
+            window->LayoutQueryWindow();
+            const RECT& r = window->m_queryRect;
+            const std::vector<Row> rows = Rows(mode != 0);
+            HDC dc = host.record.dc;
+            const auto width = [dc](HFONT f, const std::wstring& text) {
+                HGDIOBJ old = SelectObject(dc, f);
+                SIZE size {};
+                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                SelectObject(dc, old);
+                return static_cast<int>(size.cx);
+            };
+            // The cell between the window's 4-pixel margins; in mode 1 the title shares it.
+            const int cell = r.right - r.left - 8;
+            for (const wchar_t* title : { L"时间", L"持仓" }) {
+                const Row& row = Find(rows, title);
+                const int value = width(properties->fonts.queryValue.font, row.at(L"Value1"));
+                const int beside = mode != 0 ? width(properties->fonts.queryTitle.font, title) : 0;
+                EXPECT_LE(beside + value, cell) << at << " dpi, mode " << mode << ": " << row.at(L"Value1");
+            }
+            EXPECT_EQ(Find(rows, L"持仓").at(L"Value1"), L" 3340695");
+        }
+        window.reset();
+        DeleteObject(properties->fonts.queryTitle.font);
+        DeleteObject(properties->fonts.queryValue.font);
+    }
+    properties->fonts.queryTitle = savedTitle;
+    properties->fonts.queryValue = savedValue;
+    Veko::Utility::SetScreenDpiReaderForTesting({});
+}
+
 TEST_F(KLineQueryWindowTest, IntradayBarsShowTheirTimeAndPreviousClose)
 {
     Item(2000, L"cu2705");
@@ -259,6 +328,8 @@ TEST_F(KLineQueryWindowTest, PlacementFollowsTheSettings)
     Item(2000, L"cu2705");
     Open(layerstest::Key(2000, L"cu2705", L"KLine_Day"), days, 5);
     const RECT e = *window->GetRect();
+    // An axis wider than the rows need: the window takes the axis's width.
+    window->m_view.m_leftAxisWidth = 90;
     const int axis = window->m_view.m_leftAxisWidth;
     ASSERT_GT(axis, 0);
     const int offset = (properties->settings.indexTitleWrap ? 2 : 1) * window->m_titleHeight + 2;

@@ -6,6 +6,7 @@
 #include "charts/tick/TickQuoteSubscriber.h"
 #include "golden_sample.h"
 #include "platform/clock.h"
+#include "platform/gdiplus.h"
 #include "platform/winuser.h"
 #include "tick_chart_world.h"
 
@@ -263,6 +264,33 @@ TEST_F(TickGraphPaintTest, TheTitleNamesTheContractAndTheAverageLineShowsWhenOn)
     const auto posts = world->Posts(10000803);
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0][L"State"].asString(), L"8");
+}
+
+// The multi-report button stands at the title row's left: the title (name, code and kind) is
+// drawn after it, none of it under the button or left of it.
+TEST_F(TickGraphPaintTest, TheTitleBeginsAfterTheMultiReportButton)
+{
+    auto& theme = *world->stage.theme;
+    for (const wchar_t* name : { L"复式报表", L"复式报表-悬浮", L"复式报表2", L"复式报表-悬浮2" }) {
+        const std::wstring path = std::wstring(L"框架图片资源\\") + name + L".png";
+        theme.skins[L"框架图片资源"][name] = path;
+        theme.bitmaps[path].reset(new Gdiplus::Bitmap(16, 16));
+    }
+    CUIPropertyMgr& ui = *GetUIPropertyMgr();
+    const ChartColors savedColors = ui.colors;
+    ui.colors.text = RGB(250, 250, 250);
+    Ticks(30);
+    CTickGraph& graph = Make();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    const RECT button = graph.ReportButtonRect();
+    ASSERT_GT(button.right, button.left);
+    const COLORREF text = ui.colors.text;
+    const int top = graph.Model().titlePos.y, bottom = top + graph.Model().topMargin;
+    EXPECT_EQ(CountPage({ 0, top, button.right, bottom }, text), 0) << "title text left of the button's right edge";
+    EXPECT_GT(CountPage({ button.right, top, graph.LocalRect().right, bottom }, text), 0) << "no title after the button";
+    ui.colors = savedColors;
+    for (const wchar_t* name : { L"复式报表", L"复式报表-悬浮", L"复式报表2", L"复式报表-悬浮2" })
+        theme.skins[L"框架图片资源"].erase(name);
 }
 
 // With the data-queue control on, a delivery during a paint leaves the drawing flag set; later

@@ -197,6 +197,46 @@ TEST_F(TrendGraphTest, PaneProportionsFollowTheViewCount)
     EXPECT_FLOAT_EQ(static_cast<float>(chart->m_proportions[0]), 0.75f);
 }
 
+// A page moves its windows into place before it gives them their parent: the chart placed
+// before its set-up still gets a price pane of its share, and its time axis below the panes.
+TEST_F(TrendGraphTest, AChartPlacedBeforeItsSetUpGetsItsPricePane)
+{
+    DestroyChart();
+    chart = std::make_unique<CTrendGraph>(&element);
+    chart->SetOwner(&owner);
+    chart->SetPos(0, 0, 600, 400);
+    chart->Initialize();
+    const RECT price = chart->m_coordinate->m_priceRect;
+    const RECT volume = chart->m_coordinate->m_volumeRect;
+    const int span = 400 - chart->m_coordinate->m_bottomAxisHeight - chart->m_coordinate->m_titleHeight;
+    EXPECT_NEAR(price.bottom - price.top - chart->m_coordinate->m_titleHeight, span * 0.6666, 2);
+    EXPECT_GT(volume.top, price.top + span / 2);
+    EXPECT_EQ(volume.bottom, 400 - chart->m_coordinate->m_bottomAxisHeight);
+    EXPECT_GT(chart->m_coordinate->m_model.pricePane.bottom, 0);
+}
+
+// Saved pane heights of nothing, below nothing or beyond the chart give the default share;
+// the saved list itself stays as it was.
+TEST_F(TrendGraphTest, SavedPaneHeightsOutsideTheChartGiveTheDefault)
+{
+    for (const wchar_t* saved : { L"[0, 1]", L"[-0.4, 1.4]", L"[2.5, -1.5]", L"[0.0, 0.0]" }) {
+        DestroyChart();
+        world.Quote(L"内容窗口.走势.视图高度", Parsed(saved));
+        MakeChart();
+        EXPECT_DOUBLE_EQ(chart->m_proportions[0], 0.6666) << saved;
+        const RECT price = chart->m_coordinate->m_priceRect;
+        EXPECT_GT(price.bottom - price.top, 200) << saved;
+        EXPECT_EQ(chart->m_userPaneScale.size(), 2u) << saved;
+    }
+    // The window's own saved layout too.
+    DestroyChart();
+    world.Quote(L"内容窗口.走势.视图高度", Json::Value());
+    owner.params = Parsed(LR"({"UserData": {"Trend": {"ViewCount": 2, "Scale": [0, 0]}}})");
+    MakeChart();
+    EXPECT_DOUBLE_EQ(chart->m_proportions[0], 0.6666);
+    owner.params = Json::Value();
+}
+
 TEST_F(TrendGraphTest, ASecondInitializeChangesNothing)
 {
     MyQuoteSubscriber* subscriber = chart->m_subscriber.get();

@@ -342,9 +342,12 @@ void CCustomGrid::GetScrollBarParam(int vertical)
         for (int i = 0; i < n; ++i) total = static_cast<long long>(static_cast<double>(total) + extent(i));
         long long space = area;
         for (int i = 0; i < std::min(fixed, n); ++i) space = static_cast<long long>(static_cast<double>(space) - extent(i));
+        // The page is what the last page shows: the last rows (columns) that fit beside the
+        // fixed ones. Counted from the first ones, columns of unequal widths would give a page
+        // that leaves the last column out of reach of the bar.
         int page = 0;
         const int count = vertical ? m_rows : m_cols;
-        for (int i = std::min(count - fixed - 1, n - 1); i >= 0; --i) {
+        for (int i = std::min(count, n) - 1; i >= std::max(fixed, 0); --i) {
             space = static_cast<long long>(static_cast<double>(space) - extent(i));
             if (space > 0) ++page;
         }

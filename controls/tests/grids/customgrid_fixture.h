@@ -102,7 +102,11 @@ public:
     using CCustomGrid::m_cells;
     using CCustomGrid::m_colLeft;
     using CCustomGrid::m_colWidth;
+    using CCustomGrid::GetColsLeft;
+    using CCustomGrid::m_hBar;
     using CCustomGrid::m_hBarDockStyle;
+    using CCustomGrid::m_hScrollRange;
+    using CCustomGrid::m_pageCols;
     using CCustomGrid::m_hBarFixedLength;
     using CCustomGrid::m_hBarRect;
     using CCustomGrid::m_pageRows;

@@ -460,3 +460,41 @@ TEST_F(GridInput, ThePressedSubRowBarScrollsTheGridsColumns)
 
 }  // namespace
 }  // namespace customgridtest
+
+namespace customgridtest {
+namespace {
+
+// The quote report's shape: a tab strip under the cells with the horizontal bar beside it, and
+// columns of unequal widths running past the window's right edge. The thumb dragged to the
+// bar's right end brings the last column whole into view.
+TEST_F(GridInput, TheThumbDraggedToTheEndShowsTheLastColumnWhole)
+{
+    CreateGrid(900, 380, 200);
+    grid.ShowTabCtrl(1);
+    grid.SetHorScrollBarFixedLength(12);
+    Fill(5, 12, 1, 2);
+    const int widths[] = { 30, 60, 30, 30, 30, 30, 30, 30, 30, 40, 60, 80 };
+    for (int i = 0; i < 12; ++i) grid.SetColWidth(i, widths[i]);
+    grid.GetScrollBarParam(0);
+    grid.SetBeginCol(grid.GetFixedCols());
+    hl::PumpUntilIdle();
+    ASSERT_TRUE(grid.m_showHBar);
+    ASSERT_NE(grid.m_hBar, nullptr);
+    RECT bar {};
+    ::GetWindowRect(grid.m_hBar->m_hWnd, &bar);
+    const int y = (bar.top + bar.bottom) / 2;
+    // Pressed on the thumb (the track's middle), dragged to the right arrow, released.
+    const POINT from { (bar.left + bar.right) / 2, y };
+    hl::MouseMove(from.x, y);
+    hl::MouseDown(from.x, y);
+    for (int x = from.x; x <= bar.right - 2; x += 5) hl::MouseMove(x, y);
+    hl::MouseUp(bar.right - 2, y);
+    hl::PumpUntilIdle();
+    grid.GetColsLeft();
+    const int last = 11;
+    EXPECT_LE(grid.m_colLeft[last] + grid.m_colWidth[last], grid.m_cellArea.right)
+        << "begin column " << grid.GetBeginCol() << ", page " << grid.m_pageCols << " of " << grid.m_hScrollRange;
+}
+
+}  // namespace
+}  // namespace customgridtest

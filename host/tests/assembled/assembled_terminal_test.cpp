@@ -685,15 +685,13 @@ TEST_F(AssembledTerminal, TheLoginDialogLogsInToTheSimulatorAndTheFrameRuns)
 // The demo's user (simulators/demo/demo_driver.cpp), preloaded into the staged host on the
 // desktop backend under Xvfb: it logs in to the simulator, finds the frame connected with
 // ticker prices, opens the futures page, sees the report's rows and a pushed price reach them,
-// keeps the three pictures, double-clicks rb2705's row and sees the combined window's chart
-// with bars, and ends the program through the frame's "Exit".
+// keeps the three pictures, double-clicks rb2705's row and sees the combined window's
+// time-sharing chart with its price line and price scale (the shipped settings), and ends the
+// program through the frame's "Exit".
 TEST_F(AssembledTerminal, TheDemoDriverLogsInOnTheDesktopAndEndsTheProgram)
 {
     if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "no xvfb-run";
     MakeTree(true, true);
-    // The demo's settings: a report opens the K-line page with the mini quote list beside it.
-    std::ofstream(Root() / "Cfg" / "UICfg" / "GlobalOptions.json")
-        << R"({ "行情配置": { "内容窗口.走势优先": false, "显示左侧行情列表": true } })";
     ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
     std::vector<std::string> environment;
     for (const std::string& entry : Environment(true))

@@ -4,24 +4,12 @@
 // the theme's rising and falling colours.
 #include <X11/keysym.h>
 
-#include <cstdlib>
-
 #include "terminal_desktop.h"
 
 namespace desktopterminal {
 
 class KeysOnTheDesktop : public Terminal {
 protected:
-    // A theme colour of the installation as the screen shows it (0xRRGGBB).
-    std::uint32_t ThemeColour(const std::string& key) const
-    {
-        const std::string theme = ReadText(Root() / "Cfg" / "UICfg" / "DefaultTheme.json");
-        const std::size_t at = theme.find("\"" + key + "\"");
-        const std::size_t hex = at == std::string::npos ? at : theme.find("0x", at);
-        if (hex == std::string::npos) return 0x1000000;  // matches no pixel
-        return static_cast<std::uint32_t>(std::strtoul(theme.c_str() + hex + 2, nullptr, 16)) & 0xFFFFFF;
-    }
-
     // The time-sharing chart shows a few hundred pixels of either colour in its axis labels;
     // the K-line chart's candles are tens of thousands.
     struct ChartLook {

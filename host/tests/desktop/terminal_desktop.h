@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -320,6 +321,24 @@ protected:
     RECT Frame(int left, int top, int right, int bottom) const
     {
         return RECT { m_frame.rect.left + left, m_frame.rect.top + top, m_frame.rect.left + right, m_frame.rect.top + bottom };
+    }
+
+    // A theme colour of the installation as the screen shows it (0xRRGGBB).
+    std::uint32_t ThemeColour(const std::string& key) const
+    {
+        const std::string theme = ReadText(Root() / "Cfg" / "UICfg" / "DefaultTheme.json");
+        const std::size_t at = theme.find("\"" + key + "\"");
+        const std::size_t hex = at == std::string::npos ? at : theme.find("0x", at);
+        if (hex == std::string::npos) return 0x1000000;  // matches no pixel
+        return static_cast<std::uint32_t>(std::strtoul(theme.c_str() + hex + 2, nullptr, 16)) & 0xFFFFFF;
+    }
+
+    // How many pixels of an area show a colour (0xRRGGBB).
+    std::size_t Pixels(const RECT& area, std::uint32_t colour) const
+    {
+        std::size_t count = 0;
+        for (const std::uint32_t p : m_x->Pixels(area)) count += (p & 0xFFFFFF) == colour;
+        return count;
     }
 
     // How many pixels of an area differ from its top-left pixel: text and lines on a plain ground.

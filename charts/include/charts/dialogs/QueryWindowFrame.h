@@ -51,5 +51,8 @@ struct RowStyle {
 // Rows from (left + 4, top + stripHeight + 4) to right - 4; answers the y below the last line.
 int DrawRows(HDC dc, const RECT& client, int stripHeight, const std::vector<CursorBarItem>& rows, int mode,
              const RowStyle& style);
+// The width a window needs for DrawRows to draw every title and value of the rows whole: the
+// widest line between the 4-pixel margins, with a gap between a title and the value beside it.
+int RowsWidth(HDC dc, const std::vector<CursorBarItem>& rows, int mode, const RowStyle& style);
 
 }  // namespace QueryWindowFrame

@@ -238,6 +238,7 @@ public:
     bool FollowLatest() const { return m_followLatest; }
     double PriceShare() const { return m_priceShare; }
     int RightAxisWidth() const { return m_rightAxisWidth; }
+    RECT ReportButtonRect() const;
     int LeftAxisWidth() const { return m_leftAxisWidth; }
     bool InfoWindowVisible() const { return m_infoVisible; }
     int HoverState() const { return m_hoverState; }

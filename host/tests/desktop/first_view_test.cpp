@@ -1,0 +1,116 @@
+// What a new user meets first, with the settings the installation ships: the futures report's
+// row opens the combined window on its time-sharing page, whose chart shows whole at once.
+#include <X11/keysym.h>
+
+#include "terminal_desktop.h"
+
+namespace desktopterminal {
+
+class FirstViewOnTheDesktop : public Terminal {
+protected:
+    // The time-sharing chart of the shipped page at 1600 x 900: the price scale left of the plot,
+    // the percentage scale right of it, the time axis under it, and the price pane's upper part.
+    struct TrendLook {
+        std::size_t priceScale { 0 }, percentScale { 0 }, timeAxis { 0 }, priceLine { 0 };
+        bool Whole() const { return priceScale >= 300 && percentScale >= 300 && timeAxis >= 200 && priceLine >= 1500; }
+        std::string Describe() const
+        {
+            return std::to_string(priceScale) + " price-scale, " + std::to_string(percentScale) + " percentage-scale, " +
+                   std::to_string(timeAxis) + " time-axis and " + std::to_string(priceLine) + " price-line pixels";
+        }
+    };
+
+    void MoveTo(POINT at) { m_x->Move(at.x, at.y); }
+
+    TrendLook Look() const
+    {
+        TrendLook look;
+        look.priceScale = Marks(Frame(66, 82, 120, 540));
+        look.percentScale = Marks(Frame(1300, 82, 1352, 540));
+        // Right of today's minutes: the labels of the afternoon, no bars.
+        look.timeAxis = Marks(Frame(780, 856, 1290, 872));
+        look.priceLine = Pixels(Frame(130, 100, 740, 560), ThemeColour("走势线颜色"));
+        return look;
+    }
+};
+
+TEST_P(FirstViewOnTheDesktop, TheDoubleClickedRowShowsItsTimeSharingChartWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    TrendLook look;
+    const bool whole = desktoptest::WaitUntil([&] { return (look = Look()).Whole(); }, 20s);
+    KeepScreen("trend.png");
+    EXPECT_TRUE(whole) << "the first time-sharing chart: " << look.Describe() << "\n" << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The K-line chart's price tag at the right axis follows the pointer over the plot and goes when
+// the pointer leaves it for a window above the chart (its context menu): the repaint that
+// follows does not draw it again where the cursor stands.
+TEST_P(FirstViewOnTheDesktop, TheKLinesAxisTagGoesWhenThePointerLeavesThePlot)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    // The axis column right of the last bars, with the pointer away from the chart.
+    const RECT column = Frame(1262, 100, 1352, 590);
+    MoveTo(At(760, 200));
+    MoveTo(At(24, 400));
+    ASSERT_TRUE(WaitStill(column, 20s));
+    const auto before = m_x->Pixels(column);
+
+    MoveTo(At(760, 330));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(column) != before; }, ShowLimit))
+        << "no price tag at the axis";
+    KeepScreen("tag.png");
+    const auto windows = Windows();
+    m_x->Click(At(760, 330), 3);
+    const auto menu = WaitNew(windows);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    const auto placed = Settled(menu->xid);
+    ASSERT_TRUE(placed) << DescribeWindows();
+    m_x->Move(Centre(placed->rect).x, Centre(placed->rect).y);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(column) == before; }, ShowLimit))
+        << "the price tag stays while the pointer is on the menu";
+    KeepScreen("left.png");
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The futures report's columns run past the window's right edge, 时间 last: the horizontal scroll
+// bar's thumb dragged right brings that column whole into view.
+TEST_P(FirstViewOnTheDesktop, TheReportsThumbDraggedRightBringsItsLastColumnIntoView)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const RECT header = Frame(60, 62, 1600, 80);
+    const RECT rb2705 = Frame(240, 245, 310, 262);
+    const auto start = m_x->Pixels(header);
+    m_x->Click(At(24, 160));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
+        << "the futures report shows no rb2705 row";
+    // The header's right end: the last column's title is cut at the window's edge.
+    const RECT edge = Frame(1560, 66, 1596, 80);
+    ASSERT_TRUE(WaitStill(header, 20s));
+    KeepScreen("report.png");
+    ASSERT_GT(Marks(edge), 0u) << "the last column is not cut: nothing to scroll";
+    const auto before = m_x->Pixels(header);
+
+    // The thumb of the bar right of the tabs, dragged to the bar's right end.
+    m_x->Drag(At(1500, 863), 95, 0);
+    const bool scrolled = desktoptest::WaitUntil([&] { return m_x->Pixels(header) != before && Marks(edge) == 0; }, ShowLimit);
+    KeepScreen("scrolled.png");
+    EXPECT_TRUE(scrolled) << "the header did not scroll its last column into view";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FirstViewOnTheDesktop, testing::Bool(), ManagerName);
+
+}  // namespace desktopterminal
