@@ -91,7 +91,7 @@ struct Setup {
 
     Setup()
     {
-        std::vector<AccountSpec> users;
+        std::vector<AccountLogin> users;
         for (int u = 0; u < kUsers; ++u)
             users.push_back({ "u" + std::to_string(u), "p", 8 });
         broker = std::make_shared<Broker>(source, users);

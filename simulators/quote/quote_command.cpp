@@ -221,7 +221,7 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     simOptions.templatePath = get("--template").value_or(platform::WideToUtf8(Veko::QuoteCom::DefaultTemplateFilePath()));
     simOptions.filesRoot = get("--files").value_or(root ? ServedFilesRoot(*root) : "");
     // The broker takes an account's kind; the quote login keeps its user and password.
-    std::vector<trade::AccountSpec> tradeAccounts;
+    std::vector<trade::AccountLogin> tradeAccounts;
     if (!trade::ParseAccountOptions(options, tradeAccounts, error))
         return Fail("--account takes user:password[:kind]");
     const auto ansi = [](const std::string& utf8) { return platform::WideToAnsi(platform::Utf8ToWide(utf8)); };

@@ -64,7 +64,7 @@ Result Refused(std::string text)
 
 }  // namespace
 
-std::optional<AccountSpec> ParseAccountSpec(const std::string& text, std::string* why)
+std::optional<AccountLogin> ParseAccountLogin(const std::string& text, std::string* why)
 {
     const auto first = text.find(':');
     if (first == std::string::npos || first == 0) {
@@ -72,28 +72,28 @@ std::optional<AccountSpec> ParseAccountSpec(const std::string& text, std::string
             *why = "an account is USER:PASSWORD[:KIND]";
         return std::nullopt;
     }
-    AccountSpec spec;
-    spec.user = text.substr(0, first);
-    spec.password = text.substr(first + 1);
+    AccountLogin account;
+    account.user = text.substr(0, first);
+    account.password = text.substr(first + 1);
     // A password may hold colons: only an integer after the last one is a kind.
-    const auto last = spec.password.rfind(':');
+    const auto last = account.password.rfind(':');
     if (last != std::string::npos)
-        if (const auto kind = WholeNumber(spec.password.substr(last + 1)); kind && std::llabs(*kind) <= 1000000) {
-            spec.kind = int(*kind);
-            spec.password.resize(last);
+        if (const auto kind = WholeNumber(account.password.substr(last + 1)); kind && std::llabs(*kind) <= 1000000) {
+            account.kind = int(*kind);
+            account.password.resize(last);
         }
-    return spec;
+    return account;
 }
 
-Broker::Broker(std::shared_ptr<MarketSource> source, std::vector<AccountSpec> accounts) : m_source(std::move(source))
+Broker::Broker(std::shared_ptr<MarketSource> source, std::vector<AccountLogin> accounts) : m_source(std::move(source))
 {
     if (accounts.empty())
         accounts.push_back({ "demo", "demo", 8 });
-    for (const auto& spec : accounts) {
+    for (const auto& account : accounts) {
         auto user = std::make_unique<User>();
-        user->spec = spec;
-        user->fundPassword = spec.password;
-        m_users.emplace(spec.user, std::move(user));
+        user->account = account;
+        user->fundPassword = account.password;
+        m_users.emplace(account.user, std::move(user));
     }
     for (const Contract& c : m_source->GetUniverse().Contracts())
         m_contracts.emplace(UpperAscii(c.code), c);
@@ -233,14 +233,14 @@ void Broker::Login(const std::string& user, const std::string& password, const R
         if (m_refuseCount > 0) {
             --m_refuseCount;
             Answer(reply, { m_refuseCode, m_refuseText, {} });
-        } else if (!u || !PasswordMatches(user, u->spec.password, password)) {
+        } else if (!u || !PasswordMatches(user, u->account.password, password)) {
             Answer(reply, { -3, "密码错误", {} });
         } else {
             Json::Value record(Json::objectValue);
             SetText(record, step::kTradingDay, DayText(m_tradingDay));
             SetText(record, step::kLoginFlag, "0");
             SetText(record, step::kUser, user);
-            SetText(record, step::kKind, std::to_string(u->spec.kind));
+            SetText(record, step::kKind, std::to_string(u->account.kind));
             Answer(reply, { 0, {}, { record } });
         }
     }
@@ -258,7 +258,7 @@ void Broker::ChangePassword(const std::string& user, bool fund, const std::strin
     {
         std::lock_guard guard(m_lock);
         User* u = FindUser(user);
-        std::string* stored = !u ? nullptr : fund ? &u->fundPassword : &u->spec.password;
+        std::string* stored = !u ? nullptr : fund ? &u->fundPassword : &u->account.password;
         if (!stored)
             Answer(reply, Refused("用户不存在"));
         else if (!PasswordMatches(user, *stored, old))
@@ -316,7 +316,7 @@ void Broker::Logout(const std::string& user, const Reply& reply)
 std::optional<std::string> Broker::KindRefusal(const User& user, const Json::Value& record, Order& order)
 {
     // Stock accounts trade only the stock contracts, and no other account trades them.
-    const bool stockKind = IsStockKind(user.spec.kind);
+    const bool stockKind = IsStockKind(user.account.kind);
     if (stockKind != IsStockContract(order.contract))
         return "合约不存在";
     const std::string direction = TextOf(record, step::kDirection);
@@ -327,7 +327,7 @@ std::optional<std::string> Broker::KindRefusal(const User& user, const Json::Val
         // A buy adds to the long position and a sell reduces it: no shorts.
         order.stock = true;
         order.offset = order.direction == '0' ? '0' : '1';
-    } else if (IsNetKind(user.spec.kind)) {
+    } else if (IsNetKind(user.account.kind)) {
         order.net = true;
         order.offset = '0';
     } else {
@@ -465,7 +465,7 @@ void Broker::Accept(User& user, std::unique_ptr<Order> order, std::int64_t nowMs
 {
     Order& o = *order;
     o.number = m_nextOrder++;
-    o.user = user.spec.user;
+    o.user = user.account.user;
     o.timeKey = TimeKey(nowMs, o.number);
     o.tradingDay = m_tradingDay;
     if (!o.Opens() && !o.net)
@@ -571,7 +571,7 @@ std::string Broker::PutExecOrder(const std::string& user, const Json::Value& rec
                 *same = kept;
             else
                 u->execOrders.push_back(kept);
-            Queue(ExecOrderEvent { u->spec.user, std::move(kept) });
+            Queue(ExecOrderEvent { u->account.user, std::move(kept) });
         }
     }
     Drain();

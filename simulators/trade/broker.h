@@ -54,7 +54,7 @@ constexpr int kMaxBatch = 1000;
 // The most lots one order may ask for.
 constexpr int kMaxOrderVolume = 1000000;
 
-struct AccountSpec {
+struct AccountLogin {
     std::string user;      // UTF-8
     std::string password;  // UTF-8
     int kind { 8 };        // the login field "67"
@@ -62,7 +62,7 @@ struct AccountSpec {
 
 // "USER:PASSWORD[:KIND]": the kind is an integer after a second colon, else the password runs
 // to the end; nullopt, with `why`, without a user.
-std::optional<AccountSpec> ParseAccountSpec(const std::string& text, std::string* why);
+std::optional<AccountLogin> ParseAccountLogin(const std::string& text, std::string* why);
 
 // The answer to one request: its code (0, negative on failure), a text (UTF-8) and records.
 struct Result {
@@ -136,7 +136,7 @@ struct PartialFills {
 class Broker {
 public:
     // Without accounts, demo / demo of kind 8.
-    Broker(std::shared_ptr<MarketSource> source, std::vector<AccountSpec> accounts);
+    Broker(std::shared_ptr<MarketSource> source, std::vector<AccountLogin> accounts);
     ~Broker();
     Broker(const Broker&) = delete;
     Broker& operator=(const Broker&) = delete;

@@ -350,9 +350,9 @@ Result Broker::QueryLocked(User& user, int function, const Json::Value& record, 
     case step::kTradeAccounts:
         for (const Market& m : m_source->GetUniverse().markets) {
             Json::Value r(Json::objectValue);
-            SetText(r, step::kTradeAccount, user.spec.user);
+            SetText(r, step::kTradeAccount, user.account.user);
             SetText(r, step::kExchange, m.code);
-            SetText(r, step::kClientId, user.spec.user);
+            SetText(r, step::kClientId, user.account.user);
             SetText(r, step::kAccountClass, "0");
             result.records.push_back(std::move(r));
         }

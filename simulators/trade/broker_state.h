@@ -91,7 +91,7 @@ struct Broker::Position {
 };
 
 struct Broker::User {
-    AccountSpec spec;
+    AccountLogin account;
     std::string fundPassword;
     std::int64_t preBalance { kStartBalanceCents };
     std::int64_t closeProfit { 0 };

@@ -9,7 +9,7 @@
 
 namespace sim::trade {
 
-bool WriteTradeInstallFiles(const std::string& root, std::uint16_t port, const std::vector<AccountSpec>& accounts,
+bool WriteTradeInstallFiles(const std::string& root, std::uint16_t port, const std::vector<AccountLogin>& accounts,
                             bool keepReplaced, std::string* error)
 {
     const std::string folder = root + "/Cfg/TradeMidware";
@@ -18,7 +18,7 @@ bool WriteTradeInstallFiles(const std::string& root, std::uint16_t port, const s
             *error = "cannot make " + folder;
         return false;
     }
-    const AccountSpec first = accounts.empty() ? AccountSpec { "demo", "demo", 8 } : accounts.front();
+    const AccountLogin first = accounts.empty() ? AccountLogin { "demo", "demo", 8 } : accounts.front();
     // A new INI file is written in the ANSI code page, as the INI layer reads it.
     const std::string ini = platform::WideToAnsi(L"[平台类别]\r\nPlatForm1=" + Wide(kSimPlatformType) + L"," +
                                                  Wide(kSimTradeLibrary) + L"\r\n");

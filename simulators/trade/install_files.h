@@ -18,7 +18,7 @@ constexpr const char* kSimTradeLibrary = "VKTradeAPI_Sim.dll";
 
 // An existing file that differs is refused, unless `keepReplaced`, which keeps it as NAME.bak
 // first. False with `error` naming the file that failed.
-bool WriteTradeInstallFiles(const std::string& root, std::uint16_t port, const std::vector<AccountSpec>& accounts,
+bool WriteTradeInstallFiles(const std::string& root, std::uint16_t port, const std::vector<AccountLogin>& accounts,
                             bool keepReplaced, std::string* error);
 
 }  // namespace sim::trade

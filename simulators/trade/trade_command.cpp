@@ -30,15 +30,15 @@ int Fail(const std::string& message)
 }  // namespace
 
 bool ParseAccountOptions(const std::vector<std::pair<std::string, std::string>>& options,
-                         std::vector<AccountSpec>& accounts, std::string& error)
+                         std::vector<AccountLogin>& accounts, std::string& error)
 {
     for (const auto& [k, v] : options) {
         if (k != "--account")
             continue;
-        const auto spec = ParseAccountSpec(v, &error);
-        if (!spec)
+        const auto account = ParseAccountLogin(v, &error);
+        if (!account)
             return false;
-        accounts.push_back(*spec);
+        accounts.push_back(*account);
     }
     return true;
 }
@@ -56,7 +56,7 @@ int RunTradeCommand(const std::vector<std::string>& args)
     const auto mode = market::ParseClockMode(line->Get("--clock").value_or("demo"));
     if (!mode)
         return Fail("--clock takes real, demo or manual");
-    std::vector<AccountSpec> accounts;
+    std::vector<AccountLogin> accounts;
     if (!ParseAccountOptions(line->options, accounts, error))
         return Fail(error);
     front::FrontOptions frontOptions;

@@ -22,6 +22,6 @@ int RunTradeCommand(const std::vector<std::string>& args);
 
 // The accounts of the --account options; false with `error` for a malformed one.
 bool ParseAccountOptions(const std::vector<std::pair<std::string, std::string>>& options,
-                         std::vector<AccountSpec>& accounts, std::string& error);
+                         std::vector<AccountLogin>& accounts, std::string& error);
 
 }  // namespace sim::trade

@@ -152,7 +152,7 @@ protected:
             broker->RemoveListener(&events);
     }
     // A fresh broker over `universe` with `accounts`, at 10:00 of kDay.
-    void Start(Universe universe, std::vector<AccountSpec> accounts)
+    void Start(Universe universe, std::vector<AccountLogin> accounts)
     {
         TearDown();
         events.Clear();
