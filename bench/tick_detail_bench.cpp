@@ -232,20 +232,25 @@ void BM_TickDetailLoadTicks(benchmark::State& state)
 }
 
 // The least a load can do: the bytes copied, and each tick's own volume taken in one pass.
+void CopyAndPass(const std::vector<TickRecord>& day, std::vector<TickRecord>& copy)
+{
+    std::memcpy(copy.data(), day.data(), day.size() * sizeof(TickRecord));
+    double previous = 0;
+    for (TickRecord& tick : copy) {
+        const double running = tick.Volume;
+        tick.Volume -= previous;
+        previous = running;
+    }
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+}
+
 void BM_TickDetailMemcpyAndPass(benchmark::State& state)
 {
     const std::vector<TickRecord> day = Day();
     std::vector<TickRecord> copy(day.size());
     for (auto _ : state) {
-        std::memcpy(copy.data(), day.data(), day.size() * sizeof(TickRecord));
-        double previous = 0;
-        for (TickRecord& tick : copy) {
-            const double running = tick.Volume;
-            tick.Volume -= previous;
-            previous = running;
-        }
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
+        CopyAndPass(day, copy);
     }
     state.SetItemsProcessed(state.iterations() * DayTicks);
     state.SetBytesProcessed(state.iterations() * DayTicks * static_cast<std::int64_t>(TickRecord::Size));
@@ -265,15 +270,7 @@ void BM_TickDetailLoadAgainstMemcpy(benchmark::State& state)
         stage.display->LoadTicks();
         benchmark::DoNotOptimize(stage.display->rows.data());
         const auto t1 = std::chrono::steady_clock::now();
-        std::memcpy(copy.data(), day.data(), day.size() * sizeof(TickRecord));
-        double previous = 0;
-        for (TickRecord& tick : copy) {
-            const double running = tick.Volume;
-            tick.Volume -= previous;
-            previous = running;
-        }
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
+        CopyAndPass(day, copy);
         const auto t2 = std::chrono::steady_clock::now();
         load += t1 - t0;
         bare += t2 - t1;
