@@ -1,44 +1,15 @@
 // A quote list's column layout as the user's file holds it ("UICfg/UserColInfo/
 // UserReportColInfo<name>.json" of the user data folder): read, then saved and read again,
 // which must give the same layout. The file lives in a folder of this run.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "boards/UserReportColInfo.h"
 #include "platform/codec.h"
-#include "support/service_stage.h"
+#include "user_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-using Veko::Utility::Handle;
-
-struct Stage {
-    Stage()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("column-layout-" + std::to_string(getpid()));
-        fs::create_directories(root / "UICfg" / "UserColInfo");
-        users = Handle<quotetest::FolderUsers>(new quotetest::FolderUsers(platform::Utf8ToWide(root.string())));
-        stage.Add(users);
-    }
-    ~Stage()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
-    fs::path root;
-    quotetest::ServiceStage stage;
-    Handle<quotetest::FolderUsers> users;
-};
 
 bool SameText(const std::wstring& a, const std::wstring& b)
 {
@@ -50,13 +21,10 @@ bool SameText(const std::wstring& a, const std::wstring& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Stage stage;
+    static fuzzsupport::UserFolder folder;
     zrfunc::UserReportColInfo layout;
     layout.titleId = L"报价";
-    {
-        std::ofstream file(platform::WideToUtf8(layout.LayoutFilePath()), std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzzsupport::UserFolder::Write(layout.LayoutFilePath(), data, size);
     layout.Load();
     for (int i = -1; i <= static_cast<int>(layout.entries.size()); ++i) {
         const float width = layout.GetColumnWidth(i);
