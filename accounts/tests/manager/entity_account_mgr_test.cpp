@@ -23,14 +23,7 @@ using accounttest::TradeApiAccount;
 using Veko::Utility::Handle;
 namespace Msg = Veko::Account;
 
-Json::Value UuidId(const wchar_t* identity)
-{
-    Json::Value id(Json::objectValue);
-    id[L"Type"] = L"EAccountID";
-    id[L"Generator"] = L"UUID";
-    id[L"Identity"] = identity;
-    return id;
-}
+const auto UuidId = TradeApiAccount::UuidId;
 
 // A one-shot gate a hooked call waits at, with a deadline so a broken test never hangs.
 class Gate {

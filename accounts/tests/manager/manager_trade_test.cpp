@@ -24,14 +24,7 @@ using accounttest::TradeApiAccount;
 using Veko::Account::EAccountRawAnswerMsg;
 using Veko::Utility::Handle;
 
-Json::Value IdOf(const wchar_t* identity)
-{
-    Json::Value id(Json::objectValue);
-    id[L"Type"] = L"EAccountID";
-    id[L"Generator"] = L"UUID";
-    id[L"Identity"] = identity;
-    return id;
-}
+const auto IdOf = TradeApiAccount::UuidId;
 
 class ManagerTradeTest : public ::testing::Test {
 protected:

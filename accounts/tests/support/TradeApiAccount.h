@@ -44,6 +44,15 @@ public:
         *gone = true;
     }
 
+    // The id of a new account: "Generator" "UUID" and the identity text.
+    static Json::Value UuidId(const wchar_t* identity)
+    {
+        Json::Value id(Json::objectValue);
+        id[L"Type"] = L"EAccountID";
+        id[L"Generator"] = L"UUID";
+        id[L"Identity"] = identity;
+        return id;
+    }
     // The id an account made from a login answer: "Generator" "KeyElements" and the three keys.
     static Json::Value KeyId(const Json::Value& field67, const Json::Value& field249, const Json::Value& field879)
     {
