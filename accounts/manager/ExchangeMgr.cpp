@@ -1,5 +1,6 @@
 #include "manager/ExchangeMgr.h"
 
+#include "common/AsciiUpper.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UniversalServiceI.h"
 #include "sdk/kernel/JPath.h"
@@ -11,14 +12,6 @@ namespace {
 
 std::mutex g_instanceLock;
 ExchangeMgr* g_instance = nullptr;
-
-// Only the ASCII letters: the codes are ASCII, and wider letters stay as the configuration wrote them.
-std::wstring UpperCode(std::wstring code)
-{
-    for (wchar_t& c : code)
-        if (c >= L'a' && c <= L'z') c = wchar_t(c - L'a' + L'A');
-    return code;
-}
 
 bool StopRequested()
 {
@@ -34,7 +27,7 @@ void WalkArrayMembers(const Json::Value& object, Visit visit)
     for (auto member = object.begin(); member != object.end(); ++member) {
         if (StopRequested()) return;
         if (!member->isArray()) continue;
-        visit(UpperCode(member.name()), *member);
+        visit(AsciiUpper(member.name()), *member);
     }
 }
 
@@ -78,7 +71,7 @@ void ExchangeMgr::Load()
 
 std::vector<int> ExchangeMgr::GetMarkets(const std::wstring& code)
 {
-    const std::wstring key = UpperCode(code);
+    const std::wstring key = AsciiUpper(code);
     std::lock_guard guard(m_lock);
     const auto found = m_exchanges.find(key);
     return found == m_exchanges.end() ? std::vector<int>() : found->second;
