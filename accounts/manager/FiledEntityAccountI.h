@@ -29,8 +29,9 @@ public:
     // Queries orders, trades, positions and fund in turn; a non-empty thread that was asked to
     // stop ends it before the next query.
     virtual void RefreshAll(Utility::Handle<RefreshThread> thread) = 0;
-    // Logs out and closes the trade-API user; the argument is not used. A JSON boolean.
-    virtual Json::Value Logout(const Json::Value& unused) = 0;
+    // The account's own log-out (it closes the trade-API user), which every filed account must
+    // give a body; the argument is not used. A JSON boolean.
+    Json::Value Logout(const Json::Value& unused) override = 0;
 };
 
 }  // namespace Veko::Account

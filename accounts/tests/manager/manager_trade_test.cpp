@@ -77,12 +77,12 @@ TEST_F(ManagerTradeTest, AFundQueryOfALoggedInAccountComesBackAsOneRawAnswerForI
 {
     const Json::Value id = IdOf(L"a1");
     const auto account = stage.File(id);
-    ASSERT_TRUE(account->Connect(m_address, L"ana", L"pw-a"));
+    ASSERT_TRUE(account->LogIn(m_address, L"ana", L"pw-a"));
     const auto logins = AnswersOf(id, L"6011", 1);
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0][0u][L"1"], Json::Value(L"0"));
 
-    const Json::Value sent = account->Request(6012);
+    const Json::Value sent = account->Send(6012);
     EXPECT_EQ(sent[L"1"], Json::Value(L"0"));
     const auto funds = AnswersOf(id, L"6012", 1);
     ASSERT_EQ(funds.size(), 1u);
@@ -101,15 +101,15 @@ TEST_F(ManagerTradeTest, TwoAccountsOnTwoUsersGetOnlyTheirOwnAnswersAndEachItsOw
     const auto a = stage.File(idA);
     const auto b = stage.File(idB);
     ASSERT_NE(a->GetUserHandle(), b->GetUserHandle());
-    ASSERT_TRUE(a->Connect(m_address, L"ana", L"pw-a"));
-    ASSERT_TRUE(b->Connect(m_address, L"bo", L"pw-b"));
+    ASSERT_TRUE(a->LogIn(m_address, L"ana", L"pw-a"));
+    ASSERT_TRUE(b->LogIn(m_address, L"bo", L"pw-b"));
     ASSERT_EQ(AnswersOf(idA, L"6011", 1).size(), 1u);
     ASSERT_EQ(AnswersOf(idB, L"6011", 1).size(), 1u);
 
-    a->Request(6012);
-    a->Request(6013);
-    b->Request(6019);
-    b->Request(6014);
+    a->Send(6012);
+    a->Send(6013);
+    b->Send(6019);
+    b->Send(6014);
     ASSERT_EQ(AnswersOf(idA, L"6013", 1).size(), 1u);
     ASSERT_EQ(AnswersOf(idB, L"6014", 1).size(), 1u);
     ASSERT_EQ(AnswersOf(idA, L"6012", 1).size(), 1u);

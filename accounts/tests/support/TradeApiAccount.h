@@ -1,6 +1,6 @@
 // A broker account for the tests of the manager and of what builds on it, over the real
 // trade-API user (ScriptTradeAPI) and a library bound by name (the staged stand-in by
-// default). It logs in with 6011, sends through SendRequest, reads each answer the manager
+// default). It logs in with 6011 (LogIn), sends through SendRequest (Send), reads each answer the manager
 // hands it with ReadResponse and posts it as 58007020 {"AccountID", "RawContent"}. Its
 // RefreshAll sends 6019, 6013, 6014 and 6012 and keeps the functions it sent.
 //
@@ -112,8 +112,16 @@ public:
         return Json::Value(true);
     }
 
+    // Keeps the names it was asked for; answers null.
+    Json::Value Invoke(const Json::Value& name, const Json::Value&, const Json::Value&) override
+    {
+        std::lock_guard guard(m_lock);
+        m_invoked.push_back(name);
+        return {};
+    }
+
     // Points the user at "host:port" and sends the login; true when the library took it.
-    bool Connect(const std::wstring& address, const std::wstring& user, const std::wstring& password)
+    bool LogIn(const std::wstring& address, const std::wstring& user, const std::wstring& password)
     {
         api.SetAddress(L"TRADEIP", address);
         Json::Value records(Json::arrayValue);
@@ -124,7 +132,7 @@ public:
         records.append(std::move(login));
         return api.SendRequest(records, 6011)[L"1"] == Json::Value(L"0");
     }
-    Json::Value Request(int function, const Json::Value& records = Json::Value())
+    Json::Value Send(int function, const Json::Value& records = Json::Value())
     {
         return api.SendRequest(records, function);
     }
@@ -154,6 +162,11 @@ public:
         std::lock_guard guard(m_lock);
         return m_aliases;
     }
+    std::vector<Json::Value> Invoked()
+    {
+        std::lock_guard guard(m_lock);
+        return m_invoked;
+    }
     std::vector<int> Queries()
     {
         std::lock_guard guard(m_lock);
@@ -173,6 +186,7 @@ private:
     Json::Value m_id;
     std::vector<Json::Value> m_aliases;
     std::vector<int> m_queries;
+    std::vector<Json::Value> m_invoked;
 };
 
 }  // namespace accounttest
