@@ -13,6 +13,10 @@ namespace Veko::Account {
 
 namespace {
 
+// Bytes of one raw trade and one raw order record.
+constexpr std::size_t TradeRecordSize = 3152;
+constexpr std::size_t OrderRecordSize = 2640;
+
 
 
 // A member of the options: a boolean, else the default.
@@ -62,6 +66,8 @@ std::size_t CopyWideBounded(wchar_t* destination, std::size_t capacity, const wc
 
 BaseEntityAccount::BaseEntityAccount()
 {
+    tradeBuffer.SetUp(0, TradeRecordSize, 256);
+    orderBuffer.SetUp(0, OrderRecordSize, 128);
     Matrix::CAutoLock guard(accountLock);
     statusRecord[L"Connect"] = false;
     statusRecord[L"ConnectStatus"] = L"Unknown";

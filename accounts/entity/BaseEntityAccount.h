@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 
+#include "entity/TListBuffer.h"
 #include "gateway/ScriptTradeAPI.h"
 #include "gateway/TradeApiOwnerI.h"
 #include "gateway/TradeRequestDispatcher.h"
@@ -208,6 +209,10 @@ protected:
     Json::Value tradeAccountCache;
     Json::Value contractCache;
     Json::Value positionCache;
+    // Raw trade and order records; the third is kept as the accounts always had it.
+    TListBuffer tradeBuffer;
+    TListBuffer orderBuffer;
+    TListBuffer spareBuffer;
     Matrix::CCSLock accountLock;
     Json::Value options;
     Matrix::CCSLock optionsLock;
