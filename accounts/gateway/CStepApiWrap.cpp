@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/BareFileName.h"
 #include "gateway/BufferText.h"
 #include "gateway/StepApiCallback.h"
 #include "platform/module.h"
@@ -16,13 +17,6 @@
 namespace Veko::Account {
 
 namespace {
-
-// Library names come from the platform table, an INI file: only a bare file name is loaded,
-// never a path that leads out of the program's folders.
-bool IsBareFileName(const std::wstring& name)
-{
-    return !name.empty() && name.find_first_of(L"/\\") == std::wstring::npos && name.find(L"..") == std::wstring::npos;
-}
 
 // A value text as JSON: well-formed UTF-8 is kept as it is, other bytes are decoded as
 // Utf8ToWide does (through `room`).

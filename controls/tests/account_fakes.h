@@ -54,6 +54,12 @@ public:
         return {};
     }
     std::set<Json::Value> GetEntityAccountIDs() override { return {}; }
+    std::set<std::wstring> GetExchangeList(std::int32_t) override { return {}; }
+    Handle<Veko::Interface::EntityAccountI> CreateEntityAccount(const Json::Value&, const Json::Value&) override
+    {
+        return {};
+    }
+    bool HasEntityAccount(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
 
     std::vector<Handle<FakeAccount>> accounts;
     int lookups { 0 };

@@ -85,6 +85,12 @@ public:
         for (const auto& account : accounts) ids.insert(account->id);
         return ids;
     }
+    std::set<std::wstring> GetExchangeList(std::int32_t) override { return {}; }
+    Veko::Utility::Handle<Veko::Interface::EntityAccountI> CreateEntityAccount(const Json::Value&, const Json::Value&) override
+    {
+        return {};
+    }
+    bool HasEntityAccount(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
 
     // An account of the kind ("67") with contracts {"54", "63", "64", "436"}.
     AccountDouble& Add(const std::wstring& name, const Json::Value& kind, const Json::Value& contracts)

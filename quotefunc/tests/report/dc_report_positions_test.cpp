@@ -56,6 +56,12 @@ public:
         return id == Json::Value(L"E1") ? entity : Handle<Veko::Interface::EntityAccountI>();
     }
     std::set<Json::Value> GetEntityAccountIDs() override { return {}; }
+    std::set<std::wstring> GetExchangeList(std::int32_t) override { return {}; }
+    Handle<Veko::Interface::EntityAccountI> CreateEntityAccount(const Json::Value&, const Json::Value&) override
+    {
+        return {};
+    }
+    bool HasEntityAccount(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
     Handle<Veko::Interface::EntityAccountI> entity { new KeyingEntity };
 };
 

@@ -87,6 +87,121 @@ public:
         (void)filter;
         return {};
     }
+
+    // Sends one trade-API request: `function` a JSON integer, `parameters` [header, record, ...].
+    // The answer holds "5", the request number, and "1", below 0 on failure.
+    virtual Json::Value Request(const Json::Value& function, const Json::Value& parameters, const Json::Value& options)
+    {
+        (void)function, (void)parameters, (void)options;
+        return {};
+    }
+    // Order insertion (6021) and cancellation (6022): [null, order record], answered as Request.
+    virtual Json::Value InsertOrder(const Json::Value& parameters, const Json::Value& options)
+    {
+        (void)parameters, (void)options;
+        return {};
+    }
+    virtual Json::Value CancelOrder(const Json::Value& parameters, const Json::Value& options)
+    {
+        (void)parameters, (void)options;
+        return {};
+    }
+    virtual Json::Value RequestStock7026(const Json::Value& record)
+    {
+        (void)record;
+        return {};
+    }
+    virtual Json::Value RequestStock65(const Json::Value& record)
+    {
+        (void)record;
+        return {};
+    }
+    // A paced refresh by type name ("Contract", "Fund", "Order", "Position", "TradeDetail") or
+    // function number.
+    virtual Json::Value RefreshData(const Json::Value& type, const Json::Value& parameters, const Json::Value& options)
+    {
+        (void)type, (void)parameters, (void)options;
+        return {};
+    }
+    // A named function of the account kind.
+    virtual Json::Value Invoke(const Json::Value& name, const Json::Value& argument, const Json::Value& second)
+    {
+        (void)name, (void)argument, (void)second;
+        return {};
+    }
+    // Each a JSON boolean.
+    virtual Json::Value Connect(const Json::Value& login, const Json::Value& address)
+    {
+        (void)login, (void)address;
+        return Json::Value(false);
+    }
+    virtual bool Open() { return false; }
+    virtual Json::Value Login(const Json::Value& login, const Json::Value& address)
+    {
+        (void)login, (void)address;
+        return Json::Value(false);
+    }
+    // The argument is not used; the manager passes null.
+    virtual Json::Value Logout(const Json::Value& unused)
+    {
+        (void)unused;
+        return Json::Value(false);
+    }
+    virtual bool IsSupported(const Json::Value& unused)
+    {
+        (void)unused;
+        return false;
+    }
+    // A full refresh: at once with {"BlockMode": true}, else in the background.
+    virtual bool RefreshAllData(const Json::Value& parameters)
+    {
+        (void)parameters;
+        return false;
+    }
+    // {"ContractInfo", "ContractList", "CloseTodayFirst"}: booleans.
+    virtual Json::Value GetFeatures() { return {}; }
+    virtual Json::Value GetFeature(const std::wstring& name)
+    {
+        (void)name;
+        return {};
+    }
+    virtual bool IsContractValid(const Json::Value& contractKey)
+    {
+        (void)contractKey;
+        return false;
+    }
+    virtual Json::Value EncryptValueString(const Json::Value& value, const std::wstring& second)
+    {
+        (void)value, (void)second;
+        return {};
+    }
+    // A contract (6018) or trade-account (6040) result supplied from outside.
+    virtual void SetQueryResult(const Json::Value& function, const Json::Value& result) { (void)function, (void)result; }
+    // Queues one cloud request; the text names it.
+    virtual std::wstring AddHttpRequest(const std::wstring& operation, const Json::Value& body,
+                                        const std::wstring& suffix, const Json::Value& parameters, std::int32_t window)
+    {
+        (void)operation, (void)body, (void)suffix, (void)parameters, (void)window;
+        return {};
+    }
+    virtual Json::Value GetConditionOrders(const Json::Value& filter, bool deleted, bool raw)
+    {
+        (void)filter, (void)deleted, (void)raw;
+        return {};
+    }
+    virtual bool RefreshConditionOrders() { return false; }
+    virtual std::wstring QueryConditionOrders(const std::wstring& type, std::int32_t conditionId, std::int32_t page,
+                                              std::int32_t window)
+    {
+        (void)type, (void)conditionId, (void)page, (void)window;
+        return {};
+    }
+    // The terminal information, read and completed in place.
+    virtual bool QueryTransparentInfo(Json::Value& information)
+    {
+        (void)information;
+        return false;
+    }
 };
 
 }  // namespace Veko::Interface

@@ -4,6 +4,7 @@
 // The slot order is shared by every library: later operations are appended, never reordered.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -29,6 +30,15 @@ public:
     // The ids that the filed accounts report (each a JSON record of numbered fields, "67" the
     // account kind); equal ids collapse.
     virtual std::set<Json::Value> GetEntityAccountIDs() = 0;
+    // The login types of the exchanges that hold the market identifier.
+    virtual std::set<std::wstring> GetExchangeList(std::int32_t market) = 0;
+    // The broker account of a login record ("67" the kind, "795" the trading platform, "796" the
+    // configuration folder), filed under `id` (a new id when `id` is none); the account already
+    // filed under `id` when there is one. Empty when nothing was made.
+    virtual Utility::Handle<EntityAccountI> CreateEntityAccount(const Json::Value& login, const Json::Value& id) = 0;
+    // Whether FindEntityAccount would find one.
+    virtual bool HasEntityAccount(const std::wstring& field67, const std::wstring& field249,
+                                  const std::wstring& field879) = 0;
 };
 
 }  // namespace Veko::Interface

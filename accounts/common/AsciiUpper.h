@@ -1,0 +1,16 @@
+// Exchange and contract codes are ASCII: only a to z are turned to capitals, and every other
+// character (wider letters included) stays as written.
+#pragma once
+
+#include <string>
+
+namespace Veko::Account {
+
+inline std::wstring AsciiUpper(std::wstring text)
+{
+    for (wchar_t& c : text)
+        if (c >= L'a' && c <= L'z') c = wchar_t(c - L'a' + L'A');
+    return text;
+}
+
+}  // namespace Veko::Account

@@ -1,0 +1,45 @@
+// TListBuffer: a growable array of fixed-size raw records (the accounts' raw trade and order
+// records). A record is bytes of the buffer's record size; the sorted flag belongs to whoever
+// sorts the records for a binary search.
+//
+// Threads: none of its own; its owner guards it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace Veko::Account {
+
+class TListBuffer {
+public:
+    // Record size and growth step of a new buffer.
+    static constexpr std::size_t DefaultRecordSize = 10;
+    static constexpr std::size_t DefaultGrowth = 10;
+
+    // With n * recordSize above 0 the block becomes that many zeroed bytes; a recordSize above 0
+    // zeroes the block, becomes the record size and resets the count; a growth above 0 becomes
+    // the growth step. The sorted flag is cleared.
+    void SetUp(std::size_t n, std::size_t recordSize, std::size_t growth);
+    // Enlarges the block to `bytes` (the tail zeroed) when it is smaller; the length after.
+    std::size_t Grow(std::size_t bytes);
+    // Copies one record in, growing by the growth step when full; a null record changes nothing.
+    // The count after.
+    std::size_t Append(const void* record);
+    // Zeroes `out` (one record) and copies record `index` into it when there is one; `out`, or
+    // null for a negative index or no output.
+    void* Get(long index, void* out) const;
+
+    std::size_t Count() const { return m_count; }
+    std::size_t Capacity() const { return m_recordSize ? m_block.size() / m_recordSize : 0; }
+    std::size_t RecordSize() const { return m_recordSize; }
+    std::size_t Length() const { return m_block.size(); }
+    bool sorted { false };
+
+private:
+    std::vector<unsigned char> m_block;
+    std::size_t m_recordSize { DefaultRecordSize };
+    std::size_t m_count { 0 };
+    std::size_t m_growth { DefaultGrowth };
+};
+
+}  // namespace Veko::Account

@@ -1,0 +1,195 @@
+#include "manager/EntityAccountMgr.h"
+
+#include <utility>
+#include <vector>
+
+#include "common/AccountMessages.h"
+#include "common/EAccountID.h"
+#include "manager/ExchangeMgr.h"
+#include "sdk/core/Lock.h"
+
+namespace Veko::Account {
+
+namespace {
+
+using Guard = Utility::LockT<Utility::RecMutex>;
+
+// A member that is missing or not a string reads as the empty text.
+std::wstring StringMember(const Json::Value& id, const wchar_t* name)
+{
+    const Json::Value& member = id[name];
+    return member.isString() ? member.asString() : std::wstring();
+}
+
+}  // namespace
+
+EntityAccountMgr::EntityAccountMgr() : ServiceInterface(ServiceName, ServiceVersion) {}
+
+bool EntityAccountMgr::RebindEntityAccount(Utility::Handle<Interface::EntityAccountI> account)
+{
+    const auto filed = AccountHandle::DynamicCast(account);
+    if (!filed) return false;
+    Guard guard(m_userLock);
+    for (auto entry = m_byUser.begin(); entry != m_byUser.end(); ++entry) {
+        if (entry->second == filed) {
+            m_byUser.erase(entry);
+            break;
+        }
+    }
+    m_byUser[filed->GetUserHandle()] = filed;
+    return true;
+}
+
+void EntityAccountMgr::DestroyEntityAccount(const Json::Value& id)
+{
+    // The log-out runs before any lock is taken: it closes the library's user, which may wait
+    // for a running answer that needs the user lock.
+    if (const AccountHandle account = FindFiled(id)) {
+        account->Logout(Json::Value());
+        Guard guard(m_idLock);
+        std::erase_if(m_byId, [&](const auto& entry) { return entry.second == account; });
+    }
+    Guard guard(m_userLock);
+    for (auto entry = m_byUser.begin(); entry != m_byUser.end(); ++entry) {
+        if (entry->second->GetAccountID() == id) {
+            m_byUser.erase(entry);
+            break;
+        }
+    }
+}
+
+Utility::Handle<Interface::EntityAccountI> EntityAccountMgr::FindEntityAccount(const std::wstring& field67,
+                                                                               const std::wstring& field249,
+                                                                               const std::wstring& field879)
+{
+    return FindByKeyFields(field67, field249, field879);
+}
+
+bool EntityAccountMgr::HasEntityAccount(const std::wstring& field67, const std::wstring& field249,
+                                        const std::wstring& field879)
+{
+    return bool(FindByKeyFields(field67, field249, field879));
+}
+
+EntityAccountMgr::AccountHandle EntityAccountMgr::FindByKeyFields(const std::wstring& field67,
+                                                                  const std::wstring& field249,
+                                                                  const std::wstring& field879)
+{
+    Guard guard(m_idLock);
+    for (const auto& [id, account] : m_byId) {
+        if (StringMember(id, L"67") == field67 && StringMember(id, L"249") == field249 &&
+            StringMember(id, L"879") == field879)
+            return account;
+    }
+    return {};
+}
+
+Utility::Handle<Interface::EntityAccountI> EntityAccountMgr::GetEntityAccount(const Json::Value& id)
+{
+    return FindFiled(id);
+}
+
+EntityAccountMgr::AccountHandle EntityAccountMgr::FindFiled(const Json::Value& id)
+{
+    Guard guard(m_idLock);
+    const auto found = m_byId.find(id);
+    return found == m_byId.end() ? AccountHandle() : found->second;
+}
+
+std::set<Json::Value> EntityAccountMgr::GetEntityAccountIDs()
+{
+    std::set<Json::Value> ids;
+    Guard guard(m_idLock);
+    for (const auto& [id, account] : m_byId) ids.insert(account->GetAccountID());
+    return ids;
+}
+
+std::set<std::wstring> EntityAccountMgr::GetExchangeList(std::int32_t market)
+{
+    return ExchangeMgr::Instance().GetExchangeList(market);
+}
+
+Utility::Handle<Interface::EntityAccountI> EntityAccountMgr::CreateEntityAccount(const Json::Value&,
+                                                                                 const Json::Value&)
+{
+    return {};
+}
+
+void EntityAccountMgr::AddEntityAccount(Utility::Handle<Interface::EntityAccountI> account, const Json::Value& id)
+{
+    const auto filed = AccountHandle::DynamicCast(account);
+    if (!filed || !IsEAccountID(id)) return;
+    const std::int32_t user = filed->GetUserHandle();
+    {
+        Guard idGuard(m_idLock);
+        m_byId[id] = filed;
+        Guard userGuard(m_userLock);
+        m_byUser[user] = filed;
+    }
+    filed->AddAccountID(id);
+}
+
+int EntityAccountMgr::DispatchStepResponse(int user, int response)
+{
+    AccountHandle account;
+    {
+        Guard guard(m_userLock);
+        const auto found = m_byUser.find(user);
+        if (found == m_byUser.end()) return -1;
+        account = found->second;
+    }
+    // Without the lock: the account may ask the manager, and other answers must not wait.
+    return account->OnStepResponse(response);
+}
+
+void EntityAccountMgr::OnStart()
+{
+    AddMsg(EAccountRenamedMsg);
+    AddMsg(EAccountRemovedMsg);
+}
+
+void EntityAccountMgr::OnStop()
+{
+    RemoveAllMsgs();
+    // One log-out per id entry, made after the walk: a log-out may wait for an answer in
+    // flight, and that answer may look an account up.
+    std::vector<AccountHandle> entries;
+    {
+        Guard guard(m_idLock);
+        for (const auto& [id, account] : m_byId) entries.push_back(account);
+    }
+    for (const auto& account : entries) account->Logout(Json::Value());
+}
+
+void EntityAccountMgr::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
+{
+    if (msgId == EAccountRenamedMsg)
+        OnRenamed(payload);
+    else if (msgId == EAccountRemovedMsg)
+        OnRemoved(payload);
+}
+
+void EntityAccountMgr::OnRenamed(const Json::Value& payload)
+{
+    if (!payload.isObject()) return;
+    const Json::Value& newId = payload[L"NewAccountID"];
+    if (!IsEAccountID(newId)) return;
+    const Json::Value& oldId = payload[L"AccountID"];
+    Guard guard(m_idLock);
+    const auto found = m_byId.find(oldId);
+    if (found == m_byId.end()) return;
+    AccountHandle account = std::move(found->second);
+    m_byId.erase(found);
+    m_byId[newId] = std::move(account);
+}
+
+void EntityAccountMgr::OnRemoved(const Json::Value& payload)
+{
+    if (!payload.isObject()) return;
+    const Json::Value& id = payload[L"AccountID"];
+    if (!IsEAccountID(id)) return;
+    Guard guard(m_idLock);
+    m_byId.erase(id);
+}
+
+}  // namespace Veko::Account

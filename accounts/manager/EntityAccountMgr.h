@@ -1,0 +1,86 @@
+// EntityAccountMgr, "Veko.Platform.Service.EntityAccountMgr" version 1: the broker accounts of
+// the terminal, filed under each of their ids and under the trade-API user handle of their
+// connection. Callers find accounts by id or by the id members "67", "249" and "879"; the
+// trade-API callback finds by user handle the account an answer belongs to. The manager follows
+// the accounts' renames (58007122) and removals (58007121) and logs every account out at stop.
+//
+// Only accounts that implement FiledEntityAccountI are filed.
+//
+// Threads: every operation may come from any thread; answers arrive on the libraries' threads,
+// messages on the normal centre's workers. m_idLock guards m_byId and m_userLock guards
+// m_byUser; both are recursive, and where both are held the id lock is taken first. No account
+// is called back while a lock is held, except GetAccountID and GetUserHandle. Every call into an
+// account holds a handle to it, so a concurrent destroy never frees it under the call.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "gateway/StepResponseSinkI.h"
+#include "manager/FiledEntityAccountI.h"
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/MsgHandler.h"
+#include "sdk/component/ServiceInterface.h"
+#include "sdk/core/RecMutex.h"
+
+namespace Veko::Account {
+
+class EntityAccountMgr : public Kernel::ServiceInterface,
+                         public Kernel::MsgHandler,
+                         public Interface::EntityAccountMgrI,
+                         public StepResponseSinkI {
+public:
+    static constexpr const wchar_t* ServiceName = L"Veko.Platform.Service.EntityAccountMgr";
+    static constexpr std::int32_t ServiceVersion = 1;
+
+    EntityAccountMgr();
+
+    // Files the account under its current user handle, dropping the first entry that held it.
+    bool RebindEntityAccount(Utility::Handle<Interface::EntityAccountI> account) override;
+    // Logs the account filed under `id` out and forgets it under every id; also drops the first
+    // user entry whose account reports `id`.
+    void DestroyEntityAccount(const Json::Value& id) override;
+    Utility::Handle<Interface::EntityAccountI> FindEntityAccount(const std::wstring& field67,
+                                                                 const std::wstring& field249,
+                                                                 const std::wstring& field879) override;
+    Utility::Handle<Interface::EntityAccountI> GetEntityAccount(const Json::Value& id) override;
+    std::set<Json::Value> GetEntityAccountIDs() override;
+    std::set<std::wstring> GetExchangeList(std::int32_t market) override;
+    // The account kinds make the accounts; until they are part of the component nothing is made
+    // and the answer is empty.
+    Utility::Handle<Interface::EntityAccountI> CreateEntityAccount(const Json::Value& login,
+                                                                   const Json::Value& id) override;
+    bool HasEntityAccount(const std::wstring& field67, const std::wstring& field249,
+                          const std::wstring& field879) override;
+
+    // Files the account under `id` and under its user handle, and gives it the id as an alias;
+    // nothing unless `id` is an entity-account id and the account a FiledEntityAccountI.
+    void AddEntityAccount(Utility::Handle<Interface::EntityAccountI> account, const Json::Value& id);
+    // The answer to the account that holds the user handle: its result, or -1 when none does.
+    int DispatchStepResponse(int user, int response) override;
+
+    // Listens to 58007122 and 58007121.
+    void OnStart() override;
+    // Stops listening and logs out every account once per id it is filed under; the maps stay.
+    void OnStop() override;
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+
+private:
+    using AccountHandle = Utility::Handle<FiledEntityAccountI>;
+
+    AccountHandle FindFiled(const Json::Value& id);
+    // The first id (in key order) whose "67", "249" and "879" are exactly these texts.
+    AccountHandle FindByKeyFields(const std::wstring& field67, const std::wstring& field249,
+                                  const std::wstring& field879);
+    void OnRenamed(const Json::Value& payload);
+    void OnRemoved(const Json::Value& payload);
+
+    Utility::RecMutex m_idLock;
+    std::map<Json::Value, AccountHandle> m_byId;
+    Utility::RecMutex m_userLock;
+    std::map<std::int32_t, AccountHandle> m_byUser;
+};
+
+}  // namespace Veko::Account

@@ -1,0 +1,292 @@
+// The broker-account object through a test kind: construction, options and their table, the
+// identity, the cache getters with their selections, GetData, Invoke and the features.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "../support/ManagerStage.h"
+#include "../support/TableKindAccount.h"
+#include "common/EAccountID.h"
+#include "entity/InstructProvider.h"
+#include "sdk/util/CodePage.h"
+#include "sdk/util/JsonConvert.h"
+
+namespace baseaccount_test {
+
+using accounttest::TableKindAccount;
+using Cache = TableKindAccount::Cache;
+using Veko::Account::CopyWideBounded;
+using Veko::Account::IsEAccountID;
+using Veko::Account::NewEAccountID;
+using Veko::Utility::Handle;
+
+Json::Value Json(const wchar_t* text) { return ParseJsonText(text); }
+
+class BaseEntityAccountTest : public ::testing::Test {
+protected:
+    Handle<TableKindAccount> account { new TableKindAccount };
+};
+
+TEST_F(BaseEntityAccountTest, ANewAccountIsUnknownWithItsConstructionNumbers)
+{
+    EXPECT_EQ(account->GetStatus(), Json(LR"({"Connect": false, "ConnectStatus": "Unknown"})"));
+    EXPECT_TRUE(account->GetAccountID().isNull());
+    EXPECT_EQ(account->BackgroundRefreshDelay, 3000);
+    EXPECT_TRUE(account->EmuPushOnTestAcount);
+    EXPECT_EQ(account->GetLogID(), 1000);
+    EXPECT_EQ(account->GetUserHandle(), 0);
+    EXPECT_TRUE(account->GetTradingDate().empty());
+    account->SetStatusMember(L"75", Json::Value(L"20261231"));
+    EXPECT_EQ(account->GetTradingDate(), L"20261231");
+}
+
+TEST_F(BaseEntityAccountTest, AppliedOptionsTakeTheTableDefaultsForMissingOrMistypedMembers)
+{
+    struct Row {
+        const wchar_t* options;
+        std::int32_t autoCheck, background, batchT;
+        bool filterPush, emuOnTest;
+    };
+    const Row rows[] = {
+        { L"{}", 10000, 5000, 200, false, true },
+        { LR"({"AutoCheckInterval": "7"})", 10000, 5000, 200, false, true },
+        { LR"({"AutoCheckInterval": 4294967296})", 10000, 5000, 200, false, true },
+        { LR"({"AutoCheckInterval": 7.5, "BatchQueryCountT": -3})", 10000, 5000, -3, false, true },
+        { LR"({"AutoCheckInterval": 7, "BackgroundRefreshDelay": 2.0})", 7, 2, 200, false, true },
+        { LR"({"AllowFilterPush": 1, "EmuPushOnTestAcount": "false"})", 10000, 5000, 200, false, true },
+        { LR"({"AllowFilterPush": true, "EmuPushOnTestAcount": false})", 10000, 5000, 200, true, false },
+        { L"null", 10000, 5000, 200, false, true },
+        { L"[1, 2]", 10000, 5000, 200, false, true },
+    };
+    for (const Row& row : rows) {
+        account->ApplyOptions(Json(L"{\"AutoCheckInterval\": 1, \"AllowFilterPush\": true}"));
+        account->ApplyOptions(Json(row.options));
+        const std::string what = WideToUtf8(row.options);
+        EXPECT_EQ(account->AutoCheckInterval, row.autoCheck) << what;
+        EXPECT_EQ(account->BackgroundRefreshDelay, row.background) << what;
+        EXPECT_EQ(account->BatchQueryCountT, row.batchT) << what;
+        EXPECT_EQ(account->AllowFilterPush, row.filterPush) << what;
+        EXPECT_EQ(account->EmuPushOnTestAcount, row.emuOnTest) << what;
+    }
+}
+
+TEST_F(BaseEntityAccountTest, OptionsAreStoredAsGivenAndReadWholeOrByKey)
+{
+    EXPECT_TRUE(account->GetOption(L"").isNull());
+    account->SetOption(L"PlatformInfo", Json(L"[null, {\"992\": \"1\"}]"));
+    EXPECT_EQ(account->GetOption(L"PlatformInfo"), Json(L"[null, {\"992\": \"1\"}]"));
+    EXPECT_TRUE(account->GetOption(L"Missing").isNull());
+    account->SetOptions(Json(L"[1]"));
+    EXPECT_TRUE(account->GetOption(L"PlatformInfo").isNull());
+    EXPECT_EQ(account->GetOption(L""), Json(L"[1]"));
+    account->SetOption(L"A", Json::Value(2));
+    EXPECT_EQ(account->GetOption(L""), Json(L"{\"A\": 2}"));
+    // Storing is not applying.
+    account->SetOptions(Json(L"{\"AutoCheckInterval\": 5}"));
+    EXPECT_EQ(account->AutoCheckInterval, 10000);
+}
+
+TEST_F(BaseEntityAccountTest, ALockedOptionsObjectIsNeverSeenHalfChanged)
+{
+    account->SetOptions(Json(L"{\"a\": 0, \"b\": 0}"));
+    std::atomic<bool> done { false };
+    std::atomic<int> torn { 0 };
+    std::thread reader([&] {
+        while (!done) {
+            const Json::Value options = account->GetOption(L"");
+            if (options[L"a"] != options[L"b"]) ++torn;
+        }
+    });
+    for (int i = 1; i <= 2000; ++i) {
+        Json::Value& live = account->LockOptions();
+        live[L"a"] = i;
+        live[L"b"] = i;
+        account->UnlockOptions();
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(account->GetOption(L"b"), Json::Value(2000));
+}
+
+TEST_F(BaseEntityAccountTest, TheIdentityIsTheCreationIdUntilConnectAndIdsAreTestedByType)
+{
+    const Json::Value created = NewEAccountID();
+    account->AddAccountID(created);
+    EXPECT_EQ(account->GetAccountID(), created);
+
+    const Json::Value other = NewEAccountID();
+    EXPECT_NE(other[L"Identity"], created[L"Identity"]);
+    EXPECT_EQ(other[L"Identity"].asString().size(), 36u);
+    EXPECT_EQ(other[L"Generator"], Json::Value(L"UUID"));
+
+    struct Row {
+        const wchar_t* value;
+        bool isId;
+    };
+    for (const Row& row : { Row { LR"({"Type": "EAccountID"})", true }, Row { L"null", false },
+                            Row { LR"({"Generator": "UUID"})", false }, Row { LR"({"Type": 1})", false },
+                            Row { LR"({"Type": "VAccountID"})", false }, Row { LR"("EAccountID")", false },
+                            Row { LR"([{"Type": "EAccountID"}])", false } })
+        EXPECT_EQ(IsEAccountID(Json(row.value)), row.isId) << WideToUtf8(row.value);
+}
+
+TEST_F(BaseEntityAccountTest, CancellableOrdersFollowTheStatusTable)
+{
+    account->Fill(Cache::Order, Json(LR"([{"65": "s0", "156": "0"}, {"65": "s1", "156": "1"}, {"65": "s2", "156": "2"},
+        {"65": "s3", "156": "3"}, {"65": "s4", "156": "4"}, {"65": "s5", "156": "5"}, {"65": "se", "156": "e"},
+        {"65": "sE", "156": "E"}, {"65": "sx", "156": ""}, {"65": "f1", "7024": "1"}])"));
+    const auto ids = [](const Json::Value& orders) {
+        std::set<std::wstring> names;
+        for (const auto& order : orders) names.insert(order[L"65"].asString());
+        return names;
+    };
+    EXPECT_EQ(ids(account->GetOrders(Json::Value(), Json(LR"({"CanBeCancelled": true})"))),
+              (std::set<std::wstring> { L"s0", L"s1", L"s2", L"sx", L"f1" }));
+    EXPECT_EQ(ids(account->GetOrders(Json::Value(), Json(LR"({"CanBeCancelled": false})"))),
+              (std::set<std::wstring> { L"s3", L"s4", L"s5", L"se", L"sE" }));
+    // Not a boolean counts as false.
+    EXPECT_EQ(ids(account->GetOrders(Json(LR"({"156": "3"})"), Json(LR"({"CanBeCancelled": 1})"))),
+              std::set<std::wstring> { L"s3" });
+    EXPECT_EQ(ids(account->GetOrders(Json(LR"({"65": "s2"})"), Json::Value())), std::set<std::wstring> { L"s2" });
+    // A selection without "CanBeCancelled" gives the whole cache, whatever the filter.
+    EXPECT_EQ(account->GetOrders(Json(LR"({"65": "none"})"), Json(L"{}")).size(), 10u);
+    EXPECT_EQ(account->GetData(Json::Value(L"Order"), Json(LR"({"156": "e"})")).size(), 1u);
+}
+
+TEST_F(BaseEntityAccountTest, GettersOverCachesThatAreNoCollectionsGiveEmptyArrays)
+{
+    EXPECT_EQ(account->GetOrders(Json(LR"({"65": "1"})"), Json::Value()), Json::Value(Json::arrayValue));
+    account->Fill(Cache::Position, Json::Value(L"broken"));
+    EXPECT_EQ(account->GetPositions(Json(LR"({"54": "SHFE"})")), Json::Value(Json::arrayValue));
+    EXPECT_EQ(account->GetPositions(Json::Value()), Json::Value(L"broken"));
+}
+
+TEST_F(BaseEntityAccountTest, PositionsAreFilteredUnlessOnlyPositionDataIsAsked)
+{
+    account->Fill(Cache::Position, Json(LR"({"a": {"54": "SHFE", "63": "AG2406"}, "b": {"54": "DCE", "63": "M2405"},
+        "c": {"54": "SHFE"}})"));
+    EXPECT_EQ(account->GetPositions(Json(LR"({"54": "SHFE"})")).size(), 2u);
+    EXPECT_EQ(account->GetPositions(Json(LR"({"OnlyPosData": true, "54": "SHFE"})")).size(), 2u);
+    EXPECT_EQ(account->GetPositions(Json(LR"({"OnlyPosData": true, "54": "CZCE"})")).size(), 2u);
+    EXPECT_EQ(account->GetPositions(Json::Value()).size(), 3u);
+}
+
+TEST_F(BaseEntityAccountTest, GetDataAnswersByTypeNameAndElseFromTheResultCache)
+{
+    account->Fill(Cache::Fund, Json(LR"({"93": "100.00"})"));
+    account->Fill(Cache::Contract, Json(LR"([{"54": "SHFE"}])"));
+    account->Fill(Cache::TradeDetail, Json(LR"([{"66": "t1"}])"));
+    account->CacheResult(Json::Value(7011), Json(LR"([{"3": "7011"}])"));
+    struct Row {
+        Json::Value type;
+        const wchar_t* parameters;
+        const wchar_t* answer;
+    };
+    const Row rows[] = {
+        { Json::Value(L"Fund"), L"null", LR"({"93": "100.00"})" },
+        { Json::Value(L"Contract"), L"null", LR"([{"54": "SHFE"}])" },
+        { Json::Value(L"TradeDetail"), L"null", LR"([{"66": "t1"}])" },
+        { Json::Value(L"STKPTR"), LR"({"Contract": {"54": "shfe", "63": "ag2406"}})", nullptr },
+        { Json::Value(L"STKPTR"), LR"({"Contract": {"54": "CZCE", "63": "SR405"}})", L"null" },
+        { Json::Value(L"ContractInfo"), LR"({"Contract": {"ExchangeCode": "dce", "ContractCode": "m2405"}})",
+          LR"({"54": "DCE", "63": "M2405", "245": "1", "999": "0"})" },
+        { Json::Value(L"NetPositionFlag"), LR"({"Contract": {"54": "SHFE", "63": "AG2406"}})", L"true" },
+        { Json::Value(L"NetPositionFlag"), LR"({"Contract": {"54": "DCE", "63": "M2405"}})", L"false" },
+        { Json::Value(L"NetPositionFlag"), L"null", L"false" },
+        { Json::Value(7011), L"null", LR"([{"3": "7011"}])" },
+        { Json::Value(L"7011"), L"null", L"null" },
+        { Json::Value(), L"null", L"null" },
+        { Json(L"[7011]"), L"null", L"null" },
+        { Json::Value(L"MarginRate"), L"null", L"null" },
+    };
+    for (const Row& row : rows) {
+        const Json::Value answer = account->GetData(row.type, Json(row.parameters));
+        const std::string what = WideToUtf8(JsonToFastText(row.type) + L" " + row.parameters);
+        if (row.answer)
+            EXPECT_EQ(answer, Json(row.answer)) << what;
+        else
+            EXPECT_EQ(answer, Veko::STKPTR(9001, L"AG2406").ToJson()) << what;
+    }
+    // The record an instrument names, through its STKPTR.
+    Json::Value byInstrument(Json::objectValue);
+    byInstrument[L"STKPTR"] = Veko::STKPTR(9002, L"M2405").ToJson();
+    EXPECT_EQ(account->GetData(Json::Value(L"ContractInfo"), byInstrument)[L"63"], Json::Value(L"M2405"));
+    EXPECT_EQ(account->FindContract(Json(LR"({"54": "shfe", "63": "ag2406"})"))[L"999"], Json::Value(L"1"));
+}
+
+TEST_F(BaseEntityAccountTest, InvokeRunsTheNamedFunctionsAndStealDataKeepsContractsAndTradeAccounts)
+{
+    account->Fill(Cache::Order, Json(LR"([{"65": "1"}])"));
+    account->Fill(Cache::Position, Json(LR"([{"63": "AG2406"}])"));
+    account->Fill(Cache::TradeDetail, Json(LR"([{"66": "1"}])"));
+    account->Fill(Cache::Fund, Json(LR"({"93": "1"})"));
+    account->Fill(Cache::Contract, Json(LR"([{"63": "AG2406"}])"));
+    account->Fill(Cache::TradeAccount, Json(LR"([{"52": "A1"}])"));
+    account->CacheResult(Json::Value(7011), Json(L"[{}]"));
+
+    for (const Json::Value& name : { Json::Value(), Json::Value(5), Json(L"[\"StealData\"]"), Json::Value(L"stealdata") })
+        EXPECT_TRUE(account->Invoke(name, Json::Value(), Json::Value()).isNull()) << WideToUtf8(JsonToFastText(name));
+    EXPECT_EQ(account->Cached(Cache::Order).size(), 1u);
+
+    EXPECT_EQ(account->Invoke(Json::Value(L"EnumContractByCode"), Json::Value(L"M2405"), Json::Value()),
+              Json(LR"([{"54": "DCE", "63": "M2405"}])"));
+    EXPECT_TRUE(account->Invoke(Json::Value(L"EnumContractByCode"), Json::Value(5), Json::Value()).isNull());
+    EXPECT_EQ(account->Invoke(Json::Value(L"MatchPositionKey"), Json::Value(), Json::Value()), Json::Value(false));
+    EXPECT_TRUE(account->Invoke(Json::Value(L"GroupPositionVolumeByToday"), Json::Value(), Json::Value()).isNull());
+
+    account->Invoke(Json::Value(L"ClearDataCache"), Json::Value(7011), Json::Value());
+    EXPECT_TRUE(account->GetData(Json::Value(7011), Json::Value()).isNull());
+
+    EXPECT_TRUE(account->Invoke(Json::Value(L"StealData"), Json::Value(), Json::Value()).isNull());
+    EXPECT_EQ(account->Cached(Cache::Order), Json::Value(Json::arrayValue));
+    EXPECT_EQ(account->Cached(Cache::Position), Json::Value(Json::arrayValue));
+    EXPECT_EQ(account->Cached(Cache::TradeDetail), Json::Value(Json::arrayValue));
+    EXPECT_TRUE(account->Cached(Cache::Fund).isNull());
+    EXPECT_EQ(account->Cached(Cache::Contract), Json(LR"([{"63": "AG2406"}])"));
+    EXPECT_EQ(account->Cached(Cache::TradeAccount), Json(LR"([{"52": "A1"}])"));
+}
+
+TEST_F(BaseEntityAccountTest, TheBaseOffersNoFeature)
+{
+    EXPECT_EQ(account->GetFeatures(), Json(LR"({"ContractInfo": false, "ContractList": false, "CloseTodayFirst": false})"));
+    EXPECT_EQ(account->GetFeature(L"CloseTodayFirst"), Json::Value(false));
+    EXPECT_TRUE(account->GetFeature(L"closetodayfirst").isNull());
+    EXPECT_TRUE(account->IsSupported(Json::Value()));
+}
+
+TEST(CopyWideBoundedTest, CopiesLessThanTheCapacityAndAlwaysEndsTheText)
+{
+    wchar_t buffer[4] = { L'x', L'x', L'x', L'x' };
+    EXPECT_EQ(CopyWideBounded(buffer, 4, L"abcdef"), 3u);
+    EXPECT_EQ(std::wstring(buffer), L"abc");
+    EXPECT_EQ(CopyWideBounded(buffer, 4, L"é"), 1u);
+    EXPECT_EQ(std::wstring(buffer), L"é");
+    EXPECT_EQ(CopyWideBounded(buffer, 1, L"abc"), 0u);
+    EXPECT_EQ(buffer[0], L'\0');
+    EXPECT_EQ(CopyWideBounded(buffer, 0, L"abc"), 0u);
+    EXPECT_EQ(CopyWideBounded(buffer, 4, nullptr), 0u);
+}
+
+// The instruction with two accounts filed at the real manager.
+TEST(RefreshTestInstructionTest, EmptiesTheCachesOfEveryFiledAccountAndKeepsTheirContracts)
+{
+    accounttest::ManagerStage stage;
+    Handle<TableKindAccount> accounts[] = { new TableKindAccount, new TableKindAccount };
+    for (auto& account : accounts) {
+        account->Fill(Cache::Order, Json(LR"([{"65": "1"}])"));
+        account->Fill(Cache::Contract, Json(LR"([{"63": "AG2406"}])"));
+        stage.manager->AddEntityAccount(account, NewEAccountID());
+    }
+    Veko::Account::InstructProvider provider;
+    provider.Execute(L"EAccountRefreshTestPrepare", {}, {});
+    for (auto& account : accounts) {
+        EXPECT_EQ(account->Cached(Cache::Order), Json::Value(Json::arrayValue));
+        EXPECT_EQ(account->Cached(Cache::Contract), Json(LR"([{"63": "AG2406"}])"));
+    }
+    stage.manager->OnStop();
+}
+
+}  // namespace baseaccount_test
