@@ -247,3 +247,62 @@ TEST_F(HotSortPaneTest, ThePriceUnderTheMouseIsUnderlinedWhileClickToTradeIsOn)
 }
 
 }  // namespace hotsortpanetest
+
+namespace hotsortpanetest {
+
+TEST_F(HotSortPaneTest, ACompactListFitsItsRowHeightToThePane)
+{
+    struct Case {
+        int listHeight, rowHeight;
+    };
+    // (height - 2) divided by 22 ... 29 leaves the least remainder; the greater on a tie.
+    for (const Case& c : { Case { 170, 28 }, { 100, 24 }, { 50, 24 }, { 31, 29 } }) {
+        pane = std::make_unique<zrfunc::HotSortPane>();
+        ASSERT_TRUE(pane->Create(desktop.get(), 100, false));
+        pane->list.compact = true;
+        pane->Move(CRect(0, 0, 200, c.listHeight), 0);
+        EXPECT_EQ(pane->list.m_style.m_nRowHeight, c.rowHeight) << c.listHeight;
+        EXPECT_EQ(pane->RowsThatFit(), (c.listHeight + 1) / c.rowHeight) << c.listHeight;
+    }
+    zrfunc::HotSortPane second;
+    ASSERT_TRUE(second.Create(desktop.get(), 101, false));
+    second.list.compact = true;
+    second.index = 1;
+    second.firstPane = pane.get();
+    second.Move(CRect(0, 40, 200, 140), 0);
+    EXPECT_EQ(second.list.m_style.m_nRowHeight, 29) << "the first pane's";
+}
+
+TEST_F(HotSortPaneTest, NamesTakeTheOwnStockColourAndPricesTheirChangeColour)
+{
+    const auto up = AddItem(2000, L"up", L"up", Quote(110));
+    const auto flat = AddItem(2000, L"flat", L"flat", Quote(100));
+    Veko::DynItemData fallen = Quote(100);
+    fallen.Now = 90;
+    const auto down = AddItem(2000, L"down", L"down", fallen);
+    Veko::DynItemData risen = Quote(100);
+    risen.Now = 110;
+    quotes.service->LockQuote(up);
+    *quotes.service->LockQuote(up) = risen;
+    quotes.service->UnlockQuote(up);
+    quotes.service->UnlockQuote(up);
+    std::vector<HotRankEntry> ranked { EntryOf(up), EntryOf(flat), EntryOf(down) };
+    for (HotRankEntry& entry : ranked) entry.Quote.Liquidity = 1;
+    quotes.service->GetOrCreateBlock(L"CUSTOM_BLOCK_ID_3")->SetStocks({ down });
+    zrfunc::HotSortPane& shown = MakePane(3);
+    shown.Fill(ranked, 7);
+    ASSERT_EQ(shown.list.GetItemCount(), 3);
+    const zrfunc::QuoteThemeValues& theme = zrfunc::QuoteTheme;
+    const COLORREF expected[3][2] = { { theme.nameText, theme.priceRise },
+                                      { theme.nameText, theme.priceFlat },
+                                      { theme.ownStockName, theme.priceFall } };
+    for (UINT row = 0; row < 3; ++row)
+        for (UINT column = 0; column < 3; ++column)
+            EXPECT_EQ(shown.list.GetItemColor(row, column, L""), expected[row][column == 0 ? 0 : 1]) << row << "," << column;
+    // A row whose item data points past the shown entries.
+    shown.list.SetItemData(2, 7);
+    EXPECT_EQ(shown.list.GetItemColor(2, 0, L""), theme.nameText);
+    EXPECT_EQ(shown.list.GetItemColor(2, 1, L""), COLORREF(0x00FFFF));
+}
+
+}  // namespace hotsortpanetest
