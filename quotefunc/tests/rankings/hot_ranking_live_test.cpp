@@ -66,12 +66,10 @@ protected:
         ASSERT_TRUE(sessions);
         const auto ports = simulator.Ports();
         ASSERT_GT(ports.first, 0);
-        // The market collections of the Business.json the simulator wrote before listening, as
-        // the host's start puts them into the KRLP tree.
-        const Json::Value collections =
-            ReadJson(root / "Cfg" / "Business.json")[L"Veko"][L"Quote"][L"Common"][L"MarketCollections"];
-        ASSERT_TRUE(collections.isObject());
-        installation.Container().SetJPathValue(L"jpath://KRLP/Veko/Quote/Common/MarketCollections", collections);
+        // The host's start: the Business.json the simulator wrote before listening as the KRLP tree.
+        const Json::Value business = ReadJson(root / "Cfg" / "Business.json");
+        ASSERT_TRUE(business[L"Veko"][L"Quote"][L"Common"][L"MarketCollections"].isObject());
+        installation.Container().SetJPathValue(L"jpath://KRLP", business);
         session = frametest::LogInDemoSession(*sessions, ports);
         ASSERT_TRUE(session);
         ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
