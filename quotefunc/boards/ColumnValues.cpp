@@ -14,6 +14,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/component/VStockMgrSvc2I.h"
+#include "sdk/quote/QuoteExtBlock.h"
 #include "sdk/quote/VirDate.h"
 #include "sdk/util/TextFormat.h"
 #include "shell/QuoteOptions.h"
@@ -25,11 +26,6 @@ using Veko::DynItemData;
 using Veko::STKPTR;
 using Veko::Utility::VirDate;
 
-// The extension block (kind 2) of an item: the five-minute change at 16 (int32) and the
-// five-day average volume at 24 (double).
-constexpr std::size_t ExtensionSize = 48;
-constexpr std::size_t FiveMinuteChangeOffset = 16;
-constexpr std::size_t FiveDayVolumeOffset = 24;
 constexpr double Tiny = 0.000001;
 
 using Veko::Interface::PriceListEntry;
@@ -130,8 +126,9 @@ double FastChange(const ColumnServices& services, const QuoteItem& row)
     if (!services.base) return NoColumnValue;
     const void* block = services.base->LockItemBlock(2, row.key);
     if (!block) return 0;
-    std::int32_t change = 0;
-    std::memcpy(&change, static_cast<const std::uint8_t*>(block) + FiveMinuteChangeOffset, sizeof(change));
+    Veko::QuoteExtBlock ext;
+    std::memcpy(static_cast<void*>(&ext), block, sizeof(ext));
+    const std::int32_t change = ext.FiveMinUp;
     services.base->UnlockItemBlock(2, row.key);
     return change;
 }
@@ -150,9 +147,9 @@ double VolumeRatio(const ColumnServices& services, const QuoteItem& row)
     double fiveDayVolume = row.display.fiveDayVolume;
     if (!shares) {
         if (!services.base) return NoColumnValue;
-        std::uint8_t block[ExtensionSize] {};
-        if (services.base->CopyItemDataByKind(2, row.key, block, sizeof(block)) <= 0) return NoColumnValue;
-        std::memcpy(&fiveDayVolume, block + FiveDayVolumeOffset, sizeof(fiveDayVolume));
+        Veko::QuoteExtBlock ext;
+        if (services.base->CopyItemDataByKind(2, row.key, &ext, sizeof(ext)) <= 0) return NoColumnValue;
+        fiveDayVolume = ext.Avg5Volume;
         if (services.times->CrossesMidnight(row.key) && time.Hour < 24) {
             time = time.ToTradingDayTime(services.times->GetMarketEndMinutes(row.key), true,
                                          services.times->GetFridayExtension(row.key));

@@ -15,6 +15,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/quote/Block.h"
+#include "sdk/quote/QuoteExtBlock.h"
 #include "sdk/util/DpiScale.h"
 #include "shell/QuoteOptions.h"
 #include "shell/QuoteTheme.h"
@@ -28,9 +29,6 @@ constexpr UINT ReportPainterTextFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE |
 constexpr int ReportPainterRightMargin = 5;
 constexpr COLORREF ReportPainterWhite = RGB(255, 255, 255);
 const wchar_t ReportPainterSelfBlock[] = L"CUSTOM_BLOCK_ID_3";
-// The quick change of column 24 in the instrument's extension block (kind 2).
-constexpr std::size_t ReportPainterExtensionSize = 48;
-constexpr std::size_t ReportPainterQuickChangeOffset = 16;
 
 long long ReportPainterKey(int row, int col)
 {
@@ -152,12 +150,10 @@ COLORREF CDCReport::CellTextColour(int columnId, QuoteItem& row, const std::wstr
     }
     if (columnId >= 12 && columnId <= 16) return compare(row.quote.Snapshots[columnId - 12].Now, false);
     if (columnId == 24) {
-        std::uint8_t block[ReportPainterExtensionSize] {};
+        Veko::QuoteExtBlock ext;
         const auto service = quotes();
-        if (service && service->CopyItemDataByKind(2, row.key, block, sizeof(block)) > 0) {
-            std::int32_t raw = 0;
-            std::memcpy(&raw, block + ReportPainterQuickChangeOffset, sizeof(raw));
-            const double value = raw;
+        if (service && service->CopyItemDataByKind(2, row.key, &ext, sizeof(ext)) > 0) {
+            const double value = ext.FiveMinUp;
             if (value >= 3 || value <= -3) return theme.specialCellText;
             if (std::fabs(value) < 1e-12) return theme.priceFlat;
             return value > 0 ? theme.priceRise : theme.priceFall;

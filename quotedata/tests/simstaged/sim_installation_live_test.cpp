@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "QuoteSimulator.h"
+#include "QuoteTextCatcher.h"
 #include "StagedInstallation.h"
 #include "platform/codec.h"
 #include "platform/ini.h"
@@ -28,28 +29,7 @@ using namespace std::chrono_literals;
 using Veko::STKPTR;
 using Veko::Utility::Handle;
 
-// The texts the subscription service posts (30004), as they come.
-class TextCatcher : public Veko::Kernel::QuoteSubscriber {
-public:
-    void OnText(const std::wstring* text, const Json::Value&) override
-    {
-        std::lock_guard guard(m_lock);
-        m_texts.push_back(*text);
-        m_arrived.notify_all();
-    }
-    bool WaitFor(const std::wstring& text, std::chrono::milliseconds limit)
-    {
-        std::unique_lock guard(m_lock);
-        return m_arrived.wait_for(guard, limit, [&] {
-            return std::find(m_texts.begin(), m_texts.end(), text) != m_texts.end();
-        });
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_arrived;
-    std::vector<std::wstring> m_texts;
-};
+using TextCatcher = frametest::QuoteTextCatcher;
 
 // "n=MARKET,CODE" lines of the block file, as stocks, in order.
 std::vector<STKPTR> BlockFileStocks(const std::filesystem::path& file)

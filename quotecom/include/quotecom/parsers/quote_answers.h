@@ -17,6 +17,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/value.h"
+#include "sdk/quote/QuoteExtBlock.h"
 #include "sdk/util/ItemData.h"
 
 namespace Veko::QuoteCom {
@@ -31,27 +32,8 @@ std::int64_t FieldUnsigned(const void* value, int type);
 // An 8-bit (GBK) or UTF-16LE text field as wide text; other types give an empty text.
 std::wstring FieldText(const void* value, int type);
 
-// The item's extension block (block kind 2): 48 bytes, natural alignment, the size word first.
-struct QuoteExtBlock {
-    static constexpr std::size_t Size = 48;
-
-    std::int32_t BlockSize { static_cast<std::int32_t>(Size) };
-    std::uint8_t Field7 { 0 };
-    std::uint8_t Padding1[3] {};
-    std::int32_t Field5001 { 0 };
-    std::int32_t Field5002 { 0 };
-    std::int32_t FiveMinUp { 0 };
-    std::uint8_t Padding2[4] {};
-    double Avg5Volume { 0 };
-    double Field77 { 0 };
-    std::int32_t Field200 { 0 };
-    std::uint8_t Padding3[4] {};
-};
-
-static_assert(sizeof(QuoteExtBlock) == QuoteExtBlock::Size);
-static_assert(offsetof(QuoteExtBlock, Field7) == 4 && offsetof(QuoteExtBlock, Field5001) == 8);
-static_assert(offsetof(QuoteExtBlock, FiveMinUp) == 16 && offsetof(QuoteExtBlock, Avg5Volume) == 24);
-static_assert(offsetof(QuoteExtBlock, Field77) == 32 && offsetof(QuoteExtBlock, Field200) == 40);
+// The extension block (kind 2) lives in the SDK, which the quote windows read it through.
+using Veko::QuoteExtBlock;
 
 // The fields the real-time and leading-index answers share: code, market id (which copies the
 // stored block over the record, so absent fields keep their stored values), update stamp,
