@@ -145,13 +145,20 @@ void CDCPriceVolumeDetail::BuildGridColumns()
 
 void CDCPriceVolumeDetail::PlaceGrids()
 {
-    const int natureHeight = natureGrid ? static_cast<int>(static_cast<float>(unitHeight) * rowFactor * static_cast<float>(NatureCount) + 2) : 0;
+    const int natureHeight = natureGrid ? NatureGridHeight() : 0;
     const int top = rect.top + TitleHeight();
     const int width = rect.right - rect.left;
     if (mainGrid && mainGrid->GetSafeHwnd())
         mainGrid->MoveWindow(rect.left, top, width, std::max<int>(rect.bottom - natureHeight - top, 0), TRUE);
     if (natureGrid && natureGrid->GetSafeHwnd())
         natureGrid->MoveWindow(rect.left, std::max<int>(rect.bottom - natureHeight, top), width, natureHeight, TRUE);
+}
+
+int CDCPriceVolumeDetail::NatureGridHeight() const
+{
+    // Eight rows of the measured units may be lower than the grid's own rows: all eight show.
+    const int measured = static_cast<int>(static_cast<float>(unitHeight) * rowFactor * static_cast<float>(NatureCount) + 2);
+    return std::max(measured, ScaleY(PriceVolumeRowHeight) * NatureCount + 2);
 }
 
 void CDCPriceVolumeDetail::UpdateGridRows()

@@ -73,6 +73,8 @@ public:
     static std::wstring ShareText(double part, double whole);
     PriceVolumeBars LevelBars(const RECT& cell, const Veko::PVEntry& level) const;
     const Veko::PVEntry* LevelAtRow(int row) const;
+    // The nature grid's height at the bottom of the rectangle.
+    int NatureGridHeight() const;
 
     void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
 

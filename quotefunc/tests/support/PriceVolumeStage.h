@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/CustomGrid.h"
 #include "series/HisDataCache.h"
 #include "support/TickDetailStage.h"
 #include "ticks/DCPriceVolumeDetail.h"

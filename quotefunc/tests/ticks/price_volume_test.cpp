@@ -376,7 +376,8 @@ TEST_F(PriceVolume, TheTitleNamesTheInstrumentAndTheGridsFillTheRectangle)
     desktop->ScreenToClient(&main);
     desktop->ScreenToClient(&natures);
     const int title = static_cast<int>(display.titleFactor * static_cast<float>(display.unitHeight));
-    const int natureHeight = static_cast<int>(static_cast<float>(display.unitHeight) * display.rowFactor * 8 + 2);
+    const int natureHeight = display.NatureGridHeight();
+    EXPECT_GE(natureHeight, 8 * 22 + 2) << "all eight natures show";
     EXPECT_EQ(main.top, title);
     EXPECT_EQ(main.bottom, 400 - natureHeight);
     EXPECT_EQ(natures.top, 400 - natureHeight);
