@@ -126,6 +126,7 @@ private:
 
     std::vector<Veko::PVEntry> loaded;
     std::vector<Veko::TickRecord> cachedTicks;
+    TradeNatureCounter natureCounter;
 };
 
 }  // namespace zrfunc

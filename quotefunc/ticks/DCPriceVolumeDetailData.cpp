@@ -110,7 +110,7 @@ void CDCPriceVolumeDetail::ComputeNatureStats()
     Veko::DynItemData quote;
     quotes->CopyQuote(stock, &quote, sizeof(quote));
     const bool futuresLike = IsFuturesLikeKind(GetGroupKind(0));
-    const TradeNatureStats stats = CountTradeNatures(cachedTicks.data(), n, quote.LastAmount, futuresLike);
+    const TradeNatureStats& stats = natureCounter.Count(cachedTicks.data(), n, quote.LastAmount, futuresLike);
     std::fill(std::begin(natureCounts), std::end(natureCounts), 0);
     std::fill(std::begin(natureShares), std::end(natureShares), 0.0f);
     if (!futuresLike || stats.total <= 0) return;

@@ -38,4 +38,23 @@ bool IsFuturesLikeKind(std::int32_t kind);
 // position total before the first tick. Without `futuresLike` only the total is counted.
 TradeNatureStats CountTradeNatures(const Veko::TickRecord* ticks, int n, double startAmount, bool futuresLike);
 
+// The same over a day that grows: a day whose first tick, start and kind are those of the last
+// count, and whose last counted tick is still where it was, is counted on from there. A day
+// only gains ticks at its end, and every series notice recounts it.
+class TradeNatureCounter {
+public:
+    const TradeNatureStats& Count(const Veko::TickRecord* ticks, int n, double startAmount, bool futuresLike);
+    void Reset() { m_counted = 0; }
+
+private:
+    bool Continues(const Veko::TickRecord* ticks, int n, double startAmount, bool futuresLike) const;
+
+    TradeNatureStats m_stats;
+    int m_counted { 0 };
+    Veko::TickRecord m_first;
+    Veko::TickRecord m_last;
+    double m_start { 0 };
+    bool m_futuresLike { false };
+};
+
 }  // namespace zrfunc

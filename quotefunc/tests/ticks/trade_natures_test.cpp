@@ -84,6 +84,55 @@ TEST(TradeNatures, TheCountsOfAFuturesDaySumToItsVolumeAndOtherKindsCountNone)
     EXPECT_EQ(stock.total, static_cast<long long>(volume));
 }
 
+// Ticks of one to seven lots on a position total that moves by -5 .. 5, alternately bought and sold.
+std::vector<TickRecord> MixedDay(int n, double start)
+{
+    std::vector<TickRecord> ticks;
+    double volume = 0, amount = start;
+    for (int i = 0; i < n; ++i) {
+        volume += 1 + i % 7;
+        amount += (i * 5) % 11 - 5;
+        ticks.push_back(After(volume, amount, 1 + i % 2));
+        ticks.back().Serial = i;
+    }
+    return ticks;
+}
+
+void ExpectSameStats(const TradeNatureStats& got, const TradeNatureStats& wanted, const char* what)
+{
+    EXPECT_EQ(got.total, wanted.total) << what;
+    for (int i = 0; i < NatureCount; ++i) EXPECT_EQ(got.counts[i], wanted.counts[i]) << what << ", nature " << i;
+    for (int i = 0; i < NaturePartCount; ++i) EXPECT_EQ(got.parts[i], wanted.parts[i]) << what << ", part " << i;
+}
+
+TEST(TradeNatures, AGrowingDayCountsAsTheWholeDayAndAnotherDayStartsAgain)
+{
+    const std::vector<TickRecord> day = MixedDay(1000, 5000);
+    TradeNatureCounter counter;
+    counter.Count(day.data(), 400, 5000, true);
+    ExpectSameStats(counter.Count(day.data(), 1000, 5000, true), CountTradeNatures(day.data(), 1000, 5000, true),
+                    "counted on from 400");
+    ExpectSameStats(counter.Count(day.data(), 1000, 5000, true), CountTradeNatures(day.data(), 1000, 5000, true),
+                    "the same day again");
+
+    // Each change a count on would miss: the day starts elsewhere, its last counted tick moved,
+    // it shrank, the start or the kind changed.
+    std::vector<TickRecord> other = day;
+    other[0].Amount += 1;
+    ExpectSameStats(counter.Count(other.data(), 1000, 5000, true), CountTradeNatures(other.data(), 1000, 5000, true),
+                    "another first tick");
+    other = day;
+    other[999].Volume += 3;
+    ExpectSameStats(counter.Count(other.data(), 1000, 5000, true), CountTradeNatures(other.data(), 1000, 5000, true),
+                    "another last tick");
+    ExpectSameStats(counter.Count(day.data(), 600, 5000, true), CountTradeNatures(day.data(), 600, 5000, true), "fewer ticks");
+    ExpectSameStats(counter.Count(day.data(), 600, 4990, true), CountTradeNatures(day.data(), 600, 4990, true),
+                    "another start");
+    ExpectSameStats(counter.Count(day.data(), 600, 4990, false), CountTradeNatures(day.data(), 600, 4990, false),
+                    "another kind");
+    ExpectSameStats(counter.Count(day.data(), 0, 4990, false), TradeNatureStats {}, "no ticks");
+}
+
 TEST(TradeNatures, OnlyFuturesAndTheirOptionsAreFuturesLike)
 {
     for (const int kind : { 100, 101, 102, 110, 111, 112 }) EXPECT_TRUE(IsFuturesLikeKind(kind)) << kind;
