@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../quotedata/tests/support/TreeContainer.h"
+#include "au2702_market.h"
 #include "advance/AdvanceDataSvc.h"
 #include "agents/DataAgent.h"
 #include "agents/DataAgentMgr.h"
@@ -25,7 +26,6 @@
 #include "series/HisDataCache.h"
 #include "shell/QuoteTheme.h"
 #include "support/RecordingServices.h"
-#include "tables/MarketTable.h"
 #include "ticks/DCPriceVolumeDetail.h"
 
 namespace {
@@ -118,7 +118,7 @@ public:
             if (key.DataType != L"PriceVolumeDistribution") return {};
             return Veko::DataAgentMgr::AgentHandle(new BenchLevelAgent(key));
         });
-        AddAu();
+        benchstage::AddAu2702(*base, MarketId, 20000);
         agent = Veko::DataAgentMgr::Instance()->Register(Key(L"PriceVolumeDistribution"));
         day = Day();
         Veko::HisDataCache::Instance().ReplaceSeries(Key(L"Tick"), Veko::EncodeRecords(day));
@@ -146,35 +146,6 @@ public:
     std::unique_ptr<zrfunc::CDCPriceVolumeDetail> display;
 
 private:
-    void AddAu()
-    {
-        {
-            std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
-            Veko::MarketRecord market;
-            market.Base.MarketID = MarketId;
-            market.Base.Code = L"SHFE";
-            market.Base.TimeZone = 8;
-            Veko::MarketTable::Instance().AddMarket(std::move(market));
-            Veko::BaseItemData item;
-            item.MarketID = MarketId;
-            item.VKCode = L"au2702";
-            item.BRCode = L"au2702";
-            item.Name = L"黄金2702";
-            item.PriceRate = 100;
-            item.Deci = 2;
-            item.VolShowUnit = 1;
-            item.GroupID = 0;
-            Veko::DynItemData quote;
-            quote.LastClear = 45000;
-            quote.Now = 45000;
-            quote.LastAmount = 20000;
-            Veko::MarketTable::Instance().FindMarket(MarketId)->AddItem(item, quote);
-        }
-        Veko::MarketGroup futures;
-        futures.Flag = 100;
-        base->SetGroup(MarketId, 0, futures);
-        base->SetMarketTime(MarketId, Veko::Utility::VirDate(2026, 12, 17, 15, 0, 0));
-    }
     static void PinTheme()
     {
         zrfunc::QuoteThemeValues& theme = zrfunc::QuoteTheme;

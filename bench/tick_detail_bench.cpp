@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "../quotedata/tests/support/TreeContainer.h"
+#include "au2702_market.h"
 #include "advance/AdvanceDataSvc.h"
 #include "agents/DataAgent.h"
 #include "agents/DataAgentMgr.h"
@@ -30,7 +31,6 @@
 #include "platform/headless.h"
 #include "sdk/quote/SeriesRecords.h"
 #include "shell/QuoteTheme.h"
-#include "tables/MarketTable.h"
 #include "ticks/DCTransactionDetail.h"
 
 namespace {
@@ -120,7 +120,7 @@ public:
             if (!key.IsTick()) return {};
             return Veko::DataAgentMgr::AgentHandle(new BenchTickAgent(key));
         });
-        AddAu();
+        benchstage::AddAu2702(*base, MarketId);
         // As the subscription service does for a subscribed series.
         Veko::DataKey key;
         key.Stock = Veko::STKPTR(MarketId, L"au2702");
@@ -166,33 +166,6 @@ public:
     std::unique_ptr<zrfunc::CDCTransactionDetail> display;
 
 private:
-    void AddAu()
-    {
-        {
-            std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
-            Veko::MarketRecord market;
-            market.Base.MarketID = MarketId;
-            market.Base.Code = L"SHFE";
-            market.Base.TimeZone = 8;
-            Veko::MarketTable::Instance().AddMarket(std::move(market));
-            Veko::BaseItemData item;
-            item.MarketID = MarketId;
-            item.VKCode = L"au2702";
-            item.BRCode = L"au2702";
-            item.Name = L"黄金2702";
-            item.PriceRate = 100;
-            item.Deci = 2;
-            item.VolShowUnit = 1;
-            Veko::DynItemData quote;
-            quote.LastClear = 45000;
-            quote.Now = 45000;
-            Veko::MarketTable::Instance().FindMarket(MarketId)->AddItem(item, quote);
-        }
-        Veko::MarketGroup futures;
-        futures.Flag = 100;
-        base->SetGroup(MarketId, 0, futures);
-        base->SetMarketTime(MarketId, Veko::Utility::VirDate(2026, 12, 17, 15, 0, 0));
-    }
     void PinTheme()
     {
         zrfunc::QuoteThemeValues& theme = zrfunc::QuoteTheme;
