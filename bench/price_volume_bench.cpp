@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../quotedata/tests/support/TreeContainer.h"
-#include "au2702_market.h"
+#include "detail_bench_stage.h"
 #include "advance/AdvanceDataSvc.h"
 #include "agents/DataAgent.h"
 #include "agents/DataAgentMgr.h"
@@ -125,7 +125,7 @@ public:
         Json::Value info(Json::objectValue);
         info[L"HisTickCount"] = DayTicks;
         Veko::HisDataCache::Instance().SetSeriesInfo(Key(L"Tick"), info);
-        PinTheme();
+        benchstage::PinDetailTheme();
         host.CreateEx(0, AfxDefaultWndClass(), L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 800, HWND(), HMENU());
         display = std::make_unique<zrfunc::CDCPriceVolumeDetail>(zrfunc::CDCPriceVolumeDetail::OwnerHandle(),
                                                                  host.GetSafeHwnd());
@@ -145,22 +145,6 @@ public:
     CWnd host;
     std::unique_ptr<zrfunc::CDCPriceVolumeDetail> display;
 
-private:
-    static void PinTheme()
-    {
-        zrfunc::QuoteThemeValues& theme = zrfunc::QuoteTheme;
-        theme.background = RGB(10, 10, 20);
-        theme.text = RGB(220, 220, 220);
-        theme.divider = RGB(60, 60, 60);
-        theme.priceRise = RGB(255, 60, 60);
-        theme.priceFall = RGB(60, 255, 60);
-        theme.priceFlat = RGB(220, 220, 220);
-        for (LOGFONTW* font : { &theme.commonFontDesc, &theme.numberFontDesc, &theme.headerFontDesc }) {
-            *font = LOGFONTW {};
-            font->lfHeight = -13;
-            std::wcsncpy(font->lfFaceName, L"WenQuanYi Zen Hei", LF_FACESIZE - 1);
-        }
-    }
 };
 
 // Made once and kept: the services' getters keep what they found for the life of the process.
