@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "../quotedata/tests/support/TreeContainer.h"
+#include "detail_bench_stage.h"
 #include "advance/AdvanceDataSvc.h"
 #include "agents/DataAgent.h"
 #include "agents/DataAgentMgr.h"
@@ -30,7 +31,6 @@
 #include "platform/headless.h"
 #include "sdk/quote/SeriesRecords.h"
 #include "shell/QuoteTheme.h"
-#include "tables/MarketTable.h"
 #include "ticks/DCTransactionDetail.h"
 
 namespace {
@@ -120,13 +120,14 @@ public:
             if (!key.IsTick()) return {};
             return Veko::DataAgentMgr::AgentHandle(new BenchTickAgent(key));
         });
-        AddAu();
+        // In no group: the list's three columns, the layout this benchmark's figures were taken with.
+        benchstage::AddAu2702(*base, MarketId, 0, -1);
         // As the subscription service does for a subscribed series.
         Veko::DataKey key;
         key.Stock = Veko::STKPTR(MarketId, L"au2702");
         key.DataType = L"Tick";
         agent = Veko::DataAgentMgr::Instance()->Register(key);
-        PinTheme();
+        benchstage::PinDetailTheme();
         host.CreateEx(0, AfxDefaultWndClass(), L"bench", WS_POPUP | WS_VISIBLE, 0, 0, BenchWidth, BenchHeight, HWND(),
                       HMENU());
         display = std::make_unique<zrfunc::CDCTransactionDetail>(zrfunc::CDCTransactionDetail::OwnerHandle(),
@@ -165,49 +166,6 @@ public:
     CWnd host;
     std::unique_ptr<zrfunc::CDCTransactionDetail> display;
 
-private:
-    void AddAu()
-    {
-        {
-            std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
-            Veko::MarketRecord market;
-            market.Base.MarketID = MarketId;
-            market.Base.Code = L"SHFE";
-            market.Base.TimeZone = 8;
-            Veko::MarketTable::Instance().AddMarket(std::move(market));
-            Veko::BaseItemData item;
-            item.MarketID = MarketId;
-            item.VKCode = L"au2702";
-            item.BRCode = L"au2702";
-            item.Name = L"黄金2702";
-            item.PriceRate = 100;
-            item.Deci = 2;
-            item.VolShowUnit = 1;
-            Veko::DynItemData quote;
-            quote.LastClear = 45000;
-            quote.Now = 45000;
-            Veko::MarketTable::Instance().FindMarket(MarketId)->AddItem(item, quote);
-        }
-        Veko::MarketGroup futures;
-        futures.Flag = 100;
-        base->SetGroup(MarketId, 0, futures);
-        base->SetMarketTime(MarketId, Veko::Utility::VirDate(2026, 12, 17, 15, 0, 0));
-    }
-    void PinTheme()
-    {
-        zrfunc::QuoteThemeValues& theme = zrfunc::QuoteTheme;
-        theme.background = RGB(10, 10, 20);
-        theme.text = RGB(220, 220, 220);
-        theme.grid = RGB(60, 60, 60);
-        theme.priceRise = RGB(255, 60, 60);
-        theme.priceFall = RGB(60, 255, 60);
-        theme.priceFlat = RGB(220, 220, 220);
-        for (LOGFONTW* font : { &theme.commonFontDesc, &theme.numberFontDesc, &theme.headerFontDesc }) {
-            *font = LOGFONTW {};
-            font->lfHeight = -13;
-            std::wcsncpy(font->lfFaceName, L"WenQuanYi Zen Hei", LF_FACESIZE - 1);
-        }
-    }
 };
 
 // Made once and kept: the services' getters keep what they found for the life of the process.

@@ -1,8 +1,6 @@
 #include "agents/PVDataAgent.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <mutex>
 
 #include "agents/AgentEnv.h"
@@ -10,23 +8,6 @@
 namespace Veko {
 
 namespace {
-
-// Records are little-endian images; this build copies fields straight on such hosts only.
-static_assert(std::endian::native == std::endian::little);
-
-template <class T>
-T Read(const std::uint8_t* in)
-{
-    T value;
-    std::memcpy(&value, in, sizeof(T));
-    return value;
-}
-
-template <class T>
-void Write(std::uint8_t* out, T value)
-{
-    std::memcpy(out, &value, sizeof(T));
-}
 
 void SortByPrice(std::vector<PVEntry>& entries)
 {
@@ -47,27 +28,6 @@ void AddTrade(PVEntry& entry, int direction, double volume)
 }
 
 }  // namespace
-
-void PVEntry::Encode(std::uint8_t* out) const
-{
-    std::memset(out, 0, Size);
-    Write(out, Price);
-    Write(out + 8, BuyVolume);
-    Write(out + 16, SellVolume);
-    Write(out + 24, Reserved1);
-    Write(out + 32, Reserved2);
-}
-
-PVEntry PVEntry::DecodeCached(const std::uint8_t* in)
-{
-    PVEntry entry;
-    entry.Price = Read<std::int32_t>(in);
-    entry.BuyVolume = static_cast<double>(Read<std::int64_t>(in + 8));
-    entry.SellVolume = static_cast<double>(Read<std::int64_t>(in + 16));
-    entry.Reserved1 = static_cast<double>(Read<std::int64_t>(in + 24));
-    entry.Reserved2 = static_cast<double>(Read<std::int64_t>(in + 32));
-    return entry;
-}
 
 void PVDataAgent::GetData(std::vector<std::uint8_t>& out)
 {

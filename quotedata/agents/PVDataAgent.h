@@ -4,31 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 #include "agents/DataAgent.h"
 #include "sdk/core/RecMutex.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko {
-
-struct PVEntry {
-    static constexpr std::size_t Size = 40;
-
-    std::int32_t Price { 0 };
-    std::uint8_t Padding[4] {};
-    double BuyVolume { 0 };
-    double SellVolume { 0 };
-    // Written as 0 here, kept as loaded.
-    double Reserved1 { 0 };
-    double Reserved2 { 0 };
-
-    void Encode(std::uint8_t* out) const;
-    // The cache keeps the four volumes as 64-bit integers, as the answer parser stores them.
-    static PVEntry DecodeCached(const std::uint8_t* in);
-};
-static_assert(std::is_standard_layout_v<PVEntry> && sizeof(PVEntry) == PVEntry::Size);
-static_assert(offsetof(PVEntry, BuyVolume) == 8 && offsetof(PVEntry, SellVolume) == 16);
 
 class PVDataAgent : public virtual DataAgent {
 public:

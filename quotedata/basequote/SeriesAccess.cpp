@@ -79,17 +79,12 @@ std::int32_t GetSeriesData(const DataKey& key, void* buf, std::int32_t len, std:
 std::int32_t GetCachedSeriesData(const DataKey& key, void* buf, std::uint32_t len, std::int32_t* count)
 {
     SetCount(count, 0);
-    Bytes series;
-    HisDataCache::Instance().GetSeries(key, series);
-    if (series.empty()) return 0;
+    const std::size_t bytes = HisDataCache::Instance().CopySeries(key, buf, buf ? len : 0);
+    if (bytes == 0) return 0;
     const std::size_t size = SeriesRecordSize(key);
-    SetCount(count, size ? series.size() / size : 0);
-    if (buf) {
-        const std::size_t copied = std::min<std::size_t>(len, series.size());
-        std::memcpy(buf, series.data(), copied);
-        if (copied < series.size()) SetCount(count, size ? copied / size : 0);
-    }
-    return ByteCount(series.size());
+    SetCount(count, size ? bytes / size : 0);
+    if (buf && len < bytes) SetCount(count, size ? len / size : 0);
+    return ByteCount(bytes);
 }
 
 bool MergeSeriesData(const DataKey& key, const void* data, std::int32_t bytes, std::int32_t count, std::int32_t mode)

@@ -5,6 +5,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -557,6 +558,21 @@ void HisDataCache::GetSeries(const DataKey& key, Bytes& out)
     const DataKey fileKey = FileKeyOf(key);
     out = LoadBody(fileKey);
     m_seriesData[fileKey] = out;
+}
+
+std::size_t HisDataCache::CopySeries(const DataKey& key, void* buf, std::size_t len)
+{
+    Guard guard(m_cacheLock);
+    const auto found = key.IsHisTrend() ? m_seriesData.end() : m_seriesData.find(key);
+    if (found == m_seriesData.end()) {
+        Bytes loaded;
+        GetSeries(key, loaded);
+        if (buf) std::memcpy(buf, loaded.data(), std::min(len, loaded.size()));
+        return loaded.size();
+    }
+    const Bytes& series = found->second;
+    if (buf) std::memcpy(buf, series.data(), std::min(len, series.size()));
+    return series.size();
 }
 
 template <class Record>

@@ -89,6 +89,9 @@ public:
     Json::Value GetSeriesInfo(const DataKey& key);
     bool SetSeriesInfo(const DataKey& key, const Json::Value& info);
     void GetSeries(const DataKey& key, Bytes& out);
+    // The series' size in bytes, with its first `len` bytes copied into `buf` when one is given:
+    // a series held in memory is read in place, without a copy of its own.
+    std::size_t CopySeries(const DataKey& key, void* buf, std::size_t len);
     void MergeSeries(const DataKey& key, const Bytes& data, int mode);
     // The same; data handed over becomes the series without a copy where it replaces it whole.
     void MergeSeries(const DataKey& key, Bytes&& data, int mode);

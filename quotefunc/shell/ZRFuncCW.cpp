@@ -9,6 +9,7 @@
 #include "platform/afx/afxwin.h"
 #include "report/WReport.h"
 #include "shell/WTReport.h"
+#include "ticks/WPriceVolumeDetail.h"
 #include "ticks/WTransactionDetail.h"
 
 namespace zrfunc {
@@ -28,6 +29,11 @@ Veko::Kernel::ContentWindow* ZRFuncCWMakeTReport(ContentWindowParams& params) { 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeTransactionDetail(ContentWindowParams& params)
 {
     return new CWTransactionDetail(params);
+}
+
+Veko::Kernel::ContentWindow* ZRFuncCWMakePriceVolumeDetail(ContentWindowParams& params)
+{
+    return new CWPriceVolumeDetail(params);
 }
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeKLineF1(ContentWindowParams& params) { return new CWKLineF1(params); }
@@ -53,6 +59,7 @@ constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
     { L"NewsInfo", L"新闻资讯", L"新闻资讯", L"true", &ZRFuncCWMakeNewsInfo },
     { L"NewsTab", L"新闻资讯页签", L"新闻资讯页签", L"true", &ZRFuncCWMakeNewsTab },
     { L"TransactionDetail", L"成交明细", L"成交明细", L"false", &ZRFuncCWMakeTransactionDetail },
+    { L"PriceVolumeDetail", L"价量分布", L"价量分布", L"false", &ZRFuncCWMakePriceVolumeDetail },
     { L"F10", L"F10基本资料", L"F10基本资料", L"true", &ZRFuncCWMakeF10 },
     { L"ReportChart", L"报价界面", L"报价界面", L"false", &ZRFuncCWMakeReport },
     { L"OptionTReportChart", L"T型报价", L"期权报价", L"false", &ZRFuncCWMakeTReport },

@@ -146,6 +146,26 @@ void CDCDetailFrame::RefreshSubscription(bool subscribeNow)
     if (show) ChangeStock(wanted);
 }
 
+void CDCDetailFrame::SetActive(bool active)
+{
+    if (const auto subscriber = GetSubscriber()) {
+        if (active) subscriber->Subscribe();
+        else subscriber->Unsubscribe();
+    }
+    ShowChildren(active);
+}
+
+int CDCDetailFrame::KeyPageAction(WPARAM key)
+{
+    switch (key) {
+    case VK_PRIOR: return PagePrevious;
+    case VK_NEXT: return PageNext;
+    case VK_END: return PageLast;
+    case VK_HOME: return PageFirst;
+    default: return -1;
+    }
+}
+
 void CDCDetailFrame::Unsubscribe()
 {
     if (const auto subscriber = GetSubscriber()) subscriber->Unsubscribe();

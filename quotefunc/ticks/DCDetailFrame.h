@@ -78,6 +78,24 @@ public:
     virtual bool ChangeStock(const Veko::STKPTR& stock) = 0;
     virtual void Page(int action) = 0;
     virtual void Repaint() = 0;
+
+    // ---- What the content window hands on ----
+    virtual void SetRect(int x, int y, int width, int height) = 0;
+    // Subscribes or leaves the subscription, then shows or hides the children.
+    void SetActive(bool active);
+    virtual void ShowChildren(bool show) = 0;
+    // Keys, the wheel and clicks; whether the message was consumed.
+    virtual bool HandleInput(const MSG* message) = 0;
+    // 11026's code block: the code and the value after it.
+    virtual bool OnWindowMsg(std::int32_t code, std::int32_t value = 0) = 0;
+    // 11027 with new series data.
+    virtual void Reload() = 0;
+    // Drops the cached series shown; the next series notice shows what the quote data has.
+    virtual void DropSeriesCache() = 0;
+    // At pre-destroy: the subscription ends (a display with children also lets them go).
+    virtual void Detach() { Unsubscribe(); }
+    // The page action of Page Up, Page Down, Home and End; -1 for any other key.
+    static int KeyPageAction(WPARAM key);
     // The five page items at the top of the menu (and the option enquiry when it applies);
     // null without a menu.
     std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, const MenuRows& rows);

@@ -119,18 +119,9 @@ void CDCTransactionDetail::MoveChildren(HWND parent)
     list.SetParent(CWnd::FromHandle(parent));
 }
 
-void CDCTransactionDetail::ShowList(bool show)
+void CDCTransactionDetail::ShowChildren(bool show)
 {
     if (list.GetSafeHwnd()) list.ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-
-void CDCTransactionDetail::SetActive(bool active)
-{
-    if (const auto subscriber = GetSubscriber()) {
-        if (active) subscriber->Subscribe();
-        else subscriber->Unsubscribe();
-    }
-    ShowList(active);
 }
 
 bool CDCTransactionDetail::ChangeStock(const Veko::STKPTR& key)
@@ -329,23 +320,14 @@ void CDCTransactionDetail::PaintPageButtons(int textEnd)
 bool CDCTransactionDetail::HandleInput(const MSG* message)
 {
     if (!message) return false;
-    const auto keyAction = [](WPARAM key) {
-        switch (key) {
-        case VK_PRIOR: return static_cast<int>(PagePrevious);
-        case VK_NEXT: return static_cast<int>(PageNext);
-        case VK_END: return static_cast<int>(PageLast);
-        case VK_HOME: return static_cast<int>(PageFirst);
-        default: return -1;
-        }
-    };
     switch (message->message) {
     case WM_KEYDOWN: {
-        const int action = keyAction(message->wParam);
+        const int action = KeyPageAction(message->wParam);
         if (action < 0) return false;
         Page(action);
         return true;
     }
-    case WM_KEYUP: return keyAction(message->wParam) >= 0;
+    case WM_KEYUP: return KeyPageAction(message->wParam) >= 0;
     case WM_LBUTTONDOWN: {
         const POINT point = TickDetailPointIn(*message, parentWnd);
         const int actions[] = { PageFirst, PageLast, PagePrevious, PageNext };
@@ -363,7 +345,7 @@ bool CDCTransactionDetail::HandleInput(const MSG* message)
     }
 }
 
-bool CDCTransactionDetail::OnWindowMsg(std::int32_t code)
+bool CDCTransactionDetail::OnWindowMsg(std::int32_t code, std::int32_t)
 {
     if (code == DetailOptionsCode) {
         FreeTicks();

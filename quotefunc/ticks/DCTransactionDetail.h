@@ -30,19 +30,19 @@ public:
     CDCTransactionDetail(const OwnerHandle& owner, HWND parent);
     ~CDCTransactionDetail() override;
 
-    void SetRect(int x, int y, int width, int height);
-    void SetActive(bool active);
+    void SetRect(int x, int y, int width, int height) override;
     void Repaint() override;
-    // Keys, the wheel and the page buttons; whether the message was consumed.
-    bool HandleInput(const MSG* message);
+    // Keys, the wheel and the page buttons.
+    bool HandleInput(const MSG* message) override;
     bool ChangeStock(const Veko::STKPTR& key) override;
     void Page(int action) override;
     // Drops the cached tick series; the next series notice reloads.
-    void DropTickCache();
+    void DropSeriesCache() override;
     // 3 reloads from an empty array, 4 follows a theme change; always true.
-    bool OnWindowMsg(std::int32_t code);
+    bool OnWindowMsg(std::int32_t code, std::int32_t value = 0) override;
+    void Reload() override { LoadTicks(); }
     void LoadTicks();
-    void ShowList(bool show);
+    void ShowChildren(bool show) override;
 
     bool IsVolumeStaMarket(std::int32_t marketId) const { return volumeStaMarkets.contains(marketId); }
     // The data key of the instrument's "Tick" series.

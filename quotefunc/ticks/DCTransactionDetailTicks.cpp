@@ -200,7 +200,7 @@ void CDCTransactionDetail::Page(int action)
     Repaint();
 }
 
-void CDCTransactionDetail::DropTickCache()
+void CDCTransactionDetail::DropSeriesCache()
 {
     const auto quotes = GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (quotes) quotes->DropSeries(TickKey());

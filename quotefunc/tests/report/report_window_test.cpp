@@ -50,8 +50,8 @@ protected:
 };
 
 // The provider lists only the types it makes, each of which makes its window. Known gap: the
-// windows of "HotSortWindow", "PriceVolumeDetail", "ArbCalendarSpreadReportChart", "QuoteBoard"
-// and "OptionStrategy" are not in the library yet, so neither are their rows.
+// windows of "HotSortWindow", "ArbCalendarSpreadReportChart", "QuoteBoard" and "OptionStrategy"
+// are not in the library yet, so neither are their rows.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
@@ -63,6 +63,7 @@ TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
     const std::vector<Row> expected { { L"NewsInfo", L"新闻资讯", L"新闻资讯", L"true" },
                                       { L"NewsTab", L"新闻资讯页签", L"新闻资讯页签", L"true" },
                                       { L"TransactionDetail", L"成交明细", L"成交明细", L"false" },
+                                      { L"PriceVolumeDetail", L"价量分布", L"价量分布", L"false" },
                                       { L"F10", L"F10基本资料", L"F10基本资料", L"true" },
                                       { L"ReportChart", L"报价界面", L"报价界面", L"false" },
                                       { L"OptionTReportChart", L"T型报价", L"期权报价", L"false" },

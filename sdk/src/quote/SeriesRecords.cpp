@@ -197,6 +197,43 @@ TickRecord TickRecord::Decode(const std::uint8_t* in)
     return tick;
 }
 
+void PVEntry::Encode(std::uint8_t* out) const
+{
+    std::memset(out, 0, Size);
+    PutI32(out, Price);
+    PutF64(out + 8, BuyVolume);
+    PutF64(out + 16, SellVolume);
+    PutF64(out + 24, BidValue);
+    PutF64(out + 32, AskValue);
+}
+
+PVEntry PVEntry::Decode(const std::uint8_t* in)
+{
+    PVEntry entry;
+    entry.Price = GetI32(in);
+    entry.BuyVolume = GetF64(in + 8);
+    entry.SellVolume = GetF64(in + 16);
+    entry.BidValue = GetF64(in + 24);
+    entry.AskValue = GetF64(in + 32);
+    return entry;
+}
+
+PVEntry PVEntry::DecodeCached(const std::uint8_t* in)
+{
+    const auto whole = [in](int at) {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(in[at + i]) << (8 * i);
+        return static_cast<double>(static_cast<std::int64_t>(bits));
+    };
+    PVEntry entry;
+    entry.Price = GetI32(in);
+    entry.BuyVolume = whole(8);
+    entry.SellVolume = whole(16);
+    entry.BidValue = whole(24);
+    entry.AskValue = whole(32);
+    return entry;
+}
+
 Json::Value TickToJson(const TickRecord& tick)
 {
     Json::Value value(Json::objectValue);

@@ -1,5 +1,6 @@
-// The fixed-size records of the history series: K-line bars, trend points and ticks. The data
-// component keeps them, the quote answers fill them and the charts search them.
+// The fixed-size records of the history series: K-line bars, trend points, ticks and the levels
+// of the price-volume distribution. The data component keeps them, the quote answers fill them
+// and the charts and displays read them.
 //
 // In memory they are plain standard-layout values; in the cache, the history files and the
 // byte buffers that windows read they are little-endian images of the same layout, reached
@@ -84,6 +85,27 @@ struct TickRecord {
     static TickRecord Decode(const std::uint8_t* in);
 };
 
+// One price level of the day's "PriceVolumeDistribution" series, as the data agent hands it
+// out: the volume traded at the price on the buying side (drawn in the rise colour) and on the
+// selling side (the fall colour), and the bid and ask values the bid ratio is made of.
+struct PVEntry {
+    static constexpr std::size_t Size = 40;
+
+    // Times the instrument's PriceRate.
+    std::int32_t Price { 0 };
+    std::uint8_t Padding[4] {};
+    double BuyVolume { 0 };
+    double SellVolume { 0 };
+    // Written as 0 by the agent, kept as loaded.
+    double BidValue { 0 };
+    double AskValue { 0 };
+
+    void Encode(std::uint8_t* out) const;
+    static PVEntry Decode(const std::uint8_t* in);
+    // The cache keeps the four volumes as 64-bit integers, as the answer parser stores them.
+    static PVEntry DecodeCached(const std::uint8_t* in);
+};
+
 static_assert(std::is_standard_layout_v<KLineBar> && sizeof(KLineBar) == KLineBar::Size);
 static_assert(offsetof(KLineBar, Open) == 28 && offsetof(KLineBar, High) == 32 && offsetof(KLineBar, Low) == 36);
 static_assert(offsetof(KLineBar, Close) == 40 && offsetof(KLineBar, Volume) == 48 && offsetof(KLineBar, Amount) == 56);
@@ -96,6 +118,10 @@ static_assert(offsetof(TrendPoint, AvgRaiseRate) == 88 && offsetof(TrendPoint, A
 static_assert(std::is_standard_layout_v<TickRecord> && sizeof(TickRecord) == TickRecord::Size);
 static_assert(offsetof(TickRecord, DateTime) == 4 && offsetof(TickRecord, Now) == 32 && offsetof(TickRecord, Amount) == 40);
 static_assert(offsetof(TickRecord, Volume) == 48 && offsetof(TickRecord, TradeDirect) == 56);
+
+static_assert(std::is_standard_layout_v<PVEntry> && sizeof(PVEntry) == PVEntry::Size);
+static_assert(offsetof(PVEntry, BuyVolume) == 8 && offsetof(PVEntry, SellVolume) == 16);
+static_assert(offsetof(PVEntry, BidValue) == 24 && offsetof(PVEntry, AskValue) == 32);
 
 // All seven fields, year first.
 int CompareDateTime(const Utility::VirDate& a, const Utility::VirDate& b);
