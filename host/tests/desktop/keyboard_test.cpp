@@ -184,6 +184,14 @@ protected:
         return shown && (!toKLine || WaitRequest(before, true, "rb2705"));
     }
 
+    // No chart was asked for since the first `since` requests, no error box shows, the program runs.
+    void ExpectNothingPicked(std::size_t since) const
+    {
+        EXPECT_TRUE(RequestsSince(since).empty()) << DescribeRequests(since);
+        EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+        EXPECT_TRUE(ProgramRuns());
+    }
+
     // The header pixels of the report before anything was typed.
     std::vector<std::uint32_t> m_report;
 };
@@ -255,9 +263,7 @@ TEST_P(KeyboardOnTheDesktop, WithoutItsShortcutF5ChangesNeitherTheChartNorTheReq
     WaitStill(cell, 5s);
     EXPECT_FALSE(Look().KLine()) << "F5 switched the chart: " << DescribeLook();
     EXPECT_EQ(Look().KLine(), look.KLine());
-    EXPECT_TRUE(RequestsSince(before).empty()) << DescribeRequests(before);
-    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
-    EXPECT_TRUE(ProgramRuns());
+    ExpectNothingPicked(before);
 }
 
 // "rb" closed without a pick (Escape, Backspace past the line's start, a click on the report)
@@ -305,9 +311,7 @@ TEST_P(KeyboardOnTheDesktop, ThePopupClosedWithoutAPickChangesNoInstrumentAndThe
         << "Up after Page Down did not move the selection";
     KeepScreen("paged.png");
     EXPECT_FALSE(Wizard()) << DescribeWindows();
-    EXPECT_TRUE(RequestsSince(before).empty()) << DescribeRequests(before);
-    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
-    EXPECT_TRUE(ProgramRuns());
+    ExpectNothingPicked(before);
 }
 
 // 130 letters in one burst make one popup that Escape closes; a code that matches nothing
@@ -338,20 +342,10 @@ TEST_P(KeyboardOnTheDesktop, ABurstAnUnknownCodeAndAnEditsLettersOpenOnePopupAtM
     EXPECT_TRUE(WaitGone(Titled("智能键盘"))) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 
-    const auto dialog = OpenNamingDialog();
-    ASSERT_TRUE(dialog) << DescribeWindows();
-    ASSERT_TRUE(WaitKeyboard(*dialog)) << DescribeWindows();
-    const auto empty = m_x->Pixels(dialog->rect);
-    m_x->Type("abc");
-    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(dialog->rect) != empty; }, ShowLimit))
-        << "nothing typed shows in the naming dialog";
-    EXPECT_FALSE(Wizard()) << "letters typed into an edit opened the popup\n" << DescribeWindows();
-    m_x->Tap(XK_Escape);
-    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
-
-    EXPECT_TRUE(RequestsSince(before).empty()) << DescribeRequests(before);
-    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
-    EXPECT_TRUE(ProgramRuns());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheNamingDialogTakesLetters([&] {
+        EXPECT_FALSE(Wizard()) << "letters typed into an edit opened the popup\n" << DescribeWindows();
+    }));
+    ExpectNothingPicked(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, KeyboardOnTheDesktop, testing::Bool(), ManagerName);

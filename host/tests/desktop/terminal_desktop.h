@@ -529,6 +529,9 @@ protected:
     // The frame takes keys: Escape closes 系统's menu, and letters typed into 新建页面 show
     // there; Escape closes it again, making no page.
     void ExpectFrameTakesTheKeys();
+    // 系统 ▸ 新建页面 opened, "abc" typed into its name field shows there (`whileTyped` checks
+    // more meanwhile), and Escape closes it, making no page.
+    void ExpectTheNamingDialogTakesLetters(const std::function<void()>& whileTyped = {});
 
     // A new window: shown now and not among `before`.
     std::optional<XTopLevel> WaitNew(const std::vector<XTopLevel>& before, std::chrono::milliseconds limit = ShowLimit)
@@ -608,6 +611,11 @@ inline void Terminal::ExpectFrameTakesTheKeys()
     ASSERT_TRUE(WaitGone([&](const XTopLevel&) { return TitleMenu(0).has_value(); }))
         << "Escape left the title menu open\n" << DescribeWindows();
 
+    ExpectTheNamingDialogTakesLetters();
+}
+
+inline void Terminal::ExpectTheNamingDialogTakesLetters(const std::function<void()>& whileTyped)
+{
     const auto dialog = OpenNamingDialog();
     ASSERT_TRUE(dialog) << DescribeWindows();
     ASSERT_TRUE(WaitKeyboard(*dialog)) << DescribeWindows();
@@ -615,6 +623,7 @@ inline void Terminal::ExpectFrameTakesTheKeys()
     m_x->Type("abc");
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(dialog->rect) != before; }, ShowLimit))
         << "nothing typed shows in the naming dialog\n" << DescribeWindows();
+    if (whileTyped) whileTyped();
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
