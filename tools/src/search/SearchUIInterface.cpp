@@ -122,10 +122,15 @@ void SearchUIInterface::CloseSearch()
     if (!m_popup) return;
     std::unique_ptr<CDlgSmartKeyBoard> popup = std::move(m_popup);
     if (popup->m_hWnd) popup->DestroyWindow();
-    // The destroyed popup had the keyboard: without a focused window the next keys would
-    // reach the active window as system keys, and typing would open no popup again.
+    // The destroyed popup had the keyboard. Without a focused window the next keys would reach
+    // the active window as system keys, and typing would open no popup again; an owner that
+    // the window system activated meanwhile may have put the focus on a control of its own.
+    // Either way the window typed on gets the keyboard back.
     const HWND typedOn = std::exchange(m_typedOn, HWND());
-    if (!::GetFocus() && typedOn && ::IsWindow(typedOn) && ::IsWindowVisible(typedOn)) ::SetFocus(typedOn);
+    if (!typedOn || !::IsWindow(typedOn) || !::IsWindowVisible(typedOn)) return;
+    const HWND focus = ::GetFocus();
+    if (!focus || (focus != typedOn && ::GetAncestor(focus, GA_ROOT) == ::GetAncestor(typedOn, GA_ROOT)))
+        ::SetFocus(typedOn);
 }
 
 }  // namespace zrtools
