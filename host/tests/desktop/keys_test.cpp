@@ -10,24 +10,6 @@ namespace desktopterminal {
 
 class KeysOnTheDesktop : public Terminal {
 protected:
-    // The time-sharing chart shows a few hundred pixels of either colour in its axis labels;
-    // the K-line chart's candles are tens of thousands.
-    struct ChartLook {
-        std::size_t rising { 0 }, falling { 0 };
-        bool KLine() const { return rising >= 2000 && falling >= 2000; }
-    };
-
-    ChartLook Look() const
-    {
-        const std::uint32_t up = ThemeColour("K线主图阳线颜色"), down = ThemeColour("K线主图阴线颜色");
-        ChartLook look;
-        for (const std::uint32_t p : m_x->Pixels(Frame(300, 90, 1300, 600))) {
-            look.rising += (p & 0xFFFFFF) == up;
-            look.falling += (p & 0xFFFFFF) == down;
-        }
-        return look;
-    }
-
     // Presses F5 and waits for the chart of the other kind, drawn and held still.
     bool SwitchWithF5(bool toKLine, const std::string& picture)
     {
@@ -38,12 +20,7 @@ protected:
         return switched && Look().KLine() == toKLine;
     }
 
-    std::string Describe() const
-    {
-        const ChartLook look = Look();
-        return std::to_string(look.rising) + " rising and " + std::to_string(look.falling) + " falling candle pixels\n" +
-               DescribeWindows();
-    }
+    std::string Describe() const { return DescribeLook() + DescribeWindows(); }
 };
 
 TEST_P(KeysOnTheDesktop, F5SwitchesTheCombinedWindowsKLineToItsTimeSharingChartAndBack)

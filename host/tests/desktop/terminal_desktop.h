@@ -130,6 +130,9 @@ protected:
         return env;
     }
 
+    // What a test adds to the quote simulator's command line (it starts in SetUp).
+    virtual std::vector<std::string> QuoteArguments() const { return {}; }
+
     // The quote simulator on a port of its own, with the test account, pointing the scratch
     // installation at itself.
     void StartQuote()
@@ -139,6 +142,7 @@ protected:
                               "--port-file", (m_base / "quote.port").string(), "--install-root", Root().string(),
                               "--force", "--account", std::string(User) + ":" + Password, "--parent-pid",
                               std::to_string(::getpid()) };
+        for (std::string& argument : QuoteArguments()) options.arguments.push_back(std::move(argument));
         options.environment = Environment();
         options.output = (m_base / "quote.txt").string();
         m_quote = std::make_unique<Process>(options);
@@ -251,6 +255,9 @@ protected:
         image.pixels.resize(pixels.size());
         for (size_t i = 0; i < pixels.size(); ++i) image.pixels[i] = 0xFF000000u | pixels[i];
         platform::SaveImageFile(image, platform::ImageFormat::Png, (m_base / file).string());
+        // The demo collects the pictures of the cases it runs.
+        if (const char* demo = std::getenv("VEKO_DEMO_OUT"); demo && *demo)
+            platform::SaveImageFile(image, platform::ImageFormat::Png, (fs::path(demo) / file).string());
     }
 
     // The share of an area's pixels that are pure black.
@@ -364,20 +371,33 @@ protected:
         }, limit);
     }
 
+    // The futures report's header and its rows (序, 名称, 代码, ... 18 pixels each, rb2705 the
+    // tenth) in the shipped layout.
+    RECT ReportHeader() const { return Frame(60, 62, 300, 80); }
+    POINT ReportRow(int row) const { return At(275, 91 + 18 * (row - 1)); }
+    static constexpr int Rb2705Row = 10;
+
+    // 期货 in the navigation bar: true once the report shows rb2705's row.
+    bool OpenTheFuturesReport()
+    {
+        const RECT rb2705 = Frame(240, 245, 310, 262);
+        const auto start = m_x->Pixels(ReportHeader());
+        m_x->Click(At(24, 160));
+        if (!desktoptest::WaitUntil([&] { return m_x->Pixels(ReportHeader()) != start && Marks(rb2705) > 20; }, 60s)) {
+            ADD_FAILURE() << "the futures report shows no rb2705 row";
+            return false;
+        }
+        return true;
+    }
+
     // 期货 in the navigation bar, then rb2705's row of the report, double-clicked: the combined
     // window, whose page replaces the report's.
     bool OpenTheCombinedWindow()
     {
-        const RECT header = Frame(60, 62, 300, 80);
-        const RECT rb2705 = Frame(240, 245, 310, 262);
-        const auto start = m_x->Pixels(header);
-        m_x->Click(At(24, 160));
-        if (!desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s)) {
-            ADD_FAILURE() << "the futures report shows no rb2705 row";
-            return false;
-        }
+        const RECT header = ReportHeader();
+        if (!OpenTheFuturesReport()) return false;
         const auto report = m_x->Pixels(header);
-        const POINT row = At(275, 253);
+        const POINT row = ReportRow(Rb2705Row);
         bool opened = desktoptest::WaitUntil([&] {
             m_x->Click(row);
             m_x->Click(row);
@@ -385,6 +405,31 @@ protected:
         }, 30s);
         if (!opened) ADD_FAILURE() << "the row's double click opened nothing";
         return opened && WaitStill(Frame(300, 90, 1300, 600), 30s);
+    }
+
+    // The chart the page's cell shows, told by the theme's candle colours: the time-sharing
+    // chart shows a few hundred pixels of either in its axis labels, the K-line chart's candles
+    // are tens of thousands.
+    struct ChartLook {
+        std::size_t rising { 0 }, falling { 0 };
+        bool KLine() const { return rising >= 2000 && falling >= 2000; }
+    };
+
+    ChartLook Look() const
+    {
+        const std::uint32_t up = ThemeColour("K线主图阳线颜色"), down = ThemeColour("K线主图阴线颜色");
+        ChartLook look;
+        for (const std::uint32_t p : m_x->Pixels(Frame(300, 90, 1300, 600))) {
+            look.rising += (p & 0xFFFFFF) == up;
+            look.falling += (p & 0xFFFFFF) == down;
+        }
+        return look;
+    }
+
+    std::string DescribeLook() const
+    {
+        const ChartLook look = Look();
+        return std::to_string(look.rising) + " rising and " + std::to_string(look.falling) + " falling candle pixels\n";
     }
 
     // The shown windows other than the frame.
@@ -484,6 +529,9 @@ protected:
     // The frame takes keys: Escape closes 系统's menu, and letters typed into 新建页面 show
     // there; Escape closes it again, making no page.
     void ExpectFrameTakesTheKeys();
+    // 系统 ▸ 新建页面 opened, "abc" typed into its name field shows there (`whileTyped` checks
+    // more meanwhile), and Escape closes it, making no page.
+    void ExpectTheNamingDialogTakesLetters(const std::function<void()>& whileTyped = {});
 
     // A new window: shown now and not among `before`.
     std::optional<XTopLevel> WaitNew(const std::vector<XTopLevel>& before, std::chrono::milliseconds limit = ShowLimit)
@@ -563,6 +611,11 @@ inline void Terminal::ExpectFrameTakesTheKeys()
     ASSERT_TRUE(WaitGone([&](const XTopLevel&) { return TitleMenu(0).has_value(); }))
         << "Escape left the title menu open\n" << DescribeWindows();
 
+    ExpectTheNamingDialogTakesLetters();
+}
+
+inline void Terminal::ExpectTheNamingDialogTakesLetters(const std::function<void()>& whileTyped)
+{
     const auto dialog = OpenNamingDialog();
     ASSERT_TRUE(dialog) << DescribeWindows();
     ASSERT_TRUE(WaitKeyboard(*dialog)) << DescribeWindows();
@@ -570,6 +623,7 @@ inline void Terminal::ExpectFrameTakesTheKeys()
     m_x->Type("abc");
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(dialog->rect) != before; }, ShowLimit))
         << "nothing typed shows in the naming dialog\n" << DescribeWindows();
+    if (whileTyped) whileTyped();
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cwctype>
 #include <string_view>
+#include <utility>
 
 #include "platform/winuser.h"
 #include "platform/winuser_controls.h"
@@ -99,6 +100,8 @@ int SearchUIInterface::OnKeyMessage(HWND anchor, MSG* message, POINT* corner, vo
 
 CDlgSmartKeyBoard* SearchUIInterface::OpenPopup(HWND anchor, const POINT* corner)
 {
+    m_typedOn = ::GetFocus();
+    if (!m_typedOn && anchor) m_typedOn = ::GetAncestor(anchor, GA_ROOT);
     auto popup = std::make_unique<CDlgSmartKeyBoard>(*this);
     if (!popup->CreatePopup(anchor ? ::GetAncestor(anchor, GA_ROOT) : HWND())) return nullptr;
     POINT at {};
@@ -119,6 +122,15 @@ void SearchUIInterface::CloseSearch()
     if (!m_popup) return;
     std::unique_ptr<CDlgSmartKeyBoard> popup = std::move(m_popup);
     if (popup->m_hWnd) popup->DestroyWindow();
+    // The destroyed popup had the keyboard. Without a focused window the next keys would reach
+    // the active window as system keys, and typing would open no popup again; an owner that
+    // the window system activated meanwhile may have put the focus on a control of its own.
+    // Either way the window typed on gets the keyboard back.
+    const HWND typedOn = std::exchange(m_typedOn, HWND());
+    if (!typedOn || !::IsWindow(typedOn) || !::IsWindowVisible(typedOn)) return;
+    const HWND focus = ::GetFocus();
+    if (!focus || (focus != typedOn && ::GetAncestor(focus, GA_ROOT) == ::GetAncestor(typedOn, GA_ROOT)))
+        ::SetFocus(typedOn);
 }
 
 }  // namespace zrtools

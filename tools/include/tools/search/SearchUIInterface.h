@@ -40,6 +40,9 @@ private:
     CDlgSmartKeyBoard* OpenPopup(HWND anchor, const POINT* corner);
 
     std::unique_ptr<CDlgSmartKeyBoard> m_popup;
+    // The window the popup's first character was typed on: it gets the keyboard back when the
+    // popup goes and leaves no window with it.
+    HWND m_typedOn {};
 };
 
 }  // namespace zrtools
