@@ -2,6 +2,8 @@
 // row opens the combined window on its time-sharing page, whose chart shows whole at once.
 #include <X11/keysym.h>
 
+#include <algorithm>
+
 #include "terminal_desktop.h"
 
 namespace desktopterminal {
@@ -107,6 +109,50 @@ TEST_P(FirstViewOnTheDesktop, TheReportsThumbDraggedRightBringsItsLastColumnInto
     const bool scrolled = desktoptest::WaitUntil([&] { return m_x->Pixels(header) != before && Marks(edge) == 0; }, ShowLimit);
     KeepScreen("scrolled.png");
     EXPECT_TRUE(scrolled) << "the header did not scroll its last column into view";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The report row's 周期同列 (its context menu's third item, chosen with the keys) replaces the
+// report by the multi-cycle window: each of its four cells shows the contract's chart.
+TEST_P(FirstViewOnTheDesktop, TheMultiCycleWindowShowsAChartInEachOfItsCells)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const RECT header = Frame(60, 62, 300, 80);
+    const RECT rb2705 = Frame(240, 245, 310, 262);
+    const auto start = m_x->Pixels(header);
+    m_x->Click(At(24, 160));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
+        << "the futures report shows no rb2705 row";
+    const auto windows = Windows();
+    m_x->Click(At(275, 253), 3);
+    const auto shown = WaitNew(windows);
+    ASSERT_TRUE(shown) << DescribeWindows();
+    const auto menu = Settled(shown->xid);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    KeepScreen("report-menu.png");
+    for (int i = 0; i < 3; ++i) m_x->Tap(XK_Down);
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
+    MoveTo(At(24, 400));
+
+    // The grid under the window's button bar, two by two; each cell's inside, away from its
+    // border and title.
+    const RECT grid = Frame(60, 90, 1596, 850);
+    const int midX = (grid.left + grid.right) / 2, midY = (grid.top + grid.bottom) / 2;
+    const RECT cells[] = { { grid.left + 30, grid.top + 40, midX - 30, midY - 30 },
+                           { midX + 30, grid.top + 40, grid.right - 30, midY - 30 },
+                           { grid.left + 30, midY + 40, midX - 30, grid.bottom - 30 },
+                           { midX + 30, midY + 40, grid.right - 30, grid.bottom - 30 } };
+    std::vector<std::size_t> marks(4);
+    const bool drawn = desktoptest::WaitUntil([&] {
+        for (size_t i = 0; i < 4; ++i) marks[i] = Marks(cells[i]);
+        return std::all_of(marks.begin(), marks.end(), [](std::size_t m) { return m >= 1000; });
+    }, 30s);
+    KeepScreen("cycles.png");
+    EXPECT_TRUE(drawn) << "marks in the four cells: " << marks[0] << ", " << marks[1] << ", " << marks[2] << ", " << marks[3]
+                       << "\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
