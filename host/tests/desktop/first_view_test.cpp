@@ -113,6 +113,42 @@ TEST_P(FirstViewOnTheDesktop, TheReportsThumbDraggedRightBringsItsLastColumnInto
     EXPECT_TRUE(ProgramRuns());
 }
 
+// The cell's maximise button sits in the report's top-right corner, over the end of the 时间
+// header. While the pointer is in the cell the button shows lit (its maximise glyph), not as a
+// blank block over the header; once the pointer has left the cell it is lit no more.
+TEST_P(FirstViewOnTheDesktop, TheCellsCornerButtonShowsItsGlyphOverTheReportsLastHeader)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const RECT header = Frame(60, 62, 300, 80);
+    const RECT rb2705 = Frame(240, 245, 310, 262);
+    const auto start = m_x->Pixels(header);
+    m_x->Click(At(24, 160));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
+        << "the futures report shows no rb2705 row";
+    ASSERT_TRUE(WaitStill(Frame(60, 62, 1600, 80), 20s));
+    // The button: 14 pixels square, 2 inside the cell's top-right corner.
+    const RECT button = Frame(1581, 67, 1595, 81);
+    const auto lit = [&] {
+        std::size_t light = 0;
+        for (const std::uint32_t p : m_x->Pixels(button))
+            light += ((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200;
+        return light;
+    };
+    MoveTo(At(800, 500));
+    std::size_t glyph = 0;
+    const bool shown = desktoptest::WaitUntil([&] { return (glyph = lit()) >= 12; }, ShowLimit);
+    KeepScreen("in-cell.png");
+    EXPECT_TRUE(shown) << glyph << " light pixels in the button";
+    EXPECT_LT(Pixels(button, 0x50505A), 20u) << "a blank block covers the header's end";
+
+    MoveTo(At(24, 500));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return lit() == 0; }, ShowLimit)) << "the button stays lit";
+    KeepScreen("left-cell.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
 // The report row's 周期同列 (its context menu's third item, chosen with the keys) replaces the
 // report by the multi-cycle window: each of its four cells shows the contract's chart.
 TEST_P(FirstViewOnTheDesktop, TheMultiCycleWindowShowsAChartInEachOfItsCells)
