@@ -24,6 +24,17 @@ protected:
 
     void MoveTo(POINT at) { m_x->Move(at.x, at.y); }
 
+    // 期货 in the navigation bar: the futures report, once its rb2705 row shows.
+    void ShowTheFuturesReport()
+    {
+        const RECT header = Frame(60, 62, 300, 80);
+        const RECT rb2705 = Frame(240, 245, 310, 262);
+        const auto start = m_x->Pixels(header);
+        m_x->Click(At(24, 160));
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
+            << "the futures report shows no rb2705 row";
+    }
+
     TrendLook Look() const
     {
         TrendLook look;
@@ -91,12 +102,8 @@ TEST_P(FirstViewOnTheDesktop, TheReportsThumbDraggedRightBringsItsLastColumnInto
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(ShowTheFuturesReport());
     const RECT header = Frame(60, 62, 1600, 80);
-    const RECT rb2705 = Frame(240, 245, 310, 262);
-    const auto start = m_x->Pixels(header);
-    m_x->Click(At(24, 160));
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
-        << "the futures report shows no rb2705 row";
     // The header's right end: the last column's title is cut at the window's edge.
     const RECT edge = Frame(1560, 66, 1596, 80);
     ASSERT_TRUE(WaitStill(header, 20s));
@@ -120,12 +127,7 @@ TEST_P(FirstViewOnTheDesktop, TheCellsCornerButtonShowsItsGlyphOverTheReportsLas
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
-    const RECT header = Frame(60, 62, 300, 80);
-    const RECT rb2705 = Frame(240, 245, 310, 262);
-    const auto start = m_x->Pixels(header);
-    m_x->Click(At(24, 160));
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
-        << "the futures report shows no rb2705 row";
+    ASSERT_NO_FATAL_FAILURE(ShowTheFuturesReport());
     ASSERT_TRUE(WaitStill(Frame(60, 62, 1600, 80), 20s));
     // The button: 14 pixels square, 2 inside the cell's top-right corner.
     const RECT button = Frame(1581, 67, 1595, 81);
@@ -155,12 +157,7 @@ TEST_P(FirstViewOnTheDesktop, TheMultiCycleWindowShowsAChartInEachOfItsCells)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
-    const RECT header = Frame(60, 62, 300, 80);
-    const RECT rb2705 = Frame(240, 245, 310, 262);
-    const auto start = m_x->Pixels(header);
-    m_x->Click(At(24, 160));
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
-        << "the futures report shows no rb2705 row";
+    ASSERT_NO_FATAL_FAILURE(ShowTheFuturesReport());
     const auto windows = Windows();
     m_x->Click(At(275, 253), 3);
     const auto shown = WaitNew(windows);
