@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <map>
 #include <new>
 
 #include "charts/buttonbar/DlgButtonBar.h"
@@ -59,6 +61,21 @@ CWnd* MultiStockBarPark()
         return made;
     }();
     return park;
+}
+
+// The cycles of a multi-cycle page the options give no list for: from the time-sharing chart
+// up through the K-line cycles, the day cycle for cells past the end. Made once per page size,
+// on the user-interface thread.
+const std::vector<std::wstring>& MultiCycleDefaultList(std::uint16_t size)
+{
+    static constexpr const wchar_t* Cycles[] = { L"Trend",      L"KLine_Min",  L"KLine_5Min", L"KLine_15Min",
+                                                 L"KLine_30Min", L"KLine_Hour", L"KLine_Day",  L"KLine_Week",
+                                                 L"KLine_Month" };
+    static std::map<std::uint16_t, std::vector<std::wstring>> lists;
+    std::vector<std::wstring>& list = lists[size];
+    if (list.size() == size) return list;
+    for (std::uint16_t i = 0; i < size; ++i) list.push_back(i < std::size(Cycles) ? Cycles[i] : L"KLine_Day");
+    return list;
 }
 
 }  // namespace
@@ -199,7 +216,9 @@ void CWMultiStockCombo::InitParams(const TextParams& params)
 const std::vector<std::wstring>* CWMultiStockCombo::CycleList() const
 {
     const auto found = m_multiCycleIndex.find(m_cellCount);
-    return found == m_multiCycleIndex.end() ? nullptr : &found->second;
+    if (found != m_multiCycleIndex.end() && !found->second.empty()) return &found->second;
+    // The installation ships no cycle lists: without one every cell of the view stayed empty.
+    return &MultiCycleDefaultList(m_cellCount);
 }
 
 Veko::Kernel::ContentWindow* MakeMultiStockCombo(const Veko::Interface::ContentWindowParams& params)

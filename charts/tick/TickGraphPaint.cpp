@@ -242,7 +242,10 @@ void CTickGraph::DrawPicture(HDC dc)
 void CTickGraph::DrawForeground(HDC dc)
 {
     CUIPropertyMgr& ui = *GetUIPropertyMgr();
-    if (!m_drawOnly) m_timeLabels.clear();
+    if (!m_drawOnly) {
+        m_timeLabels.clear();
+        m_timeLabelBoxes.clear();
+    }
     m_volumeBarCount = 0;
     m_openInterestDrawn = false;
     const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -298,6 +301,7 @@ void CTickGraph::DrawPriceLine(HDC dc, int begin, int end)
     const RECT plot = m_model.GetChartRect();
     if (!DrawWanted({ m_local.left, plot.bottom, m_local.right, m_local.bottom })) return;
     m_timeLabels.clear();
+    m_timeLabelBoxes.clear();
     const HGDIOBJ oldFont = SelectObject(dc, ui.fonts.timeAxis.font);
     // A strip paint draws with the fonts the last paint measured.
     if (!m_drawOnly || m_timeLabelWidth <= 0) m_timeLabelWidth = TickPaintTextSize(dc, L"00:00").cx;
@@ -318,6 +322,7 @@ void CTickGraph::DrawPriceLine(HDC dc, int begin, int end)
         const RECT band { x - labelWidth, plot.bottom, x + labelWidth, m_local.bottom };
         if (DrawWanted(TickPaintGrown(band))) TickPaintText(dc, text, band, DT_CENTER | DT_VCENTER, ui.colors.timeAxisText);
         m_timeLabels.push_back(text);
+        m_timeLabelBoxes.push_back({ x - labelWidth / 2 - 1, band.top, x + labelWidth / 2 + 2, band.bottom });
         lastX = x;
         lastMinute = at.Minute;
     }
@@ -547,9 +552,17 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
             int left = x;
             if (left + size.cx + 4 > plot.right) left = x - size.cx - 4;
             RECT label { left, plot.bottom, left + size.cx + 4, m_local.bottom };
-            HealPage(label);
+            // An axis label the box would cut goes whole: no piece of it shows beside the box.
+            RECT cover = label;
+            for (const RECT& box : m_timeLabelBoxes)
+                if (box.left < label.right && box.right > label.left) {
+                    cover.left = std::min(cover.left, box.left);
+                    cover.right = std::max(cover.right, box.right);
+                }
+            HealPage(cover);
+            if (cover.left != label.left || cover.right != label.right) FillRect(dc, &cover, ui.brushes.background);
             FillRect(dc, &label, ui.brushes.boundary);
-            m_layerRects.push_back(label);
+            m_layerRects.push_back(cover);
             TickPaintText(dc, buffer, label, DT_CENTER | DT_VCENTER, ui.colors.text);
         }
     }

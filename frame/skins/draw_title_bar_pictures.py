@@ -108,7 +108,9 @@ def main(root):
     save(confirm, os.path.join(frame, '关于窗口确认按钮.png'))
 
     # The page cells' maximise and restore buttons (one frame each, 14 x 14): grey, lighter in the
-    # active cell; the hover picture is the backdrop under them; the trade windows' fixed ones.
+    # active cell; the trade windows' fixed ones. The hover picture is the whole look of a button
+    # whose cell has the pointer (the button draws it alone): the maximise glyph lit, on no
+    # backdrop, so that the window's corner under it stays in view.
     cells = os.path.join(root, '切分窗口资源')
     maximise = box(3, 3, 11, 11)
     restore = union(box(3, 5, 9, 11), rect(5, 3, 11, 4.5), rect(9.5, 3, 11, 9))
@@ -116,9 +118,7 @@ def main(root):
                                 ('激活最大化', maximise, rgb(225, 230, 240)), ('激活最小化', restore, rgb(225, 230, 240)),
                                 ('固定最大化按钮', maximise, rgb(110, 110, 110)), ('固定还原按钮', restore, rgb(110, 110, 110))):
         strip(os.path.join(cells, name + '.png'), 14, 14, glyph, colour, HOVER_BACK, states=(NORMAL,))
-    hover = Canvas(14, 14)
-    hover.fill(rect(0, 0, 14, 14), HOVER_BACK, 1.0, (0, 0, 14, 14))
-    save(hover, os.path.join(cells, '悬浮最大最小化.png'))
+    strip(os.path.join(cells, '悬浮最大最小化.png'), 14, 14, maximise, WHITE, HOVER_BACK, states=(NORMAL,))
 
     # The centred logo: three rising bars and an arc.
     logo = Canvas(60, 20)

@@ -121,6 +121,47 @@ TEST_F(BlocksTest, AMultiCycleWindowShowsTheActiveStockInEveryCellAndPagesThroug
     EXPECT_EQ(made.GetPageCellCount(), 2);
 }
 
+// The installation ships no cycle lists: a multi-cycle window whose options list none for its
+// page size (or an empty one) still shows the stock in every cell, from the time-sharing chart
+// up through the K-line cycles.
+TEST_F(BlocksTest, AMultiCycleWindowWithoutACycleListShowsTheStockInEveryCellInCyclesOfItsOwn)
+{
+    Json::Value emptyList = Member(L"MultiCycle", 4);
+    emptyList[L"MultiCycleIndex"][L"4"] = Json::Value(Json::arrayValue);
+    const struct {
+        const char* name;
+        Json::Value columns;
+    } cases[] = { { "no options", Json::Value() }, { "an empty list", emptyList } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (combo) combo->PreDestroy({});
+        Stage().options->tree = Json::Value(Json::objectValue);
+        if (!c.columns.isNull()) Options(c.columns);
+        const std::wstring unit = platform::Utf8ToWide(c.name);
+        Unit(unit, Json::Value(Json::objectValue));
+        auto& made = Make({ { L"Type", L"MultiCycle" }, { L"PersistentDataID", unit } });
+        ASSERT_EQ(made.m_cells.size(), 4u);
+        made.m_activeStock = Veko::STKPTR(1, L"S3");
+        made.m_stocks = Stocks(10);
+        made.m_firstIndex = 0;
+        made.Show(true);
+        Kit().ClearCalls();
+        made.ShowPage(0, true);
+        EXPECT_EQ(ChartStocks(made), (std::vector<std::wstring>(4, L"(1,S3)")));
+        EXPECT_EQ(made.m_cells[0].chart->GetType(), L"TrendChart");
+        const wchar_t* cycles[] = { L"KLine_Min", L"KLine_5Min", L"KLine_15Min" };
+        for (size_t i = 1; i < 4; ++i) {
+            EXPECT_EQ(made.m_cells[i].chart->GetType(), L"KLineChart") << i;
+            const auto commands = CallsOf(made.m_cells[i].chart, L"Do");
+            ASSERT_EQ(commands.size(), 2u) << i;
+            EXPECT_EQ(commands[1].json[L"Cycle2"], cycles[i - 1]) << i;
+        }
+        for (const auto& cell : made.m_cells)
+            EXPECT_EQ(CallsOf(cell.chart, L"Show").back().numbers, (std::vector<long> { 1 }));
+        EXPECT_EQ(made.GetPageCellCount(), 4);
+    }
+}
+
 TEST_F(BlocksTest, WithNothingSavedTheFirstBlockThatHoldsStocksIsShownFromItsFirstPage)
 {
     Block(L"EMPTY", {});

@@ -205,9 +205,13 @@ TEST_F(BlocksTest, AMultiCycleGridTakesItsChartTypesFromTheCycleListOfTheSizeItL
     const std::vector<std::wstring> types { L"TrendChart", L"KLineChart", L"KLineChart",
                                             L"KLineChart", L"KLineChart", L"KLineChart" };
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(made.m_cells[i].chart->GetType(), types[i]) << i;
-    // Cells past the list get no cycle of their own.
+    // Cells past the list get no cycle of their own while the grid is made; the page shown
+    // afterwards gives them the cycles of the new size, the built-in ones as the options list
+    // none for 6.
+    const wchar_t* shown[] = { L"KLine_15Min", L"KLine_30Min", L"KLine_Hour" };
     for (size_t i = 3; i < 6; ++i) {
-        for (const auto& call : CallsOf(made.m_cells[i].chart, L"Do")) EXPECT_NE(call.json[L"Function"], L"ChangeCycle") << i;
+        for (const auto& call : CallsOf(made.m_cells[i].chart, L"Do"))
+            if (call.json[L"Function"] == L"ChangeCycle") EXPECT_EQ(call.json[L"Cycle2"], shown[i - 3]) << i;
     }
     EXPECT_EQ(Stage().options->tree[L"多窗口同列"][L"MultiCycle"], 0x0302);
     EXPECT_EQ(UnitData(L"P")[L"MC_VIEW_COUNT"], 0x0202);

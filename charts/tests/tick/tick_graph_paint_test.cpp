@@ -403,6 +403,59 @@ TEST_F(TickGraphPaintTest, TheCursorLabelsShowThePriceAndTheTimeAtThePointer)
     ui.brushes.boundary = savedBoundary;
 }
 
+// The cursor's time label starting in the middle of an axis label under the plot: the axis
+// label goes whole, rather than showing its first half beside the box.
+TEST_F(TickGraphPaintTest, TheCursorsTimeLabelHidesTheAxisLabelItMeets)
+{
+    CUIPropertyMgr& ui = *GetUIPropertyMgr();
+    const HBRUSH savedBoundary = ui.brushes.boundary;
+    const COLORREF savedText = ui.colors.timeAxisText;
+    const HFONT savedFont = ui.fonts.timeAxis.font;
+    const COLORREF axisText = RGB(0, 250, 0);
+    ui.colors.timeAxisText = axisText;
+    HFONT font = gditest::Font(L"DejaVu Sans", -12);
+    ui.fonts.timeAxis.font = font;
+    ui.brushes.boundary = CreateSolidBrush(RGB(90, 0, 90));
+    auto ticks = tick_world::MarketTicks("au2702", tick_world::AuDay);
+    ticks.resize(200);
+    quotes->ticks = ticks;
+    CTickGraph& graph = Make(360, 300);
+    graph.Model().tickSpacing = 1.0f;
+    graph.Recalculate();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    ASSERT_FALSE(graph.TimeLabels().empty());
+    const RECT plot = graph.Model().GetChartRect();
+    const RECT local = graph.LocalRect();
+    // The first axis label's text, as the host shows it (its smoothed edges take in the ground).
+    const auto textColumns = [&](int from, int to) {
+        std::vector<int> columns;
+        for (int x = from; x < to; ++x)
+            for (int y = plot.bottom + 1; y < local.bottom; ++y)
+                if (const COLORREF p = GetPixel(host.record.dc, x, y);
+                    GetGValue(p) > 100 && GetRValue(p) < 60 && GetBValue(p) < 60) {
+                    columns.push_back(x);
+                    break;
+                }
+        return columns;
+    };
+    const auto first = textColumns(plot.left, plot.left + 100);
+    ASSERT_GT(first.size(), 10u);
+    const int middle = (first.front() + first.back()) / 2;
+    const TickPoint* tick = graph.Model().HitTestX(middle);
+    ASSERT_NE(tick, nullptr);
+    graph.DrawCursor(middle, plot.top + 40, tick, false);
+    EXPECT_EQ(GetPixel(host.record.dc, middle + 2, plot.bottom + 3), RGB(90, 0, 90)) << "no cursor label";
+    EXPECT_TRUE(textColumns(first.front(), middle).empty()) << "a piece of the axis label shows beside the cursor's";
+    // Off the plot the page comes back, the axis label with it.
+    graph.DrawCursor(-1, -1, nullptr, false);
+    EXPECT_EQ(textColumns(plot.left, plot.left + 100), first);
+    DeleteObject(ui.brushes.boundary);
+    ui.brushes.boundary = savedBoundary;
+    ui.colors.timeAxisText = savedText;
+    ui.fonts.timeAxis.font = savedFont;
+    DeleteObject(font);
+}
+
 TEST_F(TickGraphPaintTest, AThemeChangeRedrawsTheBackgroundAndACodeTableChangeReloads)
 {
     Ticks(10);

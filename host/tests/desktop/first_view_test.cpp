@@ -2,6 +2,8 @@
 // row opens the combined window on its time-sharing page, whose chart shows whole at once.
 #include <X11/keysym.h>
 
+#include <algorithm>
+
 #include "terminal_desktop.h"
 
 namespace desktopterminal {
@@ -21,6 +23,17 @@ protected:
     };
 
     void MoveTo(POINT at) { m_x->Move(at.x, at.y); }
+
+    // 期货 in the navigation bar: the futures report, once its rb2705 row shows.
+    void ShowTheFuturesReport()
+    {
+        const RECT header = Frame(60, 62, 300, 80);
+        const RECT rb2705 = Frame(240, 245, 310, 262);
+        const auto start = m_x->Pixels(header);
+        m_x->Click(At(24, 160));
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
+            << "the futures report shows no rb2705 row";
+    }
 
     TrendLook Look() const
     {
@@ -89,12 +102,8 @@ TEST_P(FirstViewOnTheDesktop, TheReportsThumbDraggedRightBringsItsLastColumnInto
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(ShowTheFuturesReport());
     const RECT header = Frame(60, 62, 1600, 80);
-    const RECT rb2705 = Frame(240, 245, 310, 262);
-    const auto start = m_x->Pixels(header);
-    m_x->Click(At(24, 160));
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s))
-        << "the futures report shows no rb2705 row";
     // The header's right end: the last column's title is cut at the window's edge.
     const RECT edge = Frame(1560, 66, 1596, 80);
     ASSERT_TRUE(WaitStill(header, 20s));
@@ -107,6 +116,76 @@ TEST_P(FirstViewOnTheDesktop, TheReportsThumbDraggedRightBringsItsLastColumnInto
     const bool scrolled = desktoptest::WaitUntil([&] { return m_x->Pixels(header) != before && Marks(edge) == 0; }, ShowLimit);
     KeepScreen("scrolled.png");
     EXPECT_TRUE(scrolled) << "the header did not scroll its last column into view";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The cell's maximise button sits in the report's top-right corner, over the end of the 时间
+// header. While the pointer is in the cell the button shows lit (its maximise glyph), not as a
+// blank block over the header; once the pointer has left the cell it is lit no more.
+TEST_P(FirstViewOnTheDesktop, TheCellsCornerButtonShowsItsGlyphOverTheReportsLastHeader)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(ShowTheFuturesReport());
+    ASSERT_TRUE(WaitStill(Frame(60, 62, 1600, 80), 20s));
+    // The button: 14 pixels square, 2 inside the cell's top-right corner.
+    const RECT button = Frame(1581, 67, 1595, 81);
+    const auto lit = [&] {
+        std::size_t light = 0;
+        for (const std::uint32_t p : m_x->Pixels(button))
+            light += ((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200;
+        return light;
+    };
+    MoveTo(At(800, 500));
+    std::size_t glyph = 0;
+    const bool shown = desktoptest::WaitUntil([&] { return (glyph = lit()) >= 12; }, ShowLimit);
+    KeepScreen("in-cell.png");
+    EXPECT_TRUE(shown) << glyph << " light pixels in the button";
+    EXPECT_LT(Pixels(button, 0x50505A), 20u) << "a blank block covers the header's end";
+
+    MoveTo(At(24, 500));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return lit() == 0; }, ShowLimit)) << "the button stays lit";
+    KeepScreen("left-cell.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The report row's 周期同列 (its context menu's third item, chosen with the keys) replaces the
+// report by the multi-cycle window: each of its four cells shows the contract's chart.
+TEST_P(FirstViewOnTheDesktop, TheMultiCycleWindowShowsAChartInEachOfItsCells)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(ShowTheFuturesReport());
+    const auto windows = Windows();
+    m_x->Click(At(275, 253), 3);
+    const auto shown = WaitNew(windows);
+    ASSERT_TRUE(shown) << DescribeWindows();
+    const auto menu = Settled(shown->xid);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    KeepScreen("report-menu.png");
+    for (int i = 0; i < 3; ++i) m_x->Tap(XK_Down);
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
+    MoveTo(At(24, 400));
+
+    // The grid under the window's button bar, two by two; each cell's inside, away from its
+    // border and title.
+    const RECT grid = Frame(60, 90, 1596, 850);
+    const int midX = (grid.left + grid.right) / 2, midY = (grid.top + grid.bottom) / 2;
+    const RECT cells[] = { { grid.left + 30, grid.top + 40, midX - 30, midY - 30 },
+                           { midX + 30, grid.top + 40, grid.right - 30, midY - 30 },
+                           { grid.left + 30, midY + 40, midX - 30, grid.bottom - 30 },
+                           { midX + 30, midY + 40, grid.right - 30, grid.bottom - 30 } };
+    std::vector<std::size_t> marks(4);
+    const bool drawn = desktoptest::WaitUntil([&] {
+        for (size_t i = 0; i < 4; ++i) marks[i] = Marks(cells[i]);
+        return std::all_of(marks.begin(), marks.end(), [](std::size_t m) { return m >= 1000; });
+    }, 30s);
+    KeepScreen("cycles.png");
+    EXPECT_TRUE(drawn) << "marks in the four cells: " << marks[0] << ", " << marks[1] << ", " << marks[2] << ", " << marks[3]
+                       << "\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }

@@ -210,7 +210,8 @@ public:
 private:
     void ReadOptions(const TextParams& params);
     void ReadMultiCycleIndex(const Json::Value& table);
-    // The cycle list of the current page size; null when there is none.
+    // The cycle list of the current page size: the options' list, or the built-in one when the
+    // options list none (or an empty one) for that size.
     const std::vector<std::wstring>* CycleList() const;
     Veko::Utility::Handle<Veko::Interface::ContentWindowI> MakeCellWindow(const std::wstring& type, TextParams& params);
     void SendWindowMgr(const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window);

@@ -354,6 +354,9 @@ private:
     std::vector<Veko::TrendPoint> m_trend;
     // What the last paint drew, for the chart's own checks.
     std::vector<std::wstring> m_timeLabels;
+    // Where the time labels' texts stand under the plot: the cursor's time label hides those it
+    // meets whole.
+    std::vector<RECT> m_timeLabelBoxes;
     int m_volumeBarCount { 0 };
     bool m_openInterestDrawn { false };
     // What the last paint showed and what this one shows; swapped after each paint.
