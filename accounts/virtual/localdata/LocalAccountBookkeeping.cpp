@@ -191,13 +191,19 @@ void LocalAccount::UpdateOrder(const Json::Value& entityAccountId, const Json::V
     const Json::Value orderData = MemberOf(order, L"OrderData");
     const bool net = JsonGetBool(order, L"NetPositionFlag", false);
 
+    const Json::Value flag = MemberOf(push, L"117");
+    const bool opening = flag == Json::Value(L"0");
+    const bool closing = flag == Json::Value(L"1") || flag == Json::Value(L"2");
     const int traded = StepInt(push, L"113");
     const int ordered = StepInt(orderData, L"130");
     int delta = 0;
-    if (ordered > 0 && traded > ordered) {
+    // A push that says neither open nor close would raise "VolumeTraded" without booking the
+    // volume anywhere, and the next sound push would then find nothing new: it books nothing.
+    const bool bookable = net || opening || closing;
+    if (bookable && ordered > 0 && traded > ordered) {
         WriteVAccountLine(30, L"虚拟账号[" + OwnerAccountID().toFastString() + L"] UpdateOrder[" +
                                   orderId.toFastString() + L"] TradedBeyondOrder " + StepText(push, L"113"));
-    } else {
+    } else if (bookable) {
         delta = ClampToInt(static_cast<std::int64_t>(traded) - JsonGetInt(order, L"VolumeTraded", 0));
     }
     if (delta > 0) {
@@ -210,9 +216,6 @@ void LocalAccount::UpdateOrder(const Json::Value& entityAccountId, const Json::V
     const Json::Value detail = MemberOf(order, L"PositionDetailID");
     const Json::Value tradePlanId = MemberOf(order, L"TradePlanID");
     const Json::Value foreignKey = MemberOf(order, L"ForeignKey");
-    const Json::Value flag = MemberOf(push, L"117");
-    const bool opening = flag == Json::Value(L"0");
-    const bool closing = flag == Json::Value(L"1") || flag == Json::Value(L"2");
 
     OnDataChanged();
     Json::Value body(Json::objectValue);
