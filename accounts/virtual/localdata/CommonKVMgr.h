@@ -70,6 +70,15 @@ public:
         }
     }
 
+    // The stored value itself, or null when either key is missing; valid until the next change.
+    Value* Find(const Key& outer, const Key& inner)
+    {
+        const auto found = m_data.find(outer);
+        if (found == m_data.end()) return nullptr;
+        const auto entry = found->second.find(inner);
+        return entry == found->second.end() ? nullptr : &entry->second;
+    }
+
     // The inner map of one outer key, created when missing (for storage and bulk edits).
     InnerMap& Inner(const Key& outer) { return m_data[outer]; }
     const std::map<Key, InnerMap>& Data() const { return m_data; }

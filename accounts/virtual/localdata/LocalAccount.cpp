@@ -1,5 +1,7 @@
 #include "virtual/localdata/LocalAccount.h"
 
+#include <cwchar>
+
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/util/JsonGetters.h"
@@ -15,9 +17,13 @@ namespace {
 void OrderFilterSet(const LocalAccount::KVMgr& orders, const wchar_t* member, const Json::Value& value,
                     LocalAccount::RecordSet& out)
 {
-    for (const auto& [entity, inner] : orders.Data())
-        for (const auto& [orderId, record] : inner)
-            if (MemberOf(record, member) == value) out.insert(record);
+    const std::size_t length = std::wcslen(member);
+    for (const auto& [entity, inner] : orders.Data()) {
+        for (const auto& [orderId, record] : inner) {
+            const Json::Value* found = record.isObject() ? record.find(member, member + length) : nullptr;
+            if (found ? *found == value : value.isNull()) out.insert(record);
+        }
+    }
 }
 
 }  // namespace

@@ -186,16 +186,18 @@ void LocalAccount::RejectPreOrder(const Json::Value& entityAccountId, const Json
 
 void LocalAccount::UpdateOrder(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& push)
 {
-    if (!Orders.Has(entityAccountId, orderId) || !push.isObject()) return;
-    Json::Value& order = Orders.Inner(entityAccountId)[orderId];
-    const Json::Value orderData = MemberOf(order, L"OrderData");
+    Json::Value* stored = push.isObject() ? Orders.Find(entityAccountId, orderId) : nullptr;
+    if (!stored || !stored->isObject()) return;
+    Json::Value& order = *stored;
     const bool net = JsonGetBool(order, L"NetPositionFlag", false);
+    const Json::Value* orderData = order.find(L"OrderData", L"OrderData" + 9);
+    const int ordered = orderData ? StepInt(*orderData, L"130") : 0;
+    const bool closingOrder = orderData && IsClosing(*orderData);
 
     const Json::Value flag = MemberOf(push, L"117");
     const bool opening = flag == Json::Value(L"0");
     const bool closing = flag == Json::Value(L"1") || flag == Json::Value(L"2");
     const int traded = StepInt(push, L"113");
-    const int ordered = StepInt(orderData, L"130");
     int delta = 0;
     // A push that says neither open nor close would raise "VolumeTraded" without booking the
     // volume anywhere, and the next sound push would then find nothing new: it books nothing.
@@ -208,7 +210,7 @@ void LocalAccount::UpdateOrder(const Json::Value& entityAccountId, const Json::V
     }
     if (delta > 0) {
         order[L"VolumeTraded"] = traded;
-        if (!net && IsClosing(orderData) && order.isMember(OrderFrozen))
+        if (!net && closingOrder && order.isMember(OrderFrozen))
             order[OrderFrozen] = std::max(JsonGetInt(order, OrderFrozen, 0) - delta, 0);
     }
 
@@ -250,8 +252,9 @@ void LocalAccount::AddTrade(const Json::Value& entityAccountId, const Json::Valu
     const bool net = AskNetFlag(FindEntityAccountOf(entityAccountId), trade);
     // Closing fills of accounts without net positions come in through UpdateOrder.
     if (!net && !IsOpening(trade)) return;
-    if (!Orders.Has(entityAccountId, orderId)) return;
-    Json::Value& order = Orders.Inner(entityAccountId)[orderId];
+    Json::Value* stored = Orders.Find(entityAccountId, orderId);
+    if (!stored || !stored->isObject()) return;
+    Json::Value& order = *stored;
 
     int volume = StepInt(trade, L"113");
     bool priceIsNumber = true;
@@ -288,9 +291,9 @@ void LocalAccount::AddTrade(const Json::Value& entityAccountId, const Json::Valu
 void LocalAccount::FinishOrder(const Json::Value& entityAccountId, const Json::Value& orderId,
                                const std::wstring& status)
 {
-    if (!Orders.Has(entityAccountId, orderId)) return;
-    Json::Value& order = Orders.Inner(entityAccountId)[orderId];
-    if (order.isNull()) return;
+    Json::Value* stored = Orders.Find(entityAccountId, orderId);
+    if (!stored || !stored->isObject()) return;
+    Json::Value& order = *stored;
     const Json::Value orderData = MemberOf(order, L"OrderData");
     const Json::Value detail = MemberOf(order, L"PositionDetailID");
     const bool net = JsonGetBool(order, L"NetPositionFlag", false);
