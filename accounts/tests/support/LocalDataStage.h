@@ -11,9 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../../controls/tests/account_fakes.h"
-#include "../../../sdk/tests/component/ComponentFakes.h"
-#include "sdk/component/LogServiceI.h"
+#include "GatewayStage.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/VirtualAccountI.h"
 
@@ -117,28 +115,15 @@ struct SystemLogLine {
     std::wstring text;
 };
 
-class SystemLog : public Veko::Kernel::ServiceInterface, public Veko::Interface::LogServiceI {
+// The gateway's log, keeping the system-log lines too.
+class SystemLog : public RecordingLog {
 public:
-    SystemLog() : ServiceInterface(L"Veko.Platform.Service.Log", 1) {}
     void WriteLog(int id, unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
                   const std::wstring&) override
     {
         std::lock_guard guard(m_lock);
         lines.push_back({ id, level, tag, module, text });
     }
-    int CreateLogger(const Json::Value&) override { return 0; }
-    void CloseLogger(int) override {}
-    unsigned char GetLogLevel(int) override { return 0; }
-    void StartOrderTrace() override {}
-    void StopOrderTrace() override {}
-    void SaveOrderTrace(const wchar_t*) override {}
-    void AddOrderTraceNode(int, int, int) override {}
-    void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
-    void Reserved9(std::int32_t, const Json::Value&, const std::wstring&, const std::wstring&,
-                   const std::wstring&) override
-    {
-    }
-    void WriteToSystemLog(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 
     std::vector<SystemLogLine> lines;
 
