@@ -8,6 +8,7 @@
 // serialises them; the change messages it posts are delivered later by the centre.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
