@@ -19,8 +19,8 @@ namespace accounttest {
 
 using Veko::Utility::Handle;
 
-// A broker account: "NetPositionFlag" answers `net`; "GetPositionKey" answers the order's "48"
-// and "112" with a "742" the local data must drop; the status carries "TradeDate".
+// A broker account: "NetPositionFlag" answers `net`; "GetPositionKey" answers those of the
+// order's "48", "63" and "112" it has, with a "742" the local data must drop; the status carries "TradeDate".
 class LocalDataAccount : public FakeAccount {
 public:
     explicit LocalDataAccount(Json::Value id) : FakeAccount(std::move(id), Json::Value()) {}
@@ -36,8 +36,8 @@ public:
         if (type == Json::Value(L"NetPositionFlag")) return netAnswer.isNull() ? Json::Value(net) : netAnswer;
         if (type == Json::Value(L"GetPositionKey")) {
             Json::Value key(Json::objectValue);
-            key[L"48"] = parameters.isObject() ? parameters.get(L"48", Json::Value()) : Json::Value();
-            key[L"112"] = parameters.isObject() ? parameters.get(L"112", Json::Value()) : Json::Value();
+            for (const wchar_t* field : { L"48", L"63", L"112" })
+                if (parameters.isObject() && parameters.isMember(field)) key[field] = parameters[field];
             key[L"742"] = L"session";
             return key;
         }
@@ -177,7 +177,8 @@ public:
     void ClearPosted() { centre->calls.clear(); }
 
     Handle<componenttest::RecordingMsgCenter> centre { new componenttest::RecordingMsgCenter };
-    Handle<FakeAccountMgr> manager { new FakeAccountMgr };
+    // Also the trade-API callback's answer sink, for the tests against the trade simulator.
+    Handle<SinkManager> manager { new SinkManager };
     Handle<SystemLog> log { new SystemLog };
     Handle<LocalDataAccount> account { new LocalDataAccount(EntityID(L"EA1")) };
 };
