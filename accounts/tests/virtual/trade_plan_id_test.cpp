@@ -1,0 +1,91 @@
+// Trade-plan ids: every new id passes the check, and any changed character, a lower-case
+// checksum or another shape fails it.
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <set>
+#include <string>
+
+#include "common/TradePlanID.h"
+
+namespace tradeplanid_test {
+
+using Veko::Account::IsValidTradePlanID;
+using Veko::Account::NewTradePlanID;
+using Veko::Account::TradePlanCheckSum;
+
+TEST(TradePlanID, NewIdsPassAndAnyChangedCharacterFails)
+{
+    std::set<std::wstring> identities;
+    for (int i = 0; i < 1000; ++i) {
+        const Json::Value id = NewTradePlanID();
+        ASSERT_TRUE(IsValidTradePlanID(id)) << id.toFastString();
+        ASSERT_EQ(id[L"Type"].asString(), L"PlanID");
+        identities.insert(id[L"Identity"].asString());
+    }
+    EXPECT_EQ(identities.size(), 1000u);
+
+    const Json::Value id = NewTradePlanID();
+    for (const wchar_t* member : { L"Identity", L"CheckSum" }) {
+        const std::wstring text = id[member].asString();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            Json::Value changed = id;
+            std::wstring edited = text;
+            edited[i] = edited[i] == L'0' ? L'1' : L'0';
+            changed[member] = edited;
+            EXPECT_FALSE(IsValidTradePlanID(changed)) << member << " at " << i;
+        }
+    }
+    Json::Value lower = id;
+    std::wstring sum = id[L"CheckSum"].asString();
+    for (auto& c : sum) c = static_cast<wchar_t>(std::towlower(c));
+    lower[L"CheckSum"] = sum;
+    ASSERT_NE(sum, id[L"CheckSum"].asString());
+    EXPECT_FALSE(IsValidTradePlanID(lower));
+}
+
+// The digest is over the UTF-16LE bytes of the text (two bytes a character, not four); the
+// compact JSON texts end in the writer's line feed.
+TEST(TradePlanID, CheckSumIsTheUpperCaseMd5OfTheUtf16Text)
+{
+    EXPECT_EQ(TradePlanCheckSum(L"abc"), L"5783A883A756F441EA485665B069F6DA");
+    EXPECT_EQ(TradePlanCheckSum(L""), L"98235C728A07ABB55AB22EBB56497045");
+}
+
+TEST(TradePlanID, CheckTakesOnlyPlanObjects)
+{
+    Json::Value good = NewTradePlanID();
+    Json::Value otherType = good;
+    otherType[L"Type"] = L"VAccountID";
+    Json::Value typeNumber = good;
+    typeNumber[L"Type"] = 1;
+    Json::Value noType = good;
+    noType.removeMember(L"Type");
+    Json::Value noSum = good;
+    noSum.removeMember(L"CheckSum");
+    // A missing identity reads as the empty text, so its checksum is that of "".
+    Json::Value emptyIdentity(Json::objectValue);
+    emptyIdentity[L"Type"] = L"PlanID";
+    emptyIdentity[L"CheckSum"] = TradePlanCheckSum(L"");
+    Json::Value numberIdentity = emptyIdentity;
+    numberIdentity[L"Identity"] = 5;
+
+    const struct {
+        const char* name;
+        Json::Value id;
+        bool valid;
+    } cases[] = {
+        { "null", Json::Value(), false },
+        { "text", Json::Value(good[L"Identity"]), false },
+        { "array", Json::Value(Json::arrayValue), false },
+        { "other type", otherType, false },
+        { "type not a text", typeNumber, false },
+        { "no type", noType, false },
+        { "no checksum", noSum, false },
+        { "no identity", emptyIdentity, true },
+        { "identity not a text", numberIdentity, true },
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValidTradePlanID(c.id), c.valid) << c.name;
+}
+
+}  // namespace tradeplanid_test

@@ -1,0 +1,333 @@
+#include "virtual/localdata/LocalAccount.h"
+
+#include <cwchar>
+
+#include "common/TradePlanID.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/util/JsonGetters.h"
+#include "sdk/util/ModuleInfo.h"
+#include "virtual/localdata/LocalDataServices.h"
+#include "virtual/localdata/StepFields.h"
+#include "virtual/localdata/VAccountMessages.h"
+
+namespace Veko::Account {
+
+namespace {
+
+void OrderFilterSet(const LocalAccount::KVMgr& orders, const wchar_t* member, const Json::Value& value,
+                    LocalAccount::RecordSet& out)
+{
+    const std::size_t length = std::wcslen(member);
+    for (const auto& [entity, inner] : orders.Data()) {
+        for (const auto& [orderId, record] : inner) {
+            const Json::Value* found = record.isObject() ? record.find(member, member + length) : nullptr;
+            if (found ? *found == value : value.isNull()) out.insert(record);
+        }
+    }
+}
+
+}  // namespace
+
+// ---- messages
+
+Json::Value LocalAccount::OwnerAccountID() const { return m_owner ? m_owner->GetAccountID() : Json::Value(); }
+
+void LocalAccount::Post(std::uint32_t msgId, Json::Value&& body) const { PostJsonMsgMove(msgId, std::move(body)); }
+
+void LocalAccount::OnDataChanged()
+{
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = OwnerAccountID();
+    Post(VAccountDataChangedMsg, std::move(body));
+}
+
+void LocalAccount::PostDetailChanged(const Json::Value& positionDetailId) const
+{
+    const Json::Value* detail = FindDetail(positionDetailId);
+    PostDetailChangedOf(positionDetailId, detail ? MemberOf(*detail, L"TradePlanID") : Json::Value(),
+                        detail ? MemberOf(*detail, L"EntityAccountID") : Json::Value());
+}
+
+void LocalAccount::PostDetailChangedOf(const Json::Value& positionDetailId, const Json::Value& tradePlanId,
+                                       const Json::Value& entityAccountId) const
+{
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = OwnerAccountID();
+    body[L"TradePlanID"] = tradePlanId;
+    body[L"EntityAccountID"] = entityAccountId;
+    body[L"PositionDetailID"] = positionDetailId;
+    Post(VAccountPositionDetailChangedMsg, std::move(body));
+}
+
+void LocalAccount::PostDetailDeleted(const Json::Value& positionDetailId) const
+{
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = OwnerAccountID();
+    body[L"PositionDetailID"] = positionDetailId;
+    Post(VAccountPositionDetailDeletedMsg, std::move(body));
+}
+
+// ---- orders
+
+Json::Value LocalAccount::GetOrder(const Json::Value& entityAccountId, const Json::Value& orderId) const
+{
+    return Orders.Get(entityAccountId, orderId);
+}
+
+LocalAccount::RecordSet LocalAccount::GetAllOrders() const { return Orders.GetAll(); }
+
+// The same records as filtering GetAllOrders, without building the whole set first.
+LocalAccount::RecordSet LocalAccount::GetOrdersByTradePlan(const Json::Value& tradePlanId) const
+{
+    RecordSet out;
+    OrderFilterSet(Orders, L"TradePlanID", tradePlanId, out);
+    return out;
+}
+
+LocalAccount::RecordSet LocalAccount::GetOrdersByPositionDetail(const Json::Value& positionDetailId) const
+{
+    RecordSet out;
+    OrderFilterSet(Orders, L"PositionDetailID", positionDetailId, out);
+    return out;
+}
+
+Json::Value LocalAccount::GetTradePlanIDOf(const Json::Value& query) const
+{
+    if (!query.isObject()) return {};
+    if (query.isMember(L"EntityAccountID") && query.isMember(L"OrderID"))
+        return MemberOf(Orders.Get(query[L"EntityAccountID"], query[L"OrderID"]), L"TradePlanID");
+    if (query.isMember(L"PositionDetailID")) return GetDetailTradePlanID(query[L"PositionDetailID"]);
+    return {};
+}
+
+int LocalAccount::RetireOrderOperator::Operate(const Json::Value&, const Json::Value& order)
+{
+    const int orderDate = JsonGetInt(order, L"TradeDate", 0);
+    const auto account = FindEntityAccountOf(MemberOf(order, L"EntityAccountID"));
+    if (!account) return 0;
+    const int accountDate = JsonGetInt(account->GetStatus(), L"TradeDate", 0);
+    return accountDate != 0 && orderDate < accountDate ? -1 : 0;
+}
+
+void LocalAccount::RetireOrders()
+{
+    const Utility::Handle<KVMgr::BaseDataOperator> retire(new RetireOrderOperator);
+    Orders.ForEach(retire);
+    OnDataChanged();
+}
+
+// ---- position details
+
+Json::Value* LocalAccount::FindDetail(const Json::Value& positionDetailId)
+{
+    const auto found = PositionDetails.find(positionDetailId);
+    return found == PositionDetails.end() ? nullptr : &found->second;
+}
+
+const Json::Value* LocalAccount::FindDetail(const Json::Value& positionDetailId) const
+{
+    const auto found = PositionDetails.find(positionDetailId);
+    return found == PositionDetails.end() ? nullptr : &found->second;
+}
+
+// Moves the id from the old plan's set (an emptied set stays) into the new plan's.
+void LocalAccount::IndexDetail(const Json::Value& positionDetailId, const Json::Value& oldPlan,
+                               const Json::Value& newPlan)
+{
+    if (oldPlan == newPlan) return;
+    const auto old = PlanDetailIndex.find(oldPlan);
+    if (old != PlanDetailIndex.end()) old->second.erase(positionDetailId);
+    PlanDetailIndex[newPlan].insert(positionDetailId);
+    DetailPlanIndex[positionDetailId] = newPlan;
+}
+
+Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, const Json::Value& entityAccountId,
+                                            int volume, const Json::Value& order, const Json::Value& userData)
+{
+    if (!IsValidTradePlanID(tradePlanId)) return {};
+    const Json::Value id(CreateGuidString());
+    Json::Value record(Json::objectValue);
+    record[L"EntityAccountID"] = entityAccountId;
+    record[L"TradePlanID"] = tradePlanId;
+    record[L"PositionDetailID"] = id;
+    record[L"PositionKey"] = MakePositionKey(entityAccountId, order);
+    record[L"VolumeOriginal"] = volume;
+    record[L"VolumeFrozen"] = 0;
+    record[L"VolumeFrozenByOrder"] = 0;
+    record[L"VolumeCalculated"] = 0;
+    record[L"Volume"] = 0;
+    record[L"OpenCost"] = 0.0;
+    record[L"UserData"] = userData;
+    PositionDetails[id] = std::move(record);
+    PlanDetailIndex[tradePlanId].insert(id);
+    DetailPlanIndex[id] = tradePlanId;
+    OnDataChanged();
+
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = OwnerAccountID();
+    body[L"TradePlanID"] = tradePlanId;
+    body[L"EntityAccountID"] = entityAccountId;
+    body[L"PositionDetailID"] = id;
+    Post(VAccountPositionDetailAddedMsg, std::move(body));
+    return id;
+}
+
+bool LocalAccount::SetPosition(const Json::Value& positionDetailId, const Json::Value& record)
+{
+    if (!record.isObject() || !record.isMember(L"TradePlanID")) {
+        WriteVAccountLine(20, L"虚拟账号[" + OwnerAccountID().toFastString() + L"] SetPosition[" +
+                                  positionDetailId.toFastString() + L"] NoTradePlan");
+        return false;
+    }
+    Json::Value* stored = FindDetail(positionDetailId);
+    if (!stored) {
+        PositionDetails[positionDetailId] = record;
+    } else {
+        const Json::Value oldPlan = MemberOf(*stored, L"TradePlanID");
+        *stored = record;
+        IndexDetail(positionDetailId, oldPlan, record[L"TradePlanID"]);
+    }
+    OnDataChanged();
+    PostDetailChanged(positionDetailId);
+    return true;
+}
+
+bool LocalAccount::MovePositionDetail(const Json::Value& positionDetailId, const Json::Value& tradePlanId)
+{
+    Json::Value* stored = FindDetail(positionDetailId);
+    if (!stored) return false;
+    const Json::Value oldPlan = MemberOf(*stored, L"TradePlanID");
+    (*stored)[L"TradePlanID"] = tradePlanId;
+    IndexDetail(positionDetailId, oldPlan, tradePlanId);
+    OnDataChanged();
+    PostDetailChanged(positionDetailId);
+    return true;
+}
+
+bool LocalAccount::DeletePositionDetail(const Json::Value& positionDetailId)
+{
+    const auto found = PositionDetails.find(positionDetailId);
+    if (found == PositionDetails.end()) return false;
+    PositionDetails.erase(found);
+    const auto plan = DetailPlanIndex.find(positionDetailId);
+    if (plan != DetailPlanIndex.end()) {
+        const auto set = PlanDetailIndex.find(plan->second);
+        if (set != PlanDetailIndex.end()) {
+            set->second.erase(positionDetailId);
+            if (set->second.empty()) PlanDetailIndex.erase(set);
+        }
+        DetailPlanIndex.erase(plan);
+    }
+    OnDataChanged();
+    PostDetailDeleted(positionDetailId);
+    return true;
+}
+
+bool LocalAccount::DeleteTradePlanDetails(const Json::Value& tradePlanId)
+{
+    const auto found = PlanDetailIndex.find(tradePlanId);
+    if (found == PlanDetailIndex.end()) return false;
+    const IdSet ids = std::move(found->second);
+    PlanDetailIndex.erase(found);
+    for (const Json::Value& id : ids) {
+        PositionDetails.erase(id);
+        DetailPlanIndex.erase(id);
+        PostDetailDeleted(id);
+    }
+    OnDataChanged();
+    return true;
+}
+
+void LocalAccount::TouchPositionDetail(const Json::Value& positionDetailId)
+{
+    OnDataChanged();
+    PostDetailChanged(positionDetailId);
+}
+
+Json::Value LocalAccount::GetPositionDetail(const Json::Value& positionDetailId) const
+{
+    const Json::Value* detail = FindDetail(positionDetailId);
+    return detail ? *detail : Json::Value();
+}
+
+LocalAccount::RecordSet LocalAccount::GetAllPositionDetails() const
+{
+    RecordSet all;
+    for (const auto& [id, record] : PositionDetails) all.insert(record);
+    return all;
+}
+
+LocalAccount::RecordSet LocalAccount::GetPlanDetails(const Json::Value& tradePlanId) const
+{
+    RecordSet records;
+    for (const Json::Value& id : GetPlanDetailIDs(tradePlanId)) records.insert(GetPositionDetail(id));
+    return records;
+}
+
+LocalAccount::IdSet LocalAccount::GetPlanDetailIDs(const Json::Value& tradePlanId) const
+{
+    const auto found = PlanDetailIndex.find(tradePlanId);
+    return found == PlanDetailIndex.end() ? IdSet() : found->second;
+}
+
+Json::Value LocalAccount::GetDetailTradePlanID(const Json::Value& positionDetailId) const
+{
+    const auto found = DetailPlanIndex.find(positionDetailId);
+    return found == DetailPlanIndex.end() ? Json::Value() : found->second;
+}
+
+Json::Value LocalAccount::FindDetailByKey(const Json::Value& tradePlanId, const Json::Value& positionKey) const
+{
+    const auto found = PlanDetailIndex.find(tradePlanId);
+    if (found == PlanDetailIndex.end()) return {};
+    for (const Json::Value& id : found->second)
+        if (GetRecordPositionKey(GetPositionDetail(id)) == positionKey) return id;
+    return {};
+}
+
+Json::Value LocalAccount::GetRecordPositionKey(const Json::Value& record) { return MemberOf(record, L"PositionKey"); }
+
+Json::Value LocalAccount::MakePositionKey(const Json::Value& entityAccountId, const Json::Value& order)
+{
+    const auto account = FindEntityAccountOf(entityAccountId);
+    if (!account) return {};
+    Json::Value key = account->GetData(Json::Value(L"GetPositionKey"), order);
+    if (key.isObject()) key.removeMember(L"742");
+    return key;
+}
+
+int LocalAccount::CompareDirection(const Json::Value& positionDetailId, const Json::Value& direction) const
+{
+    const Json::Value* detail = FindDetail(positionDetailId);
+    if (!detail) return 0;
+    return MemberOf(GetRecordPositionKey(*detail), L"112") == direction ? 1 : -1;
+}
+
+// ---- trade plans
+
+void LocalAccount::SetTradePlan(const Json::Value& tradePlanId, const Json::Value& plan)
+{
+    Json::Value record = plan.isObject() ? plan : Json::Value(Json::objectValue);
+    record[L"TradePlanID"] = tradePlanId;
+    TradePlans[tradePlanId] = std::move(record);
+    OnDataChanged();
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = OwnerAccountID();
+    body[L"TradePlanID"] = tradePlanId;
+    Post(VAccountTradePlanChangedMsg, std::move(body));
+}
+
+Json::Value LocalAccount::GetTradePlan(const Json::Value& tradePlanId) const
+{
+    const auto found = TradePlans.find(tradePlanId);
+    return found == TradePlans.end() ? Json::Value() : found->second;
+}
+
+LocalAccount::RecordSet LocalAccount::GetTradePlans() const
+{
+    RecordSet all;
+    for (const auto& [id, record] : TradePlans) all.insert(record);
+    return all;
+}
+
+}  // namespace Veko::Account

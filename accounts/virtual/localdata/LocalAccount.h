@@ -1,0 +1,147 @@
+// The data a virtual account keeps of its own beside its broker accounts: the orders it sent
+// (pre-orders until the broker gives an order id), its position details and trade plans, two
+// indexes between plans and details, the orders still open on each detail, and the bookkeeping
+// that turns order and trade pushes into detail volumes and opening costs.
+//
+// Threads: none of its own and no lock. Every call comes under the owning virtual account's
+// data lock (broker events from the message-centre workers, callers, executors), which
+// serialises them; the change messages it posts are delivered later by the centre.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "sdk/component/VirtualAccountI.h"
+#include "sdk/json/value.h"
+#include "virtual/localdata/CommonKVMgr.h"
+
+namespace Veko::Account {
+
+class LocalAccount {
+public:
+    using KVMgr = CommonKVMgr<Json::Value, Json::Value>;
+    using RecordSet = std::set<Json::Value>;
+    using IdSet = std::set<Json::Value>;
+    using OrderWatch = std::pair<Json::Value, Json::Value>;  // (EntityAccountID, RequestNo or OrderID)
+
+    // Removes, from Orders, records of a trading day before their broker account's current one.
+    class RetireOrderOperator : public KVMgr::BaseDataOperator {
+    public:
+        int Operate(const Json::Value& key, const Json::Value& order) override;
+    };
+
+    LocalAccount() = default;
+    virtual ~LocalAccount() = default;
+    LocalAccount(const LocalAccount&) = delete;
+    LocalAccount& operator=(const LocalAccount&) = delete;
+
+    // Storage reads and writes the containers; the base keeps nothing on disk.
+    virtual void Load() {}
+    virtual void Save() {}
+    // Posts the data-changed message; storage wakes its writer first.
+    virtual void OnDataChanged();
+
+    void SetOwner(Interface::VirtualAccountI* owner) { m_owner = owner; }
+    Interface::VirtualAccountI* GetOwner() const { return m_owner; }
+
+    // Orders.
+    Json::Value GetOrder(const Json::Value& entityAccountId, const Json::Value& orderId) const;
+    RecordSet GetAllOrders() const;
+    RecordSet GetOrdersByTradePlan(const Json::Value& tradePlanId) const;
+    RecordSet GetOrdersByPositionDetail(const Json::Value& positionDetailId) const;
+    Json::Value GetTradePlanIDOf(const Json::Value& query) const;
+    void RetireOrders();
+
+    // Position details.
+    Json::Value AddPositionDetail(const Json::Value& tradePlanId, const Json::Value& entityAccountId, int volume,
+                                  const Json::Value& order, const Json::Value& userData);
+    bool SetPosition(const Json::Value& positionDetailId, const Json::Value& record);
+    bool MovePositionDetail(const Json::Value& positionDetailId, const Json::Value& tradePlanId);
+    bool DeletePositionDetail(const Json::Value& positionDetailId);
+    bool DeleteTradePlanDetails(const Json::Value& tradePlanId);
+    void TouchPositionDetail(const Json::Value& positionDetailId);
+    Json::Value GetPositionDetail(const Json::Value& positionDetailId) const;
+    RecordSet GetAllPositionDetails() const;
+    RecordSet GetPlanDetails(const Json::Value& tradePlanId) const;
+    IdSet GetPlanDetailIDs(const Json::Value& tradePlanId) const;
+    Json::Value GetDetailTradePlanID(const Json::Value& positionDetailId) const;
+    Json::Value FindDetailByKey(const Json::Value& tradePlanId, const Json::Value& positionKey) const;
+    static Json::Value GetRecordPositionKey(const Json::Value& record);
+    static Json::Value MakePositionKey(const Json::Value& entityAccountId, const Json::Value& order);
+    int CompareDirection(const Json::Value& positionDetailId, const Json::Value& direction) const;
+
+    // Trade plans.
+    void SetTradePlan(const Json::Value& tradePlanId, const Json::Value& plan);
+    Json::Value GetTradePlan(const Json::Value& tradePlanId) const;
+    RecordSet GetTradePlans() const;
+
+    // Bookkeeping from the broker's answers and pushes.
+    void AddPreOrder(const Json::Value& entityAccountId, const Json::Value& requestNo, const Json::Value& orderData,
+                     const Json::Value& tradePlanId, const Json::Value& positionDetailId,
+                     const Json::Value& foreignKey);
+    bool AcceptOrder(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId);
+    void RejectPreOrder(const Json::Value& entityAccountId, const Json::Value& requestNo);
+    void UpdateOrder(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& push);
+    void AddTrade(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& trade);
+    void FinishOrder(const Json::Value& entityAccountId, const Json::Value& orderId, const std::wstring& status);
+    void ClearPreOrders(const Json::Value& entityAccountId);
+
+    // Volume operations of one detail.
+    bool IncreaseVolume(const Json::Value& positionDetailId, int volume);
+    int ReduceVolume(const Json::Value& positionDetailId, int volume);
+    int ReduceNetVolume(const Json::Value& positionDetailId, int volume);
+    void ReducePlanVolume(const Json::Value& tradePlanId, const Json::Value& positionKey, int volume);
+    bool AddOpenTrade(const Json::Value& positionDetailId, int volume, double price);
+    bool AddNetTrade(const Json::Value& positionDetailId, int signedVolume, double price);
+    int FreezeVolume(const Json::Value& positionDetailId, const std::wstring& member, int volume);
+    bool UnfreezeVolume(const Json::Value& positionDetailId, const std::wstring& member, int volume);
+    int GetValidVolume(const Json::Value& positionDetailId, bool ignoreFrozen) const;
+    static int GetAccountAvailableVolume(const Json::Value& entityAccountId, const Json::Value& positionKey);
+    static Json::Value OppositeDirection(const Json::Value& direction);
+
+    // Establishment of a detail once its orders are done and its fills are in.
+    void PreEstablish(const Json::Value& positionDetailId, const Json::Value& foreignKey);
+    bool IsReadyToEstablish(const Json::Value& positionDetailId) const;
+    bool IsVolumeComplete(const Json::Value& positionDetailId) const;
+    void Establish(const Json::Value& positionDetailId);
+    void RemoveOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
+                          const Json::Value& positionDetailId);
+
+    static bool IsNotFailedStatus(const Json::Value& record);
+    static bool IsFinalStatus(const Json::Value& record);
+
+private:
+    Interface::VirtualAccountI* m_owner { nullptr };
+
+public:
+    // The containers, for the storage and for the owner's locks (which hand out references).
+    KVMgr PreOrders;
+    KVMgr Orders;
+    std::map<Json::Value, Json::Value> PositionDetails;
+    std::map<Json::Value, Json::Value> TradePlans;
+    std::map<Json::Value, Json::Value> DetailPlanIndex;
+    std::map<Json::Value, IdSet> PlanDetailIndex;
+    std::map<Json::Value, std::set<OrderWatch>> OrderWatchs;
+
+protected:
+    Json::Value OwnerAccountID() const;
+    void Post(std::uint32_t msgId, Json::Value&& body) const;
+    void PostDetailChanged(const Json::Value& positionDetailId) const;
+    void PostDetailChangedOf(const Json::Value& positionDetailId, const Json::Value& tradePlanId,
+                             const Json::Value& entityAccountId) const;
+    void PostDetailDeleted(const Json::Value& positionDetailId) const;
+    void AddOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
+                       const Json::Value& positionDetailId);
+    Json::Value* FindDetail(const Json::Value& positionDetailId);
+    const Json::Value* FindDetail(const Json::Value& positionDetailId) const;
+    void IndexDetail(const Json::Value& positionDetailId, const Json::Value& oldPlan, const Json::Value& newPlan);
+    void EstablishIfReady(const Json::Value& positionDetailId);
+    // Whether an order of the broker account closes (open/close flag "1" or "2").
+    static bool IsClosing(const Json::Value& orderData);
+    static bool IsOpening(const Json::Value& orderData);
+};
+
+}  // namespace Veko::Account

@@ -1,0 +1,23 @@
+#include "virtual/localdata/LocalDataServices.h"
+
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/LogServiceI.h"
+#include "sdk/component/ServiceGetter.h"
+
+namespace Veko::Account {
+
+Utility::Handle<Interface::EntityAccountI> FindEntityAccountOf(const Json::Value& entityAccountId)
+{
+    const auto manager = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
+    if (!manager) return {};
+    return manager->GetEntityAccount(entityAccountId);
+}
+
+void WriteVAccountLine(unsigned char level, const std::wstring& text)
+{
+    const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">();
+    if (!log) return;
+    log->WriteLog(1000, level, 1000, VAccountLogCategory, text, std::wstring());
+}
+
+}  // namespace Veko::Account

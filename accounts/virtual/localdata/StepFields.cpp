@@ -1,0 +1,74 @@
+#include "virtual/localdata/StepFields.h"
+
+#include <climits>
+#include <cmath>
+#include <cwchar>
+
+#include "platform/crt.h"
+
+namespace Veko::Account {
+
+namespace {
+
+const Json::Value* Find(const Json::Value& record, const wchar_t* field)
+{
+    if (!record.isObject()) return nullptr;
+    return record.find(field, field + std::wcslen(field));
+}
+
+int Clamp(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+int StepInt(const Json::Value& record, const wchar_t* field)
+{
+    const Json::Value* member = Find(record, field);
+    if (!member) return 0;
+    if (member->isString()) return _wtoi(member->asCString());
+    if (member->isIntegral()) {
+        if (member->isInt64()) {
+            const auto value = member->asInt64();
+            return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+        }
+        return INT_MAX;
+    }
+    if (member->isDouble()) return Clamp(member->asDouble());
+    return 0;
+}
+
+double StepReal(const Json::Value& record, const wchar_t* field, bool* number)
+{
+    if (number) *number = true;
+    const Json::Value* member = Find(record, field);
+    if (!member) return 0.0;
+    if (member->isString()) {
+        const wchar_t* text = member->asCString();
+        const wchar_t* end = text;
+        const double value = platform::WcsToDouble(text, &end);
+        if (number) *number = end != text;
+        return value;
+    }
+    if (member->isDouble() || member->isIntegral()) return member->asDouble();
+    if (number) *number = false;
+    return 0.0;
+}
+
+std::wstring StepText(const Json::Value& record, const wchar_t* field)
+{
+    const Json::Value* member = Find(record, field);
+    return member && member->isString() ? member->asString() : std::wstring();
+}
+
+Json::Value MemberOf(const Json::Value& record, const wchar_t* field)
+{
+    const Json::Value* member = Find(record, field);
+    return member ? *member : Json::Value();
+}
+
+}  // namespace Veko::Account
