@@ -263,6 +263,22 @@ TEST_F(ScriptedFrontTest, SendersOnManyThreadsKeepEachFrameWhole)
     EXPECT_EQ(received, sent);
 }
 
+TEST_F(ScriptedFrontTest, ASendTheFrontNeverTakesFailsAfterItsTimeOutAndTheLinkEndsWith4097)
+{
+    ScriptedFront front(BuildTreeKey(), Answer::Vkts, true);
+    Link(front);
+    front.Stall(true);
+    const std::string text = RandomBytes(4000, 3);
+    int sent = 0;
+    while (sent < 4000 && api->SendRequest(6021, text.data(), int(text.size())) == 0) ++sent;
+    EXPECT_LT(sent, 4000);
+    // The sender shut the link down; the connection thread closes it and says so.
+    ASSERT_TRUE(spi.WaitForCalls(2));
+    EXPECT_EQ(SpiNames()[1], "OnFrontDisconnected 4097");
+    EXPECT_EQ(api->SendRequest(6021, text.data(), int(text.size())), -1);
+    front.Stall(false);
+}
+
 TEST_F(BridgeTest, HelloAnswersThatFailMoveToTheNextFront)
 {
     const Answer answers[] = { Answer::Other, Answer::LongLength, Answer::CloseMidway, Answer::NotInflating };

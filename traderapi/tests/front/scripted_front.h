@@ -141,6 +141,8 @@ public:
         }
         return true;
     }
+    // Stops taking the client's bytes, or takes them again.
+    void Stall(bool stalled) { m_stalled = stalled; }
     // Closes the client's connection from this side.
     void Drop()
     {
@@ -190,6 +192,10 @@ private:
         char chunk[8192];
         while (buffer.size() < count) {
             if (m_stopping) return false;
+            if (m_stalled) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
             pollfd entry { fd, POLLIN, 0 };
             if (::poll(&entry, 1, 50) <= 0) continue;
             const ssize_t n = ::recv(fd, chunk, sizeof(chunk), 0);
@@ -265,6 +271,7 @@ private:
     std::uint16_t m_port { 0 };
     std::atomic<bool> m_stopping { false };
     std::atomic<int> m_client { -1 };
+    std::atomic<bool> m_stalled { false };
     std::thread m_thread;
 
     mutable std::mutex m_lock;
