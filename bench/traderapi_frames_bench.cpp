@@ -160,17 +160,29 @@ void BareSendFrames(benchmark::State& state)
     Report(state, g_allocations.load());
 }
 
+// One frame of the benchmark's payload under the link's key.
+struct EncodedFrame {
+    explicit EncodedFrame(const benchmark::State& state)
+    {
+        const std::string text = Payload(std::size_t(state.range(0)), state.range(1) != 0);
+        FrameEncoder encoder;
+        LinkKey key;
+        MakeLinkKey(kKeyText, key);
+        encoder.Encode(key, work, frame, text.data(), text.size());
+        length = AnnouncedLength(frame);
+    }
+    unsigned char work[kTextRoom];
+    unsigned char frame[kFrameBufferSize];
+    std::size_t length { 0 };
+};
+
 void ProcessDesFrames(benchmark::State& state)
 {
     Link link;
-    const std::string text = Payload(std::size_t(state.range(0)), state.range(1) != 0);
-    unsigned char work[kTextRoom];
-    unsigned char frame[kFrameBufferSize];
-    FrameEncoder encoder;
-    LinkKey key;
-    MakeLinkKey(kKeyText, key);
-    encoder.Encode(key, work, frame, text.data(), text.size());
-    const int length = int(AnnouncedLength(frame));
+    EncodedFrame encoded(state);
+    unsigned char* work = encoded.work;
+    const unsigned char* frame = encoded.frame;
+    const int length = int(encoded.length);
     char out[kTextRoom + 1];
     g_allocations = 0;
     g_counting = true;
@@ -186,14 +198,10 @@ void ProcessDesFrames(benchmark::State& state)
 void BareDecodeFrames(benchmark::State& state)
 {
     Link link;
-    const std::string text = Payload(std::size_t(state.range(0)), state.range(1) != 0);
-    unsigned char work[kTextRoom];
-    unsigned char frame[kFrameBufferSize];
-    FrameEncoder encoder;
-    LinkKey key;
-    MakeLinkKey(kKeyText, key);
-    encoder.Encode(key, work, frame, text.data(), text.size());
-    const std::size_t length = AnnouncedLength(frame);
+    EncodedFrame encoded(state);
+    unsigned char* work = encoded.work;
+    const unsigned char* frame = encoded.frame;
+    const std::size_t length = encoded.length;
     unsigned char out[kTextRoom + 1];
     g_allocations = 0;
     g_counting = true;
