@@ -34,6 +34,7 @@
 
 #include "FrontAddress.h"
 #include "FrontFrames.h"
+#include "RequestRecords.h"
 #include "LocalTask.h"
 #include "TaskEvent.h"
 #include "ThostFtdcTraderApi.h"
@@ -262,6 +263,11 @@ private:
     void StartThread(ThreadSlot& slot, int (TraderApiObject::*body)());
     static void RunThread(TraderApiObject* self, ThreadSlot* slot, int (TraderApiObject::*body)());
     void DropReference();
+
+    // Request records (RequestMethods.cpp).
+    int SendRecord(int command, const RequestText& text);
+    int SendInvestorQuery(int command, int requestId, const char* investor, const char* exchange, const char* instrument);
+    FieldText LoggedInUser() const;
 
     // The connection thread (SocketThread.cpp).
     std::uint64_t Tick() const;

@@ -84,8 +84,12 @@ public:
         std::string user;
         int requestId { 0 };
     };
+    // False: logins go to the front as the library sends them.
+    std::atomic<bool> interceptLogin { true };
+
     int ReqUserLogin(CThostFtdcReqUserLoginField* login, int requestId) override
     {
+        if (!interceptLogin) return TraderApiObject::ReqUserLogin(login, requestId);
         {
             std::lock_guard guard(m_lock);
             m_logins.push_back({ login ? login->UserID : "", requestId });

@@ -87,8 +87,11 @@ TEST_F(BridgeTest, FailuresMoveToTheNextFrontAndADropReconnectsToTheSame)
         ASSERT_TRUE(spi.WaitForCalls(1));
         ASSERT_EQ(api->SendRequest(6038, "R||9|6038|", 10), 0);
         ASSERT_TRUE(log->WaitFor([](const sim::LoggedRequest& r) { return r.requestId == 9; }, 10s));
-        for (const auto& entry : log->Snapshot())
-            if (entry.requestId == 9) EXPECT_EQ(entry.server, "front2");
+        for (const auto& entry : log->Snapshot()) {
+            if (entry.requestId == 9) {
+                EXPECT_EQ(entry.server, "front2");
+            }
+        }
     }
     // A dropped link: 4097, then the same front again.
     {
@@ -101,8 +104,11 @@ TEST_F(BridgeTest, FailuresMoveToTheNextFrontAndADropReconnectsToTheSame)
         EXPECT_EQ(SpiNames(), std::vector<std::string>({ "OnFrontConnected", "OnFrontDisconnected 4097", "OnFrontConnected" }));
         ASSERT_EQ(api->SendRequest(6038, "R||10|6038|", 11), 0);
         ASSERT_TRUE(log->WaitFor([](const sim::LoggedRequest& r) { return r.requestId == 10; }, 10s));
-        for (const auto& entry : log->Snapshot())
-            if (entry.requestId == 10) EXPECT_EQ(entry.server, "front1");
+        for (const auto& entry : log->Snapshot()) {
+            if (entry.requestId == 10) {
+                EXPECT_EQ(entry.server, "front1");
+            }
+        }
     }
 }
 
