@@ -43,7 +43,8 @@ struct TraderApiObject::Connection {
     LinkKey key {};
     unsigned char receive[kFrameLimit] {};
     std::size_t fill { 0 };
-    char decoded[kTextRoom + 1] {};
+    // A payload, its zero, and one more: records end with a zero, the payload with an empty one.
+    char decoded[kTextRoom + 2] {};
     unsigned char work[kTextRoom] {};
     FrameDecoder decoder;
     std::uint64_t lastHeartbeat { 0 };
@@ -235,6 +236,7 @@ bool TraderApiObject::TakeFrames(Connection& link)
             Disconnect(link, kReasonBadFrame);
             return false;
         }
+        link.decoded[textLength + 1] = '\0';
         if (!Dispatch(link, link.decoded, textLength)) return false;
     }
     std::memmove(link.receive, link.receive + offset, link.fill - offset);

@@ -32,6 +32,7 @@
 #include <mutex>
 #include <thread>
 
+#include "AnswerFields.h"
 #include "FrontAddress.h"
 #include "FrontFrames.h"
 #include "RequestRecords.h"
@@ -263,6 +264,15 @@ private:
     void StartThread(ThreadSlot& slot, int (TraderApiObject::*body)());
     static void RunThread(TraderApiObject* self, ThreadSlot* slot, int (TraderApiObject::*body)());
     void DropReference();
+
+    // Answer and push readers (AnswerReaders.cpp); the login's 0 gives up the front.
+    int OnLoginResult(const AnswerHead& head, AnswerFields& fields, bool lastFront);
+    void OnQueryOrderResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryTradeResult(const AnswerHead& head, AnswerFields& fields);
+    void OnOrderInsertResult(const AnswerHead& head, AnswerFields& fields);
+    void OnOrderActionResult(const AnswerHead& head, AnswerFields& fields);
+    void OnOrderPush(const char* record);
+    void OnTradePush(const char* record);
 
     // Request records (RequestMethods.cpp).
     int SendRecord(int command, const RequestText& text);

@@ -1,0 +1,357 @@
+// The readers of decoded payloads, which the connection thread calls: answers ("A"/"P" records,
+// one reader per command) and pushes (one per letter). Commands and letters without a reader
+// are skipped.
+#include <cstdio>
+#include <cstring>
+
+#include "AnswerFields.h"
+#include "GbkTexts.h"
+#include "RecordText.h"
+#include "TraderApiObject.h"
+
+namespace Veko::TraderApi {
+
+namespace {
+
+CThostFtdcRspInfoField Success()
+{
+    CThostFtdcRspInfoField info {};
+    CopyText(info.ErrorMsg, Gbk::kCorrect);
+    return info;
+}
+
+bool Contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
+
+// An exchange clock HHMMSS as "HH:MM:SS".
+template <std::size_t N>
+void WriteClock(char (&out)[N], int clock)
+{
+    std::snprintf(out, N, "%02i:%02i:%02i", clock / 10000 % 100, clock / 100 % 100, clock % 100);
+}
+
+// What an order record and a trade record share, once their fields are read.
+template <class Record>
+void FinishIds(Record& record, int orderNumber)
+{
+    WriteClientId(record.ClientID, TextOf(record.InvestorID));
+    record.BrokerOrderSeq = orderNumber;
+    std::snprintf(record.OrderLocalID, sizeof(record.OrderLocalID), "%12i", orderNumber);
+    CopyText(record.ExchangeInstID, TextOf(record.InstrumentID));
+}
+
+void FinishOrder(CThostFtdcOrderField& order, int orderNumber, char state, bool pushed)
+{
+    FinishIds(order, orderNumber);
+    OrderStateOf(state, pushed, order.OrderStatus, order.OrderSubmitStatus);
+    order.VolumeTotal = order.VolumeTotalOriginal - order.VolumeTraded;
+    if (order.UserID[0] == '\0') CopyText(order.UserID, TextOf(order.InvestorID));
+    order.OrderSource = '0';
+    order.OrderType = '0';
+}
+
+void FinishTrade(CThostFtdcTradeField& trade, int orderNumber)
+{
+    FinishIds(trade, orderNumber);
+    CopyText(trade.UserID, TextOf(trade.InvestorID));
+    trade.TradingRole = ' ';
+    trade.PriceSource = '0';
+    trade.TradeSource = '0';
+}
+
+}  // namespace
+
+int TraderApiObject::ProcessData(const char* payload, bool lastFront)
+{
+    // Records end with a zero; the payload ends with an empty one.
+    for (const char* record = payload; record && *record != '\0'; record += std::strlen(record) + 1) {
+        AnswerFields fields(record);
+        const AnswerHead head = ReadAnswerHead(fields);
+        switch (head.command) {
+        case 6011:
+            if (OnLoginResult(head, fields, lastFront) == 0) return 0;
+            break;
+        case 6019: OnQueryOrderResult(head, fields); break;
+        case 6013: OnQueryTradeResult(head, fields); break;
+        case 6021: OnOrderInsertResult(head, fields); break;
+        case 6022: OnOrderActionResult(head, fields); break;
+        default: break;
+        }
+    }
+    return 1;
+}
+
+void TraderApiObject::ProcessNotify(const char* record)
+{
+    if (!record) return;
+    switch (record[0]) {
+    case 'O': OnOrderPush(record); break;
+    case 'T': OnTradePush(record); break;
+    default: break;
+    }
+}
+
+int TraderApiObject::OnLoginResult(const AnswerHead& head, AnswerFields& fields, bool lastFront)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!head.success) {
+        const char* text = head.error.ErrorMsg;
+        const bool worthAnotherFront =
+            Contains(text, Gbk::kWrongPassword) || Contains(text, Gbk::kLoginForbidden) || Contains(text, Gbk::kRelayFailed);
+        if (!lastFront && worthAnotherFront) {
+            if (m_loginErrorText[0] == '\0' || !Contains(text, Gbk::kRelayFailed)) CopyText(m_loginErrorText, text);
+            return 0;
+        }
+        ZeroLoginField();
+        CThostFtdcRspInfoField error = head.error;
+        if (Contains(text, Gbk::kRelayFailed) && m_loginErrorText[0] != '\0')
+            CopyText(error.ErrorMsg, TextOf(m_loginErrorText));
+        // Told once: a later round of the fronts starts with nothing remembered.
+        m_loginErrorText[0] = '\0';
+        if (spi) spi->OnRspUserLogin(nullptr, &error, head.requestId, head.last);
+        return 1;
+    }
+    CThostFtdcRspUserLoginField login {};
+    CopyText(login.UserID, TextOf(head.account));
+    LoginTexts texts {};
+    char name[81];
+    fields.Text(name);
+    fields.Text(login.TradingDay);
+    fields.Skip();
+    login.FrontID = fields.Int();
+    login.SessionID = fields.Int();
+    WriteClock(login.SHFETime, fields.Int());
+    WriteClock(login.DCETime, fields.Int());
+    WriteClock(login.CZCETime, fields.Int());
+    WriteClock(login.FFEXTime, fields.Int());
+    char investor[81];
+    fields.Text(investor);
+    WriteClock(login.INETime, fields.Int());
+    CopyText(login.LoginTime, TextOf(login.SHFETime));
+    CopyText(login.MaxOrderRef, "1");
+    CopyText(login.SystemName, "TradingHosting");
+
+    CopyText(texts.TradingDay, TextOf(login.TradingDay));
+    CopyText(texts.UserID, TextOf(login.UserID));
+    CopyText(texts.InvestorName, TextOf(name));
+    CopyText(texts.InvestorID, TextOf(investor));
+    SetLoginTexts(texts);
+    m_loginErrorText[0] = '\0';
+    ZeroLoginField();
+    CThostFtdcRspInfoField info = Success();
+    if (spi) spi->OnRspUserLogin(&login, &info, head.requestId, head.last);
+    return 1;
+}
+
+void TraderApiObject::OnQueryOrderResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    if (!head.success) {
+        CThostFtdcRspInfoField error = head.error;
+        spi->OnRspQryOrder(nullptr, &error, head.requestId, head.last);
+        return;
+    }
+    CThostFtdcOrderField order {};
+    CopyText(order.InvestorID, TextOf(head.account));
+    fields.Text(order.ExchangeID);
+    fields.Text(order.InstrumentID);
+    const int number = fields.Int();
+    const char state = fields.Char();
+    fields.Text(order.StatusMsg);
+    order.Direction = SideOf(fields.Char());
+    order.CombOffsetFlag[0] = OffsetOf(fields.Char());
+    order.CombHedgeFlag[0] = HedgeOf(fields.Char());
+    order.VolumeTotalOriginal = fields.Int();
+    order.OrderPriceType = PriceTypeOf(fields.Char());
+    order.LimitPrice = fields.Double();
+    order.VolumeTraded = fields.Int();
+    fields.Raw(order.OrderSysID);
+    fields.Text(order.InsertTime);
+    fields.Text(order.CancelTime);
+    fields.Raw(order.OrderRef);
+    order.RequestID = fields.Int();
+    fields.Text(order.InsertDate);
+    fields.Text(order.TradingDay);
+    order.FrontID = fields.Int();
+    order.SessionID = fields.Int();
+    fields.Text(order.UserID);
+    order.ForceCloseReason = fields.Char();
+    fields.Skip();
+    fields.Text(order.UserProductInfo);
+    order.TimeCondition = fields.Char();
+    fields.Skip();
+    order.VolumeCondition = fields.Char();
+    order.MinVolume = fields.Int();
+    order.ContingentCondition = fields.Char();
+    order.StopPrice = fields.Double();
+    order.IsSwapOrder = fields.Int();
+    FinishOrder(order, number, state, false);
+    // An empty result is one record without an instrument.
+    spi->OnRspQryOrder(order.InstrumentID[0] ? &order : nullptr, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnOrderPush(const char* record)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    AnswerFields fields(record);
+    fields.Skip();
+    CThostFtdcOrderField order {};
+    fields.Text(order.InvestorID);
+    const int number = fields.Int();
+    fields.Raw(order.OrderSysID);
+    fields.Text(order.ExchangeID);
+    fields.Text(order.InstrumentID);
+    order.Direction = SideOf(fields.Char());
+    order.CombOffsetFlag[0] = OffsetOf(fields.Char());
+    order.CombHedgeFlag[0] = HedgeOf(fields.Char());
+    order.VolumeTotalOriginal = fields.Int();
+    const char state = fields.Char();
+    fields.Skip(2);
+    order.VolumeTraded = fields.Int();
+    fields.Skip();
+    order.LimitPrice = fields.Double();
+    order.OrderPriceType = PriceTypeOf(fields.Char());
+    fields.Text(order.StatusMsg);
+    fields.Text(order.InsertTime);
+    fields.Skip();
+    fields.Text(order.InsertDate);
+    fields.Text(order.TradingDay);
+    fields.Raw(order.OrderRef);
+    fields.Text(order.CancelTime);
+    order.RequestID = fields.Int();
+    order.FrontID = fields.Int();
+    order.SessionID = fields.Int();
+    fields.Text(order.UserID);
+    order.ForceCloseReason = fields.Char();
+    fields.Skip();
+    fields.Text(order.UserProductInfo);
+    fields.Skip();
+    order.TimeCondition = fields.Char();
+    fields.Skip();
+    order.VolumeCondition = fields.Char();
+    order.MinVolume = fields.Int();
+    order.ContingentCondition = fields.Char();
+    order.StopPrice = fields.Double();
+    order.IsSwapOrder = fields.Int();
+    FinishOrder(order, number, state, true);
+    spi->OnRtnOrder(&order);
+}
+
+void TraderApiObject::OnQueryTradeResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    if (!head.success) {
+        CThostFtdcRspInfoField error = head.error;
+        spi->OnRspQryTrade(nullptr, &error, head.requestId, head.last);
+        return;
+    }
+    CThostFtdcTradeField trade {};
+    CopyText(trade.InvestorID, TextOf(head.account));
+    fields.Text(trade.ExchangeID);
+    fields.Text(trade.InstrumentID);
+    const int number = fields.Int();
+    trade.Direction = SideOf(fields.Char());
+    trade.OffsetFlag = OffsetOf(fields.Char());
+    trade.HedgeFlag = HedgeOf(fields.Char());
+    trade.Volume = fields.Int();
+    trade.Price = fields.Double();
+    fields.Raw(trade.TradeID);
+    fields.Text(trade.TradeTime);
+    fields.Raw(trade.OrderSysID);
+    fields.Text(trade.TradeDate);
+    fields.Text(trade.TradingDay);
+    fields.Raw(trade.OrderRef);
+    trade.TradeType = fields.Char();
+    FinishTrade(trade, number);
+    spi->OnRspQryTrade(trade.InstrumentID[0] ? &trade : nullptr, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnTradePush(const char* record)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    AnswerFields fields(record);
+    fields.Skip();
+    CThostFtdcTradeField trade {};
+    fields.Text(trade.InvestorID);
+    const int number = fields.Int();
+    fields.Raw(trade.OrderSysID);
+    fields.Text(trade.ExchangeID);
+    fields.Text(trade.InstrumentID);
+    trade.Direction = SideOf(fields.Char());
+    trade.OffsetFlag = OffsetOf(fields.Char());
+    trade.HedgeFlag = HedgeOf(fields.Char());
+    fields.Skip(2);
+    trade.Price = fields.Double();
+    trade.Volume = fields.Int();
+    fields.Skip();
+    fields.Raw(trade.TradeID);
+    fields.Skip(4);
+    fields.Text(trade.TradeTime);
+    fields.Text(trade.TradeDate);
+    fields.Text(trade.TradingDay);
+    fields.Raw(trade.OrderRef);
+    fields.Skip(8);
+    trade.TradeType = fields.Char();
+    // A fill of nothing is no trade.
+    if (trade.Volume < 1) return;
+    FinishTrade(trade, number);
+    spi->OnRtnTrade(&trade);
+}
+
+void TraderApiObject::OnOrderInsertResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    // An accepted order is told through its pushes.
+    if (!spi || head.success || head.error.ErrorID == 0) return;
+    CThostFtdcInputOrderField order {};
+    CopyText(order.InvestorID, TextOf(head.account));
+    fields.Text(order.ExchangeID);
+    fields.Text(order.InstrumentID);
+    order.Direction = SideOf(fields.Char());
+    order.CombOffsetFlag[0] = OffsetOf(fields.Char());
+    order.CombHedgeFlag[0] = HedgeOf(fields.Char());
+    order.VolumeTotalOriginal = fields.Int();
+    order.LimitPrice = fields.Double();
+    order.OrderPriceType = PriceTypeOf(fields.Char());
+    order.RequestID = fields.Int();
+    fields.Raw(order.OrderRef);
+    fields.Text(order.UserID);
+    order.ForceCloseReason = fields.Char();
+    order.TimeCondition = fields.Char();
+    fields.Text(order.GTDDate);
+    order.VolumeCondition = fields.Char();
+    order.MinVolume = fields.Int();
+    order.ContingentCondition = fields.Char();
+    order.StopPrice = fields.Double();
+    order.IsSwapOrder = fields.Int();
+    CThostFtdcRspInfoField error = head.error;
+    spi->OnRspOrderInsert(&order, &error, head.requestId, head.last);
+}
+
+void TraderApiObject::OnOrderActionResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || head.success || head.error.ErrorID == 0) return;
+    CThostFtdcInputOrderActionField action {};
+    CopyText(action.InvestorID, TextOf(head.account));
+    fields.Text(action.ExchangeID);
+    fields.Text(action.InstrumentID);
+    action.VolumeChange = fields.Int();
+    action.LimitPrice = fields.Double();
+    action.RequestID = fields.Int();
+    fields.Raw(action.OrderRef);
+    fields.Text(action.UserID);
+    action.OrderActionRef = fields.Int();
+    action.FrontID = fields.Int();
+    action.SessionID = fields.Int();
+    fields.Raw(action.OrderSysID);
+    action.ActionFlag = fields.Char();
+    if (action.UserID[0] == '\0') CopyText(action.UserID, TextOf(action.InvestorID));
+    CThostFtdcRspInfoField error = head.error;
+    spi->OnRspOrderAction(&action, &error, head.requestId, head.last);
+}
+
+}  // namespace Veko::TraderApi
