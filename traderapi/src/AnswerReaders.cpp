@@ -72,6 +72,8 @@ int TraderApiObject::ProcessData(const char* payload, bool lastFront)
             break;
         case 6019: OnQueryOrderResult(head, fields); break;
         case 6013: OnQueryTradeResult(head, fields); break;
+        case 6012: OnQueryAccountResult(head, fields); break;
+        case 6014: OnQueryPositionResult(head, fields); break;
         case 6021: OnOrderInsertResult(head, fields); break;
         case 6022: OnOrderActionResult(head, fields); break;
         default: break;
@@ -299,6 +301,84 @@ void TraderApiObject::OnTradePush(const char* record)
     if (trade.Volume < 1) return;
     FinishTrade(trade, number);
     spi->OnRtnTrade(&trade);
+}
+
+void TraderApiObject::OnQueryAccountResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    if (!head.success) {
+        CThostFtdcRspInfoField error = head.error;
+        spi->OnRspQryTradingAccount(nullptr, &error, head.requestId, head.last);
+        return;
+    }
+    CThostFtdcTradingAccountField account {};
+    CopyText(account.AccountID, TextOf(head.account));
+    fields.Text(account.TradingDay);
+    account.Balance = fields.Double();
+    account.PreBalance = fields.Double();
+    account.Available = fields.Double();
+    account.CurrMargin = fields.Double();
+    account.FrozenMargin = fields.Double();
+    account.FrozenCommission = fields.Double();
+    fields.Skip(2);
+    account.Commission = fields.Double();
+    account.PositionProfit = fields.Double();
+    account.CloseProfit = fields.Double();
+    account.Deposit = fields.Double();
+    account.Withdraw = fields.Double();
+    fields.Text(account.CurrencyID);
+    account.Credit = fields.Double();
+    fields.Skip(5);
+    account.FrozenCash = fields.Double();
+    account.CashIn = fields.Double();
+    spi->OnRspQryTradingAccount(&account, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryPositionResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    if (!head.success) {
+        CThostFtdcRspInfoField error = head.error;
+        spi->OnRspQryInvestorPosition(nullptr, &error, head.requestId, head.last);
+        return;
+    }
+    CThostFtdcInvestorPositionField position {};
+    CopyText(position.InvestorID, TextOf(head.account));
+    fields.Text(position.ExchangeID);
+    fields.Text(position.InstrumentID);
+    const bool isLong = fields.Char() == '0';
+    position.PosiDirection = isLong ? '2' : '3';
+    position.HedgeFlag = HedgeOf(fields.Char());
+    position.Position = fields.Int();
+    const double openPrice = fields.Double();
+    const double positionPrice = fields.Double();
+    position.UseMargin = position.ExchangeMargin = fields.Double();
+    const double multiple = fields.Double();
+    const int frozen = fields.Int();
+    (isLong ? position.ShortFrozen : position.LongFrozen) = frozen;
+    position.PositionProfit = fields.Double();
+    position.PreSettlementPrice = fields.Double();
+    position.SettlementPrice = fields.Double();
+    fields.Text(position.TradingDay);
+    position.TodayPosition = fields.Int();
+    position.MarginRateByMoney = fields.Double();
+    position.MarginRateByVolume = fields.Double();
+    char dateFlag[8];
+    fields.Text(dateFlag);
+    char date[8];
+    fields.Text(date);
+    fields.Skip();
+    position.TasPosition = fields.Int();
+    const double tasPrice = fields.Double();
+    const bool yesterdayFirst = std::strcmp(dateFlag, "2") == 0;
+    const bool splitsDays = std::strcmp(position.ExchangeID, "SHFE") == 0 || std::strcmp(position.ExchangeID, "INE") == 0;
+    position.PositionDate = date[0] != '\0' ? date[0] : (!yesterdayFirst && splitsDays ? '2' : '1');
+    position.OpenCost = openPrice * position.Position * multiple;
+    position.PositionCost = positionPrice * position.Position * multiple;
+    position.TasPositionCost = tasPrice * position.TasPosition * multiple;
+    spi->OnRspQryInvestorPosition(position.InstrumentID[0] ? &position : nullptr, nullptr, head.requestId, head.last);
 }
 
 void TraderApiObject::OnOrderInsertResult(const AnswerHead& head, AnswerFields& fields)

@@ -269,6 +269,8 @@ private:
     int OnLoginResult(const AnswerHead& head, AnswerFields& fields, bool lastFront);
     void OnQueryOrderResult(const AnswerHead& head, AnswerFields& fields);
     void OnQueryTradeResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryAccountResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryPositionResult(const AnswerHead& head, AnswerFields& fields);
     void OnOrderInsertResult(const AnswerHead& head, AnswerFields& fields);
     void OnOrderActionResult(const AnswerHead& head, AnswerFields& fields);
     void OnOrderPush(const char* record);

@@ -148,6 +148,33 @@ TEST_F(AnswersTest, AnOrderAtTheAskIsPushedFilledAndListedOnceAsTheBookHoldsIt)
     EXPECT_EQ(listed.Volume, 1);
     EXPECT_STREQ(listed.TradeID, trade.TradeID);
     EXPECT_EQ(Named("OnRspQryOrder")[0].As<CThostFtdcOrderField>().OrderStatus, '0');
+
+    // The position shows the lot, and the fund agrees with the book's.
+    CThostFtdcQryInvestorPositionField positions {};
+    std::strcpy(positions.InvestorID, "demo");
+    ASSERT_EQ(api->ReqQryInvestorPosition(&positions, 11), 0);
+    CThostFtdcQryTradingAccountField fund {};
+    std::strcpy(fund.InvestorID, "demo");
+    ASSERT_EQ(api->ReqQryTradingAccount(&fund, 12), 0);
+    ASSERT_TRUE(WaitForNamed("OnRspQryTradingAccount", 1));
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto p = Named("OnRspQryInvestorPosition");
+        return !p.empty() && p.back().isLast;
+    }));
+    const auto held = Named("OnRspQryInvestorPosition");
+    ASSERT_EQ(held.size(), 1u);
+    const auto position = held[0].As<CThostFtdcInvestorPositionField>();
+    EXPECT_STREQ(position.InstrumentID, "rb2701");
+    EXPECT_EQ(position.Position, 1);
+    EXPECT_EQ(position.PosiDirection, '2');
+    // SHFE keeps today's and earlier positions apart; the answer names no date.
+    EXPECT_EQ(position.PositionDate, '2');
+    const Json::Value bookFund = Book("demo")[L"fund"];
+    const auto account = Named("OnRspQryTradingAccount")[0].As<CThostFtdcTradingAccountField>();
+    EXPECT_EQ(std::llround(account.Available * 100), sim::trade::testing::Cents(bookFund, sim::trade::step::kFundAvailable));
+    EXPECT_EQ(std::llround(account.CurrMargin * 100), sim::trade::testing::Cents(bookFund, sim::trade::step::kFundMargin));
+    EXPECT_GT(account.Commission, 0);
+    EXPECT_NEAR(account.Balance - account.CurrMargin - account.FrozenMargin - account.FrozenCash, account.Available, 0.005);
 }
 
 TEST_F(AnswersTest, ARestingOrderCancelledEndsWithStatusFive)
