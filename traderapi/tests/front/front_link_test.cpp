@@ -34,6 +34,8 @@ TEST_F(BridgeTest, FramesUpToTheLimitAreTakenAndFaultyOnesEndTheLinkWith8195)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.line);
+        // The last case's object ends first: none of its calls may count for this one.
+        api.reset();
         spi.Clear();
         sink.Clear();
         MakeApi({ Tcp(FrontPort(1)) }).Init();
@@ -81,6 +83,7 @@ TEST_F(BridgeTest, FailuresMoveToTheNextFrontAndADropReconnectsToTheSame)
     // A hello answered with another payload on the first: the second.
     {
         SCOPED_TRACE("bad hello");
+        api.reset();
         spi.Clear();
         ASSERT_EQ(Control("front bad-hello 1"), "");
         MakeApi({ Tcp(FrontPort(1)), Tcp(FrontPort(2)) }).Init();
@@ -96,6 +99,7 @@ TEST_F(BridgeTest, FailuresMoveToTheNextFrontAndADropReconnectsToTheSame)
     // A dropped link: 4097, then the same front again.
     {
         SCOPED_TRACE("drop");
+        api.reset();
         spi.Clear();
         MakeApi({ Tcp(FrontPort(1)), Tcp(FrontPort(2)) }).Init();
         ASSERT_TRUE(spi.WaitForCalls(1));
