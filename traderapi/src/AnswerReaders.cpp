@@ -58,6 +58,52 @@ void FinishTrade(CThostFtdcTradeField& trade, int orderNumber)
     trade.TradeSource = '0';
 }
 
+// The trailing conditions an order and an order request share.
+template <class Record>
+void ReadConditions(AnswerFields& fields, Record& record)
+{
+    record.VolumeCondition = fields.Char();
+    record.MinVolume = fields.Int();
+    record.ContingentCondition = fields.Char();
+    record.StopPrice = fields.Double();
+    record.IsSwapOrder = fields.Int();
+}
+
+// Side, offset and hedge, translated, into an order's or an order request's members.
+template <class Record>
+void ReadOrderCodes(AnswerFields& fields, Record& record)
+{
+    record.Direction = SideOf(fields.Char());
+    record.CombOffsetFlag[0] = OffsetOf(fields.Char());
+    record.CombHedgeFlag[0] = HedgeOf(fields.Char());
+}
+
+// A failed query: a null record with the error. True when the answer was a failure.
+template <class Record>
+bool ReportedFailure(CThostFtdcTraderSpi& spi,
+                     void (CThostFtdcTraderSpi::*callback)(Record*, CThostFtdcRspInfoField*, int, bool),
+                     const AnswerHead& head)
+{
+    if (head.success) return false;
+    CThostFtdcRspInfoField error = head.error;
+    (spi.*callback)(nullptr, &error, head.requestId, head.last);
+    return true;
+}
+
+// Fields 1 to 5 of an order or trade push: the investor, the order's number (answered), its
+// system id, the exchange and the instrument.
+template <class Record>
+int ReadPushHead(AnswerFields& fields, Record& record)
+{
+    fields.Skip();
+    fields.Text(record.InvestorID);
+    const int number = fields.Int();
+    fields.Raw(record.OrderSysID);
+    fields.Text(record.ExchangeID);
+    fields.Text(record.InstrumentID);
+    return number;
+}
+
 }  // namespace
 
 int TraderApiObject::ProcessData(const char* payload, bool lastFront)
@@ -147,12 +193,7 @@ int TraderApiObject::OnLoginResult(const AnswerHead& head, AnswerFields& fields,
 void TraderApiObject::OnQueryOrderResult(const AnswerHead& head, AnswerFields& fields)
 {
     CThostFtdcTraderSpi* spi = Spi();
-    if (!spi) return;
-    if (!head.success) {
-        CThostFtdcRspInfoField error = head.error;
-        spi->OnRspQryOrder(nullptr, &error, head.requestId, head.last);
-        return;
-    }
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryOrder, head)) return;
     CThostFtdcOrderField order {};
     CopyText(order.InvestorID, TextOf(head.account));
     fields.Text(order.ExchangeID);
@@ -160,9 +201,7 @@ void TraderApiObject::OnQueryOrderResult(const AnswerHead& head, AnswerFields& f
     const int number = fields.Int();
     const char state = fields.Char();
     fields.Text(order.StatusMsg);
-    order.Direction = SideOf(fields.Char());
-    order.CombOffsetFlag[0] = OffsetOf(fields.Char());
-    order.CombHedgeFlag[0] = HedgeOf(fields.Char());
+    ReadOrderCodes(fields, order);
     order.VolumeTotalOriginal = fields.Int();
     order.OrderPriceType = PriceTypeOf(fields.Char());
     order.LimitPrice = fields.Double();
@@ -182,11 +221,7 @@ void TraderApiObject::OnQueryOrderResult(const AnswerHead& head, AnswerFields& f
     fields.Text(order.UserProductInfo);
     order.TimeCondition = fields.Char();
     fields.Skip();
-    order.VolumeCondition = fields.Char();
-    order.MinVolume = fields.Int();
-    order.ContingentCondition = fields.Char();
-    order.StopPrice = fields.Double();
-    order.IsSwapOrder = fields.Int();
+    ReadConditions(fields, order);
     FinishOrder(order, number, state, false);
     // An empty result is one record without an instrument.
     spi->OnRspQryOrder(order.InstrumentID[0] ? &order : nullptr, nullptr, head.requestId, head.last);
@@ -197,16 +232,9 @@ void TraderApiObject::OnOrderPush(const char* record)
     CThostFtdcTraderSpi* spi = Spi();
     if (!spi) return;
     AnswerFields fields(record);
-    fields.Skip();
     CThostFtdcOrderField order {};
-    fields.Text(order.InvestorID);
-    const int number = fields.Int();
-    fields.Raw(order.OrderSysID);
-    fields.Text(order.ExchangeID);
-    fields.Text(order.InstrumentID);
-    order.Direction = SideOf(fields.Char());
-    order.CombOffsetFlag[0] = OffsetOf(fields.Char());
-    order.CombHedgeFlag[0] = HedgeOf(fields.Char());
+    const int number = ReadPushHead(fields, order);
+    ReadOrderCodes(fields, order);
     order.VolumeTotalOriginal = fields.Int();
     const char state = fields.Char();
     fields.Skip(2);
@@ -231,11 +259,7 @@ void TraderApiObject::OnOrderPush(const char* record)
     fields.Skip();
     order.TimeCondition = fields.Char();
     fields.Skip();
-    order.VolumeCondition = fields.Char();
-    order.MinVolume = fields.Int();
-    order.ContingentCondition = fields.Char();
-    order.StopPrice = fields.Double();
-    order.IsSwapOrder = fields.Int();
+    ReadConditions(fields, order);
     FinishOrder(order, number, state, true);
     spi->OnRtnOrder(&order);
 }
@@ -243,12 +267,7 @@ void TraderApiObject::OnOrderPush(const char* record)
 void TraderApiObject::OnQueryTradeResult(const AnswerHead& head, AnswerFields& fields)
 {
     CThostFtdcTraderSpi* spi = Spi();
-    if (!spi) return;
-    if (!head.success) {
-        CThostFtdcRspInfoField error = head.error;
-        spi->OnRspQryTrade(nullptr, &error, head.requestId, head.last);
-        return;
-    }
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryTrade, head)) return;
     CThostFtdcTradeField trade {};
     CopyText(trade.InvestorID, TextOf(head.account));
     fields.Text(trade.ExchangeID);
@@ -275,13 +294,8 @@ void TraderApiObject::OnTradePush(const char* record)
     CThostFtdcTraderSpi* spi = Spi();
     if (!spi) return;
     AnswerFields fields(record);
-    fields.Skip();
     CThostFtdcTradeField trade {};
-    fields.Text(trade.InvestorID);
-    const int number = fields.Int();
-    fields.Raw(trade.OrderSysID);
-    fields.Text(trade.ExchangeID);
-    fields.Text(trade.InstrumentID);
+    const int number = ReadPushHead(fields, trade);
     trade.Direction = SideOf(fields.Char());
     trade.OffsetFlag = OffsetOf(fields.Char());
     trade.HedgeFlag = HedgeOf(fields.Char());
@@ -306,12 +320,7 @@ void TraderApiObject::OnTradePush(const char* record)
 void TraderApiObject::OnQueryAccountResult(const AnswerHead& head, AnswerFields& fields)
 {
     CThostFtdcTraderSpi* spi = Spi();
-    if (!spi) return;
-    if (!head.success) {
-        CThostFtdcRspInfoField error = head.error;
-        spi->OnRspQryTradingAccount(nullptr, &error, head.requestId, head.last);
-        return;
-    }
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryTradingAccount, head)) return;
     CThostFtdcTradingAccountField account {};
     CopyText(account.AccountID, TextOf(head.account));
     fields.Text(account.TradingDay);
@@ -338,12 +347,7 @@ void TraderApiObject::OnQueryAccountResult(const AnswerHead& head, AnswerFields&
 void TraderApiObject::OnQueryPositionResult(const AnswerHead& head, AnswerFields& fields)
 {
     CThostFtdcTraderSpi* spi = Spi();
-    if (!spi) return;
-    if (!head.success) {
-        CThostFtdcRspInfoField error = head.error;
-        spi->OnRspQryInvestorPosition(nullptr, &error, head.requestId, head.last);
-        return;
-    }
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryInvestorPosition, head)) return;
     CThostFtdcInvestorPositionField position {};
     CopyText(position.InvestorID, TextOf(head.account));
     fields.Text(position.ExchangeID);
@@ -390,9 +394,7 @@ void TraderApiObject::OnOrderInsertResult(const AnswerHead& head, AnswerFields& 
     CopyText(order.InvestorID, TextOf(head.account));
     fields.Text(order.ExchangeID);
     fields.Text(order.InstrumentID);
-    order.Direction = SideOf(fields.Char());
-    order.CombOffsetFlag[0] = OffsetOf(fields.Char());
-    order.CombHedgeFlag[0] = HedgeOf(fields.Char());
+    ReadOrderCodes(fields, order);
     order.VolumeTotalOriginal = fields.Int();
     order.LimitPrice = fields.Double();
     order.OrderPriceType = PriceTypeOf(fields.Char());
@@ -402,11 +404,7 @@ void TraderApiObject::OnOrderInsertResult(const AnswerHead& head, AnswerFields& 
     order.ForceCloseReason = fields.Char();
     order.TimeCondition = fields.Char();
     fields.Text(order.GTDDate);
-    order.VolumeCondition = fields.Char();
-    order.MinVolume = fields.Int();
-    order.ContingentCondition = fields.Char();
-    order.StopPrice = fields.Double();
-    order.IsSwapOrder = fields.Int();
+    ReadConditions(fields, order);
     CThostFtdcRspInfoField error = head.error;
     spi->OnRspOrderInsert(&order, &error, head.requestId, head.last);
 }
