@@ -104,6 +104,38 @@ int ReadPushHead(AnswerFields& fields, Record& record)
     return number;
 }
 
+// A rate answer's three groups, for the hedge flags "1", "2" and "3", read in order: one callback
+// for each group asked for ("x": every group), the last of them last when the record is. A
+// record without an instrument is one null record.
+template <class Record, class ReadGroup>
+void ReportHedgeGroups(CThostFtdcTraderSpi& spi,
+                       void (CThostFtdcTraderSpi::*callback)(Record*, CThostFtdcRspInfoField*, int, bool),
+                       const AnswerHead& head, AnswerFields& fields, const Record& common, char asked,
+                       ReadGroup readGroup)
+{
+    if (common.InstrumentID[0] == '\0') {
+        (spi.*callback)(nullptr, nullptr, head.requestId, head.last);
+        return;
+    }
+    for (char flag = '1'; flag <= '3'; ++flag) {
+        Record record = common;
+        record.HedgeFlag = flag;
+        readGroup(fields, record);
+        const bool wanted = asked == 'x' || asked == flag;
+        const bool lastWanted = asked == 'x' ? flag == '3' : true;
+        if (wanted) (spi.*callback)(&record, nullptr, head.requestId, head.last && lastWanted);
+    }
+}
+
+template <class Record>
+void ReadMarginRatios(AnswerFields& fields, Record& record)
+{
+    record.LongMarginRatioByMoney = fields.Double();
+    record.LongMarginRatioByVolume = fields.Double();
+    record.ShortMarginRatioByMoney = fields.Double();
+    record.ShortMarginRatioByVolume = fields.Double();
+}
+
 }  // namespace
 
 int TraderApiObject::ProcessData(const char* payload, bool lastFront)
@@ -121,6 +153,10 @@ int TraderApiObject::ProcessData(const char* payload, bool lastFront)
         case 6012: OnQueryAccountResult(head, fields); break;
         case 6014: OnQueryPositionResult(head, fields); break;
         case 6021: OnOrderInsertResult(head, fields); break;
+        case 6038: OnQueryExchangeResult(head, fields); break;
+        case 6130: OnQueryMarginRateResult(head, fields); break;
+        case 6140: OnQueryExchangeMarginRateResult(head, fields); break;
+        case 6261: OnQueryOptionsMarginRateResult(head, fields); break;
         case 6022: OnOrderActionResult(head, fields); break;
         default: break;
         }
@@ -134,6 +170,10 @@ void TraderApiObject::ProcessNotify(const char* record)
     switch (record[0]) {
     case 'O': OnOrderPush(record); break;
     case 'T': OnTradePush(record); break;
+    case 'S': OnStatusPush(record); break;
+    case 'M': OnNoticePush(record); break;
+    case 'F': OnActionFailurePush(record); break;
+    case 'B': OnTransferPush(record); break;
     default: break;
     }
 }
@@ -430,6 +470,154 @@ void TraderApiObject::OnOrderActionResult(const AnswerHead& head, AnswerFields& 
     if (action.UserID[0] == '\0') CopyText(action.UserID, TextOf(action.InvestorID));
     CThostFtdcRspInfoField error = head.error;
     spi->OnRspOrderAction(&action, &error, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryExchangeResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryExchange, head)) return;
+    CThostFtdcExchangeField exchange {};
+    fields.Text(exchange.ExchangeID);
+    fields.Text(exchange.ExchangeName);
+    exchange.ExchangeProperty = '0';
+    spi->OnRspQryExchange(&exchange, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryMarginRateResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryInstrumentMarginRate, head)) return;
+    CThostFtdcInstrumentMarginRateField common {};
+    CopyText(common.InvestorID, TextOf(head.account));
+    fields.Text(common.ExchangeID);
+    fields.Text(common.InstrumentID);
+    const char asked = fields.Char();
+    ReportHedgeGroups(*spi, &CThostFtdcTraderSpi::OnRspQryInstrumentMarginRate, head, fields, common, asked,
+                      ReadMarginRatios<CThostFtdcInstrumentMarginRateField>);
+}
+
+void TraderApiObject::OnQueryExchangeMarginRateResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryExchangeMarginRate, head)) return;
+    CThostFtdcExchangeMarginRateField common {};
+    fields.Text(common.ExchangeID);
+    fields.Text(common.InstrumentID);
+    const char asked = fields.Char();
+    ReportHedgeGroups(*spi, &CThostFtdcTraderSpi::OnRspQryExchangeMarginRate, head, fields, common, asked,
+                      ReadMarginRatios<CThostFtdcExchangeMarginRateField>);
+}
+
+void TraderApiObject::OnQueryOptionsMarginRateResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryOptionInstrTradeCost, head)) return;
+    CThostFtdcOptionInstrTradeCostField common {};
+    CopyText(common.InvestorID, TextOf(head.account));
+    fields.Text(common.ExchangeID);
+    fields.Text(common.InstrumentID);
+    const char asked = fields.Char();
+    common.Royalty = fields.Double();
+    ReportHedgeGroups(*spi, &CThostFtdcTraderSpi::OnRspQryOptionInstrTradeCost, head, fields, common, asked,
+                      [](AnswerFields& group, CThostFtdcOptionInstrTradeCostField& record) {
+                          record.FixedMargin = group.Double();
+                          record.ExchFixedMargin = group.Double();
+                      });
+}
+
+void TraderApiObject::OnStatusPush(const char* record)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    AnswerFields fields(record);
+    fields.Skip();
+    CThostFtdcInstrumentStatusField status {};
+    fields.Text(status.ExchangeID);
+    switch (fields.Char()) {
+    case '1': status.InstrumentStatus = '3'; break;
+    case '2': status.InstrumentStatus = '2'; break;
+    case '4': status.InstrumentStatus = '6'; break;
+    default: status.InstrumentStatus = '1'; break;
+    }
+    fields.Text(status.EnterTime);
+    fields.Text(status.ExchangeInstID);
+    fields.Text(status.SettlementGroupID);
+    fields.Text(status.InstrumentID);
+    status.TradingSegmentSN = fields.Int();
+    status.EnterReason = CodeOr(fields.Char(), '1');
+    if (status.ExchangeID[0] == '\0') return;
+    spi->OnRtnInstrumentStatus(&status);
+}
+
+void TraderApiObject::OnNoticePush(const char* record)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    AnswerFields fields(record);
+    fields.Skip();
+    CThostFtdcTradingNoticeInfoField notice {};
+    notice.SequenceNo = fields.Int();
+    fields.Text(notice.InvestorID);
+    char addressee[81];
+    fields.Text(addressee);
+    // A notice for another investor than the one logged in is not this host's.
+    if (addressee[0] != '\0' && std::strcmp(addressee, CurrentLoginTexts().InvestorID) != 0) return;
+    fields.Text(notice.SendTime);
+    fields.Skip();
+    fields.Text(notice.FieldContent);
+    spi->OnRtnTradingNotice(&notice);
+}
+
+void TraderApiObject::OnActionFailurePush(const char* record)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    AnswerFields fields(record);
+    fields.Skip();
+    CThostFtdcInputOrderActionField action {};
+    fields.Text(action.InvestorID);
+    fields.Skip();
+    fields.Raw(action.OrderSysID);
+    fields.Text(action.ExchangeID);
+    fields.Text(action.InstrumentID);
+    action.VolumeChange = fields.Int();
+    action.LimitPrice = fields.Double();
+    fields.Raw(action.OrderRef);
+    const int requestId = fields.Int();
+    action.FrontID = fields.Int();
+    action.SessionID = fields.Int();
+    fields.Text(action.UserID);
+    if (action.UserID[0] == '\0') CopyText(action.UserID, TextOf(action.InvestorID));
+    action.RequestID = fields.Int();
+    action.OrderActionRef = fields.Int();
+    action.ActionFlag = fields.Char();
+    CThostFtdcRspInfoField error {};
+    error.ErrorID = fields.Int();
+    fields.Text(error.ErrorMsg);
+    if (error.ErrorID == 0) return;
+    spi->OnRspOrderAction(&action, &error, requestId, true);
+}
+
+void TraderApiObject::OnTransferPush(const char* record)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    AnswerFields fields(record);
+    fields.Skip();
+    CThostFtdcRspTransferField transfer {};
+    fields.Text(transfer.AccountID);
+    if (std::strcmp(transfer.AccountID, "0") == 0) return;
+    fields.Skip(2);
+    fields.Text(transfer.TradeCode);
+    fields.Text(transfer.TradeDate);
+    fields.Text(transfer.TradeTime);
+    fields.Text(transfer.TradingDay);
+    fields.Text(transfer.CurrencyID);
+    transfer.TradeAmount = fields.Double();
+    if (std::strcmp(transfer.TradeCode, "202001") == 0)
+        spi->OnRtnFromBankToFutureByFuture(&transfer);
+    else if (std::strcmp(transfer.TradeCode, "202002") == 0)
+        spi->OnRtnFromFutureToBankByFuture(&transfer);
 }
 
 }  // namespace Veko::TraderApi

@@ -273,8 +273,16 @@ private:
     void OnQueryPositionResult(const AnswerHead& head, AnswerFields& fields);
     void OnOrderInsertResult(const AnswerHead& head, AnswerFields& fields);
     void OnOrderActionResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryExchangeResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryMarginRateResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryExchangeMarginRateResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryOptionsMarginRateResult(const AnswerHead& head, AnswerFields& fields);
     void OnOrderPush(const char* record);
     void OnTradePush(const char* record);
+    void OnStatusPush(const char* record);
+    void OnNoticePush(const char* record);
+    void OnActionFailurePush(const char* record);
+    void OnTransferPush(const char* record);
 
     // Request records (RequestMethods.cpp).
     int SendRecord(int command, const RequestText& text);

@@ -143,4 +143,101 @@ TEST_F(Decoding, ALoginRefusalWorthAnotherFrontIsHeldBackUntilTheLastFront)
     EXPECT_EQ(spi.Calls().size(), 1u);
 }
 
+TEST_F(Decoding, RateAnswersFanOutOverTheHedgeFlagsAsked)
+{
+    const std::string ratios = "0.1|0|0.11|0|0.2|0|0.21|0|0.3|0|0.31|0|";
+    struct Case {
+        const char* name;
+        std::string record;
+        std::vector<std::pair<char, bool>> calls;  // hedge flag, last
+    };
+    const Case cases[] = {
+        { "all flags in a final record", "A|6130|4|8001|Y|SHFE|rb2705|x|" + ratios, { { '1', false }, { '2', false }, { '3', true } } },
+        { "all flags in a record with more to come", "P|6130|4|8001|Y|SHFE|rb2705|x|" + ratios, { { '1', false }, { '2', false }, { '3', false } } },
+        { "one flag", "A|6140|4||Y|SHFE|rb2705|2|" + ratios, { { '2', true } } },
+        { "a flag no group has", "A|6130|4|8001|Y|SHFE|rb2705|4|" + ratios, {} },
+        { "option trade costs", "A|6261|4|8001|Y|SHFE|rb2705|3|12.5|1|2|3|4|5|6|", { { '3', true } } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        spi.Clear();
+        Answer(test.record);
+        const auto calls = spi.Calls();
+        ASSERT_EQ(calls.size(), test.calls.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].isLast, test.calls[i].second) << i;
+            if (calls[i].name == "OnRspQryInstrumentMarginRate") {
+                const auto rate = calls[i].As<CThostFtdcInstrumentMarginRateField>();
+                EXPECT_EQ(rate.HedgeFlag, test.calls[i].first);
+                EXPECT_DOUBLE_EQ(rate.ShortMarginRatioByMoney, 0.11 + 0.1 * (rate.HedgeFlag - '1'));
+            } else if (calls[i].name == "OnRspQryExchangeMarginRate") {
+                const auto rate = calls[i].As<CThostFtdcExchangeMarginRateField>();
+                EXPECT_EQ(rate.HedgeFlag, '2');
+                EXPECT_DOUBLE_EQ(rate.LongMarginRatioByMoney, 0.2);
+            } else {
+                const auto cost = calls[i].As<CThostFtdcOptionInstrTradeCostField>();
+                EXPECT_EQ(cost.HedgeFlag, '3');
+                EXPECT_DOUBLE_EQ(cost.Royalty, 12.5);
+                EXPECT_DOUBLE_EQ(cost.FixedMargin, 5);
+                EXPECT_DOUBLE_EQ(cost.ExchFixedMargin, 6);
+            }
+        }
+    }
+    // No instrument: one null record.
+    spi.Clear();
+    Answer("A|6130|4|8001|Y|||x|");
+    ASSERT_EQ(spi.Calls().size(), 1u);
+    EXPECT_FALSE(spi.Calls()[0].record);
+    EXPECT_TRUE(spi.Calls()[0].isLast);
+}
+
+TEST_F(Decoding, PushesForSomeoneElseOrWithoutTheirKeyAreDropped)
+{
+    LoginTexts texts {};
+    std::strcpy(texts.InvestorID, "8001");
+    api->SetLoginTexts(texts);
+    struct Case {
+        const char* record;
+        const char* callback;  // empty: dropped
+    };
+    const Case cases[] = {
+        { "M|3|8001|9999|10:00:00||notice|", "" },
+        { "M|3|8001|8001|10:00:00||notice|", "OnRtnTradingNotice" },
+        { "M|4|||10:00:00||to everyone|", "OnRtnTradingNotice" },
+        { "B|0|||202001|20261110|10:00:00|20261110|CNY|100|", "" },
+        { "B|8001|||202001|20261110|10:00:00|20261110|CNY|100|", "OnRtnFromBankToFutureByFuture" },
+        { "B|8001|||202002|20261110|10:00:00|20261110|CNY|100|", "OnRtnFromFutureToBankByFuture" },
+        { "B|8001|||202003|20261110|10:00:00|20261110|CNY|100|", "" },
+        { "S||2|10:00:00|rb2705|1|rb2705|1||", "" },
+        { "S|SHFE|2|10:00:00|rb2705|1|rb2705|1||", "OnRtnInstrumentStatus" },
+        { "F|8001||  42|SHFE|rb2705|0|0| 7|31|1|-5||0|4|0|0||", "" },
+        { "F|8001||  42|SHFE|rb2705|0|0| 7|31|1|-5||0|4|0|-8|refused|", "OnRspOrderAction" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.record);
+        spi.Clear();
+        Push(test.record);
+        const auto calls = spi.Calls();
+        if (test.callback[0] == '\0') {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].name, test.callback);
+    }
+    // The fields of the last two kinds that carry a choice of their own.
+    Push("S|SHFE|2|10:00:00|rb2705|1|rb2705|1||");
+    EXPECT_EQ(spi.Calls().back().As<CThostFtdcInstrumentStatusField>().InstrumentStatus, '2');
+    EXPECT_EQ(spi.Calls().back().As<CThostFtdcInstrumentStatusField>().EnterReason, '1');
+    Push("F|8001||  42|SHFE|rb2705|0|0| 7|31|1|-5||0|4|0|-8|refused|");
+    const SpiCall failed = spi.Calls().back();
+    EXPECT_EQ(failed.requestId, 31);
+    EXPECT_TRUE(failed.isLast);
+    EXPECT_EQ(failed.info->ErrorID, -8);
+    const auto action = failed.As<CThostFtdcInputOrderActionField>();
+    EXPECT_STREQ(action.OrderSysID, "  42");
+    EXPECT_STREQ(action.OrderRef, " 7");
+    EXPECT_STREQ(action.UserID, "8001");
+}
+
 }  // namespace
