@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "FrontSocket.h"
 #include "ReplaceHostFile.h"
 #include "TerminalInfo.h"
 
@@ -33,6 +34,8 @@ TraderApiObject::TraderApiObject()
 
 TraderApiObject::~TraderApiObject()
 {
+    // A link attached without a connection thread.
+    CloseSocket(m_socket.exchange(-1));
     // Tasks nobody answered: queued after the local task thread ended, or never started.
     for (LocalTask* task = m_localTaskQueue; task;) {
         LocalTask* next = task->Next;
@@ -49,6 +52,7 @@ void TraderApiObject::Init()
     std::lock_guard guard(m_threadLock);
     if (m_socketThread.started || m_localTaskThread.started) return;
     StartThread(m_socketThread, &TraderApiObject::SocketThread);
+    m_socketThreadStarted.store(m_socketThread.started, std::memory_order_release);
     StartThread(m_localTaskThread, &TraderApiObject::LocalTaskThread);
 }
 
@@ -142,14 +146,6 @@ bool TraderApiObject::WaitForStop(std::chrono::milliseconds timeout)
 {
     std::unique_lock guard(m_stopLock);
     return m_stopChanged.wait_for(guard, timeout, [this] { return Stopping(); });
-}
-
-int TraderApiObject::SocketThread()
-{
-    // No connection to the fronts is made yet: the thread only waits for Release.
-    while (!WaitForStop(std::chrono::hours(1))) {
-    }
-    return 0;
 }
 
 const char* TraderApiObject::GetTradingDay()

@@ -13,6 +13,11 @@
 // - m_loginLock guards the pending login and the texts of the last login answer: both are
 //   copied in and out whole.
 // - m_threadLock guards the thread slots; m_stopLock pairs with m_stopFlag for waits.
+// - m_sendLock keeps each frame whole on the wire: host threads (SendRequest) and the heartbeat
+//   of the connection thread write under it. It also guards the link key and the frame encoder,
+//   and the connection thread takes the socket back under it before closing it, so that no
+//   sender writes to a number the system may have handed to another socket.
+// - The tick source, the start front's draw and the payload sink are set before Init.
 // Lifetime: the host holds one reference and each running thread one. Release gives up on a
 // thread that has not ended within its wait and leaves it running; whoever drops the last
 // reference frees the object.
@@ -22,10 +27,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "AnswerFields.h"
 #include "FrontAddress.h"
+#include "FrontFrames.h"
+#include "RequestRecords.h"
 #include "LocalTask.h"
 #include "TaskEvent.h"
 #include "ThostFtdcTraderApi.h"
@@ -35,6 +45,31 @@ namespace Veko::TraderApi {
 inline constexpr char kApiVersion[] = "v6.6.2_P11_SM_20230713 14:52:04";
 inline constexpr std::chrono::milliseconds kReleaseWait { 10000 };
 inline constexpr int kRelayInfoLimit = 273;
+
+inline constexpr std::chrono::milliseconds kHeartbeatInterval { 45000 };
+
+// Disconnection reasons given to OnFrontDisconnected.
+inline constexpr int kReasonReadFailed = 4097;
+inline constexpr int kReasonHeartbeatFailed = 4098;
+inline constexpr int kReasonBadFrame = 8195;
+
+// Where the connection thread hands decoded payloads: by default the object's own ProcessData
+// and ProcessNotify. Called on the connection thread only.
+class PayloadSink {
+public:
+    // An answer payload ("A" or "P" records); 0 gives up the front in use.
+    virtual int OnAnswer(const char* payload, bool lastFront) = 0;
+    // One push record ("B", "F", "M", "O", "S" or "T").
+    virtual void OnPush(const char* record) = 0;
+
+protected:
+    ~PayloadSink() = default;
+};
+
+// A monotonic clock in milliseconds.
+using TickSource = std::function<std::uint64_t()>;
+// The start front among `count` usable fronts.
+using StartFrontDraw = std::function<int(int count)>;
 
 // The texts of the last successful login answer.
 struct LoginTexts {
@@ -159,6 +194,30 @@ public:
     int SocketThread();
     int LocalTaskThread();
 
+    // Frames and sends one record text: 0 sent, -1 not (no connection thread, no link, or the
+    // send failed). The command is part of the text.
+    int SendRequest(int command, const char* text, int length);
+    // Frames `text` into `frameBuffer` (kFrameBufferSize bytes) through `compressBuffer`
+    // (kTextRoom bytes) and sends it whole; false without a link, for a text that no frame
+    // carries, or when the send fails (the link is then shut down, and the connection thread
+    // reports it).
+    bool SendDes(unsigned char* compressBuffer, unsigned char* frameBuffer, const char* text, int length);
+    // Decodes one frame given from its flag byte on, of payload length `length`, under the
+    // link key, into `output` (kTextRoom + 1 bytes, zero-ended) through `work` (kTextRoom bytes);
+    // `textLength`, when given, gets the text's length.
+    bool ProcessDes(char* output, unsigned char* work, const unsigned char* frame, int length, int* textLength = nullptr);
+    // The readers of answers and pushes: 1 goes on, 0 gives up the front in use.
+    int ProcessData(const char* payload, bool lastFront);
+    void ProcessNotify(const char* record);
+
+    // Seams, set before Init: the clock of the heartbeat, the start front's draw, the sink.
+    void SetTickSource(TickSource source) { m_tickSource = std::move(source); }
+    void SetStartFrontDraw(StartFrontDraw draw) { m_startFrontDraw = std::move(draw); }
+    void SetPayloadSink(PayloadSink* sink) { m_payloadSink = sink; }
+    // Tests and benchmarks: makes `socket` the link, keyed by the 15 characters of `keyText`,
+    // as a handshake would; the object closes it. False when the key is refused.
+    bool AttachLink(int socket, const char* keyText);
+
     // The pending login, its request id in the first four bytes of BrokerID.
     void SetLoginField(const CThostFtdcReqUserLoginField& login, int requestId);
     void ZeroLoginField();
@@ -189,6 +248,8 @@ protected:
     ~TraderApiObject() override;
 
 private:
+    struct Connection;
+
     struct ThreadSlot {
         std::thread thread;
         bool started { false };
@@ -203,6 +264,44 @@ private:
     void StartThread(ThreadSlot& slot, int (TraderApiObject::*body)());
     static void RunThread(TraderApiObject* self, ThreadSlot* slot, int (TraderApiObject::*body)());
     void DropReference();
+
+    // Answer and push readers (AnswerReaders.cpp); the login's 0 gives up the front.
+    int OnLoginResult(const AnswerHead& head, AnswerFields& fields, bool lastFront);
+    void OnQueryOrderResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryTradeResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryAccountResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryPositionResult(const AnswerHead& head, AnswerFields& fields);
+    void OnOrderInsertResult(const AnswerHead& head, AnswerFields& fields);
+    void OnOrderActionResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryExchangeResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryMarginRateResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryExchangeMarginRateResult(const AnswerHead& head, AnswerFields& fields);
+    void OnQueryOptionsMarginRateResult(const AnswerHead& head, AnswerFields& fields);
+    void OnOrderPush(const char* record);
+    void OnTradePush(const char* record);
+    void OnStatusPush(const char* record);
+    void OnNoticePush(const char* record);
+    void OnActionFailurePush(const char* record);
+    void OnTransferPush(const char* record);
+
+    // Request records (RequestMethods.cpp).
+    int SendRecord(int command, const RequestText& text);
+    int SendInvestorQuery(int command, int requestId, const char* investor, const char* exchange, const char* instrument);
+    FieldText LoggedInUser() const;
+
+    // The connection thread (SocketThread.cpp).
+    std::uint64_t Tick() const;
+    int DrawStartFront(int count) const;
+    void Connect(Connection& link);
+    bool Handshake(Connection& link, int socket);
+    void Publish(Connection& link, int socket);
+    void Serve(Connection& link);
+    bool TakeFrames(Connection& link);
+    bool Dispatch(Connection& link, const char* text, int length);
+    bool SendHeartbeat();
+    // Takes the socket back from the senders and closes it.
+    void DropLink(Connection& link);
+    void Disconnect(Connection& link, int reason);
 
     std::atomic<std::int32_t> m_stopFlag { 0 };
     std::atomic<int> m_socket { -1 };
@@ -237,6 +336,18 @@ private:
     ThreadSlot m_localTaskThread;
     std::atomic<int> m_references { 1 };
     std::chrono::milliseconds m_releaseWait { kReleaseWait };
+    std::atomic<bool> m_socketThreadStarted { false };
+
+    std::mutex m_sendLock;
+    LinkKey m_linkKey {};
+    std::unique_ptr<FrameEncoder> m_encoder { std::make_unique<FrameEncoder>() };
+
+    std::mutex m_decodeLock;
+    std::unique_ptr<FrameDecoder> m_decoder { std::make_unique<FrameDecoder>() };
+
+    TickSource m_tickSource;
+    StartFrontDraw m_startFrontDraw;
+    PayloadSink* m_payloadSink { nullptr };
 };
 
 // A null record is queued as a zero-filled one; -2 when no task block could be had.

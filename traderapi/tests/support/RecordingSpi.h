@@ -47,6 +47,12 @@ public:
         return m_calls;
     }
 
+    void Clear()
+    {
+        std::lock_guard guard(m_lock);
+        m_calls.clear();
+    }
+
     // True when at least `count` calls arrived before the deadline.
     bool WaitForCalls(std::size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(10)) const
     {
