@@ -4,92 +4,31 @@
 // whole day of ticks, which the data component pages in from the simulator.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <numeric>
-#include <thread>
 
-#include "MultiStockPageStage.h"
+#include "DetailWindowLive.h"
 #include "controls/CustomGrid.h"
-#include "QuoteSimulator.h"
-#include "StagedInstallation.h"
-#include "frame/pages/DlgDesktop.h"
-#include "platform/headless.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
-#include "sdk/component/Do2I.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/data/JsonDataUnit.h"
-#include "shell/CMsg.h"
-#include "shell/ZRFuncCW.h"
 #include "ticks/DCPriceVolumeDetail.h"
 #include "ticks/WPriceVolumeDetail.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace pricevolumelivetest {
 
-using namespace std::chrono_literals;
-namespace hl = platform::headless;
+using namespace detailwindowlive;
 using Veko::Utility::Handle;
 
-// Polls `done` for up to `limit`, pumping the user-interface thread.
-template <class Done>
-bool WaitFor(Done done, std::chrono::seconds limit = 60s)
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        hl::PumpUntilIdle();
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-class PriceVolumeLive : public testing::Test {
+class PriceVolumeLive : public DetailWindowLive {
 protected:
-    PriceVolumeLive()
-    {
-        frame.CreateEx(0, AfxDefaultWndClass(), L"frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 900, 600,
-                       HWND(), HMENU());
-    }
-    ~PriceVolumeLive() override
-    {
-        if (made) made->PreDestroy({});
-        made = {};
-        desktop.reset();
-        frame.DestroyWindow();
-        hl::PumpUntilIdle();
-        zrfunc::CMsg::GetInstance()->ResetForTesting();
-        if (session) {
-            session->Logout(Json::Value());
-            sessions->DestroySession(session->GetSessionID());
-        }
-    }
+    PriceVolumeLive() : DetailWindowLive("quotefunc_price_volume_live", false) { }
 
-    void Connect()
-    {
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        std::vector<Veko::STKPTR> stocks;
-        multistockpagestage::ConnectTenFutures(installation, simulator, sessions, session, stocks);
-    }
     void Open()
     {
-        desktop = std::make_unique<CDlgDesktop>();
-        ASSERT_TRUE(desktop->CreateAsChild(&frame));
-        desktop->MoveWindow(0, 0, 880, 580);
-        Json::Value data(Json::objectValue);
-        data[L"ActiveStock"] = L"(2000,au2702)";
-        Veko::Interface::ContentWindowParams params {
-            { L"PageHwnd", std::to_wstring(static_cast<std::intptr_t>(desktop->GetSafeHwnd())) },
-            { L"PersistentDataID", SaveJsonDataUnit(data) },
-            { L"TransientDataID", SaveJsonDataUnit(Json::Value(Json::objectValue)) },
-        };
-        made = provider->CreateContentWindow(L"PriceVolumeDetail", params);
+        ASSERT_NO_FATAL_FAILURE(DetailWindowLive::Open(L"PriceVolumeDetail"));
         auto* window = dynamic_cast<zrfunc::CWPriceVolumeDetail*>(made.get());
         ASSERT_TRUE(window && window->Display());
         display = window->Display();
-        made->Move(0, 0, 860, 560);
-        made->Show(true);
-        made->DoCommand(L"UpdateState", { { L"State", L"Active" } });
         made->DoCommand(L"NewParam", {});
     }
     Handle<Veko::Interface::BaseQuoteDataSvcI> Quotes() const
@@ -121,14 +60,6 @@ protected:
         ticks.resize(static_cast<std::size_t>(std::clamp(read, 0, n)));
         return ticks;
     }
-    frametest::StagedInstallation installation { "quotefunc_price_volume_live", { "ZRCom", "ZRData" } };
-    frametest::QuoteSimulator simulator { installation.Root(), "0", { "--clock", "manual" } };
-    Handle<Veko::Interface::SessionMgrI> sessions;
-    Handle<Veko::Interface::SessionI> session;
-    CWnd frame;
-    std::unique_ptr<CDlgDesktop> desktop;
-    Handle<zrfunc::ZRFuncCW> provider { new zrfunc::ZRFuncCW };
-    Handle<Veko::Interface::ContentWindowI> made;
     zrfunc::CDCPriceVolumeDetail* display { nullptr };
 };
 

@@ -10,17 +10,10 @@
 #include <fstream>
 #include <thread>
 
-#include "MultiStockPageStage.h"
-#include "QuoteSimulator.h"
-#include "StagedInstallation.h"
-#include "frame/pages/DlgDesktop.h"
-#include "platform/headless.h"
+#include "DetailWindowLive.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/data/JsonDataUnit.h"
 #include "sdk/json/reader.h"
-#include "shell/CMsg.h"
-#include "shell/ZRFuncCW.h"
 #include "ticks/DCTransactionDetail.h"
 #include "ticks/WTransactionDetail.h"
 #include "sdk/component/Do2I.h"
@@ -28,22 +21,7 @@
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace tickdetaillivetest {
 
-using namespace std::chrono_literals;
-namespace hl = platform::headless;
-using Veko::Utility::Handle;
-
-// Polls `done` for up to `limit`, pumping the user-interface thread.
-template <class Done>
-bool WaitFor(Done done, std::chrono::seconds limit = 30s)
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        hl::PumpUntilIdle();
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
+using namespace detailwindowlive;
 
 // The tick history requests of the request log: {"StartPos", "Count"} of each, in order.
 std::vector<std::pair<long long, long long>> TickRequests(const std::filesystem::path& log, const std::wstring& code)
@@ -69,54 +47,16 @@ std::vector<std::pair<long long, long long>> TickRequests(const std::filesystem:
     return found;
 }
 
-class TickDetailLive : public testing::Test {
+class TickDetailLive : public DetailWindowLive {
 protected:
-    TickDetailLive()
-    {
-        frame.CreateEx(0, AfxDefaultWndClass(), L"frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 900, 600,
-                       HWND(), HMENU());
-    }
-    ~TickDetailLive() override
-    {
-        if (made) made->PreDestroy({});
-        made = {};
-        desktop.reset();
-        frame.DestroyWindow();
-        hl::PumpUntilIdle();
-        zrfunc::CMsg::GetInstance()->ResetForTesting();
-        if (session) {
-            session->Logout(Json::Value());
-            sessions->DestroySession(session->GetSessionID());
-        }
-    }
+    TickDetailLive() : DetailWindowLive("quotefunc_tick_live", true) { }
 
-    void Connect()
-    {
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        std::vector<Veko::STKPTR> stocks;
-        multistockpagestage::ConnectTenFutures(installation, simulator, sessions, session, stocks);
-    }
-    // The window of the provider on a page desktop, showing au2702.
     void Open()
     {
-        desktop = std::make_unique<CDlgDesktop>();
-        ASSERT_TRUE(desktop->CreateAsChild(&frame));
-        desktop->MoveWindow(0, 0, 880, 580);
-        Json::Value data(Json::objectValue);
-        data[L"ActiveStock"] = L"(2000,au2702)";
-        Veko::Interface::ContentWindowParams params {
-            { L"PageHwnd", std::to_wstring(static_cast<std::intptr_t>(desktop->GetSafeHwnd())) },
-            { L"PersistentDataID", SaveJsonDataUnit(data) },
-            { L"TransientDataID", SaveJsonDataUnit(Json::Value(Json::objectValue)) },
-        };
-        made = provider->CreateContentWindow(L"TransactionDetail", params);
+        ASSERT_NO_FATAL_FAILURE(DetailWindowLive::Open(L"TransactionDetail"));
         auto* window = dynamic_cast<zrfunc::CWTransactionDetail*>(made.get());
         ASSERT_TRUE(window && window->Display());
         display = window->Display();
-        made->Move(0, 0, 860, 560);
-        made->Show(true);
-        made->DoCommand(L"UpdateState", { { L"State", L"Active" } });
         Json::Value change(Json::objectValue);
         change[L"Function"] = L"ChangeStock";
         window->Do(change);
@@ -128,15 +68,6 @@ protected:
         return d.anchor == d.ticks[d.count - 1].Serial - d.Layout().BeforeLast();
     }
 
-    frametest::StagedInstallation installation { "quotefunc_tick_live", { "ZRCom", "ZRData" } };
-    std::filesystem::path log { installation.Root() / "requests.jsonl" };
-    frametest::QuoteSimulator simulator { installation.Root(), "0", { "--clock", "manual", "--log-json", log.string() } };
-    Handle<Veko::Interface::SessionMgrI> sessions;
-    Handle<Veko::Interface::SessionI> session;
-    CWnd frame;
-    std::unique_ptr<CDlgDesktop> desktop;
-    Handle<zrfunc::ZRFuncCW> provider { new zrfunc::ZRFuncCW };
-    Handle<Veko::Interface::ContentWindowI> made;
     zrfunc::CDCTransactionDetail* display { nullptr };
 };
 
