@@ -36,12 +36,12 @@ class RecordBuilder {
 public:
     void Add(std::string_view id, std::string_view value)
     {
-        if (m_count == m_ids.size()) {
-            m_ids.emplace_back(id);
-            m_values.emplace_back();
-        } else {
-            m_ids[m_count].assign(id);
+        // While a record's ids are those of the last one made by name, they need no copy.
+        if (!m_following || m_count >= m_skeletonIds.size() || m_skeletonIds[m_count] != id) {
+            KeepFollowedIds();
+            SetId(m_count, id);
         }
+        if (m_count == m_values.size()) m_values.emplace_back();
         m_values[m_count] = ValueOfText(value, m_text);
         ++m_count;
     }
@@ -50,19 +50,29 @@ public:
     // once an earlier one of the answer had a field, else null.
     Json::Value Take()
     {
-        const std::size_t count = std::exchange(m_count, 0);
+        const std::size_t count = m_count;
+        const bool sameIds = m_following && count == m_order.size();
+        if (!sameIds) KeepFollowedIds();
+        m_count = 0;
+        m_following = true;
         if (count == 0) return m_anyField ? Json::Value(Json::objectValue) : Json::Value();
         m_anyField = true;
-        return SameIds(count) ? FromSkeleton(count) : ByName(count);
+        return sameIds ? FromSkeleton(count) : ByName(count);
     }
 
 private:
-    bool SameIds(std::size_t count) const
+    void SetId(std::size_t at, std::string_view id)
     {
-        if (count != m_order.size()) return false;
-        for (std::size_t i = 0; i < count; ++i)
-            if (m_ids[i] != m_skeletonIds[i]) return false;
-        return true;
+        if (at >= m_ids.size()) m_ids.resize(at + 1);
+        m_ids[at].assign(id);
+    }
+
+    // The ids followed so far become ids of the record's own.
+    void KeepFollowedIds()
+    {
+        if (!m_following) return;
+        m_following = false;
+        for (std::size_t i = 0; i < m_count; ++i) SetId(i, m_skeletonIds[i]);
     }
 
     Json::Value FromSkeleton(std::size_t count)
@@ -113,6 +123,8 @@ private:
     std::vector<std::string> m_ids;
     std::vector<Json::Value> m_values;
     std::size_t m_count { 0 };
+    // Whether every id of the record so far is the skeleton's at its place (and not in m_ids).
+    bool m_following { true };
     bool m_anyField { false };
     std::wstring m_text;
     std::vector<std::wstring> m_names;

@@ -4,6 +4,8 @@
 #include <array>
 #include <sstream>
 
+#include "sdk/json/value_hash.h"
+
 namespace Veko::Account {
 
 namespace {
@@ -88,8 +90,13 @@ public:
                 rule.mergeable.push_back(false);
                 rule.wildcards.emplace_back();
             }
-            for (const auto& wildcard : rule.wildcards) rule.wildcardValues.emplace_back(wildcard);
+            for (const auto& wildcard : rule.wildcards) {
+                const Json::Value& value = rule.wildcardValues.emplace_back(wildcard);
+                rule.wildcardHashes.push_back(Json::hashOf(value));
+            }
             assert(rule.keys.size() <= KeyMergeRule::MostKeys);
+            for (std::size_t i = 0; i < rule.keys.size(); ++i)
+                if (rule.mergeable[i]) rule.mergeableBits |= 1u << i;
             m_rules.push_back(std::move(rule));
             for (const auto& function : Words(row.functions))
                 m_slots[std::size_t(std::stoi(function))] = { MergeRule::Kind::Keys, &m_rules.back() };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@ struct KeyMergeRule {
     std::vector<std::wstring> keys;
     std::vector<bool> mergeable;
     std::vector<std::wstring> wildcards;
-    // The wildcards as JSON texts, one per key.
+    // The wildcards as JSON texts, one per key, and their hashes.
     std::vector<Json::Value> wildcardValues;
+    std::vector<std::uint64_t> wildcardHashes;
+    // Bit i: keys[i] is mergeable.
+    std::uint32_t mergeableBits { 0 };
 };
 
 struct MergeRule {

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "sdk/core/Lock.h"
+#include "sdk/json/value_hash.h"
 #include "sdk/util/JsonGetters.h"
 
 namespace Veko::Account {
@@ -25,10 +26,13 @@ Json::Value MakeResult(int result)
     return answer;
 }
 
+// A copy holds its members in one block, and a copy of that is a copy of its bytes.
+Json::Value MadeWhole(const Json::Value& value) { return value; }
+
 // Copies of made answers: cheaper than making one on every refresh.
 Json::Value ResultOf(int result)
 {
-    static const Json::Value covered = MakeResult(-1), refused = MakeResult(-2);
+    static const Json::Value covered = MadeWhole(MakeResult(-1)), refused = MadeWhole(MakeResult(-2));
     if (result == -1) return covered;
     if (result == -2) return refused;
     return MakeResult(result);
@@ -83,26 +87,29 @@ Fields KeyFieldsOf(const KeyMergeRule& rule, const Json::Value& record)
     Fields fields;
     for (std::size_t i = 0; i < rule.keys.size() && i < fields.values.size(); ++i) {
         const Json::Value& value = FieldOf(record, rule.keys[i]);
+        const std::uint64_t hash = Json::hashOf(value);
         fields.values[i] = &value;
-        if (rule.mergeable[i] && value == rule.wildcardValues[i]) fields.wildcards |= 1u << i;
+        fields.hashes[i] = hash;
+        if ((rule.mergeableBits >> i & 1u) != 0 && hash == rule.wildcardHashes[i] && value == rule.wildcardValues[i])
+            fields.wildcards |= 1u << i;
     }
     return fields;
 }
 
-// MergeByKeys' decision over both records' key fields: `widen` gets the fields the waiting
+// MergeByKeys' decision over both records' key fields: `widen` is told the fields the waiting
 // record takes its wildcard in. A field agrees when both are equal, when the waiting one is
 // the wildcard (it asks for more already), or when the new one is (the waiting one widens).
-template <class Same, class WaitingWildcard, class AskedWildcard>
-bool KeyFieldsAgree(std::size_t count, Same same, const std::vector<bool>& mergeable, WaitingWildcard waitingWildcard,
-                    AskedWildcard askedWildcard, std::vector<std::size_t>& widen)
+template <class Same, class Mergeable, class WaitingWildcard, class AskedWildcard, class Widen>
+bool KeyFieldsAgree(std::size_t count, Same same, Mergeable mergeable, WaitingWildcard waitingWildcard,
+                    AskedWildcard askedWildcard, Widen widen)
 {
     // From the last field: the narrowest (a contract after its exchange) tells records apart first.
     for (std::size_t i = count; i-- > 0;) {
         if (same(i)) continue;
-        if (i >= mergeable.size() || !mergeable[i]) return false;
+        if (!mergeable(i)) return false;
         if (waitingWildcard(i)) continue;
         if (!askedWildcard(i)) return false;
-        widen.push_back(i);
+        widen(i);
     }
     return true;
 }
@@ -218,17 +225,22 @@ bool TradeRequestDispatcher::Covers(const MergeRule& rule, Waiting& waiting, con
     case MergeRule::Kind::Keys: {
         if (!m_smartMerge) return std::as_const(waiting.request)[1u] == incoming;
         const KeyMergeRule& keys = *rule.keys;
-        std::vector<std::size_t> widen;
+        std::uint32_t widen = 0;
+        const auto mergeable = [&](std::size_t i) { return (keys.mergeableBits >> i & 1u) != 0; };
         const auto waitingWildcard = [&](std::size_t i) { return (waiting.fields.wildcards >> i & 1u) != 0; };
         const auto askedWildcard = [&](std::size_t i) { return (asked.wildcards >> i & 1u) != 0; };
         const std::size_t count = std::min(keys.keys.size(), KeyMergeRule::MostKeys);
-        const auto same = [&](std::size_t i) { return *waiting.fields.values[i] == *asked.values[i]; };
-        if (!KeyFieldsAgree(count, same, keys.mergeable, waitingWildcard, askedWildcard, widen))
+        const auto same = [&](std::size_t i) {
+            return waiting.fields.hashes[i] == asked.hashes[i] && *waiting.fields.values[i] == *asked.values[i];
+        };
+        if (!KeyFieldsAgree(count, same, mergeable, waitingWildcard, askedWildcard,
+                            [&](std::size_t i) { widen |= 1u << i; }))
             return false;
-        if (widen.empty()) return true;
+        if (widen == 0) return true;
         Json::Value& queued = waiting.request[1u];
         if (!CanHoldMembers(queued)) return false;
-        for (const std::size_t i : widen) queued[keys.keys[i]] = keys.wildcardValues[i];
+        for (std::size_t i = 0; i < count; ++i)
+            if ((widen >> i & 1u) != 0) queued[keys.keys[i]] = keys.wildcardValues[i];
         // The widening may have added members: look the fields up again.
         waiting.fields = KeyFieldsOf<KeyFields>(keys, std::as_const(queued));
         return true;
@@ -254,7 +266,9 @@ bool TradeRequestDispatcher::MergeByKeys(Json::Value& queued, const Json::Value&
     const auto askedWildcard = [&](std::size_t i) { return *asked[i] == marks[i]; };
     std::vector<std::size_t> widen;
     const auto same = [&](std::size_t i) { return *waiting[i] == *asked[i]; };
-    if (!KeyFieldsAgree(keys.size(), same, mergeable, waitingWildcard, askedWildcard, widen))
+    const auto canMerge = [&](std::size_t i) { return i < mergeable.size() && mergeable[i]; };
+    if (!KeyFieldsAgree(keys.size(), same, canMerge, waitingWildcard, askedWildcard,
+                        [&](std::size_t i) { widen.push_back(i); }))
         return false;
     if (!widen.empty() && !CanHoldMembers(queued)) return false;
     for (const std::size_t i : widen) queued[keys[i]] = marks[i];

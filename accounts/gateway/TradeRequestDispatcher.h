@@ -70,9 +70,11 @@ public:
 
 private:
     // A record's key fields under a key rule, pointing into the record (or at a shared empty
-    // text for a missing one), and which of them hold their wildcard.
+    // text for a missing one), their hashes (fields of unequal hashes differ), and which of
+    // them hold their wildcard.
     struct KeyFields {
         std::array<const Json::Value*, KeyMergeRule::MostKeys> values {};
+        std::array<std::uint64_t, KeyMergeRule::MostKeys> hashes {};
         std::uint32_t wildcards { 0 };
     };
     struct Waiting {

@@ -14,9 +14,9 @@ namespace {
 
 // The head: the length in units (bytes or wide characters), the form, and whether a wide copy
 // was made. A length that does not fit is counted up to the terminator.
-constexpr std::uint32_t kLengthBits = 0x3FFFFFFF;
-constexpr std::uint32_t kWideForm = 1u << 30;
-constexpr std::uint32_t kWidened = 1u << 31;
+constexpr std::uint32_t kLengthBits = kTextLengthBits;
+constexpr std::uint32_t kWideForm = kTextWideForm;
+constexpr std::uint32_t kWidened = kTextWidened;
 constexpr std::size_t kHeadSize = sizeof(std::uint32_t);
 
 std::atomic<std::uint32_t>& headOf(const char* text)
@@ -96,6 +96,19 @@ bool wellFormedUtf8(const char* bytes, std::size_t length) noexcept
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t i = 0;
+    // Eight bytes at a time while they are ASCII without a zero byte: most texts are.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    for (; length - i >= 8; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (((word | ((word - kOnes) & ~word)) & kHighs) != 0) break;
+    }
+    if (length - i >= 4) {
+        std::uint32_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        const auto ones = static_cast<std::uint32_t>(kOnes), highs = static_cast<std::uint32_t>(kHighs);
+        if (((word | ((word - ones) & ~word)) & highs) == 0) i += 4;
+    }
     while (i < length) {
         const unsigned lead = p[i];
         if (lead < 0x80) {
@@ -219,7 +232,28 @@ void appendWide(std::wstring& out, const TextView& text)
     out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
-bool equalTexts(const char* a, const char* b) noexcept
+std::uint64_t hashText(const char* text) noexcept
+{
+    // Equal texts have one form, so their bytes are the same.
+    const TextView view = viewText(text);
+    const auto* p = view.bytes ? reinterpret_cast<const unsigned char*>(view.bytes)
+                               : reinterpret_cast<const unsigned char*>(view.wide);
+    std::size_t count = view.bytes ? view.length : view.length * sizeof(wchar_t);
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = (count + (view.bytes ? 0 : 1)) * kMultiplier;
+    for (; count >= 8; count -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, p, count);
+    h = (h ^ rest) * kMultiplier;
+    return h ^ (h >> 32);
+}
+
+bool equalLongTexts(const char* a, const char* b) noexcept
 {
     const TextView x = viewText(a);
     const TextView y = viewText(b);

@@ -55,7 +55,6 @@ TextView viewText(const char* text) noexcept;
 const wchar_t* wideText(const char* text, std::size_t& length);
 void appendWide(std::wstring& out, const TextView& text);
 
-bool equalTexts(const char* a, const char* b) noexcept;
 // By UTF-16LE bytes, the shorter first on a tie: <0, 0 or >0.
 int compareTexts(const char* a, const char* b);
 
@@ -140,6 +139,30 @@ inline void copyBytes(char* to, const char* from, std::size_t count) noexcept
         if (x[i] != y[i]) return false;
     }
     return true;
+}
+
+// The head of a text (texts.cpp): the length in units, the form, and whether a wide copy was
+// made; a length that does not fit is counted up to the terminator.
+inline constexpr std::uint32_t kTextLengthBits = 0x3FFFFFFF;
+inline constexpr std::uint32_t kTextWideForm = 1u << 30;
+inline constexpr std::uint32_t kTextWidened = 1u << 31;
+
+// Alike for equal texts.
+std::uint64_t hashText(const char* text) noexcept;
+// equalTexts for texts whose lengths are not in their heads.
+bool equalLongTexts(const char* a, const char* b) noexcept;
+// Equal texts have one form and one length, so most unequal ones differ in their heads: these
+// and short texts are told apart without a call.
+inline bool equalTexts(const char* a, const char* b) noexcept
+{
+    // Relaxed, as every read of a head: a wide copy may be marked in it meanwhile.
+    const std::uint32_t x = reinterpret_cast<const std::atomic<std::uint32_t>*>(a)->load(std::memory_order_relaxed);
+    const std::uint32_t y = reinterpret_cast<const std::atomic<std::uint32_t>*>(b)->load(std::memory_order_relaxed);
+    if (((x ^ y) & ~kTextWidened) != 0) return false;
+    const std::uint32_t length = x & kTextLengthBits;
+    if (length == kTextLengthBits) return equalLongTexts(a, b);
+    const std::size_t bytes = (x & kTextWideForm) ? length * sizeof(wchar_t) : length;
+    return sameBytes(a + sizeof x, b + sizeof y, bytes);
 }
 
 inline char* makeUtf8TextQuickly(const char* bytes, std::size_t length)

@@ -1,5 +1,7 @@
 #include "sdk/json/value.h"
+#include "sdk/json/value_hash.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "json_text.h"
 #include "stack_room.h"
 #include "texts.h"
+#include "value_access.h"
 
 namespace Json {
 namespace {
@@ -155,10 +158,25 @@ void Value::ObjectValues::destroy(ObjectValues* map) noexcept
     detail::giveBlockQuickly(map);
 }
 
+namespace {
+
+// Whether every key is a name, or every index is its element's place: arrays in place hold
+// every index at its place.
+bool denseOrNamed(const Value::ObjectValues& map)
+{
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        const Value::CZString& key = map.at(i).first;
+        if (!key.isName() && key.index() != i) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
 {
-    if (!other.inPlace()) {
-        // Addresses again, each member in a block of its own with a copy of its key.
+    if (!other.inPlace() && !denseOrNamed(other)) {
+        // A sparse array: addresses again, each element in a block of its own.
         ObjectValues* map = make();
         try {
             map->keepAddresses(static_cast<std::uint32_t>(other.m_size));
@@ -184,14 +202,35 @@ Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
         }
         return map;
     }
-    ObjectValues* map = make(static_cast<std::uint32_t>(other.m_size), other.m_stride);
+    // Made whole, in place; short names go inside their keys, so that a copy of a record is one
+    // block: the stride is that of the longest key made.
+    std::size_t keyRoom = CZString::footprint(CZString::kIndexKey, 0);
+    // Members that hold nothing outside their bytes: numbers, flags and nulls under keys that
+    // hold their names inside.
+    bool plain = other.inPlace();
+    for (std::size_t i = 0; i < other.m_size; ++i) {
+        const Member& member = other.at(i);
+        const CZString& key = member.first;
+        if (key.isName()) keyRoom = std::max(keyRoom, CZString::ownedFootprint(key.length()));
+        const ValueType type = member.second.type();
+        plain = plain && key.m_kind != CZString::kPointedName && type != stringValue && !isContainer(type) &&
+            !member.second.offsetsAside();
+    }
+    const std::size_t stride = (Member::blockSize(keyRoom) + alignof(Member) - 1) & ~(alignof(Member) - 1);
+    ObjectValues* map = make(static_cast<std::uint32_t>(other.m_size), static_cast<std::uint32_t>(stride));
+    if (plain && other.m_stride == stride) {
+        // A copy made before, such as a record's members before their values: its bytes.
+        std::memcpy(map->slots(), other.slots(), other.m_size * stride);
+        map->placed(other.m_size);
+        return map;
+    }
     try {
         for (std::size_t i = 0; i < other.m_size; ++i) {
             const Member& from = other.at(i);
             auto* member = new (map->slots() + i * map->m_stride) Member(from.second, CZString(ArrayIndex(0)));
             map->placed(static_cast<std::uint32_t>(i + 1));
             if (from.first.isName())
-                member->first.setPointedCopy(from.first.data(), from.first.length());
+                member->first.setOwnedCopy(from.first.data(), from.first.length());
             else
                 member->first.m_index = from.first.index();
         }
@@ -289,6 +328,8 @@ Value* Value::ObjectValues::element(ArrayIndex index) const
 {
     // Arrays made whole hold every index, each at its place.
     if (m_items == nullptr) return index < m_size ? &at(index).second : nullptr;
+    // Arrays built by appending hold every index too, mostly.
+    if (index < m_size && m_items[index]->first.index() == index) return &m_items[index]->second;
     const iterator it = find(CZString(index));
     return it != end() ? &it->second : nullptr;
 }
@@ -316,8 +357,14 @@ Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) con
     // front: a length test rejects most members without comparing their names in key order.
     constexpr std::uint32_t kWalked = 8;
     if (m_size <= kWalked) {
+        // The key's test without a call: most keys here are rejected by their lengths.
+        const std::uint32_t bits = key.m_bits >> 2;
+        const wchar_t* const name = key.data();
         for (iterator it = begin(), last = end(); it != last; ++it) {
-            if (it->first == key) return it;
+            const CZString& at = it->first;
+            if (!key.isName() ? at.m_index == key.m_index
+                              : at.m_bits >> 2 == bits && detail::sameBytes(at.data(), name, bits * sizeof(wchar_t)))
+                return it;
         }
         return end();
     }
@@ -481,6 +528,13 @@ void Value::CZString::swap(CZString& other) noexcept
     take(held);
 }
 
+void Value::CZString::setPointedCopy(const wchar_t* text, unsigned length)
+{
+    length &= 0x3FFFFFFFu;
+    setPointer(duplicateStringValue(text, length));
+    setBits(duplicate, length);
+}
+
 void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
 {
     length &= 0x3FFFFFFFu;
@@ -495,13 +549,6 @@ void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
     }
 }
 
-void Value::CZString::setPointedCopy(const wchar_t* text, unsigned length)
-{
-    length &= 0x3FFFFFFFu;
-    setPointer(duplicateStringValue(text, length));
-    setBits(duplicate, length);
-}
-
 bool Value::CZString::operator<(const CZString& other) const
 {
     if (!isName()) return m_index < other.m_index;
@@ -511,8 +558,7 @@ bool Value::CZString::operator<(const CZString& other) const
 bool Value::CZString::operator==(const CZString& other) const
 {
     if (!isName()) return m_index == other.m_index;
-    return m_bits >> 2 == other.m_bits >> 2 &&
-        (length() == 0 || std::wmemcmp(data(), other.data(), length()) == 0);
+    return m_bits >> 2 == other.m_bits >> 2 && detail::sameBytes(data(), other.data(), length() * sizeof(wchar_t));
 }
 
 // ---- construction
@@ -569,7 +615,7 @@ Value Value::fromUtf8(std::string_view bytes)
 {
     Value value;
     if (!detail::wellFormedUtf8(bytes.data(), bytes.size())) return value;
-    value.m_value.m_string = detail::makeUtf8Text(bytes.data(), bytes.size());
+    value.m_value.m_string = detail::makeUtf8TextQuickly(bytes.data(), bytes.size());
     value.m_word = kindWord(stringValue);
     return value;
 }
@@ -1174,6 +1220,10 @@ void Value::setOffsetsSlowly(std::ptrdiff_t start, std::ptrdiff_t limit)
 
 // ---- comparison
 
+namespace {
+bool equalMaps(const Value::ObjectValues& a, const Value::ObjectValues& b);
+}  // namespace
+
 bool Value::operator==(const Value& other) const
 {
     if (type() != other.type()) return false;
@@ -1184,19 +1234,25 @@ bool Value::operator==(const Value& other) const
     case realValue: return m_value.m_real == other.m_value.m_real;
     case booleanValue: return m_value.m_bool == other.m_value.m_bool;
     case stringValue: return detail::equalTexts(m_value.m_string, other.m_value.m_string);
-    default: {
-        const ObjectValues& a = *m_value.m_map;
-        const ObjectValues& b = *other.m_value.m_map;
-        if (a.size() != b.size()) return false;
-        return detail::nested([&] {
-            for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-                if (!(ia->first == ib->first) || !(ia->second == ib->second)) return false;
-            }
-            return true;
-        });
-    }
+    default: return equalMaps(*m_value.m_map, *other.m_value.m_map);
     }
 }
+
+namespace {
+
+// Apart, so that a comparison of scalars and texts, the usual one, is a small leaf.
+[[gnu::noinline]] bool equalMaps(const Value::ObjectValues& a, const Value::ObjectValues& b)
+{
+    if (a.size() != b.size()) return false;
+    return detail::nested([&] {
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+            if (!(ia->first == ib->first) || !(ia->second == ib->second)) return false;
+        }
+        return true;
+    });
+}
+
+}  // namespace
 
 bool Value::operator<(const Value& other) const { return compareOrder(*this, other) < 0; }
 
@@ -1239,6 +1295,28 @@ bool ValueIteratorBase::operator==(const ValueIteratorBase& other) const
 {
     if (m_isNull || other.m_isNull) return m_isNull == other.m_isNull;
     return m_current == other.m_current;
+}
+
+std::uint64_t hashOf(const Value& value) noexcept
+{
+    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDu;
+    std::uint64_t h = 0;
+    switch (value.type()) {
+    case nullValue: break;
+    case intValue: h = static_cast<std::uint64_t>(value.asInt64()); break;
+    case uintValue: h = value.asUInt64(); break;
+    case realValue: {
+        // 0.0 and -0.0 are equal; a NaN equals nothing.
+        const double real = value.asDouble();
+        if (real != 0.0) std::memcpy(&h, &real, sizeof h);
+        break;
+    }
+    case booleanValue: h = value.asBool() ? 1 : 0; break;
+    case stringValue: h = detail::hashText(detail::ValueAccess::text(value)); break;
+    default: h = value.size(); break;
+    }
+    h = (h ^ (static_cast<std::uint64_t>(value.type()) << 56)) * kMultiplier;
+    return h ^ (h >> 33);
 }
 
 }  // namespace Json

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "sdk/json/reader.h"
 #include "sdk/json/value.h"
+#include "sdk/json/value_hash.h"
 #include "sdk/json/writer.h"
 
 namespace {
@@ -466,6 +468,108 @@ TEST(JsonValue, IteratorsGiveNamesInKeyOrder)
 
 // Short names are held inside their keys and long ones on the heap: both must survive
 // copies, moves, swaps and assignment of the values and keys that hold them.
+// Copies are made whole in one block (short names inside their keys), and a copy of such a
+// copy that holds only numbers, flags and nulls is a copy of its bytes: each must stay a value
+// of its own, whatever is changed in it or in the value it came from.
+TEST(JsonValue, CopiesOfBuiltValuesAndOfTheirCopiesStayValuesOfTheirOwn)
+{
+    std::vector<std::wstring> names;
+    for (std::size_t length = 0; length <= 20; ++length) names.push_back(std::wstring(length, L'n'));
+    Value built;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i % 3 == 0) built[names[i]] = static_cast<int>(i);
+        else if (i % 3 == 1) built[names[i]] = L"text " + std::to_wstring(i);
+        else built[names[i]][L"inner"] = true;
+    }
+    Value copy(built);
+    Value copyOfCopy(copy);
+    EXPECT_EQ(copy, built);
+    EXPECT_EQ(copyOfCopy, built);
+    copyOfCopy[names[1]] = 7;
+    copyOfCopy[names[2]][L"inner"] = false;
+    copyOfCopy[L"added"] = L"new";
+    copyOfCopy.removeMember(names[20]);
+    EXPECT_EQ(copy, built);
+    EXPECT_EQ(copy[names[1]], Value(L"text 1"));
+    EXPECT_TRUE(copy[names[2]][L"inner"].asBool());
+    EXPECT_EQ(copyOfCopy.size(), built.size());
+    for (std::size_t i = 0; i < 20; ++i) EXPECT_TRUE(copyOfCopy.isMember(names[i])) << i;
+
+    // A record's members before their values: nulls, numbers and flags under short names.
+    Value skeleton;
+    for (int i = 0; i < 40; ++i) skeleton[std::to_wstring(100 + i)] = i % 2 ? Value() : Value(i);
+    skeleton[L"flag"] = false;
+    const Value made(skeleton);
+    std::vector<Value> records;
+    for (int r = 0; r < 3; ++r) {
+        Value record(made);
+        for (int i = 0; i < 40; i += 3) record[std::to_wstring(100 + i)] = L"r" + std::to_wstring(r);
+        record[L"flag"] = r;
+        records.push_back(record);
+    }
+    EXPECT_EQ(made, skeleton);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(records[std::size_t(r)][L"103"], Value(L"r" + std::to_wstring(r)));
+        EXPECT_EQ(records[std::size_t(r)][L"101"], Value());
+        EXPECT_EQ(records[std::size_t(r)][L"flag"], Value(r));
+    }
+    records.clear();
+    EXPECT_EQ(Value(made), skeleton);
+}
+
+// Arrays copied whole hold every index at its place; a sparse one keeps its holes.
+TEST(JsonValue, CopiesOfArraysKeepEveryElementAtItsIndex)
+{
+    Value appended(Json::arrayValue);
+    for (int i = 0; i < 12; ++i) appended.append(i % 2 ? Value(L"e" + std::to_wstring(i)) : Value(i));
+    Value copy(appended);
+    ASSERT_EQ(copy.size(), 12u);
+    for (Json::ArrayIndex i = 0; i < 12; ++i) EXPECT_EQ(copy[i], appended[i]) << i;
+    copy.append(L"more");
+    EXPECT_EQ(copy[12u], Value(L"more"));
+    EXPECT_EQ(appended.size(), 12u);
+
+    Value sparse(Json::arrayValue);
+    sparse[2u] = 1;
+    sparse[5u] = 2;
+    const Value sparseCopy(sparse);
+    EXPECT_EQ(sparseCopy, sparse);
+    EXPECT_EQ(sparseCopy.size(), sparse.size());
+    for (Json::ArrayIndex i = 0; i < sparse.size(); ++i) EXPECT_EQ(sparseCopy[i], sparse[i]) << i;
+    EXPECT_EQ(sparseCopy.toFastString(), sparse.toFastString());
+}
+
+// Equal values hash alike, however each was made.
+TEST(JsonValue, EqualValuesHaveEqualHashes)
+{
+    Json::Reader reader;
+    Value parsed;
+    ASSERT_TRUE(reader.parseUtf8(std::string(R"({"t":"C1","long":"中文 and more than eight bytes","o":{"a":1}})"), parsed));
+    const wchar_t surrogate[] = { L'a', wchar_t(0xD800), L'b', 0 };
+    const struct {
+        const char* what;
+        Value a, b;
+    } cases[] = {
+        { "short text", Value(L"C1"), parsed[L"t"] },
+        { "text from bytes", Value::fromUtf8("C1"), Value(std::wstring(L"C1")) },
+        { "long text", Value(L"中文 and more than eight bytes"), parsed[L"long"] },
+        { "empty text", Value(L""), Value::fromUtf8("") },
+        { "wide text", Value(surrogate), Value(std::wstring(surrogate)) },
+        { "zeros", Value(0.0), Value(-0.0) },
+        { "integers", Value(5), Value(Json::Int64(5)) },
+        { "flags", Value(true), Value(true) },
+        { "nulls", Value(), Value(Json::nullValue) },
+        { "objects", parsed[L"o"], Value(parsed[L"o"]) },
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.a, c.b) << c.what;
+        EXPECT_EQ(Json::hashOf(c.a), Json::hashOf(c.b)) << c.what;
+    }
+    // What a merge walk tells apart by its hash alone.
+    EXPECT_NE(Json::hashOf(Value(L"C1")), Json::hashOf(Value(L"C2")));
+    EXPECT_NE(Json::hashOf(Value(L"SHFE")), Json::hashOf(Value(L"")));
+}
+
 TEST(JsonValue, NamesOfEveryLengthSurviveCopyMoveAndSwap)
 {
     std::vector<std::wstring> names;
