@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +69,7 @@ protected:
         for (char& c : name)
             if (c == '/') c = '_';
         m_base = fs::current_path() / "desktop" / name;
+        m_started = fs::file_time_type::clock::now();
         fs::remove_all(m_base);
         fs::create_directories(m_base / "run");
         fs::permissions(m_base / "run", fs::perms::owner_all, fs::perm_options::replace);
@@ -91,10 +93,16 @@ protected:
         m_quote.reset();
         m_x.reset();
         m_session.reset();
+        // Every test copies the staged configuration: what a run writes must stay in its own.
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(Stage / "Cfg", error))
+            if (entry.is_regular_file(error) && entry.last_write_time(error) > m_started)
+                ADD_FAILURE() << "the run wrote into the staged installation: " << entry.path();
     }
 
-    // The scratch installation: the staged program copied (its folder is the installation's),
-    // the rest of the staged bin and its components linked, the staged Cfg copied.
+    // The scratch installation: the programs that find their installation by their own place
+    // copied (the terminal and the speed tester it starts, which writes the server scores into
+    // Cfg), the rest of the staged bin and its components linked, the staged Cfg copied.
     void MakeTree()
     {
         const fs::path bin = Root() / "bin";
@@ -102,10 +110,12 @@ protected:
         fs::create_directories(Root() / "log");
         fs::create_directories(Root() / "Dump");
         fs::copy(Stage / "Cfg", Root() / "Cfg", fs::copy_options::recursive);
-        fs::copy_file(Stage / "bin" / "Veko", bin / "Veko");
+        const std::set<std::string> copied { "Veko", "LinkProbe" };
         for (const auto& entry : fs::directory_iterator(Stage / "bin")) {
             const std::string name = entry.path().filename();
-            if (name != "Veko" && name != "Components") fs::create_symlink(entry.path(), bin / name);
+            if (name == "Components") continue;
+            if (copied.count(name)) fs::copy_file(entry.path(), bin / name);
+            else fs::create_symlink(entry.path(), bin / name);
         }
         for (const auto& entry : fs::directory_iterator(Stage / "bin" / "Components"))
             fs::create_symlink(entry.path(), bin / "Components" / entry.path().filename());
@@ -543,6 +553,7 @@ protected:
         }, limit);
     }
 
+    fs::file_time_type m_started;
     fs::path m_base;
     // The simulator's market time: "demo" replays the last trading day, "manual" stands still
     // at its ten o'clock (set by a derived test's constructor).
