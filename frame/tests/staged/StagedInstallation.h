@@ -15,6 +15,8 @@
 #include "../FreshTempPath.h"
 #include "kernel/Container.h"
 #include "platform/paths.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/ServiceGetter.h"
 #include "sdk/core/Handle.h"
 #include "sdk/kernel/ContainerAccess.h"
 
@@ -60,6 +62,12 @@ public:
     ~StagedInstallation()
     {
         m_container->Stop();
+        // While the stopped container is still this program's, the getters of the program's
+        // own copy of the kit drop what they kept of it (its message centres, its registry),
+        // so a later installation of the process is asked afresh.
+        GetNormalMsgCenter();
+        GetHPMsgCenter();
+        GetAPIMgr();
         Veko::Kernel::g_container = m_previous;
         m_container = {};
         platform::SetProgramFolderForTesting(L"");

@@ -5,7 +5,9 @@
 // it serves; the list's rows must be the series the data service holds for the same key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "QuoteSimulator.h"
@@ -101,10 +103,16 @@ TEST(StagedKLineList, ChangeStockListsTheDayBarsAndAMinuteBoundaryAddsARow)
     zrfunc::CDCKLineF1& display = *list->Display();
     window->Move(0, 0, 860, 600);
 
-    const auto pump = [&](auto done, const char* step = "advance 0") {
+    // The simulator's clock, which moves only when the test advances it.
+    std::int64_t simulatorMs = sim::market::TimeOf(TradingDay, 10 * 60);
+    // Each round advances the simulator by `step` ms, up to `limitMs`: the terminal takes the
+    // pushes in on threads of its own, later than the simulator sends them on a slow machine.
+    const auto pump = [&](auto done, std::int64_t step = 0, std::int64_t limitMs = INT64_MAX) {
         const auto until = std::chrono::steady_clock::now() + 30s;
         while (!done() && std::chrono::steady_clock::now() < until) {
-            if (!simulator.Tell(step) || !simulator.Tell("pump")) break;
+            const std::int64_t advance = std::clamp<std::int64_t>(limitMs - simulatorMs, 0, step);
+            if (!simulator.Tell("advance " + std::to_string(advance)) || !simulator.Tell("pump")) break;
+            simulatorMs += advance;
             hl::PumpUntilIdle();
             std::this_thread::sleep_for(30ms);
         }
@@ -152,12 +160,15 @@ TEST(StagedKLineList, ChangeStockListsTheDayBarsAndAMinuteBoundaryAddsARow)
     cycle[L"Cycle"] = L"KLine_Min";
     dynamic_cast<Veko::Interface::Do2I*>(window.get())->Do(cycle);
     EXPECT_EQ(display.key.DataType, L"KLine_Min");
-    ASSERT_TRUE(pump([&] { return display.bars.size() > 5; }, "advance 1000")) << display.bars.size() << " minute bars";
-    // Settle inside the current minute, then step past its end.
+    ASSERT_TRUE(pump([&] { return display.bars.size() > 5; }, 1000)) << display.bars.size() << " minute bars";
+    // Settle inside the current minute, then step past its end, but never past the end of the
+    // next one, however late the pushes come in: only one minute may begin.
     hl::PumpUntilIdle();
     const std::size_t before = display.bars.size();
     const VirDate last = display.bars.back().DateTime;
-    ASSERT_TRUE(pump([&] { return display.bars.size() > before; }, "advance 5000"))
+    const std::int64_t minuteMs = sim::market::kMinuteMs;
+    const std::int64_t nextMinuteEnd = simulatorMs / minuteMs * minuteMs + 2 * minuteMs - 5000;
+    ASSERT_TRUE(pump([&] { return display.bars.size() > before; }, 5000, nextMinuteEnd))
         << "no new minute after " << last.Hour << ":" << last.Minute;
     EXPECT_EQ(display.bars.size(), before + 1);
     EXPECT_EQ(display.grid->GetRows(), static_cast<int>(before) + 2);
