@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "../StagedPrograms.h"
 #include "../SanitizerRuntime.h"
 #include "../../../login/tests/support/IniText.h"
 #include "log/LogRecord.h"
@@ -191,8 +192,8 @@ protected:
         m_nextDay = m_model.GetCalendar().NextTradingDay(m_day);
     }
 
-    // The scratch installation: the staged program copied (its folder is the installation's),
-    // everything else of the staged bin linked, the staged Cfg copied, the shipped component
+    // The scratch installation: the staged programs (`LinkStagedPrograms`), the staged Cfg
+    // copied, the shipped component
     // list with the probe added as the last component (or, with `realFrame`, the staged frame
     // component in the probe's place).
     void MakeTree(bool withData, bool realFrame = false)
@@ -202,11 +203,7 @@ protected:
         fs::create_directories(Root() / "log");
         fs::create_directories(Root() / "Dump");
         fs::copy(Stage / "Cfg", Root() / "Cfg", fs::copy_options::recursive);
-        fs::copy_file(Stage / "bin" / "Veko", bin / "Veko");
-        for (const auto& entry : fs::directory_iterator(Stage / "bin")) {
-            const std::string name = entry.path().filename();
-            if (name != "Veko" && name != "Components") fs::create_symlink(entry.path(), bin / name);
-        }
+        hosttest::LinkStagedPrograms(Stage / "bin", bin);
         const fs::path components = Stage / "bin" / "Components";
         fs::create_symlink(components / "libZRSvc.so", bin / "Components" / "libZRSvc.so");
         fs::create_symlink(components / "ZRCom", bin / "Components" / "ZRCom");

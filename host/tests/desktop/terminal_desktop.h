@@ -19,11 +19,11 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../StagedPrograms.h"
 #include "platform/image.h"
 #include "x_server.h"
 #include "x_session.h"
@@ -100,9 +100,8 @@ protected:
                 ADD_FAILURE() << "the run wrote into the staged installation: " << entry.path();
     }
 
-    // The scratch installation: the programs that find their installation by their own place
-    // copied (the terminal and the speed tester it starts, which writes the server scores into
-    // Cfg), the rest of the staged bin and its components linked, the staged Cfg copied.
+    // The scratch installation: the staged programs (`LinkStagedPrograms`) and components, the
+    // staged Cfg copied.
     void MakeTree()
     {
         const fs::path bin = Root() / "bin";
@@ -110,13 +109,7 @@ protected:
         fs::create_directories(Root() / "log");
         fs::create_directories(Root() / "Dump");
         fs::copy(Stage / "Cfg", Root() / "Cfg", fs::copy_options::recursive);
-        const std::set<std::string> copied { "Veko", "LinkProbe" };
-        for (const auto& entry : fs::directory_iterator(Stage / "bin")) {
-            const std::string name = entry.path().filename();
-            if (name == "Components") continue;
-            if (copied.count(name)) fs::copy_file(entry.path(), bin / name);
-            else fs::create_symlink(entry.path(), bin / name);
-        }
+        hosttest::LinkStagedPrograms(Stage / "bin", bin);
         for (const auto& entry : fs::directory_iterator(Stage / "bin" / "Components"))
             fs::create_symlink(entry.path(), bin / "Components" / entry.path().filename());
     }
