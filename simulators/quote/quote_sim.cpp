@@ -108,6 +108,14 @@ std::int64_t MsOf(int date, int hhmmss)
            std::int64_t(hhmmss % 100) * 1000;
 }
 
+// 1 for a trade above the one before, 2 below it, 0 at the same price or first of the day.
+int TradeDirectOf(const std::vector<Tick>& ticks, std::size_t i)
+{
+    if (i == 0)
+        return 0;
+    return ticks[i].price > ticks[i - 1].price ? 1 : ticks[i].price < ticks[i - 1].price ? 2 : 0;
+}
+
 }  // namespace
 
 int HhmmssOf(std::int64_t ms)
@@ -1038,8 +1046,7 @@ std::vector<std::uint8_t> QuoteSim::TickRecord(int marketId, const std::string& 
     w.Set(59, std::int64_t(first <= last ? first : std::max(0LL, std::min(start, n))));
     for (long long i = first; i <= last; ++i) {
         const Tick& t = day.ticks[std::size_t(i)];
-        const Tick* p = i > 0 ? &day.ticks[std::size_t(i - 1)] : nullptr;
-        const int direct = !p ? 0 : t.price > p->price ? 1 : t.price < p->price ? 2 : 0;
+        const int direct = TradeDirectOf(day.ticks, std::size_t(i));
         w.AddRecord(L"Ticks", { { 21, std::int64_t(DateOfTime(t.timeMs)) },
                                 { 22, std::int64_t(HhmmssOf(t.timeMs)) },
                                 { 29, std::int64_t(t.price) }, { 35, double(t.volume) },
@@ -1163,24 +1170,34 @@ std::vector<std::uint8_t> QuoteSim::PriceVolumeRecord(int marketId, const std::s
         return w.Build();
     const std::int64_t now = m_clock->NowMs();
     const DayCache& day = Day(code, StateOf(marketId, now).tradingDay);
+    // Up and down split each level's volume by the direction the tick series gives its trades
+    // (a trade at an unchanged price half each), so that the two always sum to the day's
+    // volume: the terminal adds pushed trades on only while its levels do not exceed it.
+    // Bid and ask values are the lots bought at the last ask and sold at the last bid.
     struct Level {
-        std::int64_t volume { 0 }, buy { 0 }, sell { 0 }, ticks { 0 };
+        std::int64_t up { 0 }, down { 0 }, bid { 0 }, ask { 0 };
     };
     std::map<int, Level> levels;
     for (std::size_t i = 0; i < day.ticks.size() && day.ticks[i].timeMs <= now; ++i) {
         const Tick& t = day.ticks[i];
         Level& l = levels[t.price];
-        l.volume += t.lastVolume;
-        l.ticks += 1;
-        // A trade at or above the last ask was bought, at or below the last bid sold.
+        const int direct = TradeDirectOf(day.ticks, i);
+        if (direct == 1) {
+            l.up += t.lastVolume;
+        } else if (direct == 2) {
+            l.down += t.lastVolume;
+        } else {
+            l.up += t.lastVolume / 2;
+            l.down += t.lastVolume - t.lastVolume / 2;
+        }
         if (i > 0 && t.price >= day.ticks[i - 1].ask[0])
-            l.buy += t.lastVolume;
+            l.bid += t.lastVolume;
         else if (i > 0 && t.price <= day.ticks[i - 1].bid[0])
-            l.sell += t.lastVolume;
+            l.ask += t.lastVolume;
     }
     for (const auto& [price, l] : levels)
         w.AddRecord(L"PriceVolume",
-                    { { 29, std::int64_t(price) }, { 66, l.volume }, { 67, l.buy }, { 68, l.sell }, { 69, l.ticks } });
+                    { { 29, std::int64_t(price) }, { 66, l.up }, { 67, l.down }, { 68, l.bid }, { 69, l.ask } });
     return w.Build();
 }
 

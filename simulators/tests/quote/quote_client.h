@@ -146,6 +146,8 @@ struct Walked {
     bool ok { false };
     std::map<int, std::string> fields;
     std::vector<std::map<int, std::string>> records;
+    // The 8 bytes of each record's double elements, which may carry 8-byte integers.
+    std::vector<std::map<int, std::string>> rawRecords;
     std::vector<int> arrayCounts;
 };
 
@@ -186,10 +188,16 @@ public:
         raw[id] = std::string(static_cast<const char*>(value), type == Veko::QuoteCom::kTypeDouble ? 8 : 0);
     }
     void OnArrayBegin(const std::wstring&, int count) override { out.arrayCounts.push_back(count); }
-    void OnRecordBegin(int, const std::wstring&) override { out.records.emplace_back(); }
+    void OnRecordBegin(int, const std::wstring&) override
+    {
+        out.records.emplace_back();
+        out.rawRecords.emplace_back();
+    }
     void OnRecordField(int, const std::wstring&, int id, const void* value, int type) override
     {
         out.records.back()[id] = ValueText(value, type);
+        if (type == Veko::QuoteCom::kTypeDouble)
+            out.rawRecords.back()[id] = std::string(static_cast<const char*>(value), 8);
     }
     Walked out;
     std::map<int, std::string> raw;  // the 8 bytes of double elements

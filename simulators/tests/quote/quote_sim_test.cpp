@@ -1033,3 +1033,50 @@ TEST_F(QuotePanelsTest, OptionsAndBondsAnswerTheirBaseData)
 
 }  // namespace
 }  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+// The terminal adds each pushed trade to the distribution only while the distribution's up and
+// down volumes do not exceed the quote's running volume, so the two must describe the same day.
+TEST_F(QuoteSimTest, ThePriceVolumeLevelsSplitTheDaysVolumeUpAndDownByPrice)
+{
+    auto c = Main();
+    const std::int64_t now = clock->NowMs();
+    std::map<int, long long> byPrice;
+    long long volume = 0;
+    for (const Tick& t : model->Ticks("au2702", kDay))
+        if (t.timeMs <= now) {
+            byPrice[t.price] += t.lastVolume;
+            volume = t.volume;
+        }
+    ASSERT_GT(byPrice.size(), 3u);
+    const auto pv = Data(*c, "1=24|2=2000|3=au2702");
+    ASSERT_EQ(pv.size(), 1u);
+    ASSERT_EQ(pv[0].records.size(), byPrice.size());
+    long long upAndDown = 0;
+    ASSERT_EQ(pv[0].rawRecords.size(), pv[0].records.size());
+    for (std::size_t i = 0; i < pv[0].records.size(); ++i) {
+        const auto& raw = pv[0].rawRecords[i];
+        // The four volumes travel as 8-byte integers in double elements.
+        const auto integer = [&](int id) {
+            std::int64_t v = 0;
+            std::memcpy(&v, raw.at(id).data(), 8);
+            return v;
+        };
+        const int price = std::stoi(pv[0].records[i].at(29));
+        const long long up = integer(66), down = integer(67);
+        EXPECT_GE(up, 0);
+        EXPECT_GE(down, 0);
+        EXPECT_EQ(up + down, byPrice[price]) << price;
+        EXPECT_LE(integer(68) + integer(69), byPrice[price]) << price;
+        upAndDown += up + down;
+    }
+    EXPECT_EQ(upAndDown, volume);
+    const auto quote = Data(*c, "1=10|2=1|3=2000|4=au2702|6=1|7=29");
+    ASSERT_EQ(quote.size(), 1u);
+    EXPECT_EQ(quote[0].fields.at(35), std::to_string(double(upAndDown)));
+}
+
+}  // namespace
+}  // namespace sim::quote
