@@ -1,6 +1,7 @@
 // The readers of decoded payloads, which the connection thread calls: answers ("A"/"P" records,
 // one reader per command) and pushes (one per letter). Commands and letters without a reader
 // are skipped.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -31,13 +32,27 @@ void WriteClock(char (&out)[N], int clock)
     std::snprintf(out, N, "%02i:%02i:%02i", clock / 10000 % 100, clock / 100 % 100, clock % 100);
 }
 
+// A number as "%12i" writes it (right-aligned in 12 places), without the formatter's cost.
+template <std::size_t N>
+void WriteRightAligned(char (&out)[N], int number)
+{
+    constexpr std::size_t kPlaces = 12;
+    static_assert(N > 16, "room for any int right-aligned");
+    char digits[16];
+    const std::size_t length = std::size_t(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const std::size_t pad = length < kPlaces ? kPlaces - length : 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, digits, length);
+    out[pad + length] = '\0';
+}
+
 // What an order record and a trade record share, once their fields are read.
 template <class Record>
 void FinishIds(Record& record, int orderNumber)
 {
     WriteClientId(record.ClientID, TextOf(record.InvestorID));
     record.BrokerOrderSeq = orderNumber;
-    std::snprintf(record.OrderLocalID, sizeof(record.OrderLocalID), "%12i", orderNumber);
+    WriteRightAligned(record.OrderLocalID, orderNumber);
     CopyText(record.ExchangeInstID, TextOf(record.InstrumentID));
 }
 
