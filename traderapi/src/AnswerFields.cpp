@@ -8,63 +8,64 @@ namespace Veko::TraderApi {
 
 namespace {
 
-constexpr std::size_t kNumberWidth = 64;
-
-const char* SkipSpacesAndPlus(const char* text, const char** end)
+// A number's text without its leading spaces and its plus sign.
+const char* NumberStart(const char* begin, const char* end)
 {
-    while (*text == ' ') ++text;
-    *end = text + std::strlen(text);
-    if (*text == '+') ++text;
-    return text;
+    while (begin < end && *begin == ' ') ++begin;
+    if (begin < end && *begin == '+') ++begin;
+    return begin;
 }
 
-}  // namespace
-
-int ReadInt(const char* text)
+int ReadInt(const char* begin, const char* end)
 {
-    const char* end = nullptr;
-    const char* begin = SkipSpacesAndPlus(text, &end);
+    begin = NumberStart(begin, end);
     long long value = 0;
     const auto result = std::from_chars(begin, end, value);
     if (result.ec != std::errc() || value > 2147483647LL || value < -2147483648LL) return 0;
     return static_cast<int>(value);
 }
 
-double ReadDouble(const char* text)
+double ReadDouble(const char* begin, const char* end)
 {
-    const char* end = nullptr;
-    const char* begin = SkipSpacesAndPlus(text, &end);
+    begin = NumberStart(begin, end);
     double value = 0;
     const auto result = std::from_chars(begin, end, value, std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(value)) return 0;
     return value;
 }
 
+}  // namespace
+
+int ReadInt(const char* text) { return ReadInt(text, text + std::strlen(text)); }
+
+double ReadDouble(const char* text) { return ReadDouble(text, text + std::strlen(text)); }
+
 int AnswerFields::Int()
 {
-    char text[kNumberWidth];
-    Text(text);
-    return ReadInt(text);
+    const char *begin, *end;
+    m_at = FieldSpan(m_at, &begin, &end);
+    return ReadInt(begin, end);
 }
 
 double AnswerFields::Double()
 {
-    char text[kNumberWidth];
-    Text(text);
-    return ReadDouble(text);
+    const char *begin, *end;
+    m_at = FieldSpan(m_at, &begin, &end);
+    return ReadDouble(begin, end);
 }
 
 char AnswerFields::Char()
 {
-    char text[8];
-    Text(text);
-    return text[0];
+    const char *begin, *end;
+    m_at = FieldSpan(m_at, &begin, &end);
+    while (begin < end && *begin == ' ') ++begin;
+    return begin < end ? *begin : '\0';
 }
 
 void AnswerFields::Skip(int count)
 {
-    char ignored[8];
-    for (int i = 0; i < count; ++i) m_at = NextRawField(m_at, ignored, sizeof(ignored));
+    const char *begin, *end;
+    for (int i = 0; i < count; ++i) m_at = FieldSpan(m_at, &begin, &end);
 }
 
 }  // namespace Veko::TraderApi

@@ -22,6 +22,8 @@ public:
     // The first character of the field, 0 when it is empty.
     char Char();
     void Skip(int count = 1);
+    // The record's text from the current field on, separators included.
+    const char* Rest() const { return m_at; }
 
 private:
     const char* m_at;

@@ -1,8 +1,11 @@
 // The readers of decoded payloads, which the connection thread calls: answers ("A"/"P" records,
 // one reader per command) and pushes (one per letter). Commands and letters without a reader
 // are skipped.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+
+#include <openssl/crypto.h>
 
 #include "AnswerFields.h"
 #include "GbkTexts.h"
@@ -29,13 +32,27 @@ void WriteClock(char (&out)[N], int clock)
     std::snprintf(out, N, "%02i:%02i:%02i", clock / 10000 % 100, clock / 100 % 100, clock % 100);
 }
 
+// A number as "%12i" writes it (right-aligned in 12 places), without the formatter's cost.
+template <std::size_t N>
+void WriteRightAligned(char (&out)[N], int number)
+{
+    constexpr std::size_t kPlaces = 12;
+    static_assert(N > 16, "room for any int right-aligned");
+    char digits[16];
+    const std::size_t length = std::size_t(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    const std::size_t pad = length < kPlaces ? kPlaces - length : 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, digits, length);
+    out[pad + length] = '\0';
+}
+
 // What an order record and a trade record share, once their fields are read.
 template <class Record>
 void FinishIds(Record& record, int orderNumber)
 {
     WriteClientId(record.ClientID, TextOf(record.InvestorID));
     record.BrokerOrderSeq = orderNumber;
-    std::snprintf(record.OrderLocalID, sizeof(record.OrderLocalID), "%12i", orderNumber);
+    WriteRightAligned(record.OrderLocalID, orderNumber);
     CopyText(record.ExchangeInstID, TextOf(record.InstrumentID));
 }
 
@@ -127,6 +144,71 @@ void ReportHedgeGroups(CThostFtdcTraderSpi& spi,
     }
 }
 
+// An instrument answer's fields after the flag (6018 and 6259 carry the same ones).
+CThostFtdcInstrumentField ReadInstrument(AnswerFields& fields)
+{
+    CThostFtdcInstrumentField instrument {};
+    fields.Text(instrument.ExchangeID);
+    fields.Text(instrument.InstrumentID);
+    CopyText(instrument.ExchangeInstID, TextOf(instrument.InstrumentID));
+    fields.Text(instrument.ProductID);
+    instrument.VolumeMultiple = fields.Int();
+    instrument.PriceTick = fields.Double();
+    fields.Text(instrument.InstrumentName);
+    instrument.MaxLimitOrderVolume = fields.Int();
+    instrument.MaxMarketOrderVolume = fields.Int();
+    instrument.IsTrading = fields.Int();
+    instrument.ProductClass = fields.Char();
+    const int deliveryMonth = fields.Int();
+    instrument.DeliveryYear = deliveryMonth / 100;
+    instrument.DeliveryMonth = deliveryMonth % 100;
+    instrument.MinMarketOrderVolume = fields.Int();
+    instrument.MinLimitOrderVolume = fields.Int();
+    fields.Text(instrument.CreateDate);
+    fields.Text(instrument.OpenDate);
+    fields.Text(instrument.ExpireDate);
+    fields.Text(instrument.StartDelivDate);
+    fields.Text(instrument.EndDelivDate);
+    instrument.InstLifePhase = fields.Char();
+    instrument.PositionDateType = fields.Int() == 0 ? '2' : '1';
+    fields.Text(instrument.UnderlyingInstrID);
+    instrument.StrikePrice = fields.Double();
+    instrument.OptionsType = fields.Char();
+    instrument.LongMarginRatio = fields.Double();
+    fields.Skip();
+    instrument.ShortMarginRatio = fields.Double();
+    fields.Skip(9);
+    instrument.MaxMarginSideAlgorithm = fields.Char();
+    instrument.PositionType = fields.Char();
+    instrument.UnderlyingMultiple = fields.Double();
+    return instrument;
+}
+
+// The six commission ratios an instrument's and an option's commission answers share.
+template <class Record>
+void ReadCommissionRatios(AnswerFields& fields, Record& record)
+{
+    record.OpenRatioByMoney = fields.Double();
+    record.OpenRatioByVolume = fields.Double();
+    record.CloseRatioByMoney = fields.Double();
+    record.CloseRatioByVolume = fields.Double();
+    record.CloseTodayRatioByMoney = fields.Double();
+    record.CloseTodayRatioByVolume = fields.Double();
+}
+
+// A position detail's profits as of the settlement price, when it has one: by trade from the
+// opening price, by date from the last settlement for a lot opened on an earlier day.
+void RecomputeProfits(CThostFtdcInvestorPositionDetailField& detail, double multiple)
+{
+    if (detail.Volume == 0 || detail.SettlementPrice == 0) return;
+    const double sign = detail.Direction == '0' ? 1.0 : -1.0;
+    const double scale = detail.Volume * multiple * sign;
+    detail.PositionProfitByTrade = (detail.SettlementPrice - detail.OpenPrice) * scale;
+    const bool openedToday = std::strcmp(detail.OpenDate, detail.TradingDay) == 0;
+    const double dateBase = openedToday ? detail.OpenPrice : detail.LastSettlementPrice;
+    detail.PositionProfitByDate = (detail.SettlementPrice - dateBase) * scale;
+}
+
 template <class Record>
 void ReadMarginRatios(AnswerFields& fields, Record& record)
 {
@@ -158,6 +240,21 @@ int TraderApiObject::ProcessData(const char* payload, bool lastFront)
         case 6140: OnQueryExchangeMarginRateResult(head, fields); break;
         case 6261: OnQueryOptionsMarginRateResult(head, fields); break;
         case 6022: OnOrderActionResult(head, fields); break;
+        case 6061: OnLogoutResult(head, fields); break;
+        case 6023: OnModifyTradePasswordResult(head, fields); break;
+        case 6024: OnModifyFundPasswordResult(head, fields); break;
+        case 6072: OnQuerySettlementResult(head, fields); break;
+        case 6018: OnQueryContractResult(head, fields); break;
+        case 6259: OnQueryFilteredContractResult(head, fields); break;
+        case 6129: OnQueryCommissionRateResult(head, fields); break;
+        case 6260: OnQueryOptionsCommissionRateResult(head, fields); break;
+        case 6017: OnQueryQuoteResult(head, fields); break;
+        case 6035: OnQueryPositionDetailResult(head, fields); break;
+        case 6036: OnQueryCombinePositionDetailResult(head, fields); break;
+        case 6044: OnQueryMaxResult(head, fields); break;
+        case 6026: OnQueryTradeParamsResult(head, fields); break;
+        case 6104: OnQueryComboPromotion(head, fields); break;
+        case 6262: OnReqAuthenticate(head, fields); break;
         default: break;
         }
     }
@@ -523,6 +620,274 @@ void TraderApiObject::OnQueryOptionsMarginRateResult(const AnswerHead& head, Ans
                           record.FixedMargin = group.Double();
                           record.ExchFixedMargin = group.Double();
                       });
+}
+
+void TraderApiObject::OnLogoutResult(const AnswerHead& head, AnswerFields&)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspUserLogout, head)) return;
+    CThostFtdcUserLogoutField logout {};
+    CopyText(logout.UserID, TextOf(head.account));
+    CThostFtdcRspInfoField info = Success();
+    spi->OnRspUserLogout(&logout, &info, head.requestId, head.last);
+}
+
+void TraderApiObject::OnModifyTradePasswordResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    // The record goes with the answer either way; only a success carries the passwords.
+    CThostFtdcUserPasswordUpdateField update {};
+    CopyText(update.UserID, TextOf(head.account));
+    CThostFtdcRspInfoField error = head.error;
+    if (head.success) {
+        fields.Text(update.OldPassword);
+        fields.Text(update.NewPassword);
+    }
+    spi->OnRspUserPasswordUpdate(&update, head.success ? nullptr : &error, head.requestId, head.last);
+    OPENSSL_cleanse(&update, sizeof update);
+}
+
+void TraderApiObject::OnModifyFundPasswordResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    CThostFtdcTradingAccountPasswordUpdateField update {};
+    CopyText(update.AccountID, TextOf(head.account));
+    CThostFtdcRspInfoField error = head.error;
+    if (head.success) {
+        fields.Text(update.AccountID);
+        fields.Text(update.OldPassword);
+        fields.Text(update.NewPassword);
+    }
+    spi->OnRspTradingAccountPasswordUpdate(&update, head.success ? nullptr : &error, head.requestId, head.last);
+    OPENSSL_cleanse(&update, sizeof update);
+}
+
+void TraderApiObject::OnQuerySettlementResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQrySettlementInfo, head)) return;
+    // The statement is the rest of the record as it stands, its bars included.
+    CThostFtdcSettlementInfoField settlement {};
+    CopyText(settlement.InvestorID, TextOf(head.account));
+    CopyText(settlement.Content, fields.Rest());
+    spi->OnRspQrySettlementInfo(&settlement, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryContractResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryInstrument, head)) return;
+    CThostFtdcInstrumentField instrument = ReadInstrument(fields);
+    spi->OnRspQryInstrument(instrument.ExchangeID[0] ? &instrument : nullptr, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryFilteredContractResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryClassifiedInstrument, head)) return;
+    CThostFtdcInstrumentField instrument = ReadInstrument(fields);
+    spi->OnRspQryClassifiedInstrument(instrument.ExchangeID[0] ? &instrument : nullptr, nullptr, head.requestId,
+                                      head.last);
+}
+
+void TraderApiObject::OnQueryCommissionRateResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryInstrumentCommissionRate, head)) return;
+    CThostFtdcInstrumentCommissionRateField rate {};
+    CopyText(rate.InvestorID, TextOf(head.account));
+    fields.Text(rate.ExchangeID);
+    fields.Text(rate.InstrumentID);
+    ReadCommissionRatios(fields, rate);
+    spi->OnRspQryInstrumentCommissionRate(&rate, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryOptionsCommissionRateResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryOptionInstrCommRate, head)) return;
+    CThostFtdcOptionInstrCommRateField rate {};
+    CopyText(rate.InvestorID, TextOf(head.account));
+    fields.Text(rate.ExchangeID);
+    fields.Text(rate.InstrumentID);
+    ReadCommissionRatios(fields, rate);
+    rate.StrikeRatioByMoney = fields.Double();
+    rate.StrikeRatioByVolume = fields.Double();
+    spi->OnRspQryOptionInstrCommRate(&rate, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryQuoteResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryDepthMarketData, head)) return;
+    CThostFtdcDepthMarketDataField depth {};
+    fields.Text(depth.TradingDay);
+    fields.Text(depth.ExchangeID);
+    fields.Text(depth.InstrumentID);
+    CopyText(depth.ExchangeInstID, TextOf(depth.InstrumentID));
+    depth.LastPrice = fields.Double();
+    depth.PreSettlementPrice = fields.Double();
+    depth.PreClosePrice = fields.Double();
+    depth.PreOpenInterest = fields.Double();
+    depth.OpenPrice = fields.Double();
+    depth.HighestPrice = fields.Double();
+    depth.LowestPrice = fields.Double();
+    depth.Volume = fields.Int();
+    depth.Turnover = fields.Double();
+    depth.OpenInterest = fields.Double();
+    depth.ClosePrice = fields.Double();
+    depth.SettlementPrice = fields.Double();
+    depth.UpperLimitPrice = fields.Double();
+    depth.LowerLimitPrice = fields.Double();
+    depth.PreDelta = fields.Double();
+    depth.CurrDelta = fields.Double();
+    depth.AveragePrice = fields.Double();
+    fields.Text(depth.UpdateTime);
+    depth.UpdateMillisec = fields.Int();
+    struct Level {
+        double* bid;
+        int* bidVolume;
+        double* ask;
+        int* askVolume;
+    };
+    const Level levels[] = {
+        { &depth.BidPrice1, &depth.BidVolume1, &depth.AskPrice1, &depth.AskVolume1 },
+        { &depth.BidPrice2, &depth.BidVolume2, &depth.AskPrice2, &depth.AskVolume2 },
+        { &depth.BidPrice3, &depth.BidVolume3, &depth.AskPrice3, &depth.AskVolume3 },
+        { &depth.BidPrice4, &depth.BidVolume4, &depth.AskPrice4, &depth.AskVolume4 },
+        { &depth.BidPrice5, &depth.BidVolume5, &depth.AskPrice5, &depth.AskVolume5 },
+    };
+    for (const Level& level : levels) {
+        *level.bid = fields.Double();
+        *level.bidVolume = fields.Int();
+        *level.ask = fields.Double();
+        *level.askVolume = fields.Int();
+    }
+    spi->OnRspQryDepthMarketData(depth.InstrumentID[0] ? &depth : nullptr, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryPositionDetailResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryInvestorPositionDetail, head)) return;
+    CThostFtdcInvestorPositionDetailField detail {};
+    CopyText(detail.InvestorID, TextOf(head.account));
+    fields.Text(detail.ExchangeID);
+    fields.Text(detail.InstrumentID);
+    detail.Direction = SideOf(fields.Char());
+    detail.HedgeFlag = HedgeOf(fields.Char());
+    detail.Volume = fields.Int();
+    detail.OpenPrice = fields.Double();
+    detail.Margin = detail.ExchMargin = fields.Double();
+    const double multiple = fields.Double();
+    detail.PositionProfitByTrade = fields.Double();
+    detail.PositionProfitByDate = fields.Double();
+    detail.LastSettlementPrice = fields.Double();
+    detail.SettlementPrice = fields.Double();
+    fields.Text(detail.TradingDay);
+    detail.MarginRateByMoney = fields.Double();
+    detail.MarginRateByVolume = fields.Double();
+    fields.Skip();
+    fields.Raw(detail.TradeID);
+    fields.Text(detail.OpenDate);
+    detail.CloseVolume = fields.Int();
+    detail.CloseProfitByTrade = fields.Double();
+    detail.CloseProfitByDate = fields.Double();
+    detail.CloseAmount = fields.Double();
+    detail.TradeType = fields.Char();
+    detail.SpecPosiType = CodeOr(fields.Char(), '#');
+    RecomputeProfits(detail, multiple);
+    spi->OnRspQryInvestorPositionDetail(detail.InstrumentID[0] ? &detail : nullptr, nullptr, head.requestId,
+                                        head.last);
+}
+
+void TraderApiObject::OnQueryCombinePositionDetailResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryInvestorPositionCombineDetail, head)) return;
+    CThostFtdcInvestorPositionCombineDetailField detail {};
+    CopyText(detail.InvestorID, TextOf(head.account));
+    fields.Text(detail.ExchangeID);
+    fields.Text(detail.InstrumentID);
+    detail.Direction = SideOf(fields.Char());
+    detail.HedgeFlag = HedgeOf(fields.Char());
+    detail.TotalAmt = fields.Int();
+    fields.Skip();
+    detail.Margin = detail.ExchMargin = fields.Double();
+    fields.Skip(5);
+    fields.Text(detail.TradingDay);
+    detail.MarginRateByMoney = fields.Double();
+    detail.MarginRateByVolume = fields.Double();
+    fields.Skip();
+    fields.Raw(detail.TradeID);
+    fields.Text(detail.OpenDate);
+    fields.Skip(5);
+    fields.Text(detail.CombInstrumentID);
+    fields.Text(detail.ComTradeID);
+    detail.LegID = fields.Int();
+    detail.LegMultiple = fields.Int();
+    spi->OnRspQryInvestorPositionCombineDetail(detail.InstrumentID[0] ? &detail : nullptr, nullptr, head.requestId,
+                                               head.last);
+}
+
+void TraderApiObject::OnQueryMaxResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi) return;
+    CThostFtdcQryMaxOrderVolumeField volume {};
+    CopyText(volume.InvestorID, TextOf(head.account));
+    // On a failure field 5 holds the error id, which is no volume: the record says 0.
+    if (head.success) {
+        volume.MaxVolume = fields.Int();
+        fields.Skip();
+    }
+    fields.Text(volume.ExchangeID);
+    fields.Text(volume.InstrumentID);
+    volume.Direction = SideOf(fields.Char());
+    volume.OffsetFlag = OffsetOf(fields.Char());
+    volume.HedgeFlag = HedgeOf(fields.Char());
+    CThostFtdcRspInfoField info = head.success ? Success() : head.error;
+    spi->OnRspQryMaxOrderVolume(&volume, &info, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryTradeParamsResult(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryBrokerTradingParams, head)) return;
+    CThostFtdcBrokerTradingParamsField params {};
+    CopyText(params.InvestorID, TextOf(head.account));
+    params.MarginPriceType = fields.Char();
+    params.Algorithm = fields.Char();
+    params.AvailIncludeCloseProfit = fields.Char();
+    params.OptionRoyaltyPriceType = fields.Char();
+    fields.Text(params.CurrencyID);
+    spi->OnRspQryBrokerTradingParams(&params, nullptr, head.requestId, head.last);
+}
+
+void TraderApiObject::OnQueryComboPromotion(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspQryCombPromotionParam, head)) return;
+    CThostFtdcCombPromotionParamField promotion {};
+    fields.Text(promotion.ExchangeID);
+    fields.Text(promotion.InstrumentID);
+    promotion.CombHedgeFlag[0] = fields.Char();
+    promotion.Xparameter = fields.Double();
+    spi->OnRspQryCombPromotionParam(promotion.ExchangeID[0] ? &promotion : nullptr, nullptr, head.requestId,
+                                    head.last);
+}
+
+void TraderApiObject::OnReqAuthenticate(const AnswerHead& head, AnswerFields& fields)
+{
+    CThostFtdcTraderSpi* spi = Spi();
+    if (!spi || ReportedFailure(*spi, &CThostFtdcTraderSpi::OnRspAuthenticate, head)) return;
+    CThostFtdcRspAuthenticateField authenticate {};
+    CopyText(authenticate.UserID, TextOf(head.account));
+    fields.Text(authenticate.AppID);
+    fields.Text(authenticate.BrokerID);
+    spi->OnRspAuthenticate(&authenticate, nullptr, head.requestId, head.last);
 }
 
 void TraderApiObject::OnStatusPush(const char* record)

@@ -17,6 +17,16 @@ std::size_t CharacterLength(const char* text)
     return 1;
 }
 
+// Trims the `length` bytes copied into `text`, which TrimSpaces would measure again.
+void TrimCopy(char* text, std::size_t length)
+{
+    while (length > 0 && text[length - 1] == ' ') --length;
+    text[length] = '\0';
+    std::size_t start = 0;
+    while (text[start] == ' ') ++start;
+    if (start > 0) std::memmove(text, text + start, length - start + 1);
+}
+
 const char* ReadField(const char* text, char separator, char* out, std::size_t width, bool trim)
 {
     if (out && width > 0) out[0] = '\0';
@@ -25,6 +35,14 @@ const char* ReadField(const char* text, char separator, char* out, std::size_t w
     bool full = !out || width == 0;
     const char* at = text;
     while (*at != '\0' && *at != separator) {
+        if (static_cast<unsigned char>(*at) < 0x81) {
+            if (!full && copied + 1 <= width - 1)
+                out[copied++] = *at;
+            else
+                full = true;
+            ++at;
+            continue;
+        }
         const std::size_t length = CharacterLength(at);
         if (!full && copied + length <= width - 1) {
             std::memcpy(out + copied, at, length);
@@ -37,7 +55,7 @@ const char* ReadField(const char* text, char separator, char* out, std::size_t w
     }
     if (out && width > 0) {
         out[copied] = '\0';
-        if (trim) TrimSpaces(out);
+        if (trim) TrimCopy(out, copied);
     }
     return *at == '\0' ? at : at + 1;
 }
@@ -53,6 +71,16 @@ void TrimSpaces(char* text)
     std::size_t start = 0;
     while (text[start] == ' ') ++start;
     if (start > 0) std::memmove(text, text + start, length - start + 1);
+}
+
+const char* FieldSpan(const char* text, const char** begin, const char** end)
+{
+    *begin = *end = text;
+    if (!text) return text;
+    const char* at = text;
+    while (*at != '\0' && *at != '|') at += CharacterLength(at);
+    *end = at;
+    return *at == '\0' ? at : at + 1;
 }
 
 const char* NextField(const char* text, char* out, std::size_t width)

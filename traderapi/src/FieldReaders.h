@@ -24,6 +24,10 @@ const char* NextRawField(const char* text, char (&out)[N]) { return NextRawField
 template <std::size_t N>
 const char* NextToken(const char* text, char separator, char (&out)[N]) { return NextToken(text, separator, out, N); }
 
+// The "|" field at `text`, walked as the copy readers walk it, without a copy: [*begin, *end)
+// holds its bytes; answers the position after the separator, or the end of the text.
+const char* FieldSpan(const char* text, const char** begin, const char** end);
+
 // Removes leading and trailing spaces of a zero-terminated text in place.
 void TrimSpaces(char* text);
 

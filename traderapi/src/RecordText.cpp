@@ -1,8 +1,11 @@
 #include "RecordText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace Veko::TraderApi {
@@ -29,7 +32,12 @@ void WriteClientId(char* out, std::size_t width, std::string_view investorId)
     // The id is read as a 32-bit number; its magnitude is written without a sign.
     if (value > INT_MAX) value = INT_MAX;
     if (value < INT_MIN) value = INT_MIN;
-    std::snprintf(out, width, "%lld", value < 0 ? -value : value);
+    if (width == 0) return;
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value < 0 ? -value : value);
+    const std::size_t length = std::min(std::size_t(written.ptr - digits), width - 1);
+    std::memcpy(out, digits, length);
+    out[length] = '\0';
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)

@@ -241,3 +241,243 @@ TEST_F(Decoding, PushesForSomeoneElseOrWithoutTheirKeyAreDropped)
 }
 
 }  // namespace
+
+namespace {
+
+// Fields 5 to 28 of a position detail answer, from a few figures that matter.
+std::string DetailRecord(char side, int volume, const char* open, const char* lastSettlement, const char* settlement,
+                         const char* openDate, const char* spec = "")
+{
+    return "A|6035|3|8001|Y|SHFE|rb2705|" + std::string(1, side) + "|1|" + std::to_string(volume) + "|" + open +
+           "|700|10|11|12|" + lastSettlement + "|" + settlement + "|20261110|0.1|0|| 77|" + openDate + "|0|0|0|0|0|" +
+           spec;
+}
+
+}  // namespace
+
+TEST_F(Decoding, PositionDetailProfitsAreRecomputedFromTheSettlementPrice)
+{
+    struct Case {
+        const char* name;
+        std::string record;
+        double byTrade, byDate;
+    };
+    const Case cases[] = {
+        // (3520 - 3500) x 2 lots x 10.
+        { "long, opened today", DetailRecord('0', 2, "3500", "3450", "3520", "20261110"), 400, 400 },
+        // Short: sign -1; by date from the last settlement, the lot being older than the day.
+        { "short, opened earlier", DetailRecord('1', 3, "3500", "3450", "3520", "20261109"), -600, -2100 },
+        { "no settlement price keeps the front's figures", DetailRecord('0', 2, "3500", "3450", "0", "20261109"), 11, 12 },
+        { "no volume keeps the front's figures", DetailRecord('1', 0, "3500", "3450", "3520", "20261109"), 11, 12 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        spi.Clear();
+        Answer(test.record);
+        const auto calls = spi.Calls();
+        ASSERT_EQ(calls.size(), 1u);
+        const SpiCall& call = calls[0];
+        EXPECT_EQ(call.name, "OnRspQryInvestorPositionDetail");
+        const auto detail = call.As<CThostFtdcInvestorPositionDetailField>();
+        EXPECT_DOUBLE_EQ(detail.PositionProfitByTrade, test.byTrade);
+        EXPECT_DOUBLE_EQ(detail.PositionProfitByDate, test.byDate);
+        EXPECT_DOUBLE_EQ(detail.Margin, 700);
+        EXPECT_DOUBLE_EQ(detail.ExchMargin, 700);
+        EXPECT_STREQ(detail.TradeID, " 77");
+        EXPECT_EQ(detail.SpecPosiType, '#');
+    }
+    spi.Clear();
+    Answer(DetailRecord('0', 1, "3500", "3450", "3520", "20261110", "3"));
+    EXPECT_EQ(spi.Calls()[0].As<CThostFtdcInvestorPositionDetailField>().SpecPosiType, '3');
+}
+
+TEST_F(Decoding, EachAnswerFillsItsRecordAndAnEmptyOneIsNull)
+{
+    // Instruments: the delivery month splits, the position-date kind reads 0 as "2".
+    Answer("P|6018|1||Y|SHFE|rb2705|rb|10|1|螺纹|500|30|1|1|202705|1|1|20250101|20250102|20270515|20270516|20270520|"
+           "1|0|und|3600.5|1|0.07||0.08||||||||||2|3|1.5|");
+    Answer("A|6259|2||Y|DCE|m2709|m|10|1|||||||||||||||1|");
+    Answer("A|6018|3||Y||");
+    auto calls = spi.Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    const auto first = calls[0].As<CThostFtdcInstrumentField>();
+    EXPECT_EQ(calls[0].name, "OnRspQryInstrument");
+    EXPECT_FALSE(calls[0].isLast);
+    EXPECT_STREQ(first.ExchangeInstID, "rb2705");
+    EXPECT_EQ(first.VolumeMultiple, 10);
+    EXPECT_EQ(first.DeliveryYear, 2027);
+    EXPECT_EQ(first.DeliveryMonth, 5);
+    EXPECT_EQ(first.PositionDateType, '2');
+    EXPECT_STREQ(first.EndDelivDate, "20270520");
+    EXPECT_DOUBLE_EQ(first.StrikePrice, 3600.5);
+    EXPECT_DOUBLE_EQ(first.LongMarginRatio, 0.07);
+    EXPECT_DOUBLE_EQ(first.ShortMarginRatio, 0.08);
+    EXPECT_EQ(first.MaxMarginSideAlgorithm, '2');
+    EXPECT_EQ(first.PositionType, '3');
+    EXPECT_DOUBLE_EQ(first.UnderlyingMultiple, 1.5);
+    EXPECT_EQ(calls[1].name, "OnRspQryClassifiedInstrument");
+    EXPECT_EQ(calls[1].As<CThostFtdcInstrumentField>().PositionDateType, '1');
+    EXPECT_FALSE(calls[2].record);
+    EXPECT_TRUE(calls[2].isLast);
+
+    // Depth: the fifth level sits in fields 43 to 46; no instrument is an empty result.
+    std::string depth = "A|6017|4||Y|20261110|SHFE|rb2705|3501|3490|3489|100|3480|3510|3470|77|1.5e6|200|0|0|3800|3200|0|0|"
+                        "3495.5|09:31:02|500|";
+    for (int level = 1; level <= 5; ++level)
+        depth += std::to_string(3500 - level) + "|" + std::to_string(level) + "|" + std::to_string(3500 + level) + "|" +
+                 std::to_string(10 + level) + "|";
+    spi.Clear();
+    Answer(depth);
+    Answer("A|6017|5||Y|20261110|SHFE||");
+    calls = spi.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    const auto quote = calls[0].As<CThostFtdcDepthMarketDataField>();
+    EXPECT_STREQ(quote.ExchangeInstID, "rb2705");
+    EXPECT_EQ(quote.Volume, 77);
+    EXPECT_DOUBLE_EQ(quote.AveragePrice, 3495.5);
+    EXPECT_STREQ(quote.UpdateTime, "09:31:02");
+    EXPECT_EQ(quote.UpdateMillisec, 500);
+    EXPECT_DOUBLE_EQ(quote.BidPrice1, 3499);
+    EXPECT_EQ(quote.AskVolume1, 11);
+    EXPECT_DOUBLE_EQ(quote.BidPrice5, 3495);
+    EXPECT_EQ(quote.BidVolume5, 5);
+    EXPECT_DOUBLE_EQ(quote.AskPrice5, 3505);
+    EXPECT_EQ(quote.AskVolume5, 15);
+    EXPECT_FALSE(calls[1].record);
+
+    // Commission rates, broker parameters, combination promotions and the authentication.
+    spi.Clear();
+    Answer("A|6129|6|8001|Y|SHFE|rb2705|0.1|0.2|0.3|0.4|0.5|0.6|");
+    Answer("A|6260|7|8001|Y|SHFE|rb2705C3600|1|2|3|4|5|6|7|8|");
+    Answer("A|6026|8|8001|Y|1|2|0|3|CNY|");
+    Answer("A|6104|9||Y|DCE|m2709|3|0.5|");
+    Answer("A|6104|10||Y||");
+    Answer("A|6262|11|demo|Y|app01|9999|");
+    calls = spi.Calls();
+    ASSERT_EQ(calls.size(), 6u);
+    const auto rate = calls[0].As<CThostFtdcInstrumentCommissionRateField>();
+    EXPECT_STREQ(rate.InvestorID, "8001");
+    EXPECT_DOUBLE_EQ(rate.OpenRatioByMoney, 0.1);
+    EXPECT_DOUBLE_EQ(rate.CloseTodayRatioByVolume, 0.6);
+    const auto option = calls[1].As<CThostFtdcOptionInstrCommRateField>();
+    EXPECT_DOUBLE_EQ(option.CloseTodayRatioByVolume, 6);
+    EXPECT_DOUBLE_EQ(option.StrikeRatioByMoney, 7);
+    EXPECT_DOUBLE_EQ(option.StrikeRatioByVolume, 8);
+    const auto params = calls[2].As<CThostFtdcBrokerTradingParamsField>();
+    EXPECT_EQ(params.MarginPriceType, '1');
+    EXPECT_EQ(params.Algorithm, '2');
+    EXPECT_EQ(params.AvailIncludeCloseProfit, '0');
+    EXPECT_EQ(params.OptionRoyaltyPriceType, '3');
+    EXPECT_STREQ(params.CurrencyID, "CNY");
+    const auto promotion = calls[3].As<CThostFtdcCombPromotionParamField>();
+    EXPECT_STREQ(promotion.CombHedgeFlag, "3");
+    EXPECT_DOUBLE_EQ(promotion.Xparameter, 0.5);
+    EXPECT_FALSE(calls[4].record);
+    const auto authenticate = calls[5].As<CThostFtdcRspAuthenticateField>();
+    EXPECT_STREQ(authenticate.UserID, "demo");
+    EXPECT_STREQ(authenticate.AppID, "app01");
+    EXPECT_STREQ(authenticate.BrokerID, "9999");
+    for (const SpiCall& call : calls) EXPECT_FALSE(call.info) << call.name;
+}
+
+TEST_F(Decoding, AnswersThatAlwaysCarryTheirRecordDoSoOnAFailureToo)
+{
+    struct Case {
+        const char* name;
+        std::string record;
+        const char* callback;
+        bool record_;
+        int errorId;  // 1: no error info at all
+    };
+    const std::string refused = std::string("|N|-7|") + Gbk::kWrongPassword + "|";
+    const Case cases[] = {
+        { "logout", "A|6061|1|demo|Y|", "OnRspUserLogout", true, 0 },
+        { "logout refused", "A|6061|1|demo" + refused, "OnRspUserLogout", false, -7 },
+        { "password", "A|6023|2|demo|Y|old|new|", "OnRspUserPasswordUpdate", true, 1 },
+        { "password refused", "A|6023|2|demo" + refused, "OnRspUserPasswordUpdate", true, -7 },
+        { "fund password", "A|6024|3|8001|Y|8001|old|new|", "OnRspTradingAccountPasswordUpdate", true, 1 },
+        { "fund password refused", "A|6024|3|8001" + refused, "OnRspTradingAccountPasswordUpdate", true, -7 },
+        { "maximum volume", "A|6044|4|8001|Y|25||SHFE|rb2705|1|2|3|", "OnRspQryMaxOrderVolume", true, 0 },
+        { "maximum volume refused", "A|6044|4|8001" + refused + "SHFE|rb2705|1|2|3|", "OnRspQryMaxOrderVolume", true, -7 },
+        { "authentication refused", "A|6262|5|demo" + refused, "OnRspAuthenticate", false, -7 },
+        { "settlement refused", "A|6072|6|8001" + refused, "OnRspQrySettlementInfo", false, -7 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        spi.Clear();
+        Answer(test.record);
+        const auto calls = spi.Calls();
+        ASSERT_EQ(calls.size(), 1u);
+        const SpiCall& call = calls[0];
+        EXPECT_EQ(call.name, test.callback);
+        EXPECT_EQ(bool(call.record), test.record_);
+        if (test.errorId == 1) {
+            EXPECT_FALSE(call.info);
+        } else {
+            ASSERT_TRUE(call.info);
+            EXPECT_EQ(call.info->ErrorID, test.errorId);
+            EXPECT_STREQ(call.info->ErrorMsg, test.errorId == 0 ? Gbk::kCorrect : Gbk::kWrongPassword);
+        }
+    }
+    // What the records hold: the passwords only on success, the volume only on success.
+    spi.Clear();
+    Answer("A|6024|3|8001|Y|8001|old|new|");
+    Answer("A|6023|2|demo" + refused);
+    Answer("A|6044|4|8001|Y|25||SHFE|rb2705|1|2|3|");
+    Answer("A|6044|4|8001" + refused + "SHFE|rb2705|1|2|3|");
+    const auto calls = spi.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    const auto fund = calls[0].As<CThostFtdcTradingAccountPasswordUpdateField>();
+    EXPECT_STREQ(fund.AccountID, "8001");
+    EXPECT_STREQ(fund.OldPassword, "old");
+    EXPECT_STREQ(fund.NewPassword, "new");
+    const auto refusedUpdate = calls[1].As<CThostFtdcUserPasswordUpdateField>();
+    EXPECT_STREQ(refusedUpdate.UserID, "demo");
+    EXPECT_STREQ(refusedUpdate.OldPassword, "");
+    for (int i : { 2, 3 }) {
+        const auto volume = calls[std::size_t(i)].As<CThostFtdcQryMaxOrderVolumeField>();
+        EXPECT_EQ(volume.MaxVolume, i == 2 ? 25 : 0);
+        EXPECT_STREQ(volume.InstrumentID, "rb2705");
+        EXPECT_EQ(volume.Direction, '1');
+        EXPECT_EQ(volume.OffsetFlag, '3');
+        EXPECT_EQ(volume.HedgeFlag, '3');
+    }
+}
+
+TEST_F(Decoding, TheSettlementContentIsTheRestOfTheRecordBarsIncludedCutAtFiveHundredBytes)
+{
+    Answer("P|6072|1|8001|Y|交易日 20261110|上日结存 1000|\r\n");
+    // 499 bytes then a GBK character: the character does not fit and is left out whole.
+    Answer("A|6072|1|8001|Y|" + std::string(499, 'x') + "\xD5\xFD" + "tail");
+    const auto calls = spi.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    const auto first = calls[0].As<CThostFtdcSettlementInfoField>();
+    EXPECT_STREQ(first.InvestorID, "8001");
+    EXPECT_STREQ(first.Content, "交易日 20261110|上日结存 1000|\r\n");
+    EXPECT_FALSE(calls[0].isLast);
+    const auto second = calls[1].As<CThostFtdcSettlementInfoField>();
+    EXPECT_EQ(std::string(second.Content), std::string(499, 'x'));
+    EXPECT_TRUE(calls[1].isLast);
+}
+
+TEST_F(Decoding, ACombinedPositionDetailReadsItsLegs)
+{
+    Answer("A|6036|1|8001|Y|DCE|m2709|1|2|4||900||||||20261110|0.1|0|| 88|20261109||||||SP m2709&m2801|C1|2|1|");
+    Answer("A|6036|1|8001|Y|DCE||");
+    const auto calls = spi.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    const auto detail = calls[0].As<CThostFtdcInvestorPositionCombineDetailField>();
+    EXPECT_EQ(detail.Direction, '1');
+    EXPECT_EQ(detail.HedgeFlag, '2');
+    EXPECT_EQ(detail.TotalAmt, 4);
+    EXPECT_DOUBLE_EQ(detail.Margin, 900);
+    EXPECT_DOUBLE_EQ(detail.ExchMargin, 900);
+    EXPECT_STREQ(detail.TradingDay, "20261110");
+    EXPECT_STREQ(detail.TradeID, " 88");
+    EXPECT_STREQ(detail.OpenDate, "20261109");
+    EXPECT_STREQ(detail.CombInstrumentID, "SP m2709&m2801");
+    EXPECT_STREQ(detail.ComTradeID, "C1");
+    EXPECT_EQ(detail.LegID, 2);
+    EXPECT_EQ(detail.LegMultiple, 1);
+    EXPECT_FALSE(calls[1].record);
+}
