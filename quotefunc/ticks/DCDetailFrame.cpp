@@ -166,6 +166,15 @@ int CDCDetailFrame::KeyPageAction(WPARAM key)
     }
 }
 
+bool CDCDetailFrame::PageKeyMessage(const MSG& message, bool& taken)
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;
+    const int action = KeyPageAction(message.wParam);
+    if (message.message == WM_KEYDOWN && action >= 0) Page(action);
+    taken = action >= 0;
+    return true;
+}
+
 void CDCDetailFrame::Unsubscribe()
 {
     if (const auto subscriber = GetSubscriber()) subscriber->Unsubscribe();

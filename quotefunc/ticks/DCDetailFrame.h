@@ -96,6 +96,9 @@ public:
     virtual void Detach() { Unsubscribe(); }
     // The page action of Page Up, Page Down, Home and End; -1 for any other key.
     static int KeyPageAction(WPARAM key);
+    // A page key's key down pages; it and its key up are taken (`taken`). False for any other
+    // message, which the display handles itself.
+    bool PageKeyMessage(const MSG& message, bool& taken);
     // The five page items at the top of the menu (and the option enquiry when it applies);
     // null without a menu.
     std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, const MenuRows& rows);

@@ -219,14 +219,8 @@ void CDCPriceVolumeDetail::Repaint()
 bool CDCPriceVolumeDetail::HandleInput(const MSG* message)
 {
     if (!message) return false;
+    if (bool taken = false; PageKeyMessage(*message, taken)) return taken;
     switch (message->message) {
-    case WM_KEYDOWN: {
-        const int action = KeyPageAction(message->wParam);
-        if (action < 0) return false;
-        Page(action);
-        return true;
-    }
-    case WM_KEYUP: return KeyPageAction(message->wParam) >= 0;
     case WM_MOUSEWHEEL:
         Page(GET_WHEEL_DELTA_WPARAM(message->wParam) < 0 ? PageNext : PagePrevious);
         return false;

@@ -320,14 +320,8 @@ void CDCTransactionDetail::PaintPageButtons(int textEnd)
 bool CDCTransactionDetail::HandleInput(const MSG* message)
 {
     if (!message) return false;
+    if (bool taken = false; PageKeyMessage(*message, taken)) return taken;
     switch (message->message) {
-    case WM_KEYDOWN: {
-        const int action = KeyPageAction(message->wParam);
-        if (action < 0) return false;
-        Page(action);
-        return true;
-    }
-    case WM_KEYUP: return KeyPageAction(message->wParam) >= 0;
     case WM_LBUTTONDOWN: {
         const POINT point = TickDetailPointIn(*message, parentWnd);
         const int actions[] = { PageFirst, PageLast, PagePrevious, PageNext };
