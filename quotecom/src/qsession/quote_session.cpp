@@ -505,10 +505,11 @@ void QuoteSession::DispatchAnswer(const ConnectionHandle& connection, Side side,
         break;
     }
     case PacketData: {
+        const auto task = m_tasks.FindTaskByRequestId(static_cast<std::uint16_t>(requestId));
+        if (task) task->NoteAnswerArriving(static_cast<std::uint16_t>(requestId));
         const bool decoded = ok && m_decoders.packet && m_decoders.packet(bytes, length, connection);
         finish(ok, errorCode);
-        if (const auto task = m_tasks.FindTaskByRequestId(static_cast<std::uint16_t>(requestId)))
-            task->HandleAnswer(static_cast<std::uint16_t>(requestId), ok && decoded, connection);
+        if (task) task->HandleAnswer(static_cast<std::uint16_t>(requestId), ok && decoded, connection);
         break;
     }
     case PacketPassword: {

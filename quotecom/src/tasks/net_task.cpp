@@ -149,6 +149,12 @@ bool NetTask::SendNext(const ConnectionHandle& connection)
     return false;
 }
 
+void NetTask::NoteAnswerArriving(std::uint16_t requestId)
+{
+    LockT<RecMutex> guard(m_queueLock);
+    if (requestId == m_inFlight && m_pending.empty() && !PagesFromAnswers()) m_lastAnswerArrived = true;
+}
+
 void NetTask::HandleAnswer(std::uint16_t requestId, bool accepted, const ConnectionHandle& connection)
 {
     LockT<RecMutex> guard(m_queueLock);
@@ -310,7 +316,7 @@ bool NetTaskTable::IsRequestPending(const Json::Value& request)
     if (!request.isObject()) return false;
     std::lock_guard<std::mutex> guard(m_lock);
     for (const auto& [id, task] : m_tasks) {
-        if (!task->IsActive() || task->IsFinished()) continue;
+        if (!task->IsActive() || task->IsFinished() || task->LastAnswerArrived()) continue;
         const Json::Value held = task->GetRequest();
         if (!held.isObject()) continue;
         bool all = true;

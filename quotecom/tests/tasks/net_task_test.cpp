@@ -113,6 +113,40 @@ TEST_F(TaskTest, TableKindsAndPendingRequests)
     EXPECT_EQ(table.Size(), 0u);
 }
 
+// The decoded answer moves its readers to ask for more at once, on other threads, before the
+// task that brought it has finished: a tick task's last answer no longer holds its request,
+// while a K-line task, which pages on from its answers, holds it until it is done.
+TEST_F(TaskTest, ATasksLastAnswerLetsTheSameRequestBeMadeAgainUnlessTheTaskPagesOn)
+{
+    for (const wchar_t* kind : { L"TickDataRequest", L"KLineDataRequest" }) {
+        const auto task = table.FindTask(table.CreateTask(kind));
+        ASSERT_TRUE(task);
+        Json::Value key(Json::objectValue);
+        key[L"DataType"] = kind;
+        Json::Value request(Json::objectValue);
+        request[L"DataKey"] = key;
+        task->SetRequest(request);
+        task->AddBodies({ BodyOf("1=12|a"), BodyOf("1=12|b") });
+        task->SetActive(true);
+        ASSERT_TRUE(task->SendNext(connection));
+        Json::Value asked(Json::objectValue);
+        asked[L"DataKey"] = key;
+
+        // An answer with a body still to send keeps the request.
+        task->NoteAnswerArriving(task->GetInFlightId());
+        EXPECT_TRUE(table.IsRequestPending(asked)) << kind;
+        Answer(*task, true);
+        ASSERT_EQ(task->PendingCount(), 0u);
+        // Another request's answer is not the task's.
+        task->NoteAnswerArriving(static_cast<std::uint16_t>(task->GetInFlightId() + 1));
+        EXPECT_TRUE(table.IsRequestPending(asked)) << kind;
+        task->NoteAnswerArriving(task->GetInFlightId());
+        EXPECT_EQ(table.IsRequestPending(asked), std::wstring(kind) == L"KLineDataRequest") << kind;
+        Answer(*task, true);
+        EXPECT_FALSE(table.IsRequestPending(asked)) << kind;
+    }
+}
+
 TEST(KLinePaging, NextPageFromTheCachedRecords)
 {
     const VirDate first(2024, 1, 2), last(2024, 3, 29);

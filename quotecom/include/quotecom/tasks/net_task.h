@@ -45,6 +45,8 @@ public:
     virtual void OnAnswer(std::uint16_t requestId, bool accepted) { (void)requestId, (void)accepted; }
     virtual std::uint8_t GetPacketType() const = 0;
     virtual std::int32_t GetTemplateId() const = 0;
+    // A task that asks for more from its answers (OnAnswer adds bodies) stays busy until then.
+    virtual bool PagesFromAnswers() const { return false; }
 
     const std::wstring& GetId() const { return m_id; }
     Json::Value GetRequest();
@@ -55,6 +57,11 @@ public:
     bool IsActive() const { return m_active.load(); }
     void SetActive(bool active) { m_active.store(active); }
     bool IsFinished() const { return m_finished.load(); }
+    // Called before the answer to `requestId` is decoded: when it is the task's last, the task
+    // no longer holds its request, so that whoever the decoded data moves to ask for more (on
+    // another thread, before the task finishes) is not refused as a repeat.
+    void NoteAnswerArriving(std::uint16_t requestId);
+    bool LastAnswerArrived() const { return m_lastAnswerArrived.load(); }
     std::uint16_t GetInFlightId();
     std::size_t PendingCount();
 
@@ -68,6 +75,7 @@ private:
     const std::wstring m_id;
     std::atomic<bool> m_active { false };
     std::atomic<bool> m_finished { false };
+    std::atomic<bool> m_lastAnswerArrived { false };
     std::mutex m_requestLock;
     Json::Value m_request;
     Veko::Utility::RecMutex m_queueLock;
@@ -98,6 +106,7 @@ public:
 class KLineDataReqTask : public NetTask {
 public:
     void OnAnswer(std::uint16_t requestId, bool accepted) override;
+    bool PagesFromAnswers() const override { return true; }
     std::uint8_t GetPacketType() const override { return 183; }
     std::int32_t GetTemplateId() const override { return 13; }
 
