@@ -163,17 +163,19 @@ TEST(StagedKLineList, ChangeStockListsTheDayBarsAndAMinuteBoundaryAddsARow)
     ASSERT_TRUE(pump([&] { return display.bars.size() > 5; }, 1000)) << display.bars.size() << " minute bars";
     // Settle inside the current minute, then step past its end, but never past the end of the
     // next one, however late the pushes come in: only one minute may begin.
+    // Earlier pages of the day may still come in meanwhile: the check is on the newest rows.
     hl::PumpUntilIdle();
-    const std::size_t before = display.bars.size();
+    const auto minuteOf = [](const VirDate& at) { return at.Hour * 60 + at.Minute; };
     const VirDate last = display.bars.back().DateTime;
     const std::int64_t minuteMs = sim::market::kMinuteMs;
     const std::int64_t nextMinuteEnd = simulatorMs / minuteMs * minuteMs + 2 * minuteMs - 5000;
-    ASSERT_TRUE(pump([&] { return display.bars.size() > before; }, 5000, nextMinuteEnd))
+    ASSERT_TRUE(pump([&] { return minuteOf(display.bars.back().DateTime) > minuteOf(last); }, 5000, nextMinuteEnd))
         << "no new minute after " << last.Hour << ":" << last.Minute;
-    EXPECT_EQ(display.bars.size(), before + 1);
-    EXPECT_EQ(display.grid->GetRows(), static_cast<int>(before) + 2);
-    const VirDate added = display.bars.back().DateTime;
-    EXPECT_GT(added.Hour * 60 + added.Minute, last.Hour * 60 + last.Minute);
+    const std::size_t n = display.bars.size();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(minuteOf(display.bars[n - 1].DateTime), minuteOf(last) + 1) << "one minute began";
+    EXPECT_EQ(minuteOf(display.bars[n - 2].DateTime), minuteOf(last)) << "the minute before stays";
+    EXPECT_EQ(display.grid->GetRows(), static_cast<int>(n) + 1);
 
     window->PreDestroy({});
     window = {};
