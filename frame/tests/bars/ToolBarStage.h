@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "controls/SkinButton.h"
 #include "frame/bars/DlgToolBar.h"
 #include "frame/common/CMsg.h"
@@ -73,6 +74,12 @@ class ToolBarStage {
 public:
     ToolBarStage()
     {
+        // The clock holds still from the start: a timer armed before a test's first AdvanceClock
+        // would otherwise count from the real time, which a slow machine has moved on meanwhile.
+        if (!platform::IsVirtualClock()) {
+            platform::UseVirtualClock(true, platform::NowMs());
+            m_heldClock = true;
+        }
         ToolbarCfg::Release();
         ResetFrameThemeForTesting();
         CMsg::GetInstance()->ResetForTesting();
@@ -94,6 +101,7 @@ public:
         ::DestroyWindow(host);
         ToolbarCfg::Release();
         ResetFrameThemeForTesting();
+        if (m_heldClock) platform::UseVirtualClock(false);
     }
 
     // Chooses the main screen's buttons (UIDs) before the first toolbar is made.
@@ -141,6 +149,9 @@ public:
     Handle<FakeUIFrame> frame { panel.stage.Add<FakeUIFrame>() };
     HWND host;
     std::vector<std::unique_ptr<CDlgToolBar>> bars;
+
+private:
+    bool m_heldClock { false };
 };
 
 }  // namespace frametest
