@@ -246,11 +246,11 @@ namespace {
 
 // Fields 5 to 28 of a position detail answer, from a few figures that matter.
 std::string DetailRecord(char side, int volume, const char* open, const char* lastSettlement, const char* settlement,
-                         const char* openDate, const char* spec = "")
+                         const char* openDate, const char* positionType = "")
 {
     return "A|6035|3|8001|Y|SHFE|rb2705|" + std::string(1, side) + "|1|" + std::to_string(volume) + "|" + open +
            "|700|10|11|12|" + lastSettlement + "|" + settlement + "|20261110|0.1|0|| 77|" + openDate + "|0|0|0|0|0|" +
-           spec;
+           positionType;
 }
 
 }  // namespace
