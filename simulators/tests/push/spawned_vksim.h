@@ -1,5 +1,5 @@
-// Runs the built vksim as a child process with pipes on its stdin and stdout, for the
-// process-level tests of the push and notice servers.
+// Runs a program as a child process with pipes on its stdin and stdout: the staged vksim for the
+// process-level tests of the simulators' servers, or another staged program beside it.
 #pragma once
 
 #include <fcntl.h>
@@ -19,9 +19,16 @@ extern char** environ;
 
 namespace simtest {
 
-class SpawnedVksim {
+// The staged program folder's path of `name`.
+inline std::string StagedProgram(const std::string& name)
+{
+    const char* stage = std::getenv("VEKO_STAGE_DIR");
+    return std::string(stage ? stage : "stage") + "/bin/" + name;
+}
+
+class SpawnedProgram {
 public:
-    explicit SpawnedVksim(const std::vector<std::string>& args)
+    SpawnedProgram(const std::string& program, const std::vector<std::string>& args)
     {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
@@ -30,8 +37,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        const char* stage = std::getenv("VEKO_STAGE_DIR");
-        std::vector<std::string> all { std::string(stage ? stage : "stage") + "/bin/vksim" };
+        std::vector<std::string> all { program };
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all)
@@ -45,7 +51,9 @@ public:
         m_in = in[1];
         m_out = out[0];
     }
-    ~SpawnedVksim()
+    SpawnedProgram(const SpawnedProgram&) = delete;
+    SpawnedProgram& operator=(const SpawnedProgram&) = delete;
+    ~SpawnedProgram()
     {
         if (m_pid > 0 && !m_reaped) {
             ::kill(m_pid, SIGTERM);
@@ -57,6 +65,12 @@ public:
 
     bool Started() const { return m_pid > 0; }
     void Write(const std::string& text) { [[maybe_unused]] auto n = ::write(m_in, text.data(), text.size()); }
+    // The end of its standard input.
+    void CloseInput()
+    {
+        ::close(m_in);
+        m_in = -1;
+    }
 
     // A line of stdout without its line feed; empty at the end or after the time-out.
     std::string ReadLine(std::chrono::milliseconds wait = std::chrono::seconds(5))
@@ -95,6 +109,11 @@ private:
     int m_in { -1 };
     int m_out { -1 };
     bool m_reaped { false };
+};
+
+class SpawnedVksim : public SpawnedProgram {
+public:
+    explicit SpawnedVksim(const std::vector<std::string>& args) : SpawnedProgram(StagedProgram("vksim"), args) {}
 };
 
 inline int ReadPortFile(const std::string& path)
