@@ -253,12 +253,10 @@ void TraderHost::Order(const HostCommand& command)
         CopyText(order.OrderRef, std::to_string(m_nextOrderRef++));
     }
     order.RequestID = id;
-    const int sent = m_api.ReqOrderInsert(&order, id);
-    if (sent != 0) {
-        Print("error the order was not sent (" + std::to_string(sent) + ")");
-        return;
-    }
-    Print(std::string("sent ref=") + order.OrderRef + " request=" + std::to_string(id));
+    // Told before it goes: its pushes may come before the insert call returns.
+    Print(std::string("order ref=") + order.OrderRef + " request=" + std::to_string(id));
+    if (const int sent = m_api.ReqOrderInsert(&order, id); sent != 0)
+        Print(std::string("error the order ref=") + order.OrderRef + " was not sent (" + std::to_string(sent) + ")");
 }
 
 void TraderHost::Cancel(const std::string& orderRef)
@@ -289,11 +287,9 @@ void TraderHost::Cancel(const std::string& orderRef)
         id = m_nextRequest++;
     }
     action.RequestID = id;
-    if (const int sent = m_api.ReqOrderAction(&action, id); sent != 0) {
-        Print("error the cancel was not sent (" + std::to_string(sent) + ")");
-        return;
-    }
-    Print("sent cancel ref=" + orderRef + " request=" + std::to_string(id));
+    Print("cancel ref=" + orderRef + " request=" + std::to_string(id));
+    if (const int sent = m_api.ReqOrderAction(&action, id); sent != 0)
+        Print("error the cancel of ref=" + orderRef + " was not sent (" + std::to_string(sent) + ")");
 }
 
 std::string TraderHost::ExchangeOf(const std::string& instrument)
