@@ -116,34 +116,10 @@ bool TraderHost::Execute(const HostCommand& command)
     case Kind::Buy:
     case Kind::Sell: Order(command); return true;
     case Kind::Cancel: Cancel(command.orderRef); return true;
-    case Kind::Orders:
-        Ask([this](int id) {
-            CThostFtdcQryOrderField query {};
-            CopyText(query.InvestorID, m_options.user);
-            return m_api.ReqQryOrder(&query, id);
-        });
-        return true;
-    case Kind::Trades:
-        Ask([this](int id) {
-            CThostFtdcQryTradeField query {};
-            CopyText(query.InvestorID, m_options.user);
-            return m_api.ReqQryTrade(&query, id);
-        });
-        return true;
-    case Kind::Positions:
-        Ask([this](int id) {
-            CThostFtdcQryInvestorPositionField query {};
-            CopyText(query.InvestorID, m_options.user);
-            return m_api.ReqQryInvestorPosition(&query, id);
-        });
-        return true;
-    case Kind::Fund:
-        Ask([this](int id) {
-            CThostFtdcQryTradingAccountField query {};
-            CopyText(query.InvestorID, m_options.user);
-            return m_api.ReqQryTradingAccount(&query, id);
-        });
-        return true;
+    case Kind::Orders: AskAbout(&CThostFtdcTraderApi::ReqQryOrder); return true;
+    case Kind::Trades: AskAbout(&CThostFtdcTraderApi::ReqQryTrade); return true;
+    case Kind::Positions: AskAbout(&CThostFtdcTraderApi::ReqQryInvestorPosition); return true;
+    case Kind::Fund: AskAbout(&CThostFtdcTraderApi::ReqQryTradingAccount); return true;
     }
     return true;
 }

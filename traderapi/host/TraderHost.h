@@ -7,6 +7,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -59,6 +60,16 @@ private:
     // Sends with a fresh request id and waits for its last answer; false when it was not sent or
     // not answered in time.
     bool Ask(const std::function<int(int)>& send);
+    // One of the account's lists, asked for the host's investor.
+    template <class Query>
+    void AskAbout(int (CThostFtdcTraderApi::*request)(Query*, int))
+    {
+        Ask([&](int id) {
+            Query query {};
+            std::snprintf(query.InvestorID, sizeof query.InvestorID, "%s", m_options.user.c_str());
+            return (m_api.*request)(&query, id);
+        });
+    }
     void Order(const HostCommand& command);
     void Cancel(const std::string& orderRef);
     std::string ExchangeOf(const std::string& instrument);
