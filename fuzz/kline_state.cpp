@@ -1,0 +1,62 @@
+// The K-line window's saved state as its page file holds it (the persistent data unit of the
+// window, any JSON value): the window opens on it, takes the page's parameters, reads its bar
+// width and saves; what it saved opens a second window, whose save reads back to the same text.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "InfoPanelKit.h"
+#include "charts/kline/KLineContentWindow.h"
+#include "charts/kline/KLineState.h"
+#include "charts/kline/KLineWindowSingleGraph.h"
+#include "sdk/json/exceptions.h"
+#include "sdk/json/reader.h"
+#include "sdk/json/writer.h"
+
+namespace {
+
+struct Stage {
+    infopaneltest::PanelStage panels;
+    std::wstring persistent { panels.AddUnit() };
+    std::wstring transient { panels.AddUnit() };
+};
+
+// The window opened on `saved`, as a page opens it and hands it its parameters, then saved.
+Json::Value OpenAndSave(Stage& stage, const Json::Value& saved)
+{
+    stage.panels.Unit(stage.persistent)->SetData(saved);
+    stage.panels.Unit(stage.transient)->SetData(Json::Value(Json::objectValue));
+    const Veko::Utility::Handle<CWKLineSingle> window(
+        new CWKLineSingle({ { L"PersistentDataID", stage.persistent }, { L"TransientDataID", stage.transient } },
+                          L"KLineChart"));
+    CKLineWindowSingleGraph& chart = *window->m_chart;
+    chart.Initialize();
+    chart.NewParam(0, 0);
+    chart.LoadBarWidth();
+    chart.SaveParam(0, 0);
+    Json::Value param;
+    window->GetParam(param);
+    window->PreDestroy({});
+    return stage.panels.Unit(stage.persistent)->GetData();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Stage stage;
+    const char* begin = reinterpret_cast<const char*>(data);
+    Json::Value saved;
+    try {
+        if (!Json::Reader().parseUtf8(begin, begin + size, saved)) return 0;
+    } catch (const Json::RuntimeError&) {
+        return 0;
+    }
+    // Every input starts from the same process state.
+    KLineRecentlyUsedCycle() = KLineRecentCycle();
+    const Json::Value once = OpenAndSave(stage, saved);
+    KLineRecentlyUsedCycle() = KLineRecentCycle();
+    const Json::Value twice = OpenAndSave(stage, once);
+    if (Json::FastWriter().writeUtf8(twice) != Json::FastWriter().writeUtf8(once)) std::abort();
+    return 0;
+}

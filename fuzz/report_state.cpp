@@ -1,0 +1,92 @@
+// The quote report's saved state as its page file holds it (the persistent data unit of the
+// window, any JSON value): the report restores its tabs, blocks, sort, instrument and font
+// steps from it, in each tab type, and saves; what it saved restores again to a save that keeps the same tabs, columns, sort and
+// font steps.
+// The report stands on a page desktop of a headless frame over quote data with a few blocks.
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+
+#include "controls/CustomTab.h"
+#include "shell/QuoteOptions.h"
+#include "sdk/json/exceptions.h"
+#include "sdk/json/reader.h"
+#include "sdk/json/writer.h"
+#include "support/DCReportStage.h"
+
+namespace {
+
+class Stage : public zrfunctest::DCReportStage {
+public:
+    Stage()
+    {
+        zrfunc::DefaultBlocks.clear();
+        for (const wchar_t* id : { L"SYSBLK_SHSE_上证A股", L"SYSBLK_SHFE_ALL", L"B1", L"B2" }) MakeBlock(id, 6);
+        // A group block: its children open as the sub-tabs of the grouped tab type.
+        MakeBlock(L"G", 0)->SetChildBlockIds({ L"B1", L"B2", L"missing" });
+        window->SetTransientDataID(SaveJsonDataUnit(Json::Value(Json::objectValue)));
+    }
+    void TestBody() override {}
+
+    // The report restored from `saved` in tab type `sheetType`, then saved.
+    Json::Value RestoreAndSave(const Json::Value& saved, int sheetType)
+    {
+        report->sheetType = sheetType;
+        if (CCustomTab* strip = report->grid->GetTab()) strip->SetSheetType(sheetType);
+        const auto unit = window->GetPersistentDataUnit(0);
+        unit->SetData(saved);
+        report->RestoreState();
+        platform::headless::PumpUntilIdle();
+        report->SaveState();
+        return unit->GetData();
+    }
+    Json::Value Saved() { return window->GetPersistentDataUnit(0)->GetData(); }
+
+private:
+    Veko::Utility::Handle<Veko::Block> MakeBlock(const std::wstring& id, int count)
+    {
+        std::vector<Veko::STKPTR> stocks;
+        for (int i = 0; i < count; ++i) stocks.emplace_back(1, Code(i));
+        auto block = columns.quotes.service->GetOrCreateBlock(id);
+        block->SetStocks(stocks);
+        return block;
+    }
+};
+
+// What a save must keep when it is restored and saved again: the user's tabs, columns, sort and
+// font steps. (The tab strip, the active block and the main block may still move on the next
+// restore, as the blocks the first one opened become the saved ones.)
+std::string KeptText(const Json::Value& saved)
+{
+    if (!saved.isObject()) std::abort();
+    Json::Value kept(Json::objectValue);
+    for (const wchar_t* key : { L"Blocks", L"Cols", L"SortColID", L"SortUp", L"FontExpandTimes", L"MultiBlocks" }) {
+        if (!saved.isMember(key)) std::abort();
+        kept[key] = saved[key];
+    }
+    return Json::FastWriter().writeUtf8(kept);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Stage stage;
+    const char* begin = reinterpret_cast<const char*>(data);
+    Json::Value saved;
+    try {
+        if (!Json::Reader().parseUtf8(begin, begin + size, saved)) return 0;
+    } catch (const Json::RuntimeError&) {
+        return 0;
+    }
+    for (const int sheetType : { 1, 2, 3 }) {
+        const std::string once = KeptText(stage.RestoreAndSave(saved, sheetType));
+        const std::string twice = KeptText(stage.RestoreAndSave(stage.Saved(), sheetType));
+        if (twice != once) {
+            std::fprintf(stderr, "tab type %d\n%s%s", sheetType, once.c_str(), twice.c_str());
+            std::abort();
+        }
+    }
+    return 0;
+}
