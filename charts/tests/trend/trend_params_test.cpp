@@ -267,6 +267,33 @@ TEST_F(TrendParamsTest, InitialisationTakesTheWindowsOwnLayoutAndOverlays)
     }
 }
 
+// A hand-edited page may hold anything for the two buttons: only the text "HIDE" hides one,
+// and a member that is no text opens the chart with its buttons.
+TEST_F(TrendParamsTest, ButtonMembersThatAreNoTextLeaveTheButtonsShown)
+{
+    struct Case {
+        const wchar_t* params;
+        bool quoteList;
+        bool itemInfo;
+    };
+    const Case cases[] = {
+        { LR"j({"QListButton": "HIDE", "ItemInfoButton": "HIDE"})j", false, false },
+        { LR"j({"QListButton": [1], "ItemInfoButton": {"a": 1}})j", true, true },
+        { LR"j({"QListButton": {}, "ItemInfoButton": "HIDE"})j", true, false },
+        { LR"j({"QListButton": "HIDE", "ItemInfoButton": [[]]})j", false, true },
+    };
+    for (const Case& c : cases) {
+        ParamsOwner own;
+        own.params = Parsed(c.params);
+        CTrendGraph made(&element);
+        made.SetOwner(&own);
+        made.Initialize();
+        EXPECT_EQ(made.m_quoteListButton, c.quoteList) << c.params;
+        EXPECT_EQ(made.m_itemInfoButton, c.itemInfo) << c.params;
+        made.OnDestroyElement();
+    }
+}
+
 TEST_F(TrendParamsTest, TheTimeZoneStateNamesTheChartAsSender)
 {
     world.Quote(L"系统.系统时区", 9);

@@ -1,0 +1,110 @@
+// The time-sharing window's saved state as its page file holds it (the persistent data unit of
+// the window, any JSON value): its layout, its overlaid instruments and the main contract it
+// follows. A chart opens on it, restores and saves; what it saved opens a second chart, whose
+// save must be the same.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "charts/component/WndMsgAgent.h"
+#include "charts/trend/TrendGraph.h"
+#include "charts/trend/TrendOwnerI.h"
+#include "sdk/data/JsonDataUnit.h"
+#include "sdk/json/exceptions.h"
+#include "sdk/json/reader.h"
+#include "sdk/json/writer.h"
+#include "testing/HostWindow.h"
+#include "testing/RecordingContentWindow.h"
+#include "trend_world.h"
+
+namespace {
+
+using Veko::Utility::Handle;
+
+const wchar_t UnitName[] = L"trend-state-unit";
+
+// As the time-sharing content window answers: its parameters are its persistent unit's object.
+class Owner : public TrendOwnerI {
+public:
+    int GetDayCount() override { return 1; }
+    void SetDayCount(int) override {}
+    Handle<Veko::Interface::ContentWindowI> GetContentWindow() override
+    {
+        return Handle<Veko::Interface::ContentWindowI>(window.get());
+    }
+    Veko::Utility::JsonDataUnit* GetTransientData() override { return transient.get(); }
+    Json::Value GetParams() override
+    {
+        const Json::Value data = unit->GetData();
+        return data.isObject() ? data : Json::Value(Json::objectValue);
+    }
+
+    Handle<chartstest::RecordingContentWindow> window { new chartstest::RecordingContentWindow };
+    Handle<Veko::Utility::JsonDataUnit> transient { new Veko::Utility::JsonDataUnit };
+    Handle<Veko::Utility::JsonDataUnit> unit { new Veko::Utility::JsonDataUnit(Json::Value(Json::objectValue)) };
+};
+
+struct Stage : trendtest::TrendWorld {
+    Stage()
+    {
+        GetWndMsgAgent();
+        GetUIPropertyMgr();
+        world.stage.container->RegisterService(UnitName, owner.unit);
+        owner.window->SetPersistentDataID(UnitName);
+    }
+
+    // A chart opened on `saved`, restored and saved: what its unit then holds.
+    std::string OpenAndSave(const Json::Value& saved)
+    {
+        owner.unit->SetData(saved);
+        owner.transient->SetData(Json::Value(Json::objectValue));
+        world.options->tree = Json::Value(Json::objectValue);
+        auto chart = std::make_unique<CTrendGraph>(&element);
+        chart->SetOwner(&owner);
+        chart->Initialize();
+        chart->SetPos(0, 0, 600, 400);
+        chart->ChangeStock(rb, Veko::Utility::VirDate());
+        chart->RestoreParams();
+        chart->SaveParams();
+        chart->OnDestroyElement();
+        return Json::FastWriter().writeUtf8(owner.unit->GetData());
+    }
+
+    chartstest::HostWindow host;
+    ElementHost element { host.hwnd, host.record.dc };
+    Owner owner;
+};
+
+// The save as text, the pane heights at the float precision the chart keeps them in.
+std::string Comparable(Json::Value saved)
+{
+    if (saved.isObject() && saved[L"UserData"].isObject() && saved[L"UserData"][L"Trend"].isObject()) {
+        Json::Value& scale = saved[L"UserData"][L"Trend"][L"Scale"];
+        if (scale.isArray())
+            for (Json::Value& height : scale)
+                if (height.isDouble()) height = static_cast<double>(height.asFloat());
+    }
+    return Json::FastWriter().writeUtf8(saved);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Stage stage;
+    const char* begin = reinterpret_cast<const char*>(data);
+    Json::Value saved;
+    try {
+        if (!Json::Reader().parseUtf8(begin, begin + size, saved)) return 0;
+    } catch (const Json::RuntimeError&) {
+        return 0;
+    }
+    const std::string once = stage.OpenAndSave(saved);
+    Json::Value written;
+    if (!Json::Reader().parseUtf8(once, written)) std::abort();
+    Json::Value again;
+    if (!Json::Reader().parseUtf8(stage.OpenAndSave(written), again)) std::abort();
+    if (Comparable(again) != Comparable(written)) std::abort();
+    return 0;
+}
