@@ -5,7 +5,6 @@
 // The report stands on a page desktop of a headless frame over quote data with a few blocks.
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <string>
 
 #include "controls/CustomTab.h"
@@ -55,9 +54,10 @@ private:
 };
 
 // What a save must keep when it is restored and saved again: the user's tabs, columns, sort and
-// font steps. (The tab strip, the active block and the main block may still move on the next
-// restore, as the blocks the first one opened become the saved ones.)
-std::string KeptText(const Json::Value& saved)
+// font steps, and the multi-level tab definition once there is one (without one, the grouped tab
+// type makes one from its main block). The tab strip, the active block and the main block may
+// still move on the next restore, as the blocks the first one opened become the saved ones.
+Json::Value Kept(const Json::Value& saved)
 {
     if (!saved.isObject()) std::abort();
     Json::Value kept(Json::objectValue);
@@ -65,7 +65,16 @@ std::string KeptText(const Json::Value& saved)
         if (!saved.isMember(key)) std::abort();
         kept[key] = saved[key];
     }
-    return Json::FastWriter().writeUtf8(kept);
+    return kept;
+}
+
+bool SameKept(Json::Value once, Json::Value twice)
+{
+    if (once[L"MultiBlocks"].isNull()) {
+        once.removeMember(L"MultiBlocks");
+        twice.removeMember(L"MultiBlocks");
+    }
+    return Json::FastWriter().writeUtf8(once) == Json::FastWriter().writeUtf8(twice);
 }
 
 }  // namespace
@@ -81,12 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const int sheetType : { 1, 2, 3 }) {
-        const std::string once = KeptText(stage.RestoreAndSave(saved, sheetType));
-        const std::string twice = KeptText(stage.RestoreAndSave(stage.Saved(), sheetType));
-        if (twice != once) {
-            std::fprintf(stderr, "tab type %d\n%s%s", sheetType, once.c_str(), twice.c_str());
-            std::abort();
-        }
+        Json::Value once = Kept(stage.RestoreAndSave(saved, sheetType));
+        // A list of blocks none of which exists opens no tab and saves none; the next restore
+        // opens the default blocks.
+        if (once[L"Blocks"].empty()) once = Kept(stage.RestoreAndSave(stage.Saved(), sheetType));
+        if (!SameKept(once, Kept(stage.RestoreAndSave(stage.Saved(), sheetType)))) std::abort();
     }
     return 0;
 }

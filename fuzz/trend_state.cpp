@@ -1,7 +1,8 @@
 // The time-sharing window's saved state as its page file holds it (the persistent data unit of
 // the window, any JSON value): its layout, its overlaid instruments and the main contract it
 // follows. A chart opens on it, restores and saves; what it saved opens a second chart, whose
-// save must be the same.
+// save must be the same (the pane heights to five places).
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -76,14 +77,15 @@ struct Stage : trendtest::TrendWorld {
     Owner owner;
 };
 
-// The save as text, the pane heights at the float precision the chart keeps them in.
+// The save as text, the pane heights to five places: the chart keeps them as floats and
+// makes them up to 1 again, which moves the last digits.
 std::string Comparable(Json::Value saved)
 {
     if (saved.isObject() && saved[L"UserData"].isObject() && saved[L"UserData"][L"Trend"].isObject()) {
         Json::Value& scale = saved[L"UserData"][L"Trend"][L"Scale"];
         if (scale.isArray())
             for (Json::Value& height : scale)
-                if (height.isDouble()) height = static_cast<double>(height.asFloat());
+                if (height.isDouble()) height = std::round(height.asDouble() * 1e5) / 1e5;
     }
     return Json::FastWriter().writeUtf8(saved);
 }
