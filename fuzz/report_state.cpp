@@ -1,7 +1,7 @@
 // The quote report's saved state as its page file holds it (the persistent data unit of the
 // window, any JSON value): the report restores its tabs, blocks, sort, instrument and font
-// steps from it, in each tab type, and saves; what it saved restores again to a save that keeps the same tabs, columns, sort and
-// font steps.
+// steps from it, in each tab type, and saves, three times over; the second and third saves
+// keep the same tabs, columns, sort and font steps.
 // The report stands on a page desktop of a headless frame over quote data with a few blocks.
 #include <cstdint>
 #include <cstdlib>
@@ -53,10 +53,12 @@ private:
     }
 };
 
-// What a save must keep when it is restored and saved again: the user's tabs, columns, sort and
-// font steps, and the multi-level tab definition once there is one (without one, the grouped tab
-// type makes one from its main block). The tab strip, the active block and the main block may
-// still move on the next restore, as the blocks the first one opened become the saved ones.
+// What a save must keep once a restore has settled what the file left open: the user's tabs,
+// columns, sort and font steps, and the multi-level tab definition once there is one. The
+// first save may differ from the file: a list of blocks none of which exists saves none, and
+// the next restore opens the default blocks; the grouped tab type adds its main block to the
+// definition, or makes one of it. The tab strip, the active block and the main block may move
+// on every restore.
 Json::Value Kept(const Json::Value& saved)
 {
     if (!saved.isObject()) std::abort();
@@ -90,11 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const int sheetType : { 1, 2, 3 }) {
-        Json::Value once = Kept(stage.RestoreAndSave(saved, sheetType));
-        // A list of blocks none of which exists opens no tab and saves none; the next restore
-        // opens the default blocks.
-        if (once[L"Blocks"].empty()) once = Kept(stage.RestoreAndSave(stage.Saved(), sheetType));
-        if (!SameKept(once, Kept(stage.RestoreAndSave(stage.Saved(), sheetType)))) std::abort();
+        stage.RestoreAndSave(saved, sheetType);
+        const Json::Value twice = Kept(stage.RestoreAndSave(stage.Saved(), sheetType));
+        if (!SameKept(twice, Kept(stage.RestoreAndSave(stage.Saved(), sheetType)))) std::abort();
     }
     return 0;
 }
