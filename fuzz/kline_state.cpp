@@ -59,7 +59,8 @@ std::string Comparable(Json::Value saved)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Stage stage;
+    // Never destroyed: its windows would be torn down after the platform's own statics at exit.
+    static Stage& stage = *new Stage;
     const char* begin = reinterpret_cast<const char*>(data);
     Json::Value saved;
     try {

@@ -83,7 +83,8 @@ bool SameKept(Json::Value once, Json::Value twice)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Stage stage;
+    // Never destroyed: its windows would be torn down after the platform's own statics at exit.
+    static Stage& stage = *new Stage;
     const char* begin = reinterpret_cast<const char*>(data);
     Json::Value saved;
     try {
