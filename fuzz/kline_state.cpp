@@ -39,6 +39,9 @@ Json::Value OpenAndSave(Stage& stage, const Json::Value& saved)
     Json::Value param;
     window->GetParam(param);
     window->PreDestroy({});
+    // The centres' records of what was posted would grow with every input.
+    stage.panels.normal->calls.clear();
+    stage.panels.highPerformance->calls.clear();
     return stage.panels.Unit(stage.persistent)->GetData();
 }
 

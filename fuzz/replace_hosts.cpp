@@ -1,6 +1,6 @@
 // "replacehost.ini", the file beside the host program that replaces the trade fronts: the input
 // as the file, in a folder of this run, read into its list of hosts. Each host is a value of
-// one line, not empty, at most 255 bytes, without the blanks or quotes around it.
+// one line, not empty, at most 255 bytes (blanks inside quotes stay, as Windows keeps them).
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
     for (const std::string& host : Veko::TraderApi::ReadReplacementHosts(path)) {
         if (host.empty() || host.size() > 255 || host.find('\n') != std::string::npos) std::abort();
-        if (host.front() == ' ' || host.front() == '\t' || host.back() == ' ' || host.back() == '\t') std::abort();
     }
     std::remove(path.c_str());
     return 0;

@@ -33,6 +33,10 @@ public:
     {
         report->sheetType = sheetType;
         if (CCustomTab* strip = report->grid->GetTab()) strip->SetSheetType(sheetType);
+        // What the stand-ins record would grow with every input.
+        window->received.clear();
+        activities->calls.clear();
+        subscriptions->queries.clear();
         const auto unit = window->GetPersistentDataUnit(0);
         unit->SetData(saved);
         report->RestoreState();

@@ -52,12 +52,16 @@ struct Stage : trendtest::TrendWorld {
         GetWndMsgAgent();
         GetUIPropertyMgr();
         world.stage.container->RegisterService(UnitName, owner.unit);
-        owner.window->SetPersistentDataID(UnitName);
     }
 
     // A chart opened on `saved`, restored and saved: what its unit then holds.
     std::string OpenAndSave(const Json::Value& saved)
     {
+        // A fresh window and emptied records each time: what they record would grow with
+        // every input.
+        owner.window = Handle<chartstest::RecordingContentWindow>(new chartstest::RecordingContentWindow);
+        owner.window->SetPersistentDataID(UnitName);
+        world.stage.centre->calls.clear();
         owner.unit->SetData(saved);
         owner.transient->SetData(Json::Value(Json::objectValue));
         world.options->tree = Json::Value(Json::objectValue);
