@@ -2,7 +2,6 @@
 // window, any JSON value): the window opens on it, takes the page's parameters, reads its bar
 // width and saves; what it saved opens a second window and a third, whose saves are the same
 // text (the pane heights to five places).
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,9 +10,8 @@
 #include "charts/kline/KLineContentWindow.h"
 #include "charts/kline/KLineState.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
-#include "sdk/json/exceptions.h"
-#include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
+#include "saved_state.h"
 
 namespace {
 
@@ -45,32 +43,14 @@ Json::Value OpenAndSave(Stage& stage, const Json::Value& saved)
     return stage.panels.Unit(stage.persistent)->GetData();
 }
 
-// The save as text, the pane heights to five places: the window keeps them as floats and
-// makes them up to 1 again, which moves the last digits.
-std::string Comparable(Json::Value saved)
-{
-    if (saved.isObject() && saved[L"UserData"].isObject() && saved[L"UserData"][L"KLine"].isObject()) {
-        Json::Value& scale = saved[L"UserData"][L"KLine"][L"Scale"];
-        if (scale.isArray())
-            for (Json::Value& height : scale)
-                if (height.isDouble()) height = std::round(height.asDouble() * 1e5) / 1e5;
-    }
-    return Json::FastWriter().writeUtf8(saved);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // Never destroyed: its windows would be torn down after the platform's own statics at exit.
     static Stage& stage = *new Stage;
-    const char* begin = reinterpret_cast<const char*>(data);
     Json::Value saved;
-    try {
-        if (!Json::Reader().parseUtf8(begin, begin + size, saved)) return 0;
-    } catch (const Json::RuntimeError&) {
-        return 0;
-    }
+    if (!fuzzsupport::ReadSavedState(data, size, saved)) return 0;
     // Every input starts from the same process state. The first save may still drop what
     // reads back as nothing (an instrument text of a quoted code with commas reads as one,
     // and is written without its quotes); from the second on, a save reads back to itself.
@@ -80,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Json::Value twice = OpenAndSave(stage, once);
     KLineRecentlyUsedCycle() = KLineRecentCycle();
     const Json::Value thrice = OpenAndSave(stage, twice);
-    if (Comparable(thrice) != Comparable(twice)) std::abort();
+    if (fuzzsupport::SaveText(thrice, L"KLine") != fuzzsupport::SaveText(twice, L"KLine")) std::abort();
     return 0;
 }

@@ -9,10 +9,9 @@
 
 #include "controls/CustomTab.h"
 #include "shell/QuoteOptions.h"
-#include "sdk/json/exceptions.h"
-#include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 #include "support/DCReportStage.h"
+#include "saved_state.h"
 
 namespace {
 
@@ -89,13 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // Never destroyed: its windows would be torn down after the platform's own statics at exit.
     static Stage& stage = *new Stage;
-    const char* begin = reinterpret_cast<const char*>(data);
     Json::Value saved;
-    try {
-        if (!Json::Reader().parseUtf8(begin, begin + size, saved)) return 0;
-    } catch (const Json::RuntimeError&) {
-        return 0;
-    }
+    if (!fuzzsupport::ReadSavedState(data, size, saved)) return 0;
     for (const int sheetType : { 1, 2, 3 }) {
         stage.RestoreAndSave(saved, sheetType);
         const Json::Value twice = Kept(stage.RestoreAndSave(stage.Saved(), sheetType));

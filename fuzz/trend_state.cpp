@@ -2,7 +2,6 @@
 // the window, any JSON value): its layout, its overlaid instruments and the main contract it
 // follows. A chart opens on it, restores and saves; what it saved opens a second chart, whose
 // save must be the same (the pane heights to five places).
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,12 +11,11 @@
 #include "charts/trend/TrendGraph.h"
 #include "charts/trend/TrendOwnerI.h"
 #include "sdk/data/JsonDataUnit.h"
-#include "sdk/json/exceptions.h"
-#include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 #include "testing/HostWindow.h"
 #include "testing/RecordingContentWindow.h"
 #include "trend_world.h"
+#include "saved_state.h"
 
 namespace {
 
@@ -81,37 +79,19 @@ struct Stage : trendtest::TrendWorld {
     Owner owner;
 };
 
-// The save as text, the pane heights to five places: the chart keeps them as floats and
-// makes them up to 1 again, which moves the last digits.
-std::string Comparable(Json::Value saved)
-{
-    if (saved.isObject() && saved[L"UserData"].isObject() && saved[L"UserData"][L"Trend"].isObject()) {
-        Json::Value& scale = saved[L"UserData"][L"Trend"][L"Scale"];
-        if (scale.isArray())
-            for (Json::Value& height : scale)
-                if (height.isDouble()) height = std::round(height.asDouble() * 1e5) / 1e5;
-    }
-    return Json::FastWriter().writeUtf8(saved);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // Never destroyed: its windows would be torn down after the platform's own statics at exit.
     static Stage& stage = *new Stage;
-    const char* begin = reinterpret_cast<const char*>(data);
     Json::Value saved;
-    try {
-        if (!Json::Reader().parseUtf8(begin, begin + size, saved)) return 0;
-    } catch (const Json::RuntimeError&) {
-        return 0;
-    }
+    if (!fuzzsupport::ReadSavedState(data, size, saved)) return 0;
     const std::string once = stage.OpenAndSave(saved);
     Json::Value written;
     if (!Json::Reader().parseUtf8(once, written)) std::abort();
     Json::Value again;
     if (!Json::Reader().parseUtf8(stage.OpenAndSave(written), again)) std::abort();
-    if (Comparable(again) != Comparable(written)) std::abort();
+    if (fuzzsupport::SaveText(again, L"Trend") != fuzzsupport::SaveText(written, L"Trend")) std::abort();
     return 0;
 }

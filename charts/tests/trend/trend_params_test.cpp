@@ -91,6 +91,17 @@ protected:
         world.stage.registry->UnregisterAPI(subscriptions);
     }
     Json::Value Quote(const wchar_t* key) { return world.options->tree[L"行情配置"].get(key, Json::Value()); }
+    // A chart of its own owner, whose window parameters are `params`, set up and checked.
+    template <class Check> void Initialised(const wchar_t* params, Check check)
+    {
+        ParamsOwner own;
+        own.params = Parsed(params);
+        CTrendGraph made(&element);
+        made.SetOwner(&own);
+        made.Initialize();
+        check(made);
+        made.OnDestroyElement();
+    }
     static std::wstring Today()
     {
         SYSTEMTIME now {};
@@ -254,16 +265,12 @@ TEST_F(TrendParamsTest, InitialisationTakesTheWindowsOwnLayoutAndOverlays)
         { LR"j({"UserData": 5, "Trend.SubStks": 7})j", 2, 0, 0, 1 },
     };
     for (const Case& c : cases) {
-        ParamsOwner own;
-        own.params = Parsed(c.params);
-        CTrendGraph made(&element);
-        made.SetOwner(&own);
-        made.Initialize();
-        EXPECT_EQ(made.m_coordinate->m_viewCount, c.viewCount) << c.params;
-        EXPECT_EQ(made.m_userPaneScale.size(), c.scales) << c.params;
-        EXPECT_EQ(made.m_coordinate->m_model.overlays.size(), c.overlays) << c.params;
-        EXPECT_EQ(made.m_coordinate->m_model.relativeOverlay, c.relative) << c.params;
-        made.OnDestroyElement();
+        Initialised(c.params, [&](const CTrendGraph& made) {
+            EXPECT_EQ(made.m_coordinate->m_viewCount, c.viewCount) << c.params;
+            EXPECT_EQ(made.m_userPaneScale.size(), c.scales) << c.params;
+            EXPECT_EQ(made.m_coordinate->m_model.overlays.size(), c.overlays) << c.params;
+            EXPECT_EQ(made.m_coordinate->m_model.relativeOverlay, c.relative) << c.params;
+        });
     }
 }
 
@@ -283,14 +290,10 @@ TEST_F(TrendParamsTest, ButtonMembersThatAreNoTextLeaveTheButtonsShown)
         { LR"j({"QListButton": "HIDE", "ItemInfoButton": [[]]})j", false, true },
     };
     for (const Case& c : cases) {
-        ParamsOwner own;
-        own.params = Parsed(c.params);
-        CTrendGraph made(&element);
-        made.SetOwner(&own);
-        made.Initialize();
-        EXPECT_EQ(made.m_quoteListButton, c.quoteList) << c.params;
-        EXPECT_EQ(made.m_itemInfoButton, c.itemInfo) << c.params;
-        made.OnDestroyElement();
+        Initialised(c.params, [&](const CTrendGraph& made) {
+            EXPECT_EQ(made.m_quoteListButton, c.quoteList) << c.params;
+            EXPECT_EQ(made.m_itemInfoButton, c.itemInfo) << c.params;
+        });
     }
 }
 
