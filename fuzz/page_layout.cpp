@@ -6,19 +6,14 @@
 #include <string>
 
 #include "frame/main/LayoutTree.h"
-#include "sdk/json/exceptions.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
+#include "saved_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const char* begin = reinterpret_cast<const char*>(data);
     Json::Value root;
-    try {
-        if (!Json::Reader().parseUtf8(begin, begin + size, root)) return 0;
-    } catch (const Json::RuntimeError&) {
-        return 0;
-    }
+    if (!fuzzsupport::ReadSavedState(data, size, root)) return 0;
     // A page file holds its tree under "LayoutCfg"."Layout"; the frame's layout is the tree.
     const Json::Value& page = root.isObject() && root.isMember(L"LayoutCfg") && root[L"LayoutCfg"].isObject()
                                   ? root[L"LayoutCfg"][L"Layout"]

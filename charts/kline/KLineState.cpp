@@ -276,10 +276,12 @@ void CKLineWindowSingleGraph::ApplySubStks(const Json::Value& value)
     m_overlayStocks.clear();
     if (!value.isArray() && !value.isObject()) return;
     for (const Json::Value& text : value) {
-        // Hand-edited elements that are no instrument text are skipped.
+        // Hand-edited elements that name no instrument are skipped: an overlay of none would be
+        // subscribed, drawn and saved back.
         if (!text.isString()) continue;
         Veko::STKPTR stock;
         stock.FromText(text.asString());
+        if (stock.MarketID < 0 || stock.VKCode.empty()) continue;
         m_overlayStocks.push_back(stock);
     }
 }

@@ -30,6 +30,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/DpiScale.h"
+#include "sdk/util/JsonGetters.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/ItemData.h"
 #include "sdk/window/ContentWindowI.h"
@@ -183,8 +184,9 @@ void CTrendGraph::Initialize()
     if (m_owner) {
         const Json::Value params = m_owner->GetParams();
         if (params.isObject()) {
-            if (params.get(L"QListButton", Json::Value()).asString() == L"HIDE") m_quoteListButton = false;
-            if (params.get(L"ItemInfoButton", Json::Value()).asString() == L"HIDE") m_itemInfoButton = false;
+            // A member that is no text (a hand-edited page) hides nothing.
+            if (JsonGetWString(params, L"QListButton", std::wstring()) == L"HIDE") m_quoteListButton = false;
+            if (JsonGetWString(params, L"ItemInfoButton", std::wstring()) == L"HIDE") m_itemInfoButton = false;
             // The window's own layout; its pane indicators come through the graph context.
             const Json::Value userData = params.get(L"UserData", Json::Value());
             const Json::Value trend = userData.isObject() ? userData.get(L"Trend", Json::Value()) : Json::Value();

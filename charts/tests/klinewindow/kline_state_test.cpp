@@ -309,6 +309,28 @@ TEST_F(KLineStateTest, WithoutUserDataTheLayoutBecomesEveryWindowsDefault)
     EXPECT_EQ(KLineRecentlyUsedCycle().interval, L"45");
 }
 
+// A hand-edited page may list anything as overlaid instruments: only texts that name one are
+// overlaid, and only they are saved back.
+TEST_F(KLineStateTest, OverlaidEntriesThatNameNoInstrumentAreSkipped)
+{
+    CKLineWindowSingleGraph& chart =
+        Make(Obj({ { L"SubStks", Arr({ L"(1,600000)", 7, L"not a stock", L"(-1,600001)", L"(2,)", L"(1,2,3)", L"(2,rb2705)" }) },
+                   { L"RelativeCord", 2 } }));
+    chart.Initialize();
+    chart.NewParam(0, 0);
+    EXPECT_EQ(chart.m_overlayStocks, (std::vector<Veko::STKPTR> { Veko::STKPTR(1, L"600000"), Veko::STKPTR(2, L"rb2705") }));
+    chart.SaveParam();
+    EXPECT_EQ(Persistent()[L"SubStks"], Arr({ L"(1,600000)", L"(2,rb2705)" }));
+
+    // A list of which none names an instrument overlays none, and the save drops it.
+    CKLineWindowSingleGraph& none = Make(Obj({ { L"SubStks", Arr({ L"x", L"(-5,a)" }) }, { L"RelativeCord", 2 } }));
+    none.Initialize();
+    none.NewParam(0, 0);
+    EXPECT_TRUE(none.m_overlayStocks.empty());
+    none.SaveParam();
+    EXPECT_FALSE(Persistent().isMember(L"SubStks"));
+}
+
 TEST_F(KLineStateTest, WithUserDataTheLayoutStaysWithThePage)
 {
     CKLineWindowSingleGraph& chart = Make(Obj({ { L"UserData", Obj({}) } }));

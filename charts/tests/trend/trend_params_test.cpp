@@ -91,6 +91,17 @@ protected:
         world.stage.registry->UnregisterAPI(subscriptions);
     }
     Json::Value Quote(const wchar_t* key) { return world.options->tree[L"行情配置"].get(key, Json::Value()); }
+    // A chart of its own owner, whose window parameters are `params`, set up and checked.
+    template <class Check> void Initialised(const wchar_t* params, Check check)
+    {
+        ParamsOwner own;
+        own.params = Parsed(params);
+        CTrendGraph made(&element);
+        made.SetOwner(&own);
+        made.Initialize();
+        check(made);
+        made.OnDestroyElement();
+    }
     static std::wstring Today()
     {
         SYSTEMTIME now {};
@@ -254,16 +265,35 @@ TEST_F(TrendParamsTest, InitialisationTakesTheWindowsOwnLayoutAndOverlays)
         { LR"j({"UserData": 5, "Trend.SubStks": 7})j", 2, 0, 0, 1 },
     };
     for (const Case& c : cases) {
-        ParamsOwner own;
-        own.params = Parsed(c.params);
-        CTrendGraph made(&element);
-        made.SetOwner(&own);
-        made.Initialize();
-        EXPECT_EQ(made.m_coordinate->m_viewCount, c.viewCount) << c.params;
-        EXPECT_EQ(made.m_userPaneScale.size(), c.scales) << c.params;
-        EXPECT_EQ(made.m_coordinate->m_model.overlays.size(), c.overlays) << c.params;
-        EXPECT_EQ(made.m_coordinate->m_model.relativeOverlay, c.relative) << c.params;
-        made.OnDestroyElement();
+        Initialised(c.params, [&](const CTrendGraph& made) {
+            EXPECT_EQ(made.m_coordinate->m_viewCount, c.viewCount) << c.params;
+            EXPECT_EQ(made.m_userPaneScale.size(), c.scales) << c.params;
+            EXPECT_EQ(made.m_coordinate->m_model.overlays.size(), c.overlays) << c.params;
+            EXPECT_EQ(made.m_coordinate->m_model.relativeOverlay, c.relative) << c.params;
+        });
+    }
+}
+
+// A hand-edited page may hold anything for the two buttons: only the text "HIDE" hides one,
+// and a member that is no text opens the chart with its buttons.
+TEST_F(TrendParamsTest, ButtonMembersThatAreNoTextLeaveTheButtonsShown)
+{
+    struct Case {
+        const wchar_t* params;
+        bool quoteList;
+        bool itemInfo;
+    };
+    const Case cases[] = {
+        { LR"j({"QListButton": "HIDE", "ItemInfoButton": "HIDE"})j", false, false },
+        { LR"j({"QListButton": [1], "ItemInfoButton": {"a": 1}})j", true, true },
+        { LR"j({"QListButton": {}, "ItemInfoButton": "HIDE"})j", true, false },
+        { LR"j({"QListButton": "HIDE", "ItemInfoButton": [[]]})j", false, true },
+    };
+    for (const Case& c : cases) {
+        Initialised(c.params, [&](const CTrendGraph& made) {
+            EXPECT_EQ(made.m_quoteListButton, c.quoteList) << c.params;
+            EXPECT_EQ(made.m_itemInfoButton, c.itemInfo) << c.params;
+        });
     }
 }
 
