@@ -207,9 +207,10 @@ void ContentWindowHolder::ApplyChangeParams(const TextMap& params)
 
 bool ContentWindowHolder::UndoCW(const TextMap& params)
 {
-    if (m_window) {
+    // A copy: the window's own undo may replace it in this holder while it runs.
+    if (const Window window = m_window) {
         TextMap asked = params;
-        if (m_window->UndoWindow(asked)) return true;
+        if (window->UndoWindow(asked)) return true;
     }
     if (m_undoTypes.empty()) return false;
     StepHistory(params, { m_undoTypes, m_undoPersistent, m_undoTransient }, { m_redoTypes, m_redoPersistent, m_redoTransient },
@@ -219,9 +220,9 @@ bool ContentWindowHolder::UndoCW(const TextMap& params)
 
 void ContentWindowHolder::RedoCW(const TextMap& params)
 {
-    if (m_window) {
+    if (const Window window = m_window) {
         TextMap asked = params;
-        if (m_window->RedoWindow(asked)) return;
+        if (window->RedoWindow(asked)) return;
     }
     if (m_redoTypes.empty()) return;
     StepHistory(params, { m_redoTypes, m_redoPersistent, m_redoTransient }, { m_undoTypes, m_undoPersistent, m_undoTransient },
