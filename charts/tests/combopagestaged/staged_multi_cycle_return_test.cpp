@@ -75,9 +75,14 @@ TEST_P(StagedMultiCycleReturn, ReturnBringsBackThePageWithItsPanelInACellNoLonge
     frametest::WindowScript inner;
     inner.ownWindow = true;
     inner.rectFromMove = true;
-    for (const wchar_t* type : { L"TrendChart", L"TrendChart_Simple", L"KLineChart", L"KLineChart_Simple", L"ItemInfo",
-                                 L"ItemInfo_Simple" })
+    for (const wchar_t* type : { L"TrendChart", L"TrendChart_Simple", L"KLineChart_Simple", L"ItemInfo", L"ItemInfo_Simple" })
         library.Kit().SetScript(type, inner);
+    // The multi-cycle window's K-line cells share the page cell's persistent unit and keep their
+    // state in it from the start, their panels hidden among it, as the chart component's do.
+    frametest::WindowScript cycleCell = inner;
+    cycleCell.persistentOnCreate[L"ItemInfoVisible"] = false;
+    cycleCell.persistentOnCreate[L"CurrentCycle"] = L"KLine_1Min";
+    library.Kit().SetScript(L"KLineChart", cycleCell);
 
     const auto frame = Handle<Veko::Interface::UIFrameI>::DynamicCast(GetAPIMgr()->GetAPI(L"Veko.Platform.Service.UIFrame", 1));
     ASSERT_TRUE(frame);
@@ -147,6 +152,7 @@ TEST_P(StagedMultiCycleReturn, ReturnBringsBackThePageWithItsPanelInACellNoLonge
     EXPECT_EQ(backType, L"VekoTrend");
     EXPECT_EQ(maximisedAfter, 0) << "返回 restores the cell";
     EXPECT_NE(after[L"ItemInfoVisible"], Json::Value(false)) << after.toStyledString() << "\nbefore:\n" << before.toStyledString();
+    EXPECT_FALSE(after.isMember(L"CurrentCycle")) << "the multi-cycle window's state came back with the page";
     EXPECT_EQ(panelsAfter, std::vector<bool> { true }) << "the page comes back with its panel";
 }
 

@@ -127,6 +127,12 @@ void ContentWindowHolder::ChangeCW(const std::wstring& type, const TextMap& para
         DestroyLinkage(old);
     }
 
+    // Undo gives the window left its data as it left it: the new window shares the persistent
+    // unit and writes its own state into it as it is made (a multi-cycle window's charts their
+    // cycles and their hidden panels). The old window's tear-down writes only the transient
+    // unit, whose snapshot follows it.
+    const Json::Value leftPersistent = old ? SnapshotOf(old->GetPersistentDataUnit(0)) : Json::Value();
+
     const Window created = CreateByService(type, CreationParams(params, true));
     if (!created) {
         // The old window stays as it was before the change began.
@@ -159,7 +165,7 @@ void ContentWindowHolder::ChangeCW(const std::wstring& type, const TextMap& para
         undo.Remove(created->GetType());
         old->Show(false);
         old->PreDestroy({});
-        undo.Push(oldType, SnapshotOf(old->GetPersistentDataUnit(0)), SnapshotOf(old->GetTransientDataUnit(0)));
+        undo.Push(oldType, leftPersistent, SnapshotOf(old->GetTransientDataUnit(0)));
         ClearRedo();
     }
 
