@@ -55,6 +55,7 @@ std::shared_ptr<std::wstring> CWMultiStockCombo::DoCommand(const std::wstring& c
         const std::wstring state = MultiStockCommandParam(params, L"State");
         if (!pre.empty() || !first.empty()) {
             if (state != L"Normal") return {};
+            m_restoreStepped = true;
             if (!pre.empty()) {
                 if (const auto instructs = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
                     instructs->Execute(L"UndoCW", {}, {});

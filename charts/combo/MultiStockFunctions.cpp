@@ -386,7 +386,12 @@ bool CWMultiStockCombo::UndoView(TextMap&)
         // A maximised window is restored first.
         int maximised = 0;
         ::SendMessageW(parent, MultiStockMaxStateAsk, reinterpret_cast<WPARAM>(L"MAX"), reinterpret_cast<LPARAM>(&maximised));
-        if (maximised) ::SendMessageW(parent, MultiStockRestoreMsg, reinterpret_cast<WPARAM>(L"Normal"), 0);
+        if (maximised) {
+            m_restoreStepped = false;
+            ::SendMessageW(parent, MultiStockRestoreMsg, reinterpret_cast<WPARAM>(L"Normal"), 0);
+            // The restore has gone back already: the page before, or the view before.
+            if (m_restoreStepped) return true;
+        }
     }
     if (m_undoViews.empty()) return false;
     m_undoViews.erase(std::remove(m_undoViews.begin() + 1, m_undoViews.end(), m_viewType), m_undoViews.end());

@@ -138,6 +138,9 @@ void CWMultiStockCombo::ApplyLayoutCode(std::uint32_t code)
 
 void CWMultiStockCombo::ReadOptions(const TextParams& params)
 {
+    // Whatever the options hold: a chart that maximised its cell for this window relies on the
+    // window to restore it when it goes back.
+    if (params.contains(L"SpecialMax")) m_specialMax = MultiStockParam(params, L"SpecialMax") == L"true";
     const auto service = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
     if (!service) return;
     auto reference = service->GetOptionDataRef();
@@ -159,7 +162,6 @@ void CWMultiStockCombo::ReadOptions(const TextParams& params)
         ApplyLayoutCode(static_cast<std::uint32_t>(JsonGetInt(columns, MultiStockParam(params, L"Type"), 4)));
         m_showInfo = infoWish && !(m_cellCount > 4 && !screen4K);
     }
-    if (params.contains(L"SpecialMax")) m_specialMax = MultiStockParam(params, L"SpecialMax") == L"true";
     ReadMultiCycleIndex(JsonGetValue(columns, L"MultiCycleIndex", Json::Value()));
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "charts/component/UIPropertyMgr.h"
+#include "platform/winuser.h"
 #include "sdk/util/DpiScale.h"
 
 namespace {
@@ -47,6 +48,16 @@ HandleCache<HBRUSH>& Brushes()
 }  // namespace
 
 int ScaleByDpi(int pixels) { return ScaleX(pixels); }
+
+RECT CoverOfLabel(const RECT& label, const std::vector<RECT>& boxes)
+{
+    RECT cover = label;
+    for (const RECT& box : boxes) {
+        RECT meet {};
+        if (::IntersectRect(&meet, &box, &label)) ::UnionRect(&cover, &cover, &box);
+    }
+    return cover;
+}
 
 HPEN CachedPen(COLORREF color)
 {

@@ -553,12 +553,7 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
             if (left + size.cx + 4 > plot.right) left = x - size.cx - 4;
             RECT label { left, plot.bottom, left + size.cx + 4, m_local.bottom };
             // An axis label the box would cut goes whole: no piece of it shows beside the box.
-            RECT cover = label;
-            for (const RECT& box : m_timeLabelBoxes)
-                if (box.left < label.right && box.right > label.left) {
-                    cover.left = std::min(cover.left, box.left);
-                    cover.right = std::max(cover.right, box.right);
-                }
+            const RECT cover = CoverOfLabel(label, m_timeLabelBoxes);
             HealPage(cover);
             if (cover.left != label.left || cover.right != label.right) FillRect(dc, &cover, ui.brushes.background);
             FillRect(dc, &label, ui.brushes.boundary);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "charts/common/DrawHelpers.h"
 #include "charts/common/InstrumentTests.h"
 #include "charts/common/PriceFormat.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -39,7 +40,10 @@ bool CVerticalAxisValue::Draw(HDC target, const RECT& area)
     ::GetTextExtentPoint32W(target, text.c_str(), static_cast<int>(text.size()), &size);
     PlaceLabel(point.x, point.y, area, size);
 
+    ::SetRectEmpty(&m_coverRect);
     if (!m_drawFilter || m_drawFilter(&m_labelRect)) {
+        m_coverRect = CoverOfAxisLabels(area);
+        if (!::EqualRect(&m_coverRect, &m_labelRect)) ::FillRect(target, &m_coverRect, m_fillBrush);
         if (!::IsRectEmpty(&m_labelRect)) {
             ::FillRect(target, &m_labelRect, m_fillBrush);
             ::FrameRect(target, &m_labelRect, m_frameBrush);
@@ -72,16 +76,34 @@ void CVerticalAxisValue::PlaceLabel(int x, int y, const RECT& area, SIZE size)
     }
 }
 
+RECT CVerticalAxisValue::CoverOfAxisLabels(const RECT& area) const
+{
+    if (axisLabels.empty()) return m_labelRect;
+    // The boxes where `area` stands.
+    std::vector<RECT> boxes = axisLabels;
+    for (RECT& box : boxes) ::OffsetRect(&box, area.left - axisLabelArea.left, area.top - axisLabelArea.top);
+    return CoverOfLabel(m_labelRect, boxes);
+}
+
+RECT CVerticalAxisValue::CoverRect() const
+{
+    // A label filtered out, or one whose kind hides no axis label, covers its own rectangle.
+    RECT cover = m_coverRect;
+    ::UnionRect(&cover, &cover, &m_labelRect);
+    return cover;
+}
+
 void CVerticalAxisValue::Erase(HDC target)
 {
     if (::IsRectEmpty(&m_labelRect)) return;
+    RECT cover = CoverRect();
     if (target && backgroundDC) {
-        ::BitBlt(target, m_labelRect.left, m_labelRect.top, m_labelRect.right - m_labelRect.left,
-                 m_labelRect.bottom - m_labelRect.top, backgroundDC, m_labelRect.left - backgroundOffset.x,
-                 m_labelRect.top - backgroundOffset.y, SRCCOPY);
+        ::BitBlt(target, cover.left, cover.top, cover.right - cover.left, cover.bottom - cover.top, backgroundDC,
+                 cover.left - backgroundOffset.x, cover.top - backgroundOffset.y, SRCCOPY);
     }
-    if (m_eraseCallback) m_eraseCallback(&m_labelRect);
+    if (m_eraseCallback) m_eraseCallback(&cover);
     ::SetRectEmpty(&m_labelRect);
+    ::SetRectEmpty(&m_coverRect);
 }
 
 void CHorizontalAxisValue::GetLabelPoint(POINT* point) const

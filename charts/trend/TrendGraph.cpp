@@ -456,8 +456,10 @@ void CTrendGraph::DrawSurfaceLabels()
     const auto order = zrgraph::GetDrawOrder();
     const bool orderActive = order && order->IsActive();
     m_surfaceLabels[0] = m_surfaceLabels[1] = RECT {};
+    m_valueAxis.axisLabels = m_coordinate->RightLabelBoxes();
+    m_valueAxis.axisLabelArea = plot;
     if (m_mainGraph->m_magnifier == nullptr && !orderActive && m_valueAxis.Draw(m_memDC, plot)) {
-        m_surfaceLabels[0] = m_valueAxis.LabelRect();
+        m_surfaceLabels[0] = m_valueAxis.CoverRect();
         RECT label = m_valueAxis.LabelRect();
         if (!IsRectEmpty(&label)) DrawAxisLineLabels(label);
     }
@@ -471,7 +473,7 @@ HRGN CTrendGraph::TargetClip() const
     HRGN clip {};
     for (const CVerticalAxisValue* axis : { static_cast<const CVerticalAxisValue*>(&m_valueAxis),
                                             static_cast<const CVerticalAxisValue*>(&m_timeAxis) }) {
-        const RECT& label = axis->LabelRect();
+        const RECT label = axis->CoverRect();
         if (IsRectEmpty(&label)) continue;
         if (!clip) clip = CreateRectRgn(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
         HRGN part = CreateRectRgn(label.left, label.top, label.right, label.bottom);

@@ -231,6 +231,7 @@ bool CoordinateGraph::Paint(HDC dc, const RECT*)
     const HGDIOBJ oldPen = SelectObject(cache, ui->pens.separator);
     const HGDIOBJ oldFont = SelectObject(cache, ui->fonts.axisNumber.font);
     const int oldMode = SetBkMode(cache, TRANSPARENT);
+    m_rightLabelBoxes.clear();
     DrawFrame(cache);
     DrawTimeGrid(cache);
     if (DrawPriceGrid(cache)) {
@@ -327,8 +328,16 @@ bool CoordinateGraph::DrawPriceGrid(HDC dc)
         const std::wstring percent = platform::FormatW(L"%+.2f%%", static_cast<double>(line.percent));
         DrawLabel(dc, percent, RECT { m_sideMargin + line.x2 + 2, y - textHeight / 2, width, y + textHeight / 2 },
                   DT_LEFT | DT_VCENTER, colour);
+        KeepRightLabel(dc, percent, m_sideMargin + line.x2 + 2, y - textHeight / 2, textHeight);
     }
     return true;
+}
+
+void CoordinateGraph::KeepRightLabel(HDC dc, const std::wstring& text, int left, int top, int height)
+{
+    if (text.empty()) return;
+    const int textWidth = coordinate_graph_detail::TextExtent(dc, text).cx;
+    m_rightLabelBoxes.push_back({ m_rect.left + left, m_rect.top + top, m_rect.left + left + textWidth, m_rect.top + top + height });
 }
 
 void CoordinateGraph::DrawVolumeGrid(HDC dc)
@@ -360,6 +369,7 @@ void CoordinateGraph::DrawVolumeGrid(HDC dc)
         else if (line.openInterest != -1)
             right = platform::FormatW(L"%u", static_cast<unsigned>(line.openInterest));
         DrawLabel(dc, right, RECT { x2 + 4, y - 8, width, y + textHeight - 8 }, DT_LEFT | DT_TOP, ui->colors.openInterestLine);
+        KeepRightLabel(dc, right, x2 + 4, y - 8, textHeight);
     }
 }
 

@@ -57,7 +57,8 @@ TEST_F(ComboTest, WithoutTheColumnsOptionOrTheOptionServiceTheDefaultsStay)
         auto& made = Make({ { L"Type", L"MultiVekoTrend" }, { L"SpecialMax", L"true" } });
         EXPECT_EQ(made.m_cellCount, 4);
         EXPECT_EQ(made.m_layoutCode, 0x0202);
-        EXPECT_FALSE(made.m_specialMax);
+        // The chart that maximised the cell for this window relies on it to restore the cell.
+        EXPECT_TRUE(made.m_specialMax);
         EXPECT_FALSE(made.m_showInfo);
         EXPECT_EQ(made.m_quoteLevel, 3);
         EXPECT_EQ(made.m_wheelMode, 2);

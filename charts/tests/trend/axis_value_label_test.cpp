@@ -8,6 +8,7 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/trend/AxisValueLabel.h"
+#include "charts/trend/CursorLabels.h"
 #include "platform/headless.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
@@ -195,6 +196,60 @@ TEST_F(AxisValueLabelTest, EraseRestoresThePictureAndTellsTheCallbackOnce)
     ASSERT_TRUE(label.Draw(target, area));
     label.Erase(target);
     EXPECT_EQ(calls, 2) << "a cleared callback is not called";
+}
+
+// The time-sharing chart's price label stands in the percentage column right of the plot: a
+// percentage it would cut goes whole under the label's fill, one it does not touch stays, and
+// the erase brings the hidden one back.
+TEST_F(AxisValueLabelTest, TheLabelHidesWholeTheAxisLabelsItMeetsAndEraseBringsThemBack)
+{
+    CTrendVerticalAxisValue label(host.hwnd, font, fill, frame);
+    label.sideMargin = 60;
+    label.value = 3384;
+    label.backgroundDC = background;
+    constexpr COLORREF Percent = RGB(0, 250, 0);
+    // Boxes in the coordinates of a plot 5 pixels further right and down than `area`.
+    const RECT cut { area.right + 2, 112, area.right + 50, 126 }, clear { area.right + 2, 60, area.right + 50, 74 };
+    const HBRUSH percent = CreateSolidBrush(Percent);
+    for (HDC dc : { target, background })
+        for (const RECT& box : { cut, clear }) FillRect(dc, &box, percent);
+    DeleteObject(percent);
+    label.axisLabelArea = { area.left + 5, area.top + 5, area.right + 5, area.bottom + 5 };
+    for (RECT box : { cut, clear }) {
+        OffsetRect(&box, 5, 5);
+        label.axisLabels.push_back(box);
+    }
+    const auto count = [&](const RECT& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += GetPixel(target, x, y) == Percent;
+        return n;
+    };
+    const auto before = Pixels();
+
+    CursorAt(150, 120);
+    ASSERT_TRUE(label.Draw(target, area));
+    const RECT shown = label.LabelRect();
+    ASSERT_LT(shown.bottom, cut.bottom) << "the label cuts the box: a piece would show below it";
+    ASSERT_GT(shown.bottom, cut.top);
+    EXPECT_EQ(count(cut), 0) << "a piece of the cut percentage shows beside the label";
+    EXPECT_EQ(count(clear), (clear.right - clear.left) * (clear.bottom - clear.top));
+    const RECT cover = label.CoverRect();
+    RECT whole {};
+    UnionRect(&whole, &shown, &cut);
+    EXPECT_TRUE(EqualRect(&cover, &whole));
+    label.Erase(target);
+    EXPECT_EQ(Pixels(), before);
+    const RECT gone = label.CoverRect();
+    EXPECT_TRUE(IsRectEmpty(&gone));
+
+    // Away from every box the label covers itself alone.
+    CursorAt(150, 200);
+    ASSERT_TRUE(label.Draw(target, area));
+    const RECT alone = label.CoverRect();
+    EXPECT_TRUE(EqualRect(&alone, &label.LabelRect()));
+    label.Erase(target);
+    EXPECT_EQ(Pixels(), before);
 }
 
 TEST_F(AxisValueLabelTest, NothingIsDrawnWithoutFontWhenDisabledOutsideOrFiltered)

@@ -127,6 +127,12 @@ void ContentWindowHolder::ChangeCW(const std::wstring& type, const TextMap& para
         DestroyLinkage(old);
     }
 
+    // Undo gives the window left its data as it left it: the new window shares the persistent
+    // unit and writes its own state into it as it is made (a multi-cycle window's charts their
+    // cycles and their hidden panels). The old window's tear-down writes only the transient
+    // unit, whose snapshot follows it.
+    const Json::Value leftPersistent = old ? SnapshotOf(old->GetPersistentDataUnit(0)) : Json::Value();
+
     const Window created = CreateByService(type, CreationParams(params, true));
     if (!created) {
         // The old window stays as it was before the change began.
@@ -159,7 +165,7 @@ void ContentWindowHolder::ChangeCW(const std::wstring& type, const TextMap& para
         undo.Remove(created->GetType());
         old->Show(false);
         old->PreDestroy({});
-        undo.Push(oldType, SnapshotOf(old->GetPersistentDataUnit(0)), SnapshotOf(old->GetTransientDataUnit(0)));
+        undo.Push(oldType, leftPersistent, SnapshotOf(old->GetTransientDataUnit(0)));
         ClearRedo();
     }
 
@@ -207,9 +213,10 @@ void ContentWindowHolder::ApplyChangeParams(const TextMap& params)
 
 bool ContentWindowHolder::UndoCW(const TextMap& params)
 {
-    if (m_window) {
+    // A copy: the window's own undo may replace it in this holder while it runs.
+    if (const Window window = m_window) {
         TextMap asked = params;
-        if (m_window->UndoWindow(asked)) return true;
+        if (window->UndoWindow(asked)) return true;
     }
     if (m_undoTypes.empty()) return false;
     StepHistory(params, { m_undoTypes, m_undoPersistent, m_undoTransient }, { m_redoTypes, m_redoPersistent, m_redoTransient },
@@ -219,9 +226,9 @@ bool ContentWindowHolder::UndoCW(const TextMap& params)
 
 void ContentWindowHolder::RedoCW(const TextMap& params)
 {
-    if (m_window) {
+    if (const Window window = m_window) {
         TextMap asked = params;
-        if (m_window->RedoWindow(asked)) return;
+        if (window->RedoWindow(asked)) return;
     }
     if (m_redoTypes.empty()) return;
     StepHistory(params, { m_redoTypes, m_redoPersistent, m_redoTransient }, { m_undoTypes, m_undoPersistent, m_undoTransient },

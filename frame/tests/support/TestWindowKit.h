@@ -11,8 +11,8 @@
 // RecordedWindowI (on every window the kit made).
 //
 // A window, when made: takes its type (SetType), reads "PersistentDataID" and "TransientDataID"
-// from its creation parameters (unless scripted not to), writes `transientOnCreate`'s members
-// into its transient unit, and, when scripted with a window of its own, makes a "Static" child
+// from its creation parameters (unless scripted not to), writes `persistentOnCreate`'s and
+// `transientOnCreate`'s members into its persistent and transient units, and, when scripted with a window of its own, makes a "Static" child
 // of "PageHwnd" (with an "Edit" inside when asked). On "SaveParam" it writes
 // `persistentOnSave`'s members into its persistent unit. Everything else only records and
 // answers as scripted; the base ContentWindow keeps the shown flag, type and data-unit names.
@@ -71,6 +71,7 @@ struct WindowScript {
     BOOL preTranslateAnswer { 0 };
     Json::Value param;               // GetParam's answer, with "WindowType" added to an object
     Json::Value transientOnCreate;   // members written into the transient unit when made
+    Json::Value persistentOnCreate;  // members written into the persistent unit when made
     Json::Value persistentOnSave;    // members written into the persistent unit on "SaveParam"
     Json::Value doAnswer;            // Do's answer
     std::wstring publicFlag { L"true" };  // the type's "Public" among the provider's types

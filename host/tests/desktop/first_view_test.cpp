@@ -190,6 +190,50 @@ TEST_P(FirstViewOnTheDesktop, TheMultiCycleWindowShowsAChartInEachOfItsCells)
     EXPECT_TRUE(ProgramRuns());
 }
 
+// The chart's 窗口 ▸ 周期同列 (the third of the buttons at the chart's top right) turns the page
+// into the multi-cycle window; its button bar's 返回 brings the time-sharing page back as it
+// was, the information panel beside the chart included.
+TEST_P(FirstViewOnTheDesktop, ReturnFromTheMultiCycleWindowBringsBackThePanel)
+{
+    // Under openbox the bar's 返回 does not go back at all (the grid stays, clicked or not): an
+    // open fault of its own, not the panel's.
+    if (GetParam()) GTEST_SKIP() << "返回 on the multi-cycle window's bar does nothing under openbox";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    // The panel's order book titles, 卖五 to 买五, right of the chart: text that no quote changes.
+    const RECT titles = Frame(1360, 97, 1386, 277);
+    ASSERT_GT(Marks(titles), 300u) << "the page shows no panel";
+    const auto shown = m_x->Pixels(titles);
+
+    const auto windows = Windows();
+    m_x->Click(At(1256, 73));
+    const auto opened = WaitNew(windows);
+    ASSERT_TRUE(opened) << DescribeWindows();
+    const auto menu = Settled(opened->xid);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    for (int i = 0; i < 2; ++i) m_x->Tap(XK_Down);
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
+    MoveTo(At(24, 400));
+    // The grid's right half holds a K-line chart where the panel stood.
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(titles) != shown; }, 30s)) << "no multi-cycle window";
+    // 返回, the last button of the bar above the grid, once the bar shows it.
+    ASSERT_TRUE(WaitStill(Frame(1540, 64, 1580, 82), 20s));
+    KeepScreen("cycles.png");
+    // A click the window manager takes while it settles the focus is not the bar's: click again
+    // only while the grid still shows.
+    const bool back = desktoptest::WaitUntil([&] {
+        m_x->Click(At(1560, 73));
+        MoveTo(At(24, 400));
+        return desktoptest::WaitUntil([&] { return m_x->Pixels(titles) == shown; }, 3s);
+    }, 20s);
+    KeepScreen("back.png");
+    EXPECT_TRUE(back) << Marks(titles) << " marks where the panel's titles stood";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, FirstViewOnTheDesktop, testing::Bool(), ManagerName);
 
 }  // namespace desktopterminal

@@ -187,6 +187,9 @@ public:
     int m_quoteLevel { 0 };
     bool m_showInfo { false };
     bool m_specialMax { false };
+    // Set when a restore's MaximizeEvent went back a step itself, so that the undo that asked
+    // for the restore takes no second step.
+    bool m_restoreStepped { false };
     int m_activeCell { -1 };
     int m_rows { 0 }, m_cols { 0 };
     std::vector<Veko::STKPTR> m_stocks;

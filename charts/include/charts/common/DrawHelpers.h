@@ -2,6 +2,8 @@
 // solid fills with cached pens and brushes. User-interface thread.
 #pragma once
 
+#include <vector>
+
 #include "platform/wingdi.h"
 
 // The pixels times the screen's horizontal scale (its DPI / 96, measured once), truncated.
@@ -11,6 +13,10 @@ int ScaleByDpi(int pixels);
 void DrawSeparatorLine(HDC dc, int x1, int y1, int x2, int y2);
 // Fills with a solid brush of the colour; the DC's brush is restored.
 void FillSolidRect(HDC dc, const RECT& rect, COLORREF color);
+
+// What a cursor's label covers on an axis: the label, grown over every axis label box it
+// touches, so that no piece of an axis label shows beside it.
+RECT CoverOfLabel(const RECT& label, const std::vector<RECT>& boxes);
 
 // The library's pens (1 pixel, solid) and brushes by colour: made when a colour is first
 // asked for, then the same handle; deleted when the library unloads.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/wingdi.h"
 #include "platform/wintypes.h"
@@ -36,6 +37,8 @@ public:
     void SetDrawFilter(const DrawFilter& filter) { m_drawFilter = filter; }
 
     const RECT& LabelRect() const { return m_labelRect; }
+    // The label and the axis labels it hid: what Erase gives back.
+    RECT CoverRect() const;
     const RECT& DrawnArea() const { return m_drawnArea; }
     POINT LastPoint() const { return m_lastPoint; }
 
@@ -49,13 +52,20 @@ public:
     bool enabled { true };
     // 1: the label follows the cursor; otherwise it stands at the fixed point.
     int followMode { 1 };
+    // The boxes of the axis's own labels, in the coordinates in which the area they stand by is
+    // `axisLabelArea`: an axis label the label would cut is hidden whole under the fill.
+    std::vector<RECT> axisLabels;
+    RECT axisLabelArea {};
 
 protected:
     // The cursor in the window's client coordinates, or the fixed point.
     POINT CurrentPoint() const;
+    // The label grown over the axis labels it touches, for a label drawn in `area`.
+    RECT CoverOfAxisLabels(const RECT& area) const;
 
     HWND m_window;
     RECT m_labelRect {};
+    RECT m_coverRect {};
     RECT m_drawnArea {};
     POINT m_lastPoint { -1, -1 };
     const HFONT& m_font;

@@ -38,6 +38,9 @@ public:
     // its height.
     bool IsAutoHidden() const;
     TrendChartI* GetChart() const { return m_chart; }
+    // The boxes of the labels right of the plot (percentages, open interest) as last painted,
+    // in host coordinates.
+    const std::vector<RECT>& RightLabelBoxes() const { return m_rightLabelBoxes; }
 
     // Members, in this order.
     TrendChartModel m_model;
@@ -74,6 +77,10 @@ private:
     void DrawButtons(HDC dc);
     void CopyCache(HDC target);
 
+    // Keeps the box of a label drawn right of the plot at `left` in the cache.
+    void KeepRightLabel(HDC dc, const std::wstring& text, int left, int top, int height);
+
     TrendChartI* m_chart { nullptr };
     HGDIOBJ m_cacheOldBitmap {};
+    std::vector<RECT> m_rightLabelBoxes;
 };

@@ -126,6 +126,7 @@ public:
             ContentWindow::SetPersistentDataID(Param(L"PersistentDataID"));
             ContentWindow::SetTransientDataID(Param(L"TransientDataID"));
         }
+        WriteMembers(GetPersistentDataUnit(0), script.persistentOnCreate);
         WriteMembers(GetTransientDataUnit(0), script.transientOnCreate);
         if (script.ownWindow) MakeOwnWindow();
         Record({ m_name, L"Create", type, params, PersistentData(), {} });
