@@ -6,6 +6,11 @@
 
 namespace Veko::Account {
 
+bool HasEntityAccountMgr()
+{
+    return static_cast<bool>(Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">());
+}
+
 Utility::Handle<Interface::EntityAccountI> FindEntityAccountOf(const Json::Value& entityAccountId)
 {
     const auto manager = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();

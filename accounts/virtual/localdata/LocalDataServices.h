@@ -12,6 +12,8 @@ namespace Veko::Account {
 
 inline constexpr const wchar_t* VAccountLogCategory = L"VAccountMgr";
 
+// Whether "Veko.Platform.Service.EntityAccountMgr" is there.
+bool HasEntityAccountMgr();
 // Empty without the entity-account manager or without an account under the id.
 Utility::Handle<Interface::EntityAccountI> FindEntityAccountOf(const Json::Value& entityAccountId);
 // Into logger 1000 with tag 1000; skipped without the log service.

@@ -1,0 +1,315 @@
+// Saving and loading a virtual account's local data through the real database service.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "storage_fixture.h"
+#include "sdk/codec/base64.h"
+
+namespace storagetest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFolderBytes(const fs::path& folder)
+{
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        all.append(std::istreambuf_iterator<char>(in), {});
+    }
+    return all;
+}
+
+TEST_F(StorageTest, TheDatabaseIsNamedAfterTheAccountIdAndKeysAfterTheirCompactText)
+{
+    Handle<accounttest::LocalDataOwner> unnamed { new accounttest::LocalDataOwner(Json::Value()) };
+    LocalAccountStorage storage;
+    storage.SetOwner(unnamed.get());
+    EXPECT_EQ(storage.DatabaseName(), L"VAccount_E0D1BA0E8355277E816BB5768C6C9B35");
+    EXPECT_EQ(LocalAccountStorage::KeyName(Json::Value(L"abc")), L"IgBhAGIAYwAiAAoA");
+
+    Json::Value key;
+    ASSERT_TRUE(LocalAccountStorage::KeyFromName(LocalAccountStorage::KeyName(plan), key));
+    EXPECT_EQ(key, plan);
+    const std::wstring badNames[] = { L"", L"!!!", L"not base64 at all", Veko::Utility::Base64EncodeWText(L"{\"a\":") };
+    for (const std::wstring& name : badNames) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name.begin(), name.end())));
+        Json::Value read(5);
+        EXPECT_FALSE(LocalAccountStorage::KeyFromName(name, read));
+        EXPECT_TRUE(read.isNull());
+    }
+}
+
+TEST_F(StorageTest, SaveThenLoadAfterARestartGivesBackEqualContainers)
+{
+    const Json::Value other = accounttest::LocalDataStage::EntityID(L"EA2");
+    const Json::Value secondPlan = Veko::Account::NewTradePlanID();
+    std::map<Json::Value, LocalAccountStorage::KVMgr::InnerMap> preOrders, orders;
+    std::map<Json::Value, Json::Value> details, plans, detailPlans;
+    std::map<Json::Value, LocalAccountStorage::IdSet> planDetails;
+    std::map<Json::Value, std::set<LocalAccountStorage::OrderWatch>> watches;
+    Json::Value userData;
+    {
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        storage->SetTradePlan(plan, Object({ { L"Name", L"一号" } }));
+        storage->SetTradePlan(secondPlan, Object({ { L"Name", L"二号" } }));
+        const Json::Value detail = storage->AddPositionDetail(plan, ea, 2, OpenOrder(2), Object({ { L"Note", 1 } }));
+        storage->AddPreOrder(ea, 11, OpenOrder(2), plan, detail, {});
+        storage->AddPreOrder(ea, 12, OpenOrder(1), plan, detail, {});
+        ASSERT_TRUE(storage->AcceptOrder(ea, 12, Json::Value(L"O12")));
+        storage->PreOrders.Touch(other);        // an account whose pre-orders are all gone
+        storage->OrderWatchs[Json::Value(L"lonely")];  // a detail with an empty watch set
+        storage->UserData = Object({ { L"EnablePersistent", true } });
+        storage->Save();
+
+        EXPECT_FALSE(Unit(*storage, L"OrderWatchs").isMember(LocalAccountStorage::KeyName(Json::Value(L"lonely"))));
+        EXPECT_TRUE(Unit(*storage, L"PreOrders")[LocalAccountStorage::KeyName(other)].isNull());
+        // Kept for the comparison after the restart.
+        preOrders = storage->PreOrders.Data();
+        orders = storage->Orders.Data();
+        details = storage->PositionDetails;
+        plans = storage->TradePlans;
+        detailPlans = storage->DetailPlanIndex;
+        planDetails = storage->PlanDetailIndex;
+        watches = storage->OrderWatchs;
+        watches.erase(Json::Value(L"lonely"));
+        userData = storage->UserData;
+        storage.reset();
+        stage.RestartDatabase();
+
+        auto loaded = NewStorage();
+        loaded->Load();
+        EXPECT_EQ(loaded->PreOrders.Data(), preOrders);
+        EXPECT_EQ(loaded->PreOrders.Data().at(other).size(), 0u);
+        EXPECT_EQ(loaded->Orders.Data(), orders);
+        EXPECT_EQ(loaded->Orders.Get(ea, Json::Value(L"O12"))[L"TradePlanID"], plan);
+        // A real without a fraction comes back from the file as an integer: compared as text.
+        ASSERT_EQ(loaded->PositionDetails.size(), details.size());
+        for (const auto& [id, record] : details)
+            EXPECT_EQ(loaded->PositionDetails.at(id).toFastString(), record.toFastString());
+        EXPECT_EQ(loaded->TradePlans, plans);
+        EXPECT_EQ(loaded->DetailPlanIndex, detailPlans);
+        EXPECT_EQ(loaded->PlanDetailIndex, planDetails);
+        EXPECT_EQ(loaded->OrderWatchs, watches);
+        EXPECT_EQ(loaded->UserData, userData);
+        EXPECT_EQ(loaded->OrderWatchs.count(Json::Value(L"lonely")), 0u);
+    }
+}
+
+TEST_F(StorageTest, EmptyContainersAreWrittenAsNullAndComeBackEmpty)
+{
+    auto storage = NewStorage();
+    std::lock_guard lock(dataLock);
+    storage->TradePlans[plan] = Object({});
+    storage->Save();
+    for (const wchar_t* section : { L"PreOrders", L"Orders", L"PositionDetails", L"MapIndexes", L"OrderWatchs" }) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(section)));
+        EXPECT_TRUE(Unit(*storage, section).isNull());
+    }
+    EXPECT_TRUE(Unit(*storage, L"TradePlans").isObject());
+
+    storage->PreOrders.Set(ea, Json::Value(1), Object({}));
+    storage->Load();
+    EXPECT_TRUE(storage->PreOrders.Data().empty());
+    EXPECT_EQ(storage->TradePlans.size(), 1u);
+}
+
+TEST_F(StorageTest, LoadingTwiceKeepsPlanEntriesTheSecondIndexNoLongerHolds)
+{
+    auto storage = NewStorage();
+    std::lock_guard lock(dataLock);
+    const Json::Value secondPlan = Veko::Account::NewTradePlanID();
+    SetUnit(*storage, L"MapIndexes",
+            Object({ { LocalAccountStorage::KeyName(Json::Value(L"D1")).c_str(), plan } }));
+    storage->Load();
+    SetUnit(*storage, L"MapIndexes",
+            Object({ { LocalAccountStorage::KeyName(Json::Value(L"D1")).c_str(), secondPlan } }));
+    storage->Load();
+
+    EXPECT_EQ(storage->DetailPlanIndex.at(Json::Value(L"D1")), secondPlan);
+    EXPECT_EQ(storage->PlanDetailIndex.at(plan).count(Json::Value(L"D1")), 1u);
+    EXPECT_EQ(storage->PlanDetailIndex.at(secondPlan).count(Json::Value(L"D1")), 1u);
+}
+
+TEST_F(StorageTest, ANonPersistentStorageNeitherSavesNorLoadsAndReportsOnlyItsFixedStatus)
+{
+    auto storage = NewStorage();
+    std::lock_guard lock(dataLock);
+    storage->TradePlans[plan] = Object({ { L"Name", L"old" } });
+    storage->Save();
+    storage->SetPersistent(false);
+
+    storage->TradePlans[plan] = Object({ { L"Name", L"new" } });
+    storage->Save();
+    storage->Load();
+    EXPECT_EQ(storage->TradePlans[plan][L"Name"], Json::Value(L"new"));
+    EXPECT_EQ(Unit(*storage, L"TradePlans")[LocalAccountStorage::KeyName(plan)][L"Name"], Json::Value(L"old"));
+
+    Json::Value status;
+    storage->GetStorageStatus(status);
+    EXPECT_EQ(status, Object({ { L"ReconcileStatus", false }, { L"DataTradeDate", 0 } }));
+
+    storage->SetPersistent(true);
+    status = Json::Value();
+    storage->GetStorageStatus(status);
+    EXPECT_EQ(status[L"SaveFlag"], Json::Value(true));
+    EXPECT_EQ(status[L"LastSaveTime"], Json::Value(0));
+}
+
+// A crash between the writes of "Orders" and "PreOrders" left a pre-order beside its order.
+TEST_F(StorageTest, LoadDropsAPreOrderThatAlreadyBecameAnOrder)
+{
+    auto storage = NewStorage();
+    std::lock_guard lock(dataLock);
+    const Json::Value detail = storage->AddPositionDetail(plan, ea, 1, OpenOrder(1), {});
+    storage->AddPreOrder(ea, 7, OpenOrder(1), plan, detail, {});
+    storage->AddPreOrder(ea, 8, OpenOrder(3), plan, detail, {});
+    storage->Save();
+    const Json::Value before = Unit(*storage, L"PreOrders");
+    const Json::Value watchesBefore = Unit(*storage, L"OrderWatchs");
+    ASSERT_TRUE(storage->AcceptOrder(ea, 7, Json::Value(L"O7")));
+    storage->Save();
+    SetUnit(*storage, L"PreOrders", before);
+    SetUnit(*storage, L"OrderWatchs", watchesBefore);
+
+    // Request number 8 again, but on another trading day: a new trade-API user's request.
+    Json::Value restarted = Unit(*storage, L"Orders");
+    Json::Value order = storage->Orders.Get(ea, Json::Value(L"O7"));
+    order[L"RequestNo"] = 8;
+    order[L"TradeDate"] = 20260102;
+    order[L"OrderID"] = L"O8";
+    restarted[LocalAccountStorage::KeyName(ea)][LocalAccountStorage::KeyName(Json::Value(L"O8"))] = order;
+    SetUnit(*storage, L"Orders", restarted);
+
+    storage->Load();
+    EXPECT_FALSE(storage->PreOrders.Has(ea, Json::Value(7)));
+    EXPECT_TRUE(storage->PreOrders.Has(ea, Json::Value(8)));
+    EXPECT_TRUE(storage->Orders.Has(ea, Json::Value(L"O7")));
+    const std::set<LocalAccountStorage::OrderWatch> watches { { ea, Json::Value(8) } };
+    EXPECT_EQ(storage->OrderWatchs.at(detail), watches);
+}
+
+// Units of another shape than the data: never read, never lost.
+TEST_F(StorageTest, ASectionOfTheWrongShapeIsKeptAsDamagedAndNotRead)
+{
+    struct Case {
+        const wchar_t* section;
+        Json::Value stored;
+    };
+    Json::Value arrayOfRecords(Json::arrayValue);
+    arrayOfRecords.append(Object({ { L"OrderID", L"O1" } }));
+    Json::Value innerNumber(Json::objectValue);
+    innerNumber[LocalAccountStorage::KeyName(ea)] = 5;
+    const Case cases[] = {
+        { L"PreOrders", arrayOfRecords },       { L"Orders", Json::Value(L"text") },
+        { L"Orders", innerNumber },             { L"PositionDetails", Json::Value(12) },
+        { L"TradePlans", Json::Value(true) },   { L"MapIndexes", arrayOfRecords },
+        { L"OrderWatchs", Json::Value(L"[]") },
+    };
+    auto storage = NewStorage();
+    std::lock_guard lock(dataLock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.section)));
+        storage->Orders.Set(ea, Json::Value(L"kept"), Object({}));
+        storage->TradePlans[plan] = Object({});
+        storage->Save();
+        stage.log->lines.clear();
+        SetUnit(*storage, c.section, c.stored);
+
+        storage->Load();
+        EXPECT_TRUE(storage->Orders.Has(ea, Json::Value(L"kept")));
+        EXPECT_EQ(storage->TradePlans.count(plan), 1u);
+        EXPECT_EQ(Unit(*storage, (std::wstring(c.section) + L".Damaged").c_str()), c.stored);
+        const auto lines = stage.Lines(30);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].text.find(c.section), std::wstring::npos);
+
+        storage->Save();
+        EXPECT_EQ(Unit(*storage, (std::wstring(c.section) + L".Damaged").c_str()), c.stored);
+    }
+}
+
+TEST_F(StorageTest, BadNamesAndWatchEntriesAreReadWithTheirFallbacksAndOneLineEach)
+{
+    auto storage = NewStorage();
+    std::lock_guard lock(dataLock);
+    Json::Value details(Json::objectValue);
+    details[L"%%%"] = Object({ { L"Volume", 1 } });
+    details[LocalAccountStorage::KeyName(Json::Value(L"D1"))] = Object({ { L"Volume", 2 } });
+    Json::Value orders(Json::objectValue);
+    orders[LocalAccountStorage::KeyName(ea)][LocalAccountStorage::KeyName(Json::Value(L"O1"))] = Object({});
+    Json::Value watches(Json::objectValue);
+    Json::Value entries(Json::arrayValue);
+    entries.append(Object({ { L"EAccount", ea }, { L"OrderKey", L"O1" } }));
+    entries.append(Object({ { L"EAccount", ea } }));  // names no order: dropped
+    entries.append(Json::Value(3));                   // the same
+    watches[LocalAccountStorage::KeyName(Json::Value(L"D1"))] = entries;
+    watches[LocalAccountStorage::KeyName(Json::Value(L"D2"))] = Object({});
+    SetUnit(*storage, L"PositionDetails", details);
+    SetUnit(*storage, L"Orders", orders);
+    SetUnit(*storage, L"OrderWatchs", watches);
+
+    storage->Load();
+    EXPECT_EQ(storage->PositionDetails.at(Json::Value())[L"Volume"], Json::Value(1));
+    EXPECT_EQ(storage->PositionDetails.at(Json::Value(L"D1"))[L"Volume"], Json::Value(2));
+    const std::set<LocalAccountStorage::OrderWatch> expected { { ea, Json::Value(L"O1") } };
+    EXPECT_EQ(storage->OrderWatchs.at(Json::Value(L"D1")), expected);
+    EXPECT_EQ(storage->OrderWatchs.count(Json::Value(L"D2")), 0u);
+    EXPECT_EQ(stage.Lines(30).size(), 3u);
+}
+
+TEST_F(StorageTest, ATenMegabyteSectionGoesToDiskAndBack)
+{
+    {
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        for (int i = 0; i < 10; ++i)
+            storage->PositionDetails[Json::Value(i)] = Object({ { L"Blob", std::wstring(1 << 20, L'a' + i) } });
+        storage->Save();
+    }
+    stage.RestartDatabase();
+    auto loaded = NewStorage();
+    std::lock_guard lock(dataLock);
+    loaded->Load();
+    ASSERT_EQ(loaded->PositionDetails.size(), 10u);
+    EXPECT_EQ(loaded->PositionDetails.at(Json::Value(9))[L"Blob"].asString(), std::wstring(1 << 20, L'j'));
+}
+
+TEST_F(StorageTest, WithoutTheDatabaseServiceNothingIsTouchedAndTheNextAccessTriesAgain)
+{
+    stage.StopDatabase();
+    auto storage = NewStorage();
+    std::lock_guard lock(dataLock);
+    storage->TradePlans[plan] = Object({ { L"Name", L"kept" } });
+    storage->Save();
+    storage->Load();
+    EXPECT_EQ(storage->TradePlans[plan][L"Name"], Json::Value(L"kept"));
+
+    stage.StartDatabase();
+    storage->Save();
+    EXPECT_EQ(Unit(*storage, L"TradePlans")[LocalAccountStorage::KeyName(plan)][L"Name"], Json::Value(L"kept"));
+}
+
+TEST_F(StorageTest, TheLocalSecretFromTheDataTreeProtectsTheFiles)
+{
+    stage.container->tree[L"jpath://KRLT/Veko/System/Trade/VirtualAccount/LocalSecret"] = L"s3cret!";
+    std::wstring name;
+    {
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        storage->TradePlans[plan] = Object({ { L"Name", L"PlainWordInThePlan" } });
+        storage->Save();
+        name = storage->DatabaseName();
+    }
+    EXPECT_EQ(ReadFolderBytes(stage.StorageFolder(name)).find("PlainWordInThePlan"), std::string::npos);
+    stage.RestartDatabase();
+    auto loaded = NewStorage();
+    std::lock_guard lock(dataLock);
+    loaded->Load();
+    EXPECT_EQ(loaded->TradePlans[plan][L"Name"], Json::Value(L"PlainWordInThePlan"));
+}
+
+}  // namespace
+}  // namespace storagetest

@@ -1,0 +1,143 @@
+// A local account storage owned by a virtual account double (an id and a recursive data lock)
+// over the real database service in a scratch user folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <ostream>
+
+#include "platform/codec.h"
+
+#include "../support/StorageStage.h"
+#include "common/TradePlanID.h"
+#include "virtual/storage/LocalAccountStorage.h"
+
+// Failures show values as their JSON text.
+namespace Json {
+inline void PrintTo(const Value& value, std::ostream* out) { *out << platform::WideToUtf8(value.toFastString()); }
+}  // namespace Json
+
+namespace storagetest {
+
+using Veko::Account::LocalAccountStorage;
+using Veko::Utility::Handle;
+
+inline Json::Value Object(std::initializer_list<std::pair<const wchar_t*, Json::Value>> members)
+{
+    Json::Value record(Json::objectValue);
+    for (const auto& [name, value] : members) record[name] = value;
+    return record;
+}
+
+inline Json::Value VAccountID(const wchar_t* identity)
+{
+    return Object({ { L"Type", L"VAccountID" }, { L"Generator", L"UUID" }, { L"Identity", identity } });
+}
+
+// STEP order data: contract "48", direction "112", open/close "117", volume "130".
+inline Json::Value OpenOrder(int volume)
+{
+    return Object({ { L"48", L"IF2601" }, { L"112", L"0" }, { L"117", L"0" }, { L"130", std::to_wstring(volume) },
+                    { L"113", L"0" } });
+}
+
+// Counts finished saves; a closed gate holds each save on the save thread before it starts.
+class CountingStorage : public LocalAccountStorage {
+public:
+    ~CountingStorage() override
+    {
+        OpenGate();
+        SetPersistent(false);
+    }
+    void Save() override
+    {
+        {
+            std::unique_lock lock(m_lock);
+            ++started;
+            if (++running > 1) overlapped = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return gateOpen || !Veko::Account::SaveThread::Current(); });
+        }
+        LocalAccountStorage::Save();
+        std::lock_guard guard(m_lock);
+        --running;
+        ++saves;
+        m_changed.notify_all();
+    }
+    void CloseGate()
+    {
+        std::lock_guard guard(m_lock);
+        gateOpen = false;
+    }
+    void OpenGate()
+    {
+        std::lock_guard guard(m_lock);
+        gateOpen = true;
+        m_changed.notify_all();
+    }
+    // False when the count was not reached within ten seconds.
+    bool WaitStarted(int count) { return Wait([&] { return started >= count; }); }
+    bool WaitSaves(int count) { return Wait([&] { return saves >= count; }); }
+    int Saves()
+    {
+        std::lock_guard guard(m_lock);
+        return saves;
+    }
+    bool Overlapped()
+    {
+        std::lock_guard guard(m_lock);
+        return overlapped;
+    }
+
+private:
+    template <class Condition>
+    bool Wait(Condition condition)
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), condition);
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool gateOpen { true };
+    int started { 0 };
+    int running { 0 };
+    int saves { 0 };
+    bool overlapped { false };
+};
+
+class StorageTest : public ::testing::Test {
+protected:
+    template <class Storage = LocalAccountStorage>
+    std::unique_ptr<Storage> NewStorage(bool persistent = true)
+    {
+        auto storage = std::make_unique<Storage>();
+        storage->SetOwner(owner.get());
+        storage->SetDataLock(&dataLock);
+        storage->SetPersistent(false);
+        if (persistent) storage->SetPersistent(true);
+        return storage;
+    }
+    // What a unit of the account's database holds now.
+    Json::Value Unit(LocalAccountStorage& storage, const wchar_t* name)
+    {
+        const auto database = stage.database->OpenStorage(storage.DatabaseName(), Json::Value());
+        return database ? database->OpenUnit(name, Json::Value())->GetData() : Json::Value();
+    }
+    void SetUnit(LocalAccountStorage& storage, const std::wstring& name, const Json::Value& value)
+    {
+        stage.database->OpenStorage(storage.DatabaseName(), Json::Value())->OpenUnit(name, Json::Value())->SetData(value);
+    }
+
+    shellkit::InstallFolder folder { "vstore_" };
+    accounttest::StorageStage stage { folder.Root() / "user" };
+    Handle<accounttest::LocalDataOwner> owner { new accounttest::LocalDataOwner(VAccountID(L"V1")) };
+    std::recursive_mutex dataLock;
+    Json::Value ea { stage.account->id };
+    Json::Value plan { Veko::Account::NewTradePlanID() };
+};
+
+}  // namespace storagetest

@@ -1,0 +1,361 @@
+#include "virtual/storage/LocalAccountStorage.h"
+
+#include <thread>
+#include <utility>
+
+#include "platform/codec.h"
+#include "platform/sync.h"
+#include "sdk/codec/base64.h"
+#include "sdk/codec/md5.h"
+#include "sdk/component/DatabaseServiceI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UniversalServiceI.h"
+#include "sdk/json/json_helpers.h"
+#include "sdk/json/reader.h"
+#include "sdk/kernel/JPath.h"
+#include "virtual/localdata/LocalDataServices.h"
+#include "virtual/localdata/StepFields.h"
+
+namespace Veko::Account {
+
+using Utility::Handle;
+using Utility::JsonDataUnit;
+
+namespace {
+
+enum Section : std::size_t { PreOrdersSection, OrdersSection, DetailsSection, PlansSection, IndexSection, WatchSection, UserSection };
+
+// Mixed into the digest so that a database name does not give the account id away at a glance.
+constexpr const wchar_t* NamePrefix = L"Gd4!wP+z";
+constexpr const wchar_t* SecretPath = L"jpath://KRLT/Veko/System/Trade/VirtualAccount/LocalSecret";
+
+template <class Map>
+Json::Value MapToObject(const Map& map)
+{
+    if (map.empty()) return {};
+    Json::Value object(Json::objectValue);
+    for (const auto& [key, value] : map) object[LocalAccountStorage::KeyName(key)] = value;
+    return object;
+}
+
+Json::Value TwoLevelToObject(const LocalAccount::KVMgr& store)
+{
+    if (store.Data().empty()) return {};
+    Json::Value object(Json::objectValue);
+    for (const auto& [outer, inner] : store.Data()) object[LocalAccountStorage::KeyName(outer)] = MapToObject(inner);
+    return object;
+}
+
+Json::Value WatchesToObject(const std::map<Json::Value, std::set<LocalAccount::OrderWatch>>& watches)
+{
+    Json::Value object(Json::objectValue);
+    for (const auto& [detail, pairs] : watches) {
+        if (pairs.empty()) continue;
+        Json::Value list(Json::arrayValue);
+        for (const auto& [account, orderKey] : pairs) {
+            Json::Value entry(Json::objectValue);
+            entry[L"EAccount"] = account;
+            entry[L"OrderKey"] = orderKey;
+            list.append(std::move(entry));
+        }
+        object[LocalAccountStorage::KeyName(detail)] = std::move(list);
+    }
+    return object.empty() ? Json::Value() : object;
+}
+
+bool IsObjectOrNull(const Json::Value& value) { return value.isNull() || value.isObject(); }
+
+bool UniversalFlagSet()
+{
+    const auto universal = Kernel::GetNamedService<Interface::UniversalServiceI, L"UniversalService">();
+    return universal && universal->GetFlag();
+}
+
+
+}  // namespace
+
+const std::array<const wchar_t*, LocalAccountStorage::SectionCount> LocalAccountStorage::SectionNames = {
+    L"PreOrders", L"Orders", L"PositionDetails", L"TradePlans", L"MapIndexes", L"OrderWatchs", L"UserData",
+};
+
+LocalAccountStorage::~LocalAccountStorage()
+{
+    // The last save happens while the containers still stand.
+    SetPersistent(false);
+}
+
+std::wstring LocalAccountStorage::KeyName(const Json::Value& key)
+{
+    return Utility::Base64EncodeWText(key.toFastString());
+}
+
+bool LocalAccountStorage::KeyFromName(const std::wstring& name, Json::Value& key)
+{
+    key = Json::Value();
+    const std::wstring text = Utility::Base64DecodeWText(name);
+    Json::Value parsed;
+    Json::Reader reader;
+    if (text.empty() || !reader.parse(text, parsed, false)) return false;
+    key = std::move(parsed);
+    return true;
+}
+
+Json::Value LocalAccountStorage::ReadKey(const std::wstring& name) const
+{
+    Json::Value key;
+    if (!KeyFromName(name, key))
+        WriteVAccountLine(30, LinePrefix() + L"本地数据的键名无法解析：" + name);
+    return key;
+}
+
+std::wstring LocalAccountStorage::LinePrefix() const
+{
+    std::wstring id = OwnerAccountID().toFastString();
+    if (!id.empty() && id.back() == L'\n') id.pop_back();
+    return L"虚拟账号[" + id + L"]";
+}
+
+std::wstring LocalAccountStorage::DatabaseName() const
+{
+    const std::string bytes = platform::WideToUtf16LE(NamePrefix + OwnerAccountID().toFastString());
+    const std::string digest = Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return L"VAccount_" + std::wstring(digest.begin(), digest.end());
+}
+
+Handle<Interface::DatabaseI> LocalAccountStorage::Database()
+{
+    std::lock_guard guard(m_databaseLock);
+    if (m_database) return m_database;
+    const auto service = Kernel::GetNamedService<Interface::DatabaseServiceI, L"Database">();
+    if (!service) return {};
+    Json::Value options(Json::objectValue);
+    options[L"LocalSecret"] = GetJPathString(SecretPath, L"");
+    m_database = service->OpenStorage(DatabaseName(), options);
+    return m_database;
+}
+
+Handle<JsonDataUnit> LocalAccountStorage::OpenSection(const std::wstring& name)
+{
+    const auto database = Database();
+    return database ? database->OpenUnit(name, Json::Value()) : Handle<JsonDataUnit>();
+}
+
+void LocalAccountStorage::SetPersistent(bool on)
+{
+    if (on == m_persistent.load()) return;
+    if (on) {
+        m_persistent.store(true);
+        if (!m_saveThread) {
+            m_saveThread = Handle<SaveThread>(new SaveThread(this));
+            m_saveThread->Start();
+        }
+        return;
+    }
+    if (m_saveThread) {
+        m_saveThread->Stop();
+        // The thread leaves the last save to us: we may hold the data lock it would wait for.
+        Save();
+        m_saveThread = {};
+    }
+    m_persistent.store(false);
+}
+
+void LocalAccountStorage::OnDataChanged()
+{
+    if (m_saveThread) m_saveThread->Wake();
+    LocalAccount::OnDataChanged();
+}
+
+void LocalAccountStorage::GetStorageStatus(Json::Value& status) const
+{
+    if (!status.isObject()) status = Json::Value(Json::objectValue);
+    if (m_saveThread) {
+        status[L"SaveFlag"] = !m_saveThread->IsPending();
+        status[L"LastSaveTime"] = static_cast<int>(static_cast<std::int32_t>(m_saveThread->GetLastSaveTime()));
+    }
+    status[L"ReconcileStatus"] = false;
+    status[L"DataTradeDate"] = 0;
+}
+
+bool LocalAccountStorage::LockForSave()
+{
+    if (!m_dataLock) return true;
+    SaveThread* const thread = SaveThread::Current();
+    if (!thread) {
+        m_dataLock->lock();
+        return true;
+    }
+    while (!m_dataLock->try_lock()) {
+        if (::WaitForSingleObject(thread->StopEvent(), 0) == WAIT_OBJECT_0) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+LocalAccountStorage::Sections LocalAccountStorage::CopySections() const
+{
+    Sections sections;
+    sections[PreOrdersSection] = TwoLevelToObject(PreOrders);
+    sections[OrdersSection] = TwoLevelToObject(Orders);
+    sections[DetailsSection] = MapToObject(PositionDetails);
+    sections[PlansSection] = MapToObject(TradePlans);
+    sections[IndexSection] = MapToObject(DetailPlanIndex);
+    sections[WatchSection] = WatchesToObject(OrderWatchs);
+    sections[UserSection] = UserData;
+    return sections;
+}
+
+void LocalAccountStorage::Save()
+{
+    if (!m_persistent.load()) return;
+    if (!LockForSave()) return;
+    std::unique_lock saving(m_saveLock);
+    Sections sections = CopySections();
+    if (SaveThread* const thread = SaveThread::Current()) thread->ClearPending();
+    if (m_dataLock) m_dataLock->unlock();
+
+    for (std::size_t index = 0; index < SectionCount; ++index)
+        if (const auto unit = OpenSection(SectionNames[index])) unit->SetData(std::move(sections[index]));
+}
+
+// ---- loading
+
+bool LocalAccountStorage::IsWellFormed(std::size_t index, const Json::Value& value) const
+{
+    if (index == UserSection) return true;
+    if (!IsObjectOrNull(value)) return false;
+    if (index != PreOrdersSection && index != OrdersSection) return true;
+    for (const auto& name : value.getMemberNames())
+        if (!IsObjectOrNull(value[name])) return false;
+    return true;
+}
+
+void LocalAccountStorage::KeepDamaged(const std::wstring& section, const Json::Value& value)
+{
+    const std::wstring copy = section + L".Damaged";
+    if (const auto unit = OpenSection(copy)) unit->SetData(value);
+    WriteVAccountLine(30, LinePrefix() + L"本地数据" + section + L"格式错误，未读取，原值已保存为" + copy);
+}
+
+void LocalAccountStorage::LoadSection(std::size_t index, const Json::Value& value)
+{
+    switch (index) {
+    case PreOrdersSection:
+    case OrdersSection: {
+        auto& data = (index == PreOrdersSection ? PreOrders : Orders).Data();
+        data.clear();
+        if (!value.isObject()) return;
+        for (const auto& outerName : value.getMemberNames()) {
+            auto& inner = data[ReadKey(outerName)];
+            inner.clear();
+            const Json::Value& records = value[outerName];
+            if (!records.isObject()) continue;
+            for (const auto& innerName : records.getMemberNames()) inner[ReadKey(innerName)] = records[innerName];
+        }
+        return;
+    }
+    case DetailsSection:
+    case PlansSection:
+    case IndexSection: {
+        auto& map = index == DetailsSection ? PositionDetails : index == PlansSection ? TradePlans : DetailPlanIndex;
+        map.clear();
+        if (!value.isObject()) return;
+        for (const auto& name : value.getMemberNames()) map[ReadKey(name)] = value[name];
+        if (index == IndexSection) RebuildPlanDetailIndex();
+        return;
+    }
+    case WatchSection:
+        OrderWatchs.clear();
+        if (!value.isObject()) return;
+        for (const auto& name : value.getMemberNames()) {
+            const Json::Value& list = value[name];
+            if (!list.isArray() || list.empty()) continue;
+            auto& pairs = OrderWatchs[ReadKey(name)];
+            for (const auto& entry : list) pairs.emplace(MemberOf(entry, L"EAccount"), MemberOf(entry, L"OrderKey"));
+        }
+        return;
+    case UserSection:
+        UserData = value;
+        return;
+    }
+}
+
+// Older entries stay: the index is only ever added to here.
+void LocalAccountStorage::RebuildPlanDetailIndex()
+{
+    for (const auto& [detail, plan] : DetailPlanIndex) {
+        if (UniversalFlagSet()) return;
+        PlanDetailIndex[plan].insert(detail);
+    }
+}
+
+// The sections are written one by one, so a crash between "PreOrders" and "Orders" can bring
+// back a pre-order beside the order it became; a later push must not accept it a second time.
+// Request numbers restart with a new trade-API user, so the day and the order data must match too.
+void LocalAccountStorage::DropAcceptedPreOrders()
+{
+    for (auto& [account, preOrders] : PreOrders.Data()) {
+        const auto orders = Orders.Data().find(account);
+        if (orders == Orders.Data().end()) continue;
+        for (auto entry = preOrders.begin(); entry != preOrders.end();) {
+            const Json::Value& pre = entry->second;
+            bool accepted = false;
+            for (const auto& [orderId, order] : orders->second) {
+                if (MemberOf(order, L"RequestNo") == MemberOf(pre, L"RequestNo") &&
+                    MemberOf(order, L"TradeDate") == MemberOf(pre, L"TradeDate") &&
+                    MemberOf(order, L"OrderData") == MemberOf(pre, L"OrderData")) {
+                    accepted = true;
+                    break;
+                }
+            }
+            if (!accepted || !pre.isObject()) {
+                ++entry;
+                continue;
+            }
+            const auto watched = OrderWatchs.find(MemberOf(pre, L"PositionDetailID"));
+            if (watched != OrderWatchs.end()) {
+                watched->second.erase({ account, entry->first });
+                if (watched->second.empty()) OrderWatchs.erase(watched);
+            }
+            WriteVAccountLine(30, LinePrefix() + L"丢弃已成为委托的预委托：" + JsonValueToString(MemberOf(pre, L"RequestNo")));
+            entry = preOrders.erase(entry);
+        }
+    }
+}
+
+// The same torn write can leave a watch on a pre-order that was accepted while its order's
+// section came from the older save: no push will ever end it, and it would hold its detail back.
+void LocalAccountStorage::DropDanglingWatches()
+{
+    for (auto watched = OrderWatchs.begin(); watched != OrderWatchs.end();) {
+        auto& pairs = watched->second;
+        for (auto pair = pairs.begin(); pair != pairs.end();) {
+            if (PreOrders.Has(pair->first, pair->second) || Orders.Has(pair->first, pair->second)) {
+                ++pair;
+                continue;
+            }
+            WriteVAccountLine(30, LinePrefix() + L"丢弃无对应委托的委托监视：" + JsonValueToString(pair->second));
+            pair = pairs.erase(pair);
+        }
+        watched = pairs.empty() ? OrderWatchs.erase(watched) : std::next(watched);
+    }
+}
+
+void LocalAccountStorage::Load()
+{
+    if (!m_persistent.load()) return;
+    for (std::size_t index = 0; index < SectionCount; ++index) {
+        const auto unit = OpenSection(SectionNames[index]);
+        if (!unit) continue;
+        const Json::Value value = unit->GetData();
+        if (!IsWellFormed(index, value)) {
+            KeepDamaged(SectionNames[index], value);
+            continue;
+        }
+        LoadSection(index, value);
+    }
+    DropAcceptedPreOrders();
+    DropDanglingWatches();
+}
+
+}  // namespace Veko::Account

@@ -1,0 +1,83 @@
+// LocalAccountStorage: a virtual account's local data with persistence. It writes and reads
+// the containers of LocalAccount and the account's options record as the seven units of one
+// storage database of "Veko.Platform.Service.Database", named after the owner's account id;
+// the service writes the unit files itself. While persistence is on, a SaveThread saves after
+// every change.
+//
+// Threads: the owner calls everything under its recursive data lock (SetDataLock), and the
+// LocalAccount operations that change data run under it too. The save thread's Save copies
+// the sections under that lock, taken by try-lock so that it never blocks a stopping owner who
+// holds it, and writes them outside it; m_saveLock keeps two saves' writes in the order of
+// their copies (lock order: data lock, then m_saveLock). m_databaseLock guards m_database.
+// A subclass that overrides Save must switch persistence off in its own destructor.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "sdk/core/Handle.h"
+#include "sdk/component/DatabaseI.h"
+#include "sdk/json/value.h"
+#include "virtual/localdata/LocalAccount.h"
+#include "virtual/storage/SaveThread.h"
+
+namespace Veko::Account {
+
+class LocalAccountStorage : public virtual LocalAccount {
+public:
+    static constexpr std::size_t SectionCount = 7;
+    // In the order they are written and read.
+    static const std::array<const wchar_t*, SectionCount> SectionNames;
+
+    LocalAccountStorage() = default;
+    ~LocalAccountStorage() override;
+
+    // The owner's data lock, held by every caller but the save thread; none means no lock.
+    void SetDataLock(std::recursive_mutex* lock) { m_dataLock = lock; }
+
+    void SetPersistent(bool on);
+    bool IsPersistent() const { return m_persistent.load(); }
+    void Load() override;
+    void Save() override;
+    void OnDataChanged() override;
+    // Sets "SaveFlag" and "LastSaveTime" while a save thread exists, and always
+    // "ReconcileStatus" false and "DataTradeDate" 0.
+    void GetStorageStatus(Json::Value& status) const;
+
+    // "VAccount_" and the MD5 of the owner's id as it stands now.
+    std::wstring DatabaseName() const;
+    // The member name standing for a key: Base64 of the UTF-16LE bytes of its compact text.
+    static std::wstring KeyName(const Json::Value& key);
+    // The key a member name stands for; false (and a null key) when it is not one.
+    static bool KeyFromName(const std::wstring& name, Json::Value& key);
+
+    Json::Value UserData;
+
+private:
+    using Sections = std::array<Json::Value, SectionCount>;
+
+    Utility::Handle<Interface::DatabaseI> Database();
+    Utility::Handle<Utility::JsonDataUnit> OpenSection(const std::wstring& name);
+    // Takes the data lock for a save; false when the save thread gave up for a stop.
+    bool LockForSave();
+    Sections CopySections() const;
+    void LoadSection(std::size_t index, const Json::Value& value);
+    bool IsWellFormed(std::size_t index, const Json::Value& value) const;
+    void KeepDamaged(const std::wstring& section, const Json::Value& value);
+    void RebuildPlanDetailIndex();
+    void DropAcceptedPreOrders();
+    void DropDanglingWatches();
+    Json::Value ReadKey(const std::wstring& name) const;
+    std::wstring LinePrefix() const;
+
+    std::recursive_mutex* m_dataLock { nullptr };
+    std::mutex m_databaseLock;
+    Utility::Handle<Interface::DatabaseI> m_database;
+    Utility::Handle<SaveThread> m_saveThread;
+    std::atomic<bool> m_persistent { false };
+    std::mutex m_saveLock;
+};
+
+}  // namespace Veko::Account
