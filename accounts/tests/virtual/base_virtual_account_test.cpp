@@ -394,3 +394,33 @@ TEST_F(VAccountTest, AnUnlockWithoutTheLockNeitherFreesNorAnnounces)
 
 }  // namespace
 }  // namespace vaccounttest
+
+namespace vaccounttest {
+namespace {
+
+TEST_F(VAccountTest, BindingFromManyThreadsKeepsOneEntryPerAccountAndOneLinePerCall)
+{
+    const auto second = stage.AddAccount(L"EA2");
+    // The recording centre is for one thread; the lines count the announcements here.
+    stage.container->UnregisterService(NormalMsgCenterName);
+    constexpr int Threads = 4;
+    constexpr int Rounds = 50;
+    std::vector<std::future<void>> runs;
+    for (int t = 0; t < Threads; ++t) {
+        runs.push_back(std::async(std::launch::async, [&, t] {
+            for (int i = 0; i < Rounds; ++i) {
+                account->AttachEntityAccount(t % 2 ? Handle<Veko::Interface::EntityAccountI>(stage.account)
+                                                   : Handle<Veko::Interface::EntityAccountI>(second));
+                EXPECT_TRUE(account->IsEntityAccountAttached(LocalDataStage::EntityID(t % 2 ? L"EA1" : L"EA2")));
+                account->GetEntityAccounts(Json::Value());
+            }
+        }));
+    }
+    for (auto& run : runs) ASSERT_EQ(run.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(account->GetEntityAccounts(Json::Value()),
+              BaseVirtualAccount::IdSet({ LocalDataStage::EntityID(L"EA1"), LocalDataStage::EntityID(L"EA2") }));
+    EXPECT_EQ(stage.log->lines.size(), std::size_t(Threads * Rounds));
+}
+
+}  // namespace
+}  // namespace vaccounttest
