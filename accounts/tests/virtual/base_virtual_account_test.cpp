@@ -37,7 +37,7 @@ TEST_F(VAccountTest, AttachingTwiceKeepsOneBindingButLogsAndPostsEachTime)
     }
     const auto posted = stage.Posted(VAccountEntityAccountsChangedMsg);
     ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[1], Object({ { L"AccountID", id }, { L"Comment", L"AttachEntityAccount" }, { L"EntityAccountID", ea1 } }));
+    EXPECT_EQ(posted[1], Record({ { L"AccountID", id }, { L"Comment", L"AttachEntityAccount" }, { L"EntityAccountID", ea1 } }));
 }
 
 TEST_F(VAccountTest, BindingOperationsLogAndPostAsTheyShould)
@@ -52,23 +52,23 @@ TEST_F(VAccountTest, BindingOperationsLogAndPostAsTheyShould)
     };
     const std::vector<Case> cases = {
         { "attach by id", [&] { account->AttachEntityAccount(ea1); }, { BindLine(id, L"绑定实体账号", ea1) },
-          { Object({ { L"AccountID", id }, { L"Comment", L"AttachEntityAccount" }, { L"EntityAccountID", ea1 } }) } },
+          { Record({ { L"AccountID", id }, { L"Comment", L"AttachEntityAccount" }, { L"EntityAccountID", ea1 } }) } },
         { "detach unbound by handle", [&] { account->DetachEntityAccount(stage.account); },
           { BindLine(id, L"解绑实体账号", ea1) },
-          { Object({ { L"AccountID", id }, { L"Comment", L"DetachEntityAccount" }, { L"EntityAccountID", ea1 } }) } },
+          { Record({ { L"AccountID", id }, { L"Comment", L"DetachEntityAccount" }, { L"EntityAccountID", ea1 } }) } },
         { "detach by id", [&] { account->DetachEntityAccount(ea1); }, { BindLine(id, L"解绑实体账号", ea1) },
-          { Object({ { L"AccountID", id }, { L"Comment", L"DetachEntityAccount" }, { L"EntityAccountID", ea1 } }) } },
+          { Record({ { L"AccountID", id }, { L"Comment", L"DetachEntityAccount" }, { L"EntityAccountID", ea1 } }) } },
         { "attach unknown id", [&] { account->AttachEntityAccount(unknown); }, {}, {} },
         { "detach unknown id", [&] { account->DetachEntityAccount(unknown); }, {}, {} },
         { "test unknown id", [&] { EXPECT_FALSE(account->IsEntityAccountAttached(unknown)); }, {}, {} },
         { "attach empty handle", [&] { account->AttachEntityAccount(Handle<Veko::Interface::EntityAccountI>()); }, {}, {} },
         { "detach all of nothing", [&] { account->DetachAllEntityAccounts(); },
           { L"虚拟账号[" + id.toFastString() + L"] 解绑所有实体账号" },
-          { Object({ { L"AccountID", id }, { L"Comment", L"DetachAllEntityAccounts" } }) } },
+          { Record({ { L"AccountID", id }, { L"Comment", L"DetachAllEntityAccounts" } }) } },
         { "set no ids", [&] { account->SetEntityAccounts({}); }, {},
-          { Object({ { L"AccountID", id }, { L"Comment", L"SetEntityAccounts" } }) } },
+          { Record({ { L"AccountID", id }, { L"Comment", L"SetEntityAccounts" } }) } },
         { "set unknown ids", [&] { account->SetEntityAccounts({ unknown }); }, {},
-          { Object({ { L"AccountID", id }, { L"Comment", L"SetEntityAccounts" } }) } },
+          { Record({ { L"AccountID", id }, { L"Comment", L"SetEntityAccounts" } }) } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +105,7 @@ TEST_F(VAccountTest, IdsOfEveryJsonTypeBindNothing)
     array.append(L"EA1");
     for (const Json::Value& bad : { Json::Value(), Json::Value(7), Json::Value(1.5), Json::Value(L"EA1"),
                                     Json::Value(true), array, Json::Value(Json::objectValue),
-                                    Object({ { L"Type", L"eaccountid" }, { L"Identity", L"EA1" } }) }) {
+                                    Record({ { L"Type", L"eaccountid" }, { L"Identity", L"EA1" } }) }) {
         SCOPED_TRACE(platform::WideToUtf8(bad.toFastString()));
         account->AttachEntityAccount(bad);
         account->DetachEntityAccount(bad);
@@ -120,7 +120,7 @@ TEST_F(VAccountTest, AnAccountWithoutIdPostsAndLogsNull)
 {
     Handle<BaseVirtualAccount> bare(new BaseVirtualAccount);
     EXPECT_TRUE(bare->GetAccountID().isNull());
-    bare->SetAccountID(Object({ { L"Type", L"vaccountid" } }));
+    bare->SetAccountID(Record({ { L"Type", L"vaccountid" } }));
     EXPECT_TRUE(bare->GetAccountID().isNull());
 
     bare->AttachEntityAccount(stage.account);
@@ -148,14 +148,14 @@ TEST_F(VAccountTest, CancelOrder2PostsThePlanAndItsOrdersAndAnswersFalse)
     const Json::Value plan = Veko::Account::NewTradePlanID();
     Json::Value orders(Json::arrayValue);
     orders.append(L"O1");
-    EXPECT_EQ(account->ExecuteTradeAction(plan, Json::Value(L"CancelOrder2"), Object({ { L"OrderIdList", orders } }),
+    EXPECT_EQ(account->ExecuteTradeAction(plan, Json::Value(L"CancelOrder2"), Record({ { L"OrderIdList", orders } }),
                                           Json::Value()),
               Json::Value(false));
     EXPECT_EQ(account->ExecuteTradeAction(plan, Json::Value(L"CancelOrder2"), Json::Value(7), Json::Value()),
               Json::Value(false));
     const auto posted = stage.Posted(Veko::Account::TradeActionCancelMsg);
     ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0], Object({ { L"PlanId", plan }, { L"OrderIdList", orders } }));
+    EXPECT_EQ(posted[0], Record({ { L"PlanId", plan }, { L"OrderIdList", orders } }));
     EXPECT_TRUE(posted[1].isMember(L"OrderIdList"));
     EXPECT_TRUE(posted[1][L"OrderIdList"].isNull());
 }
@@ -212,17 +212,17 @@ TEST_F(VAccountTest, StrategyDetailComesOnlyWhenAskedWithTrueOfAStrategyExecutor
         Json::Value options;
         bool detail;
     };
-    for (const Case& c : { Case { L"s1", Object({ { L"StrategyOrderDetail", true } }), true },
-                           Case { L"s1", Object({ { L"StrategyOrderDetail", 1 } }), false },
-                           Case { L"s1", Object({ { L"StrategyOrderDetail", L"true" } }), false },
+    for (const Case& c : { Case { L"s1", Record({ { L"StrategyOrderDetail", true } }), true },
+                           Case { L"s1", Record({ { L"StrategyOrderDetail", 1 } }), false },
+                           Case { L"s1", Record({ { L"StrategyOrderDetail", L"true" } }), false },
                            Case { L"s1", Json::Value(true), false },
-                           Case { L"r1", Object({ { L"StrategyOrderDetail", true } }), false } }) {
+                           Case { L"r1", Record({ { L"StrategyOrderDetail", true } }), false } }) {
         SCOPED_TRACE(platform::WideToUtf8(c.options.toFastString()));
         const Json::Value record = account->GetStrategyOrderDetail(ActionID(c.action), c.options);
         EXPECT_EQ(record[L"ActionID"], ActionID(c.action));
         EXPECT_EQ(record.isMember(L"StrategyOrderDetail"), c.detail);
         if (c.detail) {
-            EXPECT_EQ(record[L"StrategyOrderDetail"], Object({ { L"Legs", 2 } }));
+            EXPECT_EQ(record[L"StrategyOrderDetail"], Record({ { L"Legs", 2 } }));
         }
     }
     EXPECT_TRUE(account->GetStrategyOrderDetail(ActionID(L"none"), Json::Value()).isNull());
@@ -253,7 +253,7 @@ public:
     Json::Value Request(const Json::Value& function, const Json::Value& parameters, const Json::Value& options) override
     {
         requests.push_back({ function, parameters, options });
-        return Object({ { L"Result", 0 } });
+        return Record({ { L"Result", 0 } });
     }
     std::vector<std::vector<Json::Value>> requests;
 };
@@ -262,12 +262,12 @@ TEST_F(VAccountTest, InsertOrderGoesToTheNamedBrokerAccountAsFunction6021)
 {
     Handle<OrderTakingAccount> broker(new OrderTakingAccount(LocalDataStage::EntityID(L"EB")));
     stage.manager->accounts.push_back(broker);
-    const Json::Value order = Object({ { L"48", L"rb2705" }, { L"130", L"1" } });
+    const Json::Value order = Record({ { L"48", L"rb2705" }, { L"130", L"1" } });
 
     const Json::Value result = account->Invoke(
-        L"InsertOrder", Object({ { L"EntityAccountID", LocalDataStage::EntityID(L"EB") }, { L"RawOrder", order } }),
+        L"InsertOrder", Record({ { L"EntityAccountID", LocalDataStage::EntityID(L"EB") }, { L"RawOrder", order } }),
         Json::Value());
-    EXPECT_EQ(result, Object({ { L"Result", 0 } }));
+    EXPECT_EQ(result, Record({ { L"Result", 0 } }));
     ASSERT_EQ(broker->requests.size(), 1u);
     Json::Value expected(Json::arrayValue);
     expected.append(Json::Value());
@@ -276,12 +276,12 @@ TEST_F(VAccountTest, InsertOrderGoesToTheNamedBrokerAccountAsFunction6021)
     EXPECT_EQ(broker->requests[0][1], expected);
     EXPECT_TRUE(broker->requests[0][2].isNull());
 
-    EXPECT_TRUE(account->Invoke(L"InsertOrder", Object({ { L"EntityAccountID", LocalDataStage::EntityID(L"nobody") } }),
+    EXPECT_TRUE(account->Invoke(L"InsertOrder", Record({ { L"EntityAccountID", LocalDataStage::EntityID(L"nobody") } }),
                                 Json::Value())
                     .isNull());
     EXPECT_TRUE(account->Invoke(L"InsertOrder", Json::Value(5), Json::Value()).isNull());
     stage.Remove(stage.manager);
-    EXPECT_TRUE(account->Invoke(L"InsertOrder", Object({ { L"EntityAccountID", LocalDataStage::EntityID(L"EB") } }),
+    EXPECT_TRUE(account->Invoke(L"InsertOrder", Record({ { L"EntityAccountID", LocalDataStage::EntityID(L"EB") } }),
                                 Json::Value())
                     .isNull());
     EXPECT_EQ(broker->requests.size(), 1u);
@@ -291,12 +291,12 @@ TEST_F(VAccountTest, InsertOrderGoesToTheNamedBrokerAccountAsFunction6021)
 
 TEST_F(VAccountTest, OptionsAreKeptAndAnnounced)
 {
-    const Json::Value options = Object({ { L"Name", L"套利" } });
+    const Json::Value options = Record({ { L"Name", L"套利" } });
     account->SetOptions(options);
     EXPECT_EQ(account->GetAccountInfo(), options);
     const auto posted = stage.Posted(Veko::Account::VAccountOptionsChangedMsg);
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0], Object({ { L"AccountID", id } }));
+    EXPECT_EQ(posted[0], Record({ { L"AccountID", id } }));
     {
         Veko::Interface::LockedAccountData data(*account);
         ASSERT_NE(data.get(), nullptr);
@@ -307,7 +307,7 @@ TEST_F(VAccountTest, OptionsAreKeptAndAnnounced)
 TEST_F(VAccountTest, TheBaseStoresNothingAndReportsAFixedStatus)
 {
     EXPECT_EQ(account->GetStorageStatus(Json::Value()),
-              Object({ { L"ReconcileStatus", false }, { L"DataTradeDate", 0 } }));
+              Record({ { L"ReconcileStatus", false }, { L"DataTradeDate", 0 } }));
     EXPECT_TRUE(account->GetStorageStatus(Json::Value())[L"DataTradeDate"].isIntegral());
     EXPECT_TRUE(Veko::Account::IsValidTradePlanID(account->CreateTradePlanID()));
     EXPECT_NE(account->CreateTradePlanID(), account->CreateTradePlanID());
@@ -319,7 +319,7 @@ TEST_F(VAccountTest, RefreshAnnouncesItselfWithAnEmptyComment)
     ASSERT_EQ(stage.Count(Veko::Account::VAccountRefreshedMsg), 1u);
     for (const auto& call : stage.centre->calls) {
         if (call.msgId != Veko::Account::VAccountRefreshedMsg) continue;
-        EXPECT_EQ(call.payload, Object({ { L"AccountID", id }, { L"Comment", L"" } }));
+        EXPECT_EQ(call.payload, Record({ { L"AccountID", id }, { L"Comment", L"" } }));
         EXPECT_EQ(call.handler, nullptr);  // the base handles no messages
     }
 }
@@ -339,14 +339,14 @@ TEST_F(VAccountTest, LockedTradePlanEditsInPlaceAndReleasesOnEveryWayOut)
     {
         Veko::Interface::LockedTradePlan locked(*account, plan);
         EXPECT_TRUE(locked.record().isNull());
-        locked.record() = Object({ { L"Name", L"p" } });
+        locked.record() = Record({ { L"Name", L"p" } });
         EXPECT_TRUE(account->HoldsDataLock());
     }
     EXPECT_FALSE(account->HoldsDataLock());
     EXPECT_TRUE(OtherThreadGetsIn(*account));
     {
         Veko::Interface::LockedTradePlan again(*account, plan);
-        EXPECT_EQ(again.record(), Object({ { L"Name", L"p" } }));
+        EXPECT_EQ(again.record(), Record({ { L"Name", L"p" } }));
     }
 
     EXPECT_THROW(

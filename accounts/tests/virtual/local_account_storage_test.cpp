@@ -53,15 +53,15 @@ TEST_F(StorageTest, SaveThenLoadAfterARestartGivesBackEqualContainers)
     {
         auto storage = NewStorage();
         std::lock_guard lock(dataLock);
-        storage->SetTradePlan(plan, Object({ { L"Name", L"一号" } }));
-        storage->SetTradePlan(secondPlan, Object({ { L"Name", L"二号" } }));
-        const Json::Value detail = storage->AddPositionDetail(plan, ea, 2, OpenOrder(2), Object({ { L"Note", 1 } }));
+        storage->SetTradePlan(plan, Record({ { L"Name", L"一号" } }));
+        storage->SetTradePlan(secondPlan, Record({ { L"Name", L"二号" } }));
+        const Json::Value detail = storage->AddPositionDetail(plan, ea, 2, OpenOrder(2), Record({ { L"Note", 1 } }));
         storage->AddPreOrder(ea, 11, OpenOrder(2), plan, detail, {});
         storage->AddPreOrder(ea, 12, OpenOrder(1), plan, detail, {});
         ASSERT_TRUE(storage->AcceptOrder(ea, 12, Json::Value(L"O12")));
         storage->PreOrders.Touch(other);        // an account whose pre-orders are all gone
         storage->OrderWatchs[Json::Value(L"lonely")];  // a detail with an empty watch set
-        storage->UserData = Object({ { L"EnablePersistent", true } });
+        storage->UserData = Record({ { L"EnablePersistent", true } });
         storage->Save();
 
         EXPECT_FALSE(Unit(*storage, L"OrderWatchs").isMember(LocalAccountStorage::KeyName(Json::Value(L"lonely"))));
@@ -102,7 +102,7 @@ TEST_F(StorageTest, EmptyContainersAreWrittenAsNullAndComeBackEmpty)
 {
     auto storage = NewStorage();
     std::lock_guard lock(dataLock);
-    storage->TradePlans[plan] = Object({});
+    storage->TradePlans[plan] = Record({});
     storage->Save();
     for (const wchar_t* section : { L"PreOrders", L"Orders", L"PositionDetails", L"MapIndexes", L"OrderWatchs" }) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(section)));
@@ -110,7 +110,7 @@ TEST_F(StorageTest, EmptyContainersAreWrittenAsNullAndComeBackEmpty)
     }
     EXPECT_TRUE(Unit(*storage, L"TradePlans").isObject());
 
-    storage->PreOrders.Set(ea, Json::Value(1), Object({}));
+    storage->PreOrders.Set(ea, Json::Value(1), Record({}));
     storage->Load();
     EXPECT_TRUE(storage->PreOrders.Data().empty());
     EXPECT_EQ(storage->TradePlans.size(), 1u);
@@ -122,10 +122,10 @@ TEST_F(StorageTest, LoadingTwiceKeepsPlanEntriesTheSecondIndexNoLongerHolds)
     std::lock_guard lock(dataLock);
     const Json::Value secondPlan = Veko::Account::NewTradePlanID();
     SetUnit(*storage, L"MapIndexes",
-            Object({ { LocalAccountStorage::KeyName(Json::Value(L"D1")).c_str(), plan } }));
+            Record({ { LocalAccountStorage::KeyName(Json::Value(L"D1")).c_str(), plan } }));
     storage->Load();
     SetUnit(*storage, L"MapIndexes",
-            Object({ { LocalAccountStorage::KeyName(Json::Value(L"D1")).c_str(), secondPlan } }));
+            Record({ { LocalAccountStorage::KeyName(Json::Value(L"D1")).c_str(), secondPlan } }));
     storage->Load();
 
     EXPECT_EQ(storage->DetailPlanIndex.at(Json::Value(L"D1")), secondPlan);
@@ -137,11 +137,11 @@ TEST_F(StorageTest, ANonPersistentStorageNeitherSavesNorLoadsAndReportsOnlyItsFi
 {
     auto storage = NewStorage();
     std::lock_guard lock(dataLock);
-    storage->TradePlans[plan] = Object({ { L"Name", L"old" } });
+    storage->TradePlans[plan] = Record({ { L"Name", L"old" } });
     storage->Save();
     storage->SetPersistent(false);
 
-    storage->TradePlans[plan] = Object({ { L"Name", L"new" } });
+    storage->TradePlans[plan] = Record({ { L"Name", L"new" } });
     storage->Save();
     storage->Load();
     EXPECT_EQ(storage->TradePlans[plan][L"Name"], Json::Value(L"new"));
@@ -149,7 +149,7 @@ TEST_F(StorageTest, ANonPersistentStorageNeitherSavesNorLoadsAndReportsOnlyItsFi
 
     Json::Value status;
     storage->GetStorageStatus(status);
-    EXPECT_EQ(status, Object({ { L"ReconcileStatus", false }, { L"DataTradeDate", 0 } }));
+    EXPECT_EQ(status, Record({ { L"ReconcileStatus", false }, { L"DataTradeDate", 0 } }));
 
     storage->SetPersistent(true);
     status = Json::Value();
@@ -199,7 +199,7 @@ TEST_F(StorageTest, ASectionOfTheWrongShapeIsKeptAsDamagedAndNotRead)
         Json::Value stored;
     };
     Json::Value arrayOfRecords(Json::arrayValue);
-    arrayOfRecords.append(Object({ { L"OrderID", L"O1" } }));
+    arrayOfRecords.append(Record({ { L"OrderID", L"O1" } }));
     Json::Value innerNumber(Json::objectValue);
     innerNumber[LocalAccountStorage::KeyName(ea)] = 5;
     const Case cases[] = {
@@ -212,8 +212,8 @@ TEST_F(StorageTest, ASectionOfTheWrongShapeIsKeptAsDamagedAndNotRead)
     std::lock_guard lock(dataLock);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.section)));
-        storage->Orders.Set(ea, Json::Value(L"kept"), Object({}));
-        storage->TradePlans[plan] = Object({});
+        storage->Orders.Set(ea, Json::Value(L"kept"), Record({}));
+        storage->TradePlans[plan] = Record({});
         storage->Save();
         stage.log->lines.clear();
         SetUnit(*storage, c.section, c.stored);
@@ -236,17 +236,17 @@ TEST_F(StorageTest, BadNamesAndWatchEntriesAreReadWithTheirFallbacksAndOneLineEa
     auto storage = NewStorage();
     std::lock_guard lock(dataLock);
     Json::Value details(Json::objectValue);
-    details[L"%%%"] = Object({ { L"Volume", 1 } });
-    details[LocalAccountStorage::KeyName(Json::Value(L"D1"))] = Object({ { L"Volume", 2 } });
+    details[L"%%%"] = Record({ { L"Volume", 1 } });
+    details[LocalAccountStorage::KeyName(Json::Value(L"D1"))] = Record({ { L"Volume", 2 } });
     Json::Value orders(Json::objectValue);
-    orders[LocalAccountStorage::KeyName(ea)][LocalAccountStorage::KeyName(Json::Value(L"O1"))] = Object({});
+    orders[LocalAccountStorage::KeyName(ea)][LocalAccountStorage::KeyName(Json::Value(L"O1"))] = Record({});
     Json::Value watches(Json::objectValue);
     Json::Value entries(Json::arrayValue);
-    entries.append(Object({ { L"EAccount", ea }, { L"OrderKey", L"O1" } }));
-    entries.append(Object({ { L"EAccount", ea } }));  // names no order: dropped
+    entries.append(Record({ { L"EAccount", ea }, { L"OrderKey", L"O1" } }));
+    entries.append(Record({ { L"EAccount", ea } }));  // names no order: dropped
     entries.append(Json::Value(3));                   // the same
     watches[LocalAccountStorage::KeyName(Json::Value(L"D1"))] = entries;
-    watches[LocalAccountStorage::KeyName(Json::Value(L"D2"))] = Object({});
+    watches[LocalAccountStorage::KeyName(Json::Value(L"D2"))] = Record({});
     SetUnit(*storage, L"PositionDetails", details);
     SetUnit(*storage, L"Orders", orders);
     SetUnit(*storage, L"OrderWatchs", watches);
@@ -266,7 +266,7 @@ TEST_F(StorageTest, ATenMegabyteSectionGoesToDiskAndBack)
         auto storage = NewStorage();
         std::lock_guard lock(dataLock);
         for (int i = 0; i < 10; ++i)
-            storage->PositionDetails[Json::Value(i)] = Object({ { L"Blob", std::wstring(1 << 20, L'a' + i) } });
+            storage->PositionDetails[Json::Value(i)] = Record({ { L"Blob", std::wstring(1 << 20, L'a' + i) } });
         storage->Save();
     }
     stage.RestartDatabase();
@@ -282,7 +282,7 @@ TEST_F(StorageTest, WithoutTheDatabaseServiceNothingIsTouchedAndTheNextAccessTri
     stage.StopDatabase();
     auto storage = NewStorage();
     std::lock_guard lock(dataLock);
-    storage->TradePlans[plan] = Object({ { L"Name", L"kept" } });
+    storage->TradePlans[plan] = Record({ { L"Name", L"kept" } });
     storage->Save();
     storage->Load();
     EXPECT_EQ(storage->TradePlans[plan][L"Name"], Json::Value(L"kept"));
@@ -299,7 +299,7 @@ TEST_F(StorageTest, TheLocalSecretFromTheDataTreeProtectsTheFiles)
     {
         auto storage = NewStorage();
         std::lock_guard lock(dataLock);
-        storage->TradePlans[plan] = Object({ { L"Name", L"PlainWordInThePlan" } });
+        storage->TradePlans[plan] = Record({ { L"Name", L"PlainWordInThePlan" } });
         storage->Save();
         name = storage->DatabaseName();
     }

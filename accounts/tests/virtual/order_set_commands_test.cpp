@@ -43,11 +43,11 @@ protected:
     }
     ~OrderSetCommands() override { OrderSetRegistry::Destroy(); }
 
-    static Json::Value Record(const wchar_t* id, const wchar_t* exchange, const wchar_t* contract)
+    static Json::Value StopRecord(const wchar_t* id, const wchar_t* exchange, const wchar_t* contract)
     {
         Json::Value contracts(Json::arrayValue);
-        contracts.append(Object({ { L"ExchangeCode", exchange }, { L"ContractCode", contract } }));
-        return Object({ { L"Id", id }, { L"Contracts", contracts }, { L"Status", Object({ { L"IsRunning", true } }) } });
+        contracts.append(Record({ { L"ExchangeCode", exchange }, { L"ContractCode", contract } }));
+        return Record({ { L"Id", id }, { L"Contracts", contracts }, { L"Status", Record({ { L"IsRunning", true } }) } });
     }
     void Store(const wchar_t* database, const Json::Value& record)
     {
@@ -85,15 +85,15 @@ using Posts = std::vector<std::pair<std::uint32_t, Json::Value>>;
 
 TEST_F(OrderSetCommands, RemovingALoggedRecordPostsOnlyForConditionOrders)
 {
-    Store(L"ConditionList", Record(L"C1", L"SHFE", L"rb2705"));
-    Store(L"StopPositionList", Record(L"S1", L"DCE", L"m2709"));
+    Store(L"ConditionList", StopRecord(L"C1", L"SHFE", L"rb2705"));
+    Store(L"StopPositionList", StopRecord(L"S1", L"DCE", L"m2709"));
 
-    EXPECT_TRUE(Run(L"RemoveConditionOrder", Object({ { L"Id", L"C1" } })).isNull());
-    EXPECT_EQ(posted->Taken(), Posts({ { 58007180, Object({ { L"Id", L"C1" } }) } }));
+    EXPECT_TRUE(Run(L"RemoveConditionOrder", Record({ { L"Id", L"C1" } })).isNull());
+    EXPECT_EQ(posted->Taken(), Posts({ { 58007180, Record({ { L"Id", L"C1" } }) } }));
     EXPECT_EQ(SetLines(), std::vector<std::wstring>({ L"2001 删除|C1|SHFE|rb2705" }));
     EXPECT_TRUE(Stored(L"ConditionList", L"C1").isNull());
 
-    Run(L"RemoveStopPosition", Object({ { L"Id", L"S1" } }));
+    Run(L"RemoveStopPosition", Record({ { L"Id", L"S1" } }));
     EXPECT_TRUE(posted->Taken().empty());
     EXPECT_EQ(SetLines(), std::vector<std::wstring>({ L"2002 删除|S1|DCE|m2709" }));
     EXPECT_TRUE(Stored(L"StopPositionList", L"S1").isNull());
@@ -101,8 +101,8 @@ TEST_F(OrderSetCommands, RemovingALoggedRecordPostsOnlyForConditionOrders)
 
 TEST_F(OrderSetCommands, SuspendAndResumeSetTheRunningFlagAndAnnounceIt)
 {
-    Store(L"ConditionList", Record(L"C1", L"SHFE", L"rb2705"));
-    Store(L"StopPositionList", Record(L"S1", L"DCE", L"m2709"));
+    Store(L"ConditionList", StopRecord(L"C1", L"SHFE", L"rb2705"));
+    Store(L"StopPositionList", StopRecord(L"S1", L"DCE", L"m2709"));
     struct Case {
         const wchar_t* function;
         const wchar_t* database;
@@ -118,8 +118,8 @@ TEST_F(OrderSetCommands, SuspendAndResumeSetTheRunningFlagAndAnnounceIt)
         SCOPED_TRACE(platform::WideToUtf8(c.function));
         Json::Value expected = Stored(c.database, c.id);
         expected[L"Status"][L"IsRunning"] = c.running;
-        EXPECT_TRUE(Run(c.function, Object({ { L"Id", c.id } })).isNull());
-        EXPECT_EQ(posted->Taken(), Posts({ { c.message, Object({ { L"Id", c.id } }) } }));
+        EXPECT_TRUE(Run(c.function, Record({ { L"Id", c.id } })).isNull());
+        EXPECT_EQ(posted->Taken(), Posts({ { c.message, Record({ { L"Id", c.id } }) } }));
         EXPECT_EQ(SetLines(), std::vector<std::wstring>({ c.line }));
         EXPECT_EQ(Stored(c.database, c.id), expected);
     }
@@ -131,14 +131,14 @@ TEST_F(OrderSetCommands, AnIdNoRecordHasStillGetsItsMessageAndALineWithEmptyCode
         Json::Value parameters;
         std::wstring id;
     };
-    for (const Case& c : { Case { Object({ { L"Id", L"nope" } }), L"nope" }, Case { Object({ { L"Id", 42 } }), L"" },
-                           Case { Object({}), L"" }, Case { Json::Value(L"Id"), L"" }, Case { Json::Value(), L"" } }) {
+    for (const Case& c : { Case { Record({ { L"Id", L"nope" } }), L"nope" }, Case { Record({ { L"Id", 42 } }), L"" },
+                           Case { Record({}), L"" }, Case { Json::Value(L"Id"), L"" }, Case { Json::Value(), L"" } }) {
         SCOPED_TRACE(platform::WideToUtf8(c.parameters.toFastString()));
         Run(L"SuspendConditionOrder", c.parameters);
-        EXPECT_EQ(posted->Taken(), Posts({ { 58007174, Object({ { L"Id", c.id } }) } }));
+        EXPECT_EQ(posted->Taken(), Posts({ { 58007174, Record({ { L"Id", c.id } }) } }));
         EXPECT_EQ(SetLines(), std::vector<std::wstring>({ L"2001 暂停|" + c.id + L"||" }));
     }
-    Run(L"suspendconditionorder", Object({ { L"Id", L"nope" } }));
+    Run(L"suspendconditionorder", Record({ { L"Id", L"nope" } }));
     EXPECT_TRUE(posted->Taken().empty());
     EXPECT_TRUE(SetLines().empty());
 }
@@ -146,15 +146,15 @@ TEST_F(OrderSetCommands, AnIdNoRecordHasStillGetsItsMessageAndALineWithEmptyCode
 TEST_F(OrderSetCommands, EnumAndQueryReadTheSet)
 {
     EXPECT_TRUE(Run(L"EnumStopPosition", Json::Value()).isNull());
-    Store(L"StopPositionList", Record(L"S1", L"DCE", L"m2709"));
-    Store(L"StopPositionList", Record(L"S2", L"SHFE", L"rb2705"));
-    Store(L"ConditionList", Record(L"C1", L"SHFE", L"rb2705"));
+    Store(L"StopPositionList", StopRecord(L"S1", L"DCE", L"m2709"));
+    Store(L"StopPositionList", StopRecord(L"S2", L"SHFE", L"rb2705"));
+    Store(L"ConditionList", StopRecord(L"C1", L"SHFE", L"rb2705"));
 
     const Json::Value stops = Run(L"EnumStopPosition", Json::Value());
     ASSERT_TRUE(stops.isArray());
     EXPECT_EQ(stops.size(), 2u);
-    EXPECT_EQ(Run(L"QueryStopPosition", Object({ { L"Id", L"S2" } })), Record(L"S2", L"SHFE", L"rb2705"));
-    EXPECT_EQ(Run(L"QueryConditionOrder", Object({ { L"Id", L"C1" } })), Record(L"C1", L"SHFE", L"rb2705"));
+    EXPECT_EQ(Run(L"QueryStopPosition", Record({ { L"Id", L"S2" } })), StopRecord(L"S2", L"SHFE", L"rb2705"));
+    EXPECT_EQ(Run(L"QueryConditionOrder", Record({ { L"Id", L"C1" } })), StopRecord(L"C1", L"SHFE", L"rb2705"));
     EXPECT_EQ(Run(L"EnumConditionOrder", Json::Value()).size(), 1u);
     EXPECT_TRUE(posted->Taken().empty());
 }
@@ -166,11 +166,11 @@ TEST_F(OrderSetCommands, IdsThatLookLikePathsStayInsideTheDatabaseFolder)
     for (const std::wstring& id : { std::wstring(L"../../escaped"), std::wstring(L".."), std::wstring(L"a/b\\c"),
                                     std::wstring(L"/tmp/absolute"), longId }) {
         SCOPED_TRACE(platform::WideToUtf8(id.substr(0, 20)));
-        Store(L"StopPositionList", Object({ { L"Id", id }, { L"Status", Object({}) } }));
-        Run(L"SuspendStopPosition", Object({ { L"Id", id } }));
-        EXPECT_EQ(Run(L"QueryStopPosition", Object({ { L"Id", id } }))[L"Status"][L"IsRunning"], Json::Value(false));
-        Run(L"RemoveStopPosition", Object({ { L"Id", id } }));
-        Run(L"ResumeConditionOrder", Object({ { L"Id", id } }));
+        Store(L"StopPositionList", Record({ { L"Id", id }, { L"Status", Record({}) } }));
+        Run(L"SuspendStopPosition", Record({ { L"Id", id } }));
+        EXPECT_EQ(Run(L"QueryStopPosition", Record({ { L"Id", id } }))[L"Status"][L"IsRunning"], Json::Value(false));
+        Run(L"RemoveStopPosition", Record({ { L"Id", id } }));
+        Run(L"ResumeConditionOrder", Record({ { L"Id", id } }));
     }
     stage.RestartDatabase();
     const std::filesystem::path storage = std::filesystem::weakly_canonical(user / "Storage");

@@ -34,8 +34,8 @@ protected:
     static Json::Value DayRecord(const wchar_t* id, int timeCondition, bool valid, const wchar_t* date,
                                  const Json::Value& account)
     {
-        Json::Value record = Object({ { L"Id", id }, { L"TimeCondition", timeCondition },
-                                      { L"Status", Object({ { L"IsRunning", true }, { L"IsValid", valid } }) } });
+        Json::Value record = Record({ { L"Id", id }, { L"TimeCondition", timeCondition },
+                                      { L"Status", Record({ { L"IsRunning", true }, { L"IsValid", valid } }) } });
         if (date) record[L"TradeDate"] = date;
         record[L"OrderAction"][L"SmartOrder"][L"Order"][L"EAccountId"] = account;
         return record;
@@ -59,15 +59,15 @@ TEST_F(OrderSetTest, RecordsAreReadWithTheirStatusAndFirstContract)
     EXPECT_TRUE(set.GetAllRecords().isNull());
 
     Json::Value contracts(Json::arrayValue);
-    contracts.append(Object({ { L"ExchangeCode", L"CFFEX" }, { L"ContractCode", L"IF2601" } }));
-    Store(L"ConditionList", Object({ { L"Id", L"C1" }, { L"Contracts", contracts }, { L"Status", Object({}) } }));
-    Store(L"ConditionList", Object({ { L"Id", L"C2" }, { L"Contracts", Json::Value(Json::arrayValue) } }));
-    Store(L"ConditionList", Object({ { L"Id", L"C3" } }));
+    contracts.append(Record({ { L"ExchangeCode", L"CFFEX" }, { L"ContractCode", L"IF2601" } }));
+    Store(L"ConditionList", Record({ { L"Id", L"C1" }, { L"Contracts", contracts }, { L"Status", Record({}) } }));
+    Store(L"ConditionList", Record({ { L"Id", L"C2" }, { L"Contracts", Json::Value(Json::arrayValue) } }));
+    Store(L"ConditionList", Record({ { L"Id", L"C3" } }));
 
     const Json::Value all = set.GetAllRecords();
     ASSERT_TRUE(all.isArray());
     EXPECT_EQ(all.size(), 3u);
-    EXPECT_EQ(set.GetRecordStatus(L"C1"), Object({}));
+    EXPECT_EQ(set.GetRecordStatus(L"C1"), Record({}));
     EXPECT_TRUE(set.GetRecordStatus(L"C3").isNull());
 
     struct Case {
@@ -93,7 +93,7 @@ TEST_F(OrderSetTest, SetRunningChangesOnlyTheFlagAndAnUnknownIdStoresNothing)
     set.SetRunning(L"C1", false);
     set.SetRunning(L"nobody", true);
 
-    EXPECT_EQ(Stored(L"ConditionList", L"C1")[L"Status"], Object({ { L"IsRunning", false }, { L"IsValid", true } }));
+    EXPECT_EQ(Stored(L"ConditionList", L"C1")[L"Status"], Record({ { L"IsRunning", false }, { L"IsValid", true } }));
     EXPECT_TRUE(Stored(L"ConditionList", L"nobody").isNull());
     EXPECT_EQ(Texts(), (std::vector<std::wstring> { L"ConditionOrderSet::SetRunning,id:C1 bRunning:false",
                                                    L"ConditionOrderSet::SetRunning,id:nobody bRunning:true" }));
@@ -161,7 +161,7 @@ TEST_F(OrderSetTest, WithoutTheDatabaseServiceReadsAreNullAndWritesDoNothing)
 TEST_F(OrderSetTest, TheMemorySetsReadWhatThePlugInWroteUnderTheSameName)
 {
     stage.database->OpenMemDB(L"SmartOrderList", Json::Value())->OpenUnit(L"A1", Json::Value())->SetData(
-        Object({ { L"Id", L"A1" }, { L"Status", Object({ { L"ReorderList", Json::Value(Json::arrayValue) } }) } }));
+        Record({ { L"Id", L"A1" }, { L"Status", Record({ { L"ReorderList", Json::Value(Json::arrayValue) } }) } }));
     SmartOrderItemSet set;
     EXPECT_EQ(set.Proxy().Name(), L"SmartOrderList");
     EXPECT_TRUE(set.GetRecordStatus(L"A1").isMember(L"ReorderList"));
@@ -179,7 +179,7 @@ TEST_F(OrderSetTest, StatusChangesOfOneRecordFromTwoThreadsDoNotOverwriteEachOth
     });
     int lost = 0;
     for (int round = 0; round < 300; ++round) {
-        set.SetRecordStatus(L"S1", Object({ { L"IsRunning", true }, { L"IsValid", true } }));
+        set.SetRecordStatus(L"S1", Record({ { L"IsRunning", true }, { L"IsValid", true } }));
         set.SetValid(L"S1");
         if (Stored(L"StopPositionList", L"S1")[L"Status"][L"IsValid"].asBool()) ++lost;
     }

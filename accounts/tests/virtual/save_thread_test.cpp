@@ -30,12 +30,12 @@ TEST_F(SaveThreadTest, TenChangesDuringARunningSaveCauseExactlyOneMoreSave)
     storage->CloseGate();
     {
         std::lock_guard lock(dataLock);
-        storage->SetTradePlan(plan, Object({ { L"Name", 0 } }));
+        storage->SetTradePlan(plan, Record({ { L"Name", 0 } }));
     }
     ASSERT_TRUE(storage->WaitStarted(1));
     for (int change = 1; change <= 10; ++change) {
         std::lock_guard lock(dataLock);
-        storage->SetTradePlan(plan, Object({ { L"Name", change } }));
+        storage->SetTradePlan(plan, Record({ { L"Name", change } }));
     }
     storage->OpenGate();
     ASSERT_TRUE(storage->WaitSaves(2));
@@ -65,7 +65,7 @@ TEST_F(SaveThreadTest, AStopWithoutChangesSavesOnceAndASecondStopDoesNothing)
     storage->SetPersistent(true);
     {
         std::lock_guard lock(dataLock);
-        storage->SetTradePlan(plan, Object({ { L"Name", L"again" } }));
+        storage->SetTradePlan(plan, Record({ { L"Name", L"again" } }));
     }
     ASSERT_TRUE(storage->WaitSaves(2));
     EXPECT_EQ(StoredPlanName(storage->DatabaseName()), Json::Value(L"again"));
@@ -78,9 +78,9 @@ TEST_F(SaveThreadTest, AStopUnderTheDataLockReturnsAndItsLastSaveIsOnDisk)
     {
         std::lock_guard lock(dataLock);
         // The thread wakes and waits for the lock this test holds.
-        storage->SetTradePlan(plan, Object({ { L"Name", L"first" } }));
+        storage->SetTradePlan(plan, Record({ { L"Name", L"first" } }));
         ASSERT_TRUE(storage->WaitStarted(1));
-        storage->SetTradePlan(plan, Object({ { L"Name", L"last" } }));
+        storage->SetTradePlan(plan, Record({ { L"Name", L"last" } }));
         storage->SetPersistent(false);
     }
     storage.reset();
@@ -94,12 +94,12 @@ TEST_F(SaveThreadTest, AStopDuringASaveWaitsForItThenSavesLast)
     storage->CloseGate();
     {
         std::lock_guard lock(dataLock);
-        storage->SetTradePlan(plan, Object({ { L"Name", L"during" } }));
+        storage->SetTradePlan(plan, Record({ { L"Name", L"during" } }));
     }
     ASSERT_TRUE(storage->WaitStarted(1));
     std::thread stopper([&] {
         std::lock_guard lock(dataLock);
-        storage->SetTradePlan(plan, Object({ { L"Name", L"after" } }));
+        storage->SetTradePlan(plan, Record({ { L"Name", L"after" } }));
         storage->SetPersistent(false);
     });
     storage->OpenGate();

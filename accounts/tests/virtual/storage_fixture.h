@@ -12,6 +12,7 @@
 #include "platform/codec.h"
 
 #include "../support/StorageStage.h"
+#include "local_data_fixture.h"
 #include "common/TradePlanID.h"
 #include "virtual/storage/LocalAccountStorage.h"
 
@@ -25,24 +26,16 @@ namespace storagetest {
 using Veko::Account::LocalAccountStorage;
 using Veko::Utility::Handle;
 
-inline Json::Value Object(std::initializer_list<std::pair<const wchar_t*, Json::Value>> members)
-{
-    Json::Value record(Json::objectValue);
-    for (const auto& [name, value] : members) record[name] = value;
-    return record;
-}
+using localdatatest::OrderData;
+using localdatatest::Record;
 
 inline Json::Value VAccountID(const wchar_t* identity)
 {
-    return Object({ { L"Type", L"VAccountID" }, { L"Generator", L"UUID" }, { L"Identity", identity } });
+    return Record({ { L"Type", L"VAccountID" }, { L"Generator", L"UUID" }, { L"Identity", identity } });
 }
 
-// STEP order data: contract "48", direction "112", open/close "117", volume "130".
-inline Json::Value OpenOrder(int volume)
-{
-    return Object({ { L"48", L"IF2601" }, { L"112", L"0" }, { L"117", L"0" }, { L"130", std::to_wstring(volume) },
-                    { L"113", L"0" } });
-}
+// An opening order of `volume` on "IF2601".
+inline Json::Value OpenOrder(int volume) { return OrderData(L"0", volume); }
 
 // Counts finished saves; a closed gate holds each save on the save thread before it starts.
 class CountingStorage : public LocalAccountStorage {

@@ -33,7 +33,7 @@ TEST(TradeActionRegistry, NoTypeMakesAnExecutorYet)
 {
     TradeActionMgr registry;
     for (const wchar_t* type : { L"InsertSmartOrder", L"InsertComboOrder", L"InsertSmartOrder2", L"InsertComboOrder2", L"x" })
-        EXPECT_FALSE(registry.CreateTradeAction(Json::Value(type), Object({ { L"ActionStatus", L"Init" } })));
+        EXPECT_FALSE(registry.CreateTradeAction(Json::Value(type), Record({ { L"ActionStatus", L"Init" } })));
     EXPECT_TRUE(registry.ListTradeActions().empty());
 }
 

@@ -13,14 +13,14 @@
 
 namespace vaccounttest {
 
-using storagetest::Object;
+using localdatatest::Record;
 using storagetest::VAccountID;
 using Veko::Account::BaseVirtualAccount;
 using Veko::Utility::Handle;
 
 inline Json::Value ActionID(const wchar_t* identity)
 {
-    return Object({ { L"Type", L"ActionID" }, { L"Generator", L"UUID" }, { L"Identity", identity } });
+    return Record({ { L"Type", L"ActionID" }, { L"Generator", L"UUID" }, { L"Identity", identity } });
 }
 
 // An account the test reaches into: the registry of its trade actions.
@@ -34,7 +34,7 @@ class RecordingExecutor : public virtual Veko::Account::TradeActionExecutor {
 public:
     RecordingExecutor(const Json::Value& planId, const wchar_t* identity)
         : TradeActionExecutor(VAccountID(L"V1"),
-                              Object({ { L"TradePlanID", planId }, { L"ActionID", ActionID(identity) },
+                              Record({ { L"TradePlanID", planId }, { L"ActionID", ActionID(identity) },
                                        { L"ActionStatus", L"Init" } }))
     {
     }
@@ -50,12 +50,12 @@ public:
 class StrategyExecutor : public Veko::Account::StrategyOrderExecutor {
 public:
     StrategyExecutor(const Json::Value& planId, const wchar_t* identity)
-        : TradeActionExecutor(VAccountID(L"V1"), Object({ { L"TradePlanID", planId }, { L"ActionID", ActionID(identity) } })),
+        : TradeActionExecutor(VAccountID(L"V1"), Record({ { L"TradePlanID", planId }, { L"ActionID", ActionID(identity) } })),
           StrategyOrderExecutor(Json::Value(), Json::Value())
     {
     }
     void Start() override {}
-    Json::Value GetStrategyOrderDetail() override { return Object({ { L"Legs", 2 } }); }
+    Json::Value GetStrategyOrderDetail() override { return Record({ { L"Legs", 2 } }); }
 };
 
 class VAccountTest : public ::testing::Test {

@@ -17,8 +17,8 @@ TEST_F(VAccountMgrTest, ARecordWithoutIdGetsANewAccountUnderANewId)
 {
     EXPECT_EQ(manager->GetName(), L"Veko.Platform.Service.VirtualAccountMgr");
     EXPECT_EQ(manager->GetVersion(), 1);
-    for (const Json::Value& record : { Object({ { L"VAccountType", L"Full" } }), Object({ { L"VAccountType", L"Base" } }),
-                                       Json::Value(), Json::Value(3), Object({ { L"Type", L"vaccountid" } }) }) {
+    for (const Json::Value& record : { Record({ { L"VAccountType", L"Full" } }), Record({ { L"VAccountType", L"Base" } }),
+                                       Json::Value(), Json::Value(3), Record({ { L"Type", L"vaccountid" } }) }) {
         SCOPED_TRACE(platform::WideToUtf8(record.toFastString()));
         const auto created = manager->CreateVirtualAccount(record);
         ASSERT_TRUE(created);
@@ -34,12 +34,12 @@ TEST_F(VAccountMgrTest, ARecordWithoutIdGetsANewAccountUnderANewId)
 TEST_F(VAccountMgrTest, CreatingTwiceWithOneIdGivesTheFiledAccount)
 {
     const auto first = manager->CreateVirtualAccount(id);
-    first->SetOptions(Object({ { L"Name", L"a" } }));
+    first->SetOptions(Record({ { L"Name", L"a" } }));
     Json::Value withType = id;
     withType[L"VAccountType"] = L"Base";
     const auto second = manager->CreateVirtualAccount(id);
     EXPECT_EQ(second.get(), first.get());
-    EXPECT_EQ(second->GetAccountInfo(), Object({ { L"Name", L"a" } }));
+    EXPECT_EQ(second->GetAccountInfo(), Record({ { L"Name", L"a" } }));
     EXPECT_EQ(manager->GetVirtualAccountIDs(), std::set<Json::Value>({ id }));
     // An id with other members is another key.
     EXPECT_NE(manager->CreateVirtualAccount(withType).get(), first.get());
@@ -73,7 +73,7 @@ TEST_F(VAccountMgrTest, IdsOfEveryJsonTypeFindNothing)
     Json::Value array(Json::arrayValue);
     array.append(id);
     for (const Json::Value& bad : { Json::Value(), Json::Value(1), Json::Value(2.5), Json::Value(L"V1"), Json::Value(false),
-                                    array, Object({ { L"Identity", L"V1" } }) }) {
+                                    array, Record({ { L"Identity", L"V1" } }) }) {
         EXPECT_FALSE(manager->GetVirtualAccount(bad));
         manager->DeleteVirtualAccount(bad);
     }
