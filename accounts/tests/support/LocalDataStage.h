@@ -103,6 +103,14 @@ public:
     Json::Value Invoke(const std::wstring&, const Json::Value&, const Json::Value&) override { return {}; }
     Json::Value Reserved38(const Json::Value&) override { return {}; }
     Json::Value Reserved39(const Json::Value&, const Json::Value&) override { return {}; }
+    void UnlockData() override {}
+    Json::Value* LockData() override { return nullptr; }
+    void UnlockTradePlan(const Json::Value&, const Json::Value&) override {}
+    Json::Value& LockTradePlan(const Json::Value&, const Json::Value&) override { return scratch; }
+    void UnlockPositionDetail(const Json::Value&, const Json::Value&) override {}
+    Json::Value& LockPositionDetail(const Json::Value&, const Json::Value&) override { return scratch; }
+    bool MovePositionDetail(const Json::Value&, const Json::Value&, const Json::Value&) override { return false; }
+    Json::Value scratch;
 
     Json::Value id;
 };

@@ -33,6 +33,8 @@ public:
     void Remove(const std::wstring& id);
 
     const DbProxy& Proxy() const { return *m_proxy; }
+    // Held across a read and a change of one record, so that the two see one version of it.
+    std::recursive_mutex& StatusLock() { return m_statusLock; }
 
 protected:
     OrderRecordSet(const wchar_t* databaseName, bool persistent);

@@ -28,6 +28,8 @@
 #include "support/PanelStage.h"
 #include "support/RecordingServices.h"
 #include "support/base_data_service.h"
+#include "../../../controls/tests/account_fakes.h"
+#include "virtual/account/VirtualAccountMgr.h"
 
 namespace {
 
@@ -230,6 +232,35 @@ TEST_F(StatusBarWindow, ButtonCommandsRunTheirInstructionsWithTextParameters)
         b.SendMessage(WM_COMMAND, id, 0);
         EXPECT_TRUE(instructions->executed.empty()) << id;
     }
+}
+
+TEST_F(StatusBarWindow, TheFuturesButtonShowsLoggedInWhileAVirtualAccountOfThatIdentityHoldsABrokerAccount)
+{
+    WriteCfg(R"({"LayoutCfg": [{"Item": "期货户", "Visible": true}]})");
+    panel.AddSkin(L"状态栏", L"期货户", 60, 16, 0xFFE0A040);
+    panel.AddSkin(L"状态栏", L"期货户未登录", 90, 16, 0xFF808080);
+    auto entities = panel.stage.Add<accounttest::FakeAccountMgr>();
+    auto virtuals = panel.stage.Add<Veko::Account::VirtualAccountMgr>();
+    Json::Value entityId(Json::objectValue);
+    entityId[L"Type"] = L"EAccountID";
+    entityId[L"Identity"] = L"F1";
+    entities->accounts.push_back(Handle<accounttest::FakeAccount>(new accounttest::FakeAccount(entityId, Json::Value())));
+    Json::Value id(Json::objectValue);
+    id[L"Type"] = L"VAccountID";
+    id[L"Generator"] = L"UUID";
+    id[L"Identity"] = L"期货户";
+    const auto account = virtuals->CreateVirtualAccount(id);
+    ASSERT_TRUE(account);
+
+    EXPECT_EQ(Open().GetButton(509)->GetPicSize().cx, 31) << "nothing bound";
+    account->AttachEntityAccount(entityId);
+    EXPECT_EQ(Open().GetButton(509)->GetPicSize().cx, 21) << "bound and held";
+    entities->accounts.clear();
+    EXPECT_EQ(Open().GetButton(509)->GetPicSize().cx, 31) << "bound, but the manager dropped it";
+    bar.reset();
+    virtuals->OnStop();
+    panel.stage.Remove(virtuals);
+    panel.stage.Remove(entities);
 }
 
 class SignedInUsers : public frametest::FakeUserMgrSvc {

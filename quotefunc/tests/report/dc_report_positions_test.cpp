@@ -1,13 +1,19 @@
 // The position block: rows from the active trade account's positions through the trade
 // contract service, and the stop columns built from the virtual account's stop conditions.
+#include <filesystem>
 #include <optional>
+
+#include <unistd.h>
 
 #include "sdk/component/EntityAccountI.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/VKTContractI.h"
 #include "sdk/component/VirtualAccountI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
+#include "database/DatabaseService.h"
 #include "support/DCReportStage.h"
+#include "virtual/account/VirtualAccountMgr.h"
+#include "virtual/ordersets/OrderSetRegistry.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace dcreportpositionstest {
@@ -111,6 +117,14 @@ public:
     void Refresh(const Json::Value&) override { }
     Json::Value Reserved38(const Json::Value&) override { return {}; }
     Json::Value Reserved39(const Json::Value&, const Json::Value&) override { return {}; }
+    void UnlockData() override {}
+    Json::Value* LockData() override { return nullptr; }
+    void UnlockTradePlan(const Json::Value&, const Json::Value&) override {}
+    Json::Value& LockTradePlan(const Json::Value&, const Json::Value&) override { return scratch; }
+    void UnlockPositionDetail(const Json::Value&, const Json::Value&) override {}
+    Json::Value& LockPositionDetail(const Json::Value&, const Json::Value&) override { return scratch; }
+    bool MovePositionDetail(const Json::Value&, const Json::Value&, const Json::Value&) override { return false; }
+    Json::Value scratch;
     Json::Value stops { Json::arrayValue };
 };
 
@@ -331,6 +345,74 @@ TEST_F(DCReportPositions, NoAccountLockOrEngineLeavesTheBlockEmpty)
     report->ShowBlockRows(L"CUSTOM_BLOCK_DEF_POSITION");
     EXPECT_TRUE(report->rows.empty());
     columns.stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(engine.get()));
+}
+
+// The account component's own virtual account and manager over the real database service: the
+// stop position stored in "StopPositionList" reaches the block through Invoke("EnumStopPosition").
+class DCReportStoredStops : public DCReportPositions {
+protected:
+    DCReportStoredStops()
+    {
+        std::filesystem::create_directories(m_folder);
+        const std::wstring folder = m_folder.wstring();
+        database = Handle<Veko::Platform::DatabaseService>(new Veko::Platform::DatabaseService([folder] { return folder; }));
+        database->OnStart();
+        columns.stage.registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(virtuals.get()));
+        columns.stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(database.get()));
+        columns.stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
+        account[L"VAccountID"] = manager->CreateVirtualAccount(Json::Value())->GetAccountID();
+        engine->SetActiveAccount(account);
+    }
+    ~DCReportStoredStops() override
+    {
+        Veko::Account::OrderSetRegistry::Destroy();
+        manager->OnStop();
+        columns.stage.registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
+        columns.stage.registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(database.get()));
+        columns.stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(virtuals.get()));
+        database->OnStop();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    void StoreStop(const wchar_t* id, const StopCase& stopCase)
+    {
+        Json::Value stop = Stop(stopCase);
+        stop[L"Id"] = id;
+        database->OpenStorage(L"StopPositionList", Json::Value())->OpenUnit(id, Json::Value())->SetData(stop);
+    }
+
+private:
+    std::filesystem::path m_folder { std::filesystem::temp_directory_path() /
+                                     ("dcstops_" + std::to_string(::getpid()) + "_" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()) };
+
+protected:
+    Handle<Veko::Platform::DatabaseService> database;
+    Handle<Veko::Account::VirtualAccountMgr> manager { new Veko::Account::VirtualAccountMgr };
+};
+
+TEST_F(DCReportStoredStops, TheBlockShowsTheStopColumnsOfAStoredStopPosition)
+{
+    Json::Value positions(Json::arrayValue);
+    positions.append(Position(L"SHFE", L"C100", L"0"));
+    engine->SetContractPositions(positions);
+    StoreStop(L"S1", { .profit = 3520, .volume = 2, .decimals = 1 });
+    StoreStop(L"S2", { .loss = 3400, .volume = 1, .decimals = 1 });
+
+    report->ShowBlockRows(L"CUSTOM_BLOCK_DEF_POSITION");
+    ASSERT_EQ(ShownCodes(), (std::vector<std::wstring> { L"C100" }));
+    EXPECT_EQ(report->rows[0].position[L"3003"].asString(), L"3520.0/2");
+    EXPECT_EQ(report->rows[0].position[L"3002"].asString(), L"3400.0/1");
+
+    // Removed through the account: the column empties on the next showing.
+    const auto virtualAccount = manager->GetVirtualAccount(account[L"VAccountID"]);
+    Json::Value which(Json::objectValue);
+    which[L"Id"] = L"S1";
+    virtualAccount->Invoke(L"RemoveStopPosition", which, Json::Value());
+    report->ShowBlockRows(L"CUSTOM_BLOCK_DEF_POSITION");
+    ASSERT_EQ(report->rows.size(), 1u);
+    EXPECT_EQ(report->rows[0].position[L"3003"].asString(), L"");
+    EXPECT_EQ(report->rows[0].position[L"3002"].asString(), L"3400.0/1");
 }
 
 }  // namespace dcreportpositionstest

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "sdk/component/EntityAccountI.h"
 #include "sdk/core/Handle.h"
@@ -59,6 +60,75 @@ public:
     virtual Json::Value Invoke(const std::wstring& function, const Json::Value& parameters, const Json::Value& unused) = 0;
     virtual Json::Value Reserved38(const Json::Value& unused) = 0;
     virtual Json::Value Reserved39(const Json::Value& a, const Json::Value& b) = 0;
+
+    // The three Lock operations return with the account's data lock held: the record they hand
+    // out may be read and changed in place until the matching Unlock on the same thread. The
+    // lock is recursive. Prefer the guards below, which unlock on every way out of a scope.
+    virtual void UnlockData() = 0;
+    virtual Json::Value* LockData() = 0;
+    virtual void UnlockTradePlan(const Json::Value& planId, const Json::Value& unused) = 0;
+    virtual Json::Value& LockTradePlan(const Json::Value& planId, const Json::Value& unused) = 0;
+    // Announces the detail as changed, then leaves the lock.
+    virtual void UnlockPositionDetail(const Json::Value& detailId, const Json::Value& unused) = 0;
+    virtual Json::Value& LockPositionDetail(const Json::Value& detailId, const Json::Value& unused) = 0;
+    virtual bool MovePositionDetail(const Json::Value& detailId, const Json::Value& planId,
+                                    const Json::Value& unused) = 0;
+};
+
+// The options record under the data lock for the guard's lifetime.
+class LockedAccountData {
+public:
+    explicit LockedAccountData(VirtualAccountI& account) : m_account(account), m_record(account.LockData()) {}
+    ~LockedAccountData() { m_account.UnlockData(); }
+    LockedAccountData(const LockedAccountData&) = delete;
+    LockedAccountData& operator=(const LockedAccountData&) = delete;
+
+    // Null when the account keeps no options record.
+    Json::Value* get() const { return m_record; }
+
+private:
+    VirtualAccountI& m_account;
+    Json::Value* const m_record;
+};
+
+// A trade plan's record under the data lock for the guard's lifetime.
+class LockedTradePlan {
+public:
+    LockedTradePlan(VirtualAccountI& account, Json::Value planId)
+        : m_account(account), m_planId(std::move(planId)), m_record(account.LockTradePlan(m_planId, Json::Value()))
+    {
+    }
+    ~LockedTradePlan() { m_account.UnlockTradePlan(m_planId, Json::Value()); }
+    LockedTradePlan(const LockedTradePlan&) = delete;
+    LockedTradePlan& operator=(const LockedTradePlan&) = delete;
+
+    Json::Value& record() const { return m_record; }
+
+private:
+    VirtualAccountI& m_account;
+    const Json::Value m_planId;
+    Json::Value& m_record;
+};
+
+// A position detail's record under the data lock; leaving the scope announces it as changed.
+class LockedPositionDetail {
+public:
+    LockedPositionDetail(VirtualAccountI& account, Json::Value detailId)
+        : m_account(account),
+          m_detailId(std::move(detailId)),
+          m_record(account.LockPositionDetail(m_detailId, Json::Value()))
+    {
+    }
+    ~LockedPositionDetail() { m_account.UnlockPositionDetail(m_detailId, Json::Value()); }
+    LockedPositionDetail(const LockedPositionDetail&) = delete;
+    LockedPositionDetail& operator=(const LockedPositionDetail&) = delete;
+
+    Json::Value& record() const { return m_record; }
+
+private:
+    VirtualAccountI& m_account;
+    const Json::Value m_detailId;
+    Json::Value& m_record;
 };
 
 }  // namespace Veko::Interface
