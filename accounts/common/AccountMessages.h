@@ -5,7 +5,8 @@
 
 namespace Veko::Account {
 
-// {"AccountID", "RawContent": the answer's records}: each answer and push of an account's library.
+// {"AccountID", "RawContent": the answer's records, "BlockRequest"}: each answer and push of an
+// account's library, after the account handled it (also called EAccountAnswerMsg).
 inline constexpr std::uint32_t EAccountRawAnswerMsg = 58007020;
 // {"AccountID"}: a refresh thread finished the account's full refresh.
 inline constexpr std::uint32_t EAccountRefreshedMsg = 58007119;
@@ -13,5 +14,24 @@ inline constexpr std::uint32_t EAccountRefreshedMsg = 58007119;
 inline constexpr std::uint32_t EAccountRemovedMsg = 58007121;
 // {"AccountID": old id, "NewAccountID": new id}: an account changed its id.
 inline constexpr std::uint32_t EAccountRenamedMsg = 58007122;
+// {"AccountID", "DataType": "Fund", "TradeDetail", "Position" or "Order"}: a cache changed.
+inline constexpr std::uint32_t EAccountDataUpdatedMsg = 58007123;
+// {"AccountID", ...}: a position changed.
+inline constexpr std::uint32_t EAccountPositionChangedMsg = 58007124;
+// {"AccountID", "ErrorCode", "ErrorMsg"}: the library lost or refused the account's link.
+inline constexpr std::uint32_t EAccountConnectErrorMsg = 58007125;
+// {"EAccountID", "RawData": an answer array}: an answer for the account to dispatch as its own.
+inline constexpr std::uint32_t EAccountRawPushMsg = 58007126;
+inline constexpr std::uint32_t EAccountRawPushMsg2 = 58007128;
+// {"AccountID", "NewStatus", "Reason" (refusals only)}: the login answer's outcome.
+inline constexpr std::uint32_t EAccountStatusChangedMsg = 58007127;
+// The account's id: its connection status changed.
+inline constexpr std::uint32_t EAccountStatusMsg = 58007129;
+
+// The cloud's messages that an account's handler registers.
+inline constexpr std::uint32_t CloudHttpResultMsg = 58007103;
+inline constexpr std::uint32_t CloudUnusedMsg = 58007039;
+inline constexpr std::uint32_t CloudAccountBoundMsg = 58007228;
+inline constexpr std::uint32_t CloudPushMsg = 58007118;
 
 }  // namespace Veko::Account

@@ -71,14 +71,17 @@ BaseEntityAccount::BaseEntityAccount()
     Matrix::CAutoLock guard(accountLock);
     statusRecord[L"Connect"] = false;
     statusRecord[L"ConnectStatus"] = L"Unknown";
-    AttachHandler();
+    AttachAccountHandler();
 }
 
 BaseEntityAccount::~BaseEntityAccount()
 {
-    // No message may reach a half-destroyed account.
-    DetachHandler();
+    // No message may reach a half-destroyed account, nor a quote push.
+    DetachAccountHandler();
+    ReleaseQuoteSubscriber();
     Matrix::CAutoLock guard(accountLock);
+    // Else the time service would go on ticking for an account that is gone.
+    DropTimers();
     tradeApi.Close();
 }
 
@@ -88,12 +91,6 @@ Json::Value BaseEntityAccount::GetAccountID()
     if (IsEAccountID(identity)) return identity;
     if (!identityAliases.empty() && IsEAccountID(*identityAliases.begin())) return *identityAliases.begin();
     return {};
-}
-
-void BaseEntityAccount::AddAccountID(const Json::Value& id)
-{
-    Matrix::CAutoLock guard(identityLock);
-    identityAliases.insert(id);
 }
 
 Json::Value BaseEntityAccount::GetLoginInfo()
@@ -326,24 +323,6 @@ Json::Value BaseEntityAccount::GetFeature(const std::wstring& name)
 {
     if (name == L"ContractInfo" || name == L"ContractList" || name == L"CloseTodayFirst") return Json::Value(false);
     return {};
-}
-
-int BaseEntityAccount::OnStepResponse(int response)
-{
-    const auto wrap = tradeApi.GetStepApiWrap();
-    if (!wrap) return -1;
-    Json::Value answer;
-    wrap->ReadResponse(response, answer);
-    // The answer dispatch builds on this; an answer read is taken.
-    return answer.isArray() && !answer.empty() ? 0 : -1;
-}
-
-Json::Value BaseEntityAccount::Logout(const Json::Value&)
-{
-    Matrix::CAutoLock guard(connectLock);
-    loggedIn = false;
-    tradeApi.Close();
-    return Json::Value(true);
 }
 
 }  // namespace Veko::Account

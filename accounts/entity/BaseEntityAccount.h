@@ -5,16 +5,22 @@
 // blocking requests. The kinds specialise it through the kind hooks; the four contract hooks
 // have no body here, so only a kind is ever made.
 //
-// This holds the account's state, accessors and hooks. Connection and log-in, the request
-// operations and the answer dispatch build on it; until they do, those operations keep the
-// interface's answers and the hooks that they call are empty.
+// Open, Connect, Login, Logout and MarkDead bring it online and take it off (AccountConnection.cpp);
+// every answer passes STEPRequestCallBack (AnswerDispatch.cpp); the login answer starts the timed
+// tasks, which the time service's ticks run through OnVekoNotify (TimedTasks.cpp). Logout and the
+// destructor stop and delete every timer the account made.
 //
-// Threads: any thread calls the operations; answers come on the library's callback thread. Each
-// lock is a counted critical section (re-entrant per thread). accountLock guards loginRecord,
-// statusRecord, the six caches and resultCache; identityLock guards identity and
-// identityAliases; optionsLock guards options; refreshThreadLock guards refreshThread. Option
-// flags and numbers are atomics read without a lock. Getters hand out copies. LockOptions and
-// UnlockOptions hold optionsLock between them and must run on one thread.
+// Threads: any thread calls the operations; answers come on the library's callback thread, timer
+// ticks and raw pushes on the normal centre's workers (through the message handler, whose lock is
+// held during a delivery: no delivery waits for a thread that detaches the account). Each lock is
+// a counted critical section (re-entrant per thread). accountLock guards loginRecord,
+// statusRecord, the six caches, resultCache, the timed-task table, the watch list and the timer
+// ids; identityLock guards identity and identityAliases; optionsLock guards options;
+// refreshThreadLock guards refreshThread; subscriberLock guards quoteSubscriber; pendingLock the
+// three pending-request maps. connectLock serialises Connect and Logout, which take the others one
+// at a time inside it; nothing asks for connectLock while it holds another lock of the account.
+// Option flags and numbers are atomics read without a lock. Getters hand out copies. LockOptions
+// and UnlockOptions hold optionsLock between them and must run on one thread.
 #pragma once
 
 #include <atomic>
@@ -23,6 +29,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "entity/TListBuffer.h"
 #include "gateway/ScriptTradeAPI.h"
@@ -35,6 +42,7 @@
 #include "sdk/quote/STKPTR.h"
 #include "sdk/window/MsgFilter.h"
 #include "sdk/window/MsgReceiver.h"
+#include "sdk/window/QuoteSubscriber.h"
 
 namespace Veko::Account {
 
@@ -42,6 +50,9 @@ namespace Veko::Account {
 Json::Value NewEAccountID();
 // Copies at most capacity - 1 characters and always ends the destination; the count copied.
 std::size_t CopyWideBounded(wchar_t* destination, std::size_t capacity, const wchar_t* source);
+// The billing unit's name of an identity: MD5 of its compact JSON text in UTF-16LE, as 32
+// upper-case hexadecimal digits.
+std::wstring IdentityDigest(const Json::Value& identity);
 
 class BaseEntityAccount : public virtual Interface::EntityAccountI,
                           public Kernel::MsgReceiver,
@@ -49,8 +60,31 @@ class BaseEntityAccount : public virtual Interface::EntityAccountI,
                           public FiledEntityAccountI,
                           public TradeApiOwnerI {
 public:
+    // The account's quote subscription: forwards each quote push to the owner's OnQuoteData
+    // while the owner is set. The owner is read and called under the subscriber's lock, so that
+    // clearing it waits for a running call and none comes after.
+    class MyQuoteSubscriber : public Kernel::QuoteSubscriber {
+    public:
+        void OnQuoteUpdate(const QuotePush* push, const Json::Value& flags) override;
+        void SetOwner(BaseEntityAccount* owner);
+
+    private:
+        BaseEntityAccount* m_owner { nullptr };
+        Matrix::CCSLock m_ownerLock;
+    };
+
     BaseEntityAccount();
     ~BaseEntityAccount() override;
+
+    // EntityAccountI: the connection.
+    // Creates the trade-API user and files the account under it with the manager.
+    bool Open() override;
+    // Subscribes, takes the KeyElements identity, points the user at the address and sends 6011;
+    // true at once while logged in, false for a login record without "67", "53" and "249".
+    Json::Value Connect(const Json::Value& login, const Json::Value& address) override;
+    // Sends the "PlatformInfo" option as 10100 first, when there is one.
+    Json::Value Login(const Json::Value& login, const Json::Value& address) override;
+    void MarkDead() override;
 
     // EntityAccountI: identity, records and options.
     Json::Value GetAccountID() override;
@@ -81,12 +115,29 @@ public:
 
     // The manager's side.
     std::int32_t GetUserHandle() override { return tradeApi.GetUserHandle(); }
+    // The library's answer read into an array and dispatched; -1 when it reads as nothing.
     int OnStepResponse(int response) override;
-    // Another identity the account is known under (the manager's creation identity).
-    void AddAccountID(const Json::Value& id) override;
-    // Until the connection's own log-out joins: closes the trade-API user and clears loggedIn.
+    // Another identity the account is known under (the manager's creation identity); AddAlias.
+    void AddAccountID(const Json::Value& id) override { AddAlias(id); }
+    // Stops the refresh thread, the subscription, the messages and the timers, forgets the
+    // requests in flight, closes the trade-API user and says "Failed". Always true.
     Json::Value Logout(const Json::Value& unused) override;
     ScriptTradeAPI& GetTradeApi() override { return tradeApi; }
+
+    // The answer dispatch: settles the request the answer closes, lets the kind hooks handle
+    // it, caches it and broadcasts it as 58007020. Always 0.
+    int STEPRequestCallBack(Json::Value answer);
+    // The message filter: 58007122, 58007121, 58007123, 58007124 and 58007020 are delivered (1)
+    // when their "AccountID" equals this account's id, dropped (-1) otherwise.
+    std::vector<std::uint32_t> GetFilteredMsgIds() override;
+    std::int32_t FilterMsg(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+    // Raw pushes for this account and the time service's ticks.
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+    // Posts 58007122 {old id, new id} and files the new id among the aliases.
+    void Rename(const Json::Value& newId);
+    void AddAlias(const Json::Value& id);
+    // A handle copy of the quote subscriber; empty while there is none.
+    Utility::Handle<MyQuoteSubscriber> GetQuoteSubscriber();
 
     // The trading date, "75" of the status record; empty until the log-in answer gave it.
     std::wstring GetTradingDate();
@@ -97,36 +148,39 @@ public:
 
     // The kind hooks, in their order.
     virtual void SetLogger(std::int32_t logId, const std::wstring& logPath);
-    virtual void OnQuoteData(const Json::Value& quote) { (void)quote; }
+    virtual void OnQuoteData(const QuotePush& quote) { (void)quote; }
     virtual void OnPositionChanged(const Json::Value& trade) { (void)trade; }
     virtual void RecalcFrozenVolumes() {}
-    virtual void OnLoginAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnFundAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnTradeAccountAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnTradeDetailAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnNewTradeAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnPositionAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnContractAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnOrderAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnOrderChangeAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnInsertOrderAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnCancelOrderAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnCommissionRateAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnMarginRateAnswer(const Json::Value& answer) { (void)answer; }
-    virtual void OnOpenTradeInfo(const Json::Value& answer) { (void)answer; }
-    virtual bool OnOrderPush(const Json::Value& push)
+    // Sets the status from the 6011 or 6095 answer; a success starts the timed tasks.
+    virtual void OnLoginAnswer(Json::Value& answer);
+    // Fills `output` with what the answer is broadcast as.
+    virtual void OnFundAnswer(Json::Value& output, Json::Value& answer) { output = answer; }
+    virtual void OnTradeAccountAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnTradeDetailAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnNewTradeAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnPositionAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnContractAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnOrderAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnOrderChangeAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnInsertOrderAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnCancelOrderAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnCommissionRateAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnMarginRateAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnOpenTradeInfo(Json::Value& answer) { (void)answer; }
+    virtual bool OnOrderPush(Json::Value& push)
     {
         (void)push;
         return false;
     }
-    virtual bool OnTradePush(const Json::Value& push)
+    virtual bool OnTradePush(Json::Value& push)
     {
         (void)push;
         return false;
     }
-    virtual void OnAnswer57002(const Json::Value& answer) { (void)answer; }
-    virtual void OnConnectError(const Json::Value& answer) { (void)answer; }
-    virtual void OnAnswer56084(const Json::Value& answer) { (void)answer; }
+    virtual void OnAnswer57002(Json::Value& answer) { (void)answer; }
+    // 57003: the link is gone; "Failed" and 58007125 {ErrorCode, ErrorMsg}.
+    virtual void OnConnectError(Json::Value& answer);
+    virtual void OnAnswer56084(Json::Value& answer) { (void)answer; }
     // The contract hooks of the kinds.
     virtual STKPTR FindSTKPTR(const Json::Value& contractKey) = 0;
     virtual Json::Value FindContractByKey(const STKPTR& instrument, bool withInformation) = 0;
@@ -147,18 +201,17 @@ public:
         (void)function, (void)answer;
         return false;
     }
-    void RefreshAll(Utility::Handle<RefreshThread> thread) override { (void)thread; }
+    // Orders, trade details, positions and fund, each a blocking query; a thread asked to stop
+    // ends it before the next one.
+    void RefreshAll(Utility::Handle<RefreshThread> thread) override;
     virtual bool IsMatchedProduct(const Json::Value& argument)
     {
         (void)argument;
         return false;
     }
+    // Sums "137" of the positions the filter gives; the base keeps no today's volumes.
     virtual bool GroupPositionVolumeByToday(const Json::Value& filter, std::int64_t& today, std::int64_t& total,
-                                            std::int64_t& todayCount, std::int64_t& totalCount)
-    {
-        (void)filter, (void)today, (void)total, (void)todayCount, (void)totalCount;
-        return false;
-    }
+                                            std::int64_t& todayCount, std::int64_t& totalCount);
     // Reads the option table into the flags and numbers; a missing or mistyped member takes
     // the table's default.
     virtual void ApplyOptions(const Json::Value& options);
@@ -184,7 +237,49 @@ public:
     // 3000 until options are applied, whose default is 5000.
     std::atomic<std::int32_t> BackgroundRefreshDelay { 3000 };
 
+    // The position cache holds a position after its header.
+    bool HasPositions();
+    // Files a working order for the no-push watch, once per order number.
+    void WatchWorkingOrder(const Json::Value& order);
+
+    // The timed tasks: a task marked due runs at the next tick of its timer, once however
+    // often it was marked.
+    using TaskRoutine = void (BaseEntityAccount::*)();
+    // Binds the task to a new periodic timer, replacing its earlier one.
+    void StartTimedTask(TaskRoutine task, std::int32_t intervalMs);
+    void MarkTaskDue(TaskRoutine task);
+    void RunDueTasks(const Json::Value& timerId);
+    void QueryFundTask();
+    void BackgroundRefreshTask();
+    // The no-push polling's tasks; empty until that polling is part of the account.
+    void CheckNewTradeDetails() {}
+    void CheckNewOrders() {}
+    void CheckExistingOrders() {}
+
 protected:
+    struct TimedTask {
+        TaskRoutine task { nullptr };
+        Json::Value timerId;
+        bool due { false };
+    };
+    // One entry of the working-order watch.
+    struct WatchedOrder {
+        STKPTR instrument;
+        std::int32_t price { 0 };
+        wchar_t direction { L'0' };
+    };
+
+    // 58007123 {"AccountID", "DataType"}.
+    void PostDataUpdated(const wchar_t* dataType);
+    // PostToNormalCentre: PostJsonMsgMove on the normal centre with the message handler as sender.
+    void PostAccountMsg(std::uint32_t msgId, Json::Value payload);
+    // Under accountLock: stops and deletes every timer the account made and forgets them.
+    void DropTimers();
+    // Unsubscribes the quote subscriber, clears its owner and lets it go.
+    void ReleaseQuoteSubscriber();
+    // The receiver's handler, attached or detached, and kept as the sender of the posts.
+    void AttachAccountHandler();
+    void DetachAccountHandler();
     // Under accountLock: the members of a cache that `keep` accepts, as an array.
     template <class Keep>
     Json::Value SelectFromCache(const Json::Value& cache, Keep keep);
@@ -217,6 +312,24 @@ protected:
     Json::Value options;
     Matrix::CCSLock optionsLock;
     Matrix::CCSLock connectLock;
+    Utility::Handle<MyQuoteSubscriber> quoteSubscriber;
+    Matrix::CCSLock subscriberLock;
+    // The requests in flight: request record -> its send result, function number -> the
+    // pending records of 6044, 6078 and 6079, request number -> request record.
+    std::map<Json::Value, Json::Value> pendingResults;
+    std::map<int, std::vector<Json::Value>> pendingByFunction;
+    std::map<std::wstring, Json::Value> pendingByNumber;
+    Matrix::CCSLock pendingLock;
+    // In the order the tasks were first started.
+    std::vector<TimedTask> timedTasks;
+    std::map<std::wstring, WatchedOrder> workingOrderWatch;
+    Json::Value dispatchTimerId;
+    bool dispatchTimerStarted { false };
+    Json::Value autoCheckTimerId;
+    Json::Value conditionOrderTimerId;
+    // The handler the account's posts name as their sender; its own lock, taken last.
+    Utility::Handle<Interface::MsgHandlerI> postSender;
+    Matrix::CCSLock postSenderLock;
 };
 
 }  // namespace Veko::Account

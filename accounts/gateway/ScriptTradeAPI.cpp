@@ -35,6 +35,13 @@ void ScriptTradeAPI::Init(const std::wstring& libraryFile, const std::wstring& c
     Open();
 }
 
+void ScriptTradeAPI::SetLibrary(const std::wstring& libraryFile, const std::wstring& configPath)
+{
+    Guard guard(m_lock);
+    m_libraryFile = libraryFile;
+    m_configPath = configPath;
+}
+
 bool ScriptTradeAPI::Reopen()
 {
     Guard guard(m_lock);

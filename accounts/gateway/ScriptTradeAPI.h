@@ -42,6 +42,8 @@ public:
     // Binds the library (a bare file name) and creates the user; the configuration path goes
     // to the library in the ANSI code page. A user still open is closed first.
     void Init(const std::wstring& libraryFile, const std::wstring& configPath);
+    // Keeps the names for Reopen without opening anything.
+    void SetLibrary(const std::wstring& libraryFile, const std::wstring& configPath);
     // Init again with the kept names when there is no wrapper; true exactly when the library
     // was given the configuration path.
     bool Reopen();

@@ -235,7 +235,10 @@ TEST_F(BaseEntityAccountTest, InvokeRunsTheNamedFunctionsAndStealDataKeepsContra
               Json(LR"([{"54": "DCE", "63": "M2405"}])"));
     EXPECT_TRUE(account->Invoke(Json::Value(L"EnumContractByCode"), Json::Value(5), Json::Value()).isNull());
     EXPECT_EQ(account->Invoke(Json::Value(L"MatchPositionKey"), Json::Value(), Json::Value()), Json::Value(false));
-    EXPECT_TRUE(account->Invoke(Json::Value(L"GroupPositionVolumeByToday"), Json::Value(), Json::Value()).isNull());
+    const Json::Value volumes = account->Invoke(Json::Value(L"GroupPositionVolumeByToday"), Json::Value(), Json::Value());
+    EXPECT_EQ(volumes[L"Today"], Json::Value(Json::Int64(0)));
+    EXPECT_EQ(volumes[L"TodayCount"], Json::Value(Json::Int64(0)));
+    EXPECT_TRUE(volumes.isMember(L"Total") && volumes.isMember(L"TotalCount"));
 
     account->Invoke(Json::Value(L"ClearDataCache"), Json::Value(7011), Json::Value());
     EXPECT_TRUE(account->GetData(Json::Value(7011), Json::Value()).isNull());

@@ -73,6 +73,12 @@ public:
         std::lock_guard guard(m_lock);
         return PostsLocked(msgId);
     }
+    // Every post so far, in the order they came.
+    std::vector<PostedMsg> Sequence()
+    {
+        std::lock_guard guard(m_lock);
+        return m_posts;
+    }
     // The posts of `msgId` (for which `accept` holds) once there are `count`, or what came in time.
     std::vector<Json::Value> WaitFor(std::uint32_t msgId, std::size_t count,
                                      std::function<bool(const Json::Value&)> accept = nullptr,

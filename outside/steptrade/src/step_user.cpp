@@ -108,7 +108,9 @@ bool StepUser::Send(const std::string& body)
         frame[std::size_t(i)] = char(body.size() >> (8 * i) & 0xFF);
     frame += body;
     std::lock_guard guard(m_sendLock);
-    if (m_fd < 0 && m_connecting) {
+    // While a new address is being linked the old link may still be open: a request made after
+    // the address belongs to the new link, whose answer is the one the caller waits for.
+    if (m_connecting) {
         m_outbox.push_back(std::move(frame));
         return true;
     }

@@ -66,7 +66,18 @@ public:
     }
     std::wstring GetServiceName(Handle<Shared>) override { return {}; }
     Handle<Shared> TakeService(const std::wstring&) override { return {}; }
-    Json::Value GetJPathValue(const std::wstring&, const Json::Value& defaultValue) override { return defaultValue; }
+    // A value the test stored with SetStoredJPath; else the default. Writes are dropped.
+    Json::Value GetJPathValue(const std::wstring& address, const Json::Value& defaultValue) override
+    {
+        std::lock_guard lock(m_lock);
+        const auto found = m_jpaths.find(address);
+        return found == m_jpaths.end() ? defaultValue : found->second;
+    }
+    void SetStoredJPath(const std::wstring& address, Json::Value value)
+    {
+        std::lock_guard lock(m_lock);
+        m_jpaths[address] = std::move(value);
+    }
     bool SetJPathValue(const std::wstring&, Json::Value&&) override { return false; }
     bool SetJPathValue(const std::wstring&, const Json::Value&) override { return false; }
     bool IsRunning() override { return running; }
@@ -80,6 +91,7 @@ public:
 private:
     std::mutex m_lock;
     std::map<std::wstring, Handle<Shared>> m_services;
+    std::map<std::wstring, Json::Value> m_jpaths;
 };
 
 // Registers under name and full name, as the platform services' registry does, and counts
