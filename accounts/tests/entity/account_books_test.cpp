@@ -9,6 +9,7 @@
 #include "TradeStandIn.h"
 #include "common/AccountMessages.h"
 #include "online_account_support.h"
+#include "sdk/codec/sha256.h"
 #include "sdk/util/JsonConvert.h"
 
 namespace accountbooks_test {
@@ -435,6 +436,12 @@ TEST_F(AccountBooksTest, EncryptionHandsTheTextToTheLibraryWrapper)
 {
     // Without a library the wrapper answers an empty text, and the account adds nothing.
     EXPECT_EQ(account->EncryptValueString(Json::Value(L"pw"), L"ana"), Json::Value(L""));
+    account->GetTradeApi().SetLibrary(accounttest::TradeApiAccount::StandIn, L"");
+    stage.manager->AddEntityAccount(account, id);
+    ASSERT_TRUE(account->Open());
+    const std::string digest = Veko::Utility::Sha256Hex("demos3cret");
+    EXPECT_EQ(account->EncryptValueString(Json::Value(L"s3cret"), L"demo"),
+              Json::Value(L"E1:" + std::wstring(digest.begin(), digest.end())));
 }
 
 }  // namespace accountbooks_test
