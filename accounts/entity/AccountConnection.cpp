@@ -8,6 +8,7 @@
 #include "common/AccountMessages.h"
 #include "entity/BaseEntityAccount.h"
 #include "platform/codec.h"
+#include "platform/crt.h"
 #include "sdk/codec/md5.h"
 #include "sdk/component/CloudServiceI.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -50,16 +51,6 @@ std::wstring AddressText(const Json::Value& value)
     if (value.isString()) return value.asString();
     if (value.isIntegral()) return std::to_wstring(value.asInt64());
     return {};
-}
-
-// The leading decimal digits of a text, as _wtoi reads them; 0 for none.
-std::int32_t LeadingNumber(const std::wstring& text)
-{
-    try {
-        return std::stoi(text);
-    } catch (...) {
-        return 0;
-    }
 }
 
 Json::Value KeyElementsIdentity(const Json::Value& fields)
@@ -194,7 +185,7 @@ Json::Value BaseEntityAccount::Connect(const Json::Value& login, const Json::Val
             const std::wstring user = AddressText(fields[L"249"]);
             Matrix::CAutoLock guard(accountLock);
             statusRecord[L"TradeServerAddr"] = text.substr(0, colon);
-            statusRecord[L"TradeServerPort"] = LeadingNumber(rest.substr(0, rest.find(L':')));
+            statusRecord[L"TradeServerPort"] = _wtoi(rest.substr(0, rest.find(L':')).c_str());
             if (!user.empty()) statusRecord[L"Username"] = user;
         }
     } else {

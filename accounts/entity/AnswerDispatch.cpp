@@ -7,6 +7,7 @@
 
 #include "common/AccountMessages.h"
 #include "entity/BaseEntityAccount.h"
+#include "platform/crt.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
 
@@ -32,12 +33,7 @@ int FunctionOf(const Json::Value& header)
 {
     if (!header.isObject()) return 0;
     const Json::Value& text = header[L"3"];
-    if (!text.isString()) return 0;
-    try {
-        return std::stoi(text.asString());
-    } catch (...) {
-        return 0;
-    }
+    return text.isString() ? _wtoi(text.asString().c_str()) : 0;
 }
 
 void Trace(std::int32_t level, const Json::Value& id, const std::wstring& text, const std::wstring& detail,

@@ -7,6 +7,7 @@
 #include "common/AsciiUpper.h"
 #include "entity/BaseEntityAccount.h"
 #include "entity/billing/CommonFunc.h"
+#include "platform/crt.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 
@@ -21,14 +22,7 @@ std::wstring RecordText(const Json::Value& record, const wchar_t* name)
     return value.isString() ? value.asString() : std::wstring();
 }
 
-std::int64_t VolumeOf(const Json::Value& record)
-{
-    try {
-        return std::stoll(RecordText(record, L"137"));
-    } catch (...) {
-        return 0;
-    }
-}
+std::int64_t VolumeOf(const Json::Value& record) { return _wtoi64(RecordText(record, L"137").c_str()); }
 
 bool IsFinalStatus(const std::wstring& status)
 {
@@ -95,12 +89,7 @@ void BaseEntityAccount::WatchWorkingOrder(const Json::Value& order)
     std::int32_t price = 0;
     if (limitCounts) {
         if (const auto item = quoteData->GetItemData(instrument)) {
-            double limit = 0;
-            try {
-                limit = std::stod(RecordText(order, L"129"));
-            } catch (...) {
-                limit = 0;
-            }
+            const double limit = _wtof(RecordText(order, L"129").c_str());
             // A decimal text such as "3.3" reads a hair below its value; the nudge keeps the
             // truncation from losing a whole quote unit.
             const double product = limit * item->PriceRate;

@@ -5,6 +5,7 @@
 
 #include "common/AccountMessages.h"
 #include "entity/BaseEntityAccount.h"
+#include "platform/crt.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
 
@@ -18,12 +19,7 @@ constexpr int FundQueryFunction = 6012;
 // A text's leading decimal number with its sign, as _wtoi reads it; 0 for none.
 std::int32_t LeadingNumberOf(const Json::Value& text)
 {
-    if (!text.isString()) return 0;
-    try {
-        return std::stoi(text.asString());
-    } catch (...) {
-        return 0;
-    }
+    return text.isString() ? _wtoi(text.asString().c_str()) : 0;
 }
 
 std::wstring TextMemberOr(const Json::Value& record, const wchar_t* name, const wchar_t* fallback)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../../../sdk/tests/files/TempFolder.h"
-#include "../../../simulators/tests/push/spawned_vksim.h"
+#include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
 #include "online_account_support.h"
 #include "sdk/util/JsonConvert.h"
@@ -37,10 +37,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.Started());
-        const std::string ready = sim.ReadLine(10s);
-        ASSERT_EQ(ready.rfind("READY trade ", 0), 0u) << ready;
-        const std::string address = "127.0.0.1:" + ready.substr(12);
-        m_address.assign(address.begin(), address.end());
+        std::string ready;
+        m_address = accounttest::ReadTradeAddress(sim, ready);
+        ASSERT_FALSE(m_address.empty()) << ready;
         Control(TuesdayMorning);
         account->GetTradeApi().SetLibrary(TradeApiAccount::StandIn, L"");
         stage.manager->AddEntityAccount(account, created);

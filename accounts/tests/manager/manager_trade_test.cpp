@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../../../simulators/tests/push/spawned_vksim.h"
 #include "../support/ManagerStage.h"
+#include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
 #include "sdk/json/reader.h"
 #include "sdk/util/CodePage.h"
@@ -31,10 +31,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.Started());
-        const std::string ready = sim.ReadLine(10s);
-        ASSERT_EQ(ready.rfind("READY trade ", 0), 0u) << ready;
-        const std::string address = "127.0.0.1:" + ready.substr(12);
-        m_address.assign(address.begin(), address.end());
+        std::string ready;
+        m_address = accounttest::ReadTradeAddress(sim, ready);
+        ASSERT_FALSE(m_address.empty()) << ready;
     }
     // The answers posted for the account's id whose function ("3" of the header) is `function`,
     // once `count` came (or what came in time).

@@ -124,6 +124,22 @@ TEST_F(StepLinkTest, ADropGivesExactlyOneLinkReportPerUserAndNoLinkAfter)
     EXPECT_EQ(Value(Callbacks::Instance().Wait(a, 3).at(2).set.header, "3"), "6011");
 }
 
+TEST_F(StepLinkTest, ARequestMadeRightAfterANewAddressIsAnsweredOnTheNewLink)
+{
+    const int u = Connected();
+    SendRequest(u, 6011, {}, { { { "249", "demo" }, { "58", "demo" } } });
+    ASSERT_EQ(Callbacks::Instance().Wait(u, 1).size(), 1u);
+    // The old link is still open when the request is made; it must not take the request along.
+    for (std::size_t round = 1; round <= 5; ++round) {
+        Api().StepApi_SetAddr(u, address.c_str());
+        SendRequest(u, 6011, {}, { { { "249", "demo" }, { "58", "demo" } } });
+        const auto got = Callbacks::Instance().Wait(u, 1 + round);
+        ASSERT_EQ(got.size(), 1 + round) << round;
+        EXPECT_EQ(Value(got.back().set.header, "3"), "6011") << round;
+        EXPECT_EQ(Value(got.back().set.header, "1"), "0") << round;
+    }
+}
+
 TEST_F(StepLinkTest, AFrameTooLongOrNotJsonClosesTheLinkWithOneReport)
 {
     for (const char* fault : { "huge-length", "garbage" }) {
