@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "../../../sdk/tests/files/TempFolder.h"
-#include "../../../simulators/tests/push/spawned_vksim.h"
+#include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
 #include "online_account_support.h"
 #include "sdk/util/JsonConvert.h"
@@ -35,15 +35,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sim.Started());
-        const std::string ready = sim.ReadLine(10s);
-        ASSERT_EQ(ready.rfind("READY trade ", 0), 0u) << ready;
-        const std::string address = "127.0.0.1:" + ready.substr(12);
+        std::string ready;
+        const std::wstring address = accounttest::ReadTradeAddress(sim, ready);
+        ASSERT_FALSE(address.empty()) << ready;
         Control("time " + std::to_string(Morning));
         account->GetTradeApi().SetLibrary(TradeApiAccount::StandIn, L"");
         stage.manager->AddEntityAccount(account, NewEAccountID());
         ASSERT_TRUE(account->Open());
         Json::Value login = Json(LR"([{}, {"67": "8", "53": "b1", "249": "ana", "58": "pw-a"}])");
-        account->Connect(login, Json::Value(std::wstring(address.begin(), address.end())));
+        account->Connect(login, Json::Value(address));
         const auto status = stage.centre->WaitFor(EAccountStatusChangedMsg, 1);
         ASSERT_EQ(status.size(), 1u);
         ASSERT_EQ(status[0][L"NewStatus"], Json::Value(L"OK"));
