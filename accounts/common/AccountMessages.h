@@ -23,6 +23,8 @@ inline constexpr std::uint32_t EAccountConnectErrorMsg = 58007125;
 // {"EAccountID", "RawData": an answer array}: an answer for the account to dispatch as its own.
 inline constexpr std::uint32_t EAccountRawPushMsg = 58007126;
 inline constexpr std::uint32_t EAccountRawPushMsg2 = 58007128;
+// {"AccountID", "TradeDate", "IsOpenTrade", "ExchangeCode", "ContractCode"}: a 56001 notice.
+inline constexpr std::uint32_t EAccountOpenTradeMsg = 58007120;
 // {"AccountID", "NewStatus", "Reason" (refusals only)}: the login answer's outcome.
 inline constexpr std::uint32_t EAccountStatusChangedMsg = 58007127;
 // The account's id: its connection status changed.

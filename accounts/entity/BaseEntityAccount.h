@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "entity/TListBuffer.h"
+#include "entity/books/BookRecords.h"
 #include "gateway/ScriptTradeAPI.h"
 #include "gateway/TradeApiOwnerI.h"
 #include "gateway/TradeRequestDispatcher.h"
@@ -159,28 +160,20 @@ public:
     virtual void OnTradeDetailAnswer(Json::Value& answer) { (void)answer; }
     virtual void OnNewTradeAnswer(Json::Value& answer) { (void)answer; }
     virtual void OnPositionAnswer(Json::Value& answer) { (void)answer; }
-    virtual void OnContractAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnContractAnswer(Json::Value& answer);
     virtual void OnOrderAnswer(Json::Value& answer) { (void)answer; }
     virtual void OnOrderChangeAnswer(Json::Value& answer) { (void)answer; }
-    virtual void OnInsertOrderAnswer(Json::Value& answer) { (void)answer; }
-    virtual void OnCancelOrderAnswer(Json::Value& answer) { (void)answer; }
+    virtual void OnInsertOrderAnswer(Json::Value& answer);
+    virtual void OnCancelOrderAnswer(Json::Value& answer);
     virtual void OnCommissionRateAnswer(Json::Value& answer) { (void)answer; }
     virtual void OnMarginRateAnswer(Json::Value& answer) { (void)answer; }
-    virtual void OnOpenTradeInfo(Json::Value& answer) { (void)answer; }
-    virtual bool OnOrderPush(Json::Value& push)
-    {
-        (void)push;
-        return false;
-    }
-    virtual bool OnTradePush(Json::Value& push)
-    {
-        (void)push;
-        return false;
-    }
+    virtual void OnOpenTradeInfo(Json::Value& answer);
+    virtual bool OnOrderPush(Json::Value& push);
+    virtual bool OnTradePush(Json::Value& push);
     virtual void OnAnswer57002(Json::Value& answer) { (void)answer; }
     // 57003: the link is gone; "Failed" and 58007125 {ErrorCode, ErrorMsg}.
     virtual void OnConnectError(Json::Value& answer);
-    virtual void OnAnswer56084(Json::Value& answer) { (void)answer; }
+    virtual bool OnAnswer56084(Json::Value& answer);
     // The contract hooks of the kinds.
     virtual STKPTR FindSTKPTR(const Json::Value& contractKey) = 0;
     virtual Json::Value FindContractByKey(const STKPTR& instrument, bool withInformation) = 0;
@@ -330,6 +323,44 @@ protected:
     // The handler the account's posts name as their sender; its own lock, taken last.
     Utility::Handle<Interface::MsgHandlerI> postSender;
     Matrix::CCSLock postSenderLock;
+
+    // The order and trade books. Every operation below expects accountLock held by its caller.
+public:
+    // Finds the order by number in orderBuffer; with `json`, a copy of its cached record. On a
+    // miss `entry.index` is -1.
+    bool FindOrderEntry(const std::wstring& orderNo, OrderEntry& entry, Json::Value* json = nullptr);
+    bool FindTradeEntry(const std::wstring& tradeNo, TradeEntry& entry);
+    // Overwrites the order of that number; false when it is not in the book.
+    bool ReplaceOrderEntry(const std::wstring& orderNo, OrderEntry entry);
+    // orderCache[index] = record, when index is a position of the cache.
+    void StoreOrderRecord(long index, const Json::Value& record);
+    // Into the books, in key order.
+    void AddOrderEntry(const OrderEntry& entry);
+    void AddTradeEntry(const TradeEntry& entry);
+    // The buffers anew from orderCache and tradeDetailCache.
+    void RebuildOrderBuffer();
+    void RebuildTradeBuffer();
+    void UpdateAveragePrices(Json::Value* answer);
+    void SumOrderFills(OrderEntry& entry, Json::Value& record);
+    // The business-log lines (LogServiceI::Reserved9 with the trade engine's active account):
+    // an order record's, a trade record's and a position record's (code 3032). Nothing when the
+    // log service or the trade engine is missing.
+    void LogOrderRecord(std::int32_t code, const Json::Value& record);
+    void TraceTradeText(std::int32_t code, const Json::Value& record);
+    void TracePositionText(const Json::Value& record);
+    // The library's encrypted form of the value; the account adds nothing.
+    Json::Value EncryptValueString(const Json::Value& value, const std::wstring& second) override;
+    // Synthetic pushes: STEP pushes built from query answers and posted back to this account as
+    // 58007126 (a push) or 58007128 (an answer) {EAccountID, RawData}; nothing without a centre.
+    void EmulateOrderPushes(const Json::Value& answer, bool passThrough);
+    void EmulateTradePushes(const Json::Value& answer);
+    void EmulateNewTradePushes(const Json::Value& answer);
+    void PostRawPush(const Json::Value& push);
+    void PostRawAnswer(const Json::Value& answer);
+    // Calls into the positions and the no-push polling; empty until those are part of the account.
+    virtual void UpdateFrozenForOrder(const OrderEntry& entry) { (void)entry; }
+    void RemoveFromWatchList(const std::wstring& orderNo) { (void)orderNo; }
+    void ResubscribeQuotes() {}
 };
 
 }  // namespace Veko::Account

@@ -40,6 +40,26 @@ std::size_t TListBuffer::Append(const void* record)
     return m_count;
 }
 
+std::size_t TListBuffer::Insert(std::size_t position, const void* record)
+{
+    if (!record || m_recordSize == 0) return m_count;
+    if (m_count + 1 >= Capacity()) Grow(std::max<std::size_t>(m_count + m_growth, 1) * m_recordSize + 10);
+    if (m_count >= Capacity()) return m_count;
+    position = std::min(position, m_count);
+    unsigned char* at = m_block.data() + position * m_recordSize;
+    std::memmove(at + m_recordSize, at, (m_count - position) * m_recordSize);
+    std::memcpy(at, record, m_recordSize);
+    ++m_count;
+    return m_count;
+}
+
+void TListBuffer::Clear()
+{
+    std::fill(m_block.begin(), m_block.end(), 0);
+    m_count = 0;
+    sorted = false;
+}
+
 void* TListBuffer::Get(long index, void* out) const
 {
     if (index < 0 || !out) return nullptr;

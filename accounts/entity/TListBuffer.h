@@ -28,6 +28,18 @@ public:
     // Zeroes `out` (one record) and copies record `index` into it when there is one; `out`, or
     // null for a negative index or no output.
     void* Get(long index, void* out) const;
+    // Copies one record in at `position` (at most the count), moving the later ones up, growing
+    // as Append does; a null record changes nothing. The count after. The sorted flag is kept:
+    // the caller chooses a position that keeps its order.
+    std::size_t Insert(std::size_t position, const void* record);
+    // Record `index` in place; null past the count.
+    void* At(std::size_t index) { return index < m_count ? m_block.data() + index * m_recordSize : nullptr; }
+    const void* At(std::size_t index) const
+    {
+        return index < m_count ? m_block.data() + index * m_recordSize : nullptr;
+    }
+    // Count 0, records zeroed, sorted flag cleared; the block and record size stay.
+    void Clear();
 
     std::size_t Count() const { return m_count; }
     std::size_t Capacity() const { return m_recordSize ? m_block.size() / m_recordSize : 0; }

@@ -5,6 +5,7 @@
 // registry afresh and a service that leaves the registry is missing at once.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -62,13 +63,24 @@ public:
     void StartOrderTrace() override {}
     void StopOrderTrace() override {}
     void SaveOrderTrace(const wchar_t*) override {}
-    void AddOrderTraceNode(int, int, int) override {}
+    void AddOrderTraceNode(int kind, int newRound, int node) override
+    {
+        std::lock_guard guard(m_lock);
+        m_nodes.push_back({ kind, newRound, node });
+    }
     void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
     void WriteToSystemLog(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    // The order-trace nodes so far: kind, new round, node.
+    std::vector<std::array<int, 3>> Nodes()
+    {
+        std::lock_guard guard(m_lock);
+        return m_nodes;
+    }
 
 private:
     std::mutex m_lock;
     std::vector<LogLine> m_lines;
+    std::vector<std::array<int, 3>> m_nodes;
 };
 
 // One for the process: the getter of this service keeps the first one it finds.
