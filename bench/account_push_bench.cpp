@@ -7,6 +7,7 @@
 //   against a plain copy of the same records. Target: under 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "../accounts/tests/support/TableKindAccount.h"
@@ -26,7 +27,7 @@ Json::Value Header(const wchar_t* function)
     return header;
 }
 
-std::wstring OrderNo(int i) { return L"O" + std::to_wstring(i * 7919 % Orders); }
+std::wstring OrderNo(int i) { return L"O" + std::to_wstring(std::int64_t(i) * 7919 % Orders); }
 
 Json::Value MakeOrderAnswer()
 {
@@ -57,7 +58,7 @@ Json::Value MakeTradeAnswer()
         r[L"54"] = L"SHFE";
         r[L"63"] = L"rb" + std::to_wstring(2700 + (i % Orders) % Positions);
         r[L"65"] = OrderNo(i % Orders);
-        r[L"66"] = L"T" + std::to_wstring(i * 104729 % Trades);
+        r[L"66"] = L"T" + std::to_wstring(std::int64_t(i) * 104729 % Trades);
         r[L"112"] = (i % Orders) % 2 ? L"1" : L"0";
         r[L"113"] = L"1";
         r[L"114"] = std::to_wstring(3500 + i % 50);
