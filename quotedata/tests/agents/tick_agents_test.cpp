@@ -245,6 +245,79 @@ TEST_F(TickAgentsTest, PriceVolumeLoadsCachedIntegersAndSplitsUnknownDirections)
     EXPECT_DOUBLE_EQ(agent->Entries()[1].BuyVolume, 5.0);
 }
 
+// Two pushes close together: the first one's trade is handled after the service's block already
+// holds the second. Each push counts its own trade.
+TEST_F(TickAgentsTest, PriceVolumeCountsTheTradeThePushCarried)
+{
+    const DataKey key = Key(L"PriceVolumeDistribution");
+    stage.env.series[key] = CachedEntry(3500, 300, 200);
+    Handle<Veko::PVDataAgent> agent(new Veko::PVDataAgent(key));
+    agent->Init();
+    stage.env.quote.Volume = 500;
+    agent->OnRequestData(key);  // total 500
+
+    Veko::QuotePush first;
+    first.Stock = key.Stock;
+    first.IsNewTick = true;
+    first.Quote = std::make_shared<Veko::DynItemData>();
+    first.Quote->Now = 3500;
+    first.Quote->Volume = 504;
+    first.Quote->CurrentVolume = 4;
+    first.Quote->TradeDirect = 1;
+    Veko::QuotePush second = first;
+    second.Quote = std::make_shared<Veko::DynItemData>(*first.Quote);
+    second.Quote->Now = 3510;
+    second.Quote->Volume = 506;
+    second.Quote->CurrentVolume = 2;
+    second.Quote->TradeDirect = 2;
+    stage.env.quote = *second.Quote;
+    agent->OnQuote(&first);
+    agent->OnQuote(&second);
+
+    const auto entries = agent->Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_DOUBLE_EQ(entries[0].BuyVolume, 304.0);
+    EXPECT_DOUBLE_EQ(entries[0].SellVolume, 200.0);
+    EXPECT_EQ(entries[1].Price, 3510);
+    EXPECT_DOUBLE_EQ(entries[1].SellVolume, 2.0);
+}
+
+// The quote pushed when the stock was subscribed may be handled after the distribution that
+// already counts its trade was loaded.
+TEST_F(TickAgentsTest, PriceVolumeATradeTheLoadHeldIsNotCountedAndLaterTradesAre)
+{
+    const DataKey key = Key(L"PriceVolumeDistribution");
+    stage.env.series[key] = CachedEntry(3500, 300, 200);
+    Handle<Veko::PVDataAgent> agent(new Veko::PVDataAgent(key));
+    agent->Init();
+    stage.env.quote.Volume = 500;
+    agent->OnRequestData(key);  // total 500
+
+    Veko::QuotePush push;
+    push.Stock = key.Stock;
+    push.IsNewTick = true;
+    push.Quote = std::make_shared<Veko::DynItemData>();
+    push.Quote->Now = 3500;
+    push.Quote->Volume = 500;
+    push.Quote->CurrentVolume = 8;
+    push.Quote->TradeDirect = 1;
+    agent->OnQuote(&push);
+    auto entries = agent->Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_DOUBLE_EQ(entries[0].BuyVolume, 300.0);
+
+    push.Quote = std::make_shared<Veko::DynItemData>(*push.Quote);
+    push.Quote->Now = 3510;
+    push.Quote->Volume = 504;
+    push.Quote->CurrentVolume = 4;
+    push.Quote->TradeDirect = 2;
+    agent->OnQuote(&push);
+    entries = agent->Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].Price, 3510);
+    EXPECT_DOUBLE_EQ(entries[1].SellVolume, 4.0);
+}
+
 TEST_F(TickAgentsTest, PriceVolumeFixIsAskedOnceUntilInit)
 {
     const DataKey key = Key(L"PriceVolumeDistribution");
