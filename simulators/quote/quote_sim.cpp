@@ -308,6 +308,24 @@ std::string QuoteSim::FixPrice(const std::string& code, const std::string& price
     return FixUnits(code, *units, false, false);
 }
 
+std::optional<std::int64_t> QuoteSim::NextTradeMs(const std::string& code, std::string& why)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const auto contract = m_model->GetUniverse().FindContract(code);
+    if (!contract) {
+        why = "unknown code " + code;
+        return std::nullopt;
+    }
+    const std::int64_t now = m_clock->NowMs();
+    const int day = StateOf(contract->market, now).tradingDay;
+    const Cursor* cursor = m_model->Day(code, day) ? CursorAt(code, day, now) : nullptr;
+    if (!cursor || !cursor->hasNext) {
+        why = "no trade of " + code + " left on trading day " + std::to_string(day);
+        return std::nullopt;
+    }
+    return cursor->next.timeMs;
+}
+
 std::string QuoteSim::FixLimit(const std::string& code, bool up)
 {
     return FixUnits(code, std::nullopt, up, !up);

@@ -110,6 +110,10 @@ public:
     std::string FixPrice(const std::string& code, const std::string& price);
     std::string FixLimit(const std::string& code, bool up);
 
+    // The time of the code's next trade of its current trading day after now (exchange
+    // milliseconds), or nothing with the reason in `why` (unknown code, no trade left today).
+    std::optional<std::int64_t> NextTradeMs(const std::string& code, std::string& why);
+
     // Paced pushes: each push connection gets `perSecond` one-tick changes of the last price a
     // second, in 10 ms batches, round-robin over its subscriptions, whatever the market clock;
     // 0 stops them (nothing more is written once this returns). While they run, the pump pushes

@@ -1078,5 +1078,28 @@ TEST_F(QuoteSimTest, ThePriceVolumeLevelsSplitTheDaysVolumeUpAndDownByPrice)
     EXPECT_EQ(quote[0].fields.at(35), std::to_string(double(upAndDown)));
 }
 
+// Stepping a manual clock trade by trade gives each trade a push of its own.
+TEST_F(QuoteSimTest, TheNextTradeIsTheFirstOfTheDayAfterNow)
+{
+    const auto ticks = model->Ticks("au2702", kDay);
+    ASSERT_GT(ticks.size(), 3u);
+    std::string why;
+    // Before the day's first trade, at each of the first trades, and between two.
+    clock->Set(ticks[0].timeMs - 1);
+    EXPECT_EQ(sim->NextTradeMs("au2702", why), ticks[0].timeMs) << why;
+    for (std::size_t i = 0; i < 3; ++i) {
+        clock->Set(ticks[i].timeMs);
+        EXPECT_EQ(sim->NextTradeMs("au2702", why), ticks[i + 1].timeMs) << why;
+    }
+    clock->Set(ticks[1].timeMs + (ticks[2].timeMs - ticks[1].timeMs) / 2);
+    EXPECT_EQ(sim->NextTradeMs("au2702", why), ticks[2].timeMs) << why;
+
+    clock->Set(ticks.back().timeMs);
+    EXPECT_FALSE(sim->NextTradeMs("au2702", why));
+    EXPECT_NE(why.find("no trade of au2702 left"), std::string::npos) << why;
+    EXPECT_FALSE(sim->NextTradeMs("xx9999", why));
+    EXPECT_EQ(why, "unknown code xx9999");
+}
+
 }  // namespace
 }  // namespace sim::quote
