@@ -4,6 +4,7 @@
 // whole day of ticks, which the data component pages in from the simulator.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 
 #include "DetailWindowLive.h"
@@ -60,6 +61,17 @@ protected:
         ticks.resize(static_cast<std::size_t>(std::clamp(read, 0, n)));
         return ticks;
     }
+    double LevelsVolume() const
+    {
+        double sum = 0;
+        for (const auto& [price, level] : display->levels) sum += level.BuyVolume + level.SellVolume;
+        return sum;
+    }
+    double LevelVolume(std::int32_t price) const
+    {
+        const auto found = display->levels.find(price);
+        return found == display->levels.end() ? 0 : found->second.BuyVolume + found->second.SellVolume;
+    }
     zrfunc::CDCPriceVolumeDetail* display { nullptr };
 };
 
@@ -77,6 +89,49 @@ TEST_F(PriceVolumeLive, TheNaturesOfAuCountTheWholeDayOnceItIsCached)
             NatureSum() == static_cast<long long>(QuoteVolume());
     })) << ticks << " ticks cached, natures " << NatureSum() << ", quote volume " << QuoteVolume();
     EXPECT_GT(display->mainGrid->GetRows(), 1);
+}
+
+TEST_F(PriceVolumeLive, APushedTradeAddsItsVolumeToTheLevelOfItsPrice)
+{
+    ASSERT_TRUE(simulator.Tell("advance " + std::to_string(4 * 3600000 + 30 * 60000)));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The distribution the simulator answers accounts for the quote's volume, no more.
+    ASSERT_TRUE(WaitFor([&] { return !display->levels.empty() && LevelsVolume() == QuoteVolume(); }))
+        << "levels " << LevelsVolume() << ", quote volume " << QuoteVolume();
+
+    // The clock goes from one trade to the next, so that each push carries one trade, whose
+    // volume goes to the level of its price and nowhere else.
+    Veko::DynItemData quote;
+    const auto copyQuote = [&] {
+        const auto quotes = Quotes();
+        return quotes && quotes->CopyQuote(Veko::STKPTR(2000, L"au2702"), &quote, sizeof quote);
+    };
+    for (int trade = 0; trade < 10; ++trade) {
+        SCOPED_TRACE(trade);
+        const double before = QuoteVolume();
+        std::map<std::int32_t, double> was;
+        for (const auto& [price, level] : display->levels) was[price] = level.BuyVolume + level.SellVolume;
+        ASSERT_TRUE(simulator.Tell("next au2702"));
+        ASSERT_TRUE(simulator.Tell("pump"));
+        ASSERT_TRUE(WaitFor([&] { return copyQuote() && quote.Volume > before && LevelsVolume() == quote.Volume; }))
+            << "levels " << LevelsVolume() << ", quote volume " << quote.Volume << " (was " << before << ")";
+        EXPECT_EQ(quote.Volume - before, quote.CurrentVolume);
+        EXPECT_EQ(LevelVolume(quote.Now), was[quote.Now] + quote.CurrentVolume);
+        for (const auto& [price, level] : display->levels)
+            if (price != quote.Now) EXPECT_EQ(level.BuyVolume + level.SellVolume, was[price]) << price;
+    }
+
+    // Trades pushed back to back, each instrument's in the order they came: none is counted
+    // twice or lost.
+    const double before = QuoteVolume();
+    for (int trade = 0; trade < 40; ++trade) {
+        ASSERT_TRUE(simulator.Tell("next au2702"));
+        ASSERT_TRUE(simulator.Tell("pump"));
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return copyQuote() && quote.Volume > before && LevelsVolume() == quote.Volume && LevelVolume(quote.Now) > 0;
+    })) << "levels " << LevelsVolume() << ", quote volume " << quote.Volume << " (was " << before << ")";
 }
 
 }  // namespace pricevolumelivetest
