@@ -245,31 +245,39 @@ TEST_F(TickAgentsTest, PriceVolumeLoadsCachedIntegersAndSplitsUnknownDirections)
     EXPECT_DOUBLE_EQ(agent->Entries()[1].BuyVolume, 5.0);
 }
 
+// A tick push carrying its own copy of the quote block with one trade.
+Veko::QuotePush TradePush(const DataKey& key, std::int32_t price, double volume, double current, std::int32_t direct)
+{
+    Veko::QuotePush push;
+    push.Stock = key.Stock;
+    push.IsNewTick = true;
+    push.Quote = std::make_shared<Veko::DynItemData>();
+    push.Quote->Now = price;
+    push.Quote->Volume = volume;
+    push.Quote->CurrentVolume = current;
+    push.Quote->TradeDirect = direct;
+    return push;
+}
+
+// An agent whose loaded distribution holds 500 lots at 3500, the quote's volume.
+Handle<Veko::PVDataAgent> LoadedPriceVolume(AgentStage& stage, const DataKey& key)
+{
+    stage.env.series[key] = CachedEntry(3500, 300, 200);
+    Handle<Veko::PVDataAgent> agent(new Veko::PVDataAgent(key));
+    agent->Init();
+    stage.env.quote.Volume = 500;
+    agent->OnRequestData(key);
+    return agent;
+}
+
 // Two pushes close together: the first one's trade is handled after the service's block already
 // holds the second. Each push counts its own trade.
 TEST_F(TickAgentsTest, PriceVolumeCountsTheTradeThePushCarried)
 {
     const DataKey key = Key(L"PriceVolumeDistribution");
-    stage.env.series[key] = CachedEntry(3500, 300, 200);
-    Handle<Veko::PVDataAgent> agent(new Veko::PVDataAgent(key));
-    agent->Init();
-    stage.env.quote.Volume = 500;
-    agent->OnRequestData(key);  // total 500
-
-    Veko::QuotePush first;
-    first.Stock = key.Stock;
-    first.IsNewTick = true;
-    first.Quote = std::make_shared<Veko::DynItemData>();
-    first.Quote->Now = 3500;
-    first.Quote->Volume = 504;
-    first.Quote->CurrentVolume = 4;
-    first.Quote->TradeDirect = 1;
-    Veko::QuotePush second = first;
-    second.Quote = std::make_shared<Veko::DynItemData>(*first.Quote);
-    second.Quote->Now = 3510;
-    second.Quote->Volume = 506;
-    second.Quote->CurrentVolume = 2;
-    second.Quote->TradeDirect = 2;
+    const auto agent = LoadedPriceVolume(stage, key);
+    const Veko::QuotePush first = TradePush(key, 3500, 504, 4, 1);
+    const Veko::QuotePush second = TradePush(key, 3510, 506, 2, 2);
     stage.env.quote = *second.Quote;
     agent->OnQuote(&first);
     agent->OnQuote(&second);
@@ -287,31 +295,15 @@ TEST_F(TickAgentsTest, PriceVolumeCountsTheTradeThePushCarried)
 TEST_F(TickAgentsTest, PriceVolumeATradeTheLoadHeldIsNotCountedAndLaterTradesAre)
 {
     const DataKey key = Key(L"PriceVolumeDistribution");
-    stage.env.series[key] = CachedEntry(3500, 300, 200);
-    Handle<Veko::PVDataAgent> agent(new Veko::PVDataAgent(key));
-    agent->Init();
-    stage.env.quote.Volume = 500;
-    agent->OnRequestData(key);  // total 500
-
-    Veko::QuotePush push;
-    push.Stock = key.Stock;
-    push.IsNewTick = true;
-    push.Quote = std::make_shared<Veko::DynItemData>();
-    push.Quote->Now = 3500;
-    push.Quote->Volume = 500;
-    push.Quote->CurrentVolume = 8;
-    push.Quote->TradeDirect = 1;
-    agent->OnQuote(&push);
+    const auto agent = LoadedPriceVolume(stage, key);
+    const Veko::QuotePush held = TradePush(key, 3500, 500, 8, 1);
+    agent->OnQuote(&held);
     auto entries = agent->Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_DOUBLE_EQ(entries[0].BuyVolume, 300.0);
 
-    push.Quote = std::make_shared<Veko::DynItemData>(*push.Quote);
-    push.Quote->Now = 3510;
-    push.Quote->Volume = 504;
-    push.Quote->CurrentVolume = 4;
-    push.Quote->TradeDirect = 2;
-    agent->OnQuote(&push);
+    const Veko::QuotePush next = TradePush(key, 3510, 504, 4, 2);
+    agent->OnQuote(&next);
     entries = agent->Entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].Price, 3510);
