@@ -178,6 +178,7 @@ private:
         int rise { 0 }, fall { 0 }, average { 0 }, todayClose { 0 }, todayClear { 0 };
         double volume { 0 }, turnover { 0 }, amount { 0 };
         int current { 0 };
+        int direct { 0 };      // of the last trade: 1 above the one before, 2 below, else 0
         double volSell { 0 };  // traded at the ask
         int levels { 5 };      // of the book shown
         std::array<int, market::kMaxBookLevels> bid {}, bidVolume {}, ask {}, askVolume {};
