@@ -6,6 +6,7 @@
 
 #include <map>
 #include <numeric>
+#include <set>
 
 #include "DetailWindowLive.h"
 #include "controls/CustomGrid.h"
@@ -101,26 +102,39 @@ TEST_F(PriceVolumeLive, APushedTradeAddsItsVolumeToTheLevelOfItsPrice)
         << "levels " << LevelsVolume() << ", quote volume " << QuoteVolume();
 
     // The clock goes from one trade to the next, so that each push carries one trade, whose
-    // volume goes to the level of its price and nowhere else.
+    // volume goes to the level of its price and nowhere else: up when the price rose over the
+    // trade before, down when it fell, half each at the same price.
     Veko::DynItemData quote;
     const auto copyQuote = [&] {
         const auto quotes = Quotes();
         return quotes && quotes->CopyQuote(Veko::STKPTR(2000, L"au2702"), &quote, sizeof quote);
     };
+    ASSERT_TRUE(copyQuote());
+    std::set<std::int32_t> directions;
     for (int trade = 0; trade < 10; ++trade) {
         SCOPED_TRACE(trade);
-        const double before = QuoteVolume();
-        std::map<std::int32_t, double> was;
-        for (const auto& [price, level] : display->levels) was[price] = level.BuyVolume + level.SellVolume;
+        const double before = quote.Volume;
+        const std::int32_t price = quote.Now;
+        std::map<std::int32_t, Veko::PVEntry> was;
+        for (const auto& [at, level] : display->levels) was[at] = level;
         ASSERT_TRUE(simulator.Tell("next au2702"));
         ASSERT_TRUE(simulator.Tell("pump"));
         ASSERT_TRUE(WaitFor([&] { return copyQuote() && quote.Volume > before && LevelsVolume() == quote.Volume; }))
             << "levels " << LevelsVolume() << ", quote volume " << quote.Volume << " (was " << before << ")";
-        EXPECT_EQ(quote.Volume - before, quote.CurrentVolume);
-        EXPECT_EQ(LevelVolume(quote.Now), was[quote.Now] + quote.CurrentVolume);
-        for (const auto& [price, level] : display->levels)
-            if (price != quote.Now) EXPECT_EQ(level.BuyVolume + level.SellVolume, was[price]) << price;
+        const double lots = quote.CurrentVolume;
+        EXPECT_EQ(quote.Volume - before, lots);
+        const int direct = quote.Now > price ? 1 : quote.Now < price ? 2 : 0;
+        EXPECT_EQ(quote.TradeDirect, direct);
+        directions.insert(quote.TradeDirect);
+        const Veko::PVEntry& level = display->levels.at(quote.Now);
+        const Veko::PVEntry& old = was[quote.Now];
+        EXPECT_EQ(level.BuyVolume - old.BuyVolume, direct == 1 ? lots : direct == 2 ? 0 : lots / 2);
+        EXPECT_EQ(level.SellVolume - old.SellVolume, direct == 2 ? lots : direct == 1 ? 0 : lots / 2);
+        for (const auto& [at, other] : display->levels)
+            if (at != quote.Now)
+                EXPECT_EQ(other.BuyVolume + other.SellVolume, was[at].BuyVolume + was[at].SellVolume) << at;
     }
+    EXPECT_GT(directions.size(), 1u);
 
     // Trades pushed back to back, each instrument's in the order they came: none is counted
     // twice or lost.
