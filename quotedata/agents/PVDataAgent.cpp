@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "agents/AgentEnv.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
 
 namespace Veko {
 
@@ -85,15 +86,21 @@ bool PVDataAgent::LoadHistory()
     return true;
 }
 
-void PVDataAgent::OnQuote(const void*)
+void PVDataAgent::OnQuote(const void* payload)
 {
-    // The service's current block is copied over whatever the push carried, so only it counts.
+    // The push's own copy of the block counts: by the time a push is handled the service's block
+    // may already hold a later one, whose trade would then count twice and this one never. Only a
+    // push without a copy reads the current block.
+    const auto* push = static_cast<const QuotePush*>(payload);
     DynItemData quote;
-    if (!AgentEnv::Current().CopyQuote(key.Stock, quote)) return;
+    if (push && push->Quote) quote = *push->Quote;
+    else if (!AgentEnv::Current().CopyQuote(key.Stock, quote)) return;
     const double running = quote.Volume;
     const double current = quote.CurrentVolume;
+    // A trade the entries already hold (the push of a snapshot that the loaded distribution
+    // counted) leaves `total` as it is: raised, it would make every later trade look counted too.
+    if (running != 0 && running - (total + current) < -1e-12) return;
     total += current;
-    if (running != 0 && running - total < -1e-12) return;
 
     std::lock_guard guard(lock);
     const auto found = std::find_if(entries.begin(), entries.end(),

@@ -1,6 +1,7 @@
 // The day's traded volume at each price of one stock, split by trade direction, sorted by
 // price. One lock guards the entries, the total and the fix flag; `total` is also raised in
-// OnQuote outside it, on the worker that handles the stock's quotes.
+// OnQuote outside it: the subscription service delivers one stock's pushes one at a time, in the
+// order they came, and each push counts the trade of its own copy of the quote block.
 #pragma once
 
 #include <cstdint>

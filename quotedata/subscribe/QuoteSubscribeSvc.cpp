@@ -124,7 +124,11 @@ void ReleasePush(QuotePush* push)
 
 QuoteSubscribeSvc::QuoteSubscribeSvc() : ServiceInterface(ServiceName, 1), m_env(DefaultEnvironment()) {}
 
-QuoteSubscribeSvc::~QuoteSubscribeSvc() = default;
+// Pushes still waiting in a lane were never posted: nobody else frees them.
+QuoteSubscribeSvc::~QuoteSubscribeSvc()
+{
+    for (QuotePush* push : m_lanes.TakeWaiting()) ReleasePush(push);
+}
 
 void QuoteSubscribeSvc::SetEnvironment(Environment env)
 {
@@ -328,7 +332,7 @@ void QuoteSubscribeSvc::PushQuote(const STKPTR& stock, const Json::Value& flags,
         if (centres.options) RunOptionHook(*centres.options, stock, push->IsNewStatic);
         if (centres.bonds) centres.bonds->RefreshYield(stock);
     }
-    Post(MsgQuoteUpdate, push);
+    if (m_lanes.Enter(PushLanes::LaneOf(stock), push)) Post(MsgQuoteUpdate, push);
 }
 
 void QuoteSubscribeSvc::PushRequestData(const DataKey& request, const Json::Value&)
@@ -352,6 +356,21 @@ void QuoteSubscribeSvc::Post(std::uint32_t msgId, void* data)
         return;
     }
     centre->PostAsync(msgId, data, Handle<Interface::MsgRecycleI>(this), nullptr);
+}
+
+void QuoteSubscribeSvc::PassLaneOn(QuotePush* delivered)
+{
+    const std::size_t lane = PushLanes::LaneOf(delivered->Stock);
+    ReleasePush(delivered);
+    // Without a centre the waiting pushes are freed in turn, as a post without one frees them.
+    while (QuotePush* const next = m_lanes.Next(lane)) {
+        Handle<Interface::HPMsgCenterI> held;
+        if (Interface::HPMsgCenterI* const centre = PostCentre(held)) {
+            centre->PostAsync(MsgQuoteUpdate, next, Handle<Interface::MsgRecycleI>(this), nullptr);
+            return;
+        }
+        ReleasePush(next);
+    }
 }
 
 Interface::HPMsgCenterI* QuoteSubscribeSvc::PostCentre(Handle<Interface::HPMsgCenterI>& held)
@@ -546,6 +565,8 @@ void QuoteSubscribeSvc::Recycle(std::uint32_t msgId, void* data)
     if (!data) return;
     switch (msgId) {
     case MsgQuoteUpdate:
+        PassLaneOn(static_cast<QuotePush*>(data));
+        break;
     case MsgMainFundUpdate:
         ReleasePush(static_cast<QuotePush*>(data));
         break;

@@ -4,7 +4,8 @@
 // one set of subscribed data requests, turns changes of those sets into Subscribe / Unsubscribe
 // calls on the quote sessions and Register / Unregister calls on the data-agent manager, and
 // posts the quote pushes (30001, 30002, 30004, 30005, 30009) on the high-performance centre,
-// freeing each payload in Recycle after delivery. It also answers the history and information
+// freeing each payload in Recycle after delivery; an instrument's quote updates (30001) go out one
+// at a time, in the order they were pushed (PushLanes). It also answers the history and information
 // requests (QuoteSubscribeSvcRequests.cpp) and makes the quote proxies (QuoteProxy.h).
 //
 // AddSubscriber and RemoveSubscriber ignore an empty handle, which the refresh could not ask
@@ -37,6 +38,7 @@
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/kernel/HPMsgCenterI.h"
 #include "sdk/kernel/MsgRecycleI.h"
+#include "subscribe/PushLanes.h"
 #include "subscribe/SubscriberTally.h"
 
 namespace Veko {
@@ -131,6 +133,8 @@ private:
     // Posts on the high-performance centre with this service as recycler; without the centre
     // the payload is freed at once.
     void Post(std::uint32_t msgId, void* data);
+    // Frees a delivered quote update and posts the next push of its lane, if one waits.
+    void PassLaneOn(QuotePush* delivered);
     // The centre to post to, or null: while the container runs the kept one, for which no count
     // is taken; else the one looked up, which `held` holds for the post.
     Interface::HPMsgCenterI* PostCentre(Utility::Handle<Interface::HPMsgCenterI>& held);
@@ -173,6 +177,8 @@ private:
     Utility::SpinLock m_postCentreLock;
     std::vector<Utility::Handle<Interface::HPMsgCenterI>> m_postCentresHeld;
     std::atomic<Interface::HPMsgCenterI*> m_postCentre { nullptr };
+    // One instrument's quote updates go out one after another, in the order they were pushed.
+    PushLanes m_lanes;
     std::atomic<bool> m_optionCalc { true };
     std::atomic<bool> m_bondCalc { true };
 };

@@ -25,6 +25,8 @@ std::optional<DayCursor> DayCursor::Start(MarketModel& model, const std::string&
 void DayCursor::MoveTo(std::int64_t nowMs)
 {
     while (hasNext && next.timeMs <= nowMs) {
+        hasPrevious = hasCurrent;
+        previousPrice = current.price;
         current = next;
         if (!hasCurrent) {
             open = high = low = current.price;
@@ -38,6 +40,13 @@ void DayCursor::MoveTo(std::int64_t nowMs)
     constexpr std::int64_t kFiveMinutesMs = 5 * 60 * 1000;
     while (recent.size() >= 2 && recent[1].first <= nowMs - kFiveMinutesMs)
         recent.pop_front();
+}
+
+int DayCursor::TradeDirect() const
+{
+    if (!hasCurrent || !hasPrevious)
+        return 0;
+    return current.price > previousPrice ? 1 : current.price < previousPrice ? 2 : 0;
 }
 
 void BookAround(BookSide& bid, BookSide& bidVolume, BookSide& ask, BookSide& askVolume, int price, int tick,

@@ -21,6 +21,9 @@ struct DayCursor {
     std::optional<TickStream> stream;
     Tick current, next;
     bool hasCurrent { false }, hasNext { false };
+    // The price of the trade before the current one; false while the current one is the day's first.
+    bool hasPrevious { false };
+    int previousPrice { 0 };
     int open { 0 }, high { 0 }, low { 0 };
     // Time and price of the ticks since five minutes ago, and of the last one before.
     std::deque<std::pair<std::int64_t, int>> recent;
@@ -31,6 +34,8 @@ struct DayCursor {
     bool IsPast(std::int64_t nowMs) const { return hasCurrent && current.timeMs > nowMs; }
     // Moves on to the last tick at or before `nowMs`, keeping the last five minutes' ticks.
     void MoveTo(std::int64_t nowMs);
+    // 1 when the current trade is above the one before, 2 below it, 0 at the same price or first.
+    int TradeDirect() const;
 };
 
 using BookSide = std::array<int, kMaxBookLevels>;

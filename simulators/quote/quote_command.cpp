@@ -62,8 +62,8 @@ std::optional<NameTableEdit> EditOf(const std::string& text)
 
 // One control line: drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
 // | edit MARKET ACTION CODE [NAME] | notice TEXT | time MS | advance MS (a manual clock only:
-// exchange milliseconds) | pump [N] | rate N | price CODE P|model | limit CODE up|down. Empty when it
-// took effect, else why not.
+// exchange milliseconds) | next CODE (a manual clock to the code's next trade) | pump [N] | rate N |
+// price CODE P|model | limit CODE up|down. Empty when it took effect, else why not.
 std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string& line)
 {
     std::istringstream in(line);
@@ -113,6 +113,17 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
         if (clock.Mode() != market::ClockMode::Manual)
             return "advance moves only a manual clock (--clock manual)";
         clock.Advance(n);
+    } else if (word == "next") {
+        // One trade at a time: a push then carries each trade's own volume.
+        if (clock.Mode() != market::ClockMode::Manual)
+            return "next moves only a manual clock (--clock manual)";
+        if (rest.empty())
+            return "next takes CODE";
+        std::string why;
+        const auto at = sim.NextTradeMs(rest, why);
+        if (!at)
+            return why;
+        clock.Set(*at);
     } else if (word == "pump") {
         if (rest.empty())
             n = 1;
@@ -136,8 +147,8 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
         if (!why.empty())
             return why;
     } else {
-        return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, time, advance, pump, "
-               "rate, price, limit, stop)";
+        return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, time, advance, next, "
+               "pump, rate, price, limit, stop)";
     }
     return {};
 }
@@ -152,7 +163,8 @@ std::string ControlBoth(QuoteSim& sim, market::MarketClock& clock, trade::Broker
     std::string word, rest;
     in >> word;
     std::getline(in >> std::ws, rest);
-    if (word == "time" || word == "advance" || word == "price" || word == "limit" || word == "pump") {
+    if (word == "time" || word == "advance" || word == "next" || word == "price" || word == "limit" ||
+        word == "pump") {
         const std::string why = Control(sim, clock, line);
         if (why.empty())
             broker.MatchNow();

@@ -14,6 +14,7 @@
 // Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,
 // compress none|zlib|lzw|off [N], edit MARKET ACTION CODE [NAME], notice TEXT, time MS (sets a
 // manual clock to that many exchange milliseconds since 1970), advance MS (moves a manual clock),
+// next CODE (moves a manual clock to the code's next trade of the day),
 // pump [N] (N push rounds, written before the answer), rate N (paced pushes, 0 stops them),
 // price CODE P|model, limit CODE up|down
 // (a fixed last price, pushed at once, until "price CODE model"); each is acknowledged with

@@ -308,6 +308,24 @@ std::string QuoteSim::FixPrice(const std::string& code, const std::string& price
     return FixUnits(code, *units, false, false);
 }
 
+std::optional<std::int64_t> QuoteSim::NextTradeMs(const std::string& code, std::string& why)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const auto contract = m_model->GetUniverse().FindContract(code);
+    if (!contract) {
+        why = "unknown code " + code;
+        return std::nullopt;
+    }
+    const std::int64_t now = m_clock->NowMs();
+    const int day = StateOf(contract->market, now).tradingDay;
+    const Cursor* cursor = m_model->Day(code, day) ? CursorAt(code, day, now) : nullptr;
+    if (!cursor || !cursor->hasNext) {
+        why = "no trade of " + code + " left on trading day " + std::to_string(day);
+        return std::nullopt;
+    }
+    return cursor->next.timeMs;
+}
+
 std::string QuoteSim::FixLimit(const std::string& code, bool up)
 {
     return FixUnits(code, std::nullopt, up, !up);
@@ -855,6 +873,7 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
     q.turnover = t.turnover;
     q.amount = double(t.openInterest);
     q.current = t.lastVolume;
+    q.direct = cursor->TradeDirect();
     q.bid = t.bid;
     q.bidVolume = t.bidVolume;
     q.ask = t.ask;
@@ -916,12 +935,13 @@ std::vector<std::uint8_t> QuoteSim::QuoteRecord(const Quote& q, const Quote* bef
         setInt(64, q.fiveMinUp, b.fiveMinUp);
         setReal(1003, q.avg5Volume, b.avg5Volume);
     }
-    // A tick always carries the price and the volume.
+    // A tick always carries the price, the volume and the trade's direction.
     const bool tick = !before || q.volume != b.volume || q.now != b.now;
     if (tick) {
         w.Set(29, std::int64_t(q.now));
         w.Set(35, q.volume);
         w.Set(37, q.volSell);
+        w.Set(45, std::int64_t(q.direct));
     }
     const bool book = !before || q.bid != b.bid || q.ask != b.ask || q.bidVolume != b.bidVolume ||
                       q.askVolume != b.askVolume;
@@ -1669,6 +1689,7 @@ void QuoteSim::PacedChange(Quote& q, const Contract& contract, std::int64_t nowM
     if (price > from)
         q.volSell += hands;
     q.current = hands;
+    q.direct = price > from ? 1 : price < from ? 2 : 0;
     q.turnover += price * perUnit * hands;
     q.average = int(std::lround(q.turnover / q.volume / perUnit));
     q.date = DateOfTime(nowMs);

@@ -110,6 +110,10 @@ public:
     std::string FixPrice(const std::string& code, const std::string& price);
     std::string FixLimit(const std::string& code, bool up);
 
+    // The time of the code's next trade of its current trading day after now (exchange
+    // milliseconds), or nothing with the reason in `why` (unknown code, no trade left today).
+    std::optional<std::int64_t> NextTradeMs(const std::string& code, std::string& why);
+
     // Paced pushes: each push connection gets `perSecond` one-tick changes of the last price a
     // second, in 10 ms batches, round-robin over its subscriptions, whatever the market clock;
     // 0 stops them (nothing more is written once this returns). While they run, the pump pushes
@@ -174,6 +178,7 @@ private:
         int rise { 0 }, fall { 0 }, average { 0 }, todayClose { 0 }, todayClear { 0 };
         double volume { 0 }, turnover { 0 }, amount { 0 };
         int current { 0 };
+        int direct { 0 };      // of the last trade: 1 above the one before, 2 below, else 0
         double volSell { 0 };  // traded at the ask
         int levels { 5 };      // of the book shown
         std::array<int, market::kMaxBookLevels> bid {}, bidVolume {}, ask {}, askVolume {};

@@ -63,6 +63,7 @@ const std::vector<ModeHelp>& Modes()
           "reinit | compress none|zlib|lzw|off [N] | edit MARKET ACTION CODE [NAME] | notice TEXT |\n"
           "time MS (with --clock manual: the market time, exchange milliseconds since 1970) |\n"
           "advance MS (with --clock manual: moves the market time on) |\n"
+          "next CODE (with --clock manual: the market time of CODE's next trade of the day) |\n"
           "pump [N] (N push rounds of quotes and market states, written before \"DONE pump N\";\n"
           "  with --pump-ms 0 the pushes come only from these) |\n"
           "price CODE P (a fixed last price in currency, on the tick grid within the day's limits,\n"

@@ -245,6 +245,71 @@ TEST_F(TickAgentsTest, PriceVolumeLoadsCachedIntegersAndSplitsUnknownDirections)
     EXPECT_DOUBLE_EQ(agent->Entries()[1].BuyVolume, 5.0);
 }
 
+// A tick push carrying its own copy of the quote block with one trade.
+Veko::QuotePush TradePush(const DataKey& key, std::int32_t price, double volume, double current, std::int32_t direct)
+{
+    Veko::QuotePush push;
+    push.Stock = key.Stock;
+    push.IsNewTick = true;
+    push.Quote = std::make_shared<Veko::DynItemData>();
+    push.Quote->Now = price;
+    push.Quote->Volume = volume;
+    push.Quote->CurrentVolume = current;
+    push.Quote->TradeDirect = direct;
+    return push;
+}
+
+// An agent whose loaded distribution holds 500 lots at 3500, the quote's volume.
+Handle<Veko::PVDataAgent> LoadedPriceVolume(AgentStage& stage, const DataKey& key)
+{
+    stage.env.series[key] = CachedEntry(3500, 300, 200);
+    Handle<Veko::PVDataAgent> agent(new Veko::PVDataAgent(key));
+    agent->Init();
+    stage.env.quote.Volume = 500;
+    agent->OnRequestData(key);
+    return agent;
+}
+
+// Two pushes close together: the first one's trade is handled after the service's block already
+// holds the second. Each push counts its own trade.
+TEST_F(TickAgentsTest, PriceVolumeCountsTheTradeThePushCarried)
+{
+    const DataKey key = Key(L"PriceVolumeDistribution");
+    const auto agent = LoadedPriceVolume(stage, key);
+    const Veko::QuotePush first = TradePush(key, 3500, 504, 4, 1);
+    const Veko::QuotePush second = TradePush(key, 3510, 506, 2, 2);
+    stage.env.quote = *second.Quote;
+    agent->OnQuote(&first);
+    agent->OnQuote(&second);
+
+    const auto entries = agent->Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_DOUBLE_EQ(entries[0].BuyVolume, 304.0);
+    EXPECT_DOUBLE_EQ(entries[0].SellVolume, 200.0);
+    EXPECT_EQ(entries[1].Price, 3510);
+    EXPECT_DOUBLE_EQ(entries[1].SellVolume, 2.0);
+}
+
+// The quote pushed when the stock was subscribed may be handled after the distribution that
+// already counts its trade was loaded.
+TEST_F(TickAgentsTest, PriceVolumeATradeTheLoadHeldIsNotCountedAndLaterTradesAre)
+{
+    const DataKey key = Key(L"PriceVolumeDistribution");
+    const auto agent = LoadedPriceVolume(stage, key);
+    const Veko::QuotePush held = TradePush(key, 3500, 500, 8, 1);
+    agent->OnQuote(&held);
+    auto entries = agent->Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_DOUBLE_EQ(entries[0].BuyVolume, 300.0);
+
+    const Veko::QuotePush next = TradePush(key, 3510, 504, 4, 2);
+    agent->OnQuote(&next);
+    entries = agent->Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].Price, 3510);
+    EXPECT_DOUBLE_EQ(entries[1].SellVolume, 4.0);
+}
+
 TEST_F(TickAgentsTest, PriceVolumeFixIsAskedOnceUntilInit)
 {
     const DataKey key = Key(L"PriceVolumeDistribution");

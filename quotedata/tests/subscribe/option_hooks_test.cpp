@@ -160,7 +160,9 @@ TEST_F(WantedOptions, PushesAskForTheCentresAgainOnlyWhenTheGenerationMoves)
     EXPECT_THAT(pushTwice(), ElementsAre(DataCenterRegistry::OptionsType, DataCenterRegistry::BondsType));
     // The replaced centre is no longer kept.
     EXPECT_EQ(first->GetRef(), 1);
-    EXPECT_EQ(centre->posted.size(), 10u);
+    // Each instrument's next update goes out once the one before was delivered.
+    while (!centre->posted.empty()) centre->Deliver();
+    EXPECT_EQ(centre->recycled, 10);
 
     // A source given without a generation is asked on every push.
     QuoteSubscribeSvc::Environment plain;

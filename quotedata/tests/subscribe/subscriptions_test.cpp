@@ -297,7 +297,9 @@ TEST_F(Subscriptions, SubscribersComingAndGoingOnManyThreadsLeaveNothingSubscrib
     }
     EXPECT_EQ(stocks, 0);
     EXPECT_EQ(keys, 0);
-    EXPECT_EQ(centre->posted.size(), static_cast<std::size_t>(Threads * Rounds));
+    // Each instrument's next update goes out once the one before was delivered.
+    while (!centre->posted.empty()) centre->Deliver();
+    EXPECT_EQ(centre->recycled, Threads * Rounds);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // whole day of ticks, which the data component pages in from the simulator.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
+#include <set>
 
 #include "DetailWindowLive.h"
 #include "controls/CustomGrid.h"
@@ -60,6 +62,17 @@ protected:
         ticks.resize(static_cast<std::size_t>(std::clamp(read, 0, n)));
         return ticks;
     }
+    double LevelsVolume() const
+    {
+        double sum = 0;
+        for (const auto& [price, level] : display->levels) sum += level.BuyVolume + level.SellVolume;
+        return sum;
+    }
+    double LevelVolume(std::int32_t price) const
+    {
+        const auto found = display->levels.find(price);
+        return found == display->levels.end() ? 0 : found->second.BuyVolume + found->second.SellVolume;
+    }
     zrfunc::CDCPriceVolumeDetail* display { nullptr };
 };
 
@@ -77,6 +90,62 @@ TEST_F(PriceVolumeLive, TheNaturesOfAuCountTheWholeDayOnceItIsCached)
             NatureSum() == static_cast<long long>(QuoteVolume());
     })) << ticks << " ticks cached, natures " << NatureSum() << ", quote volume " << QuoteVolume();
     EXPECT_GT(display->mainGrid->GetRows(), 1);
+}
+
+TEST_F(PriceVolumeLive, APushedTradeAddsItsVolumeToTheLevelOfItsPrice)
+{
+    ASSERT_TRUE(simulator.Tell("advance " + std::to_string(4 * 3600000 + 30 * 60000)));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The distribution the simulator answers accounts for the quote's volume, no more.
+    ASSERT_TRUE(WaitFor([&] { return !display->levels.empty() && LevelsVolume() == QuoteVolume(); }))
+        << "levels " << LevelsVolume() << ", quote volume " << QuoteVolume();
+
+    // The clock goes from one trade to the next, so that each push carries one trade, whose
+    // volume goes to the level of its price and nowhere else: up when the price rose over the
+    // trade before, down when it fell, half each at the same price.
+    Veko::DynItemData quote;
+    const auto copyQuote = [&] {
+        const auto quotes = Quotes();
+        return quotes && quotes->CopyQuote(Veko::STKPTR(2000, L"au2702"), &quote, sizeof quote);
+    };
+    ASSERT_TRUE(copyQuote());
+    std::set<std::int32_t> directions;
+    for (int trade = 0; trade < 10; ++trade) {
+        SCOPED_TRACE(trade);
+        const double before = quote.Volume;
+        const std::int32_t price = quote.Now;
+        std::map<std::int32_t, Veko::PVEntry> was;
+        for (const auto& [at, level] : display->levels) was[at] = level;
+        ASSERT_TRUE(simulator.Tell("next au2702"));
+        ASSERT_TRUE(simulator.Tell("pump"));
+        ASSERT_TRUE(WaitFor([&] { return copyQuote() && quote.Volume > before && LevelsVolume() == quote.Volume; }))
+            << "levels " << LevelsVolume() << ", quote volume " << quote.Volume << " (was " << before << ")";
+        const double lots = quote.CurrentVolume;
+        EXPECT_EQ(quote.Volume - before, lots);
+        const int direct = quote.Now > price ? 1 : quote.Now < price ? 2 : 0;
+        EXPECT_EQ(quote.TradeDirect, direct);
+        directions.insert(quote.TradeDirect);
+        const Veko::PVEntry& level = display->levels.at(quote.Now);
+        const Veko::PVEntry& old = was[quote.Now];
+        EXPECT_EQ(level.BuyVolume - old.BuyVolume, direct == 1 ? lots : direct == 2 ? 0 : lots / 2);
+        EXPECT_EQ(level.SellVolume - old.SellVolume, direct == 2 ? lots : direct == 1 ? 0 : lots / 2);
+        for (const auto& [at, other] : display->levels)
+            if (at != quote.Now)
+                EXPECT_EQ(other.BuyVolume + other.SellVolume, was[at].BuyVolume + was[at].SellVolume) << at;
+    }
+    EXPECT_GT(directions.size(), 1u);
+
+    // Trades pushed back to back, each instrument's in the order they came: none is counted
+    // twice or lost.
+    const double before = QuoteVolume();
+    for (int trade = 0; trade < 40; ++trade) {
+        ASSERT_TRUE(simulator.Tell("next au2702"));
+        ASSERT_TRUE(simulator.Tell("pump"));
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return copyQuote() && quote.Volume > before && LevelsVolume() == quote.Volume && LevelVolume(quote.Now) > 0;
+    })) << "levels " << LevelsVolume() << ", quote volume " << quote.Volume << " (was " << before << ")";
 }
 
 }  // namespace pricevolumelivetest

@@ -206,7 +206,7 @@ TEST_F(QuoteProcess, ABadControlLineIsAnErrorNeverDone)
     for (const std::string line : { "jump", "refuse some", "compress rar", "slow maybe", "edit 2000", "advance 1000",
                                     "time 5", "pump 0", "pump -1", "pump many", "price rb2705", "price rb2705 abc",
                                     "price xx9999 3600", "price rb2705 99999999", "limit rb2705 sideways",
-                                    "limit xx9999 up", "rate -1", "rate 1e12", "rate fast" }) {
+                                    "limit xx9999 up", "rate -1", "rate 1e12", "rate fast", "next", "next au2702" }) {
         const std::string bytes = line + "\n";
         ASSERT_EQ(::write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
         EXPECT_EQ(ReadLine(out[0], 5s), "ERROR " + line);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "market/calendar.h"
 #include "platform/clock.h"
@@ -873,6 +874,7 @@ TEST_F(QuoteSimTest, PacedPushesAreOneTickChangesRoundTheSubscriptions)
             const int now = std::stoi(w.fields.at(29)), was = std::stoi(before.fields.at(29));
             EXPECT_EQ(std::abs(now - was), ticks.at(code)) << code;
             EXPECT_GT(std::stod(w.fields.at(35)), std::stod(before.fields.at(35))) << code;
+            EXPECT_EQ(w.fields.at(45), now > was ? "1" : "2") << code;
             EXPECT_LE(now, std::stoi(last[code].fields.at(30)));
             EXPECT_GE(now, std::stoi(last[code].fields.at(31)));
             before.fields[29] = w.fields.at(29);
@@ -1076,6 +1078,49 @@ TEST_F(QuoteSimTest, ThePriceVolumeLevelsSplitTheDaysVolumeUpAndDownByPrice)
     const auto quote = Data(*c, "1=10|2=1|3=2000|4=au2702|6=1|7=29");
     ASSERT_EQ(quote.size(), 1u);
     EXPECT_EQ(quote[0].fields.at(35), std::to_string(double(upAndDown)));
+}
+
+// The quote tells the last trade's direction as the tick series does: up, down, or the same
+// price (and the day's first trade) as 0.
+TEST_F(QuoteSimTest, AQuoteCarriesTheDirectionOfItsLastTrade)
+{
+    auto c = Main();
+    const auto ticks = model->Ticks("au2702", kDay);
+    ASSERT_GT(ticks.size(), 60u);
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < 60; ++i) {
+        clock->Set(ticks[i].timeMs);
+        const auto quote = Data(*c, "1=10|2=1|3=2000|4=au2702|6=1|7=29");
+        ASSERT_EQ(quote.size(), 1u);
+        const int before = i == 0 ? ticks[i].price : ticks[i - 1].price;
+        const char* expected = ticks[i].price > before ? "1" : ticks[i].price < before ? "2" : "0";
+        EXPECT_EQ(quote[0].fields.at(45), expected) << i;
+        seen.insert(quote[0].fields.at(45));
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+// Stepping a manual clock trade by trade gives each trade a push of its own.
+TEST_F(QuoteSimTest, TheNextTradeIsTheFirstOfTheDayAfterNow)
+{
+    const auto ticks = model->Ticks("au2702", kDay);
+    ASSERT_GT(ticks.size(), 3u);
+    std::string why;
+    // Before the day's first trade, at each of the first trades, and between two.
+    clock->Set(ticks[0].timeMs - 1);
+    EXPECT_EQ(sim->NextTradeMs("au2702", why), ticks[0].timeMs) << why;
+    for (std::size_t i = 0; i < 3; ++i) {
+        clock->Set(ticks[i].timeMs);
+        EXPECT_EQ(sim->NextTradeMs("au2702", why), ticks[i + 1].timeMs) << why;
+    }
+    clock->Set(ticks[1].timeMs + (ticks[2].timeMs - ticks[1].timeMs) / 2);
+    EXPECT_EQ(sim->NextTradeMs("au2702", why), ticks[2].timeMs) << why;
+
+    clock->Set(ticks.back().timeMs);
+    EXPECT_FALSE(sim->NextTradeMs("au2702", why));
+    EXPECT_NE(why.find("no trade of au2702 left"), std::string::npos) << why;
+    EXPECT_FALSE(sim->NextTradeMs("xx9999", why));
+    EXPECT_EQ(why, "unknown code xx9999");
 }
 
 }  // namespace
