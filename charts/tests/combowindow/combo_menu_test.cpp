@@ -3,6 +3,7 @@
 // item, the back item on top; the menu commands and the big-deal setting.
 #include "combo_world.h"
 #include "charts/infopanels/DlgBigDealCfg.h"
+#include "platform/headless.h"
 #include "platform/winmenu.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -37,7 +38,7 @@ struct Item {
     bool operator==(const Item&) const = default;
 };
 
-class ComboMenuTest : public ComboTest {
+class ComboMenuTest : private platform::headless::HeldClock, public ComboTest {
 protected:
     ComboMenuTest() : menu(::CreatePopupMenu()) {}
     ~ComboMenuTest() override

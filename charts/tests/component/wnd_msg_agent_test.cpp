@@ -8,6 +8,7 @@
 #include "charts/component/ChartLog.h"
 #include "charts/component/WndMsgAgent.h"
 #include "component/ComponentFakes.h"
+#include "platform/headless.h"
 #include "testing/HostWindow.h"
 #include "testing/RecordingContentWindow.h"
 #include "testing/RecordingElement.h"
@@ -32,7 +33,7 @@ public:
     void RemoveString(std::int32_t id) override { removed.push_back(id); }
 };
 
-class WndMsgAgentTest : public testing::Test {
+class WndMsgAgentTest : private platform::headless::HeldClock, public testing::Test {
 protected:
     void SetUp() override
     {

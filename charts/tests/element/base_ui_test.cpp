@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "charts/component/WndMsgAgent.h"
+#include "platform/headless.h"
 #include "testing/HostWindow.h"
 #include "testing/RecordingElement.h"
 
@@ -14,7 +15,7 @@ using chartstest::RecordingChild;
 using chartstest::RecordingElement;
 using Kinds = std::vector<std::string>;
 
-class BaseUITest : public testing::Test {
+class BaseUITest : private platform::headless::HeldClock, public testing::Test {
 protected:
     void SetUp() override
     {

@@ -99,7 +99,7 @@ std::wstring TextOfWindow(HWND window)
     return text;
 }
 
-class HisTrendTest : public testing::Test {
+class HisTrendTest : private platform::headless::HeldClock, public testing::Test {
 protected:
     HisTrendTest()
     {

@@ -6,6 +6,7 @@
 #include "InfoPanelKit.h"
 #include "charts/infopanels/DlgBigDealCfg.h"
 #include "platform/commctrl.h"
+#include "platform/headless.h"
 #include "platform/windlg.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -27,7 +28,7 @@ public:
     std::vector<std::pair<std::wstring, TextMap>> commands;
 };
 
-class BigDealDialog : public testing::Test {
+class BigDealDialog : private platform::headless::HeldClock, public testing::Test {
 protected:
     ~BigDealDialog() override { hl::PumpUntilIdle(); }
     void Store(const Json::Value& standard, const Json::Value& persistent)

@@ -4,6 +4,7 @@
 
 #include "charts/common/MainContractChoice.h"
 #include "InfoPanelKit.h"
+#include "platform/headless.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace item_info_binding_test {
@@ -13,7 +14,7 @@ using infopaneltest::OwnedPanel;
 using infopaneltest::PanelStage;
 using Veko::STKPTR;
 
-class ItemInfoBinding : public testing::Test {
+class ItemInfoBinding : private platform::headless::HeldClock, public testing::Test {
 protected:
     ItemInfoBinding()
     {

@@ -9,7 +9,7 @@
 #include "TradeStandIn.h"
 #include "charts/common/MemDC.h"
 #include "charts/element/TextGraph.h"
-#include "platform/clock.h"
+#include "platform/headless.h"
 #include "sdk/component/LoginUIInterface.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -26,14 +26,6 @@ public:
     void Reserved2() override {}
     bool IsTradeLoggedIn(const std::vector<STKPTR>&, int, int) override { return loggedIn; }
     bool loggedIn { true };
-};
-
-// Time stands still while a test runs: on a slow machine the agent's 25 ms repaint tick would
-// otherwise paint the panel a sheet change marked between a test's steps, and a paint draws the
-// levels again, which gives their hot areas back.
-struct HeldClock {
-    HeldClock() { platform::UseVirtualClock(true, platform::NowMs()); }
-    ~HeldClock() { platform::UseVirtualClock(false); }
 };
 
 class ItemInfoBottom : public testing::Test {
@@ -76,7 +68,10 @@ protected:
         return stage.options->tree[L"行情配置"][L"内容窗口.系统.信息窗口委笔选择状态"].asString();
     }
 
-    HeldClock clock;
+    // Time stands still while a test runs: on a slow machine the agent's 25 ms repaint tick would
+    // otherwise paint the panel a sheet change marked between a test's steps, and a paint draws
+    // the levels again, which gives their hot areas back.
+    hl::HeldClock clock;
     infopaneltest::PanelStage stage;
     Veko::Utility::Handle<Veko::TradeStandIn::TradeEngine> engine { new Veko::TradeStandIn::TradeEngine };
     Veko::Utility::Handle<AnsweringTradeLogin> login { new AnsweringTradeLogin };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InfoPanelKit.h"
+#include "platform/headless.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace item_info_coalescing_test {
@@ -13,7 +14,7 @@ using infopaneltest::OwnedPanel;
 using infopaneltest::PanelStage;
 using Veko::STKPTR;
 
-class ItemInfoCoalescing : public testing::Test {
+class ItemInfoCoalescing : private platform::headless::HeldClock, public testing::Test {
 protected:
     ItemInfoCoalescing()
     {

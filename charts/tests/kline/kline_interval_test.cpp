@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/afx/afxwin.h"
 #include "platform/commctrl.h"
+#include "platform/headless.h"
 #include "testing/NullAdvanceData.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -117,7 +118,9 @@ zrgraph::HisTrendDialog* MakeRecordingHisTrend(HWND)
     return new RecordingHisTrend;
 }
 
-class KLineIntervalTest : private KLineIntervalWorldFirst, public datalibtest::DataLibStage {
+class KLineIntervalTest : private platform::headless::HeldClock,
+                          private KLineIntervalWorldFirst,
+                          public datalibtest::DataLibStage {
 protected:
     void SetUp() override
     {

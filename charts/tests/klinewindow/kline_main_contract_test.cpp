@@ -7,6 +7,7 @@
 #include "charts/kline/KLineContentWindow.h"
 #include "charts/kline/KLineDataLoading.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "platform/headless.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace kline_main_contract_test {
@@ -15,7 +16,7 @@ using infopaneltest::PanelStage;
 using Veko::STKPTR;
 using Veko::Utility::Handle;
 
-class KLineMainContract : public testing::Test {
+class KLineMainContract : private platform::headless::HeldClock, public testing::Test {
 protected:
     KLineMainContract()
     {

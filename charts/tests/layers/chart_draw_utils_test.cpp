@@ -123,6 +123,7 @@ TEST(ChartDrawUtils, MouseMoveKLineIsTurnedOff)
 
 TEST(ChartDrawUtils, TimersAndRepaintsGoThroughTheMessageAgent)
 {
+    const platform::headless::HeldClock clock;
     chartstest::HostWindow host;
     chartstest::RecordingElement element(&host.record, nullptr);
     WndMsgAgent* agent = GetWndMsgAgent();

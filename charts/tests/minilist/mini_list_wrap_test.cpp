@@ -5,6 +5,7 @@
 
 #include "minilist_world.h"
 #include "platform/clock.h"
+#include "platform/headless.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace mini_list_wrap_test {
@@ -12,7 +13,7 @@ namespace mini_list_wrap_test {
 using namespace minilist_world;
 using Veko::STKPTR;
 
-class MiniWrapTest : public testing::Test {
+class MiniWrapTest : private platform::headless::HeldClock, public testing::Test {
 protected:
     void SetUp() override
     {

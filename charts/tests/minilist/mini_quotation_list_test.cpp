@@ -2,6 +2,7 @@
 
 #include "minilist_world.h"
 #include "platform/clock.h"
+#include "platform/headless.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace mini_quotation_list_test {
@@ -9,7 +10,7 @@ namespace mini_quotation_list_test {
 using namespace minilist_world;
 using Veko::STKPTR;
 
-class MiniListTest : public testing::Test {
+class MiniListTest : private platform::headless::HeldClock, public testing::Test {
 protected:
     void SetUp() override
     {

@@ -152,7 +152,7 @@ public:
     int paints { 0 };
 };
 
-class TrendInputTest : public testing::Test, public TrendWorld {
+class TrendInputTest : private platform::headless::HeldClock, public testing::Test, public TrendWorld {
 protected:
     void SetUp() override
     {

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
 #include "controls/SkinButton.h"
 #include "frame/bars/DlgToolBar.h"
 #include "frame/common/CMsg.h"
@@ -70,16 +69,12 @@ private:
     HWND m_window;
 };
 
-class ToolBarStage {
+// The clock holds still from the start (the first base): a timer armed before a test's first
+// AdvanceClock would otherwise count from the real time, which a slow machine has moved on meanwhile.
+class ToolBarStage : private platform::headless::HeldClock {
 public:
     ToolBarStage()
     {
-        // The clock holds still from the start: a timer armed before a test's first AdvanceClock
-        // would otherwise count from the real time, which a slow machine has moved on meanwhile.
-        if (!platform::IsVirtualClock()) {
-            platform::UseVirtualClock(true, platform::NowMs());
-            m_heldClock = true;
-        }
         ToolbarCfg::Release();
         ResetFrameThemeForTesting();
         CMsg::GetInstance()->ResetForTesting();
@@ -101,7 +96,6 @@ public:
         ::DestroyWindow(host);
         ToolbarCfg::Release();
         ResetFrameThemeForTesting();
-        if (m_heldClock) platform::UseVirtualClock(false);
     }
 
     // Chooses the main screen's buttons (UIDs) before the first toolbar is made.
@@ -149,9 +143,6 @@ public:
     Handle<FakeUIFrame> frame { panel.stage.Add<FakeUIFrame>() };
     HWND host;
     std::vector<std::unique_ptr<CDlgToolBar>> bars;
-
-private:
-    bool m_heldClock { false };
 };
 
 }  // namespace frametest

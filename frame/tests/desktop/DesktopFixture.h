@@ -20,6 +20,7 @@
 #include "frame/pages/LayoutCfgStore.h"
 #include "frame/pages/PageFiles.h"
 #include "pages/HolderFixture.h"
+#include "platform/headless.h"
 #include "sdk/files/JsonFile.h"
 
 namespace desktoptest {
@@ -55,7 +56,7 @@ inline std::wstring PageFile(const std::wstring& layout)
 
 // On the holder tests' stage; the program folder and the user's data folder lie in an
 // installation root of the test's own.
-class DesktopTest : public holdertest::HolderTest {
+class DesktopTest : private platform::headless::HeldClock, public holdertest::HolderTest {
 protected:
     DesktopTest()
     {

@@ -169,7 +169,7 @@ BEGIN_MESSAGE_MAP(ListParent, CWnd)
     ON_MESSAGE(DraggedOutMsg, OnDraggedOut)
 END_MESSAGE_MAP()
 
-class ListBox : public testing::Test {
+class ListBox : private platform::headless::HeldClock, public testing::Test {
 protected:
     ListBox()
     {

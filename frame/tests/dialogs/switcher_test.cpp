@@ -4,12 +4,13 @@
 #include "frame/dialogs/DlgSelect.h"
 #include "frame/main/OpenPageList.h"
 #include "frame/options/FrameOptions.h"
+#include "platform/headless.h"
 
 namespace {
 
 using namespace frametest;
 
-class Switcher : public DialogTest {
+class Switcher : private platform::headless::HeldClock, public DialogTest {
 protected:
     Switcher()
     {

@@ -165,7 +165,7 @@ LOGFONTW Face(const wchar_t* name, int height, int weight = FW_NORMAL)
     return font;
 }
 
-class StatusBarItem : public testing::Test {
+class StatusBarItem : private platform::headless::HeldClock, public testing::Test {
 protected:
     StatusBarItem()
     {

@@ -81,7 +81,7 @@ public:
 
 Veko::Utility::VirDate g_now(2026, 12, 18, 10, 15, 0);
 
-class StatusBarWindow : public testing::Test {
+class StatusBarWindow : private platform::headless::HeldClock, public testing::Test {
 protected:
     StatusBarWindow()
     {

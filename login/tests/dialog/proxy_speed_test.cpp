@@ -5,6 +5,7 @@
 
 #include "../../../outside/linkprobe/tests/Listener.h"
 #include "DialogStage.h"
+#include "platform/headless.h"
 #include "platform/ini.h"
 #include "proxy/DlgSetCom.h"
 #include "protect/ProtectedText.h"
@@ -94,7 +95,7 @@ TEST_F(ProxySettings, PortsKeepTheirLeadingDigitsAndANewFileShowsSocks5)
 
 // The speed test over the staged server-manager stand-in, reading server lists and scores
 // that the test writes, with LinkProbe copied into the program folder.
-class SpeedTest : public DialogStage {
+class SpeedTest : private platform::headless::HeldClock, public DialogStage {
 protected:
     SpeedTest()
     {

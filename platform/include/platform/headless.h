@@ -45,6 +45,21 @@ int PumpUntilIdle(int limit = 100000);
 // Moves the virtual clock (switching it on if needed) so that due timers and hovers fire.
 void AdvanceClock(std::uint64_t ms);
 
+// Holds the virtual clock still from its construction to its destruction, starting at the real
+// time. A fixture declares it first (its first base or member): a timer or hover armed before the
+// first AdvanceClock would otherwise count from the real clock, and a slow machine's delay
+// between the two steps would count as waiting. Lets the clock go only if it switched it on.
+class HeldClock {
+public:
+    HeldClock();
+    ~HeldClock();
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+
+private:
+    bool m_switchedOn { false };
+};
+
 // ---- Captures ----
 PixelBuffer CaptureWindow(HWND hwnd);  // the whole window, as composed on its top-level surface
 PixelBuffer CaptureScreen();           // every visible top-level window, layered ones blended

@@ -1,6 +1,8 @@
 // The headless backend's test API: injection, pumping, captures, look-ups and spies.
 #include "user_state.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <sstream>
 
@@ -176,6 +178,26 @@ void AdvanceClock(std::uint64_t ms)
 {
     if (!IsVirtualClock()) UseVirtualClock(true, NowMs());
     AdvanceVirtualClock(ms);
+}
+
+namespace {
+// Where the last hold let the clock go: the next hold starts no earlier, so that the timers a
+// process-wide agent armed under the last one never lie further ahead than their period.
+std::atomic<std::uint64_t> g_heldUntil { 0 };
+}  // namespace
+
+HeldClock::HeldClock()
+{
+    if (IsVirtualClock()) return;
+    UseVirtualClock(true, std::max(NowMs(), g_heldUntil.load()));
+    m_switchedOn = true;
+}
+
+HeldClock::~HeldClock()
+{
+    if (!m_switchedOn) return;
+    g_heldUntil = NowMs();
+    UseVirtualClock(false);
 }
 
 PixelBuffer CaptureWindow(HWND hwnd)

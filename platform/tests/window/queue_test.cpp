@@ -97,6 +97,32 @@ TEST_F(QueueTest, ThreadTimerCallsItsProcedure)
     EXPECT_TRUE(KillTimer(HWND(), id));
 }
 
+// A hold turns a real clock virtual and gives back only what it took: a timer armed under it
+// counts only the advanced time, and a nested hold leaves the clock held.
+TEST(HeldClock, ATimerArmedUnderAHoldCountsOnlyTheAdvancedTimeAndOnlyTheOuterHoldLetsGo)
+{
+    const bool wasVirtual = platform::IsVirtualClock();
+    platform::UseVirtualClock(false);
+    {
+        const hl::HeldClock outer;
+        ASSERT_TRUE(platform::IsVirtualClock());
+        g_threadTimerCalls = 0;
+        const UINT_PTR id = SetTimer(HWND(), 0, 100, ThreadTimerProc);
+        ASSERT_NE(id, 0u);
+        hl::AdvanceClock(99);
+        hl::PumpUntilIdle();
+        EXPECT_EQ(g_threadTimerCalls, 0);
+        { const hl::HeldClock inner; }
+        EXPECT_TRUE(platform::IsVirtualClock());
+        hl::AdvanceClock(1);
+        hl::PumpUntilIdle();
+        EXPECT_EQ(g_threadTimerCalls, 1);
+        EXPECT_TRUE(KillTimer(HWND(), id));
+    }
+    EXPECT_FALSE(platform::IsVirtualClock());
+    if (wasVirtual) platform::UseVirtualClock(true, 1'000'000);
+}
+
 TEST_F(QueueTest, QuitComesAfterPostedMessagesAndEndsGetMessage)
 {
     PostQuitMessage(3);
