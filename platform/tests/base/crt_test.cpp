@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "decimal_comma_locale.h"
+
 TEST(Crt, WtoiReadsLeadingDigitsOnly)
 {
     struct Case {
@@ -41,11 +43,7 @@ TEST(Crt, WtofReadsTheLeadingNumber)
 
 TEST(Crt, WtofIgnoresTheUserLocale)
 {
-    const char* set = nullptr;
-    for (const char* name : { "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8" }) {
-        if ((set = std::setlocale(LC_NUMERIC, name))) break;
-    }
-    if (!set) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!vekotest::UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma here, and none could be compiled";
     const double v = _wtof(L"3.25");
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_DOUBLE_EQ(v, 3.25);

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cstdint>
 
+#include "decimal_comma_locale.h"
+
 using platform::FormatW;
 
 TEST(Format, ReadsWideAndNarrowTextTheWindowsWay)
@@ -55,11 +57,7 @@ TEST(Format, FlagsWidthsAndPrecisions)
 
 TEST(Format, NumbersIgnoreTheUserLocale)
 {
-    const char* set = nullptr;
-    for (const char* name : { "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8" }) {
-        if ((set = std::setlocale(LC_NUMERIC, name))) break;
-    }
-    if (!set) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!vekotest::UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma here, and none could be compiled";
     const std::wstring text = FormatW(L"%.2f|%g", 1.25, 0.5);
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(text, L"1.25|0.5");

@@ -1,16 +1,13 @@
 // The request records as they reach a front: golden texts of the order, query, password and
 // login records, the translations and zero defaults, the cuts at "|", and prices written in the
 // C locale whatever the host chose.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <clocale>
-#include <filesystem>
 #include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "TerminalInfo.h"
+#include "decimal_comma_locale.h"
 #include "bridge_fixture.h"
 
 namespace traderapitest {
@@ -156,40 +153,15 @@ TEST_F(RecordsTest, RequestRecordsCarryTheirMembersTranslationsAndDefaults)
     }
 }
 
-// A machine without the compiled locale gets one of its own in `folder`, from the locale sources
-// (Debian's "locales"), through LOCPATH.
-bool UseGermanNumbers(const std::string& folder)
-{
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return true;
-    const std::string target = folder + "/de_DE.UTF-8";
-    const char* argv[] = { "localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr };
-    pid_t child = -1;
-    if (::posix_spawnp(&child, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::setenv("LOCPATH", folder.c_str(), 1);
-    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-}
-
 TEST_F(RecordsTest, PricesAreWrittenInTheCLocaleWhateverTheHostSet)
 {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    char folder[] = "/tmp/localesXXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    if (!UseGermanNumbers(folder)) {
-        std::filesystem::remove_all(folder);
-        GTEST_SKIP() << "no de_DE.UTF-8 locale here and none could be compiled";
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", 3.5);
-    EXPECT_STREQ(text, "3,5") << "the host's locale is not in effect";
+    if (!vekotest::UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma here, and none could be compiled";
     const std::string sent = Sent([](BridgeApi& a) {
         CThostFtdcInputOrderField o = FixedOrder();
         return a.ReqOrderInsert(&o, 9);
     });
     std::setlocale(LC_NUMERIC, before.c_str());
-    ::unsetenv("LOCPATH");
-    std::filesystem::remove_all(folder);
     EXPECT_NE(sent.find("|3500.00000|"), std::string::npos) << sent;
 }
 
