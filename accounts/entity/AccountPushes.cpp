@@ -288,21 +288,22 @@ void BaseEntityAccount::EmulateNewTradePushes(const Json::Value& answer)
     }
 }
 
-void BaseEntityAccount::PostRawPush(const Json::Value& push)
+namespace {
+
+// A raw push or answer of `account` on the normal centre, without a sender, so that the account
+// receives it too.
+void PostRawData(BaseEntityAccount& account, std::uint32_t messageId, const Json::Value& data)
 {
     Json::Value message(Json::objectValue);
-    message[L"EAccountID"] = GetAccountID();
-    message[L"RawData"] = push;
-    // Without a sender, so that this account receives it too.
-    PostJsonMsgMove(EAccountRawPushMsg, std::move(message));
+    message[L"EAccountID"] = account.GetAccountID();
+    message[L"RawData"] = data;
+    PostJsonMsgMove(messageId, std::move(message));
 }
 
-void BaseEntityAccount::PostRawAnswer(const Json::Value& answer)
-{
-    Json::Value message(Json::objectValue);
-    message[L"EAccountID"] = GetAccountID();
-    message[L"RawData"] = answer;
-    PostJsonMsgMove(EAccountRawPushMsg2, std::move(message));
-}
+}  // namespace
+
+void BaseEntityAccount::PostRawPush(const Json::Value& push) { PostRawData(*this, EAccountRawPushMsg, push); }
+
+void BaseEntityAccount::PostRawAnswer(const Json::Value& answer) { PostRawData(*this, EAccountRawPushMsg2, answer); }
 
 }  // namespace Veko::Account
