@@ -292,6 +292,7 @@ bool CDCPriceVolumeDetail::ChangeStock(const Veko::STKPTR& key)
 void CDCPriceVolumeDetail::OnMarketReinit(std::int32_t marketId)
 {
     if (marketId != stock.MarketID || stock.MarketID < 0) return;
+    ++marketReinits;
     Reload();
     Repaint();
 }

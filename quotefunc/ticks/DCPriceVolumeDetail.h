@@ -100,6 +100,8 @@ public:
     std::shared_ptr<Veko::BaseItemData> itemData;
     // How many rebuilds ran, so that the tests see a dropped or a doubled one.
     int rebuilds { 0 };
+    // How many re-initialisations of its own market it took.
+    int marketReinits { 0 };
 
 protected:
     std::int32_t NewParamEvent() const override { return PriceVolumeNewParamEvent; }

@@ -11,6 +11,7 @@
 #include "DetailWindowLive.h"
 #include "controls/CustomGrid.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "ticks/DCPriceVolumeDetail.h"
 #include "ticks/WPriceVolumeDetail.h"
@@ -146,6 +147,44 @@ TEST_F(PriceVolumeLive, APushedTradeAddsItsVolumeToTheLevelOfItsPrice)
     ASSERT_TRUE(WaitFor([&] {
         return copyQuote() && quote.Volume > before && LevelsVolume() == quote.Volume && LevelVolume(quote.Now) > 0;
     })) << "levels " << LevelsVolume() << ", quote volume " << quote.Volume << " (was " << before << ")";
+}
+
+TEST_F(PriceVolumeLive, AReinitialisedMarketAndAReconnectEachRebuildTheDistribution)
+{
+    ASSERT_TRUE(simulator.Tell("advance " + std::to_string(4 * 3600000 + 30 * 60000)));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(WaitFor([&] { return !display->levels.empty() && LevelsVolume() == QuoteVolume(); }))
+        << "levels " << LevelsVolume() << ", quote volume " << QuoteVolume();
+
+    // The server re-initialises the market, which queues it for a re-initialisation after a
+    // random delay of minutes; the data component's test instruction runs the queue now. The
+    // window learns it from 30007 alone (its market's set) and loads the distribution again.
+    const int beforeReinit = display->rebuilds;
+    ASSERT_TRUE(simulator.Tell("reinit"));
+    const auto instructions =
+        Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+    ASSERT_TRUE(instructions);
+    instructions->ReloadInstructs({});
+    ASSERT_TRUE(instructions->HasInstruct(L"TestMarketReinit"));
+    instructions->Execute(L"TestMarketReinit", { { L"MarketID", L"2000" }, { L"ReinitNow", L"true" } }, {});
+    ASSERT_TRUE(WaitFor([&] { return display->marketReinits > 0; })) << "30007 never reached the window";
+    EXPECT_EQ(display->marketReinits, 1);
+    EXPECT_GT(display->rebuilds, beforeReinit);
+    ASSERT_TRUE(WaitFor([&] { return !display->levels.empty() && LevelsVolume() == QuoteVolume(); }))
+        << "levels " << LevelsVolume() << ", quote volume " << QuoteVolume();
+
+    // The connection drops and the session comes back: again a rebuild, and the levels follow
+    // the trades pushed after it.
+    const int beforeDrop = display->rebuilds;
+    session->SetFlag(true);  // reconnects on its own, as the login component leaves it
+    ASSERT_TRUE(simulator.Tell("drop"));
+    ASSERT_TRUE(WaitFor([&] { return display->rebuilds > beforeDrop; })) << "no rebuild after the reconnect";
+    const double before = QuoteVolume();
+    ASSERT_TRUE(simulator.Tell("next au2702"));
+    ASSERT_TRUE(simulator.Tell("pump"));
+    ASSERT_TRUE(WaitFor([&] { return QuoteVolume() > before && LevelsVolume() == QuoteVolume(); }))
+        << "levels " << LevelsVolume() << ", quote volume " << QuoteVolume() << " (was " << before << ")";
 }
 
 }  // namespace pricevolumelivetest
