@@ -297,7 +297,11 @@ void CDCPriceVolumeDetail::OnMarketReinit(std::int32_t marketId)
     Repaint();
 }
 
-void CDCPriceVolumeDetail::OnSessionActive() { OnNewParam(); }
+void CDCPriceVolumeDetail::OnSessionActive()
+{
+    ++sessionReturns;
+    OnNewParam();
+}
 
 bool CDCPriceVolumeDetail::OnWindowMsg(std::int32_t code, std::int32_t value)
 {

@@ -102,6 +102,8 @@ public:
     int rebuilds { 0 };
     // How many re-initialisations of its own market it took.
     int marketReinits { 0 };
+    // How many times its quote session came back active.
+    int sessionReturns { 0 };
 
 protected:
     std::int32_t NewParamEvent() const override { return PriceVolumeNewParamEvent; }

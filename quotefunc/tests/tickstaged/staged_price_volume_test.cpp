@@ -179,12 +179,16 @@ TEST_F(PriceVolumeLive, AReinitialisedMarketAndAReconnectEachRebuildTheDistribut
     const int beforeDrop = display->rebuilds;
     session->SetFlag(true);  // reconnects on its own, as the login component leaves it
     ASSERT_TRUE(simulator.Tell("drop"));
-    ASSERT_TRUE(WaitFor([&] { return display->rebuilds > beforeDrop; })) << "no rebuild after the reconnect";
+    ASSERT_TRUE(WaitFor([&] { return display->sessionReturns > 0; })) << "the session's return never reached the window";
+    EXPECT_GT(display->rebuilds, beforeDrop);
     const double before = QuoteVolume();
     ASSERT_TRUE(simulator.Tell("next au2702"));
     ASSERT_TRUE(simulator.Tell("pump"));
     ASSERT_TRUE(WaitFor([&] { return QuoteVolume() > before && LevelsVolume() == QuoteVolume(); }))
         << "levels " << LevelsVolume() << ", quote volume " << QuoteVolume() << " (was " << before << ")";
+    // One reconnection, one return, one re-initialisation: nothing came twice.
+    EXPECT_EQ(display->sessionReturns, 1);
+    EXPECT_EQ(display->marketReinits, 1);
 }
 
 }  // namespace pricevolumelivetest
