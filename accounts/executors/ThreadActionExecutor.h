@@ -4,7 +4,9 @@
 //
 // Exit called on the executor's own thread does not return: OnAfterExit throws a private signal
 // that run() catches at its top, so the body unwinds (locks and destructors included) and the
-// thread ends. Exit from another thread clears the run flag and wakes the body instead.
+// thread ends. Exit from another thread clears the run flag and wakes the body instead. So the
+// body calls Exit only where an exception may pass: not inside noexcept code, and holding the
+// executor lock only through a scoped guard.
 //
 // Threads: Start and Cancel on the caller's thread, RunAction on the executor's. The run flag is
 // atomic; m_controlLock guards m_control and m_started. Cancel joins outside that lock. A running

@@ -114,6 +114,13 @@ private:
     Veko::Account::TradeActionMgr::ExecutorMaker m_previous { nullptr };
 };
 
+// The factory row's maker of a kind.
+template <class Kind>
+Veko::Account::TradeActionMgr::ExecutorHandle Make(const Json::Value& accountId, const Json::Value& record)
+{
+    return Veko::Account::TradeActionMgr::ExecutorHandle(new Kind(accountId, record));
+}
+
 // Marks, when the body unwinds, that it did.
 struct UnwindMark {
     explicit UnwindMark(std::atomic<bool>& mark) : mark(mark) {}
@@ -128,10 +135,6 @@ public:
     ExitingExecutor(const Json::Value& accountId, const Json::Value& record)
         : TradeActionExecutor(accountId, record), ThreadActionExecutor(accountId, record)
     {
-    }
-    static Veko::Account::TradeActionMgr::ExecutorHandle Make(const Json::Value& accountId, const Json::Value& record)
-    {
-        return Veko::Account::TradeActionMgr::ExecutorHandle(new ExitingExecutor(accountId, record));
     }
 
     std::atomic<bool> unwound { false };
@@ -156,10 +159,6 @@ public:
     WaitingExecutor(const Json::Value& accountId, const Json::Value& record)
         : TradeActionExecutor(accountId, record), ThreadActionExecutor(accountId, record)
     {
-    }
-    static Veko::Account::TradeActionMgr::ExecutorHandle Make(const Json::Value& accountId, const Json::Value& record)
-    {
-        return Veko::Account::TradeActionMgr::ExecutorHandle(new WaitingExecutor(accountId, record));
     }
 
     std::atomic<bool> unwound { false };

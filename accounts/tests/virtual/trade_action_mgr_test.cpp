@@ -21,10 +21,6 @@ using Veko::Account::TradeActionStatusMsg;
 class CountedKind : public Veko::Account::TradeActionExecutor {
 public:
     CountedKind(const Json::Value& accountId, const Json::Value& record) : TradeActionExecutor(accountId, record) {}
-    static TradeActionMgr::ExecutorHandle Make(const Json::Value& accountId, const Json::Value& record)
-    {
-        return TradeActionMgr::ExecutorHandle(new CountedKind(accountId, record));
-    }
     void Start() override { ++starts; }
     bool CanStart() override { return startable; }
 
@@ -104,7 +100,7 @@ TEST_F(VAccountTest, TheAccountReleasesItsExecutorsWhenItEnds)
 
 TEST_F(TradeActionAccountTest, EachActionGetsANewIdAndTheAccountsIdBeforeItStarts)
 {
-    FilledKind kind(L"InsertSmartOrder", &CountedKind::Make);
+    FilledKind kind(L"InsertSmartOrder", &executortest::Make<CountedKind>);
     const Json::Value data = Record({ { L"Volume", 1 } });
     const Json::Value first = Execute(L"InsertSmartOrder", data);
     const Json::Value second = Execute(L"InsertSmartOrder", data);
@@ -128,7 +124,7 @@ TEST_F(TradeActionAccountTest, EachActionGetsANewIdAndTheAccountsIdBeforeItStart
 
 TEST_F(TradeActionAccountTest, TypeNamesMatchTheirRowExactly)
 {
-    FilledKind kind(L"InsertComboOrder2", &CountedKind::Make);
+    FilledKind kind(L"InsertComboOrder2", &executortest::Make<CountedKind>);
     struct Case {
         Json::Value type;
         bool made;
@@ -144,14 +140,14 @@ TEST_F(TradeActionAccountTest, TypeNamesMatchTheirRowExactly)
             << c.type.toStyledString();
     EXPECT_EQ(account->TradeActions().ListTradeActions().size(), 1u);
 
-    FilledKind smart(L"InsertSmartOrder", &CountedKind::Make);
+    FilledKind smart(L"InsertSmartOrder", &executortest::Make<CountedKind>);
     EXPECT_EQ(Execute(L"insertsmartorder"), Json::Value(false));
     EXPECT_TRUE(Execute(L"InsertSmartOrder").isObject());
 }
 
 TEST_F(TradeActionAccountTest, ARefusedActionStaysListedAsInitAndPostsNothing)
 {
-    FilledKind kind(L"InsertComboOrder", &CountedKind::Make);
+    FilledKind kind(L"InsertComboOrder", &executortest::Make<CountedKind>);
     CountedKind::startable = false;
     EXPECT_EQ(Execute(L"InsertComboOrder"), Json::Value(false));
     EXPECT_EQ(CountedKind::starts, 0);
@@ -173,7 +169,7 @@ protected:
 
 TEST_F(ThreadActionAccountTest, AThreadKindThatExitsAtOnceReportsItsExitBeforeItsFinalStatus)
 {
-    FilledKind kind(L"InsertSmartOrder", &executortest::ExitingExecutor::Make);
+    FilledKind kind(L"InsertSmartOrder", &executortest::Make<executortest::ExitingExecutor>);
     const Json::Value id = Execute(L"InsertSmartOrder");
     ASSERT_TRUE(id.isObject());
     ASSERT_TRUE(centre->WaitFor(TradeActionStatusMsg, 2));
@@ -202,7 +198,7 @@ TEST_F(ThreadActionAccountTest, AThreadKindThatExitsAtOnceReportsItsExitBeforeIt
 
 TEST_F(ThreadActionAccountTest, CancelActionEndsAWaitingThreadBeforeItSaysItIsDone)
 {
-    FilledKind kind(L"InsertSmartOrder", &executortest::WaitingExecutor::Make);
+    FilledKind kind(L"InsertSmartOrder", &executortest::Make<executortest::WaitingExecutor>);
     const Json::Value id = Execute(L"InsertSmartOrder");
     ASSERT_TRUE(id.isObject());
     ASSERT_TRUE(executortest::StepUntil(*centre, TradeActionStatusMsg, 2));
