@@ -1,11 +1,62 @@
-// The registry of a virtual account's trade actions: filing, finding, listing, the empty
-// factory, and the release of every executor with the account.
+// The registry of a virtual account's trade actions: filing, finding, listing, the factory and
+// its rows, the release of every executor with the account, and thread executors run and
+// cancelled through the account.
+#include <cwctype>
+#include <thread>
+
+#include "../support/ExecutorKinds.h"
 #include "vaccount_fixture.h"
 
 namespace vaccounttest {
 namespace {
 
+using executortest::FilledKind;
+using executortest::WaitingCentre;
+using Veko::Account::TradeActionCancelDoneMsg;
+using Veko::Account::TradeActionExitMsg;
 using Veko::Account::TradeActionMgr;
+using Veko::Account::TradeActionStatusMsg;
+
+// A kind of no thread: counts its starts, and CanStart answers `startable`.
+class CountedKind : public Veko::Account::TradeActionExecutor {
+public:
+    CountedKind(const Json::Value& accountId, const Json::Value& record) : TradeActionExecutor(accountId, record) {}
+    void Start() override { ++starts; }
+    bool CanStart() override { return startable; }
+
+    static inline std::atomic<int> starts { 0 };
+    static inline std::atomic<bool> startable { true };
+};
+
+bool IsGuidText(const std::wstring& text)
+{
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen != (text[i] == L'-')) return false;
+        if (!hyphen && !(std::iswdigit(text[i]) || (text[i] >= L'a' && text[i] <= L'f'))) return false;
+    }
+    return true;
+}
+
+// The account over the local-data stage, with a centre that the executors' threads may post to.
+class TradeActionAccountTest : public VAccountTest {
+protected:
+    TradeActionAccountTest()
+    {
+        stage.container->RegisterService(NormalMsgCenterName, centre);
+        CountedKind::starts = 0;
+        CountedKind::startable = true;
+    }
+
+    Json::Value Execute(const wchar_t* type, const Json::Value& data = Record({ { L"Volume", 1 } }))
+    {
+        return account->ExecuteTradeAction(plan, Json::Value(type), data, Json::Value());
+    }
+
+    Json::Value plan { Record({ { L"Type", L"PlanID" }, { L"Identity", L"P1" } }) };
+    Handle<WaitingCentre> centre { new WaitingCentre };
+};
 
 TEST(TradeActionRegistry, FiledExecutorsAreFoundByIdAndListedUntilTheEnd)
 {
@@ -29,7 +80,7 @@ TEST(TradeActionRegistry, FiledExecutorsAreFoundByIdAndListedUntilTheEnd)
     EXPECT_EQ(registry.ListTradeActions().size(), 2u);
 }
 
-TEST(TradeActionRegistry, NoTypeMakesAnExecutorYet)
+TEST(TradeActionRegistry, ARowWithoutAKindMakesNoExecutor)
 {
     TradeActionMgr registry;
     for (const wchar_t* type : { L"InsertSmartOrder", L"InsertComboOrder", L"InsertSmartOrder2", L"InsertComboOrder2", L"x" })
@@ -45,6 +96,134 @@ TEST_F(VAccountTest, TheAccountReleasesItsExecutorsWhenItEnds)
     const int held = counted->GetRef();
     account = {};
     EXPECT_EQ(counted->GetRef(), held - 1);
+}
+
+TEST_F(TradeActionAccountTest, EachActionGetsANewIdAndTheAccountsIdBeforeItStarts)
+{
+    FilledKind kind(L"InsertSmartOrder", &executortest::Make<CountedKind>);
+    const Json::Value data = Record({ { L"Volume", 1 } });
+    const Json::Value first = Execute(L"InsertSmartOrder", data);
+    const Json::Value second = Execute(L"InsertSmartOrder", data);
+
+    for (const Json::Value& id : { first, second }) {
+        ASSERT_TRUE(id.isObject());
+        EXPECT_EQ(id.size(), 3u);
+        EXPECT_EQ(id[L"Type"], Json::Value(L"ActionID"));
+        EXPECT_EQ(id[L"Generator"], Json::Value(L"UUID"));
+        EXPECT_TRUE(IsGuidText(id[L"Identity"].asString())) << id[L"Identity"].asString();
+        const auto executor = account->TradeActions().FindTradeAction(id);
+        ASSERT_TRUE(executor);
+        EXPECT_EQ(executor->GetAccountID(), this->id);
+        EXPECT_EQ(executor->GetActionData(), Record({ { L"TradePlanID", plan }, { L"ActionData", data },
+                                                       { L"ActionStatus", L"Init" }, { L"ActionID", id } }));
+    }
+    EXPECT_NE(first[L"Identity"], second[L"Identity"]);
+    EXPECT_EQ(CountedKind::starts, 2);
+    EXPECT_EQ(account->GetTradeAction(plan, Json::Value()).size(), 2u);
+}
+
+TEST_F(TradeActionAccountTest, TypeNamesMatchTheirRowExactly)
+{
+    FilledKind kind(L"InsertComboOrder2", &executortest::Make<CountedKind>);
+    struct Case {
+        Json::Value type;
+        bool made;
+    };
+    const Case cases[] = {
+        { Json::Value(L"InsertComboOrder2"), true },   { Json::Value(L"insertcomboorder2"), false },
+        { Json::Value(L"InsertComboOrder2 "), false }, { Json::Value(L"InsertSmartOrder"), false },
+        { Json::Value(L"InsertComboOrder"), false },   { Json::Value(L"InsertSmartOrder2"), false },
+        { Json::Value(2), false },                      { Json::Value(), false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(account->ExecuteTradeAction(plan, c.type, Json::Value(), Json::Value()).isObject(), c.made)
+            << c.type.toStyledString();
+    EXPECT_EQ(account->TradeActions().ListTradeActions().size(), 1u);
+
+    FilledKind smart(L"InsertSmartOrder", &executortest::Make<CountedKind>);
+    EXPECT_EQ(Execute(L"insertsmartorder"), Json::Value(false));
+    EXPECT_TRUE(Execute(L"InsertSmartOrder").isObject());
+}
+
+TEST_F(TradeActionAccountTest, ARefusedActionStaysListedAsInitAndPostsNothing)
+{
+    FilledKind kind(L"InsertComboOrder", &executortest::Make<CountedKind>);
+    CountedKind::startable = false;
+    EXPECT_EQ(Execute(L"InsertComboOrder"), Json::Value(false));
+    EXPECT_EQ(CountedKind::starts, 0);
+
+    const Json::Value listed = account->GetTradeAction(plan, Json::Value());
+    ASSERT_EQ(listed.size(), 1u);
+    const auto executor = account->TradeActions().FindTradeAction(listed[0]);
+    ASSERT_TRUE(executor);
+    EXPECT_EQ(executor->GetActionData()[L"ActionStatus"], Json::Value(L"Init"));
+    EXPECT_TRUE(centre->All().empty());
+}
+
+// Runs with the virtual clock for the life of the test.
+class ThreadActionAccountTest : public TradeActionAccountTest {
+protected:
+    ThreadActionAccountTest() { platform::UseVirtualClock(true, 1000); }
+    ~ThreadActionAccountTest() override { platform::UseVirtualClock(false); }
+};
+
+TEST_F(ThreadActionAccountTest, AThreadKindThatExitsAtOnceReportsItsExitBeforeItsFinalStatus)
+{
+    FilledKind kind(L"InsertSmartOrder", &executortest::Make<executortest::ExitingExecutor>);
+    const Json::Value id = Execute(L"InsertSmartOrder");
+    ASSERT_TRUE(id.isObject());
+    ASSERT_TRUE(centre->WaitFor(TradeActionStatusMsg, 2));
+    auto* executor = dynamic_cast<executortest::ExitingExecutor*>(account->TradeActions().FindTradeAction(id).get());
+    ASSERT_NE(executor, nullptr);
+
+    const auto posted = centre->All();
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[0].body[L"ActionStatus"], Json::Value(L"Starting"));
+    EXPECT_EQ(posted[1].msgId, TradeActionExitMsg);
+    EXPECT_EQ(posted[1].body, Record({ { L"Status", L"OK" }, { L"TradePlanID", plan }, { L"ExitCode", 7 },
+                                       { L"Option", Record({ { L"Why", L"done" } }) } }));
+    EXPECT_EQ(posted[2].msgId, TradeActionStatusMsg);
+    EXPECT_EQ(posted[2].body, Record({ { L"AccountID", this->id }, { L"TradePlanID", plan }, { L"TradeActionID", id },
+                                       { L"ActionStatus", L"OK" } }));
+    EXPECT_EQ(executor->GetActionData()[L"ActionStatus"], Json::Value(L"OK"));
+
+    // The body unwound inside Exit and went no further; the code is recorded after the final status.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (executor->IsRunning() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_FALSE(executor->IsRunning());
+    EXPECT_EQ(executor->GetExitCode(), 7);
+    EXPECT_TRUE(executor->unwound);
+    EXPECT_FALSE(executor->ranOn);
+}
+
+TEST_F(ThreadActionAccountTest, CancelActionEndsAWaitingThreadBeforeItSaysItIsDone)
+{
+    FilledKind kind(L"InsertSmartOrder", &executortest::Make<executortest::WaitingExecutor>);
+    const Json::Value id = Execute(L"InsertSmartOrder");
+    ASSERT_TRUE(id.isObject());
+    ASSERT_TRUE(executortest::StepUntil(*centre, TradeActionStatusMsg, 2));
+    auto* executor = dynamic_cast<executortest::WaitingExecutor*>(account->TradeActions().FindTradeAction(id).get());
+    ASSERT_NE(executor, nullptr);
+
+    EXPECT_EQ(account->ExecuteTradeAction(plan, Json::Value(L"CancelAction"), id, Json::Value()), Json::Value(true));
+    EXPECT_FALSE(executor->IsRunning());
+    EXPECT_TRUE(executor->unwound);
+    EXPECT_FALSE(executor->ranOn);
+    const auto posted = centre->All();
+    ASSERT_GE(posted.size(), 4u);
+    const std::size_t n = posted.size();
+    EXPECT_EQ(posted[n - 3].msgId, TradeActionExitMsg);
+    EXPECT_EQ(posted[n - 3].body[L"Status"], Json::Value(L"Abort"));
+    EXPECT_EQ(posted[n - 3].body[L"ExitCode"], Json::Value(-3));
+    EXPECT_EQ(posted[n - 2].msgId, TradeActionStatusMsg);
+    EXPECT_EQ(posted[n - 2].body[L"ActionStatus"], Json::Value(L"Abort"));
+    EXPECT_EQ(posted[n - 1].msgId, TradeActionCancelDoneMsg);
+    EXPECT_EQ(posted[n - 1].body, Record({ { L"AccountID", this->id }, { L"TradePlanID", plan }, { L"TradeActionID", id } }));
+
+    // Cancelled again, the ended executor waits for nothing and says so once more.
+    EXPECT_EQ(account->ExecuteTradeAction(plan, Json::Value(L"CancelAction"), id, Json::Value()), Json::Value(true));
+    EXPECT_EQ(centre->Bodies(TradeActionCancelDoneMsg).size(), 2u);
+    EXPECT_EQ(centre->Bodies(TradeActionExitMsg).size(), 1u);
 }
 
 }  // namespace

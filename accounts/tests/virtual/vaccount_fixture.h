@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "storage_fixture.h"
+#include "executors/StrategyOrderExecutor.h"
 #include "virtual/account/BaseVirtualAccount.h"
 #include "virtual/account/VirtualAccountMessages.h"
 

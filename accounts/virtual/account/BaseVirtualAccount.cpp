@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "executors/StrategyOrderExecutor.h"
 #include "common/TradePlanID.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/MsgCenterAccess.h"

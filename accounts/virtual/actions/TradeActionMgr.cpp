@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "sdk/util/ModuleInfo.h"
+
 namespace Veko::Account {
 
 TradeActionMgr::~TradeActionMgr()
@@ -10,10 +12,41 @@ TradeActionMgr::~TradeActionMgr()
     m_actions.clear();
 }
 
+std::array<TradeActionMgr::ExecutorKind, TradeActionMgr::ExecutorKindCount>& TradeActionMgr::ExecutorKinds()
+{
+    static std::array<ExecutorKind, ExecutorKindCount> kinds { {
+        { L"InsertSmartOrder", nullptr },
+        { L"InsertComboOrder", nullptr },
+        { L"InsertSmartOrder2", nullptr },
+        { L"InsertComboOrder2", nullptr },
+    } };
+    return kinds;
+}
+
+Json::Value TradeActionMgr::NewActionID()
+{
+    Json::Value id(Json::objectValue);
+    id[L"Type"] = L"ActionID";
+    id[L"Generator"] = L"UUID";
+    id[L"Identity"] = CreateGuidString();
+    return id;
+}
+
 TradeActionMgr::ExecutorHandle TradeActionMgr::CreateTradeAction(const Json::Value& type, const Json::Value& record)
 {
-    (void)type, (void)record;
-    return {};
+    if (!record.isObject() && !record.isNull()) return {};
+    ExecutorMaker make = nullptr;
+    for (const ExecutorKind& kind : ExecutorKinds()) {
+        if (type != Json::Value(kind.name)) continue;
+        make = kind.make;
+        break;
+    }
+    if (!make) return {};
+    Json::Value copy = record;
+    copy[L"ActionID"] = NewActionID();
+    ExecutorHandle executor = make(m_owner ? m_owner->GetAccountID() : Json::Value(), copy);
+    Register(executor);
+    return executor;
 }
 
 void TradeActionMgr::Register(ExecutorHandle executor)

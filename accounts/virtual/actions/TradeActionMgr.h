@@ -5,6 +5,8 @@
 // copies the handles out, so callers work on executors without the registry's lock.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <map>
 #include <set>
 
@@ -12,13 +14,26 @@
 #include "sdk/core/Handle.h"
 #include "sdk/core/RecMutex.h"
 #include "sdk/json/value.h"
-#include "virtual/actions/TradeActionExecutor.h"
+#include "executors/TradeActionExecutor.h"
 
 namespace Veko::Account {
 
 class TradeActionMgr {
 public:
     using ExecutorHandle = Utility::Handle<TradeActionExecutor>;
+    // Makes one kind of executor for the account id and the record (which carries its ActionID).
+    using ExecutorMaker = ExecutorHandle (*)(const Json::Value& accountId, const Json::Value& record);
+    // The four action types, in the order they are compared; a row without a maker makes nothing.
+    struct ExecutorKind {
+        const wchar_t* name;
+        std::atomic<ExecutorMaker> make;
+    };
+    static constexpr std::size_t ExecutorKindCount = 4;
+    // Filled once by the executor families before any account runs an action (tests fill one for
+    // their own kind and put the old maker back).
+    static std::array<ExecutorKind, ExecutorKindCount>& ExecutorKinds();
+    // A new {"Type": "ActionID", "Generator": "UUID", "Identity": a new GUID text}.
+    static Json::Value NewActionID();
 
     TradeActionMgr() = default;
     virtual ~TradeActionMgr();
@@ -28,8 +43,9 @@ public:
     void SetOwner(Interface::VirtualAccountI* owner) { m_owner = owner; }
     Interface::VirtualAccountI* GetOwner() const { return m_owner; }
 
-    // The executor of the type, filed under a new ActionID; empty (and nothing filed) for a type
-    // no executor kind answers. No kind is part of the component yet, so every type gives empty.
+    // The executor of the type (compared exactly with the kinds' names), made with the owner's
+    // account id and a copy of the record under a new ActionID, and filed before anyone starts
+    // it; empty, and nothing filed, for a type no filled kind answers.
     ExecutorHandle CreateTradeAction(const Json::Value& type, const Json::Value& record);
     // Files the executor under its ActionID, replacing an executor filed under an equal id.
     void Register(ExecutorHandle executor);

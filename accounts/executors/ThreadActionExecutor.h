@@ -1,0 +1,59 @@
+// ThreadActionExecutor: an executor that runs its action on one thread of its own. RunAction is
+// the body; it reads IsActionRunning to learn that it is to stop and sleeps in Wait, which the
+// wake-up event (manual reset, a platform event, so time-outs follow the layer's clock) ends early.
+//
+// Exit called on the executor's own thread does not return: OnAfterExit throws a private signal
+// that run() catches at its top, so the body unwinds (locks and destructors included) and the
+// thread ends. Exit from another thread clears the run flag and wakes the body instead. So the
+// body calls Exit only where an exception may pass: not inside noexcept code, and holding the
+// executor lock only through a scoped guard.
+//
+// Threads: Start and Cancel on the caller's thread, RunAction on the executor's. The run flag is
+// atomic; m_controlLock guards m_control and m_started. Cancel joins outside that lock. A running
+// thread keeps its executor alive (the thread holds a reference).
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "executors/TradeActionExecutor.h"
+#include "sdk/core/Thread.h"
+#include "sdk/matrix/CEventT.h"
+
+namespace Veko::Account {
+
+class ThreadActionExecutor : public virtual TradeActionExecutor, public virtual Utility::Thread {
+public:
+    ThreadActionExecutor(Json::Value accountId, Json::Value record);
+    ~ThreadActionExecutor() override;
+
+    // Sets the run flag and starts the thread; a thread that cannot be made raises the thread
+    // class's system-call exception and leaves the flag cleared. A second Start does nothing.
+    void Start() override;
+    // Clears the run flag, wakes the body and waits for the thread to end (not on the executor's
+    // own thread), then posts the cancel-done message.
+    void Cancel(const Json::Value& option) override;
+    void OnAfterExit(const std::wstring& status, std::int32_t exitCode, const Json::Value& option) override;
+
+    // Waits on the wake-up event for at most `milliseconds` (INFINITE: without limit); true, and
+    // the event reset, when it was set.
+    bool Wait(unsigned int milliseconds);
+    bool IsActionRunning() const { return m_actionRunning; }
+    // Whether the calling thread is the executor's own.
+    bool OnOwnThread();
+
+protected:
+    virtual void RunAction() = 0;
+
+private:
+    void run() final;
+
+    Matrix::CEventT<1> m_wakeUp;
+    std::atomic<bool> m_actionRunning { false };
+    std::mutex m_controlLock;
+    bool m_started { false };
+    Utility::ThreadControl m_control;
+    std::atomic<unsigned int> m_threadId { 0 };
+};
+
+}  // namespace Veko::Account

@@ -1,0 +1,100 @@
+#include "executors/TradeActionExecutor.h"
+
+#include <mutex>
+#include <utility>
+
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/VirtualAccountMgrI.h"
+#include "virtual/account/BaseVirtualAccount.h"
+#include "virtual/localdata/StepFields.h"
+
+namespace Veko::Account {
+
+TradeActionExecutor::TradeActionExecutor(Json::Value accountId, Json::Value record)
+    : m_accountId(std::move(accountId)), m_record(std::move(record))
+{
+}
+
+void TradeActionExecutor::OnBeforeExit(const std::wstring&, std::int32_t, const Json::Value&) {}
+
+void TradeActionExecutor::OnAfterExit(const std::wstring&, std::int32_t, const Json::Value&) {}
+
+Json::Value TradeActionExecutor::GetActionData()
+{
+    std::lock_guard guard(m_lock);
+    return m_record;
+}
+
+Json::Value TradeActionExecutor::GetActionRecordData()
+{
+    std::lock_guard guard(m_lock);
+    return MemberOf(m_record, L"ActionData");
+}
+
+Json::Value TradeActionExecutor::GetActionID()
+{
+    std::lock_guard guard(m_lock);
+    return MemberOf(m_record, L"ActionID");
+}
+
+bool TradeActionExecutor::Lock()
+{
+    m_lock.lock();
+    return true;
+}
+
+void TradeActionExecutor::Unlock()
+{
+    m_lock.unlock();
+}
+
+void TradeActionExecutor::SetActionStatus(const std::wstring& status, const Json::Value& tradeInfo)
+{
+    Json::Value body(Json::objectValue);
+    {
+        std::lock_guard guard(m_lock);
+        // A record that is some other JSON kind keeps its shape; the message still goes out.
+        if (m_record.isObject() || m_record.isNull()) m_record[L"ActionStatus"] = status;
+        body[L"TradePlanID"] = MemberOf(m_record, L"TradePlanID");
+        body[L"TradeActionID"] = MemberOf(m_record, L"ActionID");
+    }
+    body[L"AccountID"] = m_accountId;
+    body[L"ActionStatus"] = status;
+    if (!tradeInfo.isNull()) body[L"TradeInfo"] = tradeInfo;
+    PostJsonMsgMove(TradeActionStatusMsg, std::move(body));
+}
+
+void TradeActionExecutor::Exit(const std::wstring& status, std::int32_t exitCode, const Json::Value& option)
+{
+    OnBeforeExit(status, exitCode, option);
+    Json::Value body(Json::objectValue);
+    body[L"Status"] = status;
+    body[L"TradePlanID"] = MemberOf(GetActionData(), L"TradePlanID");
+    body[L"ExitCode"] = exitCode;
+    body[L"Option"] = option;
+    PostJsonMsgMove(TradeActionExitMsg, std::move(body));
+    SetActionStatus(status, Json::Value());
+    m_exitCode = exitCode;
+    OnAfterExit(status, exitCode, option);
+}
+
+void TradeActionExecutor::Cancel(const Json::Value&)
+{
+    const Json::Value record = GetActionData();
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = m_accountId;
+    body[L"TradePlanID"] = MemberOf(record, L"TradePlanID");
+    body[L"TradeActionID"] = MemberOf(record, L"ActionID");
+    PostJsonMsgMove(TradeActionCancelDoneMsg, std::move(body));
+}
+
+Utility::Handle<BaseVirtualAccount> TradeActionExecutor::GetVirtualAccount()
+{
+    const auto manager = Kernel::GetNamedService<Interface::VirtualAccountMgrI, L"VirtualAccountMgr">();
+    if (!manager) return {};
+    const auto account = manager->GetVirtualAccount(m_accountId);
+    return Utility::Handle<BaseVirtualAccount>(dynamic_cast<BaseVirtualAccount*>(account.get()));
+}
+
+}  // namespace Veko::Account

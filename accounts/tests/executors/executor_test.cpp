@@ -1,0 +1,238 @@
+// What every trade-action executor shares: the status and exit messages, the exit hooks, the
+// wake-up event, cancelling a thread executor before it ran, twice and from its own thread,
+// and the way to the owning virtual account.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "../support/ExecutorKinds.h"
+#include "../support/LocalDataStage.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/VirtualAccountMgrI.h"
+#include "virtual/account/BaseVirtualAccount.h"
+
+namespace executortest {
+namespace {
+
+using Veko::Account::TradeActionCancelDoneMsg;
+using Veko::Account::TradeActionExitMsg;
+using Veko::Account::TradeActionStatusMsg;
+
+Json::Value Object(std::initializer_list<std::pair<const wchar_t*, Json::Value>> members)
+{
+    Json::Value object(Json::objectValue);
+    for (const auto& [name, value] : members) object[name] = value;
+    return object;
+}
+
+Json::Value AccountID() { return Object({ { L"Type", L"VAccountID" }, { L"Generator", L"UUID" }, { L"Identity", L"V1" } }); }
+Json::Value ActionID() { return Object({ { L"Type", L"ActionID" }, { L"Generator", L"UUID" }, { L"Identity", L"a1" } }); }
+Json::Value Record()
+{
+    return Object({ { L"TradePlanID", L"P1" }, { L"ActionData", Object({ { L"k", 1 } }) },
+                    { L"ActionStatus", L"Init" }, { L"ActionID", ActionID() } });
+}
+
+// An executor of no thread; its exit hooks note how many messages had gone out and the exit
+// code they saw.
+class PlainExecutor : public Veko::Account::TradeActionExecutor {
+public:
+    PlainExecutor(Json::Value record, WaitingCentre& centre) : TradeActionExecutor(AccountID(), std::move(record)), m_centre(centre) {}
+    void Start() override {}
+    void OnBeforeExit(const std::wstring&, std::int32_t, const Json::Value&) override
+    {
+        postedBefore = m_centre.All().size();
+        codeBefore = GetExitCode();
+    }
+    void OnAfterExit(const std::wstring&, std::int32_t, const Json::Value&) override
+    {
+        postedAfter = m_centre.All().size();
+        codeAfter = GetExitCode();
+    }
+
+    std::size_t postedBefore { 99 };
+    std::size_t postedAfter { 99 };
+    std::int32_t codeBefore { 99 };
+    std::int32_t codeAfter { 99 };
+
+private:
+    WaitingCentre& m_centre;
+};
+
+class ExecutorTest : public ::testing::Test {
+protected:
+    ExecutorTest()
+    {
+        stage.container->RegisterService(NormalMsgCenterName, centre);
+        platform::UseVirtualClock(true, 1000);
+    }
+    ~ExecutorTest() override { platform::UseVirtualClock(false); }
+
+    componenttest::ServiceRegistryStage stage;
+    Handle<WaitingCentre> centre { new WaitingCentre };
+};
+
+TEST_F(ExecutorTest, StatusMessagesCarryTheRecordsIdsAndATradeInfoOnlyWhenOneIsGiven)
+{
+    struct Case {
+        const char* name;
+        Json::Value record;
+        Json::Value planId;
+        Json::Value actionId;
+    };
+    const Case cases[] = {
+        { "full record", Record(), Json::Value(L"P1"), ActionID() },
+        { "no ids", Object({ { L"ActionStatus", L"Init" } }), Json::Value(), Json::Value() },
+        { "null record", Json::Value(), Json::Value(), Json::Value() },
+        { "record that is no object", Json::Value(Json::arrayValue), Json::Value(), Json::Value() },
+    };
+    for (const Case& c : cases) {
+        centre->Clear();
+        Handle<PlainExecutor> executor(new PlainExecutor(c.record, *centre));
+        executor->SetActionStatus(L"OrderInserting", Object({ { L"1", L"x" } }));
+        executor->SetActionStatus(L"OrderCanceled", Json::Value());
+
+        const auto bodies = centre->Bodies(TradeActionStatusMsg);
+        ASSERT_EQ(bodies.size(), 2u) << c.name;
+        EXPECT_EQ(bodies[0], Object({ { L"AccountID", AccountID() }, { L"TradePlanID", c.planId },
+                                      { L"TradeActionID", c.actionId }, { L"ActionStatus", L"OrderInserting" },
+                                      { L"TradeInfo", Object({ { L"1", L"x" } }) } }))
+            << c.name;
+        EXPECT_EQ(bodies[1], Object({ { L"AccountID", AccountID() }, { L"TradePlanID", c.planId },
+                                      { L"TradeActionID", c.actionId }, { L"ActionStatus", L"OrderCanceled" } }))
+            << c.name;
+        if (c.record.isArray()) EXPECT_EQ(executor->GetActionData(), c.record) << c.name;
+        else EXPECT_EQ(executor->GetActionData()[L"ActionStatus"], Json::Value(L"OrderCanceled")) << c.name;
+    }
+}
+
+TEST_F(ExecutorTest, ExitPostsTheExitThenTheFinalStatusBetweenItsHooks)
+{
+    Handle<PlainExecutor> executor(new PlainExecutor(Record(), *centre));
+    EXPECT_EQ(executor->GetActionRecordData(), Object({ { L"k", 1 } }));
+    executor->Exit(L"Rejected", -5, Object({ { L"R", 1 } }));
+
+    EXPECT_EQ(executor->postedBefore, 0u);
+    EXPECT_EQ(executor->codeBefore, 0);
+    EXPECT_EQ(executor->postedAfter, 2u);
+    EXPECT_EQ(executor->codeAfter, -5);
+    const auto posted = centre->All();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].msgId, TradeActionExitMsg);
+    EXPECT_EQ(posted[0].body, Object({ { L"Status", L"Rejected" }, { L"TradePlanID", L"P1" }, { L"ExitCode", -5 },
+                                       { L"Option", Object({ { L"R", 1 } }) } }));
+    EXPECT_EQ(posted[1].msgId, TradeActionStatusMsg);
+    EXPECT_EQ(posted[1].body[L"ActionStatus"], Json::Value(L"Rejected"));
+    EXPECT_FALSE(posted[1].body.isMember(L"TradeInfo"));
+
+    // The base Cancel reads the record, not the option.
+    executor->Cancel(Json::Value(L"ignored"));
+    EXPECT_EQ(centre->Bodies(TradeActionCancelDoneMsg),
+              std::vector<Json::Value>({ Object({ { L"AccountID", AccountID() }, { L"TradePlanID", L"P1" },
+                                                  { L"TradeActionID", ActionID() } }) }));
+}
+
+TEST_F(ExecutorTest, WaitZeroAnswersAtOnceAndResetsTheEvent)
+{
+    Handle<WaitingExecutor> executor(new WaitingExecutor(AccountID(), Record()));
+    EXPECT_FALSE(executor->Wait(0));
+    // A Cancel before Start waits for no thread; it sets the event and says it is done, each time.
+    executor->Cancel(Json::Value());
+    EXPECT_TRUE(executor->Wait(0));
+    EXPECT_FALSE(executor->Wait(0));
+    executor->Cancel(Json::Value());
+    EXPECT_EQ(centre->Bodies(TradeActionCancelDoneMsg).size(), 2u);
+    EXPECT_FALSE(executor->IsActionRunning());
+    EXPECT_FALSE(executor->IsRunning());
+}
+
+TEST_F(ExecutorTest, ACancelOnTheExecutorsOwnThreadDoesNotWaitForItself)
+{
+    Handle<WaitingExecutor> executor(new WaitingExecutor(AccountID(), Record()));
+    WaitingExecutor* const raw = executor.get();
+    // As a handler the centre calls on the posting thread: the executor cancels itself.
+    centre->onPost = [raw](std::uint32_t msgId, const Json::Value& body) {
+        if (msgId == TradeActionStatusMsg && body[L"ActionStatus"] == Json::Value(L"Starting"))
+            raw->Cancel(Json::Value(L"own"));
+    };
+    executor->Start();
+    ASSERT_TRUE(centre->WaitFor(TradeActionStatusMsg, 2));
+    centre->onPost = nullptr;
+    // Done at once on its own thread, so the cancel-done comes before the exit there.
+    const auto posted = centre->All();
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[0].body[L"ActionStatus"], Json::Value(L"Starting"));
+    EXPECT_EQ(posted[1].msgId, TradeActionCancelDoneMsg);
+    EXPECT_EQ(posted[2].body, Object({ { L"Status", L"Abort" }, { L"TradePlanID", L"P1" }, { L"ExitCode", -3 },
+                                       { L"Option", Json::Value() } }));
+    EXPECT_EQ(posted[3].body[L"ActionStatus"], Json::Value(L"Abort"));
+
+    // Another thread's Cancel joins the ended thread once; a second joins nothing.
+    executor->Cancel(Json::Value());
+    EXPECT_FALSE(executor->IsRunning());
+    EXPECT_TRUE(executor->unwound);
+    EXPECT_FALSE(executor->ranOn);
+    executor->Cancel(Json::Value());
+    EXPECT_EQ(centre->Bodies(TradeActionCancelDoneMsg).size(), 3u);
+    EXPECT_EQ(executor->GetExitCode(), -3);
+}
+
+TEST_F(ExecutorTest, WaitFollowsTheLayersClockAndCancelWakesIt)
+{
+    Handle<WaitingExecutor> executor(new WaitingExecutor(AccountID(), Record()));
+    executor->Start();
+    ASSERT_TRUE(centre->WaitFor(TradeActionStatusMsg, 1));
+    // Steps of the virtual clock end its waits by time-out, one status each.
+    ASSERT_TRUE(StepUntil(*centre, TradeActionStatusMsg, 3));
+    const auto waiting = centre->Bodies(TradeActionStatusMsg);
+    EXPECT_EQ(waiting[1], Object({ { L"AccountID", AccountID() }, { L"TradePlanID", L"P1" }, { L"TradeActionID", ActionID() },
+                                   { L"ActionStatus", L"Waiting" }, { L"TradeInfo", Object({ { L"Woken", false } }) } }));
+    EXPECT_TRUE(executor->IsActionRunning());
+
+    executor->Cancel(Json::Value());
+    // Cancel came back only after the thread ended, its exit and final status before the cancel-done.
+    EXPECT_FALSE(executor->IsRunning());
+    EXPECT_TRUE(executor->unwound);
+    const auto posted = centre->All();
+    ASSERT_GE(posted.size(), 3u);
+    EXPECT_EQ(posted[posted.size() - 3].msgId, TradeActionExitMsg);
+    EXPECT_EQ(posted[posted.size() - 3].body[L"Status"], Json::Value(L"Abort"));
+    EXPECT_EQ(posted[posted.size() - 2].body[L"ActionStatus"], Json::Value(L"Abort"));
+    EXPECT_EQ(posted.back().msgId, TradeActionCancelDoneMsg);
+}
+
+// A manager that hands out the accounts the test files.
+class AccountMgrFake : public Veko::Kernel::ServiceInterface, public Veko::Interface::VirtualAccountMgrI {
+public:
+    AccountMgrFake() : ServiceInterface(L"Veko.Platform.Service.VirtualAccountMgr", 1) {}
+    void DeleteVirtualAccount(const Json::Value&) override {}
+    Handle<Veko::Interface::VirtualAccountI> GetVirtualAccount(const Json::Value& id) override
+    {
+        return id == AccountID() ? account : Handle<Veko::Interface::VirtualAccountI>();
+    }
+    std::set<Json::Value> GetVirtualAccountIDs() override { return {}; }
+    Handle<Veko::Interface::VirtualAccountI> CreateVirtualAccount(const Json::Value&) override { return {}; }
+
+    Handle<Veko::Interface::VirtualAccountI> account;
+};
+
+TEST_F(ExecutorTest, TheVirtualAccountIsTheManagersBaseAccountUnderTheId)
+{
+    Handle<PlainExecutor> executor(new PlainExecutor(Record(), *centre));
+    EXPECT_FALSE(executor->GetVirtualAccount()) << "no manager";
+
+    Handle<AccountMgrFake> manager(new AccountMgrFake);
+    stage.Add(manager);
+    EXPECT_FALSE(executor->GetVirtualAccount()) << "no account";
+    manager->account = new accounttest::LocalDataOwner(AccountID());
+    EXPECT_FALSE(executor->GetVirtualAccount()) << "an account of another kind";
+    Handle<Veko::Account::BaseVirtualAccount> base(new Veko::Account::BaseVirtualAccount);
+    manager->account = base;
+    EXPECT_EQ(executor->GetVirtualAccount().get(), base.get());
+    stage.Remove(manager);
+}
+
+}  // namespace
+}  // namespace executortest
