@@ -2,8 +2,11 @@
 // answer arrays they are filed in, the sorted buffers, the average prices, and the trace texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entity/books/AveragePrices.h"
@@ -158,6 +161,69 @@ TEST(SortedBookTest, RecordsAppendedUnsortedAreSortedByTheNextSearch)
     wrong.Insert(entry);
     EXPECT_EQ(other.Count(), 0u);
     EXPECT_EQ(wrong.Find(u""), -1);
+}
+
+TEST(SortedBookTest, ManyInsertionsInScrambledOrderKeepDuplicatesInTheirOrderOfArrival)
+{
+    OrderBuffer orders;
+    // 3000 insertions of 1000 numbers, each number three times, in a scrambled order.
+    constexpr int Numbers = 1000;
+    std::vector<std::wstring> expected;
+    std::map<std::wstring, int> firstArrival;
+    for (int i = 0; i < 3 * Numbers; ++i) {
+        const std::wstring number = L"N" + std::to_wstring(std::int64_t(i) * 7919 % Numbers);
+        orders.Add(number.c_str(), i);
+        expected.push_back(number);
+        firstArrival.emplace(number, i);
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(orders.Numbers(), expected);
+    for (std::size_t i = 1; i < orders.buffer.Count(); ++i) {
+        const OrderEntry& before = *orders.book.EntryAt(i - 1);
+        const OrderEntry& after = *orders.book.EntryAt(i);
+        if (CompareBookText(before.orderNo, after.orderNo) == 0) {
+            ASSERT_LT(before.index, after.index) << i;
+        }
+    }
+    for (const auto& [number, first] : firstArrival) {
+        OrderEntry key {};
+        CopyBookText(key.orderNo, number);
+        const long at = orders.book.Find(key.orderNo);
+        ASSERT_GE(at, 0) << number;
+        // A look-up finds the one of the three that came first.
+        EXPECT_EQ(orders.book.EntryAt(std::size_t(at))->index, first) << number;
+    }
+    EXPECT_EQ(orders.book.Find(u"N1000"), -1);
+    EXPECT_EQ(orders.book.Find(u"M"), -1);
+    EXPECT_EQ(orders.book.Find(u"O"), -1);
+}
+
+TEST(SortedBookTest, AnEmptiedBookFindsNothingAndRecordsAppendedAfterInsertionsSortBehindTheirEquals)
+{
+    OrderBuffer orders;
+    for (const wchar_t* n : { L"b", L"a", L"c" }) orders.Add(n, 1);
+    orders.buffer.Clear();
+    EXPECT_EQ(orders.book.Find(u"a"), -1);
+    EXPECT_EQ(orders.book.Find(u"b"), -1);
+
+    orders.Add(L"b", 1);
+    orders.Add(L"d", 2);
+    for (const auto& [number, index] : { std::pair { L"b", 3 }, std::pair { L"a", 4 } }) {
+        Json::Value record(Json::objectValue);
+        record[L"65"] = number;
+        const OrderEntry entry = ParseOrderRecord(record, index);
+        orders.buffer.Append(&entry);
+    }
+    const long b = orders.book.Find(u"b");
+    ASSERT_EQ(b, 1);
+    EXPECT_EQ(orders.book.EntryAt(1)->index, 1);
+    EXPECT_EQ(orders.book.EntryAt(2)->index, 3);
+    EXPECT_EQ(orders.Numbers(), (std::vector<std::wstring> { L"a", L"b", L"b", L"d" }));
+    EXPECT_EQ(orders.book.Find(u"c"), -1);
+    // Insertions after the sort land among the sorted records.
+    orders.Add(L"c", 5);
+    EXPECT_EQ(orders.Numbers(), (std::vector<std::wstring> { L"a", L"b", L"b", L"c", L"d" }));
+    EXPECT_EQ(orders.book.Find(u"c"), 3);
 }
 
 // Orders and trades as a 6019 and a 6013 answer give them.
