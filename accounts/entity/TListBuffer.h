@@ -43,7 +43,8 @@ public:
     void* At(std::size_t index) { return index < m_count ? Slot(m_slots[index]) : nullptr; }
     const void* At(std::size_t index) const { return index < m_count ? Slot(m_slots[index]) : nullptr; }
     // The records in the order of `positions` (a permutation of 0 .. count - 1), written so into
-    // the block; false, and nothing changed, for anything else or when no second block fits.
+    // the block (without room for a second block, only the slots take the order); false, and
+    // nothing changed, for anything that is not such a permutation.
     bool Reorder(const std::vector<std::size_t>& positions);
     // Count 0, records zeroed, sorted flag cleared; the block and record size stay.
     void Clear();
