@@ -4,7 +4,9 @@
 //   is a book that clears its sorted flag at every change, so the next look-up sorts it again.
 //   Targets: under 200 us a push, at least 10x the reference.
 // - UpdateAveragePrices after an order and a trade answer of 10,000 orders and 50,000 trades,
-//   against a plain copy of the same records. Target: under 50 ms.
+//   against a plain copy of the same records. Target: under 50 ms. Each round works on a fresh
+//   copy of the order answer (the prices it writes would make the next round skip every
+//   order); BM_UpdateAveragePrices counts the copy, BM_UpdateAveragePricesAlone leaves it out.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -176,6 +178,22 @@ void BM_UpdateAveragePrices(benchmark::State& state)
     }
 }
 
+void BM_UpdateAveragePricesAlone(benchmark::State& state)
+{
+    const Json::Value& orders = OrderAnswer();
+    const Json::Value& trades = TradeAnswer();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Json::Value copy = orders;
+        state.ResumeTiming();
+        Veko::Account::UpdateAveragePrices(copy, trades, nullptr);
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        copy = Json::Value();
+        state.ResumeTiming();
+    }
+}
+
 void BM_PlainCopyReference(benchmark::State& state)
 {
     const Json::Value& orders = OrderAnswer();
@@ -195,4 +213,5 @@ BENCHMARK(BM_OrderPushResortingReference)->Unit(benchmark::kMicrosecond)->Iterat
 BENCHMARK(BM_TradePush)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 BENCHMARK(BM_TradePushResortingReference)->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK(BM_UpdateAveragePrices)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_UpdateAveragePricesAlone)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlainCopyReference)->Unit(benchmark::kMillisecond)->Iterations(10);

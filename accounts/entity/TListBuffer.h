@@ -2,10 +2,16 @@
 // records). A record is bytes of the buffer's record size; the sorted flag belongs to whoever
 // sorts the records for a binary search.
 //
+// A record's position is its place in the array; its bytes stay where they were copied in, and a
+// table of 4-byte slots maps positions to them. So an insertion at a position moves slots, not
+// records (a trade book of 50,000 records of 3 KB would otherwise move up to 150 MB a trade),
+// and only Reorder rewrites the block, in the order it is given.
+//
 // Threads: none of its own; its owner guards it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Veko::Account {
@@ -28,16 +34,18 @@ public:
     // Zeroes `out` (one record) and copies record `index` into it when there is one; `out`, or
     // null for a negative index or no output.
     void* Get(long index, void* out) const;
-    // Copies one record in at `position` (at most the count), moving the later ones up, growing
-    // as Append does; a null record changes nothing. The count after. The sorted flag is kept:
-    // the caller chooses a position that keeps its order.
+    // Copies one record in at `position` (at most the count), the later ones moving up one
+    // position, growing as Append does; a null record changes nothing. The count after. The
+    // sorted flag is kept: the caller chooses a position that keeps its order.
     std::size_t Insert(std::size_t position, const void* record);
-    // Record `index` in place; null past the count.
-    void* At(std::size_t index) { return index < m_count ? m_block.data() + index * m_recordSize : nullptr; }
-    const void* At(std::size_t index) const
-    {
-        return index < m_count ? m_block.data() + index * m_recordSize : nullptr;
-    }
+    // Record `index` in place; null past the count. Valid until the next Append, Insert,
+    // Reorder, Grow or SetUp.
+    void* At(std::size_t index) { return index < m_count ? Slot(m_slots[index]) : nullptr; }
+    const void* At(std::size_t index) const { return index < m_count ? Slot(m_slots[index]) : nullptr; }
+    // The records in the order of `positions` (a permutation of 0 .. count - 1), written so into
+    // the block (without room for a second block, only the slots take the order); false, and
+    // nothing changed, for anything that is not such a permutation.
+    bool Reorder(const std::vector<std::size_t>& positions);
     // Count 0, records zeroed, sorted flag cleared; the block and record size stay.
     void Clear();
 
@@ -48,7 +56,15 @@ public:
     bool sorted { false };
 
 private:
+    unsigned char* Slot(std::uint32_t slot) { return m_block.data() + std::size_t(slot) * m_recordSize; }
+    const unsigned char* Slot(std::uint32_t slot) const { return m_block.data() + std::size_t(slot) * m_recordSize; }
+    // Room for one more record, growing by the growth step; false when none can be had.
+    bool MakeRoom();
+
     std::vector<unsigned char> m_block;
+    // m_slots[position] is the record's place in the block; records are copied in at the count,
+    // so the places in use are always 0 .. count - 1.
+    std::vector<std::uint32_t> m_slots;
     std::size_t m_recordSize { DefaultRecordSize };
     std::size_t m_count { 0 };
     std::size_t m_growth { DefaultGrowth };

@@ -1,8 +1,8 @@
 #include "entity/books/AveragePrices.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/codec.h"
@@ -14,30 +14,82 @@ namespace {
 constexpr std::size_t ListTextLimit = 127;
 constexpr double PriceEpsilon = 1e-12;
 
-// Keys compare by UTF-16 code unit, as the books do.
-std::u16string ListText(const Json::Value& record, const wchar_t* field)
+// A key of the lists: the text's first 127 UTF-16 units, so keys compare by UTF-16 code unit as
+// the books do. Into `units`, whose storage is kept from call to call.
+void ListText(std::u16string& units, const std::wstring& text)
 {
-    std::u16string units = platform::WideToUtf16(FieldText(record, field));
+    units.clear();
+    for (const wchar_t c : text) {
+        if (units.size() >= ListTextLimit) break;
+        if (std::uint32_t(c) < 0x10000)
+            units += char16_t(c);
+        else
+            units += platform::WideToUtf16(std::wstring_view(&c, 1));
+    }
     if (units.size() > ListTextLimit) units.resize(ListTextLimit);
-    return units;
 }
 
-struct TradeLine {
-    std::u16string orderNo;
-    std::u16string contract;
-    char direction { 0 };
-    std::int64_t volume { 0 };
-    double price { 0 };
-};
-
 struct OrderLine {
-    std::u16string orderNo;
-    std::u16string contract;
+    std::uint32_t contract { 0 };
     char direction { 0 };
     double price { 0 };
     Json::ArrayIndex position { 0 };
     std::int64_t volume { 0 };
     double amount { 0 };
+};
+
+// Keys of the lists and a number for each, in a table of open addressing sized for `keys`
+// keys: a look-up per trade stays within two small arrays instead of chasing a node per entry.
+class KeyTable {
+public:
+    explicit KeyTable(std::size_t keys)
+    {
+        std::size_t size = 16;
+        while (size < 2 * keys) size *= 2;
+        m_slots.assign(size, Slot {});
+        m_keys.reserve(keys);
+    }
+    // The number of the key: that of its first Add, or `value` for a new key.
+    std::uint32_t Add(const std::u16string& key, std::uint32_t value)
+    {
+        const std::uint32_t hash = KeyHash(key);
+        Slot& slot = m_slots[Probe(key, hash)];
+        if (slot.key == 0) {
+            m_keys.push_back(key);
+            slot = { hash, std::uint32_t(m_keys.size()), value };
+        }
+        return slot.value;
+    }
+    // The number of the key, or -1.
+    long Find(const std::u16string& key) const
+    {
+        const Slot& slot = m_slots[Probe(key, KeyHash(key))];
+        return slot.key == 0 ? -1 : long(slot.value);
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash { 0 };
+        std::uint32_t key { 0 };  // the key's place in m_keys + 1; 0 for a free slot
+        std::uint32_t value { 0 };
+    };
+    static std::uint32_t KeyHash(std::u16string_view key)
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char16_t unit : key) hash = (hash ^ unit) * 1099511628211ull;
+        return std::uint32_t(hash ^ (hash >> 32));
+    }
+    // The key's slot, or the free slot where it would go.
+    std::size_t Probe(const std::u16string& key, std::uint32_t hash) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const Slot& slot = m_slots[at];
+            if (slot.key == 0 || (slot.hash == hash && m_keys[slot.key - 1] == key)) return at;
+        }
+    }
+    std::vector<Slot> m_slots;
+    std::vector<std::u16string> m_keys;
 };
 
 // A product that overflows counts as nothing, like any other non-finite number.
@@ -54,35 +106,37 @@ void UpdateAveragePrices(Json::Value& orderCache, const Json::Value& tradeDetail
     if (!orderCache.isArray() || orderCache.empty() || !tradeDetailCache.isArray() || tradeDetailCache.empty())
         return;
 
-    std::vector<TradeLine> trades;
-    trades.reserve(tradeDetailCache.size());
-    for (Json::ArrayIndex i = 1; i < tradeDetailCache.size(); ++i) {
-        const Json::Value& r = tradeDetailCache[i];
-        trades.push_back({ ListText(r, L"65"), ListText(r, L"63"), FieldChar(r, L"112"), FieldInt64(r, L"113"),
-                           FieldReal(r, L"114") });
-    }
+    // A walk over the orders and the trades, both sorted by order number, gives each trade to
+    // the first order of its number; a table of the first order of each number does the same
+    // in one pass over the trades, counting them in their order in the cache. Contracts are
+    // numbered in a table of their own; a trade's contract that no order has matches none.
+    const Json::Value& cachedOrders = orderCache;
     std::vector<OrderLine> orders;
-    orders.reserve(orderCache.size());
-    for (Json::ArrayIndex i = 1; i < orderCache.size(); ++i) {
-        const Json::Value& r = orderCache[i];
-        orders.push_back({ ListText(r, L"65"), ListText(r, L"63"), FieldChar(r, L"112"), FieldReal(r, L"114"), i });
+    orders.reserve(cachedOrders.size());
+    KeyTable numbers(cachedOrders.size());
+    KeyTable contracts(cachedOrders.size());
+    std::u16string units;
+    for (Json::ArrayIndex i = 1; i < cachedOrders.size(); ++i) {
+        const Json::Value& r = cachedOrders[i];
+        ListText(units, FieldText(r, L"65"));
+        numbers.Add(units, std::uint32_t(orders.size()));
+        ListText(units, FieldText(r, L"63"));
+        const std::uint32_t contract = contracts.Add(units, std::uint32_t(orders.size()));
+        orders.push_back({ contract, FieldChar(r, L"112"), FieldReal(r, L"114"), i });
     }
-    const auto byOrder = [](const auto& a, const auto& b) { return a.orderNo < b.orderNo; };
-    std::stable_sort(trades.begin(), trades.end(), byOrder);
-    std::stable_sort(orders.begin(), orders.end(), byOrder);
 
-    for (std::size_t o = 0, t = 0; o < orders.size() && t < trades.size();) {
-        OrderLine& order = orders[o];
-        const TradeLine& trade = trades[t];
-        if (order.orderNo == trade.orderNo) {
-            if (trade.direction == order.direction) order.volume += trade.volume;
-            if (trade.contract == order.contract) order.amount += Product(trade.volume, trade.price);
-            ++t;
-        } else if (order.orderNo < trade.orderNo) {
-            ++o;
-        } else {
-            ++t;
-        }
+    for (Json::ArrayIndex i = 1; i < tradeDetailCache.size(); ++i) {
+        const Json::Value& trade = tradeDetailCache[i];
+        ListText(units, FieldText(trade, L"65"));
+        const long found = numbers.Find(units);
+        if (found < 0) continue;
+        OrderLine& order = orders[std::size_t(found)];
+        // Only orders without a price get one.
+        if (std::fabs(order.price) >= PriceEpsilon) continue;
+        const std::int64_t volume = FieldInt64(trade, L"113");
+        if (FieldChar(trade, L"112") == order.direction) order.volume += volume;
+        ListText(units, FieldText(trade, L"63"));
+        if (contracts.Find(units) == long(order.contract)) order.amount += Product(volume, FieldReal(trade, L"114"));
     }
 
     for (const OrderLine& order : orders) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/codec.h"
 #include "sdk/util/CodePage.h"
@@ -10,12 +11,6 @@
 namespace Veko::Account {
 
 namespace {
-
-const Json::Value& Member(const Json::Value& record, const wchar_t* field)
-{
-    static const Json::Value none;
-    return record.isObject() && record.isMember(field) ? record[field] : none;
-}
 
 void CopyField(char16_t (&destination)[BookTextUnits], const Json::Value& record, const wchar_t* field)
 {
@@ -26,8 +21,10 @@ void CopyField(char16_t (&destination)[BookTextUnits], const Json::Value& record
 
 std::wstring FieldText(const Json::Value& record, const wchar_t* field)
 {
-    const Json::Value& value = Member(record, field);
-    return value.isString() ? value.asString() : std::wstring();
+    // One look-up; a text value decodes straight into the copy.
+    if (!record.isObject()) return std::wstring();
+    const Json::Value* value = record.find(field, field + std::wcslen(field));
+    return value && value->isString() ? value->asString() : std::wstring();
 }
 
 char FieldChar(const Json::Value& record, const wchar_t* field)

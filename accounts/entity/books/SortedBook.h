@@ -1,12 +1,13 @@
 // A book kept in key order inside a TListBuffer of fixed-size records: an insertion goes to its
-// place, so a push never re-sorts the book. A buffer whose sorted flag is clear (records added by
-// TListBuffer::Append) is sorted once, stably, by the next search.
+// place, so a push never re-sorts the book, and the buffer moves 4-byte slots for it, not
+// records. A buffer whose sorted flag is clear (records added by TListBuffer::Append) is sorted
+// once, stably, by the next search.
 //
 // Threads: none of its own; the caller holds the owner's lock (even a search may sort).
 #pragma once
 
 #include <algorithm>
-#include <cstring>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     long Find(const char16_t* key)
     {
         if (m_buffer.RecordSize() != sizeof(Entry) || m_buffer.Count() == 0) return -1;
-        Sort();
+        if (!Sort()) return LinearFind(key);
         const std::size_t at = LowerBound(key);
         if (at < m_buffer.Count() && CompareBookText(EntryAt(at)->*Key, key) == 0) return long(at);
         return -1;
@@ -33,7 +34,8 @@ public:
     std::size_t Insert(const Entry& entry)
     {
         if (m_buffer.RecordSize() != sizeof(Entry)) return m_buffer.Count();
-        Sort();
+        // Without memory to sort, the record goes last and searches walk the book.
+        if (!Sort()) return m_buffer.Append(&entry);
         std::size_t at = LowerBound(entry.*Key);
         while (at < m_buffer.Count() && CompareBookText(EntryAt(at)->*Key, entry.*Key) == 0) ++at;
         m_buffer.Insert(at, &entry);
@@ -54,19 +56,30 @@ private:
         }
         return low;
     }
-    void Sort()
+    long LinearFind(const char16_t* key)
     {
-        if (m_buffer.sorted) return;
+        for (std::size_t i = 0; i < m_buffer.Count(); ++i)
+            if (CompareBookText(EntryAt(i)->*Key, key) == 0) return long(i);
+        return -1;
+    }
+    // False when the order could not be had (no memory for it).
+    bool Sort()
+    {
+        if (m_buffer.sorted) return true;
         const std::size_t count = m_buffer.Count();
-        std::vector<std::size_t> order(count);
+        std::vector<std::size_t> order;
+        try {
+            order.resize(count);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         std::iota(order.begin(), order.end(), std::size_t(0));
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return CompareBookText(EntryAt(a)->*Key, EntryAt(b)->*Key) < 0;
         });
-        std::vector<Entry> copy(count);
-        for (std::size_t i = 0; i < count; ++i) std::memcpy(&copy[i], EntryAt(order[i]), sizeof(Entry));
-        for (std::size_t i = 0; i < count; ++i) std::memcpy(EntryAt(i), &copy[i], sizeof(Entry));
+        if (!m_buffer.Reorder(order)) return false;
         m_buffer.sorted = true;
+        return true;
     }
 
     TListBuffer& m_buffer;

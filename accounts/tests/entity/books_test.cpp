@@ -2,8 +2,11 @@
 // answer arrays they are filed in, the sorted buffers, the average prices, and the trace texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entity/books/AveragePrices.h"
@@ -160,6 +163,69 @@ TEST(SortedBookTest, RecordsAppendedUnsortedAreSortedByTheNextSearch)
     EXPECT_EQ(wrong.Find(u""), -1);
 }
 
+TEST(SortedBookTest, ManyInsertionsInScrambledOrderKeepDuplicatesInTheirOrderOfArrival)
+{
+    OrderBuffer orders;
+    // 3000 insertions of 1000 numbers, each number three times, in a scrambled order.
+    constexpr int Numbers = 1000;
+    std::vector<std::wstring> expected;
+    std::map<std::wstring, int> firstArrival;
+    for (int i = 0; i < 3 * Numbers; ++i) {
+        const std::wstring number = L"N" + std::to_wstring(std::int64_t(i) * 7919 % Numbers);
+        orders.Add(number.c_str(), i);
+        expected.push_back(number);
+        firstArrival.emplace(number, i);
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(orders.Numbers(), expected);
+    for (std::size_t i = 1; i < orders.buffer.Count(); ++i) {
+        const OrderEntry& before = *orders.book.EntryAt(i - 1);
+        const OrderEntry& after = *orders.book.EntryAt(i);
+        if (CompareBookText(before.orderNo, after.orderNo) == 0) {
+            ASSERT_LT(before.index, after.index) << i;
+        }
+    }
+    for (const auto& [number, first] : firstArrival) {
+        OrderEntry key {};
+        CopyBookText(key.orderNo, number);
+        const long at = orders.book.Find(key.orderNo);
+        ASSERT_GE(at, 0) << number;
+        // A look-up finds the one of the three that came first.
+        EXPECT_EQ(orders.book.EntryAt(std::size_t(at))->index, first) << number;
+    }
+    EXPECT_EQ(orders.book.Find(u"N1000"), -1);
+    EXPECT_EQ(orders.book.Find(u"M"), -1);
+    EXPECT_EQ(orders.book.Find(u"O"), -1);
+}
+
+TEST(SortedBookTest, AnEmptiedBookFindsNothingAndRecordsAppendedAfterInsertionsSortBehindTheirEquals)
+{
+    OrderBuffer orders;
+    for (const wchar_t* n : { L"b", L"a", L"c" }) orders.Add(n, 1);
+    orders.buffer.Clear();
+    EXPECT_EQ(orders.book.Find(u"a"), -1);
+    EXPECT_EQ(orders.book.Find(u"b"), -1);
+
+    orders.Add(L"b", 1);
+    orders.Add(L"d", 2);
+    for (const auto& [number, index] : { std::pair { L"b", 3 }, std::pair { L"a", 4 } }) {
+        Json::Value record(Json::objectValue);
+        record[L"65"] = number;
+        const OrderEntry entry = ParseOrderRecord(record, index);
+        orders.buffer.Append(&entry);
+    }
+    const long b = orders.book.Find(u"b");
+    ASSERT_EQ(b, 1);
+    EXPECT_EQ(orders.book.EntryAt(1)->index, 1);
+    EXPECT_EQ(orders.book.EntryAt(2)->index, 3);
+    EXPECT_EQ(orders.Numbers(), (std::vector<std::wstring> { L"a", L"b", L"b", L"d" }));
+    EXPECT_EQ(orders.book.Find(u"c"), -1);
+    // Insertions after the sort land among the sorted records.
+    orders.Add(L"c", 5);
+    EXPECT_EQ(orders.Numbers(), (std::vector<std::wstring> { L"a", L"b", L"b", L"c", L"d" }));
+    EXPECT_EQ(orders.book.Find(u"c"), 3);
+}
+
 // Orders and trades as a 6019 and a 6013 answer give them.
 Json::Value Answer(int function, const wchar_t* records)
 {
@@ -214,6 +280,83 @@ TEST(AveragePricesTest, TwoTradesOfTheOrdersDirectionGiveTheirWeightedPrice)
     Json::Value copy = untouched;
     UpdateAveragePrices(copy, Json::Value(Json::arrayValue), nullptr);
     EXPECT_EQ(copy, untouched);
+}
+
+TEST(AveragePricesTest, TradesGoToTheFirstOrderOfTheirNumberAndKeysCompareByTheirFirst127Units)
+{
+    const std::wstring longNumber(127, L'7');
+    const std::wstring longContract(127, L'c');
+    Json::Value orders = Answer(6019, LR"([
+        {"65": "A", "63": "rb", "112": "0"},
+        {"65": "A", "63": "rb", "112": "0"},
+        {"65": "P", "63": "rb", "112": "0", "114": "5"},
+        {"65": "P", "63": "rb", "112": "0"},
+        {"63": "rb", "112": "0"}])");
+    Json::Value order(Json::objectValue);
+    order[L"65"] = longNumber + L"x";
+    order[L"63"] = longContract + L"x";
+    order[L"112"] = L"1";
+    orders.append(order);
+    Json::Value trades = Answer(6013, LR"([
+        {"65": "A", "63": "rb", "112": "0", "113": "2", "114": "10"},
+        {"65": "P", "63": "rb", "112": "0", "113": "2", "114": "10"},
+        {"63": "rb", "112": "0", "113": "1", "114": "3"}])");
+    // Numbers and contracts that differ only after their 127th unit are the same.
+    Json::Value trade(Json::objectValue);
+    trade[L"65"] = longNumber + L"y";
+    trade[L"63"] = longContract + L"y";
+    trade[L"112"] = L"1";
+    trade[L"113"] = L"4";
+    trade[L"114"] = L"2.5";
+    trades.append(trade);
+    UpdateAveragePrices(orders, trades, nullptr);
+    EXPECT_EQ(orders[1u][L"114"], Json::Value(L"10"));
+    // The second "A" and the second "P" get nothing: their trades went to the first of them,
+    // and the first "P" keeps its own price.
+    EXPECT_EQ(orders[2u][L"114"], Json::Value(L"-"));
+    EXPECT_EQ(orders[3u][L"114"], Json::Value(L"5"));
+    EXPECT_EQ(orders[4u][L"114"], Json::Value(L"-"));
+    // An order without number takes the trades without number.
+    EXPECT_EQ(orders[5u][L"114"], Json::Value(L"3"));
+    EXPECT_EQ(orders[6u][L"114"], Json::Value(L"2.5"));
+}
+
+TEST(AveragePricesTest, EachOfThousandsOfOrdersGetsTheAverageOfItsOwnTrades)
+{
+    constexpr int Orders = 3000;
+    Json::Value orders(Json::arrayValue), trades(Json::arrayValue);
+    orders.append(Json::Value(Json::objectValue));
+    trades.append(Json::Value(Json::objectValue));
+    for (int i = 0; i < Orders; ++i) {
+        Json::Value order(Json::objectValue);
+        order[L"65"] = std::to_wstring(i * 7);
+        order[L"63"] = L"c" + std::to_wstring(i % 13);
+        order[L"112"] = L"0";
+        orders.append(order);
+    }
+    // Order i has i % 4 trades, at prices i and i + 2: its average is i, or i + 1 with two or more.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < Orders; ++i) {
+            if (i % 4 <= round) continue;
+            Json::Value trade(Json::objectValue);
+            trade[L"65"] = std::to_wstring(i * 7);
+            trade[L"63"] = L"c" + std::to_wstring(i % 13);
+            trade[L"112"] = L"0";
+            trade[L"113"] = L"1";
+            trade[L"114"] = std::to_wstring(round == 0 ? i : i + 2);
+            trades.append(trade);
+        }
+    }
+    UpdateAveragePrices(orders, trades, nullptr);
+    for (int i = 0; i < Orders; ++i) {
+        const std::wstring price = FieldText(orders[Json::ArrayIndex(i + 1)], L"114");
+        const int count = i % 4;
+        std::wstring expected = L"-";
+        if (count == 1) expected = GeneralNumberText(i);
+        if (count == 2) expected = GeneralNumberText(i + 1);
+        if (count == 3) expected = GeneralNumberText((i + 2.0 * (i + 2)) / 3);
+        ASSERT_EQ(price, expected) << i;
+    }
 }
 
 TEST(AveragePricesTest, SummedFillsSetTheVolumeThePriceAndTheStatus)
