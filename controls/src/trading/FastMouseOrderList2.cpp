@@ -276,7 +276,9 @@ void CFastMouseOrderList2::UpdataDrawData()
     CaculateFivePriceVol();
     CaculatePricePoint(m_priceTick);
     if (!m_list->m_hWnd) return;
-    m_list->SetItemCount(static_cast<int>(m_prices.size()), FALSE);
+    // The layout (and the scroll bar with it) changes only with the number of rows.
+    const int rows = static_cast<int>(m_prices.size());
+    if (!m_list->Core() || m_list->Core()->rowCount != rows) m_list->SetItemCount(rows, FALSE);
     if (m_recentrePending) {
         SetNewPriceHCentre();
         if (m_dyn.Now != 0) m_recentrePending = false;

@@ -1,6 +1,7 @@
 // The order ladder's cells: the summary row's totals and ratio bar, the price rows' tags,
 // volumes and prices, the order preview in the hovered row and the dragged tag's image.
 #include <algorithm>
+#include <string>
 
 #include "controls/FastMouseOrderList2.h"
 #include "lists/ListViewCore.h"
@@ -30,7 +31,16 @@ void Text(HDC dc, const std::wstring& text, RECT r, UINT align, COLORREF colour,
     if (font) ::SelectObject(dc, oldFont);
 }
 
-std::wstring Number(std::int64_t value) { return platform::FormatW(L"%I64d", value); }
+std::wstring Number(std::int64_t value) { return std::to_wstring(value); }
+
+// "%.<decimals>lf", made once per decimals count.
+const wchar_t* PriceFormat(int decimals)
+{
+    static std::wstring formats[11];
+    std::wstring& format = formats[decimals];
+    if (format.empty()) format = platform::FormatW(L"%%.%dlf", decimals);
+    return format.c_str();
+}
 
 }  // namespace
 
@@ -100,8 +110,7 @@ void CFastMouseOrderList2::DrawPriceCell(HDC dc, int row, int column, RECT& cell
     case 2: {
         const int rate = m_item && m_item->PriceRate > 0 ? m_item->PriceRate : 1;
         const int decimals = m_item ? std::clamp(m_item->Deci, 0, 10) : 2;
-        const std::wstring format = platform::FormatW(L"%%.%dlf", decimals);
-        const std::wstring text = platform::FormatW(format.c_str(), static_cast<double>(price) / rate);
+        const std::wstring text = platform::FormatW(PriceFormat(decimals), static_cast<double>(price) / rate);
         const COLORREF colour = price > m_dyn.LastClear ? RiseColour : AskColour;
         Text(dc, text, cell, DT_CENTER, colour, price == m_dyn.Now ? font : nullptr);
         break;
