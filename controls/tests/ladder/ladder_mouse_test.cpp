@@ -8,6 +8,7 @@
 #include "controls/CustomScrollBar.h"
 #include "ladder_fixture.h"
 #include "lists/ListViewCore.h"
+#include "lists/OwerDrawListEdit.h"
 #include "platform/afx/afxctrls.h"
 
 namespace laddertest {
@@ -75,6 +76,34 @@ TEST_F(LadderMouse, ADoubleClickOnAVolumeCellAsksForAnOrderAtItsPrice)
     DoubleClickAt(SummaryCell(3), 20, RowMiddle);
     DoubleClickAt(Cell(2, 3499), 20, RowMiddle);
     DoubleClickAt(Cell(3, 3498), 20, 1);
+    EXPECT_TRUE(Requests().empty());
+}
+
+// The list view's editor takes the press that it makes for itself; the user's next release
+// ends it.
+TEST_F(LadderMouse, ADoubleClickOnATagsLabelOpensItsVolumeForEditing)
+{
+    const RECT sell = Cell(0, 3510);
+    DoubleClickAt(sell, Width(sell) / 2 + 10, 10);
+    ASSERT_TRUE(List().IsEditing());
+    wchar_t text[16] {};
+    List().Editor()->GetWindowText(text, 16);
+    EXPECT_STREQ(text, L"5");
+    RECT editor {};
+    ::GetWindowRect(List().Editor()->m_hWnd, &editor);
+    EXPECT_EQ(editor.right - editor.left, Width(sell) - 16);  // past the icon
+    Up(sell, Width(sell) / 2 + 10, 10);
+    List().EndCellEdit();
+    Tick(1000);
+    const RECT buy = Cell(4, 3495);
+    DoubleClickAt(buy, 20, 10);
+    ASSERT_TRUE(List().IsEditing());
+    List().Editor()->GetWindowText(text, 16);
+    EXPECT_STREQ(text, L"4");
+    ::GetWindowRect(List().Editor()->m_hWnd, &editor);
+    EXPECT_EQ(editor.right - editor.left, Width(buy) - 16);  // short of the icon
+    Up(buy, 20, 10);
+    List().EndCellEdit();
     EXPECT_TRUE(Requests().empty());
 }
 
