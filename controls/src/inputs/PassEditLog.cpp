@@ -11,14 +11,14 @@ namespace {
 constexpr int kSystemLog = 1000;
 constexpr unsigned char kWarningLevel = 40;
 
+}  // namespace
+
 void Warn(const wchar_t* className, const std::wstring& text)
 {
     const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
     if (!log) return;
     log->WriteLog(kSystemLog, kWarningLevel, 0, className, text, L"");
 }
-
-}  // namespace
 
 void LogTextTooLong(const wchar_t* className, unsigned maxBytes)
 {

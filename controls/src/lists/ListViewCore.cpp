@@ -142,19 +142,18 @@ void ListViewCore::PaintRows(int width)
                     FillWith(body.dc, { band.first.left, y, band.first.right, y + h }, band.second);
                 }
             }
+            // The marked columns' frames go down once a row, under every cell's drawing.
+            if (!cellFrameMode && !coloured[1].columns.empty())
+                for (const auto& [column, frame] : coloured[2].titles) {
+                    (void)column;
+                    FrameWith(body.dc, { frame.first.left, y - 1, frame.first.right + 1, y + h }, frame.second);
+                }
             int x = client.left - hOffset;
             for (int c = 0; c < widths.GetSize(); ++c) {
                 const int w = widths[c];
                 RECT cell { x, y, x + w, y + h };
                 if (x < width && x + w >= 0) {
-                    if (cellFrameMode) {
-                        FrameWith(body.dc, { x, y - 1, x + w + 1, y + h }, cellFrameColor);
-                    } else if (!coloured[1].columns.empty()) {
-                        for (const auto& [column, frame] : coloured[2].titles) {
-                            (void)column;
-                            FrameWith(body.dc, { frame.first.left, y - 1, frame.first.right + 1, y + h }, frame.second);
-                        }
-                    }
+                    if (cellFrameMode) FrameWith(body.dc, { x, y - 1, x + w + 1, y + h }, cellFrameColor);
                     if (cellHook) cellHook(body.dc, c == 0, static_cast<UINT>(r), static_cast<UINT>(c), cell, owner);
                 }
                 x += w;

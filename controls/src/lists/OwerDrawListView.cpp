@@ -91,6 +91,7 @@ LRESULT COwerDrawListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_LBUTTONDOWN: Press('L', x, y); break;
     case WM_LBUTTONUP:
+        NoteHover(x, y);
         Release('L', x, y);
         PostCode(1003);
         break;
@@ -104,6 +105,7 @@ LRESULT COwerDrawListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         break;
     case WM_LBUTTONDBLCLK:
         if (m_core && m_core->SelectRowAt(x, y) >= 0) {
+            NotePress(x, y);
             Notify(NM_DBLCLK);
             PostCode(1004);
         }
@@ -435,6 +437,7 @@ void COwerDrawListView::Press(char button, int x, int y)
     if (m_bOwnerDrawData) {
         PostCode(0);
         if (button == 'L' && Valid(cell)) {
+            NotePress(x, y);
             PressInteractiveCell(m_click, m_pfnCellMouse, m_core->body.dc, x, y, cell, m_core->CellRect(cell.x, cell.y),
                                  m_pUserData);
             m_nowDown = cell;
@@ -489,11 +492,22 @@ void COwerDrawListView::Move(int x, int y)
     }
     if (!m_core) return;
     NoteMove(m_rest, x, y);
-    const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
-    if (cell.x != m_lastCell.x || cell.y != m_lastCell.y) {
-        m_lastCell = cell;
-        PostCode(5);
-    }
+    const POINT was = m_lastCell;
+    NoteHover(x, y);
+    if (m_lastCell.x != was.x || m_lastCell.y != was.y) PostCode(5);
+}
+
+void COwerDrawListView::NoteHover(int x, int y)
+{
+    if (!m_core) return;
+    m_lastCell = AsPoint(m_core->CellFromPoint(x, y));
+    m_hoverOffset = m_core->hitOffset;
+}
+
+void COwerDrawListView::NotePress(int x, int y)
+{
+    m_pressedCell = AsPoint(m_core->CellFromPoint(x, y));
+    m_pressedOffset = m_core->hitOffset;
 }
 
 void COwerDrawListView::Leave()

@@ -82,6 +82,15 @@ public:
     int FirstRowHeight() const;
     int GetRowStart() const;
 
+    // The mouse as the order ladder reads it: the cell of the last left press or double-click
+    // and the point inside it; the cell under the cursor (column -2 beside the columns, row -1
+    // outside the rows) and the point inside it, kept through a release; the mouse over the view.
+    POINT PressedCell() const { return m_pressedCell; }
+    POINT PressedOffset() const { return m_pressedOffset; }
+    POINT HoveredCell() const { return m_lastCell; }
+    POINT HoveredOffset() const { return m_hoverOffset; }
+    bool IsMouseInside() const { return m_tracking; }
+
     ListViewCore* Core() const { return m_core.get(); }
     CCustomScrollBar* VerticalBar() const { return m_vBar.get(); }
     CCustomScrollBar* HorizontalBar() const { return m_hBar.get(); }
@@ -118,6 +127,8 @@ private:
     void Release(char button, int x, int y);
     void Move(int x, int y);
     void Leave();
+    void NoteHover(int x, int y);
+    void NotePress(int x, int y);
     void RestCheck();
     void Wheel(int delta);
     void Scroll(bool vertical, int code, int position);
@@ -138,6 +149,9 @@ private:
     POINT m_nowDown { -1, -1 };
     int m_lastHead { -1 };
     POINT m_lastCell { -1, -1 };
+    POINT m_hoverOffset {};
+    POINT m_pressedCell { -1, -1 };
+    POINT m_pressedOffset {};
     DWORD m_sortFlag { 0xFFFF };
     COLORREF m_fixedColor { 0x555555 };
     OwnerDrawRest m_rest;
