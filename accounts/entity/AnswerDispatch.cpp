@@ -211,8 +211,7 @@ void BaseEntityAccount::RefreshAll(Utility::Handle<RefreshThread> thread)
 {
     for (const int function : { 6019, 6013, 6014, 6012 }) {
         if (thread && thread->StopRequested()) return;
-        bool answered = false;
-        blockTable.SendAndWait([&] { return tradeApi.SendRequest(Json::Value(), function); }, answered);
+        SendBlocking(function);
     }
 }
 
