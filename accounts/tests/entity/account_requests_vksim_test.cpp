@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "../../../sdk/tests/files/TempFolder.h"
 #include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
+#include "entity/billing/BillingHandOff.h"
 #include "online_account_support.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
@@ -65,6 +67,39 @@ public:
         Veko::Matrix::CAutoLock guard(refreshThreadLock);
         return refreshThread && refreshThread->IsRunning();
     }
+};
+
+// The billing module as the accounts see it: what they hand over, in order.
+class RecordingBilling : public BillingSinkI {
+public:
+    void AddRecord(const Json::Value& record, Handle<Veko::Interface::EntityAccountI> account) override
+    {
+        std::lock_guard guard(m_lock);
+        m_records.push_back(record);
+        m_accounts.push_back(account);
+    }
+    std::vector<Json::Value> Records()
+    {
+        std::lock_guard guard(m_lock);
+        return m_records;
+    }
+    std::vector<std::wstring> Functions()
+    {
+        std::vector<std::wstring> functions;
+        for (const Json::Value& record : Records()) functions.push_back(record[0u][L"3"].asString());
+        return functions;
+    }
+    void Clear()
+    {
+        std::lock_guard guard(m_lock);
+        m_records.clear();
+        m_accounts.clear();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Json::Value> m_records;
+    std::vector<Handle<Veko::Interface::EntityAccountI>> m_accounts;
 };
 
 class AccountRequestsVksimTest : public ::testing::Test {
@@ -263,7 +298,7 @@ TEST_F(AccountRequestsVksimTest, AnInsertedOrderIsAnsweredPushedFilledAndBookedO
     const Json::Value trades = account->GetTradeDetails(Json::Value(), Json::Value());
     ASSERT_EQ(orders.size(), 2u);
     ASSERT_EQ(trades.size(), 2u);
-    EXPECT_EQ(orders[1u][L"113"], Json::Value(L"2"));
+    EXPECT_EQ(orders[1u][L"113"], Json::Value(L"2")) << orders.toFastString();
     EXPECT_EQ(trades[1u][L"66"], book[L"trades"][0u][L"66"]);
     EXPECT_NEAR(WStringToDouble(orders[1u][L"114"].asString()),
                 WStringToDouble(book[L"trades"][0u][L"114"].asString()), 1e-6);
@@ -294,6 +329,19 @@ TEST_F(AccountRequestsVksimTest, ACancellationCarriesExactlyTheBookFieldsAndEnds
         << logged[0].toStyledString();
     EXPECT_FALSE(OrderWhen(number, [](const Json::Value& o) { return o[L"156"] == Json::Value(L"5"); }).isNull());
     EXPECT_EQ(SimBook()[L"orders"][0u][L"156"], Json::Value(L"5"));
+    // Nothing stays frozen: the fund and position answers say so.
+    account->SendBlocking(6012);
+    account->SendBlocking(6014);
+    const auto fund = WaitAnswers(6012, 1, false);
+    ASSERT_EQ(fund.size(), 1u);
+    const Json::Value& funds = fund[0][L"RawContent"];
+    ASSERT_GT(funds.size(), 1u);
+    EXPECT_EQ(_wtof(funds[1u][L"94"].asString().c_str()), 0.0) << funds.toFastString();
+    EXPECT_EQ(_wtof(funds[1u][L"100"].asString().c_str()), 0.0);
+    const auto positions = WaitAnswers(6014, 1, false);
+    ASSERT_EQ(positions.size(), 1u);
+    const Json::Value& held = positions[0][L"RawContent"];
+    for (Json::ArrayIndex i = 1; i < held.size(); ++i) EXPECT_EQ(_wtoi(held[i][L"145"].asString().c_str()), 0);
 }
 
 // After every sequence of the table, and a blocking full refresh, the account agrees with the
@@ -349,6 +397,50 @@ TEST_F(AccountRequestsVksimTest, SequencesOfTheOrderRoadLeaveTheAccountAsTheSimu
     }
 }
 
+TEST_F(AccountRequestsVksimTest, ABilledAccountHandsItsInsertionsAnswersAndTradesToTheBillingModule)
+{
+    // No module: nothing happens, the order goes its way.
+    account->billingEnabled = true;
+    EXPECT_FALSE(GetBillingModule());
+    account->InsertOrder(Order(L"1"), Json::Value());
+    ASSERT_EQ(WaitAnswers(56006, 1).size(), 1u);
+
+    Handle<RecordingBilling> billing(new RecordingBilling);
+    SetBillingModule(billing);
+    // One lot: one trade.
+    const Json::Value sent = account->InsertOrder(Order(L"1"), Json::Value());
+    ASSERT_EQ(WaitAnswers(56006, 2).size(), 2u);
+    WaitAnswers(6021, 2, false);
+    const auto records = billing->Records();
+    ASSERT_GE(records.size(), 3u);
+    // The request first, with its function and number in the header and the caller's record.
+    EXPECT_EQ(records[0][0u][L"3"], Json::Value(L"6021"));
+    EXPECT_EQ(records[0][0u][L"5"], sent[L"5"]);
+    EXPECT_EQ(records[0][1u][L"130"], Json::Value(L"1"));
+    EXPECT_EQ(billing->Functions(), (std::vector<std::wstring> { L"6021", L"6021", L"56006" }));
+    EXPECT_EQ(records[1][0u][L"5"], sent[L"5"]);
+
+    // The flag clear: nothing more, whatever comes.
+    billing->Clear();
+    account->billingEnabled = false;
+    account->InsertOrder(Order(L"1"), Json::Value());
+    ASSERT_EQ(WaitAnswers(56006, 3).size(), 3u);
+    account->Request(Json::Value(6013), Json::Value(), Json::Value());
+    WaitAnswers(6013, 1, false);
+    EXPECT_TRUE(billing->Records().empty());
+    SetBillingModule({});
+}
+
+TEST_F(AccountRequestsVksimTest, ALogoutBeforeTheAnswerForgetsTheRequestInFlight)
+{
+    Control("delay 2000");
+    account->Request(Json::Value(6019), Json::Value(), Json::Value());
+    account->Request(Json::Value(6079), Json(LR"([{}, {"63": "rb2701"}])"), Json::Value());
+    EXPECT_EQ(account->PendingNumbers(), 2u);
+    account->Logout(Json::Value());
+    EXPECT_EQ(account->PendingNumbers(), 0u);
+}
+
 TEST_F(AccountRequestsVksimTest, RefusedOrdersReachTheCallerAsAnswersAndBookNothing)
 {
     struct Case {
@@ -402,6 +494,14 @@ TEST_F(AccountRequestsVksimTest, AnIdenticalRateQueryIsSentOnceWhileInFlightAndO
     account->Request(Json::Value(6019), Json::Value(), Json::Value());
     account->Request(Json::Value(6019), Json::Value(), Json::Value());
     EXPECT_EQ(Logged(6019, 2).size(), 2u);
+
+    // A trade-detail query always asks with "7012" "1".
+    account->Request(Json::Value(6013), Json(LR"([{}, {"7012": "0", "54": "SHFE"}])"), Json::Value());
+    account->Request(Json::Value(6013), Json::Value(), Json::Value());
+    const auto details = Logged(6013, 2);
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(ParseJsonText(details[0][L"text"].asString())[1u], Json(LR"({"7012": "1", "54": "SHFE"})"));
+    EXPECT_EQ(ParseJsonText(details[1][L"text"].asString())[1u], Json(LR"({"7012": "1"})"));
 }
 
 TEST_F(AccountRequestsVksimTest, BadFunctionsAndRequestsAreRefusedBeforeAnythingIsSent)
