@@ -5,6 +5,7 @@
 // first: a stage resets it and stops its thread at its end. Any thread.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -81,6 +82,12 @@ public:
         return m_wake.wait_for(guard, wait, [&] { return m_answered >= count; });
     }
 
+    // Once `count` requests were made, or when the time is up.
+    bool WaitRequests(std::size_t count, std::chrono::milliseconds wait = std::chrono::seconds(10))
+    {
+        std::unique_lock guard(m_lock);
+        return m_wake.wait_for(guard, wait, [&] { return m_requests.size() >= count; });
+    }
     void SetLoggedIn(bool loggedIn)
     {
         std::lock_guard guard(m_lock);
