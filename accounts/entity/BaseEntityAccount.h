@@ -17,7 +17,7 @@
 // statusRecord, the six caches, resultCache, the timed-task table, the watch list and the timer
 // ids; identityLock guards identity and identityAliases; optionsLock guards options;
 // refreshThreadLock guards refreshThread; subscriberLock guards quoteSubscriber; pendingLock the
-// three pending-request maps. connectLock serialises Connect and Logout, which take the others one
+// three pending-request maps; terminalInfoLock terminalInfo. connectLock serialises Connect and Logout, which take the others one
 // at a time inside it; nothing asks for connectLock while it holds another lock of the account.
 // Option flags and numbers are atomics read without a lock. Getters hand out copies. LockOptions
 // and UnlockOptions hold optionsLock between them and must run on one thread.
@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +114,10 @@ public:
     bool IsSupported(const Json::Value&) override { return true; }
     Json::Value GetFeatures() override;
     Json::Value GetFeature(const std::wstring& name) override;
+    // The terminal's information for the brokers' supervision, merged into `info` (its own
+    // members stay, same-named ones are replaced). Collected once through the library; false,
+    // with `info` unchanged, while the library fails (the next call tries again).
+    bool QueryTransparentInfo(Json::Value& info) override;
 
     // The manager's side.
     std::int32_t GetUserHandle() override { return tradeApi.GetUserHandle(); }
@@ -323,6 +328,11 @@ protected:
     // The handler the account's posts name as their sender; its own lock, taken last.
     Utility::Handle<Interface::MsgHandlerI> postSender;
     Matrix::CCSLock postSenderLock;
+    // Null until the first successful collection, then never collected again. Its own lock,
+    // held over the collection so that concurrent first callers call the library once; nothing
+    // else is taken under it but the log service.
+    Json::Value terminalInfo;
+    std::mutex terminalInfoLock;
 
     // The order and trade books. Every operation below expects accountLock held by its caller.
 public:
