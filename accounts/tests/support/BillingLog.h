@@ -50,6 +50,11 @@ public:
         std::lock_guard guard(m_lock);
         return m_system;
     }
+    void ClearWritten()
+    {
+        std::lock_guard guard(m_lock);
+        m_written.clear();
+    }
     void ClearLines()
     {
         std::lock_guard guard(m_lock);
