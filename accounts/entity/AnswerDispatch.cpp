@@ -7,6 +7,7 @@
 
 #include "common/AccountMessages.h"
 #include "entity/BaseEntityAccount.h"
+#include "entity/billing/BillingHandOff.h"
 #include "platform/crt.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -26,6 +27,12 @@ bool HasOwnCache(int function)
     case 6012: case 6013: case 6014: case 6018: case 6019: case 56005: case 56006: return true;
     default: return false;
     }
+}
+
+// The logins, trade details, insertions and trade pushes that billing counts.
+bool IsBilled(int function)
+{
+    return function == 6011 || function == 6013 || function == 6021 || function == 56006;
 }
 
 // The leading decimal digits of a text ("3" of a header); 0 for none or for a non-text.
@@ -141,7 +148,7 @@ int BaseEntityAccount::STEPRequestCallBack(Json::Value answer)
         }
     }
 
-    // Billing (6011, 6013, 6021 and 56006 while billingEnabled) joins here with the billing module.
+    if (billingEnabled && IsBilled(function)) HandToBilling(answer, *this);
 
     Json::Value message(Json::objectValue);
     message[L"AccountID"] = GetAccountID();
@@ -204,8 +211,7 @@ void BaseEntityAccount::RefreshAll(Utility::Handle<RefreshThread> thread)
 {
     for (const int function : { 6019, 6013, 6014, 6012 }) {
         if (thread && thread->StopRequested()) return;
-        bool answered = false;
-        blockTable.SendAndWait([&] { return tradeApi.SendRequest(Json::Value(), function); }, answered);
+        SendBlocking(function);
     }
 }
 

@@ -14,10 +14,11 @@
 // ticks and raw pushes on the normal centre's workers (through the message handler, whose lock is
 // held during a delivery: no delivery waits for a thread that detaches the account). Each lock is
 // a counted critical section (re-entrant per thread). accountLock guards loginRecord,
-// statusRecord, the six caches, resultCache, the timed-task table, the watch list and the timer
-// ids; identityLock guards identity and identityAliases; optionsLock guards options;
+// statusRecord, the six caches, resultCache, the timed-task table, the watch list, the re-check
+// set and the timer ids; identityLock guards identity and identityAliases; optionsLock guards options;
 // refreshThreadLock guards refreshThread; subscriberLock guards quoteSubscriber; pendingLock the
-// three pending-request maps. connectLock serialises Connect and Logout, which take the others one
+// three pending-request maps (held across a Request's send, so no answer comes before its
+// request is filed); terminalInfoLock terminalInfo. connectLock serialises Connect and Logout, which take the others one
 // at a time inside it; nothing asks for connectLock while it holds another lock of the account.
 // Option flags and numbers are atomics read without a lock. Getters hand out copies. LockOptions
 // and UnlockOptions hold optionsLock between them and must run on one thread.
@@ -27,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +115,39 @@ public:
     bool IsSupported(const Json::Value&) override { return true; }
     Json::Value GetFeatures() override;
     Json::Value GetFeature(const std::wstring& name) override;
+    // The terminal's information for the brokers' supervision, merged into `info` (its own
+    // members stay, same-named ones are replaced). Collected once through the library; false,
+    // with `info` unchanged, while the library fails (the next call tries again).
+    bool QueryTransparentInfo(Json::Value& info) override;
+
+    // EntityAccountI: the requests (Requests.cpp).
+    // Sends one STEP request: a cancellation completed from the order book, a trade-detail query
+    // flagged, a rate query already in flight answered with its send result; the request is
+    // filed as in flight. The options are not read. A function that is no positive 32-bit
+    // integer, or a request that is neither null nor an array, is refused ("1" "-2").
+    Json::Value Request(const Json::Value& function, const Json::Value& parameters, const Json::Value& options) override;
+    Json::Value InsertOrder(const Json::Value& parameters, const Json::Value& options) override;
+    Json::Value CancelOrder(const Json::Value& parameters, const Json::Value& options) override;
+    // A paced query by name ("Contract", "Fund", "Order", "Position", "TradeDetail") or by
+    // positive function number through the dispatcher, whose timer runs while queries wait.
+    // Any other type is refused with {"Result": -2}.
+    Json::Value RefreshData(const Json::Value& type, const Json::Value& parameters, const Json::Value& options) override;
+    // False while logged out; {"BlockMode": true} refreshes on this thread, anything else on the
+    // refresh thread, one at a time.
+    bool RefreshAllData(const Json::Value& parameters) override;
+    // The trade accounts whose "54" and "168" equal the filter's and whose "119" does or is
+    // missing on either side; a null filter gives the whole cache.
+    Json::Value GetTradeAccounts(const Json::Value& filter) override;
+    // 6120 and 6101 for a caller's record, with "52" and "161" of its first trade account; null
+    // and nothing sent without one.
+    Json::Value RequestStock7026(const Json::Value& record) override;
+    Json::Value RequestStock65(const Json::Value& record) override;
+    // The function with no parameters; waits for its answer at most 5000 ms and returns the
+    // send result either way.
+    Json::Value SendBlocking(int function);
+    // Files the order's position in orderCache for the next existing-order check; nothing for an
+    // empty number or an order the book does not hold.
+    void MarkOrderForRecheck(const std::wstring& orderNo);
 
     // The manager's side.
     std::int32_t GetUserHandle() override { return tradeApi.GetUserHandle(); }
@@ -346,6 +381,8 @@ protected:
     // In the order the tasks were first started.
     std::vector<TimedTask> timedTasks;
     std::map<std::wstring, WatchedOrder> workingOrderWatch;
+    // Positions in orderCache of orders whose state must be read again, ascending.
+    std::set<long> recheckSet;
     Json::Value dispatchTimerId;
     bool dispatchTimerStarted { false };
     Json::Value autoCheckTimerId;
@@ -365,6 +402,11 @@ protected:
     // The handler the account's posts name as their sender; its own lock, taken last.
     Utility::Handle<Interface::MsgHandlerI> postSender;
     Matrix::CCSLock postSenderLock;
+    // Null until the first successful collection, then never collected again. Its own lock,
+    // held over the collection so that concurrent first callers call the library once; nothing
+    // else is taken under it but the log service.
+    Json::Value terminalInfo;
+    std::mutex terminalInfoLock;
 
     // The order and trade books. Every operation below expects accountLock held by its caller.
 public:

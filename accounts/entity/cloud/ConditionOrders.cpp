@@ -24,7 +24,7 @@ constexpr int MethodGet = 2;
 constexpr int MethodPost = 3;
 constexpr int MethodPut = 4;
 constexpr std::int32_t MovingStopPollMs = 10000;
-constexpr std::int32_t SystemLogId = 15;
+constexpr std::int32_t MissingInfoLogId = 15;
 constexpr unsigned char OperationLogLevel = 40;
 constexpr int OperationLogTag = 2001;
 
@@ -107,7 +107,7 @@ std::wstring BaseEntityAccount::AddHttpRequest(const std::wstring& operationName
             Json::Value information(Json::objectValue);
             if (!QueryTransparentInfo(information)) {
                 if (const auto log = CloudLog())
-                    log->WriteToSystemLog(SystemLogId,
+                    log->WriteToSystemLog(MissingInfoLogId,
                                           L"BaseEntityAccount::AddHttpRequest---穿透式信息获取失败, nRequestID= " +
                                               std::to_wstring(operation->kind),
                                           bodyText, AccountLogCategory);
