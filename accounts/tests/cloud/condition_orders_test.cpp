@@ -238,6 +238,33 @@ TEST_F(ConditionOrdersTest, WithoutTerminalInformationNothingIsSentAndOneSystemL
     EXPECT_EQ(stage.cloud->Requests().size(), 1u);
 }
 
+TEST_F(ConditionOrdersTest, TheAccountsOwnTerminalInformationGoesOutOrStopsTheRequest)
+{
+    // The terminal-information library refuses a negative counter type.
+    account->info = CloudAccount::Info::Own;
+    account->SetOption(L"PlatformInfo", Json(LR"(["x", {"813": "-2"}])"));
+    account->AddHttpRequest(L"AddConditionOrder", Json(LR"({"a": 1})"), L"", Json::Value(), 0);
+    EXPECT_TRUE(stage.cloud->Requests().empty());
+    int naming = 0;
+    for (const auto& line : stage.log->Written())
+        if (line.text.find(L"nRequestID=") != std::wstring::npos) {
+            ++naming;
+            EXPECT_EQ(line.text, L"BaseEntityAccount::AddHttpRequest---穿透式信息获取失败, nRequestID= 16");
+        }
+    EXPECT_EQ(naming, 1);
+
+    Handle<CloudAccount> other { new CloudAccount };
+    other->info = CloudAccount::Info::Own;
+    other->AddAccountID(NewEAccountID());
+    other->AddHttpRequest(L"AddConditionOrder", Json(LR"({"a": 1})"), L"", Json::Value(), 0);
+    ASSERT_EQ(stage.cloud->Requests().size(), 1u);
+    const Json::Value info = Json(platform::Utf8ToWide(stage.cloud->Requests()[0].body))[L"clientInfo"];
+    for (const wchar_t* name : { L"2067", L"7040", L"7041", L"7042", L"7054" })
+        EXPECT_TRUE(info[name].isString()) << platform::WideToUtf8(name);
+    EXPECT_EQ(info[L"7040"], Json::Value(L"PC"));
+    EXPECT_EQ(info.size(), 5u);
+}
+
 TEST_F(ConditionOrdersTest, TheHeadersSecretsReachNoLogLine)
 {
     account->SetOption(L"LoginInfo", Json(LR"([{}, {"71": "x"}])"));
