@@ -11,11 +11,12 @@
 // destructor stop and delete every timer the account made.
 //
 // Threads: any thread calls the operations; answers come on the library's callback thread, timer
-// ticks and raw pushes on the normal centre's workers (through the message handler, whose lock is
+// ticks, raw pushes and the cloud's results and pushes on the normal centre's workers (through the message handler, whose lock is
 // held during a delivery: no delivery waits for a thread that detaches the account). Each lock is
 // a counted critical section (re-entrant per thread). accountLock guards loginRecord,
 // statusRecord, the six caches, resultCache, the timed-task table, the watch list, the re-check
-// set and the timer ids; identityLock guards identity and identityAliases; optionsLock guards options;
+// set and the timer ids but conditionOrderTimerId (under movingStopLock, with the condition-order
+// locks described at their fields); identityLock guards identity and identityAliases; optionsLock guards options;
 // refreshThreadLock guards refreshThread; subscriberLock guards quoteSubscriber; pendingLock the
 // three pending-request maps (held across a Request's send, so no answer comes before its
 // request is filed); terminalInfoLock terminalInfo. connectLock serialises Connect and Logout, which take the others one
