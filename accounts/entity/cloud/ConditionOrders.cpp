@@ -125,7 +125,12 @@ std::wstring BaseEntityAccount::AddHttpRequest(const std::wstring& operationName
         }
     }
     request.headers = cloud->AddJsonHeaders(operationName);
-    AddPendingCloudRequest(cloud->AddRequest(request));
+    {
+        // Held across the hand-over: a result that comes back at once waits until its
+        // identifier is filed instead of being taken for another requester's.
+        Matrix::CAutoLock guard(cloudRequestLock);
+        AddPendingCloudRequest(cloud->AddRequest(request));
+    }
     return {};
 }
 

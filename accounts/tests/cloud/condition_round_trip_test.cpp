@@ -145,4 +145,21 @@ TEST_F(ConditionRoundTripTest, AnswersAfterLogoutReachNoAccount)
     other->Logout(Json::Value());
 }
 
+TEST_F(ConditionRoundTripTest, AnAccountThatEndsWhileItsAnswersComeIsLeftAlone)
+{
+    for (int id = 1; id <= 60; ++id) stage.cloud->model->AddOrder(id, 7, L"1", L"22", Json(L"{}"));
+    stage.cloud->StartAnswering();
+    Handle<CloudAccount> ending { new CloudAccount };
+    ASSERT_FALSE(ending->Connect(Json::Value(), Json::Value()).asBool());
+    ending->AddAccountID(NewEAccountID());
+    ending->RefreshConditionOrders();
+    ASSERT_TRUE(stage.cloud->WaitAnswered(1));
+    // Its end detaches it from the centre before anything of it goes, so the answers on their
+    // way find no account.
+    ending = {};
+    const std::size_t sent = stage.cloud->Requests().size();
+    EXPECT_TRUE(stage.cloud->WaitAnswered(sent));
+    EXPECT_LE(stage.cloud->Requests().size(), 4u);
+}
+
 }  // namespace conditionroundtrip_test
