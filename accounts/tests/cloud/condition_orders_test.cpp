@@ -476,6 +476,12 @@ TEST_F(ConditionOrdersTest, AResultIsAppliedOnlyForOwnIdentifiersAndOnlyOnce)
     account->AddPendingCloudRequest(L"mine");
     const std::wstring page = ListAnswer({ ServerOrder(15, 7, L"1", L"22") }, 1);
     account->Deliver(L"someone-else", 23, page);
+    Json::Value nameless(Json::objectValue);
+    nameless[L"MsgId"] = 23;
+    nameless[L"MsgContent"] = page;
+    account->OnVekoNotify(CloudHttpResultMsg, nameless, Json::Value());
+    nameless[L"Uuid"] = 5;
+    account->OnVekoNotify(CloudHttpResultMsg, nameless, Json::Value());
     EXPECT_TRUE(ConditionIds().empty());
     account->Deliver(L"mine", 23, page);
     account->Deliver(L"mine", 23, ListAnswer({ ServerOrder(16, 7, L"1", L"22") }, 2));
