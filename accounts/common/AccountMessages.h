@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "sdk/component/CloudServiceI.h"
+
 namespace Veko::Account {
 
 // {"AccountID", "RawContent": the answer's records, "BlockRequest"}: each answer and push of an
@@ -30,10 +32,15 @@ inline constexpr std::uint32_t EAccountStatusChangedMsg = 58007127;
 // The account's id: its connection status changed.
 inline constexpr std::uint32_t EAccountStatusMsg = 58007129;
 
+// The account's id: its condition orders changed, or were reset at the cloud's logout.
+inline constexpr std::uint32_t EAccountConditionOrdersMsg = 58007026;
+// {"StopLossProfitType"}: the cloud says a stop-loss or take-profit of the account was reached.
+inline constexpr std::uint32_t StopLossProfitMsg = 58007159;
+
 // The cloud's messages that an account's handler registers.
-inline constexpr std::uint32_t CloudHttpResultMsg = 58007103;
+using Interface::CloudHttpResultMsg;
 inline constexpr std::uint32_t CloudUnusedMsg = 58007039;
-inline constexpr std::uint32_t CloudAccountBoundMsg = 58007228;
-inline constexpr std::uint32_t CloudPushMsg = 58007118;
+using Interface::CloudAccountBoundMsg;
+using Interface::CloudPushMsg;
 
 }  // namespace Veko::Account

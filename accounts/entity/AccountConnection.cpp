@@ -239,6 +239,7 @@ Json::Value BaseEntityAccount::Logout(const Json::Value&)
         Matrix::CAutoLock guard(accountLock);
         DropTimers();
     }
+    ForgetCloudRequests();
     {
         Matrix::CAutoLock guard(pendingLock);
         pendingResults.clear();
@@ -267,8 +268,11 @@ void BaseEntityAccount::DropTimers()
     std::vector<Json::Value> ids;
     for (TimedTask& task : timedTasks) ids.push_back(std::exchange(task.timerId, Json::Value()));
     timedTasks.clear();
-    for (Json::Value* id : { &dispatchTimerId, &autoCheckTimerId, &conditionOrderTimerId })
-        ids.push_back(std::exchange(*id, Json::Value()));
+    for (Json::Value* id : { &dispatchTimerId, &autoCheckTimerId }) ids.push_back(std::exchange(*id, Json::Value()));
+    {
+        Matrix::CAutoLock movingStopGuard(movingStopLock);
+        ids.push_back(std::exchange(conditionOrderTimerId, Json::Value()));
+    }
     dispatchTimerStarted = false;
     const auto time = Kernel::GetNamedService<Interface::TimeServiceI, L"TimeSvc">();
     if (!time) return;

@@ -11,15 +11,17 @@
 // destructor stop and delete every timer the account made.
 //
 // Threads: any thread calls the operations; answers come on the library's callback thread, timer
-// ticks and raw pushes on the normal centre's workers (through the message handler, whose lock is
+// ticks, raw pushes and the cloud's results and pushes on the normal centre's workers (through the message handler, whose lock is
 // held during a delivery: no delivery waits for a thread that detaches the account). Each lock is
 // a counted critical section (re-entrant per thread). accountLock guards loginRecord,
 // statusRecord, the six caches, resultCache, the timed-task table, the watch list, the re-check
-// set and the timer ids; identityLock guards identity and identityAliases; optionsLock guards options;
+// set and the timer ids but conditionOrderTimerId (under movingStopLock, with the condition-order
+// locks described at their fields); identityLock guards identity and identityAliases; optionsLock guards options;
 // refreshThreadLock guards refreshThread; subscriberLock guards quoteSubscriber; pendingLock the
 // three pending-request maps (held across a Request's send, so no answer comes before its
 // request is filed; so accountLock, when held, comes before pendingLock, and pendingLock before
-// the trade-API user's lock). connectLock serialises Connect and Logout, which take the others one
+// the trade-API user's lock); terminalInfoLock terminalInfo. connectLock serialises Connect and
+// Logout, which take the others one
 // at a time inside it; nothing asks for connectLock while it holds another lock of the account.
 // Option flags and numbers are atomics read without a lock. Getters hand out copies. LockOptions
 // and UnlockOptions hold optionsLock between them and must run on one thread.
@@ -29,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,6 +118,10 @@ public:
     bool IsSupported(const Json::Value&) override { return true; }
     Json::Value GetFeatures() override;
     Json::Value GetFeature(const std::wstring& name) override;
+    // The terminal's information for the brokers' supervision, merged into `info` (its own
+    // members stay, same-named ones are replaced). Collected once through the library; false,
+    // with `info` unchanged, while the library fails (the next call tries again).
+    bool QueryTransparentInfo(Json::Value& info) override;
 
     // EntityAccountI: the requests (Requests.cpp).
     // Sends one STEP request: a cancellation completed from the order book, a trade-detail query
@@ -163,13 +170,37 @@ public:
     // when their "AccountID" equals this account's id, dropped (-1) otherwise.
     std::vector<std::uint32_t> GetFilteredMsgIds() override;
     std::int32_t FilterMsg(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
-    // Raw pushes for this account and the time service's ticks.
+    // Raw pushes for this account, the time service's ticks and the cloud's messages.
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
     // Posts 58007122 {old id, new id} and files the new id among the aliases.
     void Rename(const Json::Value& newId);
     void AddAlias(const Json::Value& id);
     // A handle copy of the quote subscriber; empty while there is none.
     Utility::Handle<MyQuoteSubscriber> GetQuoteSubscriber();
+
+    // EntityAccountI: the cloud condition orders (cloud/ConditionOrders.cpp). Each request goes
+    // through the cloud service, whose result comes back as 58007103; without the service, a
+    // cloud login, the account's binding or the condition-order address nothing is sent. The
+    // texts returned are always empty.
+    std::wstring AddHttpRequest(const std::wstring& operation, const Json::Value& body, const std::wstring& suffix,
+                                const Json::Value& parameters, std::int32_t window) override;
+    // Copies of the live, deleted (deleted) or server (raw) records, those the filter matches
+    // when it is not null; null when none matches, and always for raw and deleted together.
+    Json::Value GetConditionOrders(const Json::Value& filter, bool deleted, bool raw) override;
+    // Forgets the live and deleted lists and the moving stops and asks for page 1 of both
+    // types. Always false.
+    bool RefreshConditionOrders() override;
+    // Condition id -1: page `page` of the type's list; else that one order.
+    std::wstring QueryConditionOrders(const std::wstring& type, std::int32_t conditionId, std::int32_t page,
+                                      std::int32_t window) override;
+    // Asks for the current stop prices of the moving stops and keeps the 10 s poll timer while
+    // there are any; stops the timer when there are none. True while the timer runs.
+    bool PollMovingStops();
+    void AddPendingCloudRequest(const std::wstring& requestId);
+    // The cloud's answer to a request of this account, by its kind (cloud/ConditionOrderResults.cpp).
+    void ApplyConditionOrderResult(std::int32_t kind, const std::wstring& content);
+    // A cloud push (58007118) about the status of a condition order.
+    void ApplyConditionOrderPush(const Json::Value& payload);
 
     // The trading date, "75" of the status record; empty until the log-in answer gave it.
     std::wstring GetTradingDate();
@@ -299,6 +330,12 @@ protected:
     void PostAccountMsg(std::uint32_t msgId, Json::Value payload);
     // Under accountLock: stops and deletes every timer the account made and forgets them.
     void DropTimers();
+    // The cloud rows of the handler: true when msgId is one of them.
+    bool OnCloudNotify(std::uint32_t msgId, const Json::Value& payload);
+    // The third step of a timer tick: the moving-stop poll, or the stop of its idle timer.
+    void OnMovingStopTick(const Json::Value& timerId);
+    // Results still on their way are not applied after a logout.
+    void ForgetCloudRequests();
     // Unsubscribes the quote subscriber, clears its owner and lets it go.
     void ReleaseQuoteSubscriber();
     // The receiver's handler, attached or detached, and kept as the sender of the posts.
@@ -352,10 +389,27 @@ protected:
     Json::Value dispatchTimerId;
     bool dispatchTimerStarted { false };
     Json::Value autoCheckTimerId;
+    // The cloud condition orders. conditionOrderLock guards the three tables, movingStopLock
+    // movingStopIds and conditionOrderTimerId, cloudRequestLock pendingCloudRequests; they are
+    // taken in that order, each after accountLock when that is held (DropTimers). Nothing asks
+    // for accountLock while holding one of them.
+    Matrix::CCSLock conditionOrderLock;
+    Json::Value conditionOrders { Json::arrayValue };
+    Json::Value deletedConditionOrders { Json::arrayValue };
+    std::map<std::int32_t, Json::Value> conditionOrderRecords;
+    Matrix::CCSLock movingStopLock;
+    std::set<std::int32_t> movingStopIds;
     Json::Value conditionOrderTimerId;
+    Matrix::CCSLock cloudRequestLock;
+    std::set<std::wstring> pendingCloudRequests;
     // The handler the account's posts name as their sender; its own lock, taken last.
     Utility::Handle<Interface::MsgHandlerI> postSender;
     Matrix::CCSLock postSenderLock;
+    // Null until the first successful collection, then never collected again. Its own lock,
+    // held over the collection so that concurrent first callers call the library once; nothing
+    // else is taken under it but the log service.
+    Json::Value terminalInfo;
+    std::mutex terminalInfoLock;
 
     // The order and trade books. Every operation below expects accountLock held by its caller.
 public:

@@ -127,18 +127,20 @@ Json::Value BaseEntityAccount::Request(const Json::Value& function, const Json::
         pendingResults.try_emplace(copy, result);
         const std::wstring number = result.isObject() && result.isMember(L"5") ? TextOf(result, L"5") : L"-1";
         pendingByNumber.try_emplace(number, copy);
+        // Still under the lock that the answer's dispatch takes first, so billing always has the
+        // request before its answer.
+        if (billingEnabled && f == InsertOrderFunction && GetBillingModule()) {
+            Json::Value billed = copy;
+            if (!billed[0u].isObject()) billed[0u] = Json::Value(Json::objectValue);
+            billed[0u][L"3"] = L"6021";
+            if (result.isObject() && result.isMember(L"5")) billed[0u][L"5"] = result[L"5"];
+            HandToBilling(billed, *this);
+        }
     }
 
     if (ServerHasNoPush && f == CancelOrderFunction && copy.size() > 1 && IsNonNegativeCode(result)) {
         const std::wstring orderNo = TextOf(copy[1u], L"65");
         if (!orderNo.empty()) MarkOrderForRecheck(orderNo);
-    }
-    if (billingEnabled && f == InsertOrderFunction && GetBillingModule()) {
-        Json::Value billed = copy;
-        if (!billed[0u].isObject()) billed[0u] = Json::Value(Json::objectValue);
-        billed[0u][L"3"] = L"6021";
-        if (result.isObject() && result.isMember(L"5")) billed[0u][L"5"] = result[L"5"];
-        HandToBilling(billed, *this);
     }
     if (traced) TraceOrder(log.get(), 11, 23);
     return result;

@@ -149,6 +149,7 @@ void BaseEntityAccount::OnVekoNotify(std::uint32_t msgId, const Json::Value& pay
         STEPRequestCallBack(payload[L"RawData"]);
         return;
     }
+    if (OnCloudNotify(msgId, payload)) return;
     if (msgId != Interface::MsgTimerFired) return;
     const Json::Value timerId = payload.isObject() ? payload.get(L"TimerID", Json::Value()) : Json::Value();
     {
@@ -168,13 +169,16 @@ void BaseEntityAccount::OnVekoNotify(std::uint32_t msgId, const Json::Value& pay
             }
         }
     }
-    Matrix::CAutoLock guard(accountLock);
-    if (ServerHasNoPush && !autoCheckTimerId.isNull() && autoCheckTimerId == timerId) {
-        MarkTaskDue(&BaseEntityAccount::CheckNewTradeDetails);
-        MarkTaskDue(&BaseEntityAccount::CheckNewOrders);
-    } else {
-        RunDueTasks(timerId);
+    {
+        Matrix::CAutoLock guard(accountLock);
+        if (ServerHasNoPush && !autoCheckTimerId.isNull() && autoCheckTimerId == timerId) {
+            MarkTaskDue(&BaseEntityAccount::CheckNewTradeDetails);
+            MarkTaskDue(&BaseEntityAccount::CheckNewOrders);
+        } else {
+            RunDueTasks(timerId);
+        }
     }
+    OnMovingStopTick(timerId);
 }
 
 }  // namespace Veko::Account

@@ -20,6 +20,7 @@
 #include "platform/sound.h"
 #include "platform/windlg.h"
 #include "platform/winuser.h"
+#include "sdk/component/CloudServiceI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/LogUISvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -44,6 +45,7 @@ constexpr std::uint32_t MsgConditionAlert = 10000606;
 constexpr std::uint32_t MsgGlobalOptionChanged = 10000704;
 constexpr std::uint32_t MsgShortcutSwitch = 10000854;
 constexpr std::uint32_t MsgCloudHttpResult = 58007103;
+static_assert(MsgCloudHttpResult == Interface::CloudHttpResultMsg);
 constexpr int TopmostEvent = 51;
 constexpr int CloudMessageKind = 16;
 constexpr int TradeTipKind = 2;

@@ -24,11 +24,13 @@
 
 #include "quotecom/push/msg_connect.h"
 #include "quotecom/session/session.h"
+#include "sdk/component/CloudServiceI.h"
 
 namespace Veko::QuoteCom {
 
 inline constexpr std::uint32_t MsgPushSystemMessage = 58007105;
 inline constexpr std::uint32_t MsgPushTradeMessage = 58007118;
+static_assert(MsgPushTradeMessage == Interface::CloudPushMsg);
 
 // Packet types of the push wire.
 enum PushPacketType : std::uint8_t {

@@ -17,6 +17,13 @@ namespace Veko::Interface {
 // Cloud login and logout, on the normal centre.
 inline constexpr std::uint32_t CloudLoggedInMsg = 58007041;
 inline constexpr std::uint32_t CloudLoggedOutMsg = 58007042;
+// {"Uuid", "MsgId": the request's kind, "MsgContent": the answer body, "HWnd"}: a queued
+// request was answered.
+inline constexpr std::uint32_t CloudHttpResultMsg = 58007103;
+// {"msg_type", "par", ...}: a cloud push of message type 4 to 6, as the push session got it.
+inline constexpr std::uint32_t CloudPushMsg = 58007118;
+// {"bindID"}: a trade account was bound to the cloud account.
+inline constexpr std::uint32_t CloudAccountBoundMsg = 58007228;
 
 // One HTTP request for the cloud thread, copied by value into the queue.
 struct CloudRequest {

@@ -1,0 +1,38 @@
+#include "entity/billing/BillingComponent.h"
+
+#include "entity/billing/BillingSecret.h"
+
+namespace Veko::Account {
+
+namespace {
+
+Utility::Handle<BillingModule> CurrentModule()
+{
+    return Utility::Handle<BillingModule>::DynamicCast(GetBillingModule());
+}
+
+}  // namespace
+
+Utility::Handle<BillingModule> InitBillingModule()
+{
+    if (const auto module = CurrentModule()) return module;
+    Utility::Handle<BillingModule> module(new BillingModule(BillingLocalSecret()));
+    SetBillingModule(module);
+    return module;
+}
+
+void StartBillingModule()
+{
+    if (const auto module = CurrentModule()) module->Start();
+}
+
+void StopBillingModule()
+{
+    const auto module = CurrentModule();
+    if (!module) return;
+    module->Stop();
+    module->GetThreadControl().Join();
+    SetBillingModule({});
+}
+
+}  // namespace Veko::Account
