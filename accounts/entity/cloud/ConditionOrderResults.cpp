@@ -11,6 +11,7 @@
 #include "entity/cloud/ConditionRecords.h"
 #include "sdk/component/CloudServiceI.h"
 #include "sdk/util/TextSplit.h"
+#include "virtual/localdata/StepFields.h"
 
 namespace Veko::Account {
 
@@ -29,12 +30,6 @@ constexpr const wchar_t* DeletedStatus = L"26";
 constexpr const wchar_t* StopReachedStatus = L"24";
 
 bool Succeeded(const Json::Value& body) { return CloudOrders::TextOf(body, L"code") == L"0"; }
-
-const Json::Value& MemberOf(const Json::Value& value, const wchar_t* name)
-{
-    static const Json::Value none;
-    return value.isObject() && value.isMember(name) ? value[name] : none;
-}
 
 double NumberOf(const Json::Value& record, const wchar_t* name)
 {
