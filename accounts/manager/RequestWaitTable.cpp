@@ -49,6 +49,12 @@ bool RequestWaitTable::Has(const Json::Value& key)
     return m_events.contains(key);
 }
 
+std::size_t RequestWaitTable::Size()
+{
+    Guard guard(m_lock);
+    return m_events.size();
+}
+
 Utility::Handle<WaitEvent> RequestWaitTable::Get(const Json::Value& key)
 {
     Guard guard(m_lock);

@@ -46,6 +46,8 @@ public:
     void Create(const Json::Value& key);
     void Remove(const Json::Value& key);
     bool Has(const Json::Value& key);
+    // The requests that wait.
+    std::size_t Size();
     // The key's event, or an empty handle.
     Utility::Handle<WaitEvent> Get(const Json::Value& key);
 
