@@ -18,6 +18,7 @@
 #include "../support/TableKindAccount.h"
 #include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
+#include "platform/crt.h"
 #include "database/DatabaseService.h"
 #include "entity/billing/BillingComponent.h"
 #include "entity/billing/BillingHandOff.h"
@@ -150,6 +151,11 @@ protected:
             if (message[L"RawContent"][0u][L"3"] == Json::Value(L"56006")) ++count;
         return count;
     }
+    static bool Is6021(const Json::Value& message)
+    {
+        return message[L"RawContent"][0u][L"3"] == Json::Value(L"6021");
+    }
+    std::vector<Json::Value> Answers6021() { return stage.centre->WaitFor(EAccountRawAnswerMsg, 0, Is6021, 0ms); }
     Json::Value Buy(int lots)
     {
         Json::Value order = Json(LR"([{}, {"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "119": "1", "40": "1"}])");
@@ -260,17 +266,22 @@ TEST_F(BillingVksimTest, EveryTradeOfThisTerminalsOrdersIsBilledExactlyOnceInARa
     Control("partial 1");
     // An order from another terminal, before any insertion is set to be rejected.
     Control(R"(place ana {"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "130": "2", "40": "1"})");
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 16; ++round) {
         switch (random() % 6) {
         case 0: Control("repeat-push"); break;
         case 1: Control("reject 1"); break;
         case 2: account->SendBlocking(6013); break;
         case 3: {
-            Json::Value order = Json(LR"([{}, {"54": "SHFE", "63": "rb2705", "112": "1", "117": "0", "40": "2", "130": "1"}])");
-            // Far above the market: it rests, and is cancelled.
-            order[1u][L"129"] = L"99999";
-            const Json::Value sent = account->InsertOrder(order, Json::Value());
-            (void)sent;
+            // An order that rests and is cancelled, part filled or not.
+            const std::size_t answered = Answers6021().size();
+            Control("hold on");
+            Buy(3);
+            const auto answers = stage.centre->WaitFor(EAccountRawAnswerMsg, answered + 1, Is6021);
+            ASSERT_EQ(answers.size(), answered + 1);
+            Json::Value cancel = Json(LR"([{}, {}])");
+            cancel[1u][L"65"] = answers.back()[L"RawContent"][1u][L"65"];
+            account->CancelOrder(cancel, Json::Value());
+            Control("hold off");
             break;
         }
         default: Buy(1 + int(random() % 3)); break;
@@ -304,6 +315,15 @@ TEST_F(BillingVksimTest, EveryTradeOfThisTerminalsOrdersIsBilledExactlyOnceInARa
     for (const Json::Value& order : book[L"orders"])
         if (!accepted.count(order[L"65"].asString())) ++placedElsewhere;
     EXPECT_EQ(placedElsewhere, 1u);
+    // The run did cancel and did see a refusal.
+    std::size_t cancelled = 0;
+    for (const Json::Value& order : book[L"orders"])
+        if (order[L"156"] == Json::Value(L"5") || order[L"156"] == Json::Value(L"4")) ++cancelled;
+    EXPECT_GE(cancelled, 1u);
+    bool refused = false;
+    for (const Json::Value& answer : Answers6021())
+        refused = refused || _wtoi(answer[L"RawContent"][0u][L"1"].asString().c_str()) < 0;
+    EXPECT_TRUE(refused);
 }
 
 }  // namespace billingvksim_test
