@@ -251,38 +251,33 @@ Json::Value BaseEntityAccount::GetTradeAccounts(const Json::Value& filter)
 
 namespace {
 
+// The caller's record as a stock request: the listed fields as texts, then "52" and "161" of the
+// first trade account; null without one.
 template <std::size_t N>
-Json::Value StockRecord(const Json::Value& record, const wchar_t* const (&fields)[N])
+Json::Value StockRequest(const Json::Value& record, const wchar_t* const (&fields)[N], const Json::Value& accounts)
 {
+    if (!accounts.isArray() || accounts.empty()) return {};
     Json::Value request(Json::objectValue);
     for (const wchar_t* name : fields) request[name] = TextOf(record, name);
-    return request;
+    for (const wchar_t* name : CancelAccountFields) request[name] = TextOf(accounts[0u], name);
+    Json::Value parameters(Json::arrayValue);
+    parameters.append(Json::Value());
+    parameters.append(std::move(request));
+    return parameters;
 }
 
 }  // namespace
 
 Json::Value BaseEntityAccount::RequestStock7026(const Json::Value& record)
 {
-    Json::Value request = StockRecord(record, Stock7026Fields);
-    const Json::Value accounts = GetTradeAccounts(record);
-    if (!accounts.isArray() || accounts.empty()) return {};
-    for (const wchar_t* name : CancelAccountFields) request[name] = TextOf(accounts[0u], name);
-    Json::Value parameters(Json::arrayValue);
-    parameters.append(Json::Value());
-    parameters.append(std::move(request));
-    return Request(Json::Value(6120), parameters, Json::Value());
+    const Json::Value parameters = StockRequest(record, Stock7026Fields, GetTradeAccounts(record));
+    return parameters.isNull() ? Json::Value() : Request(Json::Value(6120), parameters, Json::Value());
 }
 
 Json::Value BaseEntityAccount::RequestStock65(const Json::Value& record)
 {
-    Json::Value request = StockRecord(record, Stock65Fields);
-    const Json::Value accounts = GetTradeAccounts(record);
-    if (!accounts.isArray() || accounts.empty()) return {};
-    for (const wchar_t* name : CancelAccountFields) request[name] = TextOf(accounts[0u], name);
-    Json::Value parameters(Json::arrayValue);
-    parameters.append(Json::Value());
-    parameters.append(std::move(request));
-    return Request(Json::Value(6101), parameters, Json::Value());
+    const Json::Value parameters = StockRequest(record, Stock65Fields, GetTradeAccounts(record));
+    return parameters.isNull() ? Json::Value() : Request(Json::Value(6101), parameters, Json::Value());
 }
 
 void BaseEntityAccount::MarkOrderForRecheck(const std::wstring& orderNo)

@@ -441,6 +441,30 @@ TEST_F(AccountRequestsVksimTest, ALogoutBeforeTheAnswerForgetsTheRequestInFlight
     EXPECT_EQ(account->PendingNumbers(), 0u);
 }
 
+TEST_F(AccountRequestsVksimTest, AnswersOfNoPendingRequestAndSecondAnswersChangeNothing)
+{
+    const Json::Value query = Json(LR"([{}, {"63": "rb2701"}])");
+    Control("delay 1500");
+    const Json::Value sent = account->Request(Json::Value(6079), query, Json::Value());
+    ASSERT_EQ(account->PendingNumbers(), 1u);
+    const std::string number = platform::WideToUtf8(sent[L"5"].asString());
+    // An answer for a number nobody waits on, then one for ours ahead of the real one.
+    Control(R"(inject [{"1":"0","3":"6079","5":"999999"}])");
+    ASSERT_EQ(WaitAnswers(6079, 1, false).size(), 1u);
+    EXPECT_EQ(account->PendingNumbers(), 1u);
+    Control(R"(inject [{"1":"0","3":"6079","5":")" + number + R"("}])");
+    ASSERT_EQ(WaitAnswers(6079, 2, false).size(), 2u);
+    EXPECT_EQ(account->PendingNumbers(), 0u);
+    // The real answer comes late, for a number no longer pending: nothing changes, and the query
+    // goes out again.
+    ASSERT_EQ(WaitAnswers(6079, 3, false).size(), 3u);
+    EXPECT_EQ(account->PendingNumbers(), 0u);
+    const Json::Value again = account->Request(Json::Value(6079), query, Json::Value());
+    EXPECT_NE(again[L"5"], sent[L"5"]);
+    EXPECT_EQ(account->PendingNumbers(), 1u);
+    EXPECT_EQ(Logged(6079, 2).size(), 2u);
+}
+
 TEST_F(AccountRequestsVksimTest, RefusedOrdersReachTheCallerAsAnswersAndBookNothing)
 {
     struct Case {
