@@ -83,18 +83,8 @@ protected:
         });
         ASSERT_EQ(answers.size(), nth);
     }
-    void Control(const std::string& line)
-    {
-        sim.Write(line + "\n");
-        ASSERT_EQ(sim.ReadLine(10s), "DONE " + line);
-    }
-    Json::Value SimBook()
-    {
-        sim.Write("book ana\n");
-        const std::string json = sim.ReadLine(10s);
-        EXPECT_EQ(sim.ReadLine(10s), "DONE book ana");
-        return ParseJsonText(std::wstring(json.begin(), json.end()).c_str());
-    }
+    void Control(const std::string& line) { accounttest::ControlTradeSim(sim, line); }
+    Json::Value SimBook() { return accounttest::TradeSimBook(sim, "ana"); }
     // Moves the simulator's clock a second at a time until `done` holds for the book, or 20 s.
     template <class Done>
     Json::Value BookWhen(Done done)
