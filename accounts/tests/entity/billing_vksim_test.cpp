@@ -13,7 +13,7 @@
 
 #include "../../../sdk/tests/files/TempFolder.h"
 #include "../support/AccountTimeSvc.h"
-#include "../support/BillingLog.h"
+#include "../support/BillingStage.h"
 #include "../support/ManagerStage.h"
 #include "../support/TableKindAccount.h"
 #include "../support/TradeSimAddress.h"
@@ -154,9 +154,11 @@ protected:
     }
 
     ManagerStage stage;
+    TempFolder folder;
+    // The module's secret is made in the test's own configuration folder.
+    accounttest::ScratchConfigHome configHome { folder.Native("") };
     Handle<BillingLog> log { new BillingLog };
     Handle<AccountTimeSvc> time { new AccountTimeSvc };
-    TempFolder folder;
     Handle<Veko::Platform::DatabaseService> database;
     simtest::SpawnedVksim sim { { "trade", "--clock", "manual", "--account", "ana:pw-a" } };
     std::wstring m_address;
