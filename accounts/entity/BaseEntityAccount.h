@@ -20,8 +20,8 @@
 // refreshThreadLock guards refreshThread; subscriberLock guards quoteSubscriber; pendingLock the
 // three pending-request maps (held across a Request's send, so no answer comes before its
 // request is filed; so accountLock, when held, comes before pendingLock, and pendingLock before
-// the trade-API user's lock); terminalInfoLock terminalInfo. connectLock serialises Connect and
-// Logout, which take the others one
+// the trade-API user's lock and the billing hand-off's); terminalInfoLock guards terminalInfo.
+// connectLock serialises Connect and Logout, which take the others one
 // at a time inside it; nothing asks for connectLock while it holds another lock of the account.
 // Option flags and numbers are atomics read without a lock. Getters hand out copies. LockOptions
 // and UnlockOptions hold optionsLock between them and must run on one thread.

@@ -1,6 +1,7 @@
 #include "entity/billing/BillingComponent.h"
 
 #include "entity/billing/BillingSecret.h"
+#include "sdk/core/Exception.h"
 
 namespace Veko::Account {
 
@@ -31,7 +32,11 @@ void StopBillingModule()
     const auto module = CurrentModule();
     if (!module) return;
     module->Stop();
-    module->GetThreadControl().Join();
+    try {
+        module->GetThreadControl().Join();
+    } catch (const Utility::Exception&) {
+        // A module that was never started has no worker to wait for.
+    }
     SetBillingModule({});
 }
 

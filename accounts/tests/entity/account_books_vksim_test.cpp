@@ -48,18 +48,8 @@ protected:
         ASSERT_EQ(status.size(), 1u);
         ASSERT_EQ(status[0][L"NewStatus"], Json::Value(L"OK"));
     }
-    void Control(const std::string& line)
-    {
-        sim.Write(line + "\n");
-        ASSERT_EQ(sim.ReadLine(10s), "DONE " + line);
-    }
-    Json::Value SimBook()
-    {
-        sim.Write("book ana\n");
-        const std::string json = sim.ReadLine(10s);
-        EXPECT_EQ(sim.ReadLine(10s), "DONE book ana");
-        return ParseJsonText(std::wstring(json.begin(), json.end()).c_str());
-    }
+    void Control(const std::string& line) { accounttest::ControlTradeSim(sim, line); }
+    Json::Value SimBook() { return accounttest::TradeSimBook(sim, "ana"); }
     // The account's record of the order, once `done` holds for it or the deadline passed; the
     // simulator's clock moves a second on each round, so the market ticks and fills go on.
     template <class Done>

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "../../../sdk/tests/files/TempFolder.h"
-#include "../support/BillingLog.h"
-#include "../support/StorageStage.h"
+#include "../support/BillingStage.h"
 #include "../support/TableKindAccount.h"
 #include "entity/billing/BillingComponent.h"
 #include "entity/billing/BillingModule.h"
@@ -25,7 +24,7 @@ namespace billingmodule_test {
 
 using namespace std::chrono_literals;
 using accounttest::BillingLog;
-using accounttest::DirectMsgCenter;
+using accounttest::BillingStage;
 using accounttest::TableKindAccount;
 using Veko::Account::BillingModule;
 using Veko::Utility::Handle;
@@ -33,48 +32,6 @@ using Veko::Utility::Handle;
 Json::Value Json(const wchar_t* text) { return ParseJsonText(text); }
 
 constexpr const wchar_t* Secret = L"Ab3dEf6hIj9kLm2n";
-
-// The services the module takes: the log fake and the database service over a user folder,
-// with a centre that hands a unit's change to the service at once (the store writes it).
-class BillingStage {
-public:
-    explicit BillingStage(std::filesystem::path userFolder) : m_userFolder(std::move(userFolder))
-    {
-        container->running = false;
-        container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
-        container->RegisterService(NormalMsgCenterName, centre);
-        registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(log.get()));
-        StartDatabase();
-    }
-    ~BillingStage() { StopDatabase(); }
-
-    void StopDatabase()
-    {
-        if (!database) return;
-        registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(database.get()));
-        database->OnStop();
-        database = {};
-    }
-    void StartDatabase()
-    {
-        const std::wstring folder = m_userFolder.wstring();
-        database = Handle<Veko::Platform::DatabaseService>(new Veko::Platform::DatabaseService([folder] { return folder; }));
-        database->OnStart();
-        registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(database.get()));
-    }
-
-    Handle<shellkit::TestContainer> container { new shellkit::TestContainer };
-
-private:
-    componenttest::ContainerGlobalScope m_scope { container.get() };
-    std::filesystem::path m_userFolder;
-
-public:
-    Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
-    Handle<DirectMsgCenter> centre { new DirectMsgCenter };
-    Handle<BillingLog> log { new BillingLog };
-    Handle<Veko::Platform::DatabaseService> database;
-};
 
 Handle<TableKindAccount> AccountNamed(const wchar_t* name)
 {
