@@ -1,0 +1,67 @@
+// "QuoteServerInfo.json", the DNS cache of the server connections: the input as the file, in a
+// folder of this run, read into the cache, its first host's entry stored back (the file's
+// other members kept) and read again, and the cache used for a host the resolver cannot name.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/codec.h"
+#include "quotecom/net/dns_cache.h"
+
+namespace {
+
+bool Ascii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7f; });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace Veko::QuoteCom;
+    static const std::string path = [] {
+        const char* folder = std::getenv("TMPDIR");
+        return std::string(folder && *folder ? folder : "/tmp") + "/dns-cache-" + std::to_string(getpid()) + ".json";
+    }();
+    static const std::wstring widePath = platform::Utf8ToWide(path);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) std::abort();
+    if (size) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    const DnsCache cache = ReadDnsCache(widePath);
+    if (!cache.empty()) {
+        const std::string& host = cache.begin()->first;
+        const std::vector<std::string>& addresses = cache.begin()->second;
+        // Names that the code page cannot hold may meet another after the round trip.
+        const bool plain = Ascii(host) && std::all_of(addresses.begin(), addresses.end(), Ascii);
+        const std::vector<std::string> stored(addresses.rbegin(), addresses.rend());
+        if (StoreDnsCacheEntry(widePath, host, stored) && plain) {
+            const DnsCache again = ReadDnsCache(widePath);
+            const auto entry = again.find(host);
+            if (entry == again.end() || entry->second != stored) std::abort();
+        }
+
+        // The host never resolves; of the cached addresses only the last one does.
+        std::vector<std::string> tried;
+        const HostResolver resolve = [&](const std::string& name, std::vector<std::string>& out, int& error) {
+            tried.push_back(name);
+            if (tried.size() == 1 || addresses.empty() || name != addresses.back()) {
+                error = -2;
+                return false;
+            }
+            out = { "127.0.0.1" };
+            return true;
+        };
+        const std::vector<std::string> found = ResolveWithCache(host, cache, resolve, [](const std::wstring&) {});
+        if (found.empty() != addresses.empty() || tried.size() > addresses.size() + 1) std::abort();
+    }
+    std::remove(path.c_str());
+    return 0;
+}
