@@ -12,12 +12,34 @@
 
 #include "platform/codec.h"
 #include "quotecom/net/dns_cache.h"
+#include "sdk/json/exceptions.h"
+#include "sdk/json/reader.h"
 
 namespace {
 
-bool Ascii(const std::string& text)
+// Whether every host name and address text of the file is ASCII: others may not survive the
+// code page, and two names may then meet as one.
+bool AsciiFile(const std::uint8_t* data, std::size_t size)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7f; });
+    Json::Value root;
+    try {
+        const char* begin = reinterpret_cast<const char*>(data);
+        if (!Json::Reader().parseUtf8(begin, begin + size, root)) return false;
+    } catch (const Json::RuntimeError&) {
+        return false;
+    }
+    const auto ascii = [](const std::wstring& text) {
+        return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c > 0 && c < 0x7f; });
+    };
+    if (!root.isObject() || !root[L"DNSCache"].isObject()) return true;
+    const Json::Value& members = root[L"DNSCache"];
+    for (auto member = members.begin(); member != members.end(); ++member) {
+        if (!ascii(member.name())) return false;
+        if (member->isArray())
+            for (const Json::Value& address : *member)
+                if (address.isString() && !ascii(address.asString())) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -39,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!cache.empty()) {
         const std::string& host = cache.begin()->first;
         const std::vector<std::string>& addresses = cache.begin()->second;
-        // Names that the code page cannot hold may meet another after the round trip.
-        const bool plain = Ascii(host) && std::all_of(addresses.begin(), addresses.end(), Ascii);
+        const bool plain = AsciiFile(data, size);
         const std::vector<std::string> stored(addresses.rbegin(), addresses.rend());
         if (StoreDnsCacheEntry(widePath, host, stored) && plain) {
             const DnsCache again = ReadDnsCache(widePath);
