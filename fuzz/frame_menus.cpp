@@ -1,0 +1,80 @@
+// The frame's menu and page files: "UICfg/ToolMenu.json" (the title bar's menus, the special
+// buttons, the menu of button 47) read with the five menu generators run over its menus, and
+// "UICfg/PageCfg.json" read, saved and read again, which must give the same page list; each
+// file the input, in a folder of this run. The navigation entries' helpers read every menu
+// element as a navigation entry.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "frame/bars/NavigationEntries.h"
+#include "frame/bars/TitleBarMenuFiles.h"
+#include "platform/codec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+    Folder()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("frame-menus-" + std::to_string(getpid()));
+        fs::create_directories(root);
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path root;
+};
+
+void ReadAsEntries(const Json::Value& list, int depth)
+{
+    if (depth > 8) return;
+    ForEachMember(list, [&](const Json::Value& entry) {
+        NaviPageNumber(entry);
+        if (entry.isObject()) {
+            StringMembers(entry);
+            NavigationValueText(entry.get(L"Param", Json::Value()));
+            ReadAsEntries(entry.get(L"Menu", Json::Value()), depth + 1);
+        }
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const Folder folder;
+    const fs::path file = folder.root / "ToolMenu.json";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const std::wstring path = platform::Utf8ToWide(file.string());
+
+    g_jsonTitleMenus = Json::Value();
+    Json::Value specialFunc, call47Menu;
+    LoadToolMenuFile(path, specialFunc, call47Menu);
+    if (!call47Menu.isNull() && !call47Menu.isArray()) std::abort();
+    ExpandAllMenus(g_jsonTitleMenus);
+    ReadAsEntries(g_jsonTitleMenus, 0);
+    ReadAsEntries(specialFunc, 0);
+
+    Json::Value pageFile, pages;
+    bool untouchable = false;
+    LoadPageCfgFile(path, pageFile, pages, untouchable);
+    if (SavePageCfgFile(path, pageFile, pages, untouchable)) {
+        Json::Value again, pagesAgain;
+        bool stillUntouchable = false;
+        LoadPageCfgFile(path, again, pagesAgain, stillUntouchable);
+        if (stillUntouchable || pagesAgain != pages) std::abort();
+    }
+    return 0;
+}
