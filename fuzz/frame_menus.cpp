@@ -1,6 +1,6 @@
 // The frame's menu and page files: "UICfg/ToolMenu.json" (the title bar's menus, the special
 // buttons, the menu of button 47) read with the five menu generators run over its menus, and
-// "UICfg/PageCfg.json" read, saved and read again, which must give the same page list; each
+// "UICfg/PageCfg.json" read, saved and read again, which must give the same pages; each
 // file the input, in a folder of this run. The navigation entries' helpers read every menu
 // element as a navigation entry.
 #include <unistd.h>
@@ -67,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadAsEntries(g_jsonTitleMenus, 0);
     ReadAsEntries(specialFunc, 0);
 
+    // A text without a UTF-8 form is written as U+FFFD, and a member name only up to a U+0000,
+    // as the files always had it: the first save may change the pages, a second must not.
     Json::Value pageFile, pages;
     bool untouchable = false;
     LoadPageCfgFile(path, pageFile, pages, untouchable);
@@ -74,7 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Json::Value again, pagesAgain;
         bool stillUntouchable = false;
         LoadPageCfgFile(path, again, pagesAgain, stillUntouchable);
-        if (stillUntouchable || pagesAgain != pages) std::abort();
+        if (stillUntouchable || pagesAgain.size() != pages.size()) std::abort();
+        if (!SavePageCfgFile(path, again, pagesAgain, stillUntouchable)) std::abort();
+        Json::Value third, pagesThird;
+        LoadPageCfgFile(path, third, pagesThird, stillUntouchable);
+        if (stillUntouchable || pagesThird != pagesAgain) std::abort();
     }
     return 0;
 }
