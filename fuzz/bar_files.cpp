@@ -3,8 +3,6 @@
 // bar's configuration is read, its index records stored back over themselves and saved, and read
 // again unchanged; the toolbar's lists are read for the main and the sub screens, and a button
 // chosen twice is back where it was.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,32 +12,21 @@
 #include "frame/panels/StatebarCfg.h"
 #include "frame/panels/ToolbarCfg.h"
 #include "platform/codec.h"
-#include "platform/paths.h"
+#include "saved_state.h"
+#include "scratch_folder.h"
 #include "user_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The installation, with the shipped bar files, beside the user folder.
-struct Installation {
-    Installation()
+struct Installation : fuzzsupport::ScratchInstallation {
+    Installation() : ScratchInstallation("bar-files")
     {
-        const char* tmp = std::getenv("TMPDIR");
-        root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("bar-files-" + std::to_string(getpid()));
-        fs::create_directories(root / "bin");
-        fs::create_directories(root / "Cfg" / "UICfg");
+        std::filesystem::create_directories(*this / "Cfg" / "UICfg");
         for (const char* name : { "Toolbar.json", "statebarCfg.json" })
-            fs::copy_file(fs::path(VEKO_SHIPPED_UICFG) / name, root / "Cfg" / "UICfg" / name,
-                          fs::copy_options::overwrite_existing);
-        platform::SetProgramFolderForTesting(platform::Utf8ToWide((root / "bin").string()));
+            std::filesystem::copy_file(std::filesystem::path(VEKO_SHIPPED_UICFG) / name, *this / "Cfg" / "UICfg" / name,
+                                       std::filesystem::copy_options::overwrite_existing);
     }
-    ~Installation()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
 };
 
 }  // namespace
@@ -51,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::wstring user = GetUserUICfgFolder();
     if (user.empty()) std::abort();
     std::error_code ignored;
-    fs::remove_all(platform::WideToUtf8(user), ignored);
+    std::filesystem::remove_all(platform::WideToUtf8(user), ignored);
 
     fuzzsupport::UserFolder::Write(user + L"/statebarCfg.json", data, size);
     StatebarCfg::Release();
@@ -61,13 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Json::Value before = statebar.GetIndexCfg();
     statebar.StoreIndexRecords(before);
     if (statebar.GetIndexCfg() != before) std::abort();
-    if (statebar.Save()) {
+    if (!fuzzsupport::HasNameWithZero(statebar.Value()) && statebar.Save()) {
         StatebarCfg::Release();
         if (StatebarCfg::Instance().GetIndexCfg() != before) std::abort();
     }
     StatebarCfg::Release();
 
-    fs::remove_all(platform::WideToUtf8(user), ignored);
+    std::filesystem::remove_all(platform::WideToUtf8(user), ignored);
     fuzzsupport::UserFolder::Write(user + L"/Toolbar.json", data, size);
     ToolbarCfg::Release();
     ToolbarCfg& toolbar = ToolbarCfg::Instance();

@@ -4,46 +4,32 @@
 // yields, durations and bases over the records it made. The input up to its first zero byte is
 // a JSON object whose two members are given to every bond; the rest is the file, in a folder
 // of this run.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "bonds/BondsStage.h"
+#include "scratch_folder.h"
 #include "sdk/json/exceptions.h"
-#include "platform/codec.h"
-#include "platform/paths.h"
 #include "sdk/json/reader.h"
 
 namespace {
 
 using namespace bondstest;
 
-struct Stage {
-    Stage()
+// The bonds stage over an installation of this run, whose Cfg takes the conversion factors.
+struct Stage : fuzzsupport::ScratchInstallation {
+    Stage() : ScratchInstallation("bond-data")
     {
-        const char* tmp = std::getenv("TMPDIR");
-        root = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("bond-data-" + std::to_string(getpid()));
-        std::filesystem::create_directories(root / "bin");
-        std::filesystem::create_directories(root / "Cfg");
-        platform::SetProgramFolderForTesting(platform::Utf8ToWide((root / "bin").string()));
         futures = { stage.Stock(2300, L"TF1603", 102), stage.Stock(2300, L"T1606", 102) };
         bonds = { stage.Stock(14000, L"019503", 203), stage.Stock(1000, L"101503", 102),
                   stage.Stock(1001, L"101503", 202) };
     }
-    ~Stage()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
 
-    std::filesystem::path root;
     BondsStage stage;
     std::vector<STKPTR> futures;
     std::vector<STKPTR> bonds;
@@ -73,10 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.stage.SetExt(bond, L"BondInfoData", document[L"BondInfoData"]);
         s.stage.SetExt(bond, L"BondValueData", document[L"BondValueData"]);
     }
-    {
-        std::ofstream out(s.root / "Cfg" / "ChangeFactor.csv", std::ios::binary | std::ios::trunc);
-        if (zero) out.write(zero + 1, static_cast<std::streamsize>(begin + size - zero - 1));
-    }
+    fuzzsupport::WriteFile(s / "Cfg" / "ChangeFactor.csv",
+                           zero ? std::string_view(zero + 1, begin + size - zero - 1) : std::string_view());
 
     BondsCalculator calculator;
     const Handle<BondsDataCenter> centre(new BondsDataCenter);

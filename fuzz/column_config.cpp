@@ -3,22 +3,22 @@
 // object, the column registry built from its widths, and the default layout of each list that
 // it names (and of two lists the terminal always has) taken by a list without a file of its own,
 // saved and read again to the same columns.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boards/ColumnConfig.h"
 #include "boards/ColumnSvc.h"
 #include "boards/UserReportColInfo.h"
 #include "platform/codec.h"
-#include "shell/ZRFuncApp.h"
+#include "scratch_folder.h"
 #include "sdk/util/JsonGetters.h"
+#include "shell/ZRFuncApp.h"
 #include "user_folder.h"
 
 namespace {
@@ -31,12 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static fuzzsupport::UserFolder folder;
     static zrfunc::CZRFuncApp app;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::wstring path = platform::Utf8ToWide(std::string(tmp && *tmp ? tmp : "/tmp") + "/column-config-" +
-                                                   std::to_string(getpid()) + ".json");
-    fuzzsupport::UserFolder::Write(path, data, size);
-    zrfunc::LoadColumnConfig(app, path);
-    std::filesystem::remove(platform::WideToUtf8(path));
+    static const fuzzsupport::ScratchFolder scratch("column-config");
+    fuzzsupport::WriteFile(scratch / "ColumnManager.json", std::string_view(reinterpret_cast<const char*>(data), size));
+    zrfunc::LoadColumnConfig(app, fuzzsupport::WidePath(scratch / "ColumnManager.json"));
 
     Veko::Utility::Handle<zrfunc::ColumnSvc> columns(new zrfunc::ColumnSvc(zrfunc::DefaultColumnWidths()));
     for (const int id : { 0, 1, 2, 4, 107, 9999 }) columns->GetColumn(id);

@@ -1,17 +1,16 @@
 // "QuoteServerInfo.json", the DNS cache of the server connections: the input as the file, in a
 // folder of this run, read into the cache, its first host's entry stored back (the file's
 // other members kept) and read again, and the cache used for a host the resolver cannot name.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/codec.h"
 #include "quotecom/net/dns_cache.h"
+#include "scratch_folder.h"
 #include "sdk/json/exceptions.h"
 #include "sdk/json/reader.h"
 
@@ -47,15 +46,10 @@ bool AsciiFile(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Veko::QuoteCom;
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        return std::string(folder && *folder ? folder : "/tmp") + "/dns-cache-" + std::to_string(getpid()) + ".json";
-    }();
-    static const std::wstring widePath = platform::Utf8ToWide(path);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    static const fuzzsupport::ScratchFolder scratch("dns-cache");
+    static const std::filesystem::path path = scratch / "QuoteServerInfo.json";
+    static const std::wstring widePath = fuzzsupport::WidePath(path);
+    fuzzsupport::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
     const DnsCache cache = ReadDnsCache(widePath);
     if (!cache.empty()) {
@@ -83,6 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::string> found = ResolveWithCache(host, cache, resolve, [](const std::wstring&) {});
         if (found.empty() != addresses.empty() || tried.size() > addresses.size() + 1) std::abort();
     }
-    std::remove(path.c_str());
     return 0;
 }

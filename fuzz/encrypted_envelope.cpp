@@ -2,15 +2,13 @@
 // can come: the input as the ciphertext itself, which must open or be refused whole, and the
 // input as a plaintext sealed into a file of this run, which must open to the same bytes and be
 // read on as an encrypted JSON file and an encrypted XML file.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Envelope.h"
-#include "platform/codec.h"
+#include "scratch_folder.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/xml/common_parser.h"
 
@@ -18,24 +16,14 @@ namespace {
 
 const std::wstring kKeyText = L"fuzz-envelope-key";
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Veko::Utility;
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        return std::string(folder && *folder ? folder : "/tmp") + "/envelope-" + std::to_string(getpid()) + ".dat";
-    }();
-    static const std::wstring widePath = platform::Utf8ToWide(path);
+    static const fuzzsupport::ScratchFolder scratch("encrypted-envelope");
+    static const std::filesystem::path path = scratch / "envelope.dat";
+    static const std::wstring widePath = fuzzsupport::WidePath(path);
     const std::string input(reinterpret_cast<const char*>(data), size);
 
     std::string plain;
@@ -59,13 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string other;
     if (OpenEnvelope(cipher, L"another key", other) && size > 16 && other == input) std::abort();
 
-    WriteFile(path, cipher);
+    fuzzsupport::WriteFile(path, cipher);
     std::wstring text;
     if (!OpenEnvelopeFile(widePath, kKeyText, text)) std::abort();
     ReadJsonFile(widePath, { { L"LocalSecret", kKeyText } });
     CommonParser xml;
     xml.RefuseDoctype(true);
     xml.ParseEncryptedFile(widePath, kKeyText);
-    std::remove(path.c_str());
     return 0;
 }

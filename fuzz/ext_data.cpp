@@ -2,47 +2,32 @@
 // ("Data/<market>/ExtData/<kind>.json"): the input as the file of one kind, in an installation
 // folder of this run, read by a stock's first look-up; a value then set, saved with the kind's
 // save task and read back by a fresh store, beside the file's other stocks.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "extdata/ExtDataMgr.h"
 #include "platform/codec.h"
-#include "platform/paths.h"
-#include "sdk/json/exceptions.h"
-#include "sdk/json/reader.h"
+#include "saved_state.h"
+#include "scratch_folder.h"
 
 namespace {
 
 constexpr int kMarket = 2000;
 const wchar_t* const kKind = L"BondInfoData";
 
-class Installation {
-public:
-    Installation()
+// The extended-data folder of the market, in an installation of this run.
+struct Installation : fuzzsupport::ScratchInstallation {
+    Installation() : ScratchInstallation("ext-data")
     {
-        const char* tmp = std::getenv("TMPDIR");
-        m_root = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("ext-data-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_root / "bin");
-        std::filesystem::create_directories(m_root / "Data" / std::to_string(kMarket) / "ExtData");
-        platform::SetProgramFolderForTesting(platform::Utf8ToWide((m_root / "bin").string()));
-    }
-    ~Installation()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        std::filesystem::create_directories(*this / "Data" / std::to_string(kMarket) / "ExtData");
     }
     std::filesystem::path File() const
     {
-        return m_root / "Data" / std::to_string(kMarket) / "ExtData" / (platform::WideToUtf8(kKind) + ".json");
+        return *this / "Data" / std::to_string(kMarket) / "ExtData" / (platform::WideToUtf8(kKind) + ".json");
     }
-
-private:
-    std::filesystem::path m_root;
 };
 
 Veko::DataKey Key(const std::wstring& code)
@@ -55,20 +40,14 @@ Veko::DataKey Key(const std::wstring& code)
 }
 
 // The first member name of the file's object; empty when it holds none. `cut` tells whether a
-// name holds a U+0000: the indented writer keeps a name only up to it, as the files always had.
+// name holds a U+0000, which the indented writer cuts off.
 std::wstring FirstStock(const std::uint8_t* data, std::size_t size, bool& cut)
 {
     cut = false;
     Json::Value document;
-    try {
-        const char* begin = reinterpret_cast<const char*>(data);
-        if (!Json::Reader().parseUtf8(begin, begin + size, document)) return {};
-    } catch (const Json::RuntimeError&) {
-        return {};
-    }
+    if (!fuzzsupport::ReadSavedState(data, size, document)) return {};
+    cut = fuzzsupport::HasNameWithZero(document);
     if (!document.isObject() || document.empty()) return {};
-    for (auto member = document.begin(); member != document.end(); ++member)
-        if (member.nameView().find(L'\0') != std::wstring_view::npos) cut = true;
     return document.begin().name();
 }
 
@@ -77,10 +56,7 @@ std::wstring FirstStock(const std::uint8_t* data, std::size_t size, bool& cut)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const Installation installation;
-    {
-        std::ofstream out(installation.File(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzzsupport::WriteFile(installation.File(), std::string_view(reinterpret_cast<const char*>(data), size));
     bool cut = false;
     const std::wstring first = FirstStock(data, size, cut);
     const std::wstring code = first == L"600000" ? L"600001" : L"600000";

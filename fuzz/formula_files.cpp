@@ -3,46 +3,28 @@
 // indicator file, in folders of this run; the catalogue loads, answers its groups, records and
 // parameter periods, and stores a parameter change. The parameter store is also read from the
 // input alone, and what it writes must read back into the same text.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "Catalogue.h"
 #include "Indicator.h"
 #include "ParamStore.h"
+#include "scratch_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-void Write(const fs::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct Folders {
-    Folders()
+// The system folder with one shipped indicator, and the user folder.
+struct Folders : fuzzsupport::ScratchFolder {
+    Folders() : ScratchFolder("formula-files")
     {
-        const char* tmp = std::getenv("TMPDIR");
-        root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("formula-files-" + std::to_string(getpid()));
-        fs::create_directories(root / "system");
-        fs::create_directories(root / "user");
-        fs::copy_file(fs::path(VEKO_FORMULA_INDEX) / "MA.vkf", root / "system" / "MA.vkf",
-                      fs::copy_options::overwrite_existing);
+        std::filesystem::create_directories(*this / "system");
+        std::filesystem::create_directories(*this / "user");
+        std::filesystem::copy_file(std::filesystem::path(VEKO_FORMULA_INDEX) / "MA.vkf", *this / "system" / "MA.vkf",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
-    ~Folders()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
 };
 
 const std::string_view kGroups = "主图指标\n趋势指标\n";
@@ -52,8 +34,8 @@ void ReadCatalogue(const Folders& folders)
 {
     qrcalc::Catalogue catalogue;
     qrcalc::CatalogueSettings settings;
-    settings.systemFolder = (folders.root / "system").string();
-    settings.userFolder = (folders.root / "user").string();
+    settings.systemFolder = (folders / "system").string();
+    settings.userFolder = (folders / "user").string();
     catalogue.Init(settings);
     for (short kind = 0; kind < 3; ++kind) {
         const int groups = catalogue.GetGroupNum(kind);
@@ -79,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Folders folders;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-    Write(folders.root / "system" / "groups.txt", input);
-    Write(folders.root / "user" / "params.ini", kParams);
+    fuzzsupport::WriteFile(folders / "system" / "groups.txt", input);
+    fuzzsupport::WriteFile(folders / "user" / "params.ini", kParams);
     ReadCatalogue(folders);
-    Write(folders.root / "system" / "groups.txt", kGroups);
-    Write(folders.root / "user" / "params.ini", input);
+    fuzzsupport::WriteFile(folders / "system" / "groups.txt", kGroups);
+    fuzzsupport::WriteFile(folders / "user" / "params.ini", input);
     ReadCatalogue(folders);
 
     qrcalc::ParamStore store;

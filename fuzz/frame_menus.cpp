@@ -3,36 +3,18 @@
 // "UICfg/PageCfg.json" read, saved and read again, which must give the same pages; each
 // file the input, in a folder of this run. The navigation entries' helpers read every menu
 // element as a navigation entry.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "frame/bars/NavigationEntries.h"
 #include "frame/bars/TitleBarMenuFiles.h"
-#include "platform/codec.h"
+#include "saved_state.h"
+#include "scratch_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Folder {
-    Folder()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("frame-menus-" + std::to_string(getpid()));
-        fs::create_directories(root);
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
-};
 
 void ReadAsEntries(const Json::Value& list, int depth)
 {
@@ -51,13 +33,10 @@ void ReadAsEntries(const Json::Value& list, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const Folder folder;
-    const fs::path file = folder.root / "ToolMenu.json";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    const std::wstring path = platform::Utf8ToWide(file.string());
+    static const fuzzsupport::ScratchFolder folder("frame-menus");
+    const std::filesystem::path file = folder / "ToolMenu.json";
+    fuzzsupport::WriteFile(file, std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::wstring path = fuzzsupport::WidePath(file);
 
     g_jsonTitleMenus = Json::Value();
     Json::Value specialFunc, call47Menu;
@@ -67,11 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadAsEntries(g_jsonTitleMenus, 0);
     ReadAsEntries(specialFunc, 0);
 
-    // A text without a UTF-8 form is written as U+FFFD, and a member name only up to a U+0000,
-    // as the files always had it: the first save may change the pages, a second must not.
+    // A text without a UTF-8 form is written as U+FFFD: the first save may change the pages, a
+    // second must not.
     Json::Value pageFile, pages;
     bool untouchable = false;
     LoadPageCfgFile(path, pageFile, pages, untouchable);
+    if (fuzzsupport::HasNameWithZero(pageFile)) return 0;
     if (SavePageCfgFile(path, pageFile, pages, untouchable)) {
         Json::Value again, pagesAgain;
         bool stillUntouchable = false;

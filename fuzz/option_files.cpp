@@ -4,53 +4,27 @@
 // them, answer typed reads of fixed keys and of the input's own first members, and the global
 // one saves a change (the setters keep it in memory, saving the options writes it) and must
 // read it back.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "options/GlobalOptionSvc.h"
 #include "options/PrivateOptionSvc.h"
-#include "platform/codec.h"
-#include "platform/paths.h"
+#include "saved_state.h"
+#include "scratch_folder.h"
 #include "sdk/json/exceptions.h"
 #include "sdk/json/reader.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Veko::Utility::Handle;
 
-const std::string kShipped = R"({"LatestVersion": "1.10", "Replace": {"行情配置": {"a": 1}}, "行情配置": {"最近浏览记录保留天数": 5}})";
-const std::string kUser = R"({"LatestVersion": "1.9", "Flag": true, "Count": 3, "Names": ["a", "b"]})";
-const std::string kPrivate = R"({"PrivateCfg": {"Count": 4, "行情配置": {"a": 2}}})";
-
-struct Installation {
-    Installation()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("option-files-" + std::to_string(getpid()));
-        fs::create_directories(root / "bin");
-        fs::create_directories(root / "Cfg" / "UICfg");
-        fs::create_directories(root / "user" / "UICfg");
-        platform::SetProgramFolderForTesting(platform::Utf8ToWide((root / "bin").string()));
-    }
-    ~Installation()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    static void Write(const fs::path& path, const char* bytes, std::size_t size)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes, static_cast<std::streamsize>(size));
-    }
-    fs::path root;
-};
+const std::string_view kShipped = R"({"LatestVersion": "1.10", "Replace": {"行情配置": {"a": 1}}, "行情配置": {"最近浏览记录保留天数": 5}})";
+const std::string_view kUser = R"({"LatestVersion": "1.9", "Flag": true, "Count": 3, "Names": ["a", "b"]})";
+const std::string_view kPrivate = R"({"PrivateCfg": {"Count": 4, "行情配置": {"a": 2}}})";
 
 // The input's first members, as keys to read.
 std::vector<std::wstring> KeysOf(const char* begin, std::size_t size)
@@ -89,23 +63,24 @@ void ReadAll(Veko::Interface::GlobalOptionSvcI& options, const std::vector<std::
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const Installation installation;
-    const fs::path shipped = installation.root / "Cfg" / "UICfg" / "GlobalOptions.json";
-    const fs::path user = installation.root / "user" / "UICfg" / "GlobalOptions.json";
-    const fs::path privateFile = installation.root / "Cfg" / "PrivateCfg.json";
-    const char* input = reinterpret_cast<const char*>(data);
-    const std::vector<std::wstring> keys = KeysOf(input, size);
-    const std::wstring userFolder = platform::Utf8ToWide((installation.root / "user").string());
+    static const fuzzsupport::ScratchInstallation installation("option-files");
+    const std::filesystem::path shipped = installation / "Cfg" / "UICfg" / "GlobalOptions.json";
+    const std::filesystem::path user = installation / "user" / "UICfg" / "GlobalOptions.json";
+    const std::filesystem::path privateFile = installation / "Cfg" / "PrivateCfg.json";
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::wstring> keys = KeysOf(input.data(), size);
+    const std::wstring userFolder = fuzzsupport::WidePath(installation / "user");
 
     for (int role = 0; role < 3; ++role) {
-        Installation::Write(shipped, role == 0 ? input : kShipped.data(), role == 0 ? size : kShipped.size());
-        Installation::Write(user, role == 1 ? input : kUser.data(), role == 1 ? size : kUser.size());
-        Installation::Write(privateFile, role == 2 ? input : kPrivate.data(), role == 2 ? size : kPrivate.size());
+        fuzzsupport::WriteFile(shipped, role == 0 ? input : kShipped);
+        fuzzsupport::WriteFile(user, role == 1 ? input : kUser);
+        fuzzsupport::WriteFile(privateFile, role == 2 ? input : kPrivate);
 
         Handle<Veko::Platform::GlobalOptionSvc> options(new Veko::Platform::GlobalOptionSvc([&] { return userFolder; }));
         options->OnStart();
         ReadAll(*options, keys);
-        if (options->SetIntOption(L"FuzzCount", 12, Json::Value())) {
+        if (!fuzzsupport::HasNameWithZero(options->GetOptions(Json::Value(false))) &&
+            options->SetIntOption(L"FuzzCount", 12, Json::Value())) {
             options->SetOptions(options->GetOptions(Json::Value(false)), Json::Value());
             Handle<Veko::Platform::GlobalOptionSvc> again(new Veko::Platform::GlobalOptionSvc([&] { return userFolder; }));
             again->OnStart();

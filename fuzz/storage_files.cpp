@@ -2,17 +2,16 @@
 // name), beside one unit file, in a folder of this run. The database loads them, lists its units,
 // removes each, stores a new one and flushes, then loads again and must find it; no file outside
 // the database's folder is read, written or deleted.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "database/Storage.h"
-#include "platform/codec.h"
+#include "scratch_folder.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/exceptions.h"
 #include "sdk/json/reader.h"
@@ -21,32 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& path, const char* bytes, std::size_t size)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes, static_cast<std::streamsize>(size));
-}
-
 std::string Read(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-struct Folder {
-    Folder()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("storage-files-" + std::to_string(getpid()));
-        fs::create_directories(root);
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
-};
 
 // An object in the index file: the database keeps its files.
 bool IndexReadable(const std::uint8_t* data, std::size_t size)
@@ -60,23 +38,23 @@ bool IndexReadable(const std::uint8_t* data, std::size_t size)
     }
 }
 
-const char kOutside[] = "{\"x\": 1}";
+constexpr std::string_view kOutside = "{\"x\": 1}";
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const Folder folder;
-    const fs::path db = folder.root / "db";
+    static const fuzzsupport::ScratchFolder folder("storage-files");
+    const fs::path db = folder / "db";
     std::error_code ignored;
     fs::remove_all(db, ignored);
     fs::create_directories(db);
     // What an index could point at outside its folder.
-    Write(folder.root / "outside.sdb", kOutside, sizeof kOutside - 1);
-    Write(db / "Index.sdb", reinterpret_cast<const char*>(data), size);
-    Write(db / "u1.sdb", "{\"a\": [1, 2]}", 13);
+    fuzzsupport::WriteFile(folder / "outside.sdb", kOutside);
+    fuzzsupport::WriteFile(db / "Index.sdb", std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzzsupport::WriteFile(db / "u1.sdb", "{\"a\": [1, 2]}");
 
-    const std::wstring wideDb = platform::Utf8ToWide(db.string());
+    const std::wstring wideDb = fuzzsupport::WidePath(db);
     {
         Veko::Utility::Handle<Veko::Platform::Storage> storage(new Veko::Platform::Storage(L"db", wideDb));
         storage->Load();
@@ -88,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         storage->MarkUnitChanged(L"fuzz");
         storage->Flush();
     }
-    if (Read(folder.root / "outside.sdb") != kOutside) std::abort();
-    for (const auto& entry : fs::directory_iterator(folder.root))
-        if (entry.path() != db && entry.path() != folder.root / "outside.sdb") std::abort();
+    if (Read(folder / "outside.sdb") != kOutside) std::abort();
+    for (const auto& entry : fs::directory_iterator(folder.Root()))
+        if (entry.path() != db && entry.path() != folder / "outside.sdb") std::abort();
 
     Veko::Utility::Handle<Veko::Platform::Storage> again(new Veko::Platform::Storage(L"db", wideDb));
     again->Load();

@@ -3,17 +3,17 @@
 // (a file of this run, through the probe), as a text to trim, and as a list of network adapters
 // (eleven bytes each: the hardware address, one IPv4 address, the adapter class) to choose the
 // MAC address from.
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TerminalInfo.h"
+#include "scratch_folder.h"
 
 using namespace Veko::TraderApi;
 
@@ -30,13 +30,11 @@ void CheckText(const char* buffer)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        return std::string(folder && *folder ? folder : "/tmp") + "/os-release-" + std::to_string(getpid());
-    }();
+    static const fuzzsupport::ScratchFolder scratch("terminal-info");
+    static const std::filesystem::path path = scratch / "os-release";
     static const bool probed = [] {
         TerminalProbe probe;
-        probe.osReleasePath = path;
+        probe.osReleasePath = path.string();
         SetTerminalProbe(probe);
         return true;
     }();
@@ -50,14 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckText(description);
     if (length != static_cast<int>(std::strlen(description))) std::abort();
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    fuzzsupport::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
     char product[kTextBuffer];
     ReadProductName(product);
     CheckText(product);
-    std::remove(path.c_str());
 
     std::vector<char> text(input.begin(), input.end());
     text.push_back('\0');

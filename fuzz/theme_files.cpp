@@ -3,8 +3,6 @@
 // copies), in an installation of this run; the theme service loads them, answers the theme list,
 // each theme's entry, the current theme's items and paths, then sets an item and saves the theme
 // into the user's folder.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec.h"
+#include "scratch_folder.h"
 #include "sdk/core/Handle.h"
-#include "platform/paths.h"
 #include "sdk/json/exceptions.h"
 #include "sdk/json/reader.h"
 #include "theme/ThemeService.h"
@@ -32,28 +29,6 @@ std::string Shipped(const char* name)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Installation {
-    Installation()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("theme-files-" + std::to_string(getpid()));
-        fs::create_directories(root / "bin");
-        fs::create_directories(root / "Cfg" / "UICfg");
-        platform::SetProgramFolderForTesting(platform::Utf8ToWide((root / "bin").string()));
-    }
-    ~Installation()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    static void Write(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    fs::path root;
-};
-
 // The first members of an object, or of its first object member (a theme's categories and one
 // category's items).
 std::vector<std::wstring> NamesOf(const Json::Value& value)
@@ -68,7 +43,7 @@ std::vector<std::wstring> NamesOf(const Json::Value& value)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const Installation installation;
+    static const fuzzsupport::ScratchInstallation installation("theme-files");
     static const std::string shippedManager = Shipped("themeMgr.json");
     static const std::string shippedTheme = Shipped("DefaultTheme.json");
     const std::string input(reinterpret_cast<const char*>(data), size);
@@ -80,18 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::wstring> categories = NamesOf(parsed);
     categories.push_back(L"Color");
-    const fs::path user = installation.root / "user";
-    const std::wstring userFolder = platform::Utf8ToWide(user.string());
+    const fs::path user = installation / "user";
+    const std::wstring userFolder = fuzzsupport::WidePath(user);
 
     for (int role = 0; role < 3; ++role) {
         std::error_code ignored;
         fs::remove_all(user, ignored);
         fs::create_directories(user / "UICfg");
-        const fs::path system = installation.root / "Cfg" / "UICfg";
-        Installation::Write(system / "themeMgr.json", role == 2 ? input : shippedManager);
-        Installation::Write(system / "DefaultTheme.json", shippedTheme);
-        if (role == 0) Installation::Write(user / "UICfg" / "themeMgr.json", input);
-        if (role == 1) Installation::Write(user / "UICfg" / "DefaultTheme.json", input);
+        const fs::path system = installation / "Cfg" / "UICfg";
+        fuzzsupport::WriteFile(system / "themeMgr.json", role == 2 ? input : shippedManager);
+        fuzzsupport::WriteFile(system / "DefaultTheme.json", shippedTheme);
+        if (role == 0) fuzzsupport::WriteFile(user / "UICfg" / "themeMgr.json", input);
+        if (role == 1) fuzzsupport::WriteFile(user / "UICfg" / "DefaultTheme.json", input);
 
         Handle<ThemeService> themes(new ThemeService([&] { return userFolder; }));
         themes->LoadThemeManager();

@@ -2,16 +2,14 @@
 // this run, read by a path-keeping reader (with and without its document type refused) that
 // checks the path it is handed against the elements it saw open, and by a reader of Expat's
 // own UTF-8 texts.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/codec.h"
+#include "scratch_folder.h"
 #include "sdk/xml/common_parser.h"
 
 namespace {
@@ -74,15 +72,10 @@ protected:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        return std::string(folder && *folder ? folder : "/tmp") + "/xml-reader-" + std::to_string(getpid()) + ".xml";
-    }();
-    static const std::wstring widePath = platform::Utf8ToWide(path);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    static const fuzzsupport::ScratchFolder scratch("xml-reader");
+    static const std::filesystem::path path = scratch / "input.xml";
+    static const std::wstring widePath = fuzzsupport::WidePath(path);
+    fuzzsupport::WriteFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
     for (const bool refuse : { true, false }) {
         PathChecker reader;
@@ -94,6 +87,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Utf8Counter counter;
     counter.RefuseDoctype(true);
     if (counter.ParseFile(widePath) && counter.depth != 0) std::abort();
-    std::remove(path.c_str());
     return 0;
 }
