@@ -1,14 +1,17 @@
 // The login's files in the configuration folder: "Server.ini" (the remembered account with its
-// protected password, the chosen organisation, the reconnection settings), "OrgList.json" and
-// "ProxyCfg.json". The input is each in turn, in an installation of this run (the key of the
+// protected password, the chosen organisation, the reconnection settings), "OrgList.json",
+// "ProxyCfg.json" and "UserSetting.ini" (which market list to put in place). The input is each in turn, in an installation of this run (the key of the
 // protected texts in a configuration home of this run too); the login reads them, then
 // remembers an account, whose password (the input as text) must read back unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "business/EditionMarketFile.h"
 #include "dialog/AccountMemory.h"
 #include "platform/codec.h"
 #include "protect/ProtectedText.h"
@@ -25,6 +28,12 @@ struct Installation : fuzzsupport::ScratchInstallation {
         ::setenv("XDG_CONFIG_HOME", (*this / "config").c_str(), 1);
     }
 };
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace
 
@@ -53,6 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReconnectCounter();
     ChangeServerInterval();
     IsServerLocked();
+
+    // "UserSetting.ini" names the market list to put in place: only a file of the folder.
+    fuzzsupport::WriteFile(installation / "outside.xml", "outside");
+    fuzzsupport::WriteFile(cfg / "UserMarket_a.xml", "edition");
+    fuzzsupport::WriteFile(cfg / "UserMarket.xml", "current");
+    fuzzsupport::WriteFile(cfg / "UserSetting.ini", input);
+    ApplyEditionMarketFile({});
+    const std::string market = ReadText(cfg / "UserMarket.xml");
+    if (market != "current" && market != "edition" && market != input) std::abort();
+    std::filesystem::remove(cfg / "UserSetting.ini");
 
     // The password as a user could type it: one line of text.
     std::wstring password = platform::Utf8ToWide(input.substr(0, 64));
