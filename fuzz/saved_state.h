@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "sdk/json/exceptions.h"
 #include "sdk/json/reader.h"
@@ -34,6 +35,19 @@ inline std::string SaveText(Json::Value saved, const wchar_t* chart)
                 if (height.isDouble()) height = std::round(height.asDouble() * 1e5) / 1e5;
     }
     return Json::FastWriter().writeUtf8(saved);
+}
+
+// Whether a member name anywhere in the value holds a U+0000. The indented writer keeps such a
+// name only up to it, as the files always had it, so two names may meet as one on the next
+// read: a save of such a value need not read back the same.
+inline bool HasNameWithZero(const Json::Value& value)
+{
+    if (!value.isObject() && !value.isArray()) return false;
+    for (auto member = value.begin(); member != value.end(); ++member) {
+        if (value.isObject() && member.nameView().find(L'\0') != std::wstring_view::npos) return true;
+        if (HasNameWithZero(*member)) return true;
+    }
+    return false;
 }
 
 }  // namespace fuzzsupport

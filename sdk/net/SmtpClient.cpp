@@ -1,5 +1,7 @@
 #include "sdk/net/SmtpClient.h"
 
+#include "sdk/net/SmtpReplies.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -109,24 +111,6 @@ std::string SmtpDotStuffed(const std::string& body)
         lineStart = c == '\n';
     }
     return out;
-}
-
-bool SmtpOffersStartTls(const std::string& reply)
-{
-    std::size_t pos = 0;
-    while (pos < reply.size()) {
-        std::size_t end = reply.find('\n', pos);
-        if (end == std::string::npos) end = reply.size();
-        std::string line = reply.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() >= 12) {
-            std::string word = line.substr(4);
-            for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (word == "STARTTLS" || word.rfind("STARTTLS ", 0) == 0) return true;
-        }
-        pos = end + 1;
-    }
-    return false;
 }
 
 }  // namespace
@@ -309,22 +293,12 @@ bool SmtpClient::ReceiveReply()
     if (m_socket < 0) return false;
     const std::int64_t deadline = SmtpNowMs() + m_options.timeoutMs;
     for (;;) {
-        // A reply ends with the line whose code is not followed by "-".
-        std::size_t pos = 0;
-        for (;;) {
-            const std::size_t end = m_pending.find('\n', pos);
-            if (end == std::string::npos) break;
-            const bool continued = end - pos >= 4 && m_pending[pos + 3] == '-';
-            pos = end + 1;
-            if (!continued) {
-                m_lastReply = m_pending.substr(0, pos);
-                m_pending.erase(0, pos);
-                const std::size_t kept = std::min(m_lastReply.size(), ReplySize);
-                std::memcpy(m_reply, m_lastReply.data(), kept);
-                m_reply[kept] = 0;
-                Trace("S: " + m_lastReply);
-                return true;
-            }
+        if (TakeSmtpReply(m_pending, m_lastReply)) {
+            const std::size_t kept = std::min(m_lastReply.size(), ReplySize);
+            std::memcpy(m_reply, m_lastReply.data(), kept);
+            m_reply[kept] = 0;
+            Trace("S: " + m_lastReply);
+            return true;
         }
         if (m_pending.size() > ReplyLimit) {
             Trace("smtp: a reply over the limit");
@@ -363,10 +337,7 @@ bool SmtpClient::ReceiveReply()
 
 int SmtpClient::ReplyCode() const
 {
-    if (m_lastReply.size() < 3) return 0;
-    for (int i = 0; i < 3; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(m_lastReply[i]))) return 0;
-    return std::stoi(m_lastReply.substr(0, 3));
+    return SmtpReplyCode(m_lastReply);
 }
 
 // `expect` 2 wants 2xx, 3 wants 3xx, 23 either.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/paths.h"
 #include "sdk/component/DatabaseServiceI.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -137,9 +138,12 @@ void Storage::LoadUnits(const StorageCipher& cipher)
 {
     std::vector<std::wstring> lost;
     for (auto member = m_fileIndex.begin(); member != m_fileIndex.end(); ++member) {
-        // Members that are not texts are not units; they stay in the index as they are.
+        // Members that are not texts are not units; they stay in the index as they are. So do
+        // file IDs that would lead out of the folder: a unit's file is read, written and
+        // deleted by its ID.
         if (!(*member).isString()) continue;
         const std::wstring fileId = member.name();
+        if (!platform::IsSafeFileName(fileId)) continue;
         const std::wstring name = (*member).asString();
         Json::Value value;
         if (ReadStorageFile(UnitPath(fileId), cipher, value) != StorageRead::Read || value.isNull()) {

@@ -328,6 +328,26 @@ TEST_F(StorageTest, IndexKeepsMembersThatAreNotNames)
     EXPECT_EQ(written.size(), 4u);
 }
 
+// An index is a file on disk: an ID that leads out of the folder names no unit, so its file is
+// neither read nor, when the unit is removed, deleted; the entry stays as it was.
+TEST_F(StorageTest, FileIdsThatLeaveTheFolderNameNoUnit)
+{
+    Store(L"a", Json::Value(1));
+    const fs::path outside = Db().parent_path() / "outside.sdb";
+    WriteBytes(outside, "{\"x\": 1}");
+    Json::Value index = ReadJson(Db() / "Index.sdb");
+    index[L"../outside"] = Json::Value(L"b");
+    WriteBytes(Db() / "Index.sdb", platform::WideToUtf8(index.toStyledString()));
+    Restart();
+    auto database = m_service->OpenStorage(L"db", NoOptions);
+    EXPECT_EQ(database->GetUnits(NoOptions), Parse(L"[\"a\"]"));
+    database->RemoveUnit(L"b", NoOptions);
+    database->OpenUnit(L"c", NoOptions)->SetData(Json::Value(3));
+    Deliver();
+    EXPECT_EQ(ReadBytes(outside), "{\"x\": 1}");
+    EXPECT_EQ(ReadJson(Db() / "Index.sdb")[L"../outside"], Json::Value(L"b"));
+}
+
 TEST_F(StorageTest, UnreadableIndexLeavesTheDatabaseInMemory)
 {
     const char* indexes[] = { "[1, 2]", "{\"a\": ", "\"text\"", "" };
