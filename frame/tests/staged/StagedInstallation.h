@@ -56,7 +56,7 @@ public:
         Json::Value configuration(Json::objectValue);
         configuration[L"ComponentListFile"] = std::wstring(list.begin(), list.end());
         m_container = Veko::Utility::Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
-        m_previous = Veko::Kernel::g_container.exchange(m_container.get());
+        m_previous = Veko::Kernel::ExchangeContainer(m_container.get());
         m_container->Start();
     }
     ~StagedInstallation()
@@ -68,7 +68,7 @@ public:
         GetNormalMsgCenter();
         GetHPMsgCenter();
         GetAPIMgr();
-        Veko::Kernel::g_container = m_previous;
+        Veko::Kernel::ExchangeContainer(m_previous);
         m_container = {};
         platform::SetProgramFolderForTesting(L"");
         std::error_code ignored;
