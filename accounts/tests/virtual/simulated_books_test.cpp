@@ -63,6 +63,20 @@ protected:
         std::lock_guard guard(m_lock);
         return stream;
     }
+    // Whether the answer of function `function` to request `request` came within `wait`.
+    bool AnswerCame(int function, int request, std::chrono::milliseconds wait)
+    {
+        const Json::Value number(std::to_wstring(function));
+        auto came = [&] {
+            for (const Json::Value& frame : Stream())
+                if (frame[0u][L"3"] == number && _wtoi(frame[0u][L"5"].asCString()) == request) return true;
+            return false;
+        };
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (!came() && std::chrono::steady_clock::now() < until)
+            stage.manager->WaitFor(stage.manager->Deliveries() + 1, 200ms);
+        return came();
+    }
 
     // As the virtual account's push handler: insertion answers accept or reject, order pushes
     // update unless failed and finish when final, trade pushes book fills.
@@ -118,6 +132,10 @@ TEST_F(SimulatedBooks, ArrivalOrderAndShuffledEndEqualToTheSimulatorsBook)
         ASSERT_EQ(answer[L"1"], Json::Value(L"0")) << answer.toFastString();
         sent.push_back({ _wtoi(answer[L"5"].asCString()), data, o.contract, o.direction });
     }
+    // A request only goes out: the simulator takes it on its own connection's thread, which a
+    // loaded machine may run after every control line below. An order the simulator answered
+    // works, so each re-pricing meets all four.
+    for (const Sent& s : sent) ASSERT_TRUE(AnswerCame(6021, s.request, 20s)) << "order " << s.request;
     // A new price is a new tick: every working order matches two more lots, and the next push
     // (an order or a trade push) goes out twice.
     for (int round = 1; round <= 4; ++round) {
@@ -127,14 +145,7 @@ TEST_F(SimulatedBooks, ArrivalOrderAndShuffledEndEqualToTheSimulatorsBook)
     }
     // A query's answer comes after every push still on its way.
     const int fund = _wtoi(api.SendRequest(Json::Value(), 6012)[L"5"].asCString());
-    const auto until = std::chrono::steady_clock::now() + 20s;
-    auto settled = [&] {
-        for (const Json::Value& frame : Stream())
-            if (frame[0u][L"3"] == Json::Value(L"6012") && _wtoi(frame[0u][L"5"].asCString()) == fund) return true;
-        return false;
-    };
-    while (!settled() && std::chrono::steady_clock::now() < until) stage.manager->WaitFor(stage.manager->Deliveries() + 1, 200ms);
-    ASSERT_TRUE(settled());
+    ASSERT_TRUE(AnswerCame(6012, fund, 20s));
     const std::vector<Json::Value> frames = Stream();
     
     sim.Write("book demo\n");

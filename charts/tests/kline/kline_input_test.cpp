@@ -44,13 +44,13 @@ LRESULT RouteToChart(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-class KLineInputTest : public ::testing::Test {
+// Time stands still from before the host window is made: the agent's 25 ms repaint tick and
+// the window's timers would otherwise paint the host between a test's steps whenever the
+// machine is slow.
+class KLineInputTest : private hl::HeldClock, public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Time stands still: the agent's 25 ms repaint tick and the window's timers would
-        // otherwise paint the host between a test's steps whenever the machine is slow.
-        platform::UseVirtualClock(true, platform::NowMs());
         properties = kline_world::World();
         saved = properties->settings;
         properties->settings.autoHideSubGraphs = false;
@@ -82,7 +82,6 @@ protected:
         window.reset();
         properties->settings = saved;
         hl::PumpUntilIdle();
-        platform::UseVirtualClock(false);
     }
     // A point of the chart on the screen.
     static POINT Screen(POINT local) { return { local.x + 100, local.y + 100 }; }

@@ -7,6 +7,7 @@
 #include "golden_sample.h"
 #include "platform/clock.h"
 #include "platform/gdiplus.h"
+#include "platform/headless.h"
 #include "platform/winuser.h"
 #include "tick_chart_world.h"
 
@@ -15,12 +16,10 @@ namespace tick_graph_paint_test {
 
 using tick_chart_world::Tick;
 
-class TickGraphPaintTest : public testing::Test, public tick_chart_world::ChartFixture {
+// Time stands still from before the fixture's host window is made: the tests tick the queue
+// timer by hand, and the pump would tick it as well whenever a slow machine let 25 ms pass.
+class TickGraphPaintTest : private platform::headless::HeldClock, public testing::Test, public tick_chart_world::ChartFixture {
 protected:
-    // Time stands still: the tests tick the queue timer by hand, and the pump would tick it as
-    // well whenever a slow machine let 25 ms pass.
-    void SetUp() override { platform::UseVirtualClock(true, platform::NowMs()); }
-    void TearDown() override { platform::UseVirtualClock(false); }
     // The price area inside the axes, where the price line lies.
     RECT PriceArea() const { return chart->PriceAreaRect(); }
 };

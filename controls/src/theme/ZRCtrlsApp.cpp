@@ -47,7 +47,7 @@ BOOL CZRCtrlsApp::InitInstance()
 
 void SetControlsContainer(Veko::Utility::Handle<Veko::Interface::ContainerI> container)
 {
-    Veko::Kernel::g_container.store(container.get(), std::memory_order_release);
+    Veko::Kernel::ExchangeContainer(container.get());
 }
 
 extern "C" void VKUI_FreeStaticVariable() {}

@@ -15,12 +15,17 @@
 #include "../FreshTempPath.h"
 #include "kernel/Container.h"
 #include "platform/paths.h"
+#include "sdk/component/LoggerBinding.h"
+#include "sdk/component/LoggerMgrI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/core/Handle.h"
 #include "sdk/kernel/ContainerAccess.h"
 
 namespace frametest {
+
+// The system log, which the host, the login and the frame write.
+inline constexpr int SystemLogId = 1000;
 
 class StagedInstallation {
 public:
@@ -56,7 +61,7 @@ public:
         Json::Value configuration(Json::objectValue);
         configuration[L"ComponentListFile"] = std::wstring(list.begin(), list.end());
         m_container = Veko::Utility::Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
-        m_previous = Veko::Kernel::g_container.exchange(m_container.get());
+        m_previous = Veko::Kernel::ExchangeContainer(m_container.get());
         m_container->Start();
     }
     ~StagedInstallation()
@@ -68,7 +73,11 @@ public:
         GetNormalMsgCenter();
         GetHPMsgCenter();
         GetAPIMgr();
-        Veko::Kernel::g_container = m_previous;
+        // The system log ends with the program, as the host closes it: ZRSvc's logger manager
+        // lives on with the library, and a later installation's frame would write into this
+        // one's removed folder.
+        if (Veko::Interface::LoggerMgrI* const logs = Veko::Logging::LoadLoggerMgr()) logs->CloseLogger(SystemLogId);
+        Veko::Kernel::ExchangeContainer(m_previous);
         m_container = {};
         platform::SetProgramFolderForTesting(L"");
         std::error_code ignored;

@@ -49,13 +49,13 @@ public:
         Json::Value configuration(Json::objectValue);
         configuration[L"ComponentListFile"] = L"FuncList.xml";
         m_container = Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
-        m_previous = Veko::Kernel::g_container.exchange(m_container.get());
+        m_previous = Veko::Kernel::ExchangeContainer(m_container.get());
         m_container->Start();
     }
     ~FuncInstallation()
     {
         m_container->Stop();
-        Veko::Kernel::g_container = m_previous;
+        Veko::Kernel::ExchangeContainer(m_previous);
         m_container = {};
         platform::SetProgramFolderForTesting(L"");
         std::error_code ignored;

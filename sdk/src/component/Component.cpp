@@ -12,12 +12,19 @@ Component::Component(Utility::Handle<Interface::ContainerI> container)
 {
     g_container.store(container.get(), std::memory_order_release);
     g_component.store(this, std::memory_order_release);
+    g_containerGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 Component::~Component()
 {
-    g_container.store(nullptr, std::memory_order_release);
-    g_component.store(nullptr, std::memory_order_release);
+    // An unloaded component may outlive its unload (a message centre still holds it as a
+    // handler) and end after the library was loaded again: the globals are then the newer
+    // component's, and its getters still need them.
+    Interface::ComponentI* self = this;
+    if (g_component.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel)) {
+        g_container.store(nullptr, std::memory_order_release);
+        g_containerGeneration.fetch_add(1, std::memory_order_acq_rel);
+    }
 }
 
 bool Component::Initialize() { return true; }

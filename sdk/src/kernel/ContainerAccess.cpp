@@ -6,6 +6,14 @@ namespace Veko::Kernel {
 
 std::atomic<Interface::ContainerI*> g_container { nullptr };
 std::atomic<Interface::ComponentI*> g_component { nullptr };
+std::atomic<std::uint32_t> g_containerGeneration { 0 };
+
+Interface::ContainerI* ExchangeContainer(Interface::ContainerI* container)
+{
+    Interface::ContainerI* const previous = g_container.exchange(container, std::memory_order_acq_rel);
+    g_containerGeneration.fetch_add(1, std::memory_order_acq_rel);
+    return previous;
+}
 
 }  // namespace Veko::Kernel
 

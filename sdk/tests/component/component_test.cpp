@@ -45,6 +45,21 @@ TEST(ComponentBase, CreationSetsTheLibraryGlobalsAndTheLastHandleClearsThem)
     EXPECT_FALSE(GetNormalMsgCenter());
 }
 
+// A message centre may hold an unloaded component as a handler until after the library was
+// loaded again: its end leaves the newer component's container and component in place.
+TEST(ComponentBase, AnEarlierComponentEndingLateLeavesTheNewerOnesGlobals)
+{
+    Handle<FakeContainer> first(new FakeContainer), second(new FakeContainer);
+    Handle<Component> earlier(new PlainComponent(first));
+    Handle<Component> newer(new PlainComponent(second));
+    earlier = Handle<Component>();
+    EXPECT_EQ(Veko::Kernel::g_component.load(), static_cast<ComponentI*>(newer.get()));
+    EXPECT_EQ(GetContainer().get(), second.get());
+    newer = Handle<Component>();
+    EXPECT_EQ(Veko::Kernel::g_component.load(), nullptr);
+    EXPECT_FALSE(GetContainer());
+}
+
 TEST(ComponentBase, DestroyComponentDeletesAtOnceAndIgnoresNull)
 {
     Handle<FakeContainer> container(new FakeContainer);

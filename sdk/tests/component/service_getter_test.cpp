@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComponentFakes.h"
+#include "sdk/component/Component.h"
 #include "sdk/component/ServiceGetter.h"
 
 using componenttest::ContainerGlobalScope;
@@ -225,6 +226,58 @@ TEST_F(Getters, FormCHoldsNoReferenceAndForgetsWhatItsProviderUnregistered)
     EXPECT_EQ(get().get(), replacement.get());
     m_container->running = false;
     EXPECT_EQ(get().get(), replacement.get());
+}
+
+// A later container, or a later load of the library, makes the library's component again while
+// a container runs: what the getters kept under the first component is no longer handed out.
+TEST_F(Getters, AComponentMadeAgainAsksAfreshWhatFormsAAndBKept)
+{
+    m_container->running = true;
+    const auto first = Provide<10>(L"UserMgrSvc");
+    const auto firstB = Provide<11>(L"PrivateOptionSvc");
+    auto getA = [] { return GetNamedService<ProbeI<10>, L"UserMgrSvc">(); };
+    auto getB = [] { return GetNamedService<ProbeI<11>, L"PrivateOptionSvc">(); };
+    EXPECT_EQ(getA().get(), first.get());
+    EXPECT_EQ(getB().get(), firstB.get());
+    m_registry->UnregisterAPI(first);
+    m_registry->UnregisterAPI(firstB);
+    const int keptRefs = first->GetRef();
+    const auto second = Provide<10>(L"UserMgrSvc");
+    const auto secondB = Provide<11>(L"PrivateOptionSvc");
+    EXPECT_EQ(getA().get(), first.get()) << "kept while the same component runs";
+    {
+        const Handle<Veko::Kernel::Component> component(new Veko::Kernel::Component(m_container));
+        EXPECT_EQ(getA().get(), second.get());
+        EXPECT_EQ(getB().get(), secondB.get());
+        EXPECT_EQ(first->GetRef(), keptRefs - 1) << "the first component's service was let go";
+        EXPECT_EQ(getA().get(), second.get());
+    }
+    // The component's end took this library's container with it.
+    Veko::Kernel::g_container = m_container.get();
+}
+
+// A program without a component of its own that takes another container (a test's second
+// installation) asks afresh, though the new container runs as the old one did.
+TEST_F(Getters, AnotherContainerTakenByTheProgramIsAskedAfresh)
+{
+    m_container->running = true;
+    const auto first = Provide<12>(L"ThemeSvc");
+    auto get = [] { return GetNamedService<ProbeI<12>, L"ThemeSvc">(); };
+    EXPECT_EQ(get().get(), first.get());
+
+    const Handle<FakeContainer> other(new FakeContainer);
+    const Handle<CountingAPIMgr> otherRegistry(new CountingAPIMgr(*other));
+    other->RegisterService(L"Veko.Platform.Service.APIMgr", otherRegistry);
+    other->running = true;
+    const Handle<Probe<12>> second(new Probe<12>(L"ThemeSvc"));
+    otherRegistry->RegisterAPI(second);
+    Veko::Interface::ContainerI* const previous = Veko::Kernel::ExchangeContainer(other.get());
+    EXPECT_EQ(previous, m_container.get());
+    EXPECT_EQ(get().get(), second.get());
+    EXPECT_EQ(GetAPIMgr().get(), otherRegistry.get());
+    Veko::Kernel::ExchangeContainer(previous);
+    EXPECT_EQ(get().get(), first.get());
+    EXPECT_EQ(GetAPIMgr().get(), m_registry.get());
 }
 
 TEST_F(Getters, RegistryGetterFollowsTheContainer)

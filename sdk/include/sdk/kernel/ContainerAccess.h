@@ -2,11 +2,16 @@
 //
 // Each library links its own hidden copy of the SDK, so each has its own pair of globals. The
 // component's constructor sets them on the loading thread before any other code of the library
-// runs, its destructor clears them; other threads only read them. The container global holds no
-// reference: the host keeps its container alive while any library is loaded.
+// runs, the last one made clears them as it ends; other threads only read them. The container
+// global holds no reference: the host keeps its container alive while any library is loaded.
+//
+// Libraries are never unmapped, so a library may meet a second container (tests start several
+// in one process) or be loaded again into the same one: each time its container or component
+// changes, the generation counts up, and the getters hand out nothing they kept under another.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "sdk/core/Handle.h"
@@ -17,6 +22,11 @@ namespace Veko::Kernel {
 
 extern std::atomic<Interface::ContainerI*> g_container;
 extern std::atomic<Interface::ComponentI*> g_component;
+extern std::atomic<std::uint32_t> g_containerGeneration;
+
+// Makes `container` this library's container in a library or program without a component of
+// its own (the program, the control library); answers the one before.
+Interface::ContainerI* ExchangeContainer(Interface::ContainerI* container);
 
 }  // namespace Veko::Kernel
 
