@@ -1,6 +1,7 @@
 #include "gateway/CStepApiWrap.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "gateway/StepApiCallback.h"
 #include "platform/module.h"
 #include "sdk/json/json_helpers.h"
+#include "sdk/json/value_fill.h"
 
 namespace Veko::Account {
 
@@ -29,18 +31,30 @@ Json::Value ValueOfText(std::string_view bytes, std::wstring& room)
 }
 
 // Makes the objects of one answer from its fields, record by record. The records of an answer
-// mostly report the same field ids in the same order: a record whose ids are those of the last
-// one made by name starts from a copy of its members (made whole, in one block) and takes its
-// values in place, instead of adding its members one by one.
+// mostly report the same field ids in the same order: while a record's ids are those of the
+// last one made by name, it is a copy of that one's members (made whole, in one block) whose
+// values are set in place as they come, instead of an object made member by member.
 class RecordBuilder {
 public:
-    void Add(std::string_view id, std::string_view value)
+    // A field whose id the library wrote into `name`, a buffer of `nameSize` bytes.
+    void Add(char* name, int nameSize, std::string_view value)
     {
-        // While a record's ids are those of the last one made by name, they need no copy.
-        if (!m_following || m_count >= m_skeletonIds.size() || m_skeletonIds[m_count] != id) {
-            KeepFollowedIds();
-            SetId(m_count, id);
+        name[nameSize - 1] = '\0';
+        // An id followed is shorter than the buffer: its bytes and terminator are compared
+        // in place, without measuring the name.
+        if (m_following && m_count < m_skeletonIds.size() &&
+            std::memcmp(name, m_skeletonIds[m_count].c_str(), m_skeletonIds[m_count].size() + 1) == 0) {
+            if (m_count == 0) StartFromSkeleton();
+            Json::Value& slot = *m_slots[m_order[m_count]];
+            if (!Json::assignUtf8(slot, value)) {
+                Json::Value decoded = ValueOfText(value, m_text);
+                slot.swapPayload(decoded);
+            }
+            ++m_count;
+            return;
         }
+        Depart();
+        SetId(m_count, TextOfBuffer(name, nameSize));
         if (m_count == m_values.size()) m_values.emplace_back();
         m_values[m_count] = ValueOfText(value, m_text);
         ++m_count;
@@ -51,13 +65,14 @@ public:
     Json::Value Take()
     {
         const std::size_t count = m_count;
-        const bool sameIds = m_following && count == m_order.size();
-        if (!sameIds) KeepFollowedIds();
+        const bool sameIds = m_following && count != 0 && count == m_order.size();
+        if (!sameIds) Depart();
         m_count = 0;
         m_following = true;
         if (count == 0) return m_anyField ? Json::Value(Json::objectValue) : Json::Value();
         m_anyField = true;
-        return sameIds ? FromSkeleton(count) : ByName(count);
+        if (sameIds) return std::move(m_record);
+        return ByName(count);
     }
 
 private:
@@ -67,21 +82,25 @@ private:
         m_ids[at].assign(id);
     }
 
-    // The ids followed so far become ids of the record's own.
-    void KeepFollowedIds()
+    void StartFromSkeleton()
+    {
+        m_record = m_skeleton;
+        Json::membersInOrder(m_record, m_slots);
+    }
+
+    // The record leaves the skeleton: the ids and values it followed it with become fields of
+    // its own.
+    void Depart()
     {
         if (!m_following) return;
         m_following = false;
-        for (std::size_t i = 0; i < m_count; ++i) SetId(i, m_skeletonIds[i]);
-    }
-
-    Json::Value FromSkeleton(std::size_t count)
-    {
-        Json::Value record = m_skeleton;
-        m_slots.clear();
-        for (auto member = record.begin(); member != record.end(); ++member) m_slots.push_back(&*member);
-        for (std::size_t i = 0; i < count; ++i) m_slots[m_order[i]]->swapPayload(m_values[i]);
-        return record;
+        if (m_values.size() < m_count) m_values.resize(m_count);
+        for (std::size_t i = 0; i < m_count; ++i) {
+            SetId(i, m_skeletonIds[i]);
+            m_values[i] = Json::Value();
+            m_values[i].swapPayload(*m_slots[m_order[i]]);
+        }
+        m_record = Json::Value();
     }
 
     Json::Value ByName(std::size_t count)
@@ -101,6 +120,7 @@ private:
     void MakeSkeleton(const Json::Value& record, std::size_t count)
     {
         m_order.clear();
+        m_skeletonIds.clear();
         if (record.size() != count) return;
         m_skeleton = record;
         std::unordered_map<std::wstring_view, std::uint32_t> ranks;
@@ -123,7 +143,8 @@ private:
     std::vector<std::string> m_ids;
     std::vector<Json::Value> m_values;
     std::size_t m_count { 0 };
-    // Whether every id of the record so far is the skeleton's at its place (and not in m_ids).
+    // Whether every id of the record so far is the skeleton's at its place: its values are then
+    // in m_record, a copy of the skeleton, and its ids in no list of its own.
     bool m_following { true };
     bool m_anyField { false };
     std::wstring m_text;
@@ -131,6 +152,7 @@ private:
     Json::Value m_skeleton;
     std::vector<std::string> m_skeletonIds;
     std::vector<std::uint32_t> m_order;
+    Json::Value m_record;
     std::vector<Json::Value*> m_slots;
 };
 
@@ -203,7 +225,7 @@ void CStepApiWrap::ReadResponse(int handle, Json::Value& out) const
     const auto readRecord = [&](auto readAt) {
         for (int position = 0; readAt(handle, position, name, NameBufferSize, value.get(), ValueBufferSize) > 0;
              ++position)
-            builder.Add(TextOfBuffer(name, NameBufferSize), TextOfBuffer(value.get(), ValueBufferSize));
+            builder.Add(name, NameBufferSize, TextOfBuffer(value.get(), ValueBufferSize));
         out.append(builder.Take());
     };
     readRecord(StepApi_VKSTEP_GetBaseRecFieldByPos);

@@ -131,8 +131,8 @@ TEST(CStepApiWrap, ReadResponseGivesTheHeaderThenEveryRecordAsTheLibraryReportsT
           LR"([{"64":"h","93":"0"},{"64":"a","93":"1"},{"64":"b","93":"2"},{"64":"c","93":"3"},{"93":"5"},)"
           LR"({"64":"d","93":"6"},{"93":"7"},{"64":"e","65":"f","93":"8"}])" },
         // Bytes that are no UTF-8 are dropped, in ids and values alike.
-        { "malformed bytes", { "5\xff" "2", "\xe8\x9e\xba\xc0\x80纹", "|", "64", "\xe8\x9e" "a" },
-          LR"([{"52":"螺纹"},{"64":"a"}])" },
+        { "malformed bytes", { "5\xff" "2", "\xe8\x9e\xba\xc0\x80纹", "|", "64", "\xe8\x9e" "a", "|", "64", "b\xe8\x9e", "|", "64", "c" },
+          LR"([{"52":"螺纹"},{"64":"a"},{"64":"b"},{"64":"c"}])" },
     };
     CStepApiWrap wrap(L"VKTradeAPI_Rec.dll");
     RecordingLibrary rec;
@@ -143,10 +143,11 @@ TEST(CStepApiWrap, ReadResponseGivesTheHeaderThenEveryRecordAsTheLibraryReportsT
     }
     // Texts that fill a whole buffer come without a terminator: at most the buffer less a byte.
     Json::Value out;
-    wrap.ReadResponse(rec.Answer({ longId, "x", "|", "1", hugeValue }), out);
-    ASSERT_EQ(out.size(), 2u);
+    wrap.ReadResponse(rec.Answer({ longId, "x", "|", "1", hugeValue, "|", longId, "y", "|", longId, "z" }), out);
+    ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[0u][std::wstring(31, L'7')], Json::Value(L"x"));
     EXPECT_EQ(out[1u][L"1"].asString().size(), std::size_t(CStepApiWrap::ValueBufferSize - 1));
+    EXPECT_EQ(out[3u], ParseJsonText(L"{\"" + std::wstring(31, L'7') + L"\":\"z\"}"));
     // A handle the library does not know reads as an answer without fields.
     wrap.ReadResponse(987654, out);
     EXPECT_EQ(out, ParseJsonText(L"[null]"));

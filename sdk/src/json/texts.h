@@ -33,6 +33,30 @@ char* makeUtf8Text(const char* bytes, std::size_t length);
 // Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or code point past
 // U+10FFFF) without a zero byte.
 bool wellFormedUtf8(const char* bytes, std::size_t length) noexcept;
+// Whether 4 to 16 bytes are ASCII without a zero byte, without a call; false for other
+// lengths, which wellFormedUtf8 then tells.
+inline bool shortAsciiWithoutZero(const char* bytes, std::size_t length) noexcept
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    auto plain = [](std::uint64_t word, std::uint64_t ones, std::uint64_t highs) {
+        return ((word | ((word - ones) & ~word)) & highs) == 0;
+    };
+    if (length >= 8 && length <= 16) {
+        // Two words that may overlap in the middle.
+        std::uint64_t head, tail;
+        __builtin_memcpy(&head, bytes, 8);
+        __builtin_memcpy(&tail, bytes + length - 8, 8);
+        return plain(head, kOnes, kHighs) && plain(tail, kOnes, kHighs);
+    }
+    if (length >= 4 && length < 8) {
+        std::uint32_t head, tail;
+        __builtin_memcpy(&head, bytes, 4);
+        __builtin_memcpy(&tail, bytes + length - 4, 4);
+        constexpr std::uint32_t ones = static_cast<std::uint32_t>(kOnes), highs = static_cast<std::uint32_t>(kHighs);
+        return plain(head, ones, highs) && plain(tail, ones, highs);
+    }
+    return false;
+}
 // The same; short texts, most of a document's, without a call.
 inline char* makeUtf8TextQuickly(const char* bytes, std::size_t length);
 // A text of the characters before the first U+0000 of the range.

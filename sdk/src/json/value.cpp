@@ -1,4 +1,5 @@
 #include "sdk/json/value.h"
+#include "sdk/json/value_fill.h"
 #include "sdk/json/value_hash.h"
 
 #include <algorithm>
@@ -1318,5 +1319,31 @@ std::uint64_t hashOf(const Value& value) noexcept
     h = (h ^ (static_cast<std::uint64_t>(value.type()) << 56)) * kMultiplier;
     return h ^ (h >> 33);
 }
+
+void detail::ValueAccess::membersInOrder(Value& container, std::vector<Value*>& out)
+{
+    out.clear();
+    if (!isContainer(container.type())) return;
+    Value::ObjectValues& map = *container.m_value.m_map;
+    map.unseal();
+    out.resize(map.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = &map.at(i).second;
+}
+
+bool detail::ValueAccess::assignUtf8(Value& value, std::string_view bytes)
+{
+    if (!detail::shortAsciiWithoutZero(bytes.data(), bytes.size()) &&
+        !detail::wellFormedUtf8(bytes.data(), bytes.size()))
+        return false;
+    char* text = detail::makeUtf8TextQuickly(bytes.data(), bytes.size());
+    if (value.type() != nullValue) value.releasePayload();
+    value.m_value.m_string = text;
+    value.setType(stringValue);
+    return true;
+}
+
+void membersInOrder(Value& container, std::vector<Value*>& out) { detail::ValueAccess::membersInOrder(container, out); }
+
+bool assignUtf8(Value& value, std::string_view bytes) { return detail::ValueAccess::assignUtf8(value, bytes); }
 
 }  // namespace Json

@@ -11,6 +11,7 @@
 #include "platform/codec.h"
 #include "reader_errors.h"
 #include "sdk/json/reader.h"
+#include "sdk/json/value_fill.h"
 #include "sdk/json/writer.h"
 
 namespace {
@@ -315,6 +316,52 @@ TEST(JsonUtf8, FromUtf8TakesWellFormedBytesOnly)
                                                "\xed\xbf\xbf", "\xf0\x80\x80\x80", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
                                                "\xff", "\xe8\x9e", "\xe8\x9e" "a", "\xf0\x90\x80", "ok\xc2" };
     for (const auto& bytes : malformed) EXPECT_TRUE(Value::fromUtf8(bytes).isNull()) << bytes.size();
+}
+
+TEST(JsonUtf8, AssignUtf8SetsWhatFromUtf8MakesAndLeavesTheValueForOtherBytes)
+{
+    // Lengths around the word-wise test of short texts (4 to 16 bytes), with the odd byte first,
+    // in the middle and last.
+    const std::vector<std::string> wellFormed { "", "a", "abc", "abcd", "1234.50", "12345678", "abcdefghijklmnop",
+                                                "abcdefghijklmnopq", "螺纹钢", "ab螺", "abcdefghijk\xc2\x80" };
+    const std::vector<std::string> malformed { std::string("abc\0", 4), std::string("\0bcdefgh", 8),
+                                               std::string("abcd\0fghijklmnop", 16), "abcdefghijk\x80",
+                                               "\x80" "bcdefg", "abcdefghijklmno\xff", "ab\xc0\x80" };
+    Json::Reader reader;
+    Value earlier;
+    ASSERT_TRUE(reader.parseUtf8(std::string(R"({"a":"text","b":[1,2],"c":null})"), earlier));
+    for (const auto& bytes : wellFormed) {
+        for (const char* member : { "a", "b", "c" }) {
+            Value object = earlier;
+            Value& slot = object[platform::Utf8ToWide(member)];
+            ASSERT_TRUE(Json::assignUtf8(slot, bytes)) << bytes;
+            EXPECT_EQ(slot, Value::fromUtf8(bytes)) << bytes;
+            EXPECT_EQ(Json::FastWriter().writeUtf8(slot), Json::FastWriter().writeUtf8(Value(platform::Utf8ToWide(bytes))));
+        }
+    }
+    for (const auto& bytes : malformed) {
+        Value object = earlier;
+        EXPECT_FALSE(Json::assignUtf8(object[L"a"], bytes)) << bytes.size();
+        EXPECT_EQ(object, earlier) << bytes.size();
+    }
+}
+
+TEST(JsonUtf8, MembersInOrderReachTheMembersOfACopyAndNotThoseOfItsSource)
+{
+    Json::Reader reader;
+    Value skeleton;
+    ASSERT_TRUE(reader.parseUtf8(std::string(R"({"101":null,"100":null,"102":null})"), skeleton));
+    Value record = skeleton;
+    std::vector<Value*> slots;
+    Json::membersInOrder(record, slots);
+    ASSERT_EQ(slots.size(), 3u);
+    ASSERT_TRUE(Json::assignUtf8(*slots[0], "x"));
+    ASSERT_TRUE(Json::assignUtf8(*slots[2], "z"));
+    EXPECT_EQ(Json::FastWriter().writeUtf8(record), "{\"100\":\"x\",\"101\":null,\"102\":\"z\"}\n");
+    EXPECT_EQ(Json::FastWriter().writeUtf8(skeleton), "{\"100\":null,\"101\":null,\"102\":null}\n");
+    Value text(L"t");
+    Json::membersInOrder(text, slots);
+    EXPECT_TRUE(slots.empty());
 }
 
 }  // namespace
