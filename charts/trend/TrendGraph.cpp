@@ -455,7 +455,7 @@ void CTrendGraph::DrawCursorLabels(HDC target)
     const bool orderActive = order && order->IsActive();
     const bool onSurface = target == m_memDC;
     // On the host the labels stand in its coordinates over a surface kept clean, so that their
-    // erase (from the surface) and the live paint's clip find them where they are.
+    // erase (a copy from the surface) finds them where they are and leaves no trace.
     RECT area = plot;
     if (!onSurface) {
         RectToHost(&area);
