@@ -272,6 +272,7 @@ bool CKGraphIndex::BuildScale(KLineScale& scale)
 void CKGraphIndex::DrawScale(HDC dc)
 {
     if (!dc || !m_owner) return;
+    m_axisLabelBoxes.clear();
     CUIPropertyMgr* ui = GetUIPropertyMgr();
     if (m_layer != 0 && IsFullChart() && m_owner->GetActiveSubGraph() == m_layer) {
         const RECT frame = AxisOnRight() ? RECT { m_drawArea.right + 1, m_rect.top + 1, m_rect.right, m_rect.bottom }
@@ -327,6 +328,7 @@ void CKGraphIndex::DrawScaleTicks(HDC dc, const KLineScale& scale, int axisKind)
             if (!clear) continue;
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
                       DT_SINGLELINE | DT_NOPREFIX | (m_leftAxis ? DT_RIGHT : DT_LEFT));
+            m_axisLabelBoxes.push_back(box);
             last = box;
             haveLast = true;
         }

@@ -692,6 +692,7 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
     if (HDC host = GetHostDC()) {
         if (!KLineMouseTradeLineSelected(m_tradeLines) && !(order && order->IsActive()) && m_crossCursor.m_enabled)
             m_crossCursor.MoveTo(host, &m_plotRectHost, this);
+        TakeAxisLabelBoxes();
         m_valueAxis.Draw(host, m_plotRectHost);
         m_timeAxis.Draw(host, m_plotRectHost);
     }

@@ -459,6 +459,7 @@ void CKLineWindowSingleGraph::Render(int flag)
     DrawCursorInfo(picture, m_mousePoint, true);
     DrawDividerLine(picture, m_mousePoint, true);
     if (!m_magnifier || !m_magnifier->IsActive()) {
+        TakeAxisLabelBoxes();
         if (m_valueAxis.Draw(hostDC, m_plotRectHost)) {
             RECT label = m_valueAxis.LabelRect();
             OnValueAxisDraw(&label);
@@ -466,7 +467,8 @@ void CKLineWindowSingleGraph::Render(int flag)
     }
     m_timeAxis.Draw(hostDC, m_plotRectHost);
     HRGN clip {};
-    const RECT valueLabel = m_valueAxis.LabelRect();
+    // The copy keeps off the tag and the axis labels it hid.
+    const RECT valueLabel = m_valueAxis.CoverRect();
     const RECT timeLabel = m_timeAxis.LabelRect();
     if (!IsRectEmpty(&valueLabel) || !IsRectEmpty(&timeLabel)) {
         clip = CreateRectRgnIndirect(&m_rect);

@@ -237,6 +237,18 @@ bool CKLineWindowSingleGraph::CanShowValueLabel()
     return !line || line->GetKind() == 8;
 }
 
+void CKLineWindowSingleGraph::TakeAxisLabelBoxes()
+{
+    m_valueAxis.axisLabels.clear();
+    for (KLineGraphLayerI* layer : m_graphs) {
+        if (!layer) continue;
+        const std::vector<RECT> boxes = layer->GetAxisLabelBoxes();
+        m_valueAxis.axisLabels.insert(m_valueAxis.axisLabels.end(), boxes.begin(), boxes.end());
+    }
+    // The layers draw on the picture, the tag on the host.
+    m_valueAxis.axisLabelArea = m_plotRect;
+}
+
 void CKLineWindowSingleGraph::OnValueAxisDraw(RECT* labelRect)
 {
     if (!labelRect || m_panes.empty() || m_graphs.empty() || !m_graphs[0] || !m_tradeLines) return;

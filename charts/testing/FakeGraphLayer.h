@@ -53,6 +53,10 @@ public:
         HBRUSH brush = CreateSolidBrush(colour);
         FillRect(dc, &rect, brush);
         DeleteObject(brush);
+        // The axis labels, as solid boxes.
+        HBRUSH labels = CreateSolidBrush(labelColour);
+        for (const RECT& box : axisLabelBoxes) FillRect(dc, &box, labels);
+        DeleteObject(labels);
     }
     void DrawCursorPart(HDC, POINT) override { ++cursorDraws; }
     void DrawManualDrawings(HDC, POINT) override { ++manualDraws; }
@@ -67,6 +71,7 @@ public:
         return hasRange;
     }
     bool GetExtendedRange(double& low, double& high) override { return GetValueRange(low, high); }
+    std::vector<RECT> GetAxisLabelBoxes() override { return axisLabelBoxes; }
 
     struct DrawCall {
         int first;
@@ -101,6 +106,9 @@ public:
     double minValue { 0 };
     double maxValue { 0 };
     COLORREF colour { RGB(0, 128, 0) };
+    // The value-axis labels the layer reports, in the picture's coordinates.
+    std::vector<RECT> axisLabelBoxes;
+    COLORREF labelColour { RGB(0, 0, 200) };
 };
 
 // The layers made by FakeGraphLayerMaker that still live, in the order they were made.

@@ -87,6 +87,9 @@ CTrendGraph::CTrendGraph(ElementHost* host)
     m_childList = { m_coordinate.get(), m_mainGraph.get(), m_volumeGraph.get(), m_subIndex.get() };
     m_redrawFlags = 2;
     m_coordinate->m_valueAxisRight = &m_valueAxisRight;
+    // No label before the pointer moved over the price pane (or a linkage placed one): the
+    // pointer may stand over a new chart with no value of its own to show.
+    m_valueAxis.enabled = m_timeAxis.enabled = false;
     ReadSettings();
     m_subIndex->SetPaneCount(m_coordinate->m_viewCount - 2);
 
@@ -423,7 +426,7 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     const RECT plot = m_coordinate->GetPlotRect();
     const auto order = zrgraph::GetDrawOrder();
     const bool orderActive = order && order->IsActive();
-    DrawSurfaceLabels();
+    if (dc == m_memDC) DrawCursorLabels(m_memDC);
     TradeLineMgrI* lines = m_mainGraph->m_tradeLines;
     const bool crosshair = m_crossCursor.m_shown && m_crossCursor.m_pen && *m_crossCursor.m_pen && !orderActive &&
                            !(lines && lines->GetCurrentLineEntry());
@@ -432,17 +435,12 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     OffsetRect(&plotHost, m_rect.left, m_rect.top);
     if (crosshair) m_crossCursor.MoveTo(m_memDC, &plotHost, this);
 
-    HRGN clip = TargetClip();
-    if (clip) ExtSelectClipRgn(dc, clip, RGN_COPY);
     if (dc != m_memDC) {
         BitBlt(dc, m_rect.left, m_rect.top, width, height, m_memDC, 0, 0, SRCCOPY);
         // Drawn again (inverting) the lines leave the surface: it stays the clean picture the
         // crosshair erases itself from, while the target keeps them.
         if (crosshair) m_crossCursor.DrawOnElement(m_memDC, this);
-    }
-    if (clip) {
-        ExtSelectClipRgn(dc, nullptr, RGN_COPY);
-        DeleteObject(clip);
+        DrawCursorLabels(dc);
     }
     m_liveTarget = dc != m_memDC && !crosshair ? dc : HDC();
     m_liveOrigin = POINT { m_rect.left, m_rect.top };
@@ -450,37 +448,29 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     return true;
 }
 
-void CTrendGraph::DrawSurfaceLabels()
+void CTrendGraph::DrawCursorLabels(HDC target)
 {
     const RECT plot = m_coordinate->GetPlotRect();
     const auto order = zrgraph::GetDrawOrder();
     const bool orderActive = order && order->IsActive();
+    const bool onSurface = target == m_memDC;
+    // On the host the labels stand in its coordinates over a surface kept clean, so that their
+    // erase (a copy from the surface) finds them where they are and leaves no trace.
+    RECT area = plot;
+    if (!onSurface) {
+        RectToHost(&area);
+        m_valueAxis.Erase(target);
+        m_timeAxis.Erase(target);
+    }
     m_surfaceLabels[0] = m_surfaceLabels[1] = RECT {};
     m_valueAxis.axisLabels = m_coordinate->RightLabelBoxes();
     m_valueAxis.axisLabelArea = plot;
-    if (m_mainGraph->m_magnifier == nullptr && !orderActive && m_valueAxis.Draw(m_memDC, plot)) {
-        m_surfaceLabels[0] = m_valueAxis.CoverRect();
+    if (m_mainGraph->m_magnifier == nullptr && !orderActive && m_valueAxis.Draw(target, area)) {
+        if (onSurface) m_surfaceLabels[0] = m_valueAxis.CoverRect();
         RECT label = m_valueAxis.LabelRect();
-        if (!IsRectEmpty(&label)) DrawAxisLineLabels(label);
+        if (!IsRectEmpty(&label)) DrawAxisLineLabels(target, label);
     }
-    if (m_timeAxis.Draw(m_memDC, plot)) m_surfaceLabels[1] = m_timeAxis.LabelRect();
-}
-
-HRGN CTrendGraph::TargetClip() const
-{
-    // The target keeps the two cursor labels: they were drawn on it directly. Without a label
-    // the clip would be the whole element.
-    HRGN clip {};
-    for (const CVerticalAxisValue* axis : { static_cast<const CVerticalAxisValue*>(&m_valueAxis),
-                                            static_cast<const CVerticalAxisValue*>(&m_timeAxis) }) {
-        const RECT label = axis->CoverRect();
-        if (IsRectEmpty(&label)) continue;
-        if (!clip) clip = CreateRectRgn(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
-        HRGN part = CreateRectRgn(label.left, label.top, label.right, label.bottom);
-        CombineRgn(clip, clip, part, RGN_DIFF);
-        DeleteObject(part);
-    }
-    return clip;
+    if (m_timeAxis.Draw(target, area) && onSurface) m_surfaceLabels[1] = m_timeAxis.LabelRect();
 }
 
 void CTrendGraph::FinishPaint(bool queue)
@@ -733,10 +723,12 @@ void CTrendGraph::OnCrosshairMode(int mode)
     m_timeAxis.followMode = mode;
 }
 
-void CTrendGraph::DrawAxisLineLabels(RECT& rect)
+void CTrendGraph::DrawAxisLineLabels(HDC target, RECT& rect)
 {
     TradeLineMgrI* lines = m_mainGraph ? m_mainGraph->m_tradeLines : nullptr;
-    if (!lines || !m_coordinate || !m_memDC) return;
+    if (!lines || !m_coordinate || !target) return;
+    RECT price = m_coordinate->m_priceRect;
+    if (target != m_memDC) RectToHost(&price);
     lines->Lock();
     const TrendChartModel& model = m_coordinate->m_model;
     if (lines->HasLines() && model.scaleMin != INT_MAX && model.scaleMax != INT_MIN && m_itemData) {
@@ -744,9 +736,9 @@ void CTrendGraph::DrawAxisLineLabels(RECT& rect)
         const double low = model.scaleMin / rate;
         const double high = model.scaleMax / rate;
         HRGN clip = CreateRectRgnIndirect(&rect);
-        SelectClipRgn(m_memDC, clip);
-        lines->DrawPriceLabels(m_memDC, m_coordinate->m_priceRect, m_priceDecimals, low, high);
-        SelectClipRgn(m_memDC, HRGN());
+        SelectClipRgn(target, clip);
+        lines->DrawPriceLabels(target, price, m_priceDecimals, low, high);
+        SelectClipRgn(target, HRGN());
         DeleteObject(clip);
     }
     lines->Unlock();

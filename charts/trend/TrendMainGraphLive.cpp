@@ -144,8 +144,7 @@ bool CTrendMainGraph::PaintLiveStrip(HDC dc)
     const RECT band = HeaderBand(limit);
     const RECT header { price.left, price.top, std::max(price.right, band.right), price.top + m_coordinate->m_titleHeight };
     const RECT panes = chart->m_subIndex ? chart->m_subIndex->PanesArea() : RECT {};
-    // The cursor labels go on the surface last, as a full paint puts them; the old ones leave
-    // it first.
+    // Cursor labels a paint into the surface put there leave it first; they go on last.
     const RECT labels[2] = { chart->m_surfaceLabels[0], chart->m_surfaceLabels[1] };
 
     HDC surface = chart->m_memDC;
@@ -181,18 +180,15 @@ bool CTrendMainGraph::PaintLiveStrip(HDC dc)
     DeleteObject(region);
     // The indicator panes over their frame: their kept pictures give back what did not change.
     if (LiveRectFilled(panes)) chart->m_subIndex->Paint(surface, nullptr);
-    chart->DrawSurfaceLabels();
-    if (dc != surface) {
-        HRGN clip = chart->TargetClip();
-        if (clip) ExtSelectClipRgn(dc, clip, RGN_COPY);
-        for (const RECT& part : { strip, header, panes, labels[0], labels[1] })
-            if (LiveRectFilled(part))
-                BitBlt(dc, origin.left + part.left, origin.top + part.top, part.right - part.left, part.bottom - part.top,
-                       surface, part.left, part.top, SRCCOPY);
-        if (clip) {
-            ExtSelectClipRgn(dc, nullptr, RGN_COPY);
-            DeleteObject(clip);
-        }
+    if (dc == surface) {
+        chart->DrawCursorLabels(surface);
+        return true;
     }
+    for (const RECT& part : { strip, header, panes, labels[0], labels[1] })
+        if (LiveRectFilled(part))
+            BitBlt(dc, origin.left + part.left, origin.top + part.top, part.right - part.left, part.bottom - part.top,
+                   surface, part.left, part.top, SRCCOPY);
+    // Over the copy, as a full paint puts them.
+    chart->DrawCursorLabels(dc);
     return true;
 }

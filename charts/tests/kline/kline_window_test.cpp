@@ -1306,6 +1306,44 @@ TEST_F(KLineWindowTest, ValueLabelDrawnOnTheHostSurvivesThePictureCopy)
 
 namespace kline_window_test {
 
+TEST_F(KLineWindowTest, ThePriceTagHidesWholeTheAxisLabelsItMeetsAndEraseBringsThemBack)
+{
+    auto window = PlacedWindow();
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    window->SetPos(20, 10, 300, 250);
+    window->m_valueAxis.followMode = 0;
+    window->m_mousePoint = { 200, 100 };
+    window->m_valueAxis.value = 3000.5;
+    window->m_valueAxis.decimals = 1;
+    window->Render(0);
+    const RECT tag = window->m_valueAxis.LabelRect();
+    ASSERT_FALSE(IsRectEmpty(&tag));
+    // In the picture's coordinates: one label the tag cuts at its bottom, one well below it.
+    RECT cut { tag.left + 2 - 20, tag.bottom - 3 - 10, tag.right - 2 - 20, tag.bottom + 8 - 10 };
+    RECT apart = cut;
+    OffsetRect(&apart, 0, 40);
+    Layer(0)->axisLabelBoxes = { cut, apart };
+    window->Render(0);
+    ASSERT_TRUE(EqualRect(&window->m_valueAxis.LabelRect(), &tag));
+    HDC dc = host.record.dc;
+    OffsetRect(&cut, 20, 10);
+    OffsetRect(&apart, 20, 10);
+    const COLORREF label = Layer(0)->labelColour;
+    // Below the tag the cut label is gone too, under the tag's fill; the other one stays.
+    EXPECT_EQ(GetPixel(dc, cut.left + 1, cut.bottom - 2), kline_world::Background);
+    EXPECT_EQ(GetPixel(dc, cut.right - 1, cut.bottom - 1), kline_world::Background);
+    EXPECT_EQ(GetPixel(dc, apart.left + 1, apart.top + 1), label);
+    RECT cover = window->m_valueAxis.CoverRect();
+    RECT whole {};
+    UnionRect(&whole, &tag, &cut);
+    EXPECT_TRUE(EqualRect(&cover, &whole));
+
+    window->m_valueAxis.Erase(dc);
+    for (const POINT p : { POINT { cut.left + 1, cut.bottom - 2 }, POINT { cut.left + 1, cut.top },
+                           POINT { cut.right - 1, cut.bottom - 1 } })
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), label) << p.x << "," << p.y;
+}
+
 TEST_F(KLineWindowTest, ImageButtonsSitAtTheTopRightByAxisAndInfoPanel)
 {
     struct Case {

@@ -188,16 +188,20 @@ TEST_F(LayerScale, AnOverlappingLabelIsSkippedButItsGridLineAndMarkStay)
 {
     Load(days, DayBars(60, [](int i) { return 100 + i; }));
     // Lines 50 and 51 stand two rows apart: the label of 51 would overlap that of 50.
+    std::vector<RECT> boxes;
     const auto draw = [&](const wchar_t* name, Picture& picture) {
         Indicators({ {}, { name } });
         auto layer = Layer(1, { 0, 0, 300, 123 }, 0, 60);
         KLineScale scale;
         EXPECT_TRUE(layer->BuildScale(scale));
         layer->DrawScale(picture.dc);
+        boxes = layer->GetAxisLabelBoxes();
         return scale;
     };
     Picture both(300, 130);
     const KLineScale scale = draw(L"KNEAR", both);
+    // The price tag is told of the drawn label only, where it stands (left of the axis line).
+    ASSERT_EQ(boxes.size(), 1u);
     Picture one(300, 130);
     draw(L"KONE", one);
     ASSERT_EQ(scale.ticks.size(), 2u);
@@ -205,6 +209,9 @@ TEST_F(LayerScale, AnOverlappingLabelIsSkippedButItsGridLineAndMarkStay)
     const int y50 = 123 - static_cast<int>(scale.ticks[0].fraction * h);
     const int y51 = 123 - static_cast<int>(scale.ticks[1].fraction * h);
     ASSERT_NE(y50, y51);
+    EXPECT_EQ(boxes[0].right, 60 - 7);
+    EXPECT_LE(boxes[0].top, y50);
+    EXPECT_GT(boxes[0].bottom, y50);
     for (const int y : { y50, y51 }) {
         EXPECT_EQ(both.At(60, y), AxisLine) << y;
         EXPECT_EQ(both.At(60 - 6, y), Separator) << y;

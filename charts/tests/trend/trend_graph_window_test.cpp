@@ -106,6 +106,8 @@ protected:
         chart->m_crossCursor.m_mode = 0;
         const RECT plot = chart->m_coordinate->GetPlotRect();
         chart->m_crossCursor.m_set = POINT { (plot.left + plot.right) / 2, plot.top + 40 };
+        // As the cursor linkage places it.
+        chart->m_valueAxis.enabled = true;
         chart->m_valueAxis.followMode = 0;
         chart->m_valueAxis.fixedPoint = chart->m_crossCursor.m_set;
         chart->m_valueAxis.value = 3510;

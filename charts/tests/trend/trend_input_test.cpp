@@ -263,6 +263,63 @@ TEST_F(TrendInputTest, LabelsTellThePriceTheVolumeAndTheHoveredMinute)
     EXPECT_EQ(chart->m_priceLabelText, L"");
 }
 
+// The host's pixels of a rectangle, row by row.
+std::vector<COLORREF> PixelsOf(HDC dc, const RECT& r)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    return pixels;
+}
+
+TEST_F(TrendInputTest, APointerStandingOverANewChartGetsNoLabelUntilItMoves)
+{
+    // A double click opened the chart under a pointer that stays where it was.
+    DestroyChart();
+    SetCursorPos(100 + 300, 100 + 150);
+    MakeChart();
+    chart->Paint(element.dc, nullptr);
+    EXPECT_TRUE(IsRectEmpty(&chart->m_valueAxis.LabelRect()));
+    EXPECT_TRUE(IsRectEmpty(&chart->m_timeAxis.LabelRect()));
+    const RECT plot = chart->m_coordinate->GetPlotRect();
+    const RECT column { plot.right, plot.top, 600, 400 };
+    const std::vector<COLORREF> shown = PixelsOf(element.dc, column);
+    SetCursorPos(0, 0);
+    chart->Paint(element.dc, nullptr);
+    EXPECT_EQ(PixelsOf(element.dc, column), shown) << "the value column as with the pointer away";
+}
+
+TEST_F(TrendInputTest, AFullPaintDrawsTheLabelWholeOnAChartAwayFromTheHostsCornerAndItsEraseLeavesNoTrace)
+{
+    chart->SetPos(20, 10, 600, 400);
+    chart->Paint(element.dc, nullptr);
+    RECT plot = chart->m_coordinate->GetPlotRect();
+    const POINT at { 20 + 200, 10 + (plot.top + plot.bottom) / 2 };
+    const RECT column { 20 + plot.right, 10 + plot.top, 620, 410 };
+    SetCursorPos(0, 0);
+    chart->Paint(element.dc, nullptr);
+    const std::vector<COLORREF> clean = PixelsOf(element.dc, column);
+
+    // The pointer came in; then another window went over the chart and left it to be painted.
+    Move(at.x, at.y);
+    const RECT moved = chart->m_valueAxis.LabelRect();
+    ASSERT_FALSE(IsRectEmpty(&moved));
+    const std::vector<COLORREF> byMove = PixelsOf(element.dc, moved);
+    HBRUSH other = CreateSolidBrush(RGB(1, 2, 3));
+    const RECT host { 0, 0, 640, 420 };
+    FillRect(element.dc, &host, other);
+    DeleteObject(other);
+    chart->ForgetTarget();
+    chart->Paint(element.dc, nullptr);
+    ASSERT_TRUE(EqualRect(&chart->m_valueAxis.LabelRect(), &moved));
+    EXPECT_EQ(PixelsOf(element.dc, moved), byMove) << "the same label as the move drew";
+
+    // Painted again and left: the column is as it was before the pointer came.
+    chart->Paint(element.dc, nullptr);
+    Move(at.x, 10 + plot.bottom + 30);
+    EXPECT_EQ(PixelsOf(element.dc, column), clean);
+}
+
 TEST_F(TrendInputTest, ThePriceTextIsOnTheTickWhileALineIsDraggedOrAnOrderIsDrawn)
 {
     const RECT main = chart->MainArea();

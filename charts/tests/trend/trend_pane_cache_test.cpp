@@ -173,6 +173,7 @@ TEST_F(TrendPaneCacheTest, ALiveMinutesStripOverTheOlderDaysAndThePaneGivesTheFu
     for (const auto& c : cases) {
         if (c.priceLabel) {
             // The pointer over the price pane: its label stands at the right axis.
+            chart->m_valueAxis.enabled = true;
             chart->m_valueAxis.followMode = 0;
             chart->m_valueAxis.fixedPoint = POINT { (plot.left + plot.right) / 2, plot.top + 40 };
             chart->m_valueAxis.value = c.lastClose == 3490 ? 35.12 : 35.0;
@@ -187,7 +188,7 @@ TEST_F(TrendPaneCacheTest, ALiveMinutesStripOverTheOlderDaysAndThePaneGivesTheFu
         const std::vector<COLORREF> strip = shot(target);
         const std::vector<COLORREF> surface = shot(chart->m_memDC);
         if (c.lastClose) EXPECT_GT(differing(strip, before), 0u) << c.what << ": the change is shown";
-        if (c.priceLabel) EXPECT_FALSE(IsRectEmpty(&chart->m_surfaceLabels[0])) << c.what;
+        if (c.priceLabel) EXPECT_FALSE(IsRectEmpty(&chart->m_valueAxis.LabelRect())) << c.what;
         chart->m_redrawFlags = 2;
         chart->Paint(target, nullptr);
         EXPECT_EQ(differing(shot(target), strip), 0u) << c.what;

@@ -78,6 +78,7 @@ public:
     bool SetView(int first, int capacity, int shown, double barWidth, double barGap) override;
     bool HitTest(POINT point, ChartSelection& selection) override;
     bool HitTitle(POINT point, ChartSelection& selection) override;
+    std::vector<RECT> GetAxisLabelBoxes() override { return m_axisLabelBoxes; }
     void SetRect(int left, int top, int right, int bottom) override;
     void PaintDrawings(HDC dc) override;
     // The title row: buttons, instrument, indicator values or overlays, and the quote summary,
@@ -168,6 +169,8 @@ private:
     // The drawing tools' view becomes their current one.
     void MakeViewCurrent();
     std::vector<Veko::Utility::VirDate> m_axis;
+    // The value labels the last scale drew.
+    std::vector<RECT> m_axisLabelBoxes;
 
     // What the title row shows besides the window's data, which only a full paint changes: a
     // cursor move over the bar the row was drawn for copies the kept row again.

@@ -6,6 +6,8 @@
 // User-interface thread only.
 #pragma once
 
+#include <vector>
+
 #include "platform/wingdi.h"
 #include "platform/wintypes.h"
 
@@ -48,6 +50,9 @@ public:
 
     // The drawing area less the layer's top and bottom margins (where values are plotted).
     virtual RECT GetValueRect() { return GetDrawRect(); }
+    // The boxes of the value-axis labels the layer's last scale drew, in the picture's
+    // coordinates: the cursor's price tag hides whole those it meets.
+    virtual std::vector<RECT> GetAxisLabelBoxes() { return {}; }
 
     // Input the window offers the layer, which offers it to its drawing tools first. Answers:
     // below 0 (bit 31) a drag or drawing goes on and keeps the cursor confined; bit 16 used;

@@ -322,6 +322,8 @@ public:
     void OnCrossCursorMoved(POINT position);
     bool CanShowValueLabel();
     void OnValueAxisDraw(RECT* labelRect);
+    // Hands the layers' value-axis label boxes to the price tag before it draws.
+    void TakeAxisLabelBoxes();
     void MeasureTitleHeight();
     void SetGraphCount(int count);
 

@@ -205,7 +205,7 @@ public:
     // The crosshair's show and mode callbacks and the value axis's label hook.
     void OnCrosshairShown(bool shown, bool previous);
     void OnCrosshairMode(int mode);
-    void DrawAxisLineLabels(RECT& rect);
+    void DrawAxisLineLabels(HDC target, RECT& rect);
 
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
@@ -373,10 +373,9 @@ public:
     int m_liveStripPaints { 0 };
     // The cursor labels the last paint drew on the surface (price, time); empty when not drawn.
     RECT m_surfaceLabels[2] {};
-    // The cursor labels over the finished surface, as a paint draws them.
-    void DrawSurfaceLabels();
-    // The whole element less the cursor labels, which the target keeps; null without a label.
-    HRGN TargetClip() const;
+    // The cursor labels over the finished picture on `target`: the surface (a paint into it)
+    // or the host window; only the surface's are kept in m_surfaceLabels.
+    void DrawCursorLabels(HDC target);
     POINT m_crossPoint {};
     RECT m_localRect {};
     int m_maximisedPane { -1 };
