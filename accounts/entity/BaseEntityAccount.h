@@ -190,10 +190,13 @@ public:
     // Sets the status from the 6011 or 6095 answer; a success starts the timed tasks.
     virtual void OnLoginAnswer(Json::Value& answer);
     // Fills `output` with what the answer is broadcast as.
-    virtual void OnFundAnswer(Json::Value& output, Json::Value& answer) { output = answer; }
-    virtual void OnTradeAccountAnswer(Json::Value& answer) { (void)answer; }
-    virtual void OnTradeDetailAnswer(Json::Value& answer) { (void)answer; }
-    virtual void OnNewTradeAnswer(Json::Value& answer) { (void)answer; }
+    // "101" of the fund's first record recomputed from the positions and the latest quotes
+    // (FundAndTradeAnswers.cpp).
+    virtual void OnFundAnswer(Json::Value& output, Json::Value& answer);
+    virtual void OnTradeAccountAnswer(Json::Value& answer);
+    // Keeps the header and the ordinary trades ("7013" "0"), and answers with them.
+    virtual void OnTradeDetailAnswer(Json::Value& answer);
+    virtual void OnNewTradeAnswer(Json::Value& answer);
     virtual void OnPositionAnswer(Json::Value& answer) { (void)answer; }
     virtual void OnContractAnswer(Json::Value& answer);
     virtual void OnOrderAnswer(Json::Value& answer) { (void)answer; }
@@ -221,6 +224,8 @@ public:
         (void)function, (void)answer;
         return false;
     }
+    // A contract (6018, then OnContractsUpdated) or trade-account (6040) answer from outside.
+    void SetQueryResult(const Json::Value& function, const Json::Value& result) override;
     // Orders, trade details, positions and fund, each a blocking query; a thread asked to stop
     // ends it before the next one.
     void RefreshAll(Utility::Handle<RefreshThread> thread) override;
@@ -324,6 +329,8 @@ protected:
     Json::Value tradeAccountCache;
     Json::Value contractCache;
     Json::Value positionCache;
+    // "7011" of the last record of the latest trade-detail answer, where the polling goes on.
+    std::wstring queryCursor;
     // Raw trade and order records; the third is kept as the accounts always had it.
     TListBuffer tradeBuffer;
     TListBuffer orderBuffer;

@@ -9,14 +9,10 @@
 
 #include "common/AccountMessages.h"
 #include "entity/positions/PositionCosts.h"
+#include "../support/JsonPrint.h"
 #include "online_account_support.h"
 #include "sdk/util/CodePage.h"
 #include "sdk/util/JsonConvert.h"
-
-namespace Json {
-// Failures show the JSON text rather than the value's bytes.
-static void PrintTo(const Value& value, std::ostream* out) { *out << WideToUtf8(JsonToFastText(value)); }
-}  // namespace Json
 
 namespace accountpositions_test {
 
