@@ -36,7 +36,14 @@ TodayTrades CollectTodayTrades(Json::Value& tradeDetails, const std::wstring& ex
     if (!tradeDetails.isArray()) return today;
     std::vector<TimedParcel> parcels;
     const bool sided = direction == '0' || direction == '1';
+    // Most records are of other contracts: they are passed over before the full parse.
+    const Json::Value wanted(contract);
+    const bool prefilter = !contract.empty();
     for (Json::ArrayIndex i = 1; i < tradeDetails.size(); ++i) {
+        if (prefilter) {
+            const Json::Value* code = tradeDetails[i].isObject() ? tradeDetails[i].find(L"63", L"63" + 2) : nullptr;
+            if (!code || *code != wanted) continue;
+        }
         const TradeEntry t = ParseTradeRecordAndAmount(tradeDetails[i]);
         if (BookTextToWide(t.exchangeCode) != exchange || BookTextToWide(t.contractCode) != contract) continue;
         if (!ClassesCompatible(t.class119, class119)) continue;
