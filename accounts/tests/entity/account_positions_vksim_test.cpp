@@ -9,9 +9,8 @@
 #include <thread>
 
 #include "../support/JsonPrint.h"
-#include "../support/TradeSimAddress.h"
+#include "../support/VksimAccountFixture.h"
 #include "common/AccountMessages.h"
-#include "online_account_support.h"
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/TextFormat.h"
 
@@ -26,43 +25,13 @@ using Veko::Utility::Handle;
 
 Json::Value Json(const wchar_t* text) { return ParseJsonText(text); }
 
-constexpr long long Morning = 1799143200000;  // 2027-01-05 10:00 in exchange milliseconds
-
-class AccountPositionsVksimTest : public ::testing::Test {
+class AccountPositionsVksimTest : public accounttest::VksimAccountFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.Started());
-        std::string ready;
-        const std::wstring address = accounttest::ReadTradeAddress(sim, ready);
-        ASSERT_FALSE(address.empty()) << ready;
-        Control("time " + std::to_string(now));
-        account->GetTradeApi().SetLibrary(TradeApiAccount::StandIn, L"");
-        stage.manager->AddEntityAccount(account, NewEAccountID());
-        ASSERT_TRUE(account->Open());
-        Json::Value login = Json(LR"([{}, {"67": "8", "53": "b1", "249": "ana", "58": "pw-a"}])");
-        account->Connect(login, Json::Value(address));
-        const auto status = stage.centre->WaitFor(EAccountStatusChangedMsg, 1);
-        ASSERT_EQ(status.size(), 1u);
-        ASSERT_EQ(status[0][L"NewStatus"], Json::Value(L"OK"));
-    }
-    void Control(const std::string& line)
-    {
-        sim.Write(line + "\n");
-        ASSERT_EQ(sim.ReadLine(10s), "DONE " + line);
-    }
-    Json::Value SimBook()
-    {
-        sim.Write("book ana\n");
-        const std::string json = sim.ReadLine(10s);
-        EXPECT_EQ(sim.ReadLine(10s), "DONE book ana");
-        return ParseJsonText(std::wstring(json.begin(), json.end()).c_str());
-    }
     // Sends the order and moves the simulator's clock a second a round until the simulator
     // holds it finished (filled or refused) and the account has booked every trade it made.
     void Order(const wchar_t* direction, const wchar_t* openClose, int volume, bool refused = false)
     {
-        const std::size_t answered = InsertionAnswers();
+        const std::size_t answered = AnswersOf(6021);
         Json::Value request = Json(LR"([{}, {"54": "SHFE", "63": "rb2701", "40": "1"}])");
         request[1u][L"112"] = direction;
         request[1u][L"117"] = openClose;
@@ -72,7 +41,7 @@ protected:
         if (!refused) ++sent;
         const auto until = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < until) {
-            if (InsertionAnswers() == answered) {
+            if (AnswersOf(6021) == answered) {
                 std::this_thread::yield();
                 continue;
             }
@@ -118,13 +87,6 @@ protected:
             filled += (t[L"117"] == Json::Value(L"0") ? 1 : -1) * WStringToInt(t[L"113"].asString());
         EXPECT_EQ(filled, WStringToInt(p[L"135"].asString()));
     }
-    std::size_t InsertionAnswers()
-    {
-        std::size_t count = 0;
-        for (const Json::Value& message : stage.centre->Posts(EAccountRawAnswerMsg))
-            if (message[L"RawContent"][0u][L"3"] == Json::Value(L"6021")) ++count;
-        return count;
-    }
     std::vector<std::wstring> Events()
     {
         std::vector<std::wstring> events;
@@ -133,9 +95,6 @@ protected:
         return events;
     }
 
-    OnlineStage stage;
-    simtest::SpawnedVksim sim { { "trade", "--clock", "manual", "--account", "ana:pw-a" } };
-    Handle<OnlineAccount> account { new OnlineAccount };
     long long now { Morning };
     Json::ArrayIndex sent { 0 };
 };
