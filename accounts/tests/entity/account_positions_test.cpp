@@ -135,6 +135,29 @@ TEST_F(AccountPositionsTest, OpeningTradesCreateAPositionAndAddToItAtTheAverageP
     EXPECT_EQ(Events().size(), 2u);
 }
 
+TEST_F(AccountPositionsTest, ATradeReportedByAPushAndByTheQueriesIsAppliedOnce)
+{
+    Trade(L"T1", L"DCE", L"m2405", L"0", L"0", L"2", L"10");
+    // The new-trade answer reports T1 again and T2 besides; its synthetic pushes come back to
+    // the account as raw pushes.
+    account->STEPRequestCallBack(Json(LR"([{"1": "0", "3": "6016"},
+        {"65": "OT1", "66": "T1", "54": "DCE", "63": "m2405", "112": "0", "117": "0", "113": "2", "114": "10"},
+        {"65": "OT2", "66": "T2", "54": "DCE", "63": "m2405", "112": "0", "117": "0", "113": "1", "114": "40"}])"));
+    const auto raw = stage.centre->Posts(EAccountRawPushMsg);
+    ASSERT_EQ(raw.size(), 2u);
+    for (const Json::Value& push : raw) account->OnVekoNotify(EAccountRawPushMsg, push, Json::Value());
+    EXPECT_EQ(Position()[L"135"], Json::Value(L"3"));
+    EXPECT_EQ(Position()[L"136"], Json::Value(L"20.000000"));
+    // A full trade-detail answer of both changes no position.
+    account->ApplyOptions(Json(LR"({"StrongConsistencyPush": true})"));
+    account->STEPRequestCallBack(Json(LR"([{"1": "0", "3": "6013"},
+        {"65": "OT1", "66": "T1", "54": "DCE", "63": "m2405", "112": "0", "117": "0", "113": "2", "114": "10"},
+        {"65": "OT2", "66": "T2", "54": "DCE", "63": "m2405", "112": "0", "117": "0", "113": "1", "114": "40"}])"));
+    EXPECT_EQ(stage.centre->Posts(EAccountRawPushMsg).size(), 2u);
+    EXPECT_EQ(Position()[L"135"], Json::Value(L"3"));
+    EXPECT_EQ(Events(), (std::vector<std::wstring> { L"Created", L"Added" }));
+}
+
 TEST_F(AccountPositionsTest, AnOpeningTradeOnACloseTodayExchangeMakesATodayPosition)
 {
     Trade(L"T1", L"SHFE", L"rb2701", L"1", L"0", L"2", L"3500");
