@@ -60,13 +60,6 @@ bool TakePassThrough(Json::Value& header)
 }
 
 // Old servers leave open or close out: a buy opens, a sell closes.
-void FillOpenClose(Json::Value& record)
-{
-    const std::wstring direction = FieldText(record, L"112");
-    if (direction.empty() || !FieldText(record, L"117").empty() || !record.isObject()) return;
-    record[L"117"] = direction == L"0" ? L"0" : L"1";
-}
-
 Json::Value SyntheticPush(int function, const Json::Value& record, bool passThrough)
 {
     Json::Value header(Json::objectValue);

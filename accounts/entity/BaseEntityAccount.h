@@ -38,6 +38,7 @@
 
 #include "entity/TListBuffer.h"
 #include "entity/books/BookRecords.h"
+#include "entity/positions/PositionRecord.h"
 #include "gateway/ScriptTradeAPI.h"
 #include "gateway/TradeApiOwnerI.h"
 #include "gateway/TradeRequestDispatcher.h"
@@ -212,15 +213,21 @@ public:
     // The kind hooks, in their order.
     virtual void SetLogger(std::int32_t logId, const std::wstring& logPath);
     virtual void OnQuoteData(const QuotePush& quote) { (void)quote; }
-    virtual void OnPositionChanged(const Json::Value& trade) { (void)trade; }
-    virtual void RecalcFrozenVolumes() {}
+    // Applies the trade (under accountLock) to the position it opens or closes, or files a new
+    // one, and posts 58007124 (positions/Positions.cpp).
+    virtual void OnPositionChanged(const Json::Value& trade);
+    // Every position's frozen and available volumes anew from the working orders.
+    virtual void RecalcFrozenVolumes();
     // Sets the status from the 6011 or 6095 answer; a success starts the timed tasks.
     virtual void OnLoginAnswer(Json::Value& answer);
     // Fills `output` with what the answer is broadcast as.
-    virtual void OnFundAnswer(Json::Value& output, Json::Value& answer) { output = answer; }
-    virtual void OnTradeAccountAnswer(Json::Value& answer) { (void)answer; }
-    virtual void OnTradeDetailAnswer(Json::Value& answer) { (void)answer; }
-    virtual void OnNewTradeAnswer(Json::Value& answer) { (void)answer; }
+    // "101" of the fund's first record recomputed from the positions and the latest quotes
+    // (FundAndTradeAnswers.cpp).
+    virtual void OnFundAnswer(Json::Value& output, Json::Value& answer);
+    virtual void OnTradeAccountAnswer(Json::Value& answer);
+    // Keeps the header and the ordinary trades ("7013" "0"), and answers with them.
+    virtual void OnTradeDetailAnswer(Json::Value& answer);
+    virtual void OnNewTradeAnswer(Json::Value& answer);
     virtual void OnPositionAnswer(Json::Value& answer) { (void)answer; }
     virtual void OnContractAnswer(Json::Value& answer);
     virtual void OnOrderAnswer(Json::Value& answer) { (void)answer; }
@@ -240,22 +247,16 @@ public:
     virtual STKPTR FindSTKPTR(const Json::Value& contractKey) = 0;
     virtual Json::Value FindContractByKey(const STKPTR& instrument, bool withInformation) = 0;
     virtual Json::Value GetContractInfo(const Json::Value& contractKey) = 0;
-    virtual Json::Value GetPositionKey(const Json::Value& record)
-    {
-        (void)record;
-        return {};
-    }
-    virtual bool MatchPositionKey(const Json::Value& key, const Json::Value& other)
-    {
-        (void)key, (void)other;
-        return false;
-    }
+    virtual Json::Value GetPositionKey(const Json::Value& record);
+    virtual bool MatchPositionKey(const Json::Value& key, const Json::Value& other);
     virtual Json::Value EnumContractByCode(const std::wstring& code) = 0;
     virtual bool PreDispatchAnswer(int function, const Json::Value& answer)
     {
         (void)function, (void)answer;
         return false;
     }
+    // A contract (6018, then OnContractsUpdated) or trade-account (6040) answer from outside.
+    void SetQueryResult(const Json::Value& function, const Json::Value& result) override;
     // Orders, trade details, positions and fund, each a blocking query; a thread asked to stop
     // ends it before the next one.
     void RefreshAll(Utility::Handle<RefreshThread> thread) override;
@@ -365,6 +366,8 @@ protected:
     Json::Value tradeAccountCache;
     Json::Value contractCache;
     Json::Value positionCache;
+    // "7011" of the last record of the latest trade-detail answer, where the polling goes on.
+    std::wstring queryCursor;
     // Raw trade and order records; the third is kept as the accounts always had it.
     TListBuffer tradeBuffer;
     TListBuffer orderBuffer;
@@ -444,8 +447,14 @@ public:
     void EmulateNewTradePushes(const Json::Value& answer);
     void PostRawPush(const Json::Value& push);
     void PostRawAnswer(const Json::Value& answer);
-    // Calls into the positions and the no-push polling; empty until those are part of the account.
-    virtual void UpdateFrozenForOrder(const OrderEntry& entry) { (void)entry; }
+    // The frozen and available volumes of the one position the order affects.
+    virtual void UpdateFrozenForOrder(const OrderEntry& entry);
+    // The trade's change of the position: true when the trade fits it. A close whose cost today's
+    // trades cannot explain leaves the averages to the background refresh.
+    bool ApplyTradeToPosition(PositionRecord& position, const TradeEntry& trade, bool closeToday);
+    // The contract multiplier "244" of the position's contract; 1 when unknown or below 1.
+    std::int32_t ContractMultiplier(const PositionRecord& position);
+    // Calls into the no-push polling; empty until that is part of the account.
     void RemoveFromWatchList(const std::wstring& orderNo) { (void)orderNo; }
     void ResubscribeQuotes() {}
 };

@@ -164,6 +164,13 @@ void AppendAnswerRecord(int function, Json::Value& cache, const Json::Value& rec
 
 void AppendAnswerRecord(Json::Value& cache, const Json::Value& record) { AppendAnswerRecord(6019, cache, record); }
 
+void FillOpenClose(Json::Value& record)
+{
+    const std::wstring direction = FieldText(record, L"112");
+    if (direction.empty() || !FieldText(record, L"117").empty() || !record.isObject()) return;
+    record[L"117"] = direction == L"0" ? L"0" : L"1";
+}
+
 void MergeRecordFields(Json::Value& target, const Json::Value& source)
 {
     if (!source.isObject()) return;

@@ -93,6 +93,9 @@ void MakeAnswerHeader(Json::Value& header, int function);
 void AppendAnswerRecord(int function, Json::Value& cache, const Json::Value& record);
 // The order cache's form: a new header is one of 6019.
 void AppendAnswerRecord(Json::Value& cache, const Json::Value& record);
+// The compatibility mode's open/close flag: "117" from "112" ("0" opens, anything else closes)
+// when the record has a direction and no flag.
+void FillOpenClose(Json::Value& record);
 // Every non-empty text member of the source over the target; other members are ignored.
 void MergeRecordFields(Json::Value& target, const Json::Value& source);
 

@@ -10,10 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "../../../sdk/tests/files/TempFolder.h"
-#include "../support/TradeSimAddress.h"
+#include "../support/VksimAccountFixture.h"
 #include "common/AccountMessages.h"
-#include "online_account_support.h"
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/TextFormat.h"
 
@@ -28,28 +26,8 @@ using Veko::Utility::Handle;
 
 Json::Value Json(const wchar_t* text) { return ParseJsonText(text); }
 
-constexpr long long Morning = 1799143200000;  // 2027-01-05 10:00 in exchange milliseconds
-
-class AccountBooksVksimTest : public ::testing::Test {
+class AccountBooksVksimTest : public accounttest::VksimAccountFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.Started());
-        std::string ready;
-        const std::wstring address = accounttest::ReadTradeAddress(sim, ready);
-        ASSERT_FALSE(address.empty()) << ready;
-        Control("time " + std::to_string(Morning));
-        account->GetTradeApi().SetLibrary(TradeApiAccount::StandIn, L"");
-        stage.manager->AddEntityAccount(account, NewEAccountID());
-        ASSERT_TRUE(account->Open());
-        Json::Value login = Json(LR"([{}, {"67": "8", "53": "b1", "249": "ana", "58": "pw-a"}])");
-        account->Connect(login, Json::Value(address));
-        const auto status = stage.centre->WaitFor(EAccountStatusChangedMsg, 1);
-        ASSERT_EQ(status.size(), 1u);
-        ASSERT_EQ(status[0][L"NewStatus"], Json::Value(L"OK"));
-    }
-    void Control(const std::string& line) { accounttest::ControlTradeSim(sim, line); }
-    Json::Value SimBook() { return accounttest::TradeSimBook(sim, "ana"); }
     // The account's record of the order, once `done` holds for it or the deadline passed; the
     // simulator's clock moves a second on each round, so the market ticks and fills go on.
     template <class Done>
@@ -65,18 +43,6 @@ protected:
         }
         return {};
     }
-    std::size_t AnswersOf(int function)
-    {
-        std::size_t count = 0;
-        for (const Json::Value& message : stage.centre->Posts(EAccountRawAnswerMsg))
-            if (message[L"RawContent"][0u][L"3"] == Json::Value(std::to_wstring(function))) ++count;
-        return count;
-    }
-
-    OnlineStage stage;
-    TempFolder folder;
-    simtest::SpawnedVksim sim { { "trade", "--clock", "manual", "--account", "ana:pw-a" } };
-    Handle<OnlineAccount> account { new OnlineAccount };
 };
 
 TEST_F(AccountBooksVksimTest, AnOrderFilledInStepsMatchesTheSimulatorsRecord)

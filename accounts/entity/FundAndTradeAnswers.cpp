@@ -1,0 +1,159 @@
+// The answer hooks of a broker account's fund (6012, whose floating profit the account reckons
+// itself from its positions and the latest quotes), trade accounts (6040), trade details (6013)
+// and new trade details (6016), and the results other components hand it.
+#include <cmath>
+#include <string>
+
+#include "entity/BaseEntityAccount.h"
+#include "entity/billing/CommonFunc.h"
+#include "platform/crt.h"
+#include "sdk/component/AdvanceDataSvcI.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/LogServiceI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/VKTEngineI.h"
+#include "sdk/util/ItemData.h"
+#include "sdk/util/JsonConvert.h"
+#include "sdk/util/TextFormat.h"
+
+namespace Veko::Account {
+
+namespace {
+
+constexpr std::int32_t TradeDetailTraceCode = 3031;
+constexpr std::int32_t FundTraceCode = 3033;
+
+// Text to number that stops at the first character that is none, as the broker's texts need.
+double LeadingReal(const std::wstring& text) { return WStringToDouble(text); }
+
+std::wstring KindOf(const Json::Value& record)
+{
+    const std::wstring kind = FieldText(record, L"7013");
+    return kind.empty() ? L"0" : kind;
+}
+
+int FunctionNumber(const Json::Value& function)
+{
+    if (function.isIntegral()) return function.asInt();
+    if (function.isString()) return _wtoi(function.asString().c_str());
+    return 0;
+}
+
+}  // namespace
+
+void BaseEntityAccount::OnFundAnswer(Json::Value& output, Json::Value& answer)
+{
+    Matrix::CAutoLock guard(accountLock);
+    fundCache = answer;
+    if (fundCache.isArray() && fundCache.size() >= 2) {
+        fundCache[1u][L"101"] = L"0.0";
+        const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+        const auto advance = Kernel::GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
+        if (!quotes || !advance) {
+            output = fundCache;
+            return;
+        }
+        const Json::Value id = GetAccountID();
+        const std::wstring typeText = id.isObject() && id.isMember(L"67") ? FieldText(id, L"67") : L"8";
+        const int accountType = _wtoi(typeText.c_str());
+        const wchar_t* costField = accountType == 0 || accountType == 5 ? L"139" : L"136";
+        double total = 0.0;
+        if (positionCache.isArray()) {
+            for (Json::ArrayIndex i = 0; i < positionCache.size(); ++i) {
+                const Json::Value& record = positionCache[i];
+                if (!record.isObject() || !record.isMember(L"63")) continue;
+                Json::Value contract(Json::objectValue);
+                contract[L"63"] = record[L"63"];
+                contract[L"54"] = record.isMember(L"54") ? record[L"54"] : Json::Value();
+                const STKPTR instrument = FindSTKPTR(EnsureCommonFunc().MakeContractKey(contract));
+                if (instrument.MarketID < 0) continue;
+                double rate = 1.0;
+                if (const auto item = quotes->GetItemData(instrument); item && item->PriceRate > 0)
+                    rate = item->PriceRate;
+                DynItemData quote;
+                quotes->CopyQuote(instrument, &quote, sizeof quote);
+                const std::int32_t previous = advance->IsSettlementPriced(instrument) ? quote.LastClear : quote.LastClose;
+                const double price = advance->PickValidValue(quote.Now, previous) / rate;
+                if (!std::isfinite(price) || std::fabs(price) < 1e-12) continue;
+                const double cost = LeadingReal(FieldText(record, costField));
+                const std::int32_t volume = FieldInt(record, L"135");
+                const Json::Value info = FindContractByKey(instrument, true);
+                if (!info.isObject()) continue;
+                const std::int32_t multiplier = FieldInt(info, L"244");
+                const double difference = FieldText(record, L"112") == L"0" ? price - cost : cost - price;
+                const double contribution = difference * volume * multiplier;
+                if (std::isfinite(contribution)) total += contribution;
+            }
+        }
+        // 0.0 is added so that a sum of -0 is written without its sign.
+        fundCache[1u][L"101"] = DoubleToWString(2, total + 0.0);
+    }
+
+    const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">();
+    const auto engine = Kernel::GetNamedService<Interface::VKTEngineI, L"VKTEngine">();
+    if (log && engine && answer.isArray() && answer.size() >= 2) {
+        const Json::Value& first = answer[1u];
+        log->Reserved9(FundTraceCode, engine->GetActiveAccount(),
+                       L"可用资金:" + FieldText(first, L"93") + L"|" + FieldText(first, L"57"), JsonToFastText(first),
+                       L"ZRAccount2");
+    }
+    output = fundCache;
+}
+
+void BaseEntityAccount::OnTradeAccountAnswer(Json::Value& answer)
+{
+    Matrix::CAutoLock guard(accountLock);
+    tradeAccountCache = answer;
+}
+
+void BaseEntityAccount::OnTradeDetailAnswer(Json::Value& answer)
+{
+    if (!answer.isArray() || answer.empty()) return;
+    Matrix::CAutoLock guard(accountLock);
+    if (StrongConsistencyPush) EmulateTradePushes(answer);
+    const std::wstring cursor = FieldText(answer[answer.size() - 1], L"7011");
+    tradeDetailCache = Json::Value(Json::arrayValue);
+    tradeDetailCache.append(answer[0u]);
+    for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
+        Json::Value& record = answer[i];
+        TraceTradeText(TradeDetailTraceCode, record);
+        if (StepCompatibility) FillOpenClose(record);
+        if (KindOf(record) == L"0") tradeDetailCache.append(record);
+    }
+    RebuildTradeBuffer();
+    UpdateAveragePrices(nullptr);
+    queryCursor = cursor;
+    answer = tradeDetailCache;
+}
+
+void BaseEntityAccount::OnNewTradeAnswer(Json::Value& answer)
+{
+    if (!answer.isArray() || answer.size() < 2) return;
+    Matrix::CAutoLock guard(accountLock);
+    const std::wstring cursor = FieldText(answer[answer.size() - 1], L"7011");
+    if (!cursor.empty()) queryCursor = cursor;
+    EmulateNewTradePushes(answer);
+    for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
+        const std::wstring kind = KindOf(answer[i]);
+        if (kind == L"1") continue;
+        MarkOrderForRecheck(FieldText(answer[i], kind == L"0" ? L"65" : L"830"));
+    }
+    CheckExistingOrders();
+}
+
+void BaseEntityAccount::SetQueryResult(const Json::Value& function, const Json::Value& result)
+{
+    const int number = FunctionNumber(function);
+    if (number == 6018) {
+        {
+            Matrix::CAutoLock guard(accountLock);
+            contractCache = result;
+        }
+        OnContractsUpdated();
+    } else if (number == 6040) {
+        Matrix::CAutoLock guard(accountLock);
+        tradeAccountCache = result;
+    }
+}
+
+}  // namespace Veko::Account

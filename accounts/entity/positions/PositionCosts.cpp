@@ -1,0 +1,173 @@
+// Today's opening parcels and closes of a position, and what the closes took from them.
+#include "entity/positions/PositionCosts.h"
+
+#include <algorithm>
+
+namespace Veko::Account {
+
+namespace {
+
+struct TimedParcel {
+    std::u16string timeKey;
+    OpenParcel parcel;
+};
+
+struct TodayClose {
+    std::u16string timeKey;
+    std::u16string tradeNo;
+    char openClose { 0 };
+    std::int32_t volume { 0 };
+};
+
+struct TodayTrades {
+    OpenParcels parcels;
+    std::vector<TodayClose> closes;
+    std::int64_t openingSum { 0 };
+    std::int64_t closingSum { 0 };
+};
+
+bool IsClose(char openClose) { return openClose == '1' || openClose == '2' || openClose == '6'; }
+
+// The opening trades of the direction and the closes of the opposite one, each in time order.
+TodayTrades CollectTodayTrades(Json::Value& tradeDetails, const std::wstring& exchange, const std::wstring& contract,
+                               char direction, char class119)
+{
+    TodayTrades today;
+    if (!tradeDetails.isArray()) return today;
+    std::vector<TimedParcel> parcels;
+    const bool sided = direction == '0' || direction == '1';
+    // Most records are of other contracts: they are passed over before the full parse.
+    const Json::Value wanted(contract);
+    const bool prefilter = !contract.empty();
+    for (Json::ArrayIndex i = 1; i < tradeDetails.size(); ++i) {
+        if (prefilter) {
+            const Json::Value* code = tradeDetails[i].isObject() ? tradeDetails[i].find(L"63", L"63" + 2) : nullptr;
+            if (!code || *code != wanted) continue;
+        }
+        const TradeEntry t = ParseTradeRecordAndAmount(tradeDetails[i]);
+        if (BookTextToWide(t.exchangeCode) != exchange || BookTextToWide(t.contractCode) != contract) continue;
+        if (!ClassesCompatible(t.class119, class119)) continue;
+        if (t.openClose == '0' && sided && t.direction == direction) {
+            parcels.push_back({ t.timeKey, { t.volume, t.price, t.amount } });
+            today.openingSum += t.volume;
+        } else if (IsClose(t.openClose) && OppositeDirections(t.direction, direction)) {
+            today.closes.push_back({ t.timeKey, t.tradeNo, t.openClose, t.volume });
+            today.closingSum += t.volume;
+        }
+    }
+    std::stable_sort(parcels.begin(), parcels.end(),
+                     [](const TimedParcel& a, const TimedParcel& b) { return a.timeKey < b.timeKey; });
+    std::stable_sort(today.closes.begin(), today.closes.end(),
+                     [](const TodayClose& a, const TodayClose& b) { return a.timeKey < b.timeKey; });
+    today.parcels.items.reserve(parcels.size());
+    for (const TimedParcel& p : parcels) today.parcels.items.push_back(p.parcel);
+    return today;
+}
+
+std::int32_t Clamp32(std::int64_t value)
+{
+    return std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+std::int32_t ConsumeOpenParcels(OpenParcels& parcels, std::int32_t volume, std::int32_t& consumedVolume,
+                                double& consumedAmount)
+{
+    while (volume > 0 && !parcels.Empty()) {
+        OpenParcel& first = parcels.items[parcels.head];
+        if (volume < first.volume) {
+            consumedVolume += volume;
+            consumedAmount += volume * first.price;
+            first.volume -= volume;
+            first.amount = first.volume * first.price;
+            volume = 0;
+        } else {
+            consumedVolume += first.volume;
+            consumedAmount += first.volume * first.price;
+            volume -= first.volume;
+            ++parcels.head;
+        }
+    }
+    return volume;
+}
+
+ClosingCostResult ClosingCost(Json::Value& tradeDetails, const PositionRecord& position, const TradeEntry& trade)
+{
+    ClosingCostResult result;
+    if (trade.openClose == '0') return result;
+    TodayTrades today = CollectTodayTrades(tradeDetails, BookTextToWide(trade.exchangeCode),
+                                           BookTextToWide(trade.contractCode), position.direction, trade.class119);
+    if (today.openingSum == 0) {
+        result.historyVolume = trade.volume;
+        return result;
+    }
+    std::int64_t history = today.closingSum + position.totalVolume - today.openingSum;
+    const std::u16string tradeNo(trade.tradeNo);
+    const char kind = position.positionKind;
+    for (const TodayClose& close : today.closes) {
+        std::int32_t takenVolume = 0;
+        double takenAmount = 0.0;
+        if (close.openClose == '1') {
+            if (kind != '0' && kind != '1') continue;
+            if (history >= close.volume) {
+                history -= close.volume;
+                result.historyVolume = close.volume;
+            } else {
+                result.historyVolume = Clamp32(history);
+                ConsumeOpenParcels(today.parcels, Clamp32(close.volume - history), takenVolume, takenAmount);
+                history = 0;
+            }
+        } else if (close.openClose == '2') {
+            if (kind != '2') continue;
+            ConsumeOpenParcels(today.parcels, close.volume, takenVolume, takenAmount);
+        } else {
+            if (kind != '0') continue;
+            const std::int32_t rest = ConsumeOpenParcels(today.parcels, close.volume, takenVolume, takenAmount);
+            if (rest > 0) {
+                history -= rest;
+                result.historyVolume = Clamp32(history);
+            }
+        }
+        if (close.tradeNo == tradeNo) {
+            result.consumedVolume = takenVolume;
+            result.consumedAmount = takenAmount;
+            break;
+        }
+    }
+    return result;
+}
+
+std::pair<std::int32_t, double> TodayPositionCost(Json::Value& tradeDetails, const std::wstring& exchange,
+                                                  const std::wstring& contract, char direction, char class119,
+                                                  std::int32_t totalVolume)
+{
+    TodayTrades today = CollectTodayTrades(tradeDetails, exchange, contract, direction, class119);
+    if (today.openingSum == 0) return { 0, 0.0 };
+    std::int64_t history = totalVolume + today.closingSum - today.openingSum;
+    std::int32_t ignoredVolume = 0;
+    double ignoredAmount = 0.0;
+    for (const TodayClose& close : today.closes) {
+        if (close.openClose == '1') {
+            if (history < close.volume) {
+                ConsumeOpenParcels(today.parcels, Clamp32(close.volume - history), ignoredVolume, ignoredAmount);
+                history = 0;
+            } else {
+                history -= close.volume;
+            }
+        } else if (close.openClose == '2') {
+            ConsumeOpenParcels(today.parcels, close.volume, ignoredVolume, ignoredAmount);
+        } else {
+            history -= ConsumeOpenParcels(today.parcels, close.volume, ignoredVolume, ignoredAmount);
+        }
+    }
+    std::int32_t volume = 0;
+    double amount = 0.0;
+    for (std::size_t i = today.parcels.head; i < today.parcels.items.size(); ++i) {
+        volume += today.parcels.items[i].volume;
+        amount += today.parcels.items[i].amount;
+    }
+    return { volume, amount };
+}
+
+}  // namespace Veko::Account
