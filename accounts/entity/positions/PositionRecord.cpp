@@ -34,6 +34,11 @@ Json::Value MemberOrNull(const Json::Value& record, const wchar_t* name)
 
 }  // namespace
 
+bool PositionRecordIsOf(const Json::Value& record, const std::wstring& exchange, const std::wstring& contract)
+{
+    return CutCode(FieldText(record, L"63")) == contract && CutCode(FieldText(record, L"54")) == exchange;
+}
+
 PositionRecord ParsePositionRecord(const Json::Value& record)
 {
     PositionRecord position;

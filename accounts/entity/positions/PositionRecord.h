@@ -34,6 +34,9 @@ struct PositionRecord {
     double margin { 0.0 };
 };
 
+// Whether a position record names this exchange and contract, read as ParsePositionRecord reads
+// them, without parsing the rest: a trade looks at every position of the account.
+bool PositionRecordIsOf(const Json::Value& record, const std::wstring& exchange, const std::wstring& contract);
 PositionRecord ParsePositionRecord(const Json::Value& record);
 // Codes, kind, direction and classes as texts, volumes in decimal, prices and costs with six
 // decimals; other members of the record stay. A figure that is not finite is written as 0.

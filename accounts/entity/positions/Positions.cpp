@@ -124,8 +124,8 @@ void BaseEntityAccount::OnPositionChanged(const Json::Value& tradeRecord)
 
     if (positionCache.isArray()) {
         for (Json::ArrayIndex i = 1; i < positionCache.size(); ++i) {
+            if (!PositionRecordIsOf(positionCache[i], exchange, contract)) continue;
             PositionRecord position = ParsePositionRecord(positionCache[i]);
-            if (position.exchangeCode != exchange || position.contractCode != contract) continue;
             if (!ClassesCompatible(position.class119, trade.class119) ||
                 !ClassesCompatible(position.class125, trade.class125))
                 continue;
@@ -166,8 +166,11 @@ void BaseEntityAccount::UpdateFrozenForOrder(const OrderEntry& order)
 {
     Matrix::CAutoLock guard(accountLock);
     if (!positionCache.isArray()) return;
-    const bool closeToday = IsCloseTodayExchange(BookTextToWide(order.exchangeCode));
+    const std::wstring exchange = BookTextToWide(order.exchangeCode);
+    const std::wstring contract = BookTextToWide(order.contractCode);
+    const bool closeToday = IsCloseTodayExchange(exchange);
     for (Json::ArrayIndex i = 1; i < positionCache.size(); ++i) {
+        if (!PositionRecordIsOf(positionCache[i], exchange, contract)) continue;
         const PositionRecord position = ParsePositionRecord(positionCache[i]);
         if (!OrderMatchesPosition(order, closeToday, position)) continue;
         std::int64_t frozen = 0;
