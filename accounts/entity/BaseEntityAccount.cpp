@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "common/EAccountID.h"
+#include "common/UuidID.h"
 #include "entity/OrderState.h"
 #include "entity/billing/CommonFunc.h"
 #include "sdk/util/JsonMerge.h"
-#include "sdk/util/ModuleInfo.h"
 
 namespace Veko::Account {
 
@@ -43,14 +43,7 @@ void ForEachCached(const Json::Value& cache, Visit visit)
 
 }  // namespace
 
-Json::Value NewEAccountID()
-{
-    Json::Value id(Json::objectValue);
-    id[L"Type"] = L"EAccountID";
-    id[L"Generator"] = L"UUID";
-    id[L"Identity"] = CreateGuidString();
-    return id;
-}
+Json::Value NewEAccountID() { return NewUuidID(L"EAccountID"); }
 
 std::size_t CopyWideBounded(wchar_t* destination, std::size_t capacity, const wchar_t* source)
 {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "sdk/util/ModuleInfo.h"
+#include "common/UuidID.h"
 #include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/StepFields.h"
 
@@ -16,14 +16,7 @@ VirtualAccountMgr::~VirtualAccountMgr()
     m_accounts.clear();
 }
 
-Json::Value VirtualAccountMgr::NewVirtualAccountID()
-{
-    Json::Value id(Json::objectValue);
-    id[L"Type"] = L"VAccountID";
-    id[L"Generator"] = L"UUID";
-    id[L"Identity"] = CreateGuidString();
-    return id;
-}
+Json::Value VirtualAccountMgr::NewVirtualAccountID() { return NewUuidID(L"VAccountID"); }
 
 bool VirtualAccountMgr::IsVirtualAccountID(const Json::Value& id)
 {

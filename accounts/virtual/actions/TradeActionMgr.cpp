@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "sdk/util/ModuleInfo.h"
+#include "common/UuidID.h"
 
 namespace Veko::Account {
 
@@ -23,14 +23,7 @@ std::array<TradeActionMgr::ExecutorKind, TradeActionMgr::ExecutorKindCount>& Tra
     return kinds;
 }
 
-Json::Value TradeActionMgr::NewActionID()
-{
-    Json::Value id(Json::objectValue);
-    id[L"Type"] = L"ActionID";
-    id[L"Generator"] = L"UUID";
-    id[L"Identity"] = CreateGuidString();
-    return id;
-}
+Json::Value TradeActionMgr::NewActionID() { return NewUuidID(L"ActionID"); }
 
 TradeActionMgr::ExecutorHandle TradeActionMgr::CreateTradeAction(const Json::Value& type, const Json::Value& record)
 {
