@@ -86,18 +86,29 @@ int CompareBookText(const char16_t* left, const char16_t* right)
     return 0;
 }
 
-OrderEntry ParseOrderRecord(const Json::Value& record, std::int32_t index)
+namespace {
+
+// The fields an order record and a trade record share, read alike.
+template <class Entry>
+void ReadSharedFields(Entry& entry, const Json::Value& record)
 {
-    OrderEntry entry;
-    std::memset(&entry, 0, sizeof entry);
     CopyField(entry.exchangeCode, record, L"54");
     CopyField(entry.contractCode, record, L"63");
     entry.direction = FieldChar(record, L"112");
     entry.class119 = FieldChar(record, L"119");
     entry.class125 = FieldChar(record, L"125");
-    entry.status = FieldChar(record, L"156");
     entry.openClose = FieldChar(record, L"117");
     CopyField(entry.orderNo, record, L"65");
+}
+
+}  // namespace
+
+OrderEntry ParseOrderRecord(const Json::Value& record, std::int32_t index)
+{
+    OrderEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    ReadSharedFields(entry, record);
+    entry.status = FieldChar(record, L"156");
     entry.volume = FieldInt(record, L"130");
     entry.tradedVolume = FieldInt(record, L"113");
     entry.cancelledVolume = FieldInt(record, L"158");
@@ -113,13 +124,7 @@ TradeEntry ParseTradeRecord(const Json::Value& record)
 {
     TradeEntry entry;
     std::memset(&entry, 0, sizeof entry);
-    CopyField(entry.exchangeCode, record, L"54");
-    CopyField(entry.contractCode, record, L"63");
-    entry.direction = FieldChar(record, L"112");
-    entry.class119 = FieldChar(record, L"119");
-    entry.class125 = FieldChar(record, L"125");
-    entry.openClose = FieldChar(record, L"117");
-    CopyField(entry.orderNo, record, L"65");
+    ReadSharedFields(entry, record);
     CopyField(entry.tradeNo, record, L"66");
     entry.volume = FieldInt(record, L"113");
     entry.price = FieldReal(record, L"114");
