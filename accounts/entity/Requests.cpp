@@ -7,6 +7,7 @@
 #include "common/AccountLog.h"
 #include "entity/BaseEntityAccount.h"
 #include "entity/billing/BillingHandOff.h"
+#include "entity/books/BookRecords.h"
 #include "platform/crt.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -44,17 +45,9 @@ constexpr QueryName QueryNames[] = {
     { L"Contract", 6018 }, { L"Fund", 6012 }, { L"Order", 6019 }, { L"Position", 6014 }, { L"TradeDetail", 6013 },
 };
 
-// A member as text: its string, or empty when absent or of another type.
-std::wstring TextOf(const Json::Value& record, const wchar_t* name)
-{
-    if (!record.isObject()) return {};
-    const Json::Value& value = record[name];
-    return value.isString() ? value.asString() : std::wstring();
-}
-
 bool IsNonNegativeCode(const Json::Value& result)
 {
-    const std::wstring code = TextOf(result, L"1");
+    const std::wstring code = FieldText(result, L"1");
     return !code.empty() && _wtoi(code.c_str()) >= 0;
 }
 
@@ -85,7 +78,7 @@ Json::Value BaseEntityAccount::Request(const Json::Value& function, const Json::
     if (f == CancelOrderFunction) {
         if (const auto behaviour = Kernel::GetNamedService<Interface::UserBehaviorSvcI, L"UserBehavior">())
             behaviour->CountEvent(CancelEvent);
-        const std::wstring orderNo = copy.size() > 1 ? TextOf(copy[1u], L"65") : std::wstring();
+        const std::wstring orderNo = copy.size() > 1 ? FieldText(copy[1u], L"65") : std::wstring();
         Matrix::CAutoLock guard(accountLock);
         copy[1u] = Json::Value();
         OrderEntry entry {};
@@ -94,8 +87,8 @@ Json::Value BaseEntityAccount::Request(const Json::Value& function, const Json::
             const Json::Value accounts = GetTradeAccounts(order);
             const Json::Value first = accounts.isArray() && !accounts.empty() ? accounts[0u] : Json::Value();
             Json::Value record(Json::objectValue);
-            for (const wchar_t* name : CancelAccountFields) record[name] = TextOf(first, name);
-            for (const wchar_t* name : CancelOrderFields) record[name] = TextOf(order, name);
+            for (const wchar_t* name : CancelAccountFields) record[name] = FieldText(first, name);
+            for (const wchar_t* name : CancelOrderFields) record[name] = FieldText(order, name);
             copy[1u] = std::move(record);
         }
     } else if (f == TradeDetailFunction) {
@@ -125,7 +118,7 @@ Json::Value BaseEntityAccount::Request(const Json::Value& function, const Json::
             TraceOrder(log.get(), 10, 6);
         }
         pendingResults.try_emplace(copy, result);
-        const std::wstring number = result.isObject() && result.isMember(L"5") ? TextOf(result, L"5") : L"-1";
+        const std::wstring number = result.isObject() && result.isMember(L"5") ? FieldText(result, L"5") : L"-1";
         pendingByNumber.try_emplace(number, copy);
         // Still under the lock that the answer's dispatch takes first, so billing always has the
         // request before its answer.
@@ -139,7 +132,7 @@ Json::Value BaseEntityAccount::Request(const Json::Value& function, const Json::
     }
 
     if (ServerHasNoPush && f == CancelOrderFunction && copy.size() > 1 && IsNonNegativeCode(result)) {
-        const std::wstring orderNo = TextOf(copy[1u], L"65");
+        const std::wstring orderNo = FieldText(copy[1u], L"65");
         if (!orderNo.empty()) MarkOrderForRecheck(orderNo);
     }
     if (traced) TraceOrder(log.get(), 11, 23);
@@ -236,14 +229,14 @@ Json::Value BaseEntityAccount::GetTradeAccounts(const Json::Value& filter)
 {
     Matrix::CAutoLock guard(accountLock);
     if (filter.isNull()) return tradeAccountCache;
-    const std::wstring f119 = TextOf(filter, L"119"), f54 = TextOf(filter, L"54"), f168 = TextOf(filter, L"168");
+    const std::wstring f119 = FieldText(filter, L"119"), f54 = FieldText(filter, L"54"), f168 = FieldText(filter, L"168");
     Json::Value accounts(Json::arrayValue);
     if (!tradeAccountCache.isArray() && !tradeAccountCache.isObject()) return accounts;
     for (const Json::Value& record : tradeAccountCache) {
-        if (!f54.empty() && f54 != TextOf(record, L"54")) continue;
-        const std::wstring own119 = TextOf(record, L"119");
+        if (!f54.empty() && f54 != FieldText(record, L"54")) continue;
+        const std::wstring own119 = FieldText(record, L"119");
         if (!own119.empty() && !f119.empty() && own119 != f119) continue;
-        if (!f168.empty() && f168 != TextOf(record, L"168")) continue;
+        if (!f168.empty() && f168 != FieldText(record, L"168")) continue;
         accounts.append(record);
     }
     return accounts;
@@ -258,8 +251,8 @@ Json::Value StockRequest(const Json::Value& record, const wchar_t* const (&field
 {
     if (!accounts.isArray() || accounts.empty()) return {};
     Json::Value request(Json::objectValue);
-    for (const wchar_t* name : fields) request[name] = TextOf(record, name);
-    for (const wchar_t* name : CancelAccountFields) request[name] = TextOf(accounts[0u], name);
+    for (const wchar_t* name : fields) request[name] = FieldText(record, name);
+    for (const wchar_t* name : CancelAccountFields) request[name] = FieldText(accounts[0u], name);
     Json::Value parameters(Json::arrayValue);
     parameters.append(Json::Value());
     parameters.append(std::move(request));

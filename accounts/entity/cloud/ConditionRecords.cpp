@@ -4,6 +4,7 @@
 #include <ctime>
 #include <limits>
 
+#include "entity/books/BookRecords.h"
 #include "sdk/json/exceptions.h"
 #include "sdk/json/reader.h"
 
@@ -32,12 +33,7 @@ Json::Value ParseWholeJson(const std::wstring& text)
     return root;
 }
 
-std::wstring TextOf(const Json::Value& record, const wchar_t* name)
-{
-    if (!record.isObject() || !record.isMember(name)) return {};
-    const Json::Value& value = record[name];
-    return value.isString() ? value.asString() : std::wstring();
-}
+std::wstring TextOf(const Json::Value& record, const wchar_t* name) { return FieldText(record, name); }
 
 std::int32_t IntOf(const Json::Value& record, const wchar_t* name, std::int32_t fallback)
 {
