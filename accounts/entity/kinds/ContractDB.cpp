@@ -1,0 +1,411 @@
+#include "entity/kinds/ContractDB.h"
+
+#include <utility>
+
+#include "common/AsciiUpper.h"
+#include "entity/billing/CommonFunc.h"
+#include "manager/ExchangeMgr.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/util/JsonMerge.h"
+
+namespace Veko::Account {
+
+namespace {
+
+// The member's text; empty when the value is no object or the member is no text.
+std::wstring ContractDbText(const Json::Value& record, const wchar_t* name)
+{
+    if (!record.isObject()) return {};
+    const Json::Value& member = record[name];
+    return member.isString() ? member.asString() : std::wstring();
+}
+
+Json::Value ContractDbKeyWithCode(const Json::Value& key, const std::wstring& code)
+{
+    Json::Value copy = key;
+    copy[L"63"] = code;
+    return copy;
+}
+
+std::wstring ContractDbWithoutDashes(const std::wstring& code)
+{
+    std::wstring joined;
+    joined.reserve(code.size());
+    for (const wchar_t c : code)
+        if (c != L'-') joined.push_back(c);
+    return joined;
+}
+
+bool ContractDbIsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+bool ContractDbEqualIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size() && AsciiUpper(a) == AsciiUpper(b);
+}
+
+// The exchange whose codes may be short: the quote data try its short forms too.
+Json::Value ContractDbSearchOptions(const std::wstring& exchange)
+{
+    if (exchange != L"CZCE") return {};
+    Json::Value options(Json::objectValue);
+    options[L"ShortCodeProbably"] = true;
+    Json::Value types(Json::arrayValue);
+    types.append(1);
+    options[L"ShortCodeMapType"] = std::move(types);
+    return options;
+}
+
+}  // namespace
+
+std::wstring ProductPrefix(const std::wstring& code)
+{
+    for (std::size_t i = 1; i < code.size(); ++i)
+        if (ContractDbIsDigit(code[i])) return code.substr(0, i);
+    return {};
+}
+
+bool SameProductPrefix(const std::wstring& a, const std::wstring& b)
+{
+    const std::wstring first = ProductPrefix(a);
+    if (first.empty()) return false;
+    return ContractDbEqualIgnoringCase(first, ProductPrefix(b));
+}
+
+void ContractDB::SetBusinessAdapter(Utility::Handle<BusinessAdapter> newAdapter) { adapter = std::move(newAdapter); }
+
+void ContractDB::SetContractHardMap(const Json::Value& value)
+{
+    Json::Value copy = value;
+    Matrix::CAutoLock guard(mappingLock);
+    std::swap(ContractHardMap, copy);
+}
+
+// What one rebuild asks once: the quote data service and each exchange's markets.
+struct ContractDB::Lookup {
+    Utility::Handle<Interface::BaseQuoteDataSvcI> quotes {
+        Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()
+    };
+    std::map<std::wstring, std::vector<int>, std::less<>> markets;
+
+    const std::vector<int>& MarketsOf(const std::wstring& exchange)
+    {
+        const auto known = markets.find(exchange);
+        if (known != markets.end()) return known->second;
+        return markets.emplace(exchange, ExchangeMgr::Instance().GetMarkets(exchange)).first->second;
+    }
+};
+
+Json::Value ContractDB::KeyOf(const std::wstring& exchange, const std::wstring& code)
+{
+    Json::Value key(Json::objectValue);
+    key[L"54"] = exchange;
+    key[L"63"] = code;
+    return key;
+}
+
+void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
+{
+    if (!list.isArray()) return;
+    CodeTable keys;
+    ReverseTable instruments;
+    std::set<int> markets;
+    const CommonFunc& common = EnsureCommonFunc();
+    Lookup lookup;
+    std::wstring exchange, code;
+    for (Json::ArrayIndex i = 1; i < list.size(); ++i) {
+        if (!common.MakeContractKeyTexts(list[i], exchange, code)) continue;
+        const STKPTR found = LookupTextsWithEquivalents(exchange, code, &lookup);
+        auto onExchange = keys.find(exchange);
+        if (onExchange == keys.end()) onExchange = keys.emplace(exchange, CodesOnExchange()).first;
+        // The first element of a duplicated contract keeps its mapping.
+        const auto [entry, added] = onExchange->second.try_emplace(code, found);
+        if (!added || !IsMatchedSTKPTR(found)) continue;
+        instruments[found.MarketID].try_emplace(found, KeyTexts { &onExchange->first, &entry->first });
+        markets.insert(found.MarketID);
+    }
+    {
+        Matrix::CAutoLock guard(mappingLock);
+        keyToInstrument.swap(keys);
+        instrumentToKey.swap(instruments);
+        marketIDs.swap(markets);
+    }
+    // The old tables go here, with no lock held.
+    if (!mapOnly) RebuildContractInfo(list);
+}
+
+void ContractDB::RebuildContractInfo(const Json::Value& list)
+{
+    if (!list.isArray()) return;
+    std::set<std::wstring> names;
+    std::map<Json::Value, Json::Value> records;
+    const CommonFunc& common = EnsureCommonFunc();
+    for (Json::ArrayIndex i = 1; i < list.size(); ++i) {
+        const Json::Value& element = list[i];
+        const Json::Value key = common.MakeContractKey(element);
+        const std::wstring exchange = ContractDbText(key, L"54");
+        names.insert(exchange);
+        if (key.isNull()) continue;
+        Json::Value& record = records[key];
+        record = element;
+        Json::Value commission;
+        {
+            Matrix::CAutoLock guard(infoLock);
+            const auto rates = commissionRates.find(exchange);
+            if (rates != commissionRates.end()) {
+                const auto rate = rates->second.find(key);
+                if (rate != rates->second.end()) commission = rate->second;
+            }
+        }
+        if (!commission.isNull()) record = MergeJsonWithOptions(record, commission, {});
+    }
+    Matrix::CAutoLock guard(infoLock);
+    exchanges.swap(names);
+    contractInfo.swap(records);
+}
+
+bool ContractDB::IsMarketUsed(int marketId)
+{
+    Matrix::CAutoLock guard(mappingLock);
+    return marketIDs.count(marketId) != 0;
+}
+
+std::map<Json::Value, Json::Value> ContractDB::GetContractMap()
+{
+    Matrix::CAutoLock guard(infoLock);
+    return contractInfo;
+}
+
+STKPTR ContractDB::LookupSTKPTR(const Json::Value& key)
+{
+    return LookupTexts(ContractDbText(key, L"54"), ContractDbText(key, L"63"), nullptr);
+}
+
+STKPTR ContractDB::LookupTexts(const std::wstring& exchange, const std::wstring& code, Lookup* lookup)
+{
+    if (adapter) {
+        STKPTR mapped = UnmatchedSTKPTR();
+        if (adapter->MapContract(exchange, code, mapped)) return mapped;
+    }
+    const Json::Value options = ContractDbSearchOptions(exchange);
+    if (!lookup) return FindInMarkets(code, ExchangeMgr::Instance().GetMarkets(exchange), options);
+    if (!lookup->quotes) return UnmatchedSTKPTR();
+    for (const int market : lookup->MarketsOf(exchange))
+        if (const auto found = lookup->quotes->FindStock(market, code, options)) return *found;
+    return UnmatchedSTKPTR();
+}
+
+STKPTR ContractDB::FindInMarkets(const std::wstring& code, const std::vector<int>& markets, const Json::Value& options)
+{
+    if (markets.empty()) return UnmatchedSTKPTR();
+    const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!quotes) return UnmatchedSTKPTR();
+    for (const int market : markets)
+        if (const auto found = quotes->FindStock(market, code, options)) return *found;
+    return UnmatchedSTKPTR();
+}
+
+std::set<std::wstring> ContractDB::GetEquivalentCodes(const std::wstring& code)
+{
+    std::set<std::wstring> codes;
+    Matrix::CAutoLock guard(mappingLock);
+    if (!ContractHardMap.isObject()) return codes;
+    for (const std::wstring& name : ContractHardMap.getMemberNames()) {
+        const std::wstring first = AsciiUpper(name);
+        const Json::Value& value = std::as_const(ContractHardMap)[name];
+        const std::wstring second = value.isString() ? AsciiUpper(value.asString()) : std::wstring();
+        if (first == code && !second.empty())
+            codes.insert(second);
+        else if (second == code)
+            codes.insert(first);
+    }
+    return codes;
+}
+
+STKPTR ContractDB::LookupWithEquivalents(const Json::Value& key)
+{
+    return LookupTextsWithEquivalents(ContractDbText(key, L"54"), ContractDbText(key, L"63"), nullptr);
+}
+
+STKPTR ContractDB::LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup* lookup)
+{
+    STKPTR found = LookupTexts(exchange, code, lookup);
+    if (IsMatchedSTKPTR(found)) return found;
+    for (const std::wstring& equivalent : GetEquivalentCodes(code)) {
+        found = LookupTexts(exchange, equivalent, lookup);
+        if (IsMatchedSTKPTR(found)) return found;
+    }
+    return UnmatchedSTKPTR();
+}
+
+STKPTR ContractDB::FindSTKPTR(const Json::Value& key)
+{
+    if (!key.isObject()) return UnmatchedSTKPTR();
+    const std::wstring exchange = ContractDbText(key, L"54");
+    const std::wstring code = ContractDbText(key, L"63");
+    {
+        Matrix::CAutoLock guard(mappingLock);
+        const auto onExchange = keyToInstrument.find(exchange);
+        if (onExchange != keyToInstrument.end()) {
+            const auto entry = onExchange->second.find(code);
+            if (entry != onExchange->second.end() && IsMatchedSTKPTR(entry->second)) return entry->second;
+        }
+    }
+    for (const std::wstring& equivalent : GetEquivalentCodes(code)) {
+        const STKPTR found = LookupTexts(exchange, equivalent, nullptr);
+        if (IsMatchedSTKPTR(found)) return found;
+    }
+    if (code.find(L'-') == std::wstring::npos) return UnmatchedSTKPTR();
+    const STKPTR found = LookupTexts(exchange, ContractDbWithoutDashes(code), nullptr);
+    if (!IsMatchedSTKPTR(found)) return UnmatchedSTKPTR();
+    Matrix::CAutoLock guard(mappingLock);
+    const auto onExchange = keyToInstrument.try_emplace(exchange).first;
+    const auto entry = onExchange->second.try_emplace(code, found).first;
+    instrumentToKey[found.MarketID].try_emplace(found, KeyTexts { &onExchange->first, &entry->first });
+    return found;
+}
+
+Json::Value ContractDB::FindContractByKey(const STKPTR& instrument, bool withInfo)
+{
+    if (instrument.MarketID < 0) return {};
+    // Asked before the mapping lock: the exchange table has a lock of its own.
+    const std::set<std::wstring> exchangesOfMarket = ExchangeMgr::Instance().GetExchangesOfMarket(instrument.MarketID);
+    Json::Value key;
+    {
+        Matrix::CAutoLock guard(mappingLock);
+        const auto ofMarket = instrumentToKey.find(instrument.MarketID);
+        if (ofMarket != instrumentToKey.end()) {
+            const auto known = ofMarket->second.find(instrument);
+            if (known != ofMarket->second.end()) key = KeyOf(*known->second.exchange, *known->second.code);
+        }
+        for (auto exchange = exchangesOfMarket.begin(); key.isNull() && exchange != exchangesOfMarket.end(); ++exchange) {
+            const auto onExchange = keyToInstrument.find(*exchange);
+            if (onExchange == keyToInstrument.end()) continue;
+            for (auto& [code, mapped] : onExchange->second) {
+                if (IsMatchedSTKPTR(mapped)) continue;
+                if (code.find(L'-') == std::wstring::npos || !SameProductPrefix(instrument.VKCode, code)) continue;
+                const STKPTR found = LookupTexts(*exchange, ContractDbWithoutDashes(code), nullptr);
+                if (found.MarketID != instrument.MarketID || CompareStockCode(found.VKCode, instrument.VKCode) != 0)
+                    continue;
+                key = KeyOf(*exchange, code);
+                instrumentToKey[instrument.MarketID].try_emplace(instrument, KeyTexts { &onExchange->first, &code });
+                mapped = instrument;
+                break;
+            }
+        }
+    }
+    if (!withInfo || key.isNull()) return key;
+    return GetContractInfo(key);
+}
+
+Json::Value ContractDB::FindContractInfo(const Json::Value& key)
+{
+    Matrix::CAutoLock guard(infoLock);
+    const auto found = contractInfo.find(key);
+    return found == contractInfo.end() ? Json::Value() : found->second;
+}
+
+Json::Value ContractDB::GetContractInfo(const Json::Value& key)
+{
+    Json::Value info = FindContractInfo(key);
+    if (!info.isNull() || !key.isObject()) return info;
+    for (const std::wstring& code : GetEquivalentCodes(ContractDbText(key, L"63"))) {
+        info = FindContractInfo(ContractDbKeyWithCode(key, code));
+        if (!info.isNull()) return info;
+    }
+    return {};
+}
+
+bool ContractDB::IsContractValid(const Json::Value& key)
+{
+    if (!key.isObject()) return false;
+    {
+        Matrix::CAutoLock guard(infoLock);
+        if (contractInfo.count(key) != 0) return true;
+    }
+    for (const std::wstring& code : GetEquivalentCodes(ContractDbText(key, L"63"))) {
+        const Json::Value other = ContractDbKeyWithCode(key, code);
+        Matrix::CAutoLock guard(infoLock);
+        if (contractInfo.count(other) != 0) return true;
+    }
+    return false;
+}
+
+Json::Value ContractDB::EnumContractsOnExchanges(const std::wstring& code)
+{
+    Json::Value keys(Json::arrayValue);
+    const std::wstring upperCode = AsciiUpper(code);
+    Matrix::CAutoLock guard(infoLock);
+    for (const std::wstring& exchange : exchanges) {
+        Json::Value key(Json::objectValue);
+        key[L"54"] = AsciiUpper(exchange);
+        key[L"63"] = upperCode;
+        if (contractInfo.count(key) != 0) keys.append(std::move(key));
+    }
+    return keys.empty() ? Json::Value() : keys;
+}
+
+Json::Value ContractDB::EnumContractByCode(const std::wstring& code)
+{
+    Json::Value keys = EnumContractsOnExchanges(code);
+    if (!keys.isNull()) return keys;
+    for (const std::wstring& equivalent : GetEquivalentCodes(code)) {
+        keys = EnumContractsOnExchanges(equivalent);
+        if (!keys.isNull()) return keys;
+    }
+    return {};
+}
+
+std::wstring ContractDB::CommissionTradeDate()
+{
+    Matrix::CAutoLock guard(infoLock);
+    return commissionTradeDate;
+}
+
+std::set<std::wstring> ContractDB::GetExchanges()
+{
+    Matrix::CAutoLock guard(infoLock);
+    return exchanges;
+}
+
+ContractDB::KeyToInstrument ContractDB::GetKeyToInstrument()
+{
+    KeyToInstrument copy;
+    Matrix::CAutoLock guard(mappingLock);
+    for (const auto& [exchange, codes] : keyToInstrument) {
+        InstrumentsByKey& byKey = copy[exchange];
+        for (const auto& [code, instrument] : codes) byKey.emplace(KeyOf(exchange, code), instrument);
+    }
+    return copy;
+}
+
+ContractDB::InstrumentToKey ContractDB::GetInstrumentToKey()
+{
+    InstrumentToKey copy;
+    Matrix::CAutoLock guard(mappingLock);
+    for (const auto& [market, instruments] : instrumentToKey) {
+        auto& byInstrument = copy[market];
+        for (const auto& [instrument, texts] : instruments) byInstrument.emplace(instrument, KeyOf(*texts.exchange, *texts.code));
+    }
+    return copy;
+}
+
+std::set<int> ContractDB::GetMarketIDs()
+{
+    Matrix::CAutoLock guard(mappingLock);
+    return marketIDs;
+}
+
+ContractDB::RateTable ContractDB::GetRates(Rates table)
+{
+    Matrix::CAutoLock guard(infoLock);
+    return TableOf(table);
+}
+
+Json::Value ContractDB::GetContractHardMap()
+{
+    Matrix::CAutoLock guard(mappingLock);
+    return ContractHardMap;
+}
+
+}  // namespace Veko::Account
