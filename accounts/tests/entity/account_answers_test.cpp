@@ -597,6 +597,23 @@ TEST_F(AccountAnswersTest, QuotesOfAWatchedOrderTriggerTheTradeDetailCheck)
         account->OnQuoteData(push);
         EXPECT_FALSE(account->TradeDetailCheckDue());
     }
+    // An order that ends by a push leaves the watch and triggers no more.
+    account->EmuPushOnTestAcount = true;
+    account->STEPRequestCallBack(Answer(6019, { WorkingOrder(7, L"1") }));
+    Veko::QuotePush watched;
+    watched.Stock = Veko::STKPTR(Shfe, L"RB2701");
+    watched.IsNewQuote = true;
+    quotes->blocks[Shfe].Now = 3500;
+    account->ClearDue();
+    account->OnQuoteData(watched);
+    EXPECT_TRUE(account->TradeDetailCheckDue());
+    account->STEPRequestCallBack(Answer(56005, { WorkingOrder(7, L"5") }));
+    EXPECT_TRUE(account->Watched().empty());
+    account->GetQuoteSubscriber()->AddStock(watched.Stock);
+    account->ClearDue();
+    account->OnQuoteData(watched);
+    EXPECT_FALSE(account->TradeDetailCheckDue());
+
     // An instrument the subscriber does not want, and an unknown one.
     account->ClearDue();
     Veko::QuotePush unknown;
