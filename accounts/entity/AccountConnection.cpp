@@ -145,6 +145,7 @@ Json::Value BaseEntityAccount::Connect(const Json::Value& login, const Json::Val
 
     AttachAccountHandler();
     for (const std::uint32_t msgId : HandledMsgIds) m_msgHandler->AddMsg(msgId);
+    AddKindMsgs();
 
     ReleaseQuoteSubscriber();
     {

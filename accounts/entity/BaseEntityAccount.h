@@ -272,6 +272,9 @@ public:
     // the table's default.
     virtual void ApplyOptions(const Json::Value& options);
     virtual void OnContractsUpdated() {}
+    // Registers a kind's own message numbers on the handler; run again by Connect, which
+    // attaches a new handler after a log-out dropped every registration.
+    virtual void AddKindMsgs() {}
 
     // Option flags, in their order.
     std::atomic<bool> AllowFilterPush { false };

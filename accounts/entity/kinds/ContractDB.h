@@ -1,0 +1,126 @@
+// ContractDB: a broker account's contract database. It maps every contract of the account's
+// contract list (the 6018 answer) to the quote data's instrument key and back, keeps the contract
+// records and the commission and margin rates by contract key ({"54", "63"}, ASCII upper-cased,
+// CommonFunc::MakeContractKey), and the commission table's file of the trading day.
+//
+// Tables: the information group (exchanges, contractInfo, commissionRates, marginRates) under
+// infoLock; the mapping group (keyToInstrument, instrumentToKey, marketIDs) and the hard map
+// under mappingLock. A rebuild builds its tables with no lock held and holds a lock only to swap
+// them in, so readers wait at most for a swap. No operation holds both locks at once; calls into
+// the quote data service are made with no lock held, except by FindContractByKey, which keeps
+// mappingLock over its reverse search. The adapter is set once at construction and read without
+// a lock.
+//
+// Threads: any thread calls any operation. Both locks are re-entrant; they are taken after the
+// account's own locks and nothing of the account is asked for while one is held.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sdk/core/Handle.h"
+#include "sdk/core/Shared.h"
+#include "sdk/json/value.h"
+#include "sdk/matrix/CCSLock.h"
+#include "sdk/quote/STKPTR.h"
+
+namespace Veko::Account {
+
+// A kind's own rules for mapping a contract to an instrument, asked before the quote data.
+class BusinessAdapter : public virtual Utility::Shared {
+public:
+    // True when `out` was set to the contract's instrument.
+    virtual bool MapContract(const std::wstring& exchange, const std::wstring& code, STKPTR& out) = 0;
+};
+
+// MarketID -1, empty code, Market -1, Serial -1; a key is matched when its MarketID is 0 or more.
+inline STKPTR UnmatchedSTKPTR() { return STKPTR(-1, std::wstring(), -1, -1); }
+inline bool IsMatchedSTKPTR(const STKPTR& instrument) { return instrument.MarketID >= 0; }
+
+// The characters before the first decimal digit at index 1 or later; empty when there is none.
+std::wstring ProductPrefix(const std::wstring& code);
+// False when a's prefix is empty or the prefixes differ in length; else equal ignoring case.
+bool SameProductPrefix(const std::wstring& a, const std::wstring& b);
+
+class ContractDB {
+public:
+    using InstrumentsByKey = std::map<Json::Value, STKPTR>;
+    using KeyToInstrument = std::map<std::wstring, InstrumentsByKey>;
+    using InstrumentToKey = std::map<int, std::map<STKPTR, Json::Value>>;
+    // Exchange code as received -> contract key -> rate record.
+    using RateTable = std::map<std::wstring, std::map<Json::Value, Json::Value>>;
+    enum class Rates { Commission, Margin };
+
+    ContractDB() = default;
+    ContractDB(const ContractDB&) = delete;
+    ContractDB& operator=(const ContractDB&) = delete;
+
+    // Set by the kinds at their construction.
+    void SetBusinessAdapter(Utility::Handle<BusinessAdapter> adapter);
+    // A copy of the value becomes the hard map (null or a non-object: no equivalent codes).
+    void SetContractHardMap(const Json::Value& value);
+
+    // The mapping group anew from a 6018 list (header first); with mapOnly false also the
+    // exchanges and the contract records. A value that is no array changes nothing.
+    void RebuildMappings(const Json::Value& list, bool mapOnly);
+    void RebuildContractInfo(const Json::Value& list);
+    bool IsMarketUsed(int marketId);
+    std::map<Json::Value, Json::Value> GetContractMap();
+
+    // Matching. LookupSTKPTR and FindInMarkets always search the quote data.
+    STKPTR LookupSTKPTR(const Json::Value& key);
+    STKPTR FindInMarkets(const std::wstring& code, const std::vector<int>& markets, const Json::Value& options);
+    // The codes the hard map pairs with `code` (compared exactly), upper-cased, ascending.
+    std::set<std::wstring> GetEquivalentCodes(const std::wstring& code);
+    // LookupSTKPTR of the key, then of the key under each equivalent code; unmatched when none.
+    // Reads and writes no mapping table.
+    STKPTR LookupWithEquivalents(const Json::Value& key);
+    // From keyToInstrument, else by equivalent codes, else by the code without its dashes.
+    STKPTR FindSTKPTR(const Json::Value& key);
+    // The contract key (or with withInfo its record) of an instrument; null when none.
+    Json::Value FindContractByKey(const STKPTR& instrument, bool withInfo);
+    Json::Value GetContractInfo(const Json::Value& key);
+    Json::Value FindContractInfo(const Json::Value& key);
+    bool IsContractValid(const Json::Value& key);
+    // The keys of the code on every exchange that lists it, ascending; null when none.
+    Json::Value EnumContractByCode(const std::wstring& code);
+    Json::Value EnumContractsOnExchanges(const std::wstring& code);
+
+    // Rates: 6078 answers fill the commission table, 6079 answers the margin table.
+    void StoreRateAnswer(Rates table, const Json::Value& answer);
+    Json::Value GetRate(Rates table, const Json::Value& record);
+    // The commission table from its file when the file's "TradeDate" equals tradeDate, else
+    // empty; and written back. Both hold infoLock over the file's input or output.
+    void LoadCommissionRates(const std::wstring& path, const std::wstring& tradeDate);
+    bool SaveCommissionRates(const std::wstring& path, const std::wstring& tradeDate);
+    // The date the commission table was last loaded for; empty before the first load.
+    std::wstring CommissionTradeDate();
+
+    // Copies of the tables, for the kinds' reports and the tests.
+    std::set<std::wstring> GetExchanges();
+    KeyToInstrument GetKeyToInstrument();
+    InstrumentToKey GetInstrumentToKey();
+    std::set<int> GetMarketIDs();
+    RateTable GetRates(Rates table);
+    Json::Value GetContractHardMap();
+
+private:
+    RateTable& TableOf(Rates table) { return table == Rates::Commission ? commissionRates : marginRates; }
+
+    std::set<std::wstring> exchanges;
+    std::map<Json::Value, Json::Value> contractInfo;
+    RateTable commissionRates;
+    RateTable marginRates;
+    std::wstring commissionTradeDate;
+    Matrix::CCSLock infoLock;
+    Utility::Handle<BusinessAdapter> adapter;
+    KeyToInstrument keyToInstrument;
+    InstrumentToKey instrumentToKey;
+    std::set<int> marketIDs;
+    Json::Value ContractHardMap;
+    Matrix::CCSLock mappingLock;
+};
+
+}  // namespace Veko::Account
