@@ -1,6 +1,6 @@
 // The stage of the foreign-futures and stock kinds' unit tests: a container with a shared data
 // tree and a registry, the exchange table loaded from it, and a base quote data service that
-// knows a few instruments and records every FindStock code and options.
+// knows a few named instruments and records every FindStock code and options.
 #pragma once
 
 #include <map>
@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../../../quotecom/tests/support/base_data_service.h"
+#include "../kinds/KindsStage.h"
 #include "../../../quotedata/tests/support/TreeContainer.h"
 #include "manager/ExchangeMgr.h"
 #include "sdk/util/JsonConvert.h"
@@ -19,23 +19,14 @@ namespace kindtest {
 
 using Veko::Utility::Handle;
 
-class RecordingQuotes : public quotetest::NullBaseQuoteDataSvc {
+// The contract-list kinds' recording quote data, with names for the instruments it knows.
+class RecordingQuotes : public kindstest::RecordingQuotes {
 public:
-    struct Search {
-        std::int32_t market;
-        std::wstring code;
-        Json::Value options;
-    };
-
     void Know(std::int32_t market, const std::wstring& code, const std::wstring& name)
     {
-        std::lock_guard guard(m_lock);
-        m_names[{ market, code }] = name;
-    }
-    std::vector<Search> Searches()
-    {
-        std::lock_guard guard(m_lock);
-        return m_searches;
+        AddInstrument(market, code);
+        std::lock_guard guard(m_nameLock);
+        m_names[Veko::STKPTR(market, code)] = name;
     }
     // The codes searched, in order, once per code however many markets it was tried in.
     std::vector<std::wstring> Codes()
@@ -45,24 +36,12 @@ public:
             if (codes.empty() || codes.back() != s.code) codes.push_back(s.code);
         return codes;
     }
-    void Clear()
-    {
-        std::lock_guard guard(m_lock);
-        m_searches.clear();
-    }
+    void Clear() { ClearSearches(); }
 
-    std::shared_ptr<Veko::STKPTR> FindStock(std::int32_t market, const std::wstring& code,
-                                            const Json::Value& options) override
-    {
-        std::lock_guard guard(m_lock);
-        m_searches.push_back({ market, code, options });
-        if (!m_names.count({ market, code })) return {};
-        return std::make_shared<Veko::STKPTR>(market, code, market, 0);
-    }
     std::shared_ptr<Veko::BaseItemData> GetItemData(const Veko::STKPTR& key) override
     {
-        std::lock_guard guard(m_lock);
-        const auto found = m_names.find({ key.MarketID, key.VKCode });
+        std::lock_guard guard(m_nameLock);
+        const auto found = m_names.find(key);
         if (found == m_names.end()) return {};
         auto item = std::make_shared<Veko::BaseItemData>();
         item->Name = found->second;
@@ -70,9 +49,8 @@ public:
     }
 
 private:
-    std::mutex m_lock;
-    std::map<std::pair<std::int32_t, std::wstring>, std::wstring> m_names;
-    std::vector<Search> m_searches;
+    std::mutex m_nameLock;
+    std::map<Veko::STKPTR, std::wstring> m_names;
 };
 
 class KindStage {
