@@ -1,6 +1,7 @@
 #include "entity/kinds/StockEntityAccount.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <regex>
 
 #include "entity/billing/CommonFunc.h"
@@ -23,8 +24,9 @@ constexpr const wchar_t* StockExchangeRulePrefix = L"ExchangeCodeRule_";
 
 std::wstring StockMemberText(const Json::Value& record, const wchar_t* name)
 {
-    if (!record.isObject() || !record.isMember(name) || !record[name].isString()) return {};
-    return record[name].asString();
+    if (!record.isObject()) return {};
+    const Json::Value* member = record.find(name, name + std::wcslen(name));
+    return member && member->isString() ? member->asString() : std::wstring();
 }
 
 bool StockFlagOr(const Json::Value& options, const wchar_t* name, bool fallback)
