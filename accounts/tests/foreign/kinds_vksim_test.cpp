@@ -13,13 +13,12 @@
 
 #include "../entity/online_account_support.h"
 #include "../support/JsonPrint.h"
+#include "../support/StockUniverse.h"
 #include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
 #include "entity/kinds/ForFurEntityAccount.h"
 #include "entity/kinds/StockEntityAccount.h"
 #include "kind_support.h"
-#include "market/universe.h"
-#include "market/universe_file.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/util/CodePage.h"
 #include "sdk/util/TextFormat.h"
@@ -32,34 +31,10 @@ using Veko::Utility::Handle;
 
 constexpr long long Morning = 1799143200000;  // 2027-01-05 10:00 in exchange milliseconds
 constexpr int NymexMarket = 3100;
-constexpr int SzseMarket = 1100;
+constexpr int SzseMarket = accounttest::StockUniverseSzse;
 
 Json::Value J(const wchar_t* text) { return ParseJsonText(text); }
 int Int(const Json::Value& v) { return v.isString() ? WStringToInt(v.asString()) : 0; }
-
-// The information panels' universe (NYMEX CL among it) and SZSE with 000651 and 300750 (the
-// panels have an index 000001 of their own).
-std::string UniverseWithStocks()
-{
-    sim::market::Universe universe = sim::market::PanelUniverse();
-    int group = 0;
-    for (const sim::market::Variety& v : universe.varieties) group = std::max(group, v.group.id);
-    universe.markets.push_back({ SzseMarket, "SZSE", "深圳证券交易所" });
-    sim::market::Variety stock;
-    stock.code = "szstock";
-    stock.name = "深市股票";
-    stock.market = SzseMarket;
-    stock.tick = 0.01;
-    stock.multiplier = 1;
-    stock.deci = 2;
-    stock.limitPercent = 10;
-    stock.volumeUnit = 100;
-    stock.basePrice = 12;
-    stock.group = { group + 1, 1, 5, { { 930, 1130 }, { 1300, 1500 } } };
-    stock.contracts = { "000651", "300750" };
-    universe.varieties.push_back(stock);
-    return sim::market::UniverseToJson(universe);
-}
 
 // Long minus short of the contract, over position records (a header first when `from` is 1).
 long long Net(const Json::Value& records, Json::ArrayIndex from, const wchar_t* code)
@@ -80,7 +55,7 @@ struct Folder {
                ("kindsvksim_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
-        std::ofstream(path / "universe.json") << UniverseWithStocks();
+        std::ofstream(path / "universe.json") << accounttest::PanelsWithStocksUniverse();
     }
     ~Folder()
     {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "../support/StockUniverse.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "entity/kinds/FFBusinessAdapter.h"
@@ -18,8 +19,6 @@
 #include "entity/kinds/StockEntityAccount.h"
 #include "manager/EntityAccountMgr.h"
 #include "manager/ExchangeMgr.h"
-#include "market/universe.h"
-#include "market/universe_file.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
@@ -35,7 +34,7 @@ using Veko::Utility::Handle;
 
 constexpr const wchar_t* StandIn = L"VKTradeAPI_Sim.dll";
 constexpr int Nymex = 3000;
-constexpr int Szse = 1100;
+constexpr int Szse = accounttest::StockUniverseSzse;
 
 Json::Value J(const wchar_t* text) { return ParseJsonText(text); }
 
@@ -49,35 +48,12 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::seconds lim
     return true;
 }
 
-// The information panels' universe and SZSE with 000651 and 300750, traded in units of 100.
-std::string Universe()
-{
-    sim::market::Universe universe = sim::market::PanelUniverse();
-    int group = 0;
-    for (const sim::market::Variety& v : universe.varieties) group = std::max(group, v.group.id);
-    universe.markets.push_back({ Szse, "SZSE", "深圳证券交易所" });
-    sim::market::Variety stock;
-    stock.code = "szstock";
-    stock.name = "深市股票";
-    stock.market = Szse;
-    stock.tick = 0.01;
-    stock.multiplier = 1;
-    stock.deci = 2;
-    stock.limitPercent = 10;
-    stock.volumeUnit = 100;
-    stock.basePrice = 12;
-    stock.group = { group + 1, 1, 5, { { 930, 1130 }, { 1300, 1500 } } };
-    stock.contracts = { "000651", "300750" };
-    universe.varieties.push_back(stock);
-    return sim::market::UniverseToJson(universe);
-}
-
 class StagedForeignStockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         const auto file = installation.Root() / "universe.json";
-        std::ofstream(file) << Universe();
+        std::ofstream(file) << accounttest::PanelsWithStocksUniverse();
         simulator = std::make_unique<frametest::QuoteSimulator>(
             installation.Root(), "0",
             std::vector<std::string> { "--clock", "manual", "--trade-port", "0", "--trade-port-file",
