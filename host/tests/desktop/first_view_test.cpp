@@ -195,9 +195,6 @@ TEST_P(FirstViewOnTheDesktop, TheMultiCycleWindowShowsAChartInEachOfItsCells)
 // was, the information panel beside the chart included.
 TEST_P(FirstViewOnTheDesktop, ReturnFromTheMultiCycleWindowBringsBackThePanel)
 {
-    // Under openbox the bar's 返回 does not go back at all (the grid stays, clicked or not): an
-    // open fault of its own, not the panel's.
-    if (GetParam()) GTEST_SKIP() << "返回 on the multi-cycle window's bar does nothing under openbox";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
@@ -221,13 +218,11 @@ TEST_P(FirstViewOnTheDesktop, ReturnFromTheMultiCycleWindowBringsBackThePanel)
     // 返回, the last button of the bar above the grid, once the bar shows it.
     ASSERT_TRUE(WaitStill(Frame(1540, 64, 1580, 82), 20s));
     KeepScreen("cycles.png");
-    // A click the window manager takes while it settles the focus is not the bar's: click again
-    // only while the grid still shows.
-    const bool back = desktoptest::WaitUntil([&] {
-        m_x->Click(At(1560, 73));
-        MoveTo(At(24, 400));
-        return desktoptest::WaitUntil([&] { return m_x->Pixels(titles) == shown; }, 3s);
-    }, 20s);
+    // One click, and the pointer stays on the button until the page is back: under openbox the
+    // X server reports the release where the pointer is once the window manager lets the
+    // press go, so a move right after the click took the release off the button.
+    m_x->Click(At(1560, 73));
+    const bool back = desktoptest::WaitUntil([&] { return m_x->Pixels(titles) == shown; }, 20s);
     KeepScreen("back.png");
     EXPECT_TRUE(back) << Marks(titles) << " marks where the panel's titles stood";
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
