@@ -300,39 +300,34 @@ TEST_F(FunctionBarTest, PenMenuOrdersDrawLinesWithTheDesktopInDecimal)
     EXPECT_EQ(behaviour->events, (std::vector<std::int32_t> { 228, 227, 226 }));
 }
 
-TEST_F(FunctionBarTest, WindowMenuMaximisesAndChangesTheWindow)
+// The maximise goes to the page that holds the cell: the parent of the chart's window, or the
+// window itself where the chart draws on the page (the combined window), never to the page's
+// parent.
+TEST_F(FunctionBarTest, WindowMenuMaximisesThePagesCellAndChangesTheWindow)
 {
     CPImageGraphGroup group(&host);
     BuildFunctionBar(group, 1);
     group.SetRect({ 0, 4, 300, 30 });
-    platform::ScriptMenuChoices({ 11 });
-    EXPECT_EQ(ClickOn(group, L"窗口"), 1);
-    EXPECT_EQ(ChartWindows::maximised(), std::vector<std::wstring> { L"MAX" });
-    EXPECT_TRUE(ChartWindows::notPage().empty());
-    ASSERT_EQ(instructions->executed.size(), 1u);
-    EXPECT_EQ(instructions->executed[0].name, L"ChangeCurCW");
-    EXPECT_EQ(instructions->executed[0].params,
-              (std::map<std::wstring, std::wstring> { { L"NewType", L"MultiCycle" }, { L"SpecialMax", L"true" } }));
-    EXPECT_EQ(behaviour->events, std::vector<std::int32_t> { 117 });
+    for (const bool pageIsChart : { false, true }) {
+        SCOPED_TRACE(pageIsChart ? "the chart draws on the page" : "the chart's window stands on the page");
+        ChartWindows::pageIsChart() = pageIsChart;
+        ChartWindows::maximised().clear();
+        instructions->executed.clear();
+        behaviour->events.clear();
+        platform::ScriptMenuChoices({ 11 });
+        EXPECT_EQ(ClickOn(group, L"窗口"), 1);
+        EXPECT_EQ(ChartWindows::maximised(), std::vector<std::wstring> { L"MAX" });
+        EXPECT_TRUE(ChartWindows::notPage().empty()) << "a window that is no page got the maximise";
+        ASSERT_EQ(instructions->executed.size(), 1u);
+        EXPECT_EQ(instructions->executed[0].name, L"ChangeCurCW");
+        EXPECT_EQ(instructions->executed[0].params,
+                  (std::map<std::wstring, std::wstring> { { L"NewType", L"MultiCycle" }, { L"SpecialMax", L"true" } }));
+        EXPECT_EQ(behaviour->events, std::vector<std::int32_t> { 117 });
+    }
 
     platform::ScriptMenuChoices({ 10 });
     ClickOn(group, L"窗口");
     EXPECT_EQ(instructions->executed.back().params.at(L"NewType"), L"MultiVekoTrend");
-}
-
-// In the combined window the chart draws on the page itself: the page's cell is maximised,
-// not the page's parent asked.
-TEST_F(FunctionBarTest, WindowMenuMaximisesThePagesCellAlsoWhenTheChartDrawsOnThePage)
-{
-    ChartWindows::pageIsChart() = true;
-    CPImageGraphGroup group(&host);
-    BuildFunctionBar(group, 1);
-    group.SetRect({ 0, 4, 300, 30 });
-    platform::ScriptMenuChoices({ 11 });
-    EXPECT_EQ(ClickOn(group, L"窗口"), 1);
-    EXPECT_EQ(ChartWindows::maximised(), std::vector<std::wstring> { L"MAX" });
-    EXPECT_TRUE(ChartWindows::notPage().empty()) << "the page's parent got the maximise";
-    EXPECT_EQ(instructions->executed.back().params.at(L"NewType"), L"MultiCycle");
 }
 
 TEST_F(FunctionBarTest, ADismissedMenuDoesNothing)
