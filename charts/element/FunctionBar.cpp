@@ -30,6 +30,21 @@ void RunFunctionInstruction(const std::wstring& name, const InstructParams& para
 
 HWND FunctionHostWindow(CBaseUI* host) { return host && host->GetHost() ? host->GetHost()->hwnd : HWND(); }
 
+// The page that holds the chart's cell: the window the chart draws on when that is the page
+// itself (as in the combined window), else its parent. The page is the one that answers whether
+// its cell is maximised.
+HWND FunctionPageWindow(HWND hwnd)
+{
+    static const wchar_t asked[] = L"MAX";
+    const HWND parent = hwnd ? GetParent(hwnd) : HWND();
+    for (const HWND window : { hwnd, parent }) {
+        unsigned char answer = 0xFF;
+        if (window) SendMessageW(window, FunctionBarAskMaximisedMsg, reinterpret_cast<WPARAM>(asked), reinterpret_cast<LPARAM>(&answer));
+        if (answer != 0xFF) return window;
+    }
+    return parent;
+}
+
 // Each click builds its menu anew and destroys it after tracking; 0 when dismissed.
 UINT TrackFunctionMenu(HWND hwnd, POINT at, const std::vector<std::pair<UINT, const wchar_t*>>& items)
 {
@@ -76,8 +91,8 @@ void CFunctionGraph::RunWindowMenu(POINT at)
     const UINT chosen = TrackFunctionMenu(hwnd, at, { { 10, L"品种同列" }, { 11, L"周期同列" } });
     if (chosen != 10 && chosen != 11) return;
     static const wchar_t maximise[] = L"MAX";
-    if (HWND parent = hwnd ? GetParent(hwnd) : HWND())
-        SendMessageW(parent, FunctionBarMaximiseMsg, reinterpret_cast<WPARAM>(maximise), 0);
+    if (const HWND page = FunctionPageWindow(hwnd))
+        SendMessageW(page, FunctionBarMaximiseMsg, reinterpret_cast<WPARAM>(maximise), 0);
     CountFunctionEvent(chosen == 10 ? 112 : 117);
     RunFunctionInstruction(L"ChangeCurCW",
                            { { L"NewType", chosen == 10 ? L"MultiVekoTrend" : L"MultiCycle" }, { L"SpecialMax", L"true" } });

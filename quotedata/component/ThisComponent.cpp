@@ -136,8 +136,10 @@ bool ThisComponent::Uninitialize()
     ReinitTaskMgr::DestroyInstance();
     DataAgentMgr::Destroy();
     ExtDataMgr::DestroyInstance();
-    // The history cache lives with the library; its save thread ended at the stop.
+    // The history cache lives with the library; its save thread ended at the stop. The series
+    // it holds in memory are the unloaded component's: one loaded again reads its own.
     HisDataCache::Instance().StopSaveThread();
+    HisDataCache::Instance().ForgetAll();
     CUserMarketMgr::Instance().Clear();
     BlockMgr::DestroyInstance();
     {

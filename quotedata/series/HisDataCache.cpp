@@ -692,6 +692,19 @@ void HisDataCache::ClearMarket(int marketId)
     std::erase_if(m_unreadKeys, [marketId](const DataKey& key) { return key.Stock.MarketID == marketId; });
 }
 
+void HisDataCache::ForgetAll()
+{
+    {
+        Guard guard(m_cacheLock);
+        m_seriesInfo.clear();
+        m_seriesData.clear();
+        m_noFileKeys.clear();
+        m_unreadKeys.clear();
+    }
+    Guard guard(m_trendDateLock);
+    m_trendDates.clear();
+}
+
 void HisDataCache::ClearTrendDates(int marketId)
 {
     Guard guard(m_trendDateLock);

@@ -99,6 +99,8 @@ public:
     // The key's cached series becomes `data`; a file kind is queued for saving.
     void ReplaceSeries(const DataKey& key, Bytes data);
     void ClearMarket(int marketId);
+    // Forgets every series, series information and trend date held in memory; the files stay.
+    void ForgetAll();
     void ClearTrendDates(int marketId);
     void RecordTrendRequest(const DataKey& key);
     bool IsTrendRequestNeeded(const DataKey& key);

@@ -49,7 +49,7 @@ public:
             wc.hInstance = instance;
             wc.lpszClassName = L"FunctionBarTestParent";
             RegisterClassExW(&wc);
-            wc.lpfnWndProc = DefWindowProcW;
+            wc.lpfnWndProc = ChartProc;
             wc.lpszClassName = L"FunctionBarTestChart";
             RegisterClassExW(&wc);
         }
@@ -59,6 +59,8 @@ public:
                                 HMENU(), instance, nullptr);
         record.hwnd = chart;
         maximised().clear();
+        notPage().clear();
+        pageIsChart() = false;
         hl::PumpUntilIdle();
     }
     ~ChartWindows()
@@ -71,10 +73,32 @@ public:
         static std::vector<std::wstring> texts;
         return texts;
     }
+    // The page holding the cell: the parent of the chart's window, or that window itself when the
+    // chart draws on the page. It answers 30112 and keeps the texts of 30111; another window
+    // keeps them too, as a window that is no page would get them.
+    static bool& pageIsChart()
+    {
+        static bool chart = false;
+        return chart;
+    }
+    static std::vector<std::wstring>& notPage()
+    {
+        static std::vector<std::wstring> texts;
+        return texts;
+    }
+    static LRESULT PageOrNotProc(bool page, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == FunctionBarMaximiseMsg) (page ? maximised() : notPage()).push_back(reinterpret_cast<const wchar_t*>(wParam));
+        if (message == FunctionBarAskMaximisedMsg && page && lParam) *reinterpret_cast<unsigned char*>(lParam) = 0;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     static LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == FunctionBarMaximiseMsg) maximised().push_back(reinterpret_cast<const wchar_t*>(wParam));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return PageOrNotProc(!pageIsChart(), hwnd, message, wParam, lParam);
+    }
+    static LRESULT ChartProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return PageOrNotProc(pageIsChart(), hwnd, message, wParam, lParam);
     }
 
     HWND parent, chart;
@@ -276,19 +300,30 @@ TEST_F(FunctionBarTest, PenMenuOrdersDrawLinesWithTheDesktopInDecimal)
     EXPECT_EQ(behaviour->events, (std::vector<std::int32_t> { 228, 227, 226 }));
 }
 
-TEST_F(FunctionBarTest, WindowMenuMaximisesAndChangesTheWindow)
+// The maximise goes to the page that holds the cell: the parent of the chart's window, or the
+// window itself where the chart draws on the page (the combined window), never to the page's
+// parent.
+TEST_F(FunctionBarTest, WindowMenuMaximisesThePagesCellAndChangesTheWindow)
 {
     CPImageGraphGroup group(&host);
     BuildFunctionBar(group, 1);
     group.SetRect({ 0, 4, 300, 30 });
-    platform::ScriptMenuChoices({ 11 });
-    EXPECT_EQ(ClickOn(group, L"窗口"), 1);
-    EXPECT_EQ(ChartWindows::maximised(), std::vector<std::wstring> { L"MAX" });
-    ASSERT_EQ(instructions->executed.size(), 1u);
-    EXPECT_EQ(instructions->executed[0].name, L"ChangeCurCW");
-    EXPECT_EQ(instructions->executed[0].params,
-              (std::map<std::wstring, std::wstring> { { L"NewType", L"MultiCycle" }, { L"SpecialMax", L"true" } }));
-    EXPECT_EQ(behaviour->events, std::vector<std::int32_t> { 117 });
+    for (const bool pageIsChart : { false, true }) {
+        SCOPED_TRACE(pageIsChart ? "the chart draws on the page" : "the chart's window stands on the page");
+        ChartWindows::pageIsChart() = pageIsChart;
+        ChartWindows::maximised().clear();
+        instructions->executed.clear();
+        behaviour->events.clear();
+        platform::ScriptMenuChoices({ 11 });
+        EXPECT_EQ(ClickOn(group, L"窗口"), 1);
+        EXPECT_EQ(ChartWindows::maximised(), std::vector<std::wstring> { L"MAX" });
+        EXPECT_TRUE(ChartWindows::notPage().empty()) << "a window that is no page got the maximise";
+        ASSERT_EQ(instructions->executed.size(), 1u);
+        EXPECT_EQ(instructions->executed[0].name, L"ChangeCurCW");
+        EXPECT_EQ(instructions->executed[0].params,
+                  (std::map<std::wstring, std::wstring> { { L"NewType", L"MultiCycle" }, { L"SpecialMax", L"true" } }));
+        EXPECT_EQ(behaviour->events, std::vector<std::int32_t> { 117 });
+    }
 
     platform::ScriptMenuChoices({ 10 });
     ClickOn(group, L"窗口");

@@ -154,10 +154,12 @@ TEST_F(SelectorStripTest, APictureFollowsTheTextTwoPixelsOn)
 
 TEST(GdiObjectCacheTest, OneObjectPerColourAndFont)
 {
-    const std::size_t before = GdiObjectCache::Count();
+    // The cache lives with the process: an earlier round may have made these objects already,
+    // so the count is compared over a second round of the same asks.
     HPEN red = GdiObjectCache::GetPen(RGB(250, 1, 1));
     EXPECT_EQ(GdiObjectCache::GetPen(RGB(250, 1, 1)), red);
-    EXPECT_NE(GdiObjectCache::GetPen(RGB(1, 250, 1)), red);
+    HPEN green = GdiObjectCache::GetPen(RGB(1, 250, 1));
+    EXPECT_NE(green, red);
     HBRUSH brush = GdiObjectCache::GetBrush(RGB(250, 1, 1));
     EXPECT_EQ(GdiObjectCache::GetBrush(RGB(250, 1, 1)), brush);
     LOGFONTW font {};
@@ -165,9 +167,18 @@ TEST(GdiObjectCacheTest, OneObjectPerColourAndFont)
     wcscpy(font.lfFaceName, L"DejaVu Sans");
     HFONT small = GdiObjectCache::GetFont(font);
     EXPECT_EQ(GdiObjectCache::GetFont(font), small);
-    font.lfWeight = FW_BOLD;
-    EXPECT_NE(GdiObjectCache::GetFont(font), small);
-    EXPECT_EQ(GdiObjectCache::Count(), before + 5);
+    LOGFONTW bold = font;
+    bold.lfWeight = FW_BOLD;
+    HFONT heavy = GdiObjectCache::GetFont(bold);
+    EXPECT_NE(heavy, small);
+    const std::size_t made = GdiObjectCache::Count();
+    EXPECT_GE(made, 5u);
+    EXPECT_EQ(GdiObjectCache::GetPen(RGB(250, 1, 1)), red);
+    EXPECT_EQ(GdiObjectCache::GetPen(RGB(1, 250, 1)), green);
+    EXPECT_EQ(GdiObjectCache::GetBrush(RGB(250, 1, 1)), brush);
+    EXPECT_EQ(GdiObjectCache::GetFont(font), small);
+    EXPECT_EQ(GdiObjectCache::GetFont(bold), heavy);
+    EXPECT_EQ(GdiObjectCache::Count(), made) << "asked again, the cache made new objects";
 
     // The cached pen draws its colour.
     Picture picture(10, 10);

@@ -190,14 +190,12 @@ TEST_P(FirstViewOnTheDesktop, TheMultiCycleWindowShowsAChartInEachOfItsCells)
     EXPECT_TRUE(ProgramRuns());
 }
 
-// The chart's 窗口 ▸ 周期同列 (the third of the buttons at the chart's top right) turns the page
-// into the multi-cycle window; its button bar's 返回 brings the time-sharing page back as it
-// was, the information panel beside the chart included.
+// The chart's 窗口 ▸ 周期同列 (the third of the buttons at the chart's top right) maximises the cell
+// (its corner button turns into the restore button) and turns it into the multi-cycle window;
+// its button bar's 返回 brings the time-sharing page back as it was, in a cell no longer
+// maximised, the information panel beside the chart included.
 TEST_P(FirstViewOnTheDesktop, ReturnFromTheMultiCycleWindowBringsBackThePanel)
 {
-    // Under openbox the bar's 返回 does not go back at all (the grid stays, clicked or not): an
-    // open fault of its own, not the panel's.
-    if (GetParam()) GTEST_SKIP() << "返回 on the multi-cycle window's bar does nothing under openbox";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
@@ -205,6 +203,11 @@ TEST_P(FirstViewOnTheDesktop, ReturnFromTheMultiCycleWindowBringsBackThePanel)
     const RECT titles = Frame(1360, 97, 1386, 277);
     ASSERT_GT(Marks(titles), 300u) << "the page shows no panel";
     const auto shown = m_x->Pixels(titles);
+    // The cell's corner button, with the pointer away from the cell.
+    const RECT corner = Frame(1581, 67, 1595, 81);
+    MoveTo(At(24, 400));
+    ASSERT_TRUE(WaitStill(corner, 20s));
+    const auto normal = m_x->Pixels(corner);
 
     const auto windows = Windows();
     m_x->Click(At(1256, 73));
@@ -220,16 +223,18 @@ TEST_P(FirstViewOnTheDesktop, ReturnFromTheMultiCycleWindowBringsBackThePanel)
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(titles) != shown; }, 30s)) << "no multi-cycle window";
     // 返回, the last button of the bar above the grid, once the bar shows it.
     ASSERT_TRUE(WaitStill(Frame(1540, 64, 1580, 82), 20s));
+    ASSERT_TRUE(WaitStill(corner, 20s));
     KeepScreen("cycles.png");
-    // A click the window manager takes while it settles the focus is not the bar's: click again
-    // only while the grid still shows.
-    const bool back = desktoptest::WaitUntil([&] {
-        m_x->Click(At(1560, 73));
-        MoveTo(At(24, 400));
-        return desktoptest::WaitUntil([&] { return m_x->Pixels(titles) == shown; }, 3s);
-    }, 20s);
+    EXPECT_NE(m_x->Pixels(corner), normal) << "the cell is not maximised";
+    // One click, and the pointer stays on the button until the page is back: under openbox the
+    // X server reports the release where the pointer is once the window manager lets the
+    // press go, so a move right after the click took the release off the button.
+    m_x->Click(At(1560, 73));
+    const bool back = desktoptest::WaitUntil([&] { return m_x->Pixels(titles) == shown; }, 20s);
     KeepScreen("back.png");
     EXPECT_TRUE(back) << Marks(titles) << " marks where the panel's titles stood";
+    MoveTo(At(24, 400));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(corner) == normal; }, 20s)) << "the cell stays maximised";
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }

@@ -252,6 +252,41 @@ TEST_F(Snapshots, AKLineMergedJustBeforeStopIsOnDiskAfterwards)
     EXPECT_EQ(bars[0].Close, 4321);
 }
 
+// Unloaded at run time and loaded again, the component reads the series afresh: the ticks the
+// first one held in memory are gone, the day bars it saved come back from their file.
+TEST_F(Snapshots, AnUnloadedComponentForgetsTheSeriesItHeldAndKeepsTheirFiles)
+{
+    AddEverything();
+    const auto component = Make();
+    ASSERT_TRUE(component->Initialize());
+    ASSERT_TRUE(component->Start());
+
+    DataKey day;
+    day.Stock = STKPTR(1000, L"A");
+    day.DataType = L"KLine_Day";
+    DataKey ticks = day;
+    ticks.DataType = L"Tick";
+    Veko::KLineBar bar;
+    bar.DateTime = Veko::Utility::VirDate(2024, 3, 1);
+    bar.Close = 4321;
+    Veko::HisDataCache& cache = Veko::HisDataCache::Instance();
+    cache.MergeSeries(day, Veko::EncodeRecords(std::vector<Veko::KLineBar> { bar }), 0);
+    cache.ReplaceSeries(ticks, Veko::Bytes(2 * Veko::TickRecord::Size, 7));
+    ASSERT_GT(cache.CopySeries(ticks, nullptr, 0), 0u);
+    ASSERT_TRUE(component->Stop());
+    ASSERT_TRUE(component->Uninitialize());
+
+    EXPECT_EQ(cache.CopySeries(ticks, nullptr, 0), 0u) << "the unloaded component's ticks are still served";
+    EXPECT_TRUE(cache.ListKeys(L"").empty());
+    const auto next = Make();
+    ASSERT_TRUE(next->Initialize());
+    Veko::Bytes read;
+    cache.GetSeries(day, read);
+    const auto bars = Veko::DecodeRecords<Veko::KLineBar>(read);
+    ASSERT_EQ(bars.size(), 1u) << "the saved day bars";
+    EXPECT_EQ(bars[0].Close, 4321);
+}
+
 // ---- messages -----------------------------------------------------------------------------
 
 // An agent that counts what the manager hands it.

@@ -63,6 +63,14 @@ protected:
             session->Logout(Json::Value());
             sessions->DestroySession(session->GetSessionID());
         }
+        session = {};
+        sessions = {};
+        // The container's stop at the installation's end only stops its components, as the
+        // host's does; their libraries stay mapped, and with them what the data component
+        // holds (its agents' series). Unloaded, as at run time, they uninitialise, so that the
+        // next test of the process starts from an empty data component.
+        for (const wchar_t* component : { L"ZRData", L"ZRCom" }) installation.Container().UnloadComponent(component);
+        platform::headless::PumpUntilIdle();
     }
 
     void Connect()

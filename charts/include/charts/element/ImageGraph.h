@@ -28,8 +28,10 @@ inline constexpr UINT FunctionBarDrawDetailsStateMsg = 1039;
 inline constexpr UINT FunctionBarQuoteListStateMsg = 1040;
 inline constexpr UINT FunctionBarItemInfoStateMsg = 1525;
 inline constexpr UINT FunctionBarQuoteListMsg = 31000;
-// Sent to the parent of the chart's window with wParam the address of the text "MAX".
+// Sent to the page that holds the chart's cell with wParam the address of the text "MAX".
 inline constexpr UINT FunctionBarMaximiseMsg = 30111;
+// The page's answer whether its cell is maximised: wParam "MAX", lParam a byte it writes.
+inline constexpr UINT FunctionBarAskMaximisedMsg = 30112;
 
 class CPCustomGraph {
 public:
