@@ -66,9 +66,19 @@ public:
     CellHook cellHook { nullptr };
     RowHook rowHook { nullptr };
 
+    // The paint's brushes, kept from one paint to the next; the cells may fill with them too.
+    SolidBrushes brushes;
+
 private:
     void MakeFonts(int height, int weight, int boldWeight);
     void DeleteFonts();
     void PaintTitle();
+    void FillBody(int width, int height);
+    bool PaintedRowSpan(int& top, int& bottom) const;
+    bool FirstPaintedRow(int& row, int& top) const;
     void PaintRows(int width);
+    HPEN MarkerPenOf(COLORREF colour);
+
+    HPEN m_markerPen { nullptr };
+    COLORREF m_markerPenColour { 0 };
 };

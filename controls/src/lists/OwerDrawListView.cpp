@@ -181,7 +181,7 @@ void COwerDrawListView::Paint()
     m_core->Paint();
     RECT client;
     GetClientRect(&client);
-    FrameWith(m_dc, client, m_borderColor);
+    m_core->brushes.Frame(m_dc, client, m_borderColor);
 }
 
 // ---- Columns and rows ----
