@@ -51,6 +51,7 @@ void ListViewCore::ResetFonts()
 {
     DeleteFonts();
     MakeFonts(14, FW_MEDIUM, FW_BOLD);
+    m_titleFresh = false;
 }
 
 void ListViewCore::Resize(int width, int height)
@@ -58,6 +59,7 @@ void ListViewCore::Resize(int width, int height)
     if (width != client.right - client.left || height != client.bottom - client.top) {
         title.Resize(width, titleHeight);
         body.Resize(width, height);
+        m_titleFresh = false;
     }
     client = { 0, 0, width, height };
 }
@@ -94,8 +96,11 @@ void ListViewCore::Paint()
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     if (width < NarrowestPainted) return;
-    brushes.Fill(title.dc, { 0, 0, width, titleHeight }, headBack);
-    PaintTitle();
+    PlaceTitles();
+    if (TitleStripIsStale(width)) {
+        brushes.Fill(title.dc, { 0, 0, width, titleHeight }, headBack);
+        PaintTitle();
+    }
     FillBody(width, height);
     PaintRows(width);
     HGDIOBJ oldPen = SelectObject(body.dc, MarkerPenOf(markerColour));
@@ -205,16 +210,39 @@ HPEN ListViewCore::MarkerPenOf(COLORREF colour)
     return m_markerPen;
 }
 
+// The coloured columns follow their titles' rectangles, taken again at every paint.
+void ListViewCore::PlaceTitles()
+{
+    int x = client.left - hOffset;
+    for (int c = 0; c < widths.GetSize(); ++c) {
+        const RECT rect { x, client.top, x + widths[c], client.top + titleHeight };
+        for (ColouredColumns& set : coloured) {
+            const auto marked = set.columns.find(c);
+            if (marked != set.columns.end()) set.titles[c] = { rect, marked->second };
+        }
+        x += widths[c];
+    }
+}
+
+// The title strip keeps its pixels from one paint to the next, and is painted again when its
+// texts changed (TitlesChanged) or anything it is laid out from did.
+bool ListViewCore::TitleStripIsStale(int width)
+{
+    TitleLayout now { client.left, client.top, width, titleHeight, hOffset, titleFont, headBack, headHook, {} };
+    now.widths.reserve(static_cast<std::size_t>(widths.GetSize()));
+    for (int c = 0; c < widths.GetSize(); ++c) now.widths.push_back(widths[c]);
+    const bool stale = !m_titleFresh || !(now == m_titleLayout);
+    m_titleLayout = std::move(now);
+    m_titleFresh = true;
+    return stale;
+}
+
 void ListViewCore::PaintTitle()
 {
     HGDIOBJ oldFont = SelectObject(title.dc, titleFont);
     int x = client.left - hOffset;
     for (int c = 0; c < widths.GetSize(); ++c) {
         RECT rect { x, client.top, x + widths[c], client.top + titleHeight };
-        for (ColouredColumns& set : coloured) {
-            const auto marked = set.columns.find(c);
-            if (marked != set.columns.end()) set.titles[c] = { rect, marked->second };
-        }
         if (rect.right >= 0 && headHook) headHook(title.dc, image.dc, static_cast<UINT>(c), rect, owner);
         x += widths[c];
     }

@@ -349,6 +349,46 @@ TEST_F(ListViewTest, ScrolledRowsOfMixedHeightsPaintWhereTheyLie)
     }
 }
 
+// The title strip is kept between paints, and painted again when a title's text changes, when
+// the columns scroll sideways, and at every paint while a painter of the caller's draws it.
+TEST_F(ListViewTest, TheTitleStripShowsWhatItsTitlesHoldAfterEachChange)
+{
+    Make();
+    const RECT strip { 1, 1, 239, 21 };
+    const auto title = [&] {
+        view->Invalidate(TRUE);
+        hl::PumpUntilIdle();
+        const platform::PixelBuffer shot = hl::CaptureWindow(view->m_hWnd);
+        std::vector<std::uint32_t> pixels;
+        for (int y = strip.top; y < strip.bottom; ++y)
+            for (int x = strip.left; x < strip.right; ++x) pixels.push_back(shot.at(x, y));
+        return pixels;
+    };
+    const auto first = title();
+    EXPECT_EQ(title(), first);
+    view->SetColumnTitle(0, L"卖量");
+    const auto renamed = title();
+    EXPECT_NE(renamed, first);
+    view->SetColumnTitle(0, L"买量");
+    EXPECT_EQ(title(), first);
+    view->Core()->hOffset = 30;
+    EXPECT_NE(title(), first);
+    view->Core()->hOffset = 0;
+    EXPECT_EQ(title(), first);
+
+    static int painted = 0;
+    painted = 0;
+    view->m_pfnDrawHead = [](HDC dc, UINT, RECT& rect, const OwnerDrawColumn*, UINT, CWnd*) {
+        ++painted;
+        HBRUSH brush = CreateSolidBrush(RGB(painted % 200, 0, 0));
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+    };
+    const auto once = title();
+    EXPECT_NE(title(), once);
+    EXPECT_EQ(painted, 4);  // two columns, two paints
+}
+
 // The window DC the view keeps draws where the view is after a move and a resize.
 TEST_F(ListViewTest, TheKeptWindowDCFollowsAMoveAndAResize)
 {
