@@ -8,6 +8,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "lists/OwnerDrawListGeometry.h"
 
@@ -39,6 +40,9 @@ public:
     // Copies the points (body coordinates) and the colour; the caller repaints.
     void SetHighlightPolygon(const POINT points[MarkerPoints], COLORREF colour);
     void Paint();
+    // What the titles show changed (a text, a column, their painter): the next paint paints
+    // the title strip again, which it otherwise keeps while its layout stays.
+    void TitlesChanged() { m_titleFresh = false; }
 
     void* owner;
     bool cellFrameMode { false };
@@ -66,9 +70,37 @@ public:
     CellHook cellHook { nullptr };
     RowHook rowHook { nullptr };
 
+    // The paint's brushes, kept from one paint to the next; the cells may fill with them too.
+    SolidBrushes brushes;
+
 private:
     void MakeFonts(int height, int weight, int boldWeight);
     void DeleteFonts();
+    // What the title strip was last painted from.
+    struct TitleLayout {
+        int left { 0 };
+        int top { 0 };
+        int width { 0 };
+        int height { 0 };
+        int hOffset { 0 };
+        HFONT font { nullptr };
+        COLORREF back { 0 };
+        HeadHook hook { nullptr };
+        std::vector<int> widths;
+        bool operator==(const TitleLayout&) const = default;
+    };
+
+    void PlaceTitles();
+    bool TitleStripIsStale(int width);
     void PaintTitle();
+    void FillBody(int width, int height);
+    bool PaintedRowSpan(int& top, int& bottom) const;
+    bool FirstPaintedRow(int& row, int& top) const;
     void PaintRows(int width);
+    HPEN MarkerPenOf(COLORREF colour);
+
+    TitleLayout m_titleLayout;
+    bool m_titleFresh { false };
+    HPEN m_markerPen { nullptr };
+    COLORREF m_markerPenColour { 0 };
 };

@@ -178,10 +178,12 @@ void COwerDrawListView::OnSizeView(int cx, int cy)
 void COwerDrawListView::Paint()
 {
     if (!m_core) return;
+    // A painter of the caller's may show anything in the titles.
+    if (m_pfnDrawHead) m_core->TitlesChanged();
     m_core->Paint();
     RECT client;
     GetClientRect(&client);
-    FrameWith(m_dc, client, m_borderColor);
+    m_core->brushes.Frame(m_dc, client, m_borderColor);
 }
 
 // ---- Columns and rows ----
@@ -195,12 +197,15 @@ void COwerDrawListView::AppendColumn(const wchar_t* title, int width)
     column.titleFormat = TitleFormat;
     m_columns.push_back(column);
     m_core->widths.Add(width);
+    m_core->TitlesChanged();
     Relayout();
 }
 
 void COwerDrawListView::SetColumnTitle(int index, const wchar_t* text)
 {
-    if (index >= 0 && index < GetColumnCount()) CopyOwnerDrawText(m_columns[static_cast<size_t>(index)].title, text);
+    if (index < 0 || index >= GetColumnCount()) return;
+    CopyOwnerDrawText(m_columns[static_cast<size_t>(index)].title, text);
+    if (m_core) m_core->TitlesChanged();
 }
 
 void COwerDrawListView::SetItemCount(int count, BOOL redraw)

@@ -201,3 +201,31 @@ void FrameWith(HDC dc, const RECT& rect, COLORREF colour)
     FrameRect(dc, &rect, brush);
     DeleteObject(brush);
 }
+
+SolidBrushes::~SolidBrushes() { DeleteAll(); }
+
+void SolidBrushes::Fill(HDC dc, const RECT& rect, COLORREF colour)
+{
+    if (HBRUSH brush = Of(colour)) FillRect(dc, &rect, brush);
+}
+
+void SolidBrushes::Frame(HDC dc, const RECT& rect, COLORREF colour)
+{
+    if (HBRUSH brush = Of(colour)) FrameRect(dc, &rect, brush);
+}
+
+HBRUSH SolidBrushes::Of(COLORREF colour)
+{
+    for (const auto& [kept, brush] : m_brushes)
+        if (kept == colour) return brush;
+    if (m_brushes.size() >= MaxKept) DeleteAll();
+    HBRUSH brush = CreateSolidBrush(colour);
+    if (brush) m_brushes.emplace_back(colour, brush);
+    return brush;
+}
+
+void SolidBrushes::DeleteAll()
+{
+    for (const auto& kept : m_brushes) DeleteObject(kept.second);
+    m_brushes.clear();
+}

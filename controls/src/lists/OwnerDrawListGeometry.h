@@ -5,6 +5,9 @@
 // thread only.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "controls/EArray.h"
 #include "platform/wintypes.h"
 
@@ -99,3 +102,26 @@ private:
 // A solid fill and a solid one-pixel frame, with a brush made for the call.
 void FillWith(HDC dc, const RECT& rect, COLORREF colour);
 void FrameWith(HDC dc, const RECT& rect, COLORREF colour);
+
+// Solid brushes by colour, each made on its first use and kept while the owner lives: a core's
+// paint fills and frames with a handful of colours, several times a row. A table that grows past
+// MaxKept colours (colours set again and again) is emptied and starts over.
+class SolidBrushes {
+public:
+    static constexpr std::size_t MaxKept = 16;
+
+    SolidBrushes() = default;
+    ~SolidBrushes();
+    SolidBrushes(const SolidBrushes&) = delete;
+    SolidBrushes& operator=(const SolidBrushes&) = delete;
+
+    // The same pixels as FillWith and FrameWith.
+    void Fill(HDC dc, const RECT& rect, COLORREF colour);
+    void Frame(HDC dc, const RECT& rect, COLORREF colour);
+
+private:
+    HBRUSH Of(COLORREF colour);
+    void DeleteAll();
+
+    std::vector<std::pair<COLORREF, HBRUSH>> m_brushes;
+};

@@ -79,6 +79,16 @@ int RecordPrefixRow(HDC, int row, int, RECT*, HFONT, CWnd*, void*, COwerDrawList
     return 0;
 }
 
+// The first column's cell in a colour of its row.
+COLORREF RowColour(int row) { return RGB(row * 6, 0x80, 0x40); }
+void RowColourCell(HDC dc, int row, int column, RECT* rect, HFONT, CWnd*, void*, COwerDrawListView*)
+{
+    if (column != 0) return;
+    HBRUSH brush = CreateSolidBrush(RowColour(row));
+    FillRect(dc, rect, brush);
+    DeleteObject(brush);
+}
+
 // A view 300 x 240 at (10, 10) of a popup at (40, 40), two columns of 120, forty rows of 22.
 class ListViewTest : public testing::Test {
 protected:
@@ -306,6 +316,77 @@ TEST_F(ListViewTest, TheVerticalBarsClicksArePosted)
     const std::vector<WPARAM> codes = Codes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), 1400), codes.end());
     EXPECT_NE(std::find(codes.begin(), codes.end(), 1401), codes.end());
+}
+
+// Rows of their own heights, then rows of the default height past the table: at every scroll
+// offset each body line shows the row that lies there, the band covers the rows' span only, and
+// below the last row the ground shows.
+TEST_F(ListViewTest, ScrolledRowsOfMixedHeightsPaintWhereTheyLie)
+{
+    Make(10);
+    view->m_pfnDrawCell = RowColourCell;
+    const COLORREF band = RGB(225, 240, 255);
+    view->SetColouredColumn(0, 1, band);
+    std::vector<int> tabled;
+    for (int r = 0; r < 10; ++r) tabled.push_back(r % 2 ? 30 : 10);
+    view->SetItemsHeight(tabled.data(), 10);
+    view->SetItemCount(40, TRUE);
+    std::vector<int> tops { 0 };
+    for (int r = 0; r < 40; ++r) tops.push_back(tops.back() + (r < 10 ? tabled[r] : 22));
+    const int title = view->Core()->titleHeight;
+    for (const int offset : { 0, 5, 40, 45, 199, 200, 201, 222, 700, 850, 1000 }) {
+        view->Core()->vOffset = offset;
+        view->Invalidate(TRUE);
+        hl::PumpUntilIdle();
+        for (const int y : { 0, 9, 10, 39, 100, 160, 216 }) {
+            const int content = y + offset;
+            const auto below = std::upper_bound(tops.begin(), tops.end(), content);
+            const int row = static_cast<int>(below - tops.begin()) - 1;
+            const bool inRows = row < 40;
+            EXPECT_EQ(Shown(60, title + y), inRows ? RowColour(row) : RGB(255, 255, 255)) << offset << " " << y;
+            EXPECT_EQ(Shown(180, title + y), inRows ? band : RGB(255, 255, 255)) << offset << " " << y;
+        }
+    }
+}
+
+// The title strip is kept between paints, and painted again when a title's text changes, when
+// the columns scroll sideways, and at every paint while a painter of the caller's draws it.
+TEST_F(ListViewTest, TheTitleStripShowsWhatItsTitlesHoldAfterEachChange)
+{
+    Make();
+    const RECT strip { 1, 1, 239, 21 };
+    const auto title = [&] {
+        view->Invalidate(TRUE);
+        hl::PumpUntilIdle();
+        const platform::PixelBuffer shot = hl::CaptureWindow(view->m_hWnd);
+        std::vector<std::uint32_t> pixels;
+        for (int y = strip.top; y < strip.bottom; ++y)
+            for (int x = strip.left; x < strip.right; ++x) pixels.push_back(shot.at(x, y));
+        return pixels;
+    };
+    const auto first = title();
+    EXPECT_EQ(title(), first);
+    view->SetColumnTitle(0, L"卖量");
+    const auto renamed = title();
+    EXPECT_NE(renamed, first);
+    view->SetColumnTitle(0, L"买量");
+    EXPECT_EQ(title(), first);
+    view->Core()->hOffset = 30;
+    EXPECT_NE(title(), first);
+    view->Core()->hOffset = 0;
+    EXPECT_EQ(title(), first);
+
+    static int painted = 0;
+    painted = 0;
+    view->m_pfnDrawHead = [](HDC dc, UINT, RECT& rect, const OwnerDrawColumn*, UINT, CWnd*) {
+        ++painted;
+        HBRUSH brush = CreateSolidBrush(RGB(painted % 200, 0, 0));
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+    };
+    const auto once = title();
+    EXPECT_NE(title(), once);
+    EXPECT_EQ(painted, 4);  // two columns, two paints
 }
 
 // The window DC the view keeps draws where the view is after a move and a resize.

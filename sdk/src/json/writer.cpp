@@ -100,7 +100,7 @@ public:
             m_kept = &kept;
             m_data = kept.data;
             m_end = kept.data + kept.capacity;
-            reserveText(m_text, kept.lastLength[form]);
+            reserveText(m_text, likelyLength(kept.lastLength[form]));
         }
         if (m_data == nullptr) grow(m_data, 0);
         m_limit = pieceLimit(m_data, 0);
@@ -209,6 +209,11 @@ private:
         m_end = grown + want;
         return grown + size;
     }
+
+    // Room for a text the size of the last one and a little more: a document that grows
+    // between writes (a store unit that gains a member each time) is then written once, not
+    // copied to twice the room and back. The slack stays below what finish() gives back.
+    static std::size_t likelyLength(std::size_t last) { return last + last / 16; }
 
     // A message body mostly fits at once.
     static constexpr std::size_t kFirstRoom = 2048 / sizeof(Unit);

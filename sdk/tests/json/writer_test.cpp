@@ -255,6 +255,31 @@ TEST(JsonWriter, LargeTextsComeOutWhole)
     EXPECT_EQ(Json::FastWriter().writeUtf8(parsed), expected);
 }
 
+// A document written again and again on one thread while it grows a little, grows past the
+// room kept for it, and shrinks (as a store unit gaining a member per write does) comes out
+// whole every time, wide and as UTF-8.
+TEST(JsonWriter, AGrowingDocumentComesOutWholeOnEveryWrite)
+{
+    Value items(Json::arrayValue);
+    std::string expected = "[";
+    const auto grow = [&](int to) {
+        for (int i = static_cast<int>(items.size()); i < to; ++i) {
+            items.append(i);
+            expected += (i ? "," : "") + std::to_string(i);
+        }
+    };
+    for (const int count : { 40000, 40001, 40002, 41000, 43000, 60000, 60001 }) {
+        grow(count);
+        EXPECT_EQ(Json::FastWriter().writeUtf8(items), expected + "]\n") << count;
+        EXPECT_EQ(platform::WideToUtf8(items.toFastString()), expected + "]\n") << count;
+    }
+    Value few(Json::arrayValue);
+    few.append(1);
+    EXPECT_EQ(few.toFastString(), L"[1]\n");
+    EXPECT_EQ(Json::FastWriter().writeUtf8(few), "[1]\n");
+    EXPECT_EQ(Json::FastWriter().writeUtf8(items), expected + "]\n");
+}
+
 // Numbers are formatted straight into the output: the edges of each form, by both writers and
 // by asString.
 TEST(JsonWriter, NumberTextsAtTheirEdges)
