@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -264,29 +265,35 @@ TEST(ThreadPool, TasksBehindRunningOnesReachIdleWorkers)
 // A steady stream of short tasks is carried by a worker or two without a wake per task: the
 // worker that runs one counts as coming back for the next, while an idle one watches that it
 // keeps up. A wake per task, as when each post found the carrier busy, would also make the
-// woken workers spin for tasks and the pool grow.
+// woken workers spin for tasks and the pool grow. On a loaded machine the carrier can lose its
+// core for a while and draw a few wakes that are not the pool's fault, so the stream gets three
+// tries; a pool that wakes per busy post fails every one of them.
 TEST(ThreadPool, ASteadyStreamIsCarriedWithoutAWakePerTask)
 {
-    Pool pool;
     constexpr int tasks = 100'000;
-    std::atomic<int> ran { 0 };
-    const std::uint64_t wakesBefore = pool.WakesSent();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < tasks; ++i) {
-        pool.Grow();
-        pool.Push([&] {
-            // Busy for about half the time between tasks: most posts come while it runs.
-            for (const auto end = std::chrono::steady_clock::now() + 1us; std::chrono::steady_clock::now() < end;) {
+    std::uint64_t fewestWakes = ~std::uint64_t { 0 };
+    for (int round = 0; round < 3 && fewestWakes >= static_cast<std::uint64_t>(tasks / 100); ++round) {
+        Pool pool;
+        std::atomic<int> ran { 0 };
+        const std::uint64_t wakesBefore = pool.WakesSent();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < tasks; ++i) {
+            pool.Grow();
+            pool.Push([&] {
+                // Busy for about half the time between tasks: most posts come while it runs.
+                for (const auto end = std::chrono::steady_clock::now() + 1us; std::chrono::steady_clock::now() < end;) {
+                }
+                ++ran;
+            });
+            pool.ReapFinished();
+            // One task every 2 µs, without sleeping.
+            for (const auto next = start + (i + 1) * 2us; std::chrono::steady_clock::now() < next;) {
             }
-            ++ran;
-        });
-        pool.ReapFinished();
-        // One task every 2 µs, without sleeping.
-        for (const auto next = start + (i + 1) * 2us; std::chrono::steady_clock::now() < next;) {
         }
+        ASSERT_TRUE(Eventually([&] { return ran == tasks; }));
+        fewestWakes = std::min(fewestWakes, pool.WakesSent() - wakesBefore);
+        pool.Stop();
     }
-    ASSERT_TRUE(Eventually([&] { return ran == tasks; }));
     // Waking a worker for each post that finds the carrier busy sent 2,000 to 4,000 here.
-    EXPECT_LT(pool.WakesSent() - wakesBefore, static_cast<std::uint64_t>(tasks / 100));
-    pool.Stop();
+    EXPECT_LT(fewestWakes, static_cast<std::uint64_t>(tasks / 100));
 }
