@@ -607,15 +607,26 @@ private:
         // branch it cannot foresee.
         while (i < steadyTo) {
             const int to = std::min(steadyTo, nextRecount);
-            for (; i < to; ++i) {
-                const double in = x[i];
-                const double out = x[i - n];
-                if (IsEmpty(in) || IsEmpty(out) || empties != 0) break;
-                sum += in - out;
-                nonZero += (in != 0) - (out != 0);
-                if (nonZero == 0) [[unlikely]] sum = 0;
-                else if (!(std::fabs(sum) <= DBL_MAX)) [[unlikely]] sum = WindowSum(x, i, n);
-                v[i - start] = sum / divisor;
+            bool steady = true;
+            while (i < to && steady) {
+                const int end = std::min(to, i + RecurChunk);
+                if (empties == 0 && QuickSum(x, v - start, i, end, n, divisor, sum, nonZero)) {
+                    i = end;
+                    continue;
+                }
+                for (; i < end; ++i) {
+                    const double in = x[i];
+                    const double out = x[i - n];
+                    if (IsEmpty(in) || IsEmpty(out) || empties != 0) {
+                        steady = false;
+                        break;
+                    }
+                    sum += in - out;
+                    nonZero += (in != 0) - (out != 0);
+                    if (nonZero == 0) [[unlikely]] sum = 0;
+                    else if (!(std::fabs(sum) <= DBL_MAX)) [[unlikely]] sum = WindowSum(x, i, n);
+                    v[i - start] = sum / divisor;
+                }
             }
             if (i < steadyTo) general(i + 1);
         }
@@ -624,6 +635,30 @@ private:
         s.run[1] = empties;
         s.run[2] = nonZero;
         s.run[3] = carried;
+    }
+
+    // Bars `from` to `to` of a moving sum whose window is whole: only the sums. An empty value
+    // leaves the sum empty and an overflow leaves it not finite, so the last sum and the least
+    // number of non-zero values tell whether every bar was a plain step; false, with the state as
+    // it was, when not.
+    static bool QuickSum(const double* x, double* v, int from, int to, int n, double divisor, double& sum, int& nonZero)
+    {
+        if (nonZero <= 0) return false;
+        double next = sum;
+        int count = nonZero;
+        int least = count;
+        for (int i = from; i < to; ++i) {
+            const double in = x[i];
+            const double out = x[i - n];
+            next += in - out;
+            count += (in != 0) - (out != 0);
+            least = std::min(least, count);
+            v[i] = next / divisor;
+        }
+        if (least <= 0 || !(std::fabs(next) <= DBL_MAX)) return false;
+        sum = next;
+        nonZero = count;
+        return true;
     }
 
     // The standard deviation of a window: its mean and sum of squared deviations slide from bar

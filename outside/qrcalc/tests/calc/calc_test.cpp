@@ -113,6 +113,15 @@ TEST(CalcWindows, MovingSumsOfZerosAreExactlyZero)
         EXPECT_EQ(got[4], 0.0) << expression;
     }
     EXPECT_EQ(Evaluate("SUM(C, 0)", { 0, 0, 0 }), (std::vector<double> { 0, 0, 0 }));
+    // A long series: the window fills with zeros far from the first bars and from a recount.
+    std::vector<double> closes;
+    for (int i = 0; i < 700; ++i) closes.push_back(i >= 430 && i < 470 ? 0.0 : 0.1 * (i % 7) + 0.3);
+    for (const char* expression : { "MA(C, 5)", "SUM(C, 5)" }) {
+        const std::vector<double> got = Evaluate(expression, closes);
+        ASSERT_EQ(got.size(), closes.size()) << expression;
+        for (int i = 434; i < 470; ++i) EXPECT_EQ(got[i], 0.0) << expression << " bar " << i;
+        EXPECT_GT(got[470], 0.0) << expression;
+    }
 }
 
 // Huge values pass through the window, then small ones follow: the error the huge ones left in
