@@ -8,6 +8,10 @@
 #include <map>
 #include <tuple>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "qrcalc/CalcInterface.h"
 
 namespace qrcalc {
@@ -17,8 +21,9 @@ namespace {
 constexpr double Empty = std::numeric_limits<double>::quiet_NaN();
 
 bool IsEmpty(double v) { return std::isnan(v); }
-// Results that are not finite are empty.
-double Finite(double v) { return std::fabs(v) <= DBL_MAX ? v : Empty; }
+// Results that are not finite are empty: v − v is 0 for a finite v, whose sign v − 0 keeps,
+// and NaN for the others.
+double Finite(double v) { return v - (v - v); }
 double Truth(bool b) { return b ? 1.0 : 0.0; }
 
 // Days since 1970-01-01 of a civil date.
@@ -77,6 +82,8 @@ constexpr int BlockBars = 256;
 // A running sum or deviation is added up again from its window at least this often, so that
 // its rounding error does not grow with the series.
 constexpr int RecountBars = 1024;
+// Bars a started recursion runs at a time without asking about each.
+constexpr int RecurChunk = 64;
 // Up to this window a maximum or minimum looks at every bar of it; beyond, it slides.
 constexpr int ScannedWindow = 32;
 
@@ -171,6 +178,49 @@ struct Recursion {
     int count { 0 };
 };
 
+// A line's first column never holds a text (every kind keeps its texts in further
+// columns), so a cell is written without being read first.
+void WriteCell(CalcParam* cell, double v)
+{
+    auto* bytes = reinterpret_cast<unsigned char*>(cell);
+    const bool empty = IsEmpty(v);
+    const double payload = empty ? 0.0 : v;
+    bytes[0] = empty ? CalcParam::Empty : CalcParam::Double;
+    std::memcpy(bytes + 1, &payload, sizeof payload);
+}
+
+// Cells followed by more cells of the same record. Each is written in one store of 16 bytes:
+// the type, the value, and 7 bytes over the start of the next cell, which is written after it.
+void WriteCellsBeforeOthers(CalcParam* cells, const double* values, int count)
+{
+    auto* bytes = reinterpret_cast<char*>(cells);
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_cvtsi32_si128(CalcParam::Double);
+    const __m128i second = _mm_slli_si128(first, 8);
+    const __m128i rest = _mm_andnot_si128(_mm_cvtsi32_si128(0xFF), _mm_set1_epi32(-1));
+    for (; j + 2 <= count; j += 2) {
+        const __m128d v = _mm_loadu_pd(values + j);
+        const __m128i present = _mm_castpd_si128(_mm_cmpeq_pd(v, v));
+        const __m128i payload = _mm_and_si128(_mm_castpd_si128(v), present);
+        const __m128i types = _mm_and_si128(present, _mm_or_si128(first, second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 9 * j),
+                         _mm_or_si128(_mm_slli_si128(payload, 1), _mm_and_si128(types, first)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 9 * j + 9),
+                         _mm_or_si128(_mm_and_si128(_mm_srli_si128(payload, 7), rest), _mm_srli_si128(types, 8)));
+    }
+#endif
+    for (; j < count; ++j) WriteCell(cells + j, values[j]);
+}
+
+// The cells of a block of a line; `last` when the block holds the record's last row.
+void WriteCells(CalcParam* cells, const double* values, int count, bool last)
+{
+    const int before = last ? count - 1 : count;
+    WriteCellsBeforeOthers(cells, values, std::max(before, 0));
+    if (last && count > 0) WriteCell(cells + count - 1, values[count - 1]);
+}
+
 class Run {
 public:
     Run(const Program& program, const Plan& plan, const EvalInput& input, std::vector<NodeSeries>& series,
@@ -234,7 +284,7 @@ public:
                 const int block = round - m_plan.lag[node];
                 if (block < 0 || block >= blocks) continue;
                 const int start = m_from + block * BlockBars;
-                WriteCells(m_sink.Cells(output, start), At(node, start), Length(start));
+                WriteCells(m_sink.Cells(output, start), At(node, start), Length(start), start + Length(start) == m_n);
             }
         }
         for (const int node : m_plan.reached)
@@ -557,15 +607,26 @@ private:
         // branch it cannot foresee.
         while (i < steadyTo) {
             const int to = std::min(steadyTo, nextRecount);
-            for (; i < to; ++i) {
-                const double in = x[i];
-                const double out = x[i - n];
-                if (IsEmpty(in) || IsEmpty(out) || empties != 0) break;
-                sum += in - out;
-                nonZero += (in != 0) - (out != 0);
-                if (nonZero == 0) [[unlikely]] sum = 0;
-                else if (!(std::fabs(sum) <= DBL_MAX)) [[unlikely]] sum = WindowSum(x, i, n);
-                v[i - start] = sum / divisor;
+            bool steady = true;
+            while (i < to && steady) {
+                const int end = std::min(to, i + RecurChunk);
+                if (empties == 0 && QuickSum(x, v - start, i, end, n, divisor, sum, nonZero)) {
+                    i = end;
+                    continue;
+                }
+                for (; i < end; ++i) {
+                    const double in = x[i];
+                    const double out = x[i - n];
+                    if (IsEmpty(in) || IsEmpty(out) || empties != 0) {
+                        steady = false;
+                        break;
+                    }
+                    sum += in - out;
+                    nonZero += (in != 0) - (out != 0);
+                    if (nonZero == 0) [[unlikely]] sum = 0;
+                    else if (!(std::fabs(sum) <= DBL_MAX)) [[unlikely]] sum = WindowSum(x, i, n);
+                    v[i - start] = sum / divisor;
+                }
             }
             if (i < steadyTo) general(i + 1);
         }
@@ -574,6 +635,30 @@ private:
         s.run[1] = empties;
         s.run[2] = nonZero;
         s.run[3] = carried;
+    }
+
+    // Bars `from` to `to` of a moving sum whose window is whole: only the sums. An empty value
+    // leaves the sum empty and an overflow leaves it not finite, so the last sum and the least
+    // number of non-zero values tell whether every bar was a plain step; false, with the state as
+    // it was, when not.
+    static bool QuickSum(const double* x, double* v, int from, int to, int n, double divisor, double& sum, int& nonZero)
+    {
+        if (nonZero <= 0) return false;
+        double next = sum;
+        int count = nonZero;
+        int least = count;
+        for (int i = from; i < to; ++i) {
+            const double in = x[i];
+            const double out = x[i - n];
+            next += in - out;
+            count += (in != 0) - (out != 0);
+            least = std::min(least, count);
+            v[i] = next / divisor;
+        }
+        if (least <= 0 || !(std::fabs(next) <= DBL_MAX)) return false;
+        sum = next;
+        nonZero = count;
+        return true;
     }
 
     // The standard deviation of a window: its mean and sum of squared deviations slide from bar
@@ -871,22 +956,6 @@ private:
         return r;
     }
 
-    // A line's first column never holds a text (every kind keeps its texts in further
-    // columns), so a cell is written without being read first.
-    static void WriteCell(CalcParam* cell, double v)
-    {
-        auto* bytes = reinterpret_cast<unsigned char*>(cell);
-        const bool empty = IsEmpty(v);
-        const double payload = empty ? 0.0 : v;
-        bytes[0] = empty ? CalcParam::Empty : CalcParam::Double;
-        std::memcpy(bytes + 1, &payload, sizeof payload);
-    }
-
-    static void WriteCells(CalcParam* cells, const double* values, int count)
-    {
-        for (int j = 0; j < count; ++j) WriteCell(cells + j, values[j]);
-    }
-
     // The recursions of a round, side by side so that their waits overlap: those of one kind
     // run together, four at most, as far as the shortest block of the group.
     void RunRecursions(std::vector<Recursion>& recursions)
@@ -977,6 +1046,34 @@ private:
         return true;
     }
 
+    // Bars `from` to `to` of started recursions: only the products and the sums. An empty input
+    // or a value that is not finite leaves every later state of its recursion not finite, so the
+    // last states tell whether every input was taken and every value finite; false, with the
+    // states as they were, when not: those bars go one at a time.
+    template <int K, typename S>
+    static bool Quick(const S (&steps)[4], const double* const (&in)[K], double* const (&out)[K], double (&y)[K], int from,
+                      int to)
+    {
+        const double* x[K];
+        double* v[K];
+        double next[K];
+        for (int k = 0; k < K; ++k) {
+            x[k] = in[k];
+            v[k] = out[k];
+            next[k] = y[k];
+        }
+        for (int j = from; j < to; ++j) {
+            for (int k = 0; k < K; ++k) {
+                next[k] = steps[k].Next(x[k][j], next[k], j);
+                v[k][j] = next[k];
+            }
+        }
+        for (int k = 0; k < K; ++k)
+            if (!(std::fabs(next[k]) <= DBL_MAX)) return false;
+        for (int k = 0; k < K; ++k) y[k] = next[k];
+        return true;
+    }
+
     template <int K, typename S>
     void Recur(Recursion* r)
     {
@@ -1002,8 +1099,15 @@ private:
             }
             // Every recursion has started: until one stops, no bar asks whether it has.
             bool going = true;
-            for (; j < together && going; ++j)
-                for (int k = 0; k < K; ++k) going = Going(steps[k], x[k], v[k], j, y[k]) && going;
+            while (j < together && going) {
+                const int end = std::min(together, j + RecurChunk);
+                if (Quick<K>(steps, x, v, y, j, end)) {
+                    j = end;
+                    continue;
+                }
+                for (; j < end && going; ++j)
+                    for (int k = 0; k < K; ++k) going = Going(steps[k], x[k], v[k], j, y[k]) && going;
+            }
         }
         for (int k = 0; k < K; ++k) {
             for (int j = together; j < r[k].count; ++j) {

@@ -113,6 +113,15 @@ TEST(CalcWindows, MovingSumsOfZerosAreExactlyZero)
         EXPECT_EQ(got[4], 0.0) << expression;
     }
     EXPECT_EQ(Evaluate("SUM(C, 0)", { 0, 0, 0 }), (std::vector<double> { 0, 0, 0 }));
+    // A long series: the window fills with zeros far from the first bars and from a recount.
+    std::vector<double> closes;
+    for (int i = 0; i < 700; ++i) closes.push_back(i >= 430 && i < 470 ? 0.0 : 0.1 * (i % 7) + 0.3);
+    for (const char* expression : { "MA(C, 5)", "SUM(C, 5)" }) {
+        const std::vector<double> got = Evaluate(expression, closes);
+        ASSERT_EQ(got.size(), closes.size()) << expression;
+        for (int i = 434; i < 470; ++i) EXPECT_EQ(got[i], 0.0) << expression << " bar " << i;
+        EXPECT_GT(got[470], 0.0) << expression;
+    }
 }
 
 // Huge values pass through the window, then small ones follow: the error the huge ones left in
@@ -196,6 +205,57 @@ TEST(CalcWindows, SlidingWindowsEqualTheirDefinitions)
             else
                 for (int k = first; k <= static_cast<int>(i); ++k) expected += x[k] > 3500;
             EXPECT_NEAR(got[i], expected, 1e-9 * std::max(1.0, std::fabs(expected))) << c.expression << " bar " << i;
+        }
+    }
+}
+
+// EMA, SMA and DMA bar by bar as they are defined: an empty input gives an empty value and
+// keeps the state, a value that is not finite is empty and starts the recursion again.
+TEST(CalcRecursions, RecursionsEqualTheirDefinitionsAcrossEmptyAndOverflowingBars)
+{
+    std::vector<HisBar> bars = qrcalctest::RandomWalkBars(900, 17, 2020, 0.03, 100);
+    std::vector<double> x;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        // Empty bars inside the runs a recursion makes at a time, and a stretch of them.
+        if (i == 100 || i == 170 || i == 171 || (i >= 300 && i < 360) || i == 899) bars[i].close = std::nan("");
+        x.push_back(bars[i].close);
+    }
+    struct Case {
+        const char* expression;
+        double scale;
+        double (*next)(double x, double y);
+    };
+    const Case cases[] = {
+        { "EMA(C, 12)", 1, [](double x, double y) { const double w = 2.0 / 13; return w * x + (1 - w) * y; } },
+        { "SMA(C, 3, 1)", 1, [](double x, double y) { return (1 * x + 2.0 * y) / 3; } },
+        { "DMA(C, 0.25)", 1, [](double x, double y) { return 0.25 * x + (1 - 0.25) * y; } },
+        // Swings wider by half at every bar and overflows every few bars.
+        { "SMA(C * 1E300, 2, 5)", 1e300, [](double x, double y) { return (5 * x + -3.0 * y) / 2; } },
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = EvaluateOn(c.expression, bars);
+        ASSERT_EQ(got.size(), x.size()) << c.expression;
+        double y = E;
+        int restarts = 0;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            double expected = E;
+            if (!std::isnan(x[i])) {
+                const double in = x[i] * c.scale;
+                expected = std::isnan(y) ? in : c.next(in, y);
+                if (!std::isfinite(expected)) {
+                    expected = E;
+                    ++restarts;
+                }
+                y = expected;
+            }
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(got[i])) << c.expression << " bar " << i;
+            } else {
+                EXPECT_EQ(got[i], expected) << c.expression << " bar " << i;
+            }
+        }
+        if (c.scale != 1) {
+            EXPECT_GT(restarts, 20) << c.expression;
         }
     }
 }
