@@ -39,6 +39,7 @@
 #include "entity/TListBuffer.h"
 #include "entity/books/BookRecords.h"
 #include "entity/positions/PositionRecord.h"
+#include "entity/positions/TradeDetailIndex.h"
 #include "gateway/ScriptTradeAPI.h"
 #include "gateway/TradeApiOwnerI.h"
 #include "gateway/TradeRequestDispatcher.h"
@@ -212,7 +213,10 @@ public:
 
     // The kind hooks, in their order.
     virtual void SetLogger(std::int32_t logId, const std::wstring& logPath);
-    virtual void OnQuoteData(const QuotePush& quote) { (void)quote; }
+    // With ServerHasNoPush: a quote of a watched order's instrument whose prices show that the
+    // order may have traded marks the trade-detail check due (NoPushPolling.cpp). Called on a
+    // worker of the high-performance centre.
+    virtual void OnQuoteData(const QuotePush& quote);
     // Applies the trade (under accountLock) to the position it opens or closes, or files a new
     // one, and posts 58007124 (positions/Positions.cpp).
     virtual void OnPositionChanged(const Json::Value& trade);
@@ -228,10 +232,14 @@ public:
     // Keeps the header and the ordinary trades ("7013" "0"), and answers with them.
     virtual void OnTradeDetailAnswer(Json::Value& answer);
     virtual void OnNewTradeAnswer(Json::Value& answer);
-    virtual void OnPositionAnswer(Json::Value& answer) { (void)answer; }
+    // The positions anew; on the exchanges that close today's volume apart each splits into
+    // its earlier and today's part (PositionAndOrderAnswers.cpp).
+    virtual void OnPositionAnswer(Json::Value& answer);
     virtual void OnContractAnswer(Json::Value& answer);
-    virtual void OnOrderAnswer(Json::Value& answer) { (void)answer; }
-    virtual void OnOrderChangeAnswer(Json::Value& answer) { (void)answer; }
+    // The orders anew, the watch rebuilt and, with ServerHasNoPush, the auto-check timer.
+    virtual void OnOrderAnswer(Json::Value& answer);
+    // Each changed order handled as an order push.
+    virtual void OnOrderChangeAnswer(Json::Value& answer);
     virtual void OnInsertOrderAnswer(Json::Value& answer);
     virtual void OnCancelOrderAnswer(Json::Value& answer);
     virtual void OnCommissionRateAnswer(Json::Value& answer) { (void)answer; }
@@ -310,10 +318,14 @@ public:
     void RunDueTasks(const Json::Value& timerId);
     void QueryFundTask();
     void BackgroundRefreshTask();
-    // The no-push polling's tasks; empty until that polling is part of the account.
-    void CheckNewTradeDetails() {}
-    void CheckNewOrders() {}
-    void CheckExistingOrders() {}
+    // The no-push polling's tasks (NoPushPolling.cpp): 6016 from the query cursor, 6020 from
+    // the last order's cursor, and 6020 over ranges of the re-check set, which it empties.
+    void CheckNewTradeDetails();
+    void CheckNewOrders();
+    void CheckExistingOrders();
+    void ClearRecheckSet();
+    // The watch anew from orderCache's working orders.
+    void RebuildWatchList();
 
 protected:
     struct TimedTask {
@@ -366,6 +378,8 @@ protected:
     Json::Value fundCache;
     Json::Value orderCache;
     Json::Value tradeDetailCache;
+    // tradeDetailCache's records by exchange and contract, under accountLock with it.
+    TradeDetailIndex tradeDetailIndex;
     Json::Value tradeAccountCache;
     Json::Value contractCache;
     Json::Value positionCache;
@@ -390,6 +404,8 @@ protected:
     // In the order the tasks were first started.
     std::vector<TimedTask> timedTasks;
     std::map<std::wstring, WatchedOrder> workingOrderWatch;
+    // The instruments of positionCache's records, as the last position answer left them.
+    std::set<STKPTR> positionInstruments;
     // Positions in orderCache of orders whose state must be read again, ascending.
     std::set<long> recheckSet;
     Json::Value dispatchTimerId;
@@ -457,9 +473,11 @@ public:
     bool ApplyTradeToPosition(PositionRecord& position, const TradeEntry& trade, bool closeToday);
     // The contract multiplier "244" of the position's contract; 1 when unknown or below 1.
     std::int32_t ContractMultiplier(const PositionRecord& position);
-    // Calls into the no-push polling; empty until that is part of the account.
-    void RemoveFromWatchList(const std::wstring& orderNo) { (void)orderNo; }
-    void ResubscribeQuotes() {}
+    // The watch entry of that order number, if any.
+    void RemoveFromWatchList(const std::wstring& orderNo);
+    // The quote subscriber's instruments anew: the watched orders' (with ServerHasNoPush) and
+    // the positions'; then the subscription service rebuilds its subscriptions.
+    void ResubscribeQuotes();
 };
 
 }  // namespace Veko::Account

@@ -29,21 +29,17 @@ struct TodayTrades {
 bool IsClose(char openClose) { return openClose == '1' || openClose == '2' || openClose == '6'; }
 
 // The opening trades of the direction and the closes of the opposite one, each in time order.
-TodayTrades CollectTodayTrades(Json::Value& tradeDetails, const std::wstring& exchange, const std::wstring& contract,
-                               char direction, char class119)
+// Only the records the index files under the contract are read.
+TodayTrades CollectTodayTrades(Json::Value& tradeDetails, TradeDetailIndex& index, const std::wstring& exchange,
+                               const std::wstring& contract, char direction, char class119)
 {
     TodayTrades today;
     if (!tradeDetails.isArray()) return today;
+    index.Sync(tradeDetails);
     std::vector<TimedParcel> parcels;
     const bool sided = direction == '0' || direction == '1';
-    // Most records are of other contracts: they are passed over before the full parse.
-    const Json::Value wanted(contract);
-    const bool prefilter = !contract.empty();
-    for (Json::ArrayIndex i = 1; i < tradeDetails.size(); ++i) {
-        if (prefilter) {
-            const Json::Value* code = tradeDetails[i].isObject() ? tradeDetails[i].find(L"63", L"63" + 2) : nullptr;
-            if (!code || *code != wanted) continue;
-        }
+    for (const Json::ArrayIndex i : index.Find(exchange, contract)) {
+        if (i >= tradeDetails.size()) break;
         const TradeEntry t = ParseTradeRecordAndAmount(tradeDetails[i]);
         if (BookTextToWide(t.exchangeCode) != exchange || BookTextToWide(t.contractCode) != contract) continue;
         if (!ClassesCompatible(t.class119, class119)) continue;
@@ -94,9 +90,16 @@ std::int32_t ConsumeOpenParcels(OpenParcels& parcels, std::int32_t volume, std::
 
 ClosingCostResult ClosingCost(Json::Value& tradeDetails, const PositionRecord& position, const TradeEntry& trade)
 {
+    TradeDetailIndex index;
+    return ClosingCost(tradeDetails, index, position, trade);
+}
+
+ClosingCostResult ClosingCost(Json::Value& tradeDetails, TradeDetailIndex& index, const PositionRecord& position,
+                              const TradeEntry& trade)
+{
     ClosingCostResult result;
     if (trade.openClose == '0') return result;
-    TodayTrades today = CollectTodayTrades(tradeDetails, BookTextToWide(trade.exchangeCode),
+    TodayTrades today = CollectTodayTrades(tradeDetails, index, BookTextToWide(trade.exchangeCode),
                                            BookTextToWide(trade.contractCode), position.direction, trade.class119);
     if (today.openingSum == 0) {
         result.historyVolume = trade.volume;
@@ -142,7 +145,15 @@ std::pair<std::int32_t, double> TodayPositionCost(Json::Value& tradeDetails, con
                                                   const std::wstring& contract, char direction, char class119,
                                                   std::int32_t totalVolume)
 {
-    TodayTrades today = CollectTodayTrades(tradeDetails, exchange, contract, direction, class119);
+    TradeDetailIndex index;
+    return TodayPositionCost(tradeDetails, index, exchange, contract, direction, class119, totalVolume);
+}
+
+std::pair<std::int32_t, double> TodayPositionCost(Json::Value& tradeDetails, TradeDetailIndex& index,
+                                                  const std::wstring& exchange, const std::wstring& contract,
+                                                  char direction, char class119, std::int32_t totalVolume)
+{
+    TodayTrades today = CollectTodayTrades(tradeDetails, index, exchange, contract, direction, class119);
     if (today.openingSum == 0) return { 0, 0.0 };
     std::int64_t history = totalVolume + today.closingSum - today.openingSum;
     std::int32_t ignoredVolume = 0;

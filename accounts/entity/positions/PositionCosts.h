@@ -13,6 +13,7 @@
 
 #include "entity/books/BookRecords.h"
 #include "entity/positions/PositionRecord.h"
+#include "entity/positions/TradeDetailIndex.h"
 #include "sdk/json/value.h"
 
 namespace Veko::Account {
@@ -43,6 +44,9 @@ struct ClosingCostResult {
 
 // What the closing trade took from today's opening parcels of the position (whose total is
 // already reduced by it), read from the trade details ("133" is written into each record read).
+// The index is brought in step with the details first; the forms without one index them anew.
+ClosingCostResult ClosingCost(Json::Value& tradeDetails, TradeDetailIndex& index, const PositionRecord& position,
+                              const TradeEntry& trade);
 ClosingCostResult ClosingCost(Json::Value& tradeDetails, const PositionRecord& position, const TradeEntry& trade);
 
 // The volume and amount of today's opening trades that are still held of a position of
@@ -50,5 +54,8 @@ ClosingCostResult ClosingCost(Json::Value& tradeDetails, const PositionRecord& p
 std::pair<std::int32_t, double> TodayPositionCost(Json::Value& tradeDetails, const std::wstring& exchange,
                                                   const std::wstring& contract, char direction, char class119,
                                                   std::int32_t totalVolume);
+std::pair<std::int32_t, double> TodayPositionCost(Json::Value& tradeDetails, TradeDetailIndex& index,
+                                                  const std::wstring& exchange, const std::wstring& contract,
+                                                  char direction, char class119, std::int32_t totalVolume);
 
 }  // namespace Veko::Account

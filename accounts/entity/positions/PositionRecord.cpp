@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "entity/billing/CommonFunc.h"
+#include "manager/ExchangeMgr.h"
 #include "sdk/util/TextFormat.h"
 
 namespace Veko::Account {
@@ -93,10 +94,7 @@ PositionRecord NewPositionFromTrade(const TradeEntry& trade)
     return position;
 }
 
-bool IsCloseTodayExchange(const std::wstring& code)
-{
-    return IsOneOf(code, { L"SHFE", L"INE", L"BOCE", L"WXBXG", L"HXCE", L"QDGCXH" });
-}
+bool IsCloseTodayExchange(const std::wstring& code) { return ExchangeMgr::Instance().IsSplitPositionExchange(code); }
 
 bool IsStockExchangeOrder(const OrderEntry& order)
 {
