@@ -79,9 +79,12 @@ Json::Value FuturesEntityAccount::AnswerExercisableVolume(const Json::Value& par
         filter[L"112"] = L"0";
         if (KindMemberText(contract, L"54", L"") == L"SHFE" && asked.isObject() && asked.isMember(L"742"))
             filter[L"742"] = asked[L"742"];
-        const Json::Value positions = GetPositions(filter);
-        if (positions.isArray())
-            for (const Json::Value& position : positions) total += KindLeadingInt(position, L"137");
+        // The brokers write the codes of these exchanges in lower case ("au2704C580"), and the
+        // contract key is upper-cased: codes compare ignoring case, or nothing would ever count.
+        Matrix::CAutoLock guard(accountLock);
+        if (positionCache.isArray())
+            for (Json::ArrayIndex i = 1; i < positionCache.size(); ++i)
+                if (RecordMatchesMembers(positionCache[i], filter)) total += KindLeadingInt(positionCache[i], L"137");
     }
     Json::Value header(Json::objectValue);
     header[L"1"] = L"0";

@@ -32,8 +32,8 @@ public:
     Json::Value RefreshData(const Json::Value& type, const Json::Value& parameters, const Json::Value& options) override;
 
     // [header, contract key with "262"]: the available volume of the contract's long positions
-    // (at "SHFE" of the "742" part the parameter names); null unless the parameters are an
-    // array of two or more.
+    // (at "SHFE" of the "742" part the parameter names), codes compared ignoring case; null
+    // unless the parameters are an array of two or more.
     Json::Value AnswerExercisableVolume(const Json::Value& parameters);
     // A cached position of the contract's exchange is a combination holding the contract: its
     // code contains the contract's and "&" and is more than twice as long.

@@ -221,8 +221,9 @@ TEST_F(ExecOrderAccountTest, TheExercisableVolumeIsAnsweredFromThePositions)
         const wchar_t* volume;
     };
     const Case cases[] = {
-        { LR"({"54": "shfe", "63": "au2704C580", "742": "2"})", L"3" },
-        { LR"({"54": "SHFE", "63": "au2704C580"})", L"7" },
+        // The lower-case record is the same contract.
+        { LR"({"54": "shfe", "63": "au2704C580", "742": "2"})", L"53" },
+        { LR"({"54": "SHFE", "63": "au2704C580"})", L"57" },
         { LR"({"54": "INE", "63": "sc2704C500", "742": "2"})", L"11" },
         { LR"({"ExchangeCode": "INE", "ContractCode": "SC2704C500"})", L"11" },
     };
