@@ -1,13 +1,21 @@
 // A broker account's position costing and copies. Targets: a 6014 of 200 SHFE positions over
-// 20,000 trade details costed through TodayPositionCost under 100 ms; one closing trade
-// (ClosingCost with its parcels) under 2 ms; GetPositions and GetOrders copies with 10,000
-// orders under 5 ms. The limit each is read against: one plain walk that parses every trade
-// record once ("walk").
+// 20,000 trade details costed through TodayPositionCost under 100 ms, and the whole position
+// answer (OnPositionAnswer) within 5x of one std::sort of those details by contract key
+// ("sort") and under 100 ms; one closing trade (ClosingCost with its parcels) under 2 ms;
+// GetPositions and GetOrders copies with 10,000 orders under 5 ms. Also read against: one
+// plain walk that parses every trade record once ("walk"), and the index's rebuild after a
+// full refresh ("index_rebuild"). The costing reads the account's index of the trade details,
+// which it keeps in step with the cache; so the benchmarks keep one across their runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
+#include <vector>
 
+#include "../accounts/tests/support/GatewayStage.h"
 #include "../accounts/tests/support/TableKindAccount.h"
+#include "../quotecom/tests/qsession/fake_base_quote_data.h"
 #include "entity/books/BookRecords.h"
 #include "entity/positions/PositionCosts.h"
 #include "entity/positions/PositionRecord.h"
@@ -59,10 +67,12 @@ BENCHMARK(BM_PlainWalk)->Name("walk")->Unit(benchmark::kMillisecond);
 void BM_TodayPositionCost(benchmark::State& state)
 {
     Json::Value details = TradeDetails();
+    TradeDetailIndex index;
+    index.Rebuild(details);
     for (auto _ : state) {
         std::int64_t volume = 0;
         for (int p = 0; p < Positions; ++p)
-            volume += TodayPositionCost(details, L"SHFE", Contract(p), '0', 0, 34).first;
+            volume += TodayPositionCost(details, index, L"SHFE", Contract(p), '0', 0, 34).first;
         benchmark::DoNotOptimize(volume);
     }
 }
@@ -81,9 +91,123 @@ void BM_ClosingCost(benchmark::State& state)
     position.positionKind = '2';
     position.direction = '0';
     position.totalVolume = 33;
-    for (auto _ : state) benchmark::DoNotOptimize(ClosingCost(details, position, trade));
+    TradeDetailIndex index;
+    index.Rebuild(details);
+    for (auto _ : state) benchmark::DoNotOptimize(ClosingCost(details, index, position, trade));
 }
 BENCHMARK(BM_ClosingCost)->Name("closing_trade_push")->Unit(benchmark::kMillisecond);
+
+void BM_IndexRebuild(benchmark::State& state)
+{
+    const Json::Value details = TradeDetails();
+    TradeDetailIndex index;
+    for (auto _ : state) {
+        index.Rebuild(details);
+        benchmark::DoNotOptimize(index.Covered());
+    }
+}
+BENCHMARK(BM_IndexRebuild)->Name("index_rebuild_20000")->Unit(benchmark::kMillisecond);
+
+// The floor of the position answer: the details ordered by contract key once.
+void BM_SortByContract(benchmark::State& state)
+{
+    const Json::Value details = TradeDetails();
+    for (auto _ : state) {
+        std::vector<const Json::Value*> records;
+        records.reserve(details.size());
+        for (Json::ArrayIndex i = 1; i < details.size(); ++i) records.push_back(&details[i]);
+        std::sort(records.begin(), records.end(), [](const Json::Value* a, const Json::Value* b) {
+            const std::wstring& ea = (*a)[L"54"].asString();
+            const std::wstring& eb = (*b)[L"54"].asString();
+            if (ea != eb) return ea < eb;
+            return (*a)[L"63"].asString() < (*b)[L"63"].asString();
+        });
+        benchmark::DoNotOptimize(records.data());
+    }
+}
+BENCHMARK(BM_SortByContract)->Name("sort_20000_by_contract")->Unit(benchmark::kMillisecond);
+
+// The same order from keys read once from each record.
+void BM_SortByContractKeys(benchmark::State& state)
+{
+    const Json::Value details = TradeDetails();
+    for (auto _ : state) {
+        std::vector<std::pair<std::wstring, Json::ArrayIndex>> keys;
+        keys.reserve(details.size());
+        for (Json::ArrayIndex i = 1; i < details.size(); ++i)
+            keys.emplace_back(TradeDetailKey(FieldText(details[i], L"54"), FieldText(details[i], L"63")), i);
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+BENCHMARK(BM_SortByContractKeys)->Name("sort_20000_by_read_keys")->Unit(benchmark::kMillisecond);
+
+std::vector<accounttest::TableKindAccount::Contract> AnswerContracts()
+{
+    std::vector<accounttest::TableKindAccount::Contract> table;
+    for (int p = 0; p < Positions; ++p) {
+        Json::Value info(Json::objectValue);
+        info[L"54"] = L"SHFE";
+        info[L"63"] = Contract(p);
+        info[L"244"] = L"10";
+        std::wstring upper = Contract(p);
+        for (wchar_t& c : upper) c = wchar_t(std::towupper(c));
+        table.push_back({ L"SHFE", upper, 1000 + p, info });
+    }
+    return table;
+}
+
+class AnswerQuotes : public qsessiontest::FakeBaseQuoteData {
+public:
+    std::shared_ptr<Veko::BaseItemData> GetItemData(const Veko::STKPTR&) override
+    {
+        auto item = std::make_shared<Veko::BaseItemData>();
+        item->PriceRate = 1000;
+        item->Deci = 0;
+        return item;
+    }
+};
+
+class AnswerAccount : public accounttest::TableKindAccount {
+public:
+    AnswerAccount() : TableKindAccount(AnswerContracts()) {}
+};
+
+// The whole hook: 200 SHFE positions split over the account's 20,000 trade details.
+void BM_PositionAnswer(benchmark::State& state)
+{
+    accounttest::GatewayStage stage;
+    Veko::Utility::Handle<AnswerQuotes> quotes { new AnswerQuotes };
+    stage.Add(quotes);
+    Veko::Utility::Handle<AnswerAccount> account { new AnswerAccount };
+    account->Fill(accounttest::TableKindAccount::Cache::TradeDetail, TradeDetails());
+    Json::Value answer(Json::arrayValue);
+    answer.append(Json::Value(Json::objectValue));
+    for (int p = 0; p < Positions; ++p) {
+        Json::Value r(Json::objectValue);
+        r[L"54"] = L"SHFE";
+        r[L"63"] = Contract(p);
+        r[L"112"] = L"0";
+        r[L"135"] = L"40";
+        r[L"136"] = L"3490";
+        r[L"139"] = L"3490";
+        r[L"152"] = L"5000";
+        answer.append(std::move(r));
+    }
+    {
+        // The index is kept in step as the details come; the first answer brings it in step here.
+        Json::Value first = answer;
+        account->OnPositionAnswer(first);
+    }
+    for (auto _ : state) {
+        Json::Value copy = answer;
+        account->OnPositionAnswer(copy);
+        benchmark::DoNotOptimize(copy);
+    }
+    const Json::Value positions = account->GetPositions(Json::Value());
+    if (positions.size() != 2 * Positions + 1) state.SkipWithError("the positions did not split in two");
+}
+BENCHMARK(BM_PositionAnswer)->Name("position_answer_hook_200x20000")->Unit(benchmark::kMillisecond);
 
 class CopyAccount : public accounttest::TableKindAccount {};
 

@@ -299,6 +299,7 @@ Json::Value BaseEntityAccount::Invoke(const Json::Value& name, const Json::Value
         orderCache = Json::Value(Json::arrayValue);
         positionCache = Json::Value(Json::arrayValue);
         tradeDetailCache = Json::Value(Json::arrayValue);
+        tradeDetailIndex.Rebuild(tradeDetailCache);
         fundCache = Json::Value();
         return {};
     }

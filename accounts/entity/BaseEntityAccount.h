@@ -34,6 +34,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "entity/TListBuffer.h"
@@ -404,6 +405,9 @@ protected:
     // In the order the tasks were first started.
     std::vector<TimedTask> timedTasks;
     std::map<std::wstring, WatchedOrder> workingOrderWatch;
+    // How many entries of workingOrderWatch name each instrument, kept with it, so that a tick of
+    // an instrument no order watches is passed over at once.
+    std::unordered_map<STKPTR, std::int32_t, StockKeyHash, StockKeyEqual> watchedInstruments;
     // The instruments of positionCache's records, as the last position answer left them.
     std::set<STKPTR> positionInstruments;
     // Positions in orderCache of orders whose state must be read again, ascending.

@@ -99,6 +99,7 @@ void BaseEntityAccount::WatchWorkingOrder(const Json::Value& order)
     }
     const wchar_t direction = RecordText(order, L"112") == L"0" ? L'0' : L'1';
     workingOrderWatch[number] = { instrument, price, direction };
+    ++watchedInstruments[instrument];
 }
 
 }  // namespace Veko::Account

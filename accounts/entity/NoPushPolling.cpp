@@ -45,15 +45,23 @@ void BaseEntityAccount::OnQuoteData(const QuotePush& quote)
     if (EmuPushOnTestAcount ? !quote.IsNewQuote : !quote.IsNewTick) return;
     const Utility::Handle<MyQuoteSubscriber> subscriber = GetQuoteSubscriber();
     if (!subscriber || !subscriber->IsStockWanted(quote.Stock, false)) return;
-    const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     const bool emulated = EmuPushOnTestAcount;
+    // Looked up only for an entry of the instrument: most ticks are of instruments no order
+    // watches, and a look-up costs far more than the rest of such a tick.
+    Utility::Handle<Interface::BaseQuoteDataSvcI> quotes;
+    bool looked = false;
 
     Matrix::CAutoLock guard(accountLock);
+    if (!watchedInstruments.contains(quote.Stock)) return;
     for (const auto& [number, watched] : workingOrderWatch) {
         if (watched.instrument.MarketID != quote.Stock.MarketID) continue;
         if (CompareStockCode(watched.instrument.VKCode, quote.Stock.VKCode) != 0) continue;
         const std::int32_t limit = watched.price;
         bool triggers = limit == 0;
+        if (!triggers && !looked) {
+            quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+            looked = true;
+        }
         if (!triggers && quotes) {
             DynItemData block;
             quotes->CopyItemDataByKind(0, quote.Stock, &block, sizeof block);

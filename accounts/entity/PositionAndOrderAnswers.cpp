@@ -145,6 +145,7 @@ void BaseEntityAccount::RebuildWatchList()
 {
     Matrix::CAutoLock guard(accountLock);
     workingOrderWatch.clear();
+    watchedInstruments.clear();
     if (!orderCache.isArray() || orderCache.size() < 2) return;
     for (Json::ArrayIndex i = 1; i < orderCache.size(); ++i) WatchWorkingOrder(orderCache[i]);
 }
@@ -153,7 +154,10 @@ void BaseEntityAccount::RemoveFromWatchList(const std::wstring& orderNo)
 {
     Matrix::CAutoLock guard(accountLock);
     const auto found = workingOrderWatch.lower_bound(orderNo);
-    if (found != workingOrderWatch.end() && found->first == orderNo) workingOrderWatch.erase(found);
+    if (found == workingOrderWatch.end() || found->first != orderNo) return;
+    const auto counted = watchedInstruments.find(found->second.instrument);
+    if (counted != watchedInstruments.end() && --counted->second <= 0) watchedInstruments.erase(counted);
+    workingOrderWatch.erase(found);
 }
 
 void BaseEntityAccount::ResubscribeQuotes()

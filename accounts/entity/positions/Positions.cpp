@@ -92,7 +92,7 @@ bool BaseEntityAccount::ApplyTradeToPosition(PositionRecord& position, const Tra
         case '6': {
             if (kind != '0' || !opposite) return false;
             position.totalVolume -= tv;
-            const ClosingCostResult cost = ClosingCost(tradeDetailCache, position, trade);
+            const ClosingCostResult cost = ClosingCost(tradeDetailCache, tradeDetailIndex, position, trade);
             if (cost.historyVolume >= 1) {
                 MarkTaskDue(&BaseEntityAccount::BackgroundRefreshTask);
                 return true;
@@ -103,7 +103,7 @@ bool BaseEntityAccount::ApplyTradeToPosition(PositionRecord& position, const Tra
         case '2': {
             if (kind != '2' || !opposite) return false;
             position.totalVolume -= tv;
-            const ClosingCostResult cost = ClosingCost(tradeDetailCache, position, trade);
+            const ClosingCostResult cost = ClosingCost(tradeDetailCache, tradeDetailIndex, position, trade);
             AveragesAfterClose(position, tv, cost.consumedAmount);
             return true;
         }

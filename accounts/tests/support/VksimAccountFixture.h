@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "../entity/online_account_support.h"
 #include "TradeSimAddress.h"
@@ -46,7 +47,42 @@ protected:
         return count;
     }
 
+    // Sends the order and moves the simulator's clock a second a round until the simulator
+    // holds it finished (filled or refused) and the account has booked every trade it made.
+    void Order(const wchar_t* direction, const wchar_t* openClose, int volume, bool refused = false)
+    {
+        const std::size_t answered = AnswersOf(6021);
+        Json::Value request = ParseJsonText(LR"([{}, {"54": "SHFE", "63": "rb2701", "40": "1"}])");
+        request[1u][L"112"] = direction;
+        request[1u][L"117"] = openClose;
+        request[1u][L"130"] = std::to_wstring(volume);
+        account->GetTradeApi().SendRequest(request, 6021);
+        // A refused order never enters the simulator's book.
+        if (!refused) ++sent;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            if (AnswersOf(6021) == answered) {
+                std::this_thread::yield();
+                continue;
+            }
+            const Json::Value book = SimBook();
+            const bool finished = book[L"orders"].size() == sent && sent > 0 &&
+                                  [&] {
+                                      const std::wstring s = book[L"orders"][sent - 1][L"156"].asString();
+                                      return s == L"3" || s == L"5" || s == L"E";
+                                  }();
+            const Json::Value trades = account->GetTradeDetails(Json::Value(), Json::Value());
+            const std::size_t booked = trades.isArray() ? trades.size() - 1 : 0;
+            if (finished && booked == book[L"trades"].size()) return;
+            now += 1000;
+            Control("time " + std::to_string(now));
+        }
+        ADD_FAILURE() << "order " << sent << " never finished";
+    }
+
     OnlineStage stage;
+    long long now { Morning };
+    Json::ArrayIndex sent { 0 };
     simtest::SpawnedVksim sim { { "trade", "--clock", "manual", "--account", "ana:pw-a" } };
     Veko::Utility::Handle<OnlineAccount> account { new OnlineAccount };
 };
