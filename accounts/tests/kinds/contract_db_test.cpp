@@ -1,0 +1,283 @@
+// The contract database over the recording quote data: rebuilds, the matching rules in both
+// directions, the look-ups of contract records and the product-prefix test.
+#include <gtest/gtest.h>
+
+#include "KindsStage.h"
+#include "entity/kinds/ContractDB.h"
+
+namespace kindstest {
+namespace {
+
+using Veko::Account::ContractDB;
+using Veko::Account::ProductPrefix;
+using Veko::Account::SameProductPrefix;
+
+Json::Value Key(const wchar_t* exchange, const wchar_t* code)
+{
+    Json::Value key(Json::objectValue);
+    key[L"54"] = exchange;
+    key[L"63"] = code;
+    return key;
+}
+
+// Counts its calls and answers market 2100 with the call number as the serial, for the
+// contracts whose code starts with "M".
+class SerialAdapter : public Veko::Account::BusinessAdapter {
+public:
+    bool MapContract(const std::wstring&, const std::wstring& code, STKPTR& out) override
+    {
+        ++calls;
+        if (code.empty() || code[0] != L'M') return false;
+        out = STKPTR(KindsStage::Dce, code, KindsStage::Dce, calls);
+        return true;
+    }
+    int calls { 0 };
+};
+
+class ContractDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        stage.quotes->AddInstrument(KindsStage::Shfe, L"rb2701");
+        stage.quotes->AddInstrument(KindsStage::Shfe, L"au2704C580");
+        stage.quotes->AddInstrument(KindsStage::Dce, L"m2705");
+        stage.quotes->AddInstrument(KindsStage::Czce, L"SR705");
+    }
+
+    KindsStage stage;
+    ContractDB db;
+};
+
+TEST_F(ContractDbTest, RebuildMapsEveryContractAndKeepsTheRecords)
+{
+    db.RebuildMappings(JsonOf(LR"([{"3": "6018"},
+        {"54": "shfe", "63": "rb2701", "244": "10"},
+        {"ExchangeCode": "DCE", "ContractCode": "m2705", "54": "DCE"},
+        {"54": "SHFE", "63": "xx9999"},
+        {"67": "no contract"}])"),
+                       false);
+    const auto keys = db.GetKeyToInstrument();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys.at(L"SHFE").at(Key(L"SHFE", L"RB2701")), STKPTR(KindsStage::Shfe, L"rb2701"));
+    EXPECT_EQ(keys.at(L"DCE").at(Key(L"DCE", L"M2705")), STKPTR(KindsStage::Dce, L"m2705"));
+    EXPECT_EQ(keys.at(L"SHFE").at(Key(L"SHFE", L"XX9999")).MarketID, -1);
+    const auto instruments = db.GetInstrumentToKey();
+    EXPECT_EQ(instruments.at(KindsStage::Shfe).at(STKPTR(KindsStage::Shfe, L"RB2701")), Key(L"SHFE", L"RB2701"));
+    EXPECT_EQ(instruments.at(KindsStage::Shfe).size(), 1u) << "unmatched contracts have no reverse entry";
+    EXPECT_EQ(db.GetMarketIDs(), (std::set<int> { KindsStage::Shfe, KindsStage::Dce }));
+    // The element without a key pair still names the empty exchange.
+    EXPECT_EQ(db.GetExchanges(), (std::set<std::wstring> { L"", L"DCE", L"SHFE" }));
+    EXPECT_EQ(db.GetContractInfo(Key(L"SHFE", L"RB2701"))[L"244"], Json::Value(L"10"));
+    EXPECT_EQ(db.GetContractMap().size(), 3u);
+}
+
+TEST_F(ContractDbTest, DuplicatedContractKeepsItsFirstMappingAndItsLastRecord)
+{
+    Handle<SerialAdapter> adapter(new SerialAdapter);
+    db.SetBusinessAdapter(adapter);
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": "DCE", "63": "M2705", "7": "first"}, {"54": "dce", "63": "m2705", "7": "last"}])"),
+                       false);
+    EXPECT_EQ(adapter->calls, 2);
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"DCE").at(Key(L"DCE", L"M2705")).Serial, 1);
+    EXPECT_EQ(db.GetInstrumentToKey().at(KindsStage::Dce).begin()->first.Serial, 1);
+    EXPECT_EQ(db.GetContractInfo(Key(L"DCE", L"M2705"))[L"7"], Json::Value(L"last"));
+    EXPECT_EQ(stage.quotes->SearchCount(), 0u) << "the adapter's answer needs no search";
+}
+
+TEST_F(ContractDbTest, HeaderAloneEmptiesTheTablesAndOtherValuesChangeNothing)
+{
+    const Json::Value full = JsonOf(LR"([{}, {"54": "SHFE", "63": "rb2701"}])");
+    db.RebuildMappings(full, false);
+    for (const Json::Value& notAList : { Json::Value(), JsonOf(LR"({"1": {"54": "SHFE", "63": "x"}})"), Json::Value(L"[]") }) {
+        db.RebuildMappings(notAList, false);
+        EXPECT_EQ(db.GetKeyToInstrument().size(), 1u);
+        EXPECT_EQ(db.GetContractMap().size(), 1u);
+    }
+    db.RebuildMappings(JsonOf(L"[{}]"), true);
+    EXPECT_TRUE(db.GetKeyToInstrument().empty());
+    EXPECT_TRUE(db.GetInstrumentToKey().empty());
+    EXPECT_TRUE(db.GetMarketIDs().empty());
+    EXPECT_EQ(db.GetContractMap().size(), 1u) << "a mapping rebuild keeps the records";
+    EXPECT_EQ(db.GetExchanges().size(), 1u);
+    db.RebuildMappings(JsonOf(L"[{}]"), false);
+    EXPECT_TRUE(db.GetContractMap().empty());
+    EXPECT_TRUE(db.GetExchanges().empty());
+}
+
+TEST_F(ContractDbTest, OddListElementsGiveKeysOfTheirTextsAndNeverCrash)
+{
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": 2000, "63": 5}, {"54": {"a": 1}, "63": [1]}, 7, null, "text", [1, 2],
+        {"54": "SHFE"}, {"ExchangeCode": "SHFE"}])"),
+                       false);
+    // The numbers and the objects name contracts by their JSON texts, which no market lists.
+    const auto keys = db.GetKeyToInstrument();
+    ASSERT_EQ(keys.size(), 2u);
+    for (const auto& [exchange, contracts] : keys) {
+        ASSERT_EQ(contracts.size(), 1u) << exchange;
+        EXPECT_TRUE(contracts.begin()->first[L"63"].isString());
+        EXPECT_EQ(contracts.begin()->second.MarketID, -1);
+    }
+    EXPECT_EQ(db.GetContractMap().size(), 2u);
+    EXPECT_TRUE(db.GetInstrumentToKey().empty());
+}
+
+TEST_F(ContractDbTest, OnlyCzceSearchesWithTheShortCodeOptions)
+{
+    EXPECT_EQ(db.LookupSTKPTR(Key(L"CZCE", L"SR705")), STKPTR(KindsStage::Czce, L"SR705"));
+    EXPECT_EQ(db.LookupSTKPTR(Key(L"czce", L"SR705")), STKPTR(KindsStage::Czce, L"SR705"));
+    EXPECT_EQ(db.LookupSTKPTR(Key(L"SHFE", L"RB2701")), STKPTR(KindsStage::Shfe, L"rb2701"));
+    EXPECT_EQ(db.LookupSTKPTR(Key(L"NOPE", L"RB2701")).MarketID, -1);
+    const auto searches = stage.quotes->Searches();
+    ASSERT_EQ(searches.size(), 3u) << "an exchange without markets is not searched";
+    EXPECT_EQ(searches[0].market, KindsStage::Czce);
+    EXPECT_EQ(searches[0].options, JsonOf(LR"({"ShortCodeProbably": true, "ShortCodeMapType": [1]})"));
+    EXPECT_TRUE(searches[1].options.isNull()) << "a key is compared as it is given";
+    EXPECT_TRUE(searches[2].options.isNull());
+
+    // The contracts' keys are upper-cased first: a record's "czce" searches with the options.
+    stage.quotes->ClearSearches();
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": "czce", "63": "SR705"}])"), true);
+    ASSERT_EQ(stage.quotes->SearchCount(), 1u);
+    EXPECT_EQ(stage.quotes->Searches()[0].code, L"SR705");
+    EXPECT_EQ(stage.quotes->Searches()[0].options, JsonOf(LR"({"ShortCodeProbably": true, "ShortCodeMapType": [1]})"));
+    EXPECT_EQ(db.FindSTKPTR(Key(L"CZCE", L"SR705")), STKPTR(KindsStage::Czce, L"SR705"));
+}
+
+TEST_F(ContractDbTest, HardMapPairsCodesBothWaysAfterUpperCasing)
+{
+    struct Case {
+        const wchar_t* map;
+        const wchar_t* code;
+        std::set<std::wstring> equivalents;
+    };
+    const Case cases[] = {
+        { LR"({"ab1": "Cd2"})", L"CD2", { L"AB1" } },
+        { LR"({"ab1": "Cd2"})", L"AB1", { L"CD2" } },
+        { LR"({"ab1": "Cd2"})", L"ab1", {} },
+        { LR"({"ab1": "Cd2", "EF3": "cd2", "X": "AB1"})", L"CD2", { L"AB1", L"EF3" } },
+        { LR"({"X1": 5, "Y1": {"a": "X1"}, "Z1": ["X1"]})", L"X1", {} },
+        { LR"({"X1": ""})", L"", { L"X1" } },
+        { LR"(["AB1", "CD2"])", L"AB1", {} },
+        { LR"("AB1")", L"AB1", {} },
+        { L"null", L"AB1", {} },
+    };
+    for (const Case& c : cases) {
+        db.SetContractHardMap(JsonOf(c.map));
+        EXPECT_EQ(db.GetEquivalentCodes(c.code), c.equivalents) << c.map << " " << c.code;
+    }
+}
+
+TEST_F(ContractDbTest, EquivalentCodesMatchButAreNotRecorded)
+{
+    db.SetContractHardMap(JsonOf(LR"({"rb2701": "RBX1"})"));
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": "SHFE", "63": "RBX1"}])"), false);
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"RBX1")), STKPTR(KindsStage::Shfe, L"rb2701"));
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"RBX1")), STKPTR(KindsStage::Shfe, L"rb2701"));
+
+    // A key outside the list found by its equivalent is searched at every call.
+    db.SetContractHardMap(JsonOf(LR"({"rb2701": "RBX1", "m2705": "MY"})"));
+    stage.quotes->ClearSearches();
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(db.FindSTKPTR(Key(L"DCE", L"MY")), STKPTR(KindsStage::Dce, L"m2705"));
+    EXPECT_EQ(stage.quotes->SearchCount(), 2u);
+    EXPECT_FALSE(db.GetKeyToInstrument().count(L"DCE"));
+    EXPECT_EQ(db.GetContractInfo(Key(L"SHFE", L"RB2701"))[L"63"], Json::Value(L"RBX1"));
+    EXPECT_TRUE(db.IsContractValid(Key(L"SHFE", L"RB2701")));
+    EXPECT_FALSE(db.IsContractValid(Key(L"SHFE", L"RB2702")));
+    EXPECT_TRUE(db.GetContractInfo(Key(L"SHFE", L"RB2702")).isNull());
+    EXPECT_EQ(db.FindSTKPTR(Json::Value()).MarketID, -1);
+}
+
+TEST_F(ContractDbTest, ContractsMatchedAtTheRebuildAreAnsweredWithoutASearch)
+{
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": "SHFE", "63": "rb2701"}])"), true);
+    stage.quotes->ClearSearches();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"RB2701")), STKPTR(KindsStage::Shfe, L"rb2701"));
+    EXPECT_EQ(stage.quotes->SearchCount(), 0u);
+}
+
+TEST_F(ContractDbTest, DashRuleRecordsKeysOutsideTheListOnly)
+{
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": "SHFE", "63": "au2704-C-580"}])"), false);
+    ASSERT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"AU2704-C-580")).MarketID, -1)
+        << "the rebuild has no dash rule";
+    const STKPTR option(KindsStage::Shfe, L"au2704C580");
+
+    // In the list: the entry stays unmatched, the reverse table gains the pair, every call searches.
+    stage.quotes->ClearSearches();
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2704-C-580")), option);
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2704-C-580")), option);
+    EXPECT_EQ(stage.quotes->SearchCount(), 2u);
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"AU2704-C-580")).MarketID, -1);
+    EXPECT_EQ(db.GetInstrumentToKey().at(KindsStage::Shfe).at(option), Key(L"SHFE", L"AU2704-C-580"));
+    EXPECT_TRUE(db.GetMarketIDs().empty());
+    EXPECT_EQ(db.FindContractByKey(option, false), Key(L"SHFE", L"AU2704-C-580"));
+
+    // Outside the list: both tables gain it and later calls need no search.
+    stage.quotes->AddInstrument(KindsStage::Shfe, L"au2705P600");
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2705-P-600")), STKPTR(KindsStage::Shfe, L"au2705P600"));
+    stage.quotes->ClearSearches();
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2705-P-600")), STKPTR(KindsStage::Shfe, L"au2705P600"));
+    EXPECT_EQ(stage.quotes->SearchCount(), 0u);
+    EXPECT_FALSE(db.IsMarketUsed(KindsStage::Shfe));
+
+    // A code without a dash that matches nothing stays unmatched and is not recorded.
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"ZZ1")).MarketID, -1);
+    EXPECT_FALSE(db.GetKeyToInstrument().at(L"SHFE").count(Key(L"SHFE", L"ZZ1")));
+    // A rebuild drops what the look-ups recorded.
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": "SHFE", "63": "au2704-C-580"}])"), true);
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").size(), 1u);
+    EXPECT_TRUE(db.GetInstrumentToKey().empty());
+}
+
+TEST_F(ContractDbTest, ReverseLookupFindsKeysAndRecordsByTheReverseDashRule)
+{
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": "SHFE", "63": "rb2701", "244": "10"},
+        {"54": "SHFE", "63": "au2704-C-580", "244": "1000"}, {"54": "SHFE", "63": "ag2704-C-580"}])"),
+                       false);
+    EXPECT_EQ(db.FindContractByKey(STKPTR(KindsStage::Shfe, L"RB2701"), false), Key(L"SHFE", L"RB2701"));
+    EXPECT_EQ(db.FindContractByKey(STKPTR(KindsStage::Shfe, L"rb2701"), true)[L"244"], Json::Value(L"10"));
+    EXPECT_TRUE(db.FindContractByKey(STKPTR(-1, L"rb2701"), false).isNull());
+    EXPECT_TRUE(db.FindContractByKey(STKPTR(-1, L"rb2701"), true).isNull());
+    EXPECT_TRUE(db.FindContractByKey(STKPTR(KindsStage::Dce, L"rb2701"), true).isNull());
+
+    const STKPTR option(KindsStage::Shfe, L"au2704C580");
+    EXPECT_EQ(db.FindContractByKey(option, true)[L"244"], Json::Value(L"1000"));
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"AU2704-C-580")), option);
+    EXPECT_EQ(db.GetInstrumentToKey().at(KindsStage::Shfe).at(option), Key(L"SHFE", L"AU2704-C-580"));
+    stage.quotes->ClearSearches();
+    EXPECT_EQ(db.FindContractByKey(option, false), Key(L"SHFE", L"AU2704-C-580"));
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2704-C-580")), option);
+    EXPECT_EQ(stage.quotes->SearchCount(), 0u) << "both directions are now answered from the tables";
+    // Another product's prefix is never searched for the instrument.
+    EXPECT_TRUE(db.FindContractByKey(STKPTR(KindsStage::Shfe, L"cu2704C580"), false).isNull());
+    EXPECT_EQ(stage.quotes->SearchCount(), 0u);
+}
+
+TEST_F(ContractDbTest, ContractsByCodeListEveryExchangeAscending)
+{
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": "SHFE", "63": "x1"}, {"54": "DCE", "63": "X1"}, {"54": "INE", "63": "Y1"}])"),
+                       false);
+    EXPECT_EQ(db.EnumContractByCode(L"x1"), JsonOf(LR"([{"54": "DCE", "63": "X1"}, {"54": "SHFE", "63": "X1"}])"));
+    EXPECT_TRUE(db.EnumContractByCode(L"Z1").isNull());
+    db.SetContractHardMap(JsonOf(LR"({"Y1": "Z1"})"));
+    EXPECT_EQ(db.EnumContractByCode(L"Z1"), JsonOf(LR"([{"54": "INE", "63": "Y1"}])"));
+    EXPECT_TRUE(db.EnumContractByCode(L"z1").isNull()) << "the caller's text meets the hard map as it is";
+    EXPECT_EQ(db.EnumContractsOnExchanges(L"Z1"), Json::Value());
+}
+
+TEST(ProductPrefixTest, PrefixIsWhatComesBeforeTheFirstDigitAfterTheFirstCharacter)
+{
+    const std::pair<const wchar_t*, const wchar_t*> prefixes[] = {
+        { L"rb2701", L"rb" }, { L"1a23", L"1a" }, { L"9", L"" }, { L"SR", L"" }, { L"", L"" }, { L"a1", L"a" },
+        { L"au2704-C-580", L"au" },
+    };
+    for (const auto& [code, prefix] : prefixes) EXPECT_EQ(ProductPrefix(code), prefix) << code;
+    const std::tuple<const wchar_t*, const wchar_t*, bool> pairs[] = {
+        { L"rb2701", L"RB2705", true }, { L"rb2701", L"ru2701", false }, { L"rb2701", L"r2701", false },
+        { L"SR", L"SR", false }, { L"a1", L"A9", true }, { L"a1", L"SR", false },
+    };
+    for (const auto& [a, b, same] : pairs) EXPECT_EQ(SameProductPrefix(a, b), same) << a << " " << b;
+}
+
+}  // namespace
+}  // namespace kindstest
