@@ -26,7 +26,8 @@ void ExecOrderEntityAccount::FreezeExecOrderVolume(Json::Value& position)
     const std::int64_t available = KindLeadingInt(position, L"137");
     const std::int64_t frozen = KindLeadingInt(position, L"145");
     const Json::Value key = GetPositionKey(position);
-    if (!key.isObject() || key.get(L"112", Json::Value()) != Json::Value(L"0")) return;
+    static const Json::Value longSide(L"0");
+    if (!key.isObject() || key[L"112"] != longSide) return;
     const std::int64_t pending = execOrders.PendingVolumeOf(key);
     position[L"137"] = std::to_wstring(available - pending);
     position[L"145"] = std::to_wstring(pending + frozen);

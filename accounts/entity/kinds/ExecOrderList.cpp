@@ -1,10 +1,30 @@
 #include "entity/kinds/ExecOrderList.h"
 
+#include <string_view>
+
 #include "entity/kinds/FuturesKeys.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UniversalServiceI.h"
 
 namespace Veko::Account {
+
+namespace {
+
+std::wstring_view ExecKeyCode(const Json::Value& key)
+{
+    const wchar_t *begin = nullptr, *end = nullptr;
+    if (!key.isObject() || !key[L"63"].getString(&begin, &end)) return {};
+    return { begin, std::size_t(end - begin) };
+}
+
+}  // namespace
+
+bool ExecOrderList::KeyOrder::operator()(const Json::Value& a, const Json::Value& b) const
+{
+    const std::wstring_view x = ExecKeyCode(a), y = ExecKeyCode(b);
+    if (x != y) return x < y;
+    return a < b;
+}
 
 void ExecOrderList::StoreExecOrders(const Json::Value& answer)
 {
@@ -76,13 +96,14 @@ std::int64_t ExecOrderList::PendingVolumeOf(const Json::Value& key)
     Matrix::CAutoLock guard(execOrderLock);
     const auto found = execOrderIndexByKey.find(key);
     if (found == execOrderIndexByKey.end() || !execOrders.isArray()) return 0;
+    static const Json::Value pending(L"1"), firstKind(L"1"), secondKind(L"2");
     std::int64_t sum = 0;
     for (const std::int32_t index : found->second) {
         if (index <= 0 || Json::ArrayIndex(index) >= execOrders.size()) continue;
         const Json::Value& e = execOrders[Json::ArrayIndex(index)];
-        if (!e.isObject() || e.get(L"156", Json::Value()) != Json::Value(L"1")) continue;
-        const Json::Value kind = e.get(L"261", Json::Value());
-        if (kind != Json::Value(L"1") && kind != Json::Value(L"2")) continue;
+        if (!e.isObject() || e[L"156"] != pending) continue;
+        const Json::Value& kind = e[L"261"];
+        if (kind != firstKind && kind != secondKind) continue;
         sum += KindLeadingInt(e, L"130");
     }
     return sum;

@@ -47,13 +47,19 @@ public:
     Json::Value GetExecOrders(const Json::Value& filter);
 
 private:
+    // Keys ordered by their contract code first: one text comparison tells most keys apart,
+    // where the JSON ordering compares them member by member.
+    struct KeyOrder {
+        bool operator()(const Json::Value& a, const Json::Value& b) const;
+    };
+
     void IndexElement(std::int32_t index, const Json::Value& element);
 
     KeyOf m_keyOf;
     Json::Value execOrders;
     Matrix::CCSLock execOrderLock;
     std::map<std::wstring, std::int32_t> execOrderIndexByNumber;
-    std::map<Json::Value, std::vector<std::int32_t>> execOrderIndexByKey;
+    std::map<Json::Value, std::vector<std::int32_t>, KeyOrder> execOrderIndexByKey;
 };
 
 }  // namespace Veko::Account

@@ -1,5 +1,7 @@
 #include "entity/kinds/FuturesEntityAccount.h"
 
+#include <algorithm>
+
 #include "common/AsciiUpper.h"
 #include "entity/billing/CommonFunc.h"
 #include "entity/kinds/FuturesKeys.h"
@@ -19,6 +21,29 @@ bool IsTodaySplitFilter(const Json::Value& filter)
 {
     if (!filter.isObject() || !filter.isMember(L"54")) return false;
     return filter[L"54"] == Json::Value(L"SHFE") || filter[L"54"] == Json::Value(L"INE");
+}
+
+// Whether the member is absent, no text, or a text equal to `upper` ignoring ASCII case: the
+// cases where the contract key might still name that exchange.
+bool SameTextIgnoringCase(const Json::Value& member, const Json::Value& upper)
+{
+    const wchar_t *a = nullptr, *aEnd = nullptr, *b = nullptr, *bEnd = nullptr;
+    if (!member.getString(&a, &aEnd) || !upper.getString(&b, &bEnd)) return true;
+    if (aEnd - a != bEnd - b) return false;
+    for (; a != aEnd; ++a, ++b) {
+        const wchar_t c = *a >= L'a' && *a <= L'z' ? wchar_t(*a - L'a' + L'A') : *a;
+        if (c != *b) return false;
+    }
+    return true;
+}
+
+// False only for a text code that cannot be a combination of a code of `legLength` characters:
+// not more than twice as long, or without "&".
+bool MayHoldLeg(const Json::Value& code, std::size_t legLength)
+{
+    const wchar_t *begin = nullptr, *end = nullptr;
+    if (!code.getString(&begin, &end)) return true;
+    return std::size_t(end - begin) > 2 * legLength && std::find(begin, end, L'&') != end;
 }
 
 // A sell that closes or a buy that opens: both change the long positions exercise orders freeze.
@@ -110,6 +135,9 @@ bool FuturesEntityAccount::IsCombinationLeg(const Json::Value& contract)
     Matrix::CAutoLock guard(accountLock);
     if (!positionCache.isArray()) return false;
     for (const Json::Value& position : positionCache) {
+        // Positions of other exchanges are passed over before their key is made.
+        if (position.isObject() && !SameTextIgnoringCase(position[L"54"], exchange)) continue;
+        if (position.isObject() && !MayHoldLeg(position[L"63"], s.size())) continue;
         const Json::Value q = common.MakeContractKey(position);
         if (!q.isObject() || q == c || q[L"54"] != exchange) continue;
         const std::wstring t = AsciiUpper(KindMemberText(q, L"63", L""));
@@ -138,7 +166,7 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
 {
     if (!push.isArray() || push.size() < 2) return false;
     Json::Value& header = push[0u];
-    const Json::Value record = push[1u];
+    const Json::Value& record = push[1u];
     TraceTradeText(FuturesTradePushCode, record);
     const std::wstring orderNo = KindMemberText(record, L"65", L"");
     const std::wstring tradeNo = KindMemberText(record, L"66", L"");
@@ -176,13 +204,7 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
         if (combination && !refreshMarked) MarkTaskDue(&BaseEntityAccount::BackgroundRefreshTask);
 
         SumOrderFills(orderEntry, order);
-        const std::wstring timeKey = KindMemberText(order, L"46", L"");
-        if (timeKey.empty()) {
-            StoreOrderRecord(orderEntry.index, order);
-        } else if (orderCache.isArray()) {
-            for (Json::ArrayIndex i = 1; i < orderCache.size(); ++i)
-                if (KindMemberText(orderCache[i], L"46", L"") == timeKey) orderCache[i] = order;
-        }
+        StoreFilledOrder(orderEntry, order);
     }
     OnPositionChanged(merged);
     MarkTaskDue(&BaseEntityAccount::QueryFundTask);
@@ -190,6 +212,31 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
     // second fill at another price must not be booked at the order's average.
     push[1u] = merged;
     return true;
+}
+
+void FuturesEntityAccount::StoreFilledOrder(const OrderEntry& entry, const Json::Value& order)
+{
+    const std::wstring timeKey = KindMemberText(order, L"46", L"");
+    if (!orderCache.isArray()) return;
+    const Json::Value key(timeKey);
+    const auto at = Json::ArrayIndex(entry.index);
+    // The book names the order's place in the cache; only when that record is another one's
+    // (or the order has no time key) is the cache searched.
+    if (entry.index >= 1 && at < orderCache.size() && !timeKey.empty()) {
+        const Json::Value& cached = orderCache[at];
+        if (cached.isObject() && cached[L"46"] == key) {
+            orderCache[at] = order;
+            return;
+        }
+    }
+    if (timeKey.empty()) {
+        StoreOrderRecord(entry.index, order);
+        return;
+    }
+    for (Json::ArrayIndex i = 1; i < orderCache.size(); ++i) {
+        const Json::Value& cached = orderCache[i];
+        if (cached.isObject() && cached[L"46"] == key) orderCache[i] = order;
+    }
 }
 
 Json::Value FuturesEntityAccount::GetPositionKey(const Json::Value& record) { return FuturesPositionKey(record); }

@@ -53,6 +53,10 @@ public:
                                     std::int64_t& todayCount, std::int64_t& totalCount) override;
 
 private:
+    // With accountLock held: the order's record after a fill, in its place in orderCache (the
+    // records with its time key "46" when its book place holds another record).
+    void StoreFilledOrder(const OrderEntry& entry, const Json::Value& order);
+
     FuturesProductTest productTest;
     FuturesProductTest::Lookups productLookups;
 };

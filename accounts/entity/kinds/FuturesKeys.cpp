@@ -1,6 +1,7 @@
 #include "entity/kinds/FuturesKeys.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/AsciiUpper.h"
 #include "entity/positions/PositionRecord.h"
@@ -42,7 +43,10 @@ std::int64_t KindLeadingInt(const Json::Value& record, const wchar_t* name)
 {
     constexpr std::int64_t limit = INT64_MAX / 10 - 9;
     std::int64_t value = 0;
-    for (const wchar_t c : KindMemberText(record, name, L"")) {
+    if (!record.isObject()) return 0;
+    const wchar_t *begin = nullptr, *end = nullptr;
+    if (!record[name].getString(&begin, &end)) return 0;
+    for (const wchar_t c : std::wstring_view(begin, std::size_t(end - begin))) {
         if (c < L'0' || c > L'9') break;
         if (value > limit) return INT64_MAX;
         value = value * 10 + (c - L'0');
