@@ -113,6 +113,13 @@ TEST_F(FuturesPushTest, ATradeOfAnUnknownOrderIsBookedWithItsOwnFieldsAndAsksFor
         EXPECT_FALSE(booked[booked.size() - 1].isMember(L"5"));
         EXPECT_EQ(push[1u][L"114"], Json::Value(L"3510"));
     }
+    // The same trade again is a repeat: nothing is booked and no refresh is asked for.
+    account->ClearDue();
+    Json::Value again = TradePush(L"X9", L"T9", L"2", L"3510");
+    again[1u][L"112"] = L"1";
+    again[1u][L"117"] = L"1";
+    EXPECT_TRUE(account->OnTradePush(again));
+    EXPECT_FALSE(account->Due(&BaseEntityAccount::BackgroundRefreshTask));
     EXPECT_EQ(account->Cached(Cache::Order), orders);
     EXPECT_EQ(account->Cached(Cache::Position).size(), 1u);
     EXPECT_EQ(Booked(), 3u);
