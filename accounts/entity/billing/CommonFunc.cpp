@@ -1,5 +1,7 @@
 #include "entity/billing/CommonFunc.h"
 
+#include <string_view>
+
 #include "common/AsciiUpper.h"
 #include "sdk/util/JsonConvert.h"
 
@@ -7,23 +9,38 @@ namespace Veko::Account {
 
 namespace {
 
-Json::Value ContractKey(const Json::Value& exchange, const Json::Value& contract)
+// A member's text (a string's own, else its JSON text), ASCII letters upper-cased.
+std::wstring ContractKeyText(const Json::Value& member)
 {
-    Json::Value key(Json::objectValue);
-    key[L"54"] = AsciiUpper(JsonValueText(exchange));
-    key[L"63"] = AsciiUpper(JsonValueText(contract));
-    return key;
+    return AsciiUpper(JsonValueText(member));
 }
 
 }  // namespace
 
+bool CommonFunc::MakeContractKeyTexts(const Json::Value& record, std::wstring& exchange, std::wstring& contract) const
+{
+    if (!record.isObject()) return false;
+    const auto member = [&](std::wstring_view name) { return record.find(name.data(), name.data() + name.size()); };
+    const Json::Value* exchangeMember = member(L"54");
+    const Json::Value* contractMember = exchangeMember ? member(L"63") : nullptr;
+    if (!contractMember) {
+        exchangeMember = member(L"ExchangeCode");
+        contractMember = exchangeMember ? member(L"ContractCode") : nullptr;
+        if (!contractMember) return false;
+    }
+    exchange = ContractKeyText(*exchangeMember);
+    contract = ContractKeyText(*contractMember);
+    return true;
+}
+
 Json::Value CommonFunc::MakeContractKey(const Json::Value& record) const
 {
-    if (!record.isObject()) return {};
-    if (record.isMember(L"63") && record.isMember(L"54")) return ContractKey(record[L"54"], record[L"63"]);
-    if (record.isMember(L"ExchangeCode") && record.isMember(L"ContractCode"))
-        return ContractKey(record[L"ExchangeCode"], record[L"ContractCode"]);
-    return {};
+    std::wstring exchange, contract;
+    if (!MakeContractKeyTexts(record, exchange, contract)) return {};
+    Json::Value key(Json::objectValue);
+    key[L"54"] = std::move(exchange);
+    key[L"63"] = std::move(contract);
+    return key;
 }
 
 Json::Value CommonFunc::OppositeDirection(const Json::Value& direction) const

@@ -4,6 +4,8 @@
 // Threads: any; the functions read only their arguments.
 #pragma once
 
+#include <string>
+
 #include "sdk/json/value.h"
 
 namespace Veko::Account {
@@ -16,6 +18,8 @@ public:
     // or else from "ExchangeCode" and "ContractCode"; null when the record has neither pair.
     // A member that is no string gives its JSON text.
     Json::Value MakeContractKey(const Json::Value& record) const;
+    // The two texts of that key without building it; false (texts untouched) when it is null.
+    bool MakeContractKeyTexts(const Json::Value& record, std::wstring& exchange, std::wstring& contract) const;
     // "1" for "0", "0" for "1", null for anything else (numbers included).
     Json::Value OppositeDirection(const Json::Value& direction) const;
 };

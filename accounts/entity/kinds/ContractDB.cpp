@@ -81,20 +81,47 @@ void ContractDB::SetContractHardMap(const Json::Value& value)
     std::swap(ContractHardMap, copy);
 }
 
+// What one rebuild asks once: the quote data service and each exchange's markets.
+struct ContractDB::Lookup {
+    Utility::Handle<Interface::BaseQuoteDataSvcI> quotes {
+        Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()
+    };
+    std::map<std::wstring, std::vector<int>, std::less<>> markets;
+
+    const std::vector<int>& MarketsOf(const std::wstring& exchange)
+    {
+        const auto known = markets.find(exchange);
+        if (known != markets.end()) return known->second;
+        return markets.emplace(exchange, ExchangeMgr::Instance().GetMarkets(exchange)).first->second;
+    }
+};
+
+Json::Value ContractDB::KeyOf(const std::wstring& exchange, const std::wstring& code)
+{
+    Json::Value key(Json::objectValue);
+    key[L"54"] = exchange;
+    key[L"63"] = code;
+    return key;
+}
+
 void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
 {
     if (!list.isArray()) return;
-    KeyToInstrument keys;
-    InstrumentToKey instruments;
+    CodeTable keys;
+    ReverseTable instruments;
     std::set<int> markets;
     const CommonFunc& common = EnsureCommonFunc();
+    Lookup lookup;
+    std::wstring exchange, code;
     for (Json::ArrayIndex i = 1; i < list.size(); ++i) {
-        const Json::Value key = common.MakeContractKey(list[i]);
-        if (key.isNull()) continue;
-        const STKPTR found = LookupWithEquivalents(key);
-        keys[ContractDbText(key, L"54")].emplace(key, found);
-        if (!IsMatchedSTKPTR(found)) continue;
-        instruments[found.MarketID].emplace(found, key);
+        if (!common.MakeContractKeyTexts(list[i], exchange, code)) continue;
+        const STKPTR found = LookupTextsWithEquivalents(exchange, code, &lookup);
+        auto onExchange = keys.find(exchange);
+        if (onExchange == keys.end()) onExchange = keys.emplace(exchange, CodesOnExchange()).first;
+        // The first element of a duplicated contract keeps its mapping.
+        const auto [entry, added] = onExchange->second.try_emplace(code, found);
+        if (!added || !IsMatchedSTKPTR(found)) continue;
+        instruments[found.MarketID].try_emplace(found, KeyTexts { &onExchange->first, &entry->first });
         markets.insert(found.MarketID);
     }
     {
@@ -151,13 +178,21 @@ std::map<Json::Value, Json::Value> ContractDB::GetContractMap()
 
 STKPTR ContractDB::LookupSTKPTR(const Json::Value& key)
 {
-    const std::wstring exchange = ContractDbText(key, L"54");
-    const std::wstring code = ContractDbText(key, L"63");
+    return LookupTexts(ContractDbText(key, L"54"), ContractDbText(key, L"63"), nullptr);
+}
+
+STKPTR ContractDB::LookupTexts(const std::wstring& exchange, const std::wstring& code, Lookup* lookup)
+{
     if (adapter) {
         STKPTR mapped = UnmatchedSTKPTR();
         if (adapter->MapContract(exchange, code, mapped)) return mapped;
     }
-    return FindInMarkets(code, ExchangeMgr::Instance().GetMarkets(exchange), ContractDbSearchOptions(exchange));
+    const Json::Value options = ContractDbSearchOptions(exchange);
+    if (!lookup) return FindInMarkets(code, ExchangeMgr::Instance().GetMarkets(exchange), options);
+    if (!lookup->quotes) return UnmatchedSTKPTR();
+    for (const int market : lookup->MarketsOf(exchange))
+        if (const auto found = lookup->quotes->FindStock(market, code, options)) return *found;
+    return UnmatchedSTKPTR();
 }
 
 STKPTR ContractDB::FindInMarkets(const std::wstring& code, const std::vector<int>& markets, const Json::Value& options)
@@ -189,10 +224,15 @@ std::set<std::wstring> ContractDB::GetEquivalentCodes(const std::wstring& code)
 
 STKPTR ContractDB::LookupWithEquivalents(const Json::Value& key)
 {
-    STKPTR found = LookupSTKPTR(key);
+    return LookupTextsWithEquivalents(ContractDbText(key, L"54"), ContractDbText(key, L"63"), nullptr);
+}
+
+STKPTR ContractDB::LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup* lookup)
+{
+    STKPTR found = LookupTexts(exchange, code, lookup);
     if (IsMatchedSTKPTR(found)) return found;
-    for (const std::wstring& code : GetEquivalentCodes(ContractDbText(key, L"63"))) {
-        found = LookupSTKPTR(ContractDbKeyWithCode(key, code));
+    for (const std::wstring& equivalent : GetEquivalentCodes(code)) {
+        found = LookupTexts(exchange, equivalent, lookup);
         if (IsMatchedSTKPTR(found)) return found;
     }
     return UnmatchedSTKPTR();
@@ -202,25 +242,26 @@ STKPTR ContractDB::FindSTKPTR(const Json::Value& key)
 {
     if (!key.isObject()) return UnmatchedSTKPTR();
     const std::wstring exchange = ContractDbText(key, L"54");
+    const std::wstring code = ContractDbText(key, L"63");
     {
         Matrix::CAutoLock guard(mappingLock);
         const auto onExchange = keyToInstrument.find(exchange);
         if (onExchange != keyToInstrument.end()) {
-            const auto entry = onExchange->second.find(key);
+            const auto entry = onExchange->second.find(code);
             if (entry != onExchange->second.end() && IsMatchedSTKPTR(entry->second)) return entry->second;
         }
     }
-    const std::wstring code = ContractDbText(key, L"63");
     for (const std::wstring& equivalent : GetEquivalentCodes(code)) {
-        const STKPTR found = LookupSTKPTR(ContractDbKeyWithCode(key, equivalent));
+        const STKPTR found = LookupTexts(exchange, equivalent, nullptr);
         if (IsMatchedSTKPTR(found)) return found;
     }
     if (code.find(L'-') == std::wstring::npos) return UnmatchedSTKPTR();
-    const STKPTR found = LookupSTKPTR(ContractDbKeyWithCode(key, ContractDbWithoutDashes(code)));
+    const STKPTR found = LookupTexts(exchange, ContractDbWithoutDashes(code), nullptr);
     if (!IsMatchedSTKPTR(found)) return UnmatchedSTKPTR();
     Matrix::CAutoLock guard(mappingLock);
-    keyToInstrument[exchange].emplace(key, found);
-    instrumentToKey[found.MarketID].emplace(found, key);
+    const auto onExchange = keyToInstrument.try_emplace(exchange).first;
+    const auto entry = onExchange->second.try_emplace(code, found).first;
+    instrumentToKey[found.MarketID].try_emplace(found, KeyTexts { &onExchange->first, &entry->first });
     return found;
 }
 
@@ -232,29 +273,25 @@ Json::Value ContractDB::FindContractByKey(const STKPTR& instrument, bool withInf
     Json::Value key;
     {
         Matrix::CAutoLock guard(mappingLock);
-        auto& ofMarket = instrumentToKey[instrument.MarketID];
-        const auto known = ofMarket.find(instrument);
-        if (known != ofMarket.end()) {
-            key = known->second;
-        } else {
-            for (const std::wstring& exchange : exchangesOfMarket) {
-                const auto onExchange = keyToInstrument.find(exchange);
-                if (onExchange == keyToInstrument.end()) continue;
-                for (auto& [candidate, mapped] : onExchange->second) {
-                    if (IsMatchedSTKPTR(mapped)) continue;
-                    const std::wstring code = ContractDbText(candidate, L"63");
-                    if (code.find(L'-') == std::wstring::npos || !SameProductPrefix(instrument.VKCode, code)) continue;
-                    const STKPTR found = LookupSTKPTR(ContractDbKeyWithCode(candidate, ContractDbWithoutDashes(code)));
-                    if (found.MarketID != instrument.MarketID || CompareStockCode(found.VKCode, instrument.VKCode) != 0)
-                        continue;
-                    key = candidate;
-                    ofMarket.emplace(instrument, candidate);
-                    mapped = instrument;
-                    break;
-                }
-                if (!key.isNull()) break;
+        const auto ofMarket = instrumentToKey.find(instrument.MarketID);
+        if (ofMarket != instrumentToKey.end()) {
+            const auto known = ofMarket->second.find(instrument);
+            if (known != ofMarket->second.end()) key = KeyOf(*known->second.exchange, *known->second.code);
+        }
+        for (auto exchange = exchangesOfMarket.begin(); key.isNull() && exchange != exchangesOfMarket.end(); ++exchange) {
+            const auto onExchange = keyToInstrument.find(*exchange);
+            if (onExchange == keyToInstrument.end()) continue;
+            for (auto& [code, mapped] : onExchange->second) {
+                if (IsMatchedSTKPTR(mapped)) continue;
+                if (code.find(L'-') == std::wstring::npos || !SameProductPrefix(instrument.VKCode, code)) continue;
+                const STKPTR found = LookupTexts(*exchange, ContractDbWithoutDashes(code), nullptr);
+                if (found.MarketID != instrument.MarketID || CompareStockCode(found.VKCode, instrument.VKCode) != 0)
+                    continue;
+                key = KeyOf(*exchange, code);
+                instrumentToKey[instrument.MarketID].try_emplace(instrument, KeyTexts { &onExchange->first, &code });
+                mapped = instrument;
+                break;
             }
-            if (ofMarket.empty()) instrumentToKey.erase(instrument.MarketID);
         }
     }
     if (!withInfo || key.isNull()) return key;
@@ -333,14 +370,24 @@ std::set<std::wstring> ContractDB::GetExchanges()
 
 ContractDB::KeyToInstrument ContractDB::GetKeyToInstrument()
 {
+    KeyToInstrument copy;
     Matrix::CAutoLock guard(mappingLock);
-    return keyToInstrument;
+    for (const auto& [exchange, codes] : keyToInstrument) {
+        InstrumentsByKey& byKey = copy[exchange];
+        for (const auto& [code, instrument] : codes) byKey.emplace(KeyOf(exchange, code), instrument);
+    }
+    return copy;
 }
 
 ContractDB::InstrumentToKey ContractDB::GetInstrumentToKey()
 {
+    InstrumentToKey copy;
     Matrix::CAutoLock guard(mappingLock);
-    return instrumentToKey;
+    for (const auto& [market, instruments] : instrumentToKey) {
+        auto& byInstrument = copy[market];
+        for (const auto& [instrument, texts] : instruments) byInstrument.emplace(instrument, KeyOf(*texts.exchange, *texts.code));
+    }
+    return copy;
 }
 
 std::set<int> ContractDB::GetMarketIDs()

@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sdk/core/Handle.h"
@@ -109,6 +110,23 @@ public:
 private:
     RateTable& TableOf(Rates table) { return table == Rates::Commission ? commissionRates : marginRates; }
 
+    // keyToInstrument keeps a contract key as its two texts, within one exchange ordered as the
+    // keys are; instrumentToKey points at those texts (map nodes never move) and is hashed, as
+    // only look-ups read it. A rebuild so compares and copies texts, never JSON objects.
+    struct KeyTexts {
+        const std::wstring* exchange { nullptr };
+        const std::wstring* code { nullptr };
+    };
+    using CodesOnExchange = std::map<std::wstring, STKPTR, std::less<>>;
+    using CodeTable = std::map<std::wstring, CodesOnExchange, std::less<>>;
+    using ReverseTable =
+        std::unordered_map<int, std::unordered_map<STKPTR, KeyTexts, StockKeyHash, StockKeyEqual>>;
+    struct Lookup;
+
+    static Json::Value KeyOf(const std::wstring& exchange, const std::wstring& code);
+    STKPTR LookupTexts(const std::wstring& exchange, const std::wstring& code, Lookup* lookup);
+    STKPTR LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup* lookup);
+
     std::set<std::wstring> exchanges;
     std::map<Json::Value, Json::Value> contractInfo;
     RateTable commissionRates;
@@ -116,8 +134,8 @@ private:
     std::wstring commissionTradeDate;
     Matrix::CCSLock infoLock;
     Utility::Handle<BusinessAdapter> adapter;
-    KeyToInstrument keyToInstrument;
-    InstrumentToKey instrumentToKey;
+    CodeTable keyToInstrument;
+    ReverseTable instrumentToKey;
     std::set<int> marketIDs;
     Json::Value ContractHardMap;
     Matrix::CCSLock mappingLock;

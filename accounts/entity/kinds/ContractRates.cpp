@@ -15,17 +15,17 @@ namespace {
 // A file beyond this is no commission table of one account; it is not read.
 constexpr std::uint64_t MaxCommissionFileBytes = 32u * 1024u * 1024u;
 
-bool IsArrayOrNull(const Json::Value& value) { return value.isArray() || value.isNull(); }
+bool IsCommissionListOrNull(const Json::Value& value) { return value.isArray() || value.isNull(); }
 
 // The file's table; false, with nothing filled, for a member of the wrong type anywhere.
 bool ReadCommissionTable(const Json::Value& commissions, ContractDB::RateTable& table)
 {
-    if (!IsArrayOrNull(commissions)) return false;
+    if (!IsCommissionListOrNull(commissions)) return false;
     ContractDB::RateTable read;
     for (const Json::Value& market : commissions) {
         if (!market.isObject() || !market[L"Market"].isString()) return false;
         const Json::Value& contracts = market[L"ContractCommissions"];
-        if (!IsArrayOrNull(contracts)) return false;
+        if (!IsCommissionListOrNull(contracts)) return false;
         std::map<Json::Value, Json::Value> rates;
         for (const Json::Value& entry : contracts) {
             if (!entry.isObject() || !entry[L"Contract"].isObject() || !entry[L"Commission"].isObject()) return false;

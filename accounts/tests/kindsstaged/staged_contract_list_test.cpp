@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <thread>
 
 #include "QuoteSimulator.h"
@@ -19,6 +21,8 @@
 #include "manager/ExchangeMgr.h"
 #include "platform/module.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/MsgHandler.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
 #include "sdk/util/JsonConvert.h"
@@ -50,7 +54,33 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::seconds lim
 class WatchedAccount : public ContractListEntityAccount {
 public:
     ~WatchedAccount() override { *gone = true; }
+    void Recycle(std::uint32_t msgId, void* data) override
+    {
+        if (msgId == EAccountContractDBRebuiltMsg && data) ++recycled;
+        ContractListEntityAccount::Recycle(msgId, data);
+    }
     std::shared_ptr<std::atomic<bool>> gone { std::make_shared<std::atomic<bool>>(false) };
+    std::atomic<int> recycled { 0 };
+};
+
+// The ids that 50001 carried, as a receiver of the high-performance centre sees them.
+class RebuiltWatch : public Veko::Kernel::MsgHandler {
+public:
+    void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&) override
+    {
+        if (msgId != ContractListEntityAccount::EAccountContractDBRebuiltMsg || !data) return;
+        std::lock_guard guard(m_lock);
+        m_ids.push_back(*static_cast<const Json::Value*>(data));
+    }
+    std::vector<Json::Value> Ids()
+    {
+        std::lock_guard guard(m_lock);
+        return m_ids;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Json::Value> m_ids;
 };
 
 class StagedContractListTest : public ::testing::Test {
@@ -129,8 +159,21 @@ TEST_F(StagedContractListTest, EveryContractOfTheTradeSimulatorMapsToItsInstrume
     account->Connect(login, Json::Value(TradeAddress()));
     ASSERT_TRUE(Eventually([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }))
         << JsonToFastText(account->GetStatus());
+    Handle<RebuiltWatch> watch(new RebuiltWatch);
+    watch->AddHPMsg(ContractListEntityAccount::EAccountContractDBRebuiltMsg);
     account->Request(Json::Value(6018), JsonOf(L"[{}]"), Json::Value());
     ASSERT_TRUE(HasContracts());
+    ASSERT_TRUE(Eventually([&] { return watch->Ids().size() == 1u && account->recycled == 1; }));
+    // A log-out drops every registration; the next log-in makes the account's own again.
+    account->Logout(Json::Value());
+    ASSERT_TRUE(account->Open());
+    account->Connect(login, Json::Value(TradeAddress()));
+    ASSERT_TRUE(Eventually([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }));
+    PostHPMsg(ContractListEntityAccount::MsgRebuildContractDB, nullptr, nullptr, {});
+    ASSERT_TRUE(Eventually([&] { return watch->Ids().size() == 2u && account->recycled == 2; }))
+        << watch->Ids().size() << " " << account->recycled;
+    for (const Json::Value& id : watch->Ids()) EXPECT_EQ(id, account->GetAccountID());
+    watch->RemoveAllMsgs();
 
     const auto keys = account->GetContractDB().GetKeyToInstrument();
     std::size_t contracts = 0;

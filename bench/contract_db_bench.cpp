@@ -1,0 +1,184 @@
+// The contract database of the contract-list accounts. Targets: RebuildMappings of 5,000
+// contracts over a 5,000-instrument generated universe within 1.5 times the bare loop of the
+// same 5,000 FindStock calls ("findstock"); a FindSTKPTR hit within 2 times one look-up of
+// the same key in a std::map<Json::Value, STKPTR> ("map"), under 2 us; and readers never held
+// longer than the swap while rebuilds run ("readers" reports the longest FindSTKPTR seen as
+// max_us next to the swap's own time, swap_us).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "../quotecom/tests/support/base_data_service.h"
+#include "component/ComponentFakes.h"
+#include "common/AsciiUpper.h"
+#include "entity/kinds/ContractDB.h"
+#include "manager/ExchangeMgr.h"
+#include "market/universe.h"
+#include "platform/codec.h"
+#include "sdk/component/ServiceGetter.h"
+
+namespace {
+
+using Veko::STKPTR;
+using Veko::Account::ContractDB;
+using Veko::Utility::Handle;
+using Clock = std::chrono::steady_clock;
+
+constexpr int Instruments = 5000;
+
+// The quote data's look-up: a locked ordered map, as the data service keeps its markets.
+class MapQuotes : public quotetest::NullBaseQuoteDataSvc {
+public:
+    void Add(const STKPTR& instrument) { m_instruments.insert(instrument); }
+    std::shared_ptr<STKPTR> FindStock(std::int32_t market, const std::wstring& code, const Json::Value&) override
+    {
+        std::lock_guard guard(m_lock);
+        const auto found = m_instruments.find(STKPTR(market, code));
+        return found == m_instruments.end() ? nullptr : std::make_shared<STKPTR>(*found);
+    }
+
+private:
+    std::mutex m_lock;
+    std::set<STKPTR> m_instruments;
+};
+
+struct Contract {
+    int market;
+    std::wstring code;
+    Json::Value key;
+};
+
+struct DbStage {
+    DbStage()
+    {
+        container->running = true;
+        container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
+        registry->RegisterAPI(quotes);
+        const sim::market::Universe universe = sim::market::GeneratedUniverse(Instruments, 3);
+        Json::Value exchanges(Json::objectValue);
+        std::map<int, std::wstring> exchangeOf;
+        for (const auto& market : universe.markets) {
+            const std::wstring code = platform::Utf8ToWide(market.code);
+            exchanges[code].append(market.id);
+            exchangeOf[market.id] = code;
+        }
+        container->SetStoredJPath(Veko::Account::ExchangeMgr::ExchangeMapPath, exchanges);
+        Veko::Account::ExchangeMgr::Instance().Load();
+        list.append(Json::Value(Json::objectValue));
+        for (const auto& contract : universe.Contracts()) {
+            const std::wstring code = platform::Utf8ToWide(contract.code);
+            quotes->Add(STKPTR(contract.market, code, contract.market, int(contracts.size())));
+            Json::Value record(Json::objectValue);
+            record[L"54"] = exchangeOf[contract.market];
+            record[L"63"] = code;
+            record[L"244"] = L"10";
+            list.append(record);
+            Json::Value key(Json::objectValue);
+            key[L"54"] = exchangeOf[contract.market];
+            key[L"63"] = Veko::Account::AsciiUpper(code);
+            contracts.push_back({ contract.market, code, key });
+        }
+        db.RebuildMappings(list, false);
+    }
+
+    Handle<componenttest::FakeContainer> container { new componenttest::FakeContainer };
+    Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
+    componenttest::ContainerGlobalScope scope { container.get() };
+    Handle<MapQuotes> quotes { new MapQuotes };
+    Json::Value list { Json::arrayValue };
+    std::vector<Contract> contracts;
+    ContractDB db;
+};
+
+DbStage& Stage()
+{
+    static DbStage* const stage = new DbStage;
+    return *stage;
+}
+
+void BM_FindStockLoop(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    for (auto _ : state) {
+        int found = 0;
+        for (const Contract& c : stage.contracts) found += quotes->FindStock(c.market, c.code, Json::Value()) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindStockLoop)->Name("findstock")->Unit(benchmark::kMillisecond);
+
+void BM_RebuildMappings(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    for (auto _ : state) stage.db.RebuildMappings(stage.list, true);
+    state.counters["matched"] = double(stage.db.GetMarketIDs().size());
+}
+BENCHMARK(BM_RebuildMappings)->Name("rebuild")->Unit(benchmark::kMillisecond);
+
+void BM_MapLookup(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    std::map<Json::Value, STKPTR> map;
+    for (const Contract& c : stage.contracts) map.emplace(c.key, STKPTR(c.market, c.code));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto found = map.find(stage.contracts[i].key);
+        benchmark::DoNotOptimize(found->second.MarketID);
+        i = (i + 1) % stage.contracts.size();
+    }
+}
+BENCHMARK(BM_MapLookup)->Name("map")->Unit(benchmark::kNanosecond);
+
+void BM_FindSTKPTR(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const STKPTR found = stage.db.FindSTKPTR(stage.contracts[i].key);
+        benchmark::DoNotOptimize(found.MarketID);
+        i = (i + 1) % stage.contracts.size();
+    }
+}
+BENCHMARK(BM_FindSTKPTR)->Name("findstkptr")->Unit(benchmark::kNanosecond);
+
+// FindSTKPTR while another thread rebuilds without a pause; the longest call against the time
+// one swap takes (three tables of 5,000 contracts exchanged under the lock).
+void BM_ReadersDuringRebuild(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    std::atomic<bool> stop { false };
+    std::thread rebuilder([&] {
+        while (!stop) stage.db.RebuildMappings(stage.list, true);
+    });
+    double longest = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const STKPTR found = stage.db.FindSTKPTR(stage.contracts[i].key);
+        longest = std::max(longest, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        benchmark::DoNotOptimize(found.MarketID);
+        i = (i + 1) % stage.contracts.size();
+    }
+    stop = true;
+    rebuilder.join();
+    // A swap alone: the same exchange of tables the rebuild makes under its lock.
+    ContractDB::KeyToInstrument a = stage.db.GetKeyToInstrument(), b = a;
+    ContractDB::InstrumentToKey c = stage.db.GetInstrumentToKey(), d = c;
+    std::set<int> e = stage.db.GetMarketIDs(), f = e;
+    const auto start = Clock::now();
+    a.swap(b);
+    c.swap(d);
+    e.swap(f);
+    state.counters["swap_us"] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    state.counters["max_us"] = longest;
+}
+BENCHMARK(BM_ReadersDuringRebuild)->Name("readers")->Unit(benchmark::kNanosecond)->Iterations(200000);
+
+}  // namespace
