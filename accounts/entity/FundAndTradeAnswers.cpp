@@ -1,6 +1,7 @@
 // The answer hooks of a broker account's fund (6012, whose floating profit the account reckons
 // itself from its positions and the latest quotes), trade accounts (6040), trade details (6013)
 // and new trade details (6016), and the results other components hand it.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,6 +31,23 @@ std::wstring KindOf(const Json::Value& record)
 {
     const std::wstring kind = FieldText(record, L"7013");
     return kind.empty() ? L"0" : kind;
+}
+
+// Whether a new-trade answer's cursor lies past the one kept: cursors of digits compare as
+// numbers, so an answer that comes late or twice never moves the polling back; a cursor of
+// other characters cannot be ordered and is taken.
+bool TradeCursorMovesOn(const std::wstring& candidate, const std::wstring& current)
+{
+    const auto digits = [](const std::wstring& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    };
+    if (!digits(candidate) || !digits(current)) return true;
+    const auto significant = [](const std::wstring& text) {
+        const std::size_t first = text.find_first_not_of(L'0');
+        return first == std::wstring::npos ? std::wstring() : text.substr(first);
+    };
+    const std::wstring a = significant(candidate), b = significant(current);
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
 }
 
 int FunctionNumber(const Json::Value& function)
@@ -131,7 +149,7 @@ void BaseEntityAccount::OnNewTradeAnswer(Json::Value& answer)
     if (!answer.isArray() || answer.size() < 2) return;
     Matrix::CAutoLock guard(accountLock);
     const std::wstring cursor = FieldText(answer[answer.size() - 1], L"7011");
-    if (!cursor.empty()) queryCursor = cursor;
+    if (!cursor.empty() && TradeCursorMovesOn(cursor, queryCursor)) queryCursor = cursor;
     EmulateNewTradePushes(answer);
     for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
         const std::wstring kind = KindOf(answer[i]);

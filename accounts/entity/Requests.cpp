@@ -278,7 +278,11 @@ void BaseEntityAccount::MarkOrderForRecheck(const std::wstring& orderNo)
     if (orderNo.empty()) return;
     Matrix::CAutoLock guard(accountLock);
     OrderEntry entry {};
-    if (FindOrderEntry(orderNo, entry) && entry.index > 0) recheckSet.insert(entry.index);
+    if (!FindOrderEntry(orderNo, entry) || entry.index <= 0) return;
+    recheckSet.insert(entry.index);
+    // A cancelled order that traded nothing more would otherwise wait for a new trade's answer
+    // (which runs the check at once) for ever.
+    MarkTaskDue(&BaseEntityAccount::CheckExistingOrders);
 }
 
 }  // namespace Veko::Account

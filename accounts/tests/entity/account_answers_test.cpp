@@ -136,6 +136,11 @@ public:
         Veko::Matrix::CAutoLock guard(accountLock);
         return autoCheckTimerId;
     }
+    std::wstring Cursor()
+    {
+        Veko::Matrix::CAutoLock guard(accountLock);
+        return queryCursor;
+    }
     void SetCursor(const std::wstring& cursor)
     {
         Veko::Matrix::CAutoLock guard(accountLock);
@@ -622,6 +627,36 @@ TEST_F(AccountAnswersTest, QuotesOfAWatchedOrderTriggerTheTradeDetailCheck)
     account->EmuPushOnTestAcount = true;
     account->OnQuoteData(unknown);
     EXPECT_FALSE(account->TradeDetailCheckDue());
+}
+
+TEST_F(AccountAnswersTest, NewTradeAnswersMoveTheCursorOnlyForwardAndBookATradeOnce)
+{
+    const auto newTrades = [&](int number, const wchar_t* cursor) {
+        Json::Value trade = TodayOpen(number, L"0", 1, 3500);
+        if (cursor) trade[L"7011"] = cursor;
+        account->STEPRequestCallBack(Answer(6016, { trade }));
+        // Its trades come back as pushes, as the centre would hand them over.
+        for (const auto& post : stage.centre->Sequence())
+            if (post.msgId == EAccountRawPushMsg || post.msgId == EAccountRawPushMsg2)
+                account->OnVekoNotify(post.msgId, post.payload, Json::Value());
+    };
+    newTrades(1, L"0000000005");
+    EXPECT_EQ(account->Cursor(), L"0000000005");
+    // Late, twice, and without a cursor: the cursor stays and the trades count once.
+    newTrades(1, L"0000000003");
+    EXPECT_EQ(account->Cursor(), L"0000000005");
+    newTrades(1, L"0000000005");
+    newTrades(1, nullptr);
+    EXPECT_EQ(account->Cursor(), L"0000000005");
+    newTrades(2, L"0000000012");
+    EXPECT_EQ(account->Cursor(), L"0000000012");
+    const Json::Value trades = account->Cached(TableKindAccount::Cache::TradeDetail);
+    EXPECT_EQ(trades.size(), 3u) << testing::PrintToString(trades);
+    // The next poll asks from where the answers left it.
+    account->sent.clear();
+    account->CheckNewTradeDetails();
+    ASSERT_EQ(account->sent.size(), 1u);
+    EXPECT_EQ(account->sent[0].request[1u][L"7011"], Json::Value(L"0000000012"));
 }
 
 }  // namespace accountanswers_test

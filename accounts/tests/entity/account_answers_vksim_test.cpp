@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         stage.Add(quotes);
-        VksimAccountFixture::SetUp();
+        accounttest::VksimAccountFixture::SetUp();
     }
     // Sends the query and waits for its answer to be broadcast.
     void Query(int function)

@@ -16,7 +16,10 @@
 
 namespace accounttest {
 
-class VksimAccountFixture : public ::testing::Test {
+// Account: the kind logged in, OnlineAccount (requests recorded, not sent) unless a test needs
+// the real request road.
+template <class Account>
+class VksimAccountFixtureOf : public ::testing::Test {
 protected:
     static constexpr long long Morning = 1799143200000;  // 2027-01-05 10:00 in exchange milliseconds
 
@@ -84,7 +87,9 @@ protected:
     long long now { Morning };
     Json::ArrayIndex sent { 0 };
     simtest::SpawnedVksim sim { { "trade", "--clock", "manual", "--account", "ana:pw-a" } };
-    Veko::Utility::Handle<OnlineAccount> account { new OnlineAccount };
+    Veko::Utility::Handle<Account> account { new Account };
 };
+
+using VksimAccountFixture = VksimAccountFixtureOf<OnlineAccount>;
 
 }  // namespace accounttest
