@@ -159,3 +159,18 @@ TEST(FuturesKeysTest, StockOptionsAssumeAServerWithoutPushesUnlessTold)
 }
 
 }  // namespace futureskeys_test
+
+namespace futureskeys_test {
+
+TEST(FuturesKeysTest, EachKindReadsItsOwnHardMap)
+{
+    accounttest::ManagerStage stage;
+    stage.container->SetStoredJPath(FuturesEntityAccount::ContractHardMapPath, Json(LR"({"rb9999": "RBTD"})"));
+    stage.container->SetStoredJPath(StockOptionsEntityAccount::ContractHardMapPath, Json(LR"({"10005000": "50ETF"})"));
+    Handle<FuturesProbe> futures(new FuturesProbe);
+    Handle<StockOptionsProbe> options(new StockOptionsProbe);
+    EXPECT_EQ(futures->GetContractDB().GetContractHardMap(), Json(LR"({"rb9999": "RBTD"})"));
+    EXPECT_EQ(options->GetContractDB().GetContractHardMap(), Json(LR"({"10005000": "50ETF"})"));
+}
+
+}  // namespace futureskeys_test
