@@ -1,6 +1,7 @@
 #include "entity/kinds/FuturesEntityAccount.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/AsciiUpper.h"
 #include "entity/billing/CommonFunc.h"
@@ -135,9 +136,10 @@ bool FuturesEntityAccount::IsCombinationLeg(const Json::Value& contract)
     Matrix::CAutoLock guard(accountLock);
     if (!positionCache.isArray()) return false;
     for (const Json::Value& position : positionCache) {
-        // Positions of other exchanges are passed over before their key is made.
-        if (position.isObject() && !SameTextIgnoringCase(position[L"54"], exchange)) continue;
+        // Positions too short to hold the leg, or of other exchanges, are passed over before
+        // their key is made.
         if (position.isObject() && !MayHoldLeg(position[L"63"], s.size())) continue;
+        if (position.isObject() && !SameTextIgnoringCase(position[L"54"], exchange)) continue;
         const Json::Value q = common.MakeContractKey(position);
         if (!q.isObject() || q == c || q[L"54"] != exchange) continue;
         const std::wstring t = AsciiUpper(KindMemberText(q, L"63", L""));
@@ -204,7 +206,7 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
         if (combination && !refreshMarked) MarkTaskDue(&BaseEntityAccount::BackgroundRefreshTask);
 
         SumOrderFills(orderEntry, order);
-        StoreFilledOrder(orderEntry, order);
+        StoreFilledOrder(orderEntry, std::move(order));
     }
     OnPositionChanged(merged);
     MarkTaskDue(&BaseEntityAccount::QueryFundTask);
@@ -214,7 +216,7 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
     return true;
 }
 
-void FuturesEntityAccount::StoreFilledOrder(const OrderEntry& entry, const Json::Value& order)
+void FuturesEntityAccount::StoreFilledOrder(const OrderEntry& entry, Json::Value order)
 {
     const std::wstring timeKey = KindMemberText(order, L"46", L"");
     if (!orderCache.isArray()) return;
@@ -225,7 +227,7 @@ void FuturesEntityAccount::StoreFilledOrder(const OrderEntry& entry, const Json:
     if (entry.index >= 1 && at < orderCache.size() && !timeKey.empty()) {
         const Json::Value& cached = orderCache[at];
         if (cached.isObject() && cached[L"46"] == key) {
-            orderCache[at] = order;
+            orderCache[at] = std::move(order);
             return;
         }
     }

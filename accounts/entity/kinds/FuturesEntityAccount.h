@@ -55,7 +55,7 @@ public:
 private:
     // With accountLock held: the order's record after a fill, in its place in orderCache (the
     // records with its time key "46" when its book place holds another record).
-    void StoreFilledOrder(const OrderEntry& entry, const Json::Value& order);
+    void StoreFilledOrder(const OrderEntry& entry, Json::Value order);
 
     FuturesProductTest productTest;
     FuturesProductTest::Lookups productLookups;
