@@ -454,6 +454,7 @@ public:
     void RebuildOrderBuffer();
     void RebuildTradeBuffer();
     void UpdateAveragePrices(Json::Value* answer);
+    // The order's fills among the trades of its own exchange and contract.
     void SumOrderFills(OrderEntry& entry, Json::Value& record);
     // The business-log lines (LogServiceI::Reserved9 with the trade engine's active account):
     // an order record's, a trade record's and a position record's (code 3032). Nothing when the

@@ -111,7 +111,10 @@ void BaseEntityAccount::UpdateAveragePrices(Json::Value* answer)
 
 void BaseEntityAccount::SumOrderFills(OrderEntry& entry, Json::Value& record)
 {
-    Veko::Account::SumOrderFills(tradeDetailCache, entry, record);
+    // An order's trades are those of its contract: the index names them.
+    tradeDetailIndex.Sync(tradeDetailCache);
+    Veko::Account::SumOrderFills(tradeDetailCache, tradeDetailIndex.Find(FieldText(record, L"54"), FieldText(record, L"63")),
+                                 entry, record);
 }
 
 void BaseEntityAccount::LogOrderRecord(std::int32_t code, const Json::Value& record)

@@ -149,24 +149,32 @@ void UpdateAveragePrices(Json::Value& orderCache, const Json::Value& tradeDetail
     }
 }
 
-void SumOrderFills(const Json::Value& tradeDetailCache, OrderEntry& entry, Json::Value& record)
+namespace {
+
+// The fills of the order among the trades `each` visits (each trade record once).
+template <class EachTrade>
+void SumFillsOver(EachTrade each, OrderEntry& entry, Json::Value& record)
 {
     const std::wstring orderNo = FieldText(record, L"65");
     const std::wstring contract = FieldText(record, L"63");
+    const Json::Value orderNoValue(orderNo), contractValue(contract);
     const char direction = FieldChar(record, L"112");
     entry.tradedVolume = 0;
     entry.avgPrice = 0;
     double amount = 0;
-    if (tradeDetailCache.isArray()) {
-        for (Json::ArrayIndex i = 1; i < tradeDetailCache.size(); ++i) {
-            const Json::Value& trade = tradeDetailCache[i];
-            if (FieldText(trade, L"65") != orderNo) continue;
-            const std::int32_t volume = FieldInt(trade, L"113");
-            if (volume <= 0) continue;
-            if (FieldChar(trade, L"112") == direction) entry.tradedVolume += volume;
-            if (FieldText(trade, L"63") == contract) amount += Product(volume, FieldReal(trade, L"114"));
-        }
-    }
+    // A member that is no text reads as empty; texts compare without a copy.
+    const auto sameText = [](const Json::Value& trade, const wchar_t* name, const Json::Value& text, bool empty) {
+        if (!trade.isObject()) return empty;
+        const Json::Value& member = trade[name];
+        return member.isString() ? member == text : empty;
+    };
+    each([&](const Json::Value& trade) {
+        if (!sameText(trade, L"65", orderNoValue, orderNo.empty())) return;
+        const std::int32_t volume = FieldInt(trade, L"113");
+        if (volume <= 0) return;
+        if (FieldChar(trade, L"112") == direction) entry.tradedVolume += volume;
+        if (sameText(trade, L"63", contractValue, contract.empty())) amount += Product(volume, FieldReal(trade, L"114"));
+    });
     if (entry.tradedVolume <= 0 || !record.isObject()) return;
     if (std::fabs(amount) < PriceEpsilon) {
         record[L"114"] = L"-";
@@ -181,6 +189,30 @@ void SumOrderFills(const Json::Value& tradeDetailCache, OrderEntry& entry, Json:
         record[L"156"] = L"3";
     else if (entry.tradedVolume < volume && (status == L"0" || status == L"1" || status == L"x"))
         record[L"156"] = L"2";
+}
+
+}  // namespace
+
+void SumOrderFills(const Json::Value& tradeDetailCache, OrderEntry& entry, Json::Value& record)
+{
+    SumFillsOver(
+        [&](const auto& visit) {
+            if (!tradeDetailCache.isArray()) return;
+            for (Json::ArrayIndex i = 1; i < tradeDetailCache.size(); ++i) visit(tradeDetailCache[i]);
+        },
+        entry, record);
+}
+
+void SumOrderFills(const Json::Value& tradeDetailCache, const std::vector<Json::ArrayIndex>& rows, OrderEntry& entry,
+                   Json::Value& record)
+{
+    SumFillsOver(
+        [&](const auto& visit) {
+            if (!tradeDetailCache.isArray()) return;
+            for (const Json::ArrayIndex i : rows)
+                if (i >= 1 && i < tradeDetailCache.size()) visit(tradeDetailCache[i]);
+        },
+        entry, record);
 }
 
 }  // namespace Veko::Account

@@ -3,6 +3,8 @@
 // Threads: none of its own; the caller holds the account's accountLock over both caches.
 #pragma once
 
+#include <vector>
+
 #include "entity/books/BookRecords.h"
 #include "sdk/json/value.h"
 
@@ -17,5 +19,9 @@ void UpdateAveragePrices(Json::Value& orderCache, const Json::Value& tradeDetail
 // One order's traded volume, average price and status from the trade details: the entry's
 // tradedVolume and avgPrice, the record's "113", "114" and "156".
 void SumOrderFills(const Json::Value& tradeDetailCache, OrderEntry& entry, Json::Value& record);
+// The same over the records of `tradeDetailCache` at `rows` only (the order's own contract's,
+// from the trade-detail index), so that a push reads a few trades rather than the whole day's.
+void SumOrderFills(const Json::Value& tradeDetailCache, const std::vector<Json::ArrayIndex>& rows, OrderEntry& entry,
+                   Json::Value& record);
 
 }  // namespace Veko::Account

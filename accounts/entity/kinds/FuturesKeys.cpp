@@ -1,0 +1,139 @@
+#include "entity/kinds/FuturesKeys.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/AsciiUpper.h"
+#include "entity/positions/PositionRecord.h"
+
+namespace Veko::Account {
+
+namespace {
+
+Json::Value KindMemberOrNull(const Json::Value& record, const wchar_t* name)
+{
+    return record.isObject() && record.isMember(name) ? record[name] : Json::Value();
+}
+
+bool IsTodaySplitExchange(const Json::Value& exchange)
+{
+    return exchange == Json::Value(L"SHFE") || exchange == Json::Value(L"INE");
+}
+
+bool IsSpeculationFlagExchange(const Json::Value& exchange)
+{
+    return exchange == Json::Value(L"DCE") || exchange == Json::Value(L"CZCE") || exchange == Json::Value(L"CFFEX");
+}
+
+std::wstring SpeculationFlagOf(const Json::Value& record)
+{
+    const std::wstring flag = KindMemberText(record, L"119", L"1");
+    return flag.empty() ? L"1" : flag;
+}
+
+}  // namespace
+
+std::wstring KindMemberText(const Json::Value& record, const wchar_t* name, const wchar_t* fallback)
+{
+    if (record.isObject() && record.isMember(name) && record[name].isString()) return record[name].asString();
+    return fallback;
+}
+
+std::int64_t KindLeadingInt(const Json::Value& record, const wchar_t* name)
+{
+    constexpr std::int64_t limit = INT64_MAX / 10 - 9;
+    std::int64_t value = 0;
+    if (!record.isObject()) return 0;
+    const wchar_t *begin = nullptr, *end = nullptr;
+    if (!record[name].getString(&begin, &end)) return 0;
+    for (const wchar_t c : std::wstring_view(begin, std::size_t(end - begin))) {
+        if (c < L'0' || c > L'9') break;
+        if (value > limit) return INT64_MAX;
+        value = value * 10 + (c - L'0');
+    }
+    return value;
+}
+
+Json::Value FuturesPositionKey(const Json::Value& record)
+{
+    if (!record.isObject()) return {};
+    Json::Value key = MakePositionKey(record);
+    const Json::Value exchange = key[L"54"];
+    if (IsTodaySplitExchange(exchange)) {
+        if (record.isMember(L"117")) {
+            const Json::Value& openClose = record[L"117"];
+            if (openClose == Json::Value(L"0") || openClose == Json::Value(L"2"))
+                key[L"742"] = L"2";
+            else if (openClose == Json::Value(L"1"))
+                key[L"742"] = L"1";
+        } else {
+            key[L"742"] = KindMemberOrNull(record, L"742");
+        }
+        key[L"119"] = SpeculationFlagOf(record);
+    } else if (IsSpeculationFlagExchange(exchange)) {
+        key[L"119"] = SpeculationFlagOf(record);
+    }
+    return key;
+}
+
+bool FuturesPositionKeysMatch(const Json::Value& a, const Json::Value& b)
+{
+    if (!PositionKeysMatch(a, b)) return false;
+    const Json::Value& exchange = a[L"54"];
+    const bool sameFlag = KindMemberOrNull(a, L"119") == KindMemberOrNull(b, L"119");
+    if (IsTodaySplitExchange(exchange)) return sameFlag && KindMemberOrNull(a, L"742") == KindMemberOrNull(b, L"742");
+    if (IsSpeculationFlagExchange(exchange)) return sameFlag;
+    return false;
+}
+
+Json::Value FuturesExecOrderKeySource(const Json::Value& record)
+{
+    if (!record.isObject()) return {};
+    Json::Value source(Json::objectValue);
+    source[L"54"] = KindMemberText(record, L"54", L"");
+    source[L"63"] = KindMemberOrNull(record, L"63");
+    source[L"112"] = L"1";
+    source[L"119"] = KindMemberText(record, L"119", L"1");
+    source[L"117"] = KindMemberText(record, L"117", L"1");
+    return source;
+}
+
+Json::Value StockOptionsPositionKey(const Json::Value& record)
+{
+    if (!record.isObject()) return {};
+    Json::Value key = MakePositionKey(record);
+    key[L"125"] = KindMemberOrNull(record, L"125");
+    return key;
+}
+
+bool StockOptionsPositionKeysMatch(const Json::Value& a, const Json::Value& b)
+{
+    return PositionKeysMatch(a, b) && KindMemberOrNull(a, L"125") == KindMemberOrNull(b, L"125");
+}
+
+Json::Value StockOptionsExecOrderKeySource(const Json::Value& record)
+{
+    if (!record.isObject()) return {};
+    Json::Value source(Json::objectValue);
+    source[L"54"] = KindMemberOrNull(record, L"54");
+    source[L"63"] = KindMemberOrNull(record, L"63");
+    source[L"112"] = L"0";
+    source[L"119"] = KindMemberText(record, L"119", L"1");
+    return source;
+}
+
+bool RecordMatchesMembers(const Json::Value& record, const Json::Value& filter)
+{
+    if (!filter.isObject()) return false;
+    for (const std::wstring& name : filter.getMemberNames()) {
+        if (name == L"54" || name == L"63") {
+            const std::wstring mine = AsciiUpper(KindMemberText(record, name.c_str(), L""));
+            if (mine != AsciiUpper(KindMemberText(filter, name.c_str(), L""))) return false;
+        } else if (KindMemberOrNull(record, name.c_str()) != filter[name]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Veko::Account
