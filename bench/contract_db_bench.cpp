@@ -1,6 +1,7 @@
 // The contract database of the contract-list accounts. Targets: RebuildMappings of 5,000
 // contracts over a 5,000-instrument generated universe within 1.5 times the bare loop of the
-// same 5,000 FindStock calls ("findstock"); a FindSTKPTR hit within 2 times one look-up of
+// same 5,000 FindStock calls ("findstock"; "findstock_keys" asks for the keys' upper-cased codes,
+// as the rebuild does); a FindSTKPTR hit within 2 times one look-up of
 // the same key in a std::map<Json::Value, STKPTR> ("map"), under 2 us; and readers never held
 // longer than the swap while rebuilds run ("readers": FindSTKPTR times during rebuilds against
 // the same calls with none running, and the swap's own time).
@@ -114,6 +115,23 @@ void BM_FindStockLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FindStockLoop)->Name("findstock")->Unit(benchmark::kMillisecond);
+
+// The same loop with the codes the rebuild asks for: the contract keys' upper-cased codes,
+// which the quote data compare letter by letter with their lower-case ones.
+void BM_FindStockLoopOfKeys(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    std::vector<std::wstring> codes;
+    for (const Contract& c : stage.contracts) codes.push_back(c.key[L"63"].asString());
+    for (auto _ : state) {
+        int found = 0;
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            found += quotes->FindStock(stage.contracts[i].market, codes[i], Json::Value()) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindStockLoopOfKeys)->Name("findstock_keys")->Unit(benchmark::kMillisecond);
 
 void BM_RebuildMappings(benchmark::State& state)
 {

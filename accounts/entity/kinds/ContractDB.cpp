@@ -1,5 +1,6 @@
 #include "entity/kinds/ContractDB.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/AsciiUpper.h"
@@ -116,9 +117,13 @@ struct ContractDB::Lookup {
 private:
     const OfExchange& Of(const std::wstring& exchange)
     {
-        if (last < exchanges.size() && exchanges[last].exchange == exchange) return exchanges[last];
+        // A few exchanges of a few characters: compared in line.
+        const auto same = [&exchange](const std::wstring& known) {
+            return known.size() == exchange.size() && std::equal(known.begin(), known.end(), exchange.begin());
+        };
+        if (last < exchanges.size() && same(exchanges[last].exchange)) return exchanges[last];
         for (last = 0; last < exchanges.size(); ++last)
-            if (exchanges[last].exchange == exchange) return exchanges[last];
+            if (same(exchanges[last].exchange)) return exchanges[last];
         exchanges.push_back({ exchange, ExchangeMgr::Instance().GetMarkets(exchange), ContractDbSearchOptions(exchange) });
         return exchanges[last];
     }
@@ -155,8 +160,14 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
     auto next = list.begin();
     for (int i = 0; i < ahead && next != list.end(); ++i) ++next;
     bool header = true;
+    auto near = list.begin();
+    for (int i = 0; i < ahead / 2 && near != list.end(); ++i) ++near;
     for (const Json::Value& element : list) {
         if (next != list.end()) __builtin_prefetch(&*next++);
+        if (near != list.end()) {
+            if (near->isObject()) __builtin_prefetch(&*near->begin());
+            ++near;
+        }
         if (std::exchange(header, false)) continue;
         if (!common.MakeContractKeyTexts(element, exchange, code)) continue;
         // The first element of a duplicated contract keeps its mapping.

@@ -44,6 +44,15 @@ bool ContractMappingsSameStockCode(std::wstring_view a, std::wstring_view b)
     return true;
 }
 
+// Exchange and contract codes are a few characters: compared in line, not through wmemcmp.
+bool ContractMappingsSameText(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // A power of two that keeps `count` entries at most half full.
 std::size_t ContractMappingsSlotsFor(std::size_t count)
 {
@@ -161,7 +170,7 @@ STKPTR ContractMappings::ToSTKPTR(const Instrument& instrument) const
 
 ContractMappings::Instrument ContractMappings::Keep(const STKPTR& instrument, Text code)
 {
-    const Text vkCode = View(code) == instrument.VKCode ? code : Store(instrument.VKCode);
+    const Text vkCode = ContractMappingsSameText(View(code), instrument.VKCode) ? code : Store(instrument.VKCode);
     return Instrument { instrument.MarketID, vkCode, instrument.Market, instrument.Serial };
 }
 
@@ -170,7 +179,7 @@ std::uint32_t ContractMappings::FindExchange(std::wstring_view exchange) const
     // A list holds a handful of exchanges, mostly in runs: the newest is tried first.
     const std::uint32_t count = std::uint32_t(exchangeNames.size());
     for (std::uint32_t i = count; i > 0; --i)
-        if (exchangeNames[i - 1] == exchange) return i - 1;
+        if (ContractMappingsSameText(exchangeNames[i - 1], exchange)) return i - 1;
     return count;
 }
 
@@ -188,7 +197,7 @@ std::size_t ContractMappings::KeySlot(std::uint32_t exchange, std::wstring_view 
         const std::uint32_t slot = keySlots[at];
         if (slot == ContractMappingsEmpty) return at;
         const Entry& entry = entries[slot - 1];
-        if (entry.hash == hash && entry.exchange == exchange && View(entry.code) == code) return at;
+        if (entry.hash == hash && entry.exchange == exchange && ContractMappingsSameText(View(entry.code), code)) return at;
     }
 }
 
