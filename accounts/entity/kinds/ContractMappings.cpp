@@ -61,6 +61,19 @@ std::size_t ContractMappingsSlotsFor(std::size_t count)
     return slots;
 }
 
+// Slots anew for every item and one more, each item at the first free slot from its hash.
+template <typename Items>
+void ContractMappingsRehash(std::vector<std::uint32_t>& slots, const Items& items)
+{
+    slots.assign(ContractMappingsSlotsFor(items.size() + 1), ContractMappingsEmpty);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t number = 0; number < items.size(); ++number) {
+        std::size_t at = items[number].hash & mask;
+        while (slots[at] != ContractMappingsEmpty) at = (at + 1) & mask;
+        slots[at] = number + 1;
+    }
+}
+
 }  // namespace
 
 void ContractMappings::Reserve(std::size_t contracts)
@@ -238,27 +251,9 @@ void ContractMappings::AddReverse(std::uint32_t entry, const STKPTR& instrument)
     instrumentSlots[at] = std::uint32_t(reverse.size());
 }
 
-void ContractMappings::GrowKeys()
-{
-    keySlots.assign(ContractMappingsSlotsFor(entries.size() + 1), ContractMappingsEmpty);
-    const std::size_t mask = keySlots.size() - 1;
-    for (std::uint32_t number = 0; number < entries.size(); ++number) {
-        std::size_t at = entries[number].hash & mask;
-        while (keySlots[at] != ContractMappingsEmpty) at = (at + 1) & mask;
-        keySlots[at] = number + 1;
-    }
-}
+void ContractMappings::GrowKeys() { ContractMappingsRehash(keySlots, entries); }
 
-void ContractMappings::GrowInstruments()
-{
-    instrumentSlots.assign(ContractMappingsSlotsFor(reverse.size() + 1), ContractMappingsEmpty);
-    const std::size_t mask = instrumentSlots.size() - 1;
-    for (std::uint32_t number = 0; number < reverse.size(); ++number) {
-        std::size_t at = reverse[number].hash & mask;
-        while (instrumentSlots[at] != ContractMappingsEmpty) at = (at + 1) & mask;
-        instrumentSlots[at] = number + 1;
-    }
-}
+void ContractMappings::GrowInstruments() { ContractMappingsRehash(instrumentSlots, reverse); }
 
 void ContractMappings::SortDashed()
 {
