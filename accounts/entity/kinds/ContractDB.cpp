@@ -154,12 +154,13 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
     const CommonFunc& common = EnsureCommonFunc();
     Lookup lookup(adapter.get());
     std::wstring exchange, code;
-    // In index order; the first element is the answer header. The records lie apart in memory:
-    // the one a few places ahead is fetched while this one is matched.
+    // In index order, without element 0, the answer header (an array may lack it: then the
+    // null stand-in is no element). The records lie apart in memory: the ones a few places
+    // ahead are fetched while this one is matched.
+    const Json::Value* const header = &list[Json::ArrayIndex(0)];
     constexpr int ahead = 8;
     auto next = list.begin();
     for (int i = 0; i < ahead && next != list.end(); ++i) ++next;
-    bool header = true;
     auto near = list.begin();
     for (int i = 0; i < ahead / 2 && near != list.end(); ++i) ++near;
     for (const Json::Value& element : list) {
@@ -168,7 +169,7 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
             if (near->isObject()) __builtin_prefetch(&*near->begin());
             ++near;
         }
-        if (std::exchange(header, false)) continue;
+        if (&element == header) continue;
         if (!common.MakeContractKeyTexts(element, exchange, code)) continue;
         // The first element of a duplicated contract keeps its mapping.
         fresh.AddContract(exchange, code, LookupTextsWithEquivalents(exchange, code, lookup));
