@@ -1,9 +1,10 @@
 // The contract database of the contract-list accounts. Targets: RebuildMappings of 5,000
 // contracts over a 5,000-instrument generated universe within 1.5 times the bare loop of the
-// same 5,000 FindStock calls ("findstock"); a FindSTKPTR hit within 2 times one look-up of
+// same 5,000 FindStock calls ("findstock"; "findstock_keys" asks for the keys' upper-cased codes,
+// as the rebuild does); a FindSTKPTR hit within 2 times one look-up of
 // the same key in a std::map<Json::Value, STKPTR> ("map"), under 2 us; and readers never held
-// longer than the swap while rebuilds run ("readers" reports the longest FindSTKPTR seen as
-// max_us next to the swap's own time, swap_us).
+// longer than the swap while rebuilds run ("readers": FindSTKPTR times during rebuilds against
+// the same calls with none running, and the swap's own time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "component/ComponentFakes.h"
 #include "common/AsciiUpper.h"
 #include "entity/kinds/ContractDB.h"
+#include "entity/kinds/ContractMappings.h"
 #include "manager/ExchangeMgr.h"
 #include "market/universe.h"
 #include "platform/codec.h"
@@ -114,6 +116,23 @@ void BM_FindStockLoop(benchmark::State& state)
 }
 BENCHMARK(BM_FindStockLoop)->Name("findstock")->Unit(benchmark::kMillisecond);
 
+// The same loop with the codes the rebuild asks for: the contract keys' upper-cased codes,
+// which the quote data compare letter by letter with their lower-case ones.
+void BM_FindStockLoopOfKeys(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    std::vector<std::wstring> codes;
+    for (const Contract& c : stage.contracts) codes.push_back(c.key[L"63"].asString());
+    for (auto _ : state) {
+        int found = 0;
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            found += quotes->FindStock(stage.contracts[i].market, codes[i], Json::Value()) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindStockLoopOfKeys)->Name("findstock_keys")->Unit(benchmark::kMillisecond);
+
 void BM_RebuildMappings(benchmark::State& state)
 {
     DbStage& stage = Stage();
@@ -148,37 +167,65 @@ void BM_FindSTKPTR(benchmark::State& state)
 }
 BENCHMARK(BM_FindSTKPTR)->Name("findstkptr")->Unit(benchmark::kNanosecond);
 
-// FindSTKPTR while another thread rebuilds without a pause; the longest call against the time
-// one swap takes (three tables of 5,000 contracts exchanged under the lock).
+// FindSTKPTR call times over `calls` calls, sorted.
+std::vector<double> ReaderTimes(DbStage& stage, std::size_t calls)
+{
+    std::vector<double> times;
+    times.reserve(calls);
+    for (std::size_t i = 0; i < calls; ++i) {
+        const auto start = Clock::now();
+        const STKPTR found = stage.db.FindSTKPTR(stage.contracts[i % stage.contracts.size()].key);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        benchmark::DoNotOptimize(found.MarketID);
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+double Quantile(const std::vector<double>& sorted, double q) { return sorted[std::size_t(q * double(sorted.size() - 1))]; }
+
+// FindSTKPTR while another thread rebuilds without a pause, against the same calls with no
+// rebuild running ("idle_"): a reader that waited for a rebuild's search would show its
+// milliseconds in the upper quantiles, one that waits for the swap only matches the idle run,
+// whose longest calls are the loaded machine descheduling the thread. swap_us is the longest
+// of 1,000 swaps of two full mapping tables, the only work done under the lock.
 void BM_ReadersDuringRebuild(benchmark::State& state)
 {
     DbStage& stage = Stage();
-    std::atomic<bool> stop { false };
-    std::thread rebuilder([&] {
-        while (!stop) stage.db.RebuildMappings(stage.list, true);
-    });
-    double longest = 0;
-    std::size_t i = 0;
+    constexpr std::size_t calls = 200000;
+    std::vector<double> idle, busy;
+    std::size_t rebuilds = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const STKPTR found = stage.db.FindSTKPTR(stage.contracts[i].key);
-        longest = std::max(longest, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        benchmark::DoNotOptimize(found.MarketID);
-        i = (i + 1) % stage.contracts.size();
+        idle = ReaderTimes(stage, calls);
+        std::atomic<bool> stop { false };
+        std::thread rebuilder([&] {
+            for (; !stop; ++rebuilds) stage.db.RebuildMappings(stage.list, true);
+        });
+        busy = ReaderTimes(stage, calls);
+        stop = true;
+        rebuilder.join();
     }
-    stop = true;
-    rebuilder.join();
-    // A swap alone: the same exchange of tables the rebuild makes under its lock.
-    ContractDB::KeyToInstrument a = stage.db.GetKeyToInstrument(), b = a;
-    ContractDB::InstrumentToKey c = stage.db.GetInstrumentToKey(), d = c;
-    std::set<int> e = stage.db.GetMarketIDs(), f = e;
-    const auto start = Clock::now();
-    a.swap(b);
-    c.swap(d);
-    e.swap(f);
-    state.counters["swap_us"] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    state.counters["max_us"] = longest;
+    Veko::Account::ContractMappings a, b;
+    for (Veko::Account::ContractMappings* table : { &a, &b }) {
+        table->Reserve(stage.contracts.size());
+        for (const Contract& c : stage.contracts)
+            table->AddContract(c.key[L"54"].asString(), c.key[L"63"].asString(), STKPTR(c.market, c.code, c.market, 0));
+    }
+    double swap = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const auto start = Clock::now();
+        a.Swap(b);
+        swap = std::max(swap, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    state.counters["swap_us"] = swap;
+    state.counters["rebuilds"] = double(rebuilds);
+    state.counters["max_us"] = busy.back();
+    state.counters["p9999_us"] = Quantile(busy, 0.9999);
+    state.counters["p999_us"] = Quantile(busy, 0.999);
+    state.counters["idle_max_us"] = idle.back();
+    state.counters["idle_p9999_us"] = Quantile(idle, 0.9999);
+    state.counters["idle_p999_us"] = Quantile(idle, 0.999);
 }
-BENCHMARK(BM_ReadersDuringRebuild)->Name("readers")->Unit(benchmark::kNanosecond)->Iterations(200000);
+BENCHMARK(BM_ReadersDuringRebuild)->Name("readers")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -6,10 +6,15 @@
 
 namespace Veko::Account {
 
-inline std::wstring AsciiUpper(std::wstring text)
+inline void AsciiUpperInPlace(std::wstring& text)
 {
     for (wchar_t& c : text)
         if (c >= L'a' && c <= L'z') c = wchar_t(c - L'a' + L'A');
+}
+
+inline std::wstring AsciiUpper(std::wstring text)
+{
+    AsciiUpperInPlace(text);
     return text;
 }
 

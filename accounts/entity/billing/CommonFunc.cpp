@@ -10,9 +10,10 @@ namespace Veko::Account {
 namespace {
 
 // A member's text (a string's own, else its JSON text), ASCII letters upper-cased.
-std::wstring ContractKeyText(const Json::Value& member)
+void ContractKeyText(const Json::Value& member, std::wstring& text)
 {
-    return AsciiUpper(JsonValueText(member));
+    text = JsonValueText(member);
+    AsciiUpperInPlace(text);
 }
 
 }  // namespace
@@ -28,8 +29,8 @@ bool CommonFunc::MakeContractKeyTexts(const Json::Value& record, std::wstring& e
         contractMember = exchangeMember ? member(L"ContractCode") : nullptr;
         if (!contractMember) return false;
     }
-    exchange = ContractKeyText(*exchangeMember);
-    contract = ContractKeyText(*contractMember);
+    ContractKeyText(*exchangeMember, exchange);
+    ContractKeyText(*contractMember, contract);
     return true;
 }
 

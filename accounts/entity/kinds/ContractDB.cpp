@@ -1,5 +1,6 @@
 #include "entity/kinds/ContractDB.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/AsciiUpper.h"
@@ -35,6 +36,12 @@ std::wstring ContractDbWithoutDashes(const std::wstring& code)
     for (const wchar_t c : code)
         if (c != L'-') joined.push_back(c);
     return joined;
+}
+
+const STKPTR& ContractDbUnmatched()
+{
+    static const STKPTR unmatched = UnmatchedSTKPTR();
+    return unmatched;
 }
 
 bool ContractDbIsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -81,19 +88,54 @@ void ContractDB::SetContractHardMap(const Json::Value& value)
     std::swap(ContractHardMap, copy);
 }
 
-// What one rebuild asks once: the quote data service and each exchange's markets.
+// What one rebuild asks once: the quote data service, and each exchange's markets and search
+// options (a list comes in runs of one exchange, so the last exchange asked is tried first).
+// It keeps what it found, so a rebuild copies an instrument once, into its table.
 struct ContractDB::Lookup {
+    struct OfExchange {
+        std::wstring exchange;
+        std::vector<int> markets;
+        Json::Value options;
+    };
+
+    explicit Lookup(BusinessAdapter* kindAdapter) : adapter(kindAdapter) {}
+
+    // The instrument of the code on the exchange, valid until the next search; unmatched when none.
+    const STKPTR& Search(const std::wstring& exchange, const std::wstring& code)
+    {
+        if (adapter) {
+            mapped = UnmatchedSTKPTR();
+            if (adapter->MapContract(exchange, code, mapped)) return mapped;
+        }
+        if (!quotes) return ContractDbUnmatched();
+        const OfExchange& known = Of(exchange);
+        for (const int market : known.markets)
+            if ((hit = quotes->FindStock(market, code, known.options))) return *hit;
+        return ContractDbUnmatched();
+    }
+
+private:
+    const OfExchange& Of(const std::wstring& exchange)
+    {
+        // A few exchanges of a few characters: compared in line.
+        const auto same = [&exchange](const std::wstring& known) {
+            return known.size() == exchange.size() && std::equal(known.begin(), known.end(), exchange.begin());
+        };
+        if (last < exchanges.size() && same(exchanges[last].exchange)) return exchanges[last];
+        for (last = 0; last < exchanges.size(); ++last)
+            if (same(exchanges[last].exchange)) return exchanges[last];
+        exchanges.push_back({ exchange, ExchangeMgr::Instance().GetMarkets(exchange), ContractDbSearchOptions(exchange) });
+        return exchanges[last];
+    }
+
+    BusinessAdapter* adapter;
     Utility::Handle<Interface::BaseQuoteDataSvcI> quotes {
         Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()
     };
-    std::map<std::wstring, std::vector<int>, std::less<>> markets;
-
-    const std::vector<int>& MarketsOf(const std::wstring& exchange)
-    {
-        const auto known = markets.find(exchange);
-        if (known != markets.end()) return known->second;
-        return markets.emplace(exchange, ExchangeMgr::Instance().GetMarkets(exchange)).first->second;
-    }
+    std::vector<OfExchange> exchanges;
+    std::size_t last { 0 };
+    std::shared_ptr<STKPTR> hit;
+    STKPTR mapped;
 };
 
 Json::Value ContractDB::KeyOf(const std::wstring& exchange, const std::wstring& code)
@@ -107,28 +149,34 @@ Json::Value ContractDB::KeyOf(const std::wstring& exchange, const std::wstring& 
 void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
 {
     if (!list.isArray()) return;
-    CodeTable keys;
-    ReverseTable instruments;
-    std::set<int> markets;
+    ContractMappings fresh;
+    fresh.Reserve(list.size());
     const CommonFunc& common = EnsureCommonFunc();
-    Lookup lookup;
+    Lookup lookup(adapter.get());
     std::wstring exchange, code;
-    for (Json::ArrayIndex i = 1; i < list.size(); ++i) {
-        if (!common.MakeContractKeyTexts(list[i], exchange, code)) continue;
-        const STKPTR found = LookupTextsWithEquivalents(exchange, code, &lookup);
-        auto onExchange = keys.find(exchange);
-        if (onExchange == keys.end()) onExchange = keys.emplace(exchange, CodesOnExchange()).first;
+    // In index order, without element 0, the answer header (an array may lack it: then the
+    // null stand-in is no element). The records lie apart in memory: the ones a few places
+    // ahead are fetched while this one is matched.
+    const Json::Value* const header = &list[Json::ArrayIndex(0)];
+    constexpr int ahead = 8;
+    auto next = list.begin();
+    for (int i = 0; i < ahead && next != list.end(); ++i) ++next;
+    auto near = list.begin();
+    for (int i = 0; i < ahead / 2 && near != list.end(); ++i) ++near;
+    for (const Json::Value& element : list) {
+        if (next != list.end()) __builtin_prefetch(&*next++);
+        if (near != list.end()) {
+            if (near->isObject()) __builtin_prefetch(&*near->begin());
+            ++near;
+        }
+        if (&element == header) continue;
+        if (!common.MakeContractKeyTexts(element, exchange, code)) continue;
         // The first element of a duplicated contract keeps its mapping.
-        const auto [entry, added] = onExchange->second.try_emplace(code, found);
-        if (!added || !IsMatchedSTKPTR(found)) continue;
-        instruments[found.MarketID].try_emplace(found, KeyTexts { &onExchange->first, &entry->first });
-        markets.insert(found.MarketID);
+        fresh.AddContract(exchange, code, LookupTextsWithEquivalents(exchange, code, lookup));
     }
     {
         Matrix::CAutoLock guard(mappingLock);
-        keyToInstrument.swap(keys);
-        instrumentToKey.swap(instruments);
-        marketIDs.swap(markets);
+        mappings.Swap(fresh);
     }
     // The old tables go here, with no lock held.
     if (!mapOnly) RebuildContractInfo(list);
@@ -167,7 +215,7 @@ void ContractDB::RebuildContractInfo(const Json::Value& list)
 bool ContractDB::IsMarketUsed(int marketId)
 {
     Matrix::CAutoLock guard(mappingLock);
-    return marketIDs.count(marketId) != 0;
+    return mappings.IsMarketUsed(marketId);
 }
 
 std::map<Json::Value, Json::Value> ContractDB::GetContractMap()
@@ -178,21 +226,16 @@ std::map<Json::Value, Json::Value> ContractDB::GetContractMap()
 
 STKPTR ContractDB::LookupSTKPTR(const Json::Value& key)
 {
-    return LookupTexts(ContractDbText(key, L"54"), ContractDbText(key, L"63"), nullptr);
+    return LookupTexts(ContractDbText(key, L"54"), ContractDbText(key, L"63"));
 }
 
-STKPTR ContractDB::LookupTexts(const std::wstring& exchange, const std::wstring& code, Lookup* lookup)
+STKPTR ContractDB::LookupTexts(const std::wstring& exchange, const std::wstring& code)
 {
     if (adapter) {
         STKPTR mapped = UnmatchedSTKPTR();
         if (adapter->MapContract(exchange, code, mapped)) return mapped;
     }
-    const Json::Value options = ContractDbSearchOptions(exchange);
-    if (!lookup) return FindInMarkets(code, ExchangeMgr::Instance().GetMarkets(exchange), options);
-    if (!lookup->quotes) return UnmatchedSTKPTR();
-    for (const int market : lookup->MarketsOf(exchange))
-        if (const auto found = lookup->quotes->FindStock(market, code, options)) return *found;
-    return UnmatchedSTKPTR();
+    return FindInMarkets(code, ExchangeMgr::Instance().GetMarkets(exchange), ContractDbSearchOptions(exchange));
 }
 
 STKPTR ContractDB::FindInMarkets(const std::wstring& code, const std::vector<int>& markets, const Json::Value& options)
@@ -224,18 +267,19 @@ std::set<std::wstring> ContractDB::GetEquivalentCodes(const std::wstring& code)
 
 STKPTR ContractDB::LookupWithEquivalents(const Json::Value& key)
 {
-    return LookupTextsWithEquivalents(ContractDbText(key, L"54"), ContractDbText(key, L"63"), nullptr);
+    Lookup lookup(adapter.get());
+    return LookupTextsWithEquivalents(ContractDbText(key, L"54"), ContractDbText(key, L"63"), lookup);
 }
 
-STKPTR ContractDB::LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup* lookup)
+const STKPTR& ContractDB::LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup& lookup)
 {
-    STKPTR found = LookupTexts(exchange, code, lookup);
+    const STKPTR& found = lookup.Search(exchange, code);
     if (IsMatchedSTKPTR(found)) return found;
     for (const std::wstring& equivalent : GetEquivalentCodes(code)) {
-        found = LookupTexts(exchange, equivalent, lookup);
-        if (IsMatchedSTKPTR(found)) return found;
+        const STKPTR& other = lookup.Search(exchange, equivalent);
+        if (IsMatchedSTKPTR(other)) return other;
     }
-    return UnmatchedSTKPTR();
+    return ContractDbUnmatched();
 }
 
 STKPTR ContractDB::FindSTKPTR(const Json::Value& key)
@@ -244,24 +288,19 @@ STKPTR ContractDB::FindSTKPTR(const Json::Value& key)
     const std::wstring exchange = ContractDbText(key, L"54");
     const std::wstring code = ContractDbText(key, L"63");
     {
+        STKPTR known;
         Matrix::CAutoLock guard(mappingLock);
-        const auto onExchange = keyToInstrument.find(exchange);
-        if (onExchange != keyToInstrument.end()) {
-            const auto entry = onExchange->second.find(code);
-            if (entry != onExchange->second.end() && IsMatchedSTKPTR(entry->second)) return entry->second;
-        }
+        if (mappings.FindInstrument(exchange, code, known) && IsMatchedSTKPTR(known)) return known;
     }
     for (const std::wstring& equivalent : GetEquivalentCodes(code)) {
-        const STKPTR found = LookupTexts(exchange, equivalent, nullptr);
+        const STKPTR found = LookupTexts(exchange, equivalent);
         if (IsMatchedSTKPTR(found)) return found;
     }
     if (code.find(L'-') == std::wstring::npos) return UnmatchedSTKPTR();
-    const STKPTR found = LookupTexts(exchange, ContractDbWithoutDashes(code), nullptr);
+    const STKPTR found = LookupTexts(exchange, ContractDbWithoutDashes(code));
     if (!IsMatchedSTKPTR(found)) return UnmatchedSTKPTR();
     Matrix::CAutoLock guard(mappingLock);
-    const auto onExchange = keyToInstrument.try_emplace(exchange).first;
-    const auto entry = onExchange->second.try_emplace(code, found).first;
-    instrumentToKey[found.MarketID].try_emplace(found, KeyTexts { &onExchange->first, &entry->first });
+    mappings.RecordMatch(exchange, code, found);
     return found;
 }
 
@@ -272,26 +311,17 @@ Json::Value ContractDB::FindContractByKey(const STKPTR& instrument, bool withInf
     const std::set<std::wstring> exchangesOfMarket = ExchangeMgr::Instance().GetExchangesOfMarket(instrument.MarketID);
     Json::Value key;
     {
+        std::wstring exchange, code;
         Matrix::CAutoLock guard(mappingLock);
-        const auto ofMarket = instrumentToKey.find(instrument.MarketID);
-        if (ofMarket != instrumentToKey.end()) {
-            const auto known = ofMarket->second.find(instrument);
-            if (known != ofMarket->second.end()) key = KeyOf(*known->second.exchange, *known->second.code);
-        }
-        for (auto exchange = exchangesOfMarket.begin(); key.isNull() && exchange != exchangesOfMarket.end(); ++exchange) {
-            const auto onExchange = keyToInstrument.find(*exchange);
-            if (onExchange == keyToInstrument.end()) continue;
-            for (auto& [code, mapped] : onExchange->second) {
-                if (IsMatchedSTKPTR(mapped)) continue;
-                if (code.find(L'-') == std::wstring::npos || !SameProductPrefix(instrument.VKCode, code)) continue;
-                const STKPTR found = LookupTexts(*exchange, ContractDbWithoutDashes(code), nullptr);
-                if (found.MarketID != instrument.MarketID || CompareStockCode(found.VKCode, instrument.VKCode) != 0)
-                    continue;
-                key = KeyOf(*exchange, code);
-                instrumentToKey[instrument.MarketID].try_emplace(instrument, KeyTexts { &onExchange->first, &code });
-                mapped = instrument;
-                break;
-            }
+        if (mappings.FindKey(instrument, exchange, code)) key = KeyOf(exchange, code);
+        const auto sameInstrument = [&](const std::wstring& onExchange, const std::wstring& dashed) {
+            if (!SameProductPrefix(instrument.VKCode, dashed)) return false;
+            const STKPTR found = LookupTexts(onExchange, ContractDbWithoutDashes(dashed));
+            return found.MarketID == instrument.MarketID && CompareStockCode(found.VKCode, instrument.VKCode) == 0;
+        };
+        for (auto onExchange = exchangesOfMarket.begin(); key.isNull() && onExchange != exchangesOfMarket.end(); ++onExchange) {
+            const auto matches = [&](const std::wstring& dashed) { return sameInstrument(*onExchange, dashed); };
+            if (mappings.MatchDashedOnExchange(*onExchange, instrument, matches, code)) key = KeyOf(*onExchange, code);
         }
     }
     if (!withInfo || key.isNull()) return key;
@@ -372,10 +402,10 @@ ContractDB::KeyToInstrument ContractDB::GetKeyToInstrument()
 {
     KeyToInstrument copy;
     Matrix::CAutoLock guard(mappingLock);
-    for (const auto& [exchange, codes] : keyToInstrument) {
-        InstrumentsByKey& byKey = copy[exchange];
-        for (const auto& [code, instrument] : codes) byKey.emplace(KeyOf(exchange, code), instrument);
-    }
+    mappings.ForEachContract([&copy](const ContractMappings::Key& key, const STKPTR& instrument) {
+        const std::wstring exchange(key.exchange);
+        copy[exchange].emplace(KeyOf(exchange, std::wstring(key.code)), instrument);
+    });
     return copy;
 }
 
@@ -383,17 +413,16 @@ ContractDB::InstrumentToKey ContractDB::GetInstrumentToKey()
 {
     InstrumentToKey copy;
     Matrix::CAutoLock guard(mappingLock);
-    for (const auto& [market, instruments] : instrumentToKey) {
-        auto& byInstrument = copy[market];
-        for (const auto& [instrument, texts] : instruments) byInstrument.emplace(instrument, KeyOf(*texts.exchange, *texts.code));
-    }
+    mappings.ForEachInstrument([&copy](const STKPTR& instrument, const ContractMappings::Key& key) {
+        copy[instrument.MarketID].emplace(instrument, KeyOf(std::wstring(key.exchange), std::wstring(key.code)));
+    });
     return copy;
 }
 
 std::set<int> ContractDB::GetMarketIDs()
 {
     Matrix::CAutoLock guard(mappingLock);
-    return marketIDs;
+    return std::set<int>(mappings.MarketIDs().begin(), mappings.MarketIDs().end());
 }
 
 ContractDB::RateTable ContractDB::GetRates(Rates table)

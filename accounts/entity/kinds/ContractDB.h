@@ -18,9 +18,9 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "entity/kinds/ContractMappings.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/Shared.h"
 #include "sdk/json/value.h"
@@ -110,22 +110,12 @@ public:
 private:
     RateTable& TableOf(Rates table) { return table == Rates::Commission ? commissionRates : marginRates; }
 
-    // keyToInstrument keeps a contract key as its two texts, within one exchange ordered as the
-    // keys are; instrumentToKey points at those texts (map nodes never move) and is hashed, as
-    // only look-ups read it. A rebuild so compares and copies texts, never JSON objects.
-    struct KeyTexts {
-        const std::wstring* exchange { nullptr };
-        const std::wstring* code { nullptr };
-    };
-    using CodesOnExchange = std::map<std::wstring, STKPTR, std::less<>>;
-    using CodeTable = std::map<std::wstring, CodesOnExchange, std::less<>>;
-    using ReverseTable =
-        std::unordered_map<int, std::unordered_map<STKPTR, KeyTexts, StockKeyHash, StockKeyEqual>>;
     struct Lookup;
 
     static Json::Value KeyOf(const std::wstring& exchange, const std::wstring& code);
-    STKPTR LookupTexts(const std::wstring& exchange, const std::wstring& code, Lookup* lookup);
-    STKPTR LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup* lookup);
+    STKPTR LookupTexts(const std::wstring& exchange, const std::wstring& code);
+    // Valid until the lookup's next search.
+    const STKPTR& LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup& lookup);
 
     std::set<std::wstring> exchanges;
     std::map<Json::Value, Json::Value> contractInfo;
@@ -134,9 +124,8 @@ private:
     std::wstring commissionTradeDate;
     Matrix::CCSLock infoLock;
     Utility::Handle<BusinessAdapter> adapter;
-    CodeTable keyToInstrument;
-    ReverseTable instrumentToKey;
-    std::set<int> marketIDs;
+    // keyToInstrument, instrumentToKey and marketIDs, in flat storage.
+    ContractMappings mappings;
     Json::Value ContractHardMap;
     Matrix::CCSLock mappingLock;
 };

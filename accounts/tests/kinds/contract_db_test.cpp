@@ -102,6 +102,12 @@ TEST_F(ContractDbTest, HeaderAloneEmptiesTheTablesAndOtherValuesChangeNothing)
     db.RebuildMappings(JsonOf(L"[{}]"), false);
     EXPECT_TRUE(db.GetContractMap().empty());
     EXPECT_TRUE(db.GetExchanges().empty());
+    // An array given only its element 1 still has no header to skip but element 0.
+    Json::Value sparse(Json::arrayValue);
+    sparse[Json::ArrayIndex(1)] = full[1];
+    db.RebuildMappings(sparse, false);
+    EXPECT_EQ(db.GetKeyToInstrument().size(), 1u);
+    EXPECT_EQ(db.GetContractMap().size(), 1u);
 }
 
 TEST_F(ContractDbTest, OddListElementsGiveKeysOfTheirTextsAndNeverCrash)

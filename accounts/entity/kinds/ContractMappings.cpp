@@ -1,0 +1,268 @@
+#include "entity/kinds/ContractMappings.h"
+
+#include <algorithm>
+
+namespace Veko::Account {
+
+namespace {
+
+constexpr std::uint32_t ContractMappingsEmpty = 0;
+constexpr std::uint32_t ContractMappingsFirstSlots = 16;
+
+std::uint32_t ContractMappingsMix(std::uint32_t hash, std::uint32_t value) { return (hash ^ value) * 16777619u; }
+
+std::uint32_t ContractMappingsKeyHash(std::uint32_t exchange, std::wstring_view code)
+{
+    std::uint32_t hash = ContractMappingsMix(2166136261u, exchange);
+    for (const wchar_t c : code) hash = ContractMappingsMix(hash, std::uint32_t(c));
+    return hash;
+}
+
+// As CompareStockCode reads a code: up to its first NUL, A-Z folded to a-z.
+wchar_t ContractMappingsFold(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; }
+
+std::wstring_view ContractMappingsStockCode(std::wstring_view code)
+{
+    const std::size_t nul = code.find(L'\0');
+    return nul == std::wstring_view::npos ? code : code.substr(0, nul);
+}
+
+std::uint32_t ContractMappingsStockHash(int marketId, std::wstring_view code)
+{
+    std::uint32_t hash = ContractMappingsMix(2166136261u, std::uint32_t(marketId));
+    for (const wchar_t c : ContractMappingsStockCode(code)) hash = ContractMappingsMix(hash, std::uint32_t(ContractMappingsFold(c)));
+    return hash;
+}
+
+bool ContractMappingsSameStockCode(std::wstring_view a, std::wstring_view b)
+{
+    a = ContractMappingsStockCode(a);
+    b = ContractMappingsStockCode(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && ContractMappingsFold(a[i]) != ContractMappingsFold(b[i])) return false;
+    return true;
+}
+
+// Exchange and contract codes are a few characters: compared in line, not through wmemcmp.
+bool ContractMappingsSameText(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// A power of two that keeps `count` entries at most half full.
+std::size_t ContractMappingsSlotsFor(std::size_t count)
+{
+    std::size_t slots = ContractMappingsFirstSlots;
+    while (slots < 2 * count) slots *= 2;
+    return slots;
+}
+
+// Slots anew for every item and one more, each item at the first free slot from its hash.
+template <typename Items>
+void ContractMappingsRehash(std::vector<std::uint32_t>& slots, const Items& items)
+{
+    slots.assign(ContractMappingsSlotsFor(items.size() + 1), ContractMappingsEmpty);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t number = 0; number < items.size(); ++number) {
+        std::size_t at = items[number].hash & mask;
+        while (slots[at] != ContractMappingsEmpty) at = (at + 1) & mask;
+        slots[at] = number + 1;
+    }
+}
+
+}  // namespace
+
+void ContractMappings::Reserve(std::size_t contracts)
+{
+    entries.reserve(contracts);
+    // Exchange and contract codes are short; the buffer grows when they are not.
+    texts.reserve(contracts * 8);
+    keySlots.assign(ContractMappingsSlotsFor(contracts), ContractMappingsEmpty);
+    reverse.reserve(contracts);
+    instrumentSlots.assign(keySlots.size(), ContractMappingsEmpty);
+}
+
+void ContractMappings::Swap(ContractMappings& other) noexcept
+{
+    entries.swap(other.entries);
+    texts.swap(other.texts);
+    exchangeNames.swap(other.exchangeNames);
+    keySlots.swap(other.keySlots);
+    reverse.swap(other.reverse);
+    instrumentSlots.swap(other.instrumentSlots);
+    marketIDs.swap(other.marketIDs);
+    dashed.swap(other.dashed);
+    std::swap(dashedSorted, other.dashedSorted);
+}
+
+bool ContractMappings::AddContract(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument)
+{
+    const std::uint32_t index = AddExchange(exchange);
+    const std::uint32_t hash = ContractMappingsKeyHash(index, code);
+    if (keySlots.empty()) GrowKeys();
+    if (keySlots[KeySlot(index, code, hash)] != ContractMappingsEmpty) return false;
+    const std::uint32_t number = AddEntry(index, code, hash, instrument);
+    if (instrument.MarketID < 0) {
+        if (code.find(L'-') != std::wstring_view::npos) {
+            dashed.push_back(number);
+            dashedSorted = false;
+        }
+        return true;
+    }
+    AddReverse(number, instrument);
+    const auto market = std::lower_bound(marketIDs.begin(), marketIDs.end(), instrument.MarketID);
+    if (market == marketIDs.end() || *market != instrument.MarketID) marketIDs.insert(market, instrument.MarketID);
+    return true;
+}
+
+void ContractMappings::RecordMatch(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument)
+{
+    const std::uint32_t index = AddExchange(exchange);
+    const std::uint32_t hash = ContractMappingsKeyHash(index, code);
+    if (keySlots.empty()) GrowKeys();
+    std::uint32_t number = keySlots[KeySlot(index, code, hash)];
+    number = number != ContractMappingsEmpty ? number - 1 : AddEntry(index, code, hash, instrument);
+    AddReverse(number, instrument);
+}
+
+bool ContractMappings::FindInstrument(std::wstring_view exchange, std::wstring_view code, STKPTR& out) const
+{
+    const std::uint32_t index = FindExchange(exchange);
+    if (index == exchangeNames.size() || keySlots.empty()) return false;
+    const std::uint32_t number = keySlots[KeySlot(index, code, ContractMappingsKeyHash(index, code))];
+    if (number == ContractMappingsEmpty) return false;
+    out = ToSTKPTR(entries[number - 1].instrument);
+    return true;
+}
+
+bool ContractMappings::FindKey(const STKPTR& instrument, std::wstring& exchange, std::wstring& code) const
+{
+    if (instrumentSlots.empty()) return false;
+    const std::uint32_t hash = ContractMappingsStockHash(instrument.MarketID, instrument.VKCode);
+    const std::uint32_t number = instrumentSlots[InstrumentSlot(instrument.MarketID, instrument.VKCode, hash)];
+    if (number == ContractMappingsEmpty) return false;
+    const Entry& entry = entries[reverse[number - 1].entry];
+    exchange = exchangeNames[entry.exchange];
+    code.assign(View(entry.code));
+    return true;
+}
+
+bool ContractMappings::IsMarketUsed(int marketId) const
+{
+    return std::binary_search(marketIDs.begin(), marketIDs.end(), marketId);
+}
+
+void ContractMappings::ForEachContract(const std::function<void(const Key&, const STKPTR&)>& each) const
+{
+    for (const Entry& entry : entries) each(Key { exchangeNames[entry.exchange], View(entry.code) }, ToSTKPTR(entry.instrument));
+}
+
+void ContractMappings::ForEachInstrument(const std::function<void(const STKPTR&, const Key&)>& each) const
+{
+    for (const Reverse& pair : reverse) {
+        const Entry& entry = entries[pair.entry];
+        each(ToSTKPTR(pair.instrument), Key { exchangeNames[entry.exchange], View(entry.code) });
+    }
+}
+
+ContractMappings::Text ContractMappings::Store(std::wstring_view text)
+{
+    const Text stored { std::uint32_t(texts.size()), std::uint32_t(text.size()) };
+    texts.append(text);
+    return stored;
+}
+
+STKPTR ContractMappings::ToSTKPTR(const Instrument& instrument) const
+{
+    return STKPTR(instrument.marketId, std::wstring(View(instrument.vkCode)), instrument.market, instrument.serial);
+}
+
+ContractMappings::Instrument ContractMappings::Keep(const STKPTR& instrument, Text code)
+{
+    const Text vkCode = ContractMappingsSameText(View(code), instrument.VKCode) ? code : Store(instrument.VKCode);
+    return Instrument { instrument.MarketID, vkCode, instrument.Market, instrument.Serial };
+}
+
+std::uint32_t ContractMappings::FindExchange(std::wstring_view exchange) const
+{
+    // A list holds a handful of exchanges, mostly in runs: the newest is tried first.
+    const std::uint32_t count = std::uint32_t(exchangeNames.size());
+    for (std::uint32_t i = count; i > 0; --i)
+        if (ContractMappingsSameText(exchangeNames[i - 1], exchange)) return i - 1;
+    return count;
+}
+
+std::uint32_t ContractMappings::AddExchange(std::wstring_view exchange)
+{
+    const std::uint32_t index = FindExchange(exchange);
+    if (index == exchangeNames.size()) exchangeNames.emplace_back(exchange);
+    return index;
+}
+
+std::size_t ContractMappings::KeySlot(std::uint32_t exchange, std::wstring_view code, std::uint32_t hash) const
+{
+    const std::size_t mask = keySlots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = keySlots[at];
+        if (slot == ContractMappingsEmpty) return at;
+        const Entry& entry = entries[slot - 1];
+        if (entry.hash == hash && entry.exchange == exchange && ContractMappingsSameText(View(entry.code), code)) return at;
+    }
+}
+
+std::size_t ContractMappings::InstrumentSlot(int marketId, std::wstring_view vkCode, std::uint32_t hash) const
+{
+    const std::size_t mask = instrumentSlots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = instrumentSlots[at];
+        if (slot == ContractMappingsEmpty) return at;
+        const Reverse& pair = reverse[slot - 1];
+        if (pair.hash == hash && pair.instrument.marketId == marketId &&
+            ContractMappingsSameStockCode(View(pair.instrument.vkCode), vkCode))
+            return at;
+    }
+}
+
+std::uint32_t ContractMappings::AddEntry(std::uint32_t exchange, std::wstring_view code, std::uint32_t hash,
+                                         const STKPTR& instrument)
+{
+    if (2 * (entries.size() + 1) > keySlots.size()) GrowKeys();
+    const std::uint32_t number = std::uint32_t(entries.size());
+    Entry& entry = entries.emplace_back();
+    entry.hash = hash;
+    entry.exchange = exchange;
+    entry.code = Store(code);
+    entry.instrument = Keep(instrument, entry.code);
+    keySlots[KeySlot(exchange, code, hash)] = number + 1;
+    return number;
+}
+
+void ContractMappings::AddReverse(std::uint32_t entry, const STKPTR& instrument)
+{
+    if (2 * (reverse.size() + 1) > instrumentSlots.size()) GrowInstruments();
+    const std::uint32_t hash = ContractMappingsStockHash(instrument.MarketID, instrument.VKCode);
+    const std::size_t at = InstrumentSlot(instrument.MarketID, instrument.VKCode, hash);
+    if (instrumentSlots[at] != ContractMappingsEmpty) return;
+    reverse.push_back({ entry, hash, Keep(instrument, entries[entry].code) });
+    instrumentSlots[at] = std::uint32_t(reverse.size());
+}
+
+void ContractMappings::GrowKeys() { ContractMappingsRehash(keySlots, entries); }
+
+void ContractMappings::GrowInstruments() { ContractMappingsRehash(instrumentSlots, reverse); }
+
+void ContractMappings::SortDashed()
+{
+    if (dashedSorted) return;
+    std::sort(dashed.begin(), dashed.end(), [this](std::uint32_t a, std::uint32_t b) {
+        if (entries[a].exchange != entries[b].exchange) return entries[a].exchange < entries[b].exchange;
+        return View(entries[a].code) < View(entries[b].code);
+    });
+    dashedSorted = true;
+}
+
+}  // namespace Veko::Account

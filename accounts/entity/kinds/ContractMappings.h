@@ -1,0 +1,134 @@
+// ContractMappings: the mapping group of a contract database (contract key -> instrument,
+// matched instrument -> contract key, the MarketIDs of matched contracts) in flat storage. A
+// rebuild fills one of these for the whole contract list and swaps it in, so it makes a few
+// allocations per table instead of several per contract: contracts live in one vector, every text
+// (exchange names, contract codes, instrument codes) in one character buffer, and the two
+// look-ups are open-addressed hash tables of entry numbers.
+//
+// A contract key is its two texts, exchange and contract code, compared exactly (the key
+// builder has upper-cased them). Instruments compare as STKPTR does: MarketID, then the code up
+// to a NUL with A-Z folded. The first entry of a key, and of an instrument, stays.
+//
+// Threads: none of its own; the owner locks around every call. Swap only exchanges pointers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "sdk/quote/STKPTR.h"
+
+namespace Veko::Account {
+
+class ContractMappings {
+public:
+    struct Key {
+        std::wstring_view exchange;
+        std::wstring_view code;
+    };
+
+    // Room for `contracts` entries, so that a rebuild grows no table.
+    void Reserve(std::size_t contracts);
+    void Swap(ContractMappings& other) noexcept;
+
+    // Enters the key with `instrument` unless the key is present; true when it was entered. A
+    // matched instrument of an entered key also goes into the reverse table and the MarketIDs.
+    bool AddContract(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument);
+    // Enters the key when it is absent (a present key keeps its instrument) and the instrument
+    // -> key pair when the instrument is absent; the MarketIDs stay as they are.
+    void RecordMatch(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument);
+
+    // The key's instrument; false when the key is absent.
+    bool FindInstrument(std::wstring_view exchange, std::wstring_view code, STKPTR& out) const;
+    // The key of a matched instrument; false when none.
+    bool FindKey(const STKPTR& instrument, std::wstring& exchange, std::wstring& code) const;
+    bool IsMarketUsed(int marketId) const;
+    const std::vector<int>& MarketIDs() const { return marketIDs; }
+
+    // The reverse dash rule's candidates: the entries of one exchange that are still unmatched and
+    // whose codes hold a "-", ascending by code. The first code that `matches` accepts gets
+    // `instrument`, in both tables, and is put in `code`; false when none.
+    template <typename Matches>
+    bool MatchDashedOnExchange(std::wstring_view exchange, const STKPTR& instrument, Matches&& matches, std::wstring& code);
+
+    // The Part-shaped copies for reports and tests.
+    void ForEachContract(const std::function<void(const Key&, const STKPTR&)>& each) const;
+    void ForEachInstrument(const std::function<void(const STKPTR&, const Key&)>& each) const;
+
+private:
+    struct Text {
+        std::uint32_t begin { 0 };
+        std::uint32_t length { 0 };
+    };
+    struct Instrument {
+        std::int32_t marketId { -1 };
+        Text vkCode;
+        std::int32_t market { -1 };
+        std::int32_t serial { -1 };
+    };
+    struct Entry {
+        std::uint32_t hash { 0 };
+        std::uint32_t exchange { 0 };  // index into exchangeNames
+        Text code;
+        Instrument instrument;
+    };
+    // An instrument of the reverse table and the entry whose key it maps to; the entry's own
+    // instrument may differ (a listed key stays unmatched when the dash rule finds a match).
+    struct Reverse {
+        std::uint32_t entry { 0 };
+        std::uint32_t hash { 0 };
+        Instrument instrument;
+    };
+
+    std::wstring_view View(Text text) const { return { texts.data() + text.begin, text.length }; }
+    Text Store(std::wstring_view text);
+    STKPTR ToSTKPTR(const Instrument& instrument) const;
+    // Most instruments carry their contract's own code (`code`); those share its text.
+    Instrument Keep(const STKPTR& instrument, Text code);
+    // The exchange's index; exchangeNames.size() when absent.
+    std::uint32_t FindExchange(std::wstring_view exchange) const;
+    std::uint32_t AddExchange(std::wstring_view exchange);
+    // The position of the key's slot (holding its entry's number + 1), or of the empty slot
+    // where it would go. The table must have slots.
+    std::size_t KeySlot(std::uint32_t exchange, std::wstring_view code, std::uint32_t hash) const;
+    std::size_t InstrumentSlot(int marketId, std::wstring_view vkCode, std::uint32_t hash) const;
+    std::uint32_t AddEntry(std::uint32_t exchange, std::wstring_view code, std::uint32_t hash, const STKPTR& instrument);
+    void AddReverse(std::uint32_t entry, const STKPTR& instrument);
+    void GrowKeys();
+    void SortDashed();
+    void GrowInstruments();
+
+    std::vector<Entry> entries;
+    std::wstring texts;
+    std::vector<std::wstring> exchangeNames;
+    std::vector<std::uint32_t> keySlots;  // size a power of two, at most half full
+    std::vector<Reverse> reverse;
+    std::vector<std::uint32_t> instrumentSlots;  // numbers + 1 of reverse entries
+    std::vector<int> marketIDs;  // ascending
+    std::vector<std::uint32_t> dashed;  // unmatched entries holding a "-", by exchange and code
+    bool dashedSorted { true };
+};
+
+template <typename Matches>
+bool ContractMappings::MatchDashedOnExchange(std::wstring_view exchange, const STKPTR& instrument, Matches&& matches,
+                                             std::wstring& code)
+{
+    const std::uint32_t index = FindExchange(exchange);
+    if (index == exchangeNames.size()) return false;
+    SortDashed();
+    for (const std::uint32_t number : dashed) {
+        Entry& entry = entries[number];
+        if (entry.exchange != index || entry.instrument.marketId >= 0) continue;
+        code.assign(View(entry.code));
+        if (!matches(std::as_const(code))) continue;
+        entry.instrument = Keep(instrument, entry.code);
+        AddReverse(number, instrument);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Veko::Account
