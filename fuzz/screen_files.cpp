@@ -15,13 +15,13 @@
 #include "frame/screens/ScreenFiles.h"
 #include "frame/screens/ScreenList.h"
 #include "frame/screens/ScreenListStore.h"
-#include "options/GlobalOptionSvc.h"
 #include "saved_state.h"
 #include "scratch_folder.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/json/json_helpers.h"
 #include "sdk/util/JsonGetters.h"
 #include "user_folder.h"
+#include "user_options.h"
 
 namespace {
 
@@ -90,12 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static fuzzsupport::UserFolder user;
     static const fuzzsupport::ScratchInstallation installation("screen-files");
-    static const Veko::Utility::Handle<Veko::Platform::GlobalOptionSvc> options = [] {
-        Veko::Utility::Handle<Veko::Platform::GlobalOptionSvc> service(
-            new Veko::Platform::GlobalOptionSvc([] { return WidePath(user.Root()); }));
-        user.Add(service);
-        return service;
-    }();
+    const auto& options = fuzzsupport::UserOptions(user);
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::error_code ignored;
     std::filesystem::remove_all(user.Root() / "UICfg", ignored);

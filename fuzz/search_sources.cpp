@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "manage/search/SearchSources.h"
-#include "options/GlobalOptionSvc.h"
 #include "qrcalc/CalcInterface.h"
 #include "sdk/files/JsonFile.h"
 #include "scratch_folder.h"
 #include "sdk/json/json_helpers.h"
 #include "user_folder.h"
+#include "user_options.h"
 
 namespace {
 
@@ -79,12 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzzsupport::UserFolder user;
     // No shipped options: the sub windows are the user file's alone.
     static const fuzzsupport::ScratchInstallation installation("search-sources");
-    static const Veko::Utility::Handle<Veko::Platform::GlobalOptionSvc> options = [] {
-        Veko::Utility::Handle<Veko::Platform::GlobalOptionSvc> service(
-            new Veko::Platform::GlobalOptionSvc([] { return platform::Utf8ToWide(user.Root().string()); }));
-        user.Add(service);
-        return service;
-    }();
+    const auto& options = fuzzsupport::UserOptions(user);
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::wstring file = platform::Utf8ToWide((user.Root() / "input.json").string());
     fuzzsupport::UserFolder::Write(file, data, size);
