@@ -38,9 +38,10 @@ void CopyChosenFile(const fuzzsupport::ScratchFolder& folder, std::string_view i
     fuzzsupport::WriteFile(folder / "chosen.zrf", input);
     if (!CopyJsonValue(WidePath(folder / "chosen.zrf"), WidePath(folder / "out.zrf"))) std::abort();
     if (!CopyJsonValue(WidePath(folder / "out.zrf"), WidePath(folder / "again.zrf"))) std::abort();
-    const Json::Value copied = Veko::Utility::ReadJsonFile(WidePath(folder / "out.zrf"), {});
-    // The first copy normalises what the writer cannot keep; from then on a copy is the same.
-    if (!fuzzsupport::HasNameWithZero(copied) && Bytes(folder / "again.zrf") != Bytes(folder / "out.zrf")) std::abort();
+    const Json::Value chosen = Veko::Utility::ReadJsonFile(WidePath(folder / "chosen.zrf"), {});
+    // The first copy normalises what the writer cannot keep, and from then on a copy is the
+    // same; but names cut at a U+0000 may meet as one, and the next read keeps one of them.
+    if (!fuzzsupport::HasNameWithZero(chosen) && Bytes(folder / "again.zrf") != Bytes(folder / "out.zrf")) std::abort();
 
     if (!CopyFileThroughTemporary(WidePath(folder / "chosen.zrf"), WidePath(folder / "out.zrp"))) std::abort();
     if (Bytes(folder / "out.zrp") != input) std::abort();
