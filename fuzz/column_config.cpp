@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         layout.titleId = title;
         // A name that would leave the folder has no file and loads nothing.
         if (layout.LayoutFilePath().empty()) continue;
-        std::filesystem::remove(platform::WideToUtf8(layout.LayoutFilePath()));
+        // A title too long for a file name has no file either: its removal fails.
+        std::error_code ignored;
+        std::filesystem::remove(platform::WideToUtf8(layout.LayoutFilePath()), ignored);
         layout.Load();
         for (const zrfunc::UserColumnEntry& entry : layout.entries)
             if (!(entry.width >= 0 && entry.width <= 500)) std::abort();
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < layout.entries.size(); ++i)
             if (again.entries[i].id != layout.entries[i].id || !Near(again.entries[i].width, layout.entries[i].width))
                 std::abort();
-        std::filesystem::remove(platform::WideToUtf8(layout.LayoutFilePath()));
+        std::filesystem::remove(platform::WideToUtf8(layout.LayoutFilePath()), ignored);
     }
     return 0;
 }

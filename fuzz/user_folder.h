@@ -31,6 +31,15 @@ public:
         std::filesystem::remove_all(m_root, ignored);
     }
 
+    // Registers another service of the run (the option service, ...) beside the user service.
+    template <class T>
+    void Add(const Veko::Utility::Handle<T>& service)
+    {
+        m_stage.Add(service);
+    }
+
+    const std::filesystem::path& Root() const { return m_root; }
+
     // The bytes as the file at `path` (a path inside the folder, as the reader names it).
     static void Write(const std::wstring& path, const std::uint8_t* data, std::size_t size)
     {
