@@ -203,7 +203,9 @@ TEST_F(FullVATest, GivenDetailMustFitTheOrder)
             EXPECT_NE(warnings[0].find(plan.toFastString()), std::wstring::npos) << "the plan comes from the detail";
         } else {
             EXPECT_TRUE(warnings.empty());
-            if (c.sent) EXPECT_EQ(PreOrder(1)[L"PositionDetailID"], detail);
+            if (c.sent) {
+                EXPECT_EQ(PreOrder(1)[L"PositionDetailID"], detail);
+            }
         }
         account->Store().PreOrders.Inner(ea).clear();
     }
