@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/UuidID.h"
+#include "virtual/account/FullVirtualAccount.h"
 #include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/StepFields.h"
 
@@ -26,9 +27,11 @@ bool VirtualAccountMgr::IsVirtualAccountID(const Json::Value& id)
 
 VirtualAccountMgr::AccountHandle VirtualAccountMgr::MakeAccount(const Json::Value& record)
 {
-    // The full account is not part of the component yet: "Full", the default, makes the base too.
-    (void)record;
+    // "Full" is also the default; any other type gives the plain base.
+    const Json::Value type = record.isObject() && record.isMember(L"VAccountType") ? record[L"VAccountType"]
+                                                                                 : Json::Value(L"Full");
     try {
+        if (type == Json::Value(L"Full")) return AccountHandle(new FullVirtualAccount);
         return AccountHandle(new BaseVirtualAccount);
     } catch (const std::bad_alloc&) {
         return {};

@@ -1,7 +1,7 @@
 // VirtualAccountMgr, "Veko.Platform.Service.VirtualAccountMgr" version 1: creates virtual
 // accounts, files them by id, hands them out, deletes them and closes them all at stop.
-// "VAccountType" "Full" (the default) makes the full account once it is part of the component;
-// until then every type makes a BaseVirtualAccount.
+// "VAccountType" "Full" (the default) makes a FullVirtualAccount; any other type a
+// BaseVirtualAccount.
 //
 // Threads: any thread. m_lock is held for the whole of every operation, calls into the
 // accounts included; an account may call back into the manager on the same thread.

@@ -1,0 +1,640 @@
+#include "virtual/account/FullVirtualAccount.h"
+
+#include <utility>
+
+#include "common/AccountMessages.h"
+#include "common/TradePlanID.h"
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "virtual/account/VirtualAccountMessages.h"
+#include "virtual/localdata/LocalDataServices.h"
+#include "virtual/localdata/StepFields.h"
+
+namespace Veko::Account {
+
+namespace {
+
+inline constexpr int FullVAInsertFunction = 6021;
+inline constexpr int FullVACancelFunction = 6022;
+inline constexpr int FullVAOrderPush = 56005;
+inline constexpr int FullVATradePush = 56006;
+// What the smart-order executors wait on: an order's state changed, it ended without a full
+// fill, and a request the broker refused.
+inline constexpr std::uint32_t FullVAOrderChangedMsg = 58007130;
+inline constexpr std::uint32_t FullVAOrderCanceledMsg = 58007135;
+inline constexpr std::uint32_t FullVARequestFailedMsg = 58007136;
+
+bool FullVAHas(const Json::Value& object, const wchar_t* key) { return object.isObject() && object.isMember(key); }
+
+// The integer of a member held as text; `fallback` for any other kind.
+int FullVATextInt(const Json::Value& record, const wchar_t* field, int fallback)
+{
+    const Json::Value value = MemberOf(record, field);
+    if (!value.isString()) return fallback;
+    Json::Value holder(Json::objectValue);
+    holder[L"v"] = value;
+    return StepInt(holder, L"v");
+}
+
+bool FullVABoolOption(const Json::Value& options, const wchar_t* key, bool fallback)
+{
+    const Json::Value value = MemberOf(options, key);
+    return value.isBool() ? value.asBool() : fallback;
+}
+
+int FullVAIntOption(const Json::Value& options, const wchar_t* key, int fallback)
+{
+    const Json::Value value = MemberOf(options, key);
+    return value.isInt() ? value.asInt() : fallback;
+}
+
+Json::Value FullVAWithoutDirection(Json::Value key)
+{
+    if (key.isObject()) key.removeMember(L"112");
+    return key;
+}
+
+bool FullVANetFlag(const Json::Value& entityAccountId, const Json::Value& rawOrder)
+{
+    const auto account = FindEntityAccountOf(entityAccountId);
+    if (!account) return false;
+    Json::Value parameters(Json::objectValue);
+    parameters[L"Contract"] = rawOrder;
+    const Json::Value answer = account->GetData(Json::Value(L"NetPositionFlag"), parameters);
+    return answer.isBool() && answer.asBool();
+}
+
+std::wstring FullVAStatusText(const Json::Value& code)
+{
+    const std::wstring text = code.isString() ? code.asString() : std::wstring();
+    if (text == L"3") return L"AllTraded";
+    if (text == L"4" || text == L"5" || text == L"E" || text == L"e") return L"Canceled";
+    return text;
+}
+
+}  // namespace
+
+FullVirtualAccount::FullVirtualAccount()
+{
+    std::lock_guard guard(DataLock());
+    Store().SetPersistent(true);
+}
+
+FullVirtualAccount::~FullVirtualAccount() = default;
+
+void FullVirtualAccount::Close() { RemoveMsg(EAccountRawAnswerMsg); }
+
+void FullVirtualAccount::Open(bool load)
+{
+    if (load) {
+        std::lock_guard guard(DataLock());
+        LoadData(Json::Value());
+        Store().RetireOrders();
+        m_parked.clear();
+    }
+    AddMsg(EAccountRawAnswerMsg);
+}
+
+void FullVirtualAccount::SetOptions(const Json::Value& options)
+{
+    {
+        std::lock_guard guard(DataLock());
+        Store().SetPersistent(FullVABoolOption(options, L"EnablePersistent", true));
+    }
+    BaseVirtualAccount::SetOptions(options);
+}
+
+void FullVirtualAccount::SaveData(const Json::Value&)
+{
+    std::lock_guard guard(DataLock());
+    Store().Save();
+}
+
+void FullVirtualAccount::LoadData(const Json::Value&)
+{
+    std::lock_guard guard(DataLock());
+    Store().Load();
+}
+
+// ---- queries
+
+FullVirtualAccount::RecordSet FullVirtualAccount::GetOrders(const Json::Value& filter)
+{
+    RecordSet orders;
+    {
+        std::lock_guard guard(DataLock());
+        if (FullVAHas(filter, L"PositionDetailID"))
+            orders = Store().GetOrdersByPositionDetail(filter[L"PositionDetailID"]);
+        else if (FullVAHas(filter, L"TradePlanID"))
+            orders = Store().GetOrdersByTradePlan(filter[L"TradePlanID"]);
+        else
+            orders = Store().GetAllOrders();
+    }
+    for (const wchar_t* key : { L"ForeignKey", L"EntityAccountID" }) {
+        if (!FullVAHas(filter, key)) continue;
+        const Json::Value wanted = filter[key];
+        for (auto order = orders.begin(); order != orders.end();)
+            order = MemberOf(*order, key) == wanted ? std::next(order) : orders.erase(order);
+    }
+    return orders;
+}
+
+FullVirtualAccount::RecordSet FullVirtualAccount::GetPositionDetails(const Json::Value& filter)
+{
+    RecordSet details;
+    {
+        std::lock_guard guard(DataLock());
+        details = FullVAHas(filter, L"TradePlanID") ? Store().GetPlanDetails(filter[L"TradePlanID"])
+                                                    : Store().GetAllPositionDetails();
+    }
+    if (!FullVAHas(filter, L"EntityAccountID")) return details;
+    const Json::Value wanted = filter[L"EntityAccountID"];
+    for (auto detail = details.begin(); detail != details.end();)
+        detail = MemberOf(*detail, L"EntityAccountID") == wanted ? std::next(detail) : details.erase(detail);
+    return details;
+}
+
+Json::Value FullVirtualAccount::GetData(const Json::Value& type, const Json::Value& parameter)
+{
+    if (type == Json::Value(L"Fund")) return GetFund(parameter);
+    if (type == Json::Value(L"TradeDetail")) return GetTradeDetails(parameter);
+    return {};
+}
+
+Json::Value FullVirtualAccount::GetPositionDetail(const Json::Value& positionDetailId, const Json::Value& filter)
+{
+    Json::Value detail;
+    {
+        std::lock_guard guard(DataLock());
+        detail = Store().GetPositionDetail(positionDetailId);
+    }
+    if (FullVAHas(filter, L"EntityAccountID") && MemberOf(detail, L"EntityAccountID") != filter[L"EntityAccountID"])
+        return {};
+    return detail;
+}
+
+Json::Value FullVirtualAccount::GetOrder(const Json::Value& entityAccountId, const Json::Value& orderId,
+                                         const Json::Value&)
+{
+    std::lock_guard guard(DataLock());
+    return Store().GetOrder(entityAccountId, orderId);
+}
+
+Json::Value FullVirtualAccount::GetTradePlanID(const Json::Value& query)
+{
+    std::lock_guard guard(DataLock());
+    return Store().GetTradePlanIDOf(query);
+}
+
+Json::Value FullVirtualAccount::GetTradePlans(const Json::Value&)
+{
+    RecordSet plans;
+    {
+        std::lock_guard guard(DataLock());
+        plans = Store().GetTradePlans();
+    }
+    if (plans.empty()) return {};
+    Json::Value list(Json::arrayValue);
+    for (const Json::Value& plan : plans) list.append(plan);
+    return list;
+}
+
+Json::Value FullVirtualAccount::GetTradePlan(const Json::Value& tradePlanId, const Json::Value&)
+{
+    std::lock_guard guard(DataLock());
+    return Store().GetTradePlan(tradePlanId);
+}
+
+// ---- trade plans and details
+
+void FullVirtualAccount::WriteLine(const wchar_t* middle, const Json::Value& objectId)
+{
+    WriteVAccountLine(40, L"虚拟账号[" + GetAccountID().toFastString() + middle + objectId.toFastString() + L"]");
+}
+
+void FullVirtualAccount::SetTradePlan(const Json::Value& tradePlanId, const Json::Value& plan)
+{
+    {
+        std::lock_guard guard(DataLock());
+        Store().SetTradePlan(tradePlanId, plan);
+    }
+    WriteLine(L"] 设置交易计划[", tradePlanId);
+}
+
+void FullVirtualAccount::DeleteTradePlan(const Json::Value& tradePlanId, const Json::Value& options)
+{
+    std::lock_guard guard(DataLock());
+    Store().TradePlans.erase(tradePlanId);
+    WriteLine(L"] 删除交易计划[", tradePlanId);
+    if (FullVABoolOption(options, L"DeletePositionDetail", false)) Store().DeleteTradePlanDetails(tradePlanId);
+}
+
+Json::Value& FullVirtualAccount::LockTradePlan(const Json::Value& tradePlanId, const Json::Value& unused)
+{
+    WriteLine(L"] 锁定交易计划[", tradePlanId);
+    return BaseVirtualAccount::LockTradePlan(tradePlanId, unused);
+}
+
+void FullVirtualAccount::UnlockTradePlan(const Json::Value& tradePlanId, const Json::Value& unused)
+{
+    BaseVirtualAccount::UnlockTradePlan(tradePlanId, unused);
+    WriteLine(L"] 解锁交易计划[", tradePlanId);
+}
+
+Json::Value& FullVirtualAccount::LockPositionDetail(const Json::Value& positionDetailId, const Json::Value& unused)
+{
+    return BaseVirtualAccount::LockPositionDetail(positionDetailId, unused);
+}
+
+void FullVirtualAccount::UnlockPositionDetail(const Json::Value& positionDetailId, const Json::Value& unused)
+{
+    BaseVirtualAccount::UnlockPositionDetail(positionDetailId, unused);
+}
+
+Json::Value FullVirtualAccount::AddPositionDetail(const Json::Value& detail, const Json::Value& options)
+{
+    const Json::Value entityAccountId = MemberOf(detail, L"EntityAccountID");
+    if (FullVABoolOption(options, L"EAccountFilter", true) && !IsEntityAccountAttached(entityAccountId)) return {};
+    const Json::Value volume = MemberOf(detail, L"VolumeOriginal");
+    Json::Value created;
+    {
+        std::lock_guard guard(DataLock());
+        created = Store().AddPositionDetail(MemberOf(detail, L"TradePlanID"), entityAccountId,
+                                            volume.isInt() ? volume.asInt() : 0, MemberOf(detail, L"PositionKey"),
+                                            MemberOf(detail, L"UserData"));
+    }
+    WriteLine(L"] 添加持仓明细[", created);
+    return created;
+}
+
+Json::Value FullVirtualAccount::DeletePositionDetail(const Json::Value& query)
+{
+    const Json::Value positionDetailId = MemberOf(query, L"PositionDetailID");
+    if (positionDetailId.isNull()) return Json::Value(false);
+    WriteLine(L"] 删除持仓明细[", positionDetailId);
+    std::lock_guard guard(DataLock());
+    return Json::Value(Store().DeletePositionDetail(positionDetailId));
+}
+
+Json::Value FullVirtualAccount::ModifyPositionDetail(const Json::Value& detail, const Json::Value& options)
+{
+    const Json::Value positionDetailId = MemberOf(detail, L"PositionDetailID");
+    if (positionDetailId.isNull()) return Json::Value(false);
+    if (FullVABoolOption(options, L"EAccountFilter", true) &&
+        !IsEntityAccountAttached(MemberOf(detail, L"EntityAccountID")))
+        return Json::Value(false);
+    WriteLine(L"] 修改持仓明细[", positionDetailId);
+    std::lock_guard guard(DataLock());
+    return Json::Value(Store().SetPosition(positionDetailId, detail));
+}
+
+bool FullVirtualAccount::MovePositionDetail(const Json::Value& positionDetailId, const Json::Value& tradePlanId,
+                                            const Json::Value&)
+{
+    std::lock_guard guard(DataLock());
+    return Store().MovePositionDetail(positionDetailId, tradePlanId);
+}
+
+void FullVirtualAccount::Refresh(const Json::Value&)
+{
+    {
+        std::lock_guard guard(DataLock());
+        Close();
+        Store().RetireOrders();
+        m_parked.clear();
+        Store().Save();
+        Open(false);
+    }
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = GetAccountID();
+    body[L"Comment"] = L"";
+    PostJsonMsgMove(VAccountRefreshedMsg, std::move(body), this);
+}
+
+// ---- order routing
+
+Json::Value FullVirtualAccount::Invoke(const std::wstring& function, const Json::Value& parameters,
+                                       const Json::Value& extra)
+{
+    const Json::Value entityAccountId = MemberOf(parameters, L"EntityAccountID");
+    const Json::Value rawOrder = MemberOf(parameters, L"RawOrder");
+    const Json::Value positionDetailId = MemberOf(parameters, L"PositionDetailID");
+    if (function == L"CreatePositionDetail") {
+        std::lock_guard guard(DataLock());
+        return Store().AddPositionDetail(MemberOf(parameters, L"TradePlanID"), entityAccountId,
+                                         FullVATextInt(rawOrder, L"130", 0), rawOrder, rawOrder);
+    }
+    if (function == L"InsertOrder") return InsertOrder(parameters);
+    if (function == L"BeginFollowOrder") {
+        const Json::Value requestNo = MemberOf(parameters, L"RequestNo");
+        if (requestNo.isNull()) return Json::Value(false);
+        std::lock_guard guard(DataLock());
+        Store().AddPreOrder(entityAccountId, requestNo, rawOrder, MemberOf(parameters, L"TradePlanID"),
+                            positionDetailId, MemberOf(parameters, L"ForeignKey"));
+        return Json::Value(true);
+    }
+    if (function == L"PreEstablishPosition") {
+        if (positionDetailId.isNull()) return Json::Value(false);
+        std::lock_guard guard(DataLock());
+        Store().PreEstablish(positionDetailId, MemberOf(parameters, L"ForeignKey"));
+        return Json::Value(true);
+    }
+    if (function == L"AskValidPosition") {
+        std::lock_guard guard(DataLock());
+        return Json::Value(
+            Store().GetValidVolume(positionDetailId, FullVABoolOption(parameters, L"IgnoreFrozen", false)));
+    }
+    if (function == L"FreezePosition") {
+        std::lock_guard guard(DataLock());
+        return Json::Value(
+            Store().FreezeVolume(positionDetailId, L"VolumeFrozen", FullVAIntOption(parameters, L"Volume", 0)));
+    }
+    if (function == L"UnfreezePosition") {
+        std::lock_guard guard(DataLock());
+        return Json::Value(
+            Store().UnfreezeVolume(positionDetailId, L"VolumeFrozen", FullVAIntOption(parameters, L"Volume", 0)));
+    }
+    if (function == L"InitEAccountData") {
+        if (!IsEntityAccountAttached(parameters)) return Json::Value(false);
+        std::lock_guard guard(DataLock());
+        Store().ClearPreOrders(parameters);
+        DropParked(parameters);
+        return Json::Value(true);
+    }
+    if (function == L"GetPositionDetailByKey") {
+        std::lock_guard guard(DataLock());
+        return Store().FindDetailByKey(MemberOf(parameters, L"TradePlanID"), MemberOf(parameters, L"PositionKey"));
+    }
+    return BaseVirtualAccount::Invoke(function, parameters, extra);
+}
+
+Json::Value FullVirtualAccount::InsertOrder(const Json::Value& parameters)
+{
+    const Json::Value entityAccountId = MemberOf(parameters, L"EntityAccountID");
+    const Json::Value rawOrder = MemberOf(parameters, L"RawOrder");
+    Json::Value tradePlanId = MemberOf(parameters, L"TradePlanID");
+    Json::Value positionDetailId = MemberOf(parameters, L"PositionDetailID");
+    const bool merge = FullVABoolOption(parameters, L"MergePositionDetail", true);
+    if (!ResolveOrderPosition(entityAccountId, rawOrder, tradePlanId, positionDetailId, merge)) return {};
+    const auto account = FindEntityAccountOf(entityAccountId);
+    if (!account) return {};
+
+    Json::Value request(Json::arrayValue);
+    request.append(Json::Value());
+    request.append(rawOrder);
+    // Held across the request: an answer or push that overtakes it waits for the pre-order.
+    std::lock_guard guard(DataLock());
+    Json::Value answer = account->Request(Json::Value(FullVAInsertFunction), request, Json::Value());
+    const Json::Value requestNo = MemberOf(answer, L"5");
+    if (answer.isObject() && requestNo.isString())
+        Store().AddPreOrder(entityAccountId, Json::Value(FullVATextInt(answer, L"5", -1)), rawOrder, tradePlanId,
+                            positionDetailId, MemberOf(parameters, L"ForeignKey"));
+    return answer;
+}
+
+bool FullVirtualAccount::ResolveOrderPosition(const Json::Value& entityAccountId, const Json::Value& rawOrder,
+                                              Json::Value& tradePlanId, Json::Value& positionDetailId, bool merge)
+{
+    const bool net = FullVANetFlag(entityAccountId, rawOrder);
+    std::lock_guard guard(DataLock());
+    LocalAccount& data = Store();
+    if (tradePlanId.isNull() && !positionDetailId.isNull()) tradePlanId = data.GetDetailTradePlanID(positionDetailId);
+    const int volume = FullVATextInt(rawOrder, L"130", 0);
+    const Json::Value given = data.GetPositionDetail(positionDetailId);
+    const bool hasDetail = !positionDetailId.isNull() && data.PositionDetails.count(positionDetailId) != 0;
+    const auto warn = [&](const wchar_t* middle) {
+        WriteVAccountLine(30, L"虚拟账号[" + GetAccountID().toFastString() + L"] 计划[" + tradePlanId.toFastString() +
+                                  middle + positionDetailId.toFastString() + L"]但持仓参数不匹配");
+    };
+
+    if (net) {
+        if (tradePlanId.isNull()) {
+            tradePlanId = NewTradePlanID();
+            positionDetailId = data.AddPositionDetail(tradePlanId, entityAccountId, volume, rawOrder, rawOrder);
+            return true;
+        }
+        if (hasDetail) {
+            if (FullVAWithoutDirection(LocalAccount::MakePositionKey(entityAccountId, rawOrder)) !=
+                FullVAWithoutDirection(MemberOf(given, L"PositionKey"))) {
+                warn(L"]净仓交易，指定持仓明细[");
+                return false;
+            }
+            return true;
+        }
+        positionDetailId = Json::Value();
+        Json::Value order = rawOrder;
+        if (!order.isObject()) order = Json::Value(Json::objectValue);
+        order[L"117"] = L"1";
+        positionDetailId = data.FindDetailByKey(tradePlanId, LocalAccount::MakePositionKey(entityAccountId, order));
+        if (positionDetailId.isNull() && merge) {
+            order[L"117"] = L"0";
+            positionDetailId = data.FindDetailByKey(tradePlanId, LocalAccount::MakePositionKey(entityAccountId, order));
+        }
+        if (positionDetailId.isNull()) {
+            order[L"117"] = L"0";
+            positionDetailId = data.AddPositionDetail(tradePlanId, entityAccountId, volume, order, rawOrder);
+        }
+        return true;
+    }
+
+    const Json::Value flag = MemberOf(rawOrder, L"117");
+    const bool opening = flag == Json::Value(L"0");
+    const bool closing = flag == Json::Value(L"1") || flag == Json::Value(L"2");
+    if (tradePlanId.isNull()) {
+        if (opening) {
+            tradePlanId = NewTradePlanID();
+            positionDetailId = data.AddPositionDetail(tradePlanId, entityAccountId, volume, rawOrder, rawOrder);
+        }
+        return true;
+    }
+    if (hasDetail) {
+        if (MemberOf(given, L"PositionKey") != LocalAccount::MakePositionKey(entityAccountId, rawOrder)) {
+            warn(L"]开平仓，指定持仓明细[");
+            return false;
+        }
+        return true;
+    }
+    positionDetailId = Json::Value();
+    if (opening) {
+        if (merge)
+            positionDetailId =
+                data.FindDetailByKey(tradePlanId, LocalAccount::MakePositionKey(entityAccountId, rawOrder));
+        if (positionDetailId.isNull())
+            positionDetailId = data.AddPositionDetail(tradePlanId, entityAccountId, volume, rawOrder, rawOrder);
+    } else if (closing) {
+        positionDetailId = data.FindDetailByKey(tradePlanId, LocalAccount::MakePositionKey(entityAccountId, rawOrder));
+        if (positionDetailId.isNull())
+            WriteVAccountLine(30, L"虚拟账号[" + GetAccountID().toFastString() + L"] 计划[" +
+                                      tradePlanId.toFastString() + L"]平仓，不存在对应持仓，按非计划平仓处理");
+    }
+    return true;
+}
+
+// ---- broker answers and pushes
+
+void FullVirtualAccount::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
+{
+    if (msgId == EAccountRawAnswerMsg) HandleRawAnswer(payload);
+}
+
+void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
+{
+    const Json::Value entityAccountId = MemberOf(body, L"AccountID");
+    if (!IsEntityAccountAttached(entityAccountId)) return;
+    const Json::Value answer = MemberOf(body, L"RawContent");
+    if (!answer.isArray() || answer.size() == 0) return;
+    const Json::Value& head = answer[0u];
+    const Json::Value record = answer.size() > 1 ? answer[1u] : Json::Value();
+    switch (FullVATextInt(head, L"3", -1)) {
+    case FullVAInsertFunction: HandleInsertAnswer(entityAccountId, answer); break;
+    case FullVACancelFunction: HandleCancelAnswer(entityAccountId, answer); break;
+    case FullVAOrderPush:
+        if (answer.size() > 1) HandleOrderPush(entityAccountId, head, record);
+        break;
+    case FullVATradePush:
+        if (answer.size() > 1) HandleTradePush(entityAccountId, head, record);
+        break;
+    default: break;
+    }
+}
+
+void FullVirtualAccount::HandleInsertAnswer(const Json::Value& entityAccountId, const Json::Value& answer)
+{
+    const Json::Value& head = answer[0u];
+    const int code = FullVATextInt(head, L"1", 0);
+    const int requestNo = FullVATextInt(head, L"5", -1);
+    if (code < 0) {
+        {
+            std::lock_guard guard(DataLock());
+            Store().RejectPreOrder(entityAccountId, Json::Value(requestNo));
+        }
+        Json::Value body(Json::objectValue);
+        body[L"AccountID"] = GetAccountID();
+        body[L"EntityAccountID"] = entityAccountId;
+        body[L"RequestNo"] = requestNo;
+        PostJsonMsgMove(FullVARequestFailedMsg, std::move(body));
+        return;
+    }
+    if (answer.size() < 2) return;
+    std::lock_guard guard(DataLock());
+    AcceptAndReplay(entityAccountId, requestNo, MemberOf(answer[1u], L"65"));
+}
+
+void FullVirtualAccount::HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer)
+{
+    // A successful cancel is followed by its order push, which is what wakes the executor.
+    const Json::Value& head = answer[0u];
+    if (FullVATextInt(head, L"1", 0) >= 0) return;
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = GetAccountID();
+    body[L"EntityAccountID"] = entityAccountId;
+    body[L"RequestNo"] = FullVATextInt(head, L"5", -1);
+    PostJsonMsgMove(FullVARequestFailedMsg, std::move(body));
+}
+
+void FullVirtualAccount::HandleOrderPush(const Json::Value& entityAccountId, const Json::Value& head,
+                                         const Json::Value& record)
+{
+    const Json::Value orderId = MemberOf(record, L"65");
+    std::lock_guard guard(DataLock());
+    const int requestNo = FullVATextInt(head, L"5", -1);
+    if (requestNo != -1) AcceptAndReplay(entityAccountId, requestNo, orderId);
+    if (ParkIfUnknown(entityAccountId, FullVAOrderPush, orderId, record)) return;
+    ApplyOrderPush(entityAccountId, orderId, record);
+}
+
+void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, const Json::Value& orderId,
+                                        const Json::Value& record)
+{
+    LocalAccount& data = Store();
+    if (LocalAccount::IsNotFailedStatus(record)) data.UpdateOrder(entityAccountId, orderId, record);
+    if (LocalAccount::IsFinalStatus(record)) data.FinishOrder(entityAccountId, orderId, StepText(record, L"156"));
+    Json::Value* order = data.Orders.Find(entityAccountId, orderId);
+    if (!order || !order->isObject()) return;
+    const Json::Value code = MemberOf(record, L"156");
+    (*order)[L"VolumeTotal"] = FullVATextInt(record, L"130", 0);
+    (*order)[L"OrderStatus"] = FullVAStatusText(code);
+
+    const std::wstring status = code.isString() ? code.asString() : std::wstring();
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = GetAccountID();
+    body[L"EntityAccountID"] = entityAccountId;
+    body[L"OrderID"] = orderId;
+    body[L"CancelReason"] = status == L"E" ? L"e" : L"";
+    // Posting only queues the body; receivers re-read the order, the centre keeps no order.
+    if (status == L"4" || status == L"5" || status == L"E") PostJsonMsgMove(FullVAOrderCanceledMsg, Json::Value(body));
+    PostJsonMsgMove(FullVAOrderChangedMsg, std::move(body));
+}
+
+void FullVirtualAccount::HandleTradePush(const Json::Value& entityAccountId, const Json::Value& head,
+                                         const Json::Value& record)
+{
+    const Json::Value orderId = MemberOf(record, L"65");
+    std::lock_guard guard(DataLock());
+    const int requestNo = FullVATextInt(head, L"5", -1);
+    if (requestNo != -1) AcceptAndReplay(entityAccountId, requestNo, orderId);
+    if (ParkIfUnknown(entityAccountId, FullVATradePush, orderId, record)) return;
+    ApplyTradePush(entityAccountId, orderId, record);
+}
+
+void FullVirtualAccount::ApplyTradePush(const Json::Value& entityAccountId, const Json::Value& orderId,
+                                        const Json::Value& record)
+{
+    Store().AddTrade(entityAccountId, orderId, record);
+}
+
+void FullVirtualAccount::AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId)
+{
+    if (!Store().AcceptOrder(entityAccountId, requestNo, orderId)) return;
+    const auto parked = m_parked.find(entityAccountId);
+    if (parked == m_parked.end()) return;
+    std::deque<ParkedPush> waiting;
+    for (auto push = parked->second.begin(); push != parked->second.end();) {
+        if (push->orderId == orderId) {
+            waiting.push_back(std::move(*push));
+            push = parked->second.erase(push);
+        } else {
+            ++push;
+        }
+    }
+    if (parked->second.empty()) m_parked.erase(parked);
+    for (const ParkedPush& push : waiting) {
+        if (push.function == FullVAOrderPush)
+            ApplyOrderPush(entityAccountId, push.orderId, push.record);
+        else
+            ApplyTradePush(entityAccountId, push.orderId, push.record);
+    }
+}
+
+bool FullVirtualAccount::HasPreOrders(const Json::Value& entityAccountId)
+{
+    const auto& all = Store().PreOrders.Data();
+    const auto found = all.find(entityAccountId);
+    return found != all.end() && !found->second.empty();
+}
+
+bool FullVirtualAccount::ParkIfUnknown(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
+                                       const Json::Value& record)
+{
+    if (orderId.isNull() || Store().Orders.Find(entityAccountId, orderId)) return false;
+    if (!HasPreOrders(entityAccountId)) return false;
+    auto& queue = m_parked[entityAccountId];
+    if (queue.size() >= MaxParkedPushes) {
+        WriteVAccountLine(30, L"虚拟账号[" + GetAccountID().toFastString() + L"] 丢弃待定回报[" +
+                                  queue.front().orderId.toFastString() + L"]");
+        queue.pop_front();
+    }
+    queue.push_back({ function, orderId, record });
+    return true;
+}
+
+void FullVirtualAccount::DropParked(const Json::Value& entityAccountId) { m_parked.erase(entityAccountId); }
+
+std::size_t FullVirtualAccount::ParkedPushCount(const Json::Value& entityAccountId)
+{
+    std::lock_guard guard(DataLock());
+    const auto found = m_parked.find(entityAccountId);
+    return found == m_parked.end() ? 0 : found->second.size();
+}
+
+}  // namespace Veko::Account

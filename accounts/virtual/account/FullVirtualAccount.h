@@ -1,0 +1,96 @@
+// FullVirtualAccount: the virtual account that keeps trading data of its own (orders it sent,
+// position details, trade plans) in its persistent local data. Beside the queries and edits of
+// that data it routes orders to a bound broker account (Invoke "InsertOrder"), decides the trade
+// plan and position detail of each order beforehand, and follows the broker's answers and
+// pushes (message 58007020) into the local data.
+//
+// Threads: any thread calls the interface; the normal centre's workers call OnVekoNotify,
+// several at once. The base's recursive data lock guards the local data and m_parked; lock
+// order: this account's data lock, then the broker account's. "InsertOrder" holds the data
+// lock across the broker request, so an answer that overtakes the request waits for the
+// pre-order instead of being dropped; the trade-API library never answers from inside a call.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "sdk/component/MsgHandler.h"
+#include "virtual/account/BaseVirtualAccount.h"
+
+namespace Veko::Account {
+
+class FullVirtualAccount : public virtual BaseVirtualAccount, public Kernel::MsgHandler {
+public:
+    // Order and trade pushes kept per broker account while they name an order id not yet filed.
+    static constexpr std::size_t MaxParkedPushes = 1000;
+
+    FullVirtualAccount();
+    ~FullVirtualAccount() override;
+
+    void Close() override;
+    void Open(bool load) override;
+
+    void SetOptions(const Json::Value& options) override;
+    void SaveData(const Json::Value& unused) override;
+    void LoadData(const Json::Value& unused) override;
+    RecordSet GetOrders(const Json::Value& filter) override;
+    RecordSet GetPositionDetails(const Json::Value& filter) override;
+    Json::Value GetData(const Json::Value& type, const Json::Value& parameter) override;
+    Json::Value GetPositionDetail(const Json::Value& positionDetailId, const Json::Value& filter) override;
+    Json::Value GetOrder(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value&) override;
+    Json::Value GetTradePlanID(const Json::Value& query) override;
+    Json::Value GetTradePlans(const Json::Value& unused) override;
+    void DeleteTradePlan(const Json::Value& tradePlanId, const Json::Value& options) override;
+    void SetTradePlan(const Json::Value& tradePlanId, const Json::Value& plan) override;
+    Json::Value GetTradePlan(const Json::Value& tradePlanId, const Json::Value&) override;
+    Json::Value DeletePositionDetail(const Json::Value& query) override;
+    Json::Value AddPositionDetail(const Json::Value& detail, const Json::Value& options) override;
+    Json::Value ModifyPositionDetail(const Json::Value& detail, const Json::Value& options) override;
+    void Refresh(const Json::Value& unused) override;
+    Json::Value Invoke(const std::wstring& function, const Json::Value& parameters, const Json::Value& extra) override;
+    void UnlockTradePlan(const Json::Value& tradePlanId, const Json::Value& unused) override;
+    Json::Value& LockTradePlan(const Json::Value& tradePlanId, const Json::Value& unused) override;
+    void UnlockPositionDetail(const Json::Value& positionDetailId, const Json::Value& unused) override;
+    Json::Value& LockPositionDetail(const Json::Value& positionDetailId, const Json::Value& unused) override;
+    bool MovePositionDetail(const Json::Value& positionDetailId, const Json::Value& tradePlanId,
+                            const Json::Value& unused) override;
+
+    // Decides the plan and detail of an order (both may be replaced); false: the given detail
+    // does not fit the order and the order must not be sent.
+    bool ResolveOrderPosition(const Json::Value& entityAccountId, const Json::Value& rawOrder, Json::Value& tradePlanId,
+                              Json::Value& positionDetailId, bool merge);
+
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+
+    // How many pushes wait for their order id under the broker account.
+    std::size_t ParkedPushCount(const Json::Value& entityAccountId);
+
+private:
+    struct ParkedPush {
+        int function { 0 };
+        Json::Value orderId;
+        Json::Value record;
+    };
+
+    Json::Value InsertOrder(const Json::Value& parameters);
+    void WriteLine(const wchar_t* middle, const Json::Value& objectId);
+    void HandleRawAnswer(const Json::Value& body);
+    void HandleInsertAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
+    void HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
+    void HandleOrderPush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record);
+    void HandleTradePush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record);
+    void AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId);
+    bool ParkIfUnknown(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
+                       const Json::Value& record);
+    void ApplyOrderPush(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& record);
+    void ApplyTradePush(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& record);
+    bool HasPreOrders(const Json::Value& entityAccountId);
+    void DropParked(const Json::Value& entityAccountId);
+
+    // Under the data lock.
+    std::map<Json::Value, std::deque<ParkedPush>> m_parked;
+};
+
+}  // namespace Veko::Account
