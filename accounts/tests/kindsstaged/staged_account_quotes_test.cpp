@@ -231,7 +231,8 @@ TEST_F(StagedAccountQuotesTest, TheFloatingProfitComesFromTheQuotesOfTheSimulate
     ASSERT_NO_FATAL_FAILURE(Start());
     Insert(2, nullptr);
     ASSERT_NO_FATAL_FAILURE(MoveMarket(1000));
-    ASSERT_TRUE(HoldsWithin([&] { return Held() == 2; }, 30s)) << Held();
+    std::string last;
+    ASSERT_TRUE(HoldsWithin([&] { return (last = Disagreement(1)).empty(); }, 30s)) << last;
     Json::Value book = SimBook();
     ASSERT_EQ(book[L"trades"].size(), 1u) << ShownJson(book);
     const double cost = WStringToDouble(book[L"trades"][0u][L"114"].asString());
@@ -249,8 +250,7 @@ TEST_F(StagedAccountQuotesTest, TheFloatingProfitComesFromTheQuotesOfTheSimulate
         },
         30s))
         << ShownJson(account->Fund()) << " cost " << cost << " price " << fixed;
-    book = SimBook();
-    EXPECT_EQ(book[L"trades"].size(), 1u);
+    EXPECT_EQ(Disagreement(1), "");
 }
 
 TEST_F(StagedAccountQuotesTest, WithoutPushesPollingOnTheVirtualClockAndTheWatchOfQuotesFindTheFills)
