@@ -19,6 +19,7 @@
 
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
+#include "StagedQuoteSession.h"
 #include "entity/kinds/ContractListEntityAccount.h"
 #include "manager/EntityAccountMgr.h"
 #include "manager/ExchangeMgr.h"
@@ -91,21 +92,7 @@ protected:
     // logged in as demo and holding the simulator's contracts.
     void Start()
     {
-        const std::vector<std::string> options { "--clock", "manual", "--trade-port", "0", "--trade-port-file",
-                                                 (installation.Root() / "trade.port").string() };
-        simulator = std::make_unique<frametest::QuoteSimulator>(installation.Root(), "0", options);
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
-            installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
-        ASSERT_TRUE(sessions);
-        session = frametest::LogInDemoSession(*sessions, simulator->Ports());
-        ASSERT_TRUE(session);
-        ASSERT_EQ(session->GetStatus(), 5);
-        Json::Value sync(Json::objectValue);
-        sync[L"Sync"] = true;
-        ASSERT_TRUE(session->RequestNameTables(sync));
-        ASSERT_TRUE(session->CheckNameTable(2000, sync));
+        ASSERT_NO_FATAL_FAILURE(stagedkindstest::StartTradingQuoteSession(installation, simulator, session, {}, { 2000 }));
         ASSERT_NO_FATAL_FAILURE(Control("time " + std::to_string(now)));
 
         installation.Container().SetJPathValue(Veko::Account::ExchangeMgr::ExchangeMapPath,
