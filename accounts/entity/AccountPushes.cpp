@@ -168,7 +168,7 @@ bool BaseEntityAccount::OnOrderPush(Json::Value& push)
                 RemoveFromWatchList(orderNo);
                 if (ServerHasNoPush) ResubscribeQuotes();
             } else {
-                WatchWorkingOrder(existing);
+                WatchBookedOrder(existing);
             }
             UpdateFrozenForOrder(entry);
             push[1u] = existing;
@@ -177,6 +177,7 @@ bool BaseEntityAccount::OnOrderPush(Json::Value& push)
         AppendAnswerRecord(orderCache, record);
         const OrderEntry entry = ParseOrderRecord(record, std::int32_t(orderCache.size()) - 1);
         AddOrderEntry(entry);
+        WatchBookedOrder(record);
         UpdateFrozenForOrder(entry);
     }
     MarkTaskDue(&BaseEntityAccount::QueryFundTask);

@@ -309,6 +309,9 @@ public:
     bool HasPositions();
     // Files a working order for the no-push watch, once per order number.
     void WatchWorkingOrder(const Json::Value& order);
+    // WatchWorkingOrder for an order that enters or changes in the books; an instrument new to
+    // the watch joins the quote subscription at once, since the watch sees only its quotes.
+    void WatchBookedOrder(const Json::Value& order);
 
     // The timed tasks: a task marked due runs at the next tick of its timer, once however
     // often it was marked.

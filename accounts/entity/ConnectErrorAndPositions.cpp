@@ -102,4 +102,12 @@ void BaseEntityAccount::WatchWorkingOrder(const Json::Value& order)
     ++watchedInstruments[instrument];
 }
 
+void BaseEntityAccount::WatchBookedOrder(const Json::Value& order)
+{
+    Matrix::CAutoLock guard(accountLock);
+    const std::size_t instruments = watchedInstruments.size();
+    WatchWorkingOrder(order);
+    if (ServerHasNoPush && watchedInstruments.size() > instruments) ResubscribeQuotes();
+}
+
 }  // namespace Veko::Account

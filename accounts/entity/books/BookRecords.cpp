@@ -1,5 +1,6 @@
 #include "entity/books/BookRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -58,7 +59,14 @@ double FieldReal(const Json::Value& record, const wchar_t* field)
     return std::isfinite(value) ? value : 0.0;
 }
 
-std::wstring GeneralNumberText(double value) { return DoubleToWString(-1, value); }
+std::wstring GeneralNumberText(double value)
+{
+    // "%g" writes a whole number of at most six digits as its digits alone; such amounts are
+    // most of a trade book's, and the formatter is the slow part of costing one.
+    if (std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+        return std::to_wstring(static_cast<long long>(value));
+    return DoubleToWString(-1, value);
+}
 
 void CopyBookText(char16_t (&destination)[BookTextUnits], const std::wstring& source)
 {
@@ -120,6 +128,22 @@ OrderEntry ParseOrderRecord(const Json::Value& record, std::int32_t index)
     return entry;
 }
 
+namespace {
+
+double TradeAmountOf(std::int32_t volume, double price)
+{
+    const double amount = volume * price;
+    // A finite volume times a finite price can still overflow.
+    return std::isfinite(amount) ? amount : 0.0;
+}
+
+void WriteTradeAmount(Json::Value& record, double amount)
+{
+    if (record.isObject() && std::fabs(amount) >= 1e-6) record[L"133"] = GeneralNumberText(amount);
+}
+
+}  // namespace
+
 TradeEntry ParseTradeRecord(const Json::Value& record)
 {
     TradeEntry entry;
@@ -128,9 +152,7 @@ TradeEntry ParseTradeRecord(const Json::Value& record)
     CopyField(entry.tradeNo, record, L"66");
     entry.volume = FieldInt(record, L"113");
     entry.price = FieldReal(record, L"114");
-    entry.amount = entry.volume * entry.price;
-    // A finite volume times a finite price can still overflow.
-    if (!std::isfinite(entry.amount)) entry.amount = 0.0;
+    entry.amount = TradeAmountOf(entry.volume, entry.price);
     CopyField(entry.timeKey, record, L"46");
     CopyField(entry.cursor, record, L"7011");
     return entry;
@@ -139,8 +161,43 @@ TradeEntry ParseTradeRecord(const Json::Value& record)
 TradeEntry ParseTradeRecordAndAmount(Json::Value& record)
 {
     const TradeEntry entry = ParseTradeRecord(record);
-    if (record.isObject() && std::fabs(entry.amount) >= 1e-6) record[L"133"] = GeneralNumberText(entry.amount);
+    WriteTradeAmount(record, entry.amount);
     return entry;
+}
+
+TradeCostFields ReadTradeCostFieldsAndAmount(Json::Value& record)
+{
+    TradeCostFields fields;
+    fields.direction = FieldChar(record, L"112");
+    fields.class119 = FieldChar(record, L"119");
+    fields.openClose = FieldChar(record, L"117");
+    fields.volume = FieldInt(record, L"113");
+    fields.price = FieldReal(record, L"114");
+    fields.amount = TradeAmountOf(fields.volume, fields.price);
+    fields.timeKey = FieldBookText(record, L"46");
+    WriteTradeAmount(record, fields.amount);
+    return fields;
+}
+
+bool FieldIsBookText(const Json::Value& record, const wchar_t* field, const std::wstring& wanted)
+{
+    const std::wstring text = FieldText(record, field);
+    // Characters of the basic plane that are no surrogates, within the book's units, read back
+    // unchanged: the text itself is compared without the round trip.
+    const bool plain = text.size() < BookTextUnits && std::all_of(text.begin(), text.end(), [](wchar_t c) {
+                           return c != 0 && (std::uint32_t(c) < 0xD800 || (std::uint32_t(c) >= 0xE000 && std::uint32_t(c) <= 0xFFFF));
+                       });
+    if (plain) return text == wanted;
+    char16_t book[BookTextUnits];
+    CopyBookText(book, text);
+    return BookTextToWide(book) == wanted;
+}
+
+std::u16string FieldBookText(const Json::Value& record, const wchar_t* field)
+{
+    char16_t book[BookTextUnits];
+    CopyField(book, record, field);
+    return std::u16string(book);
 }
 
 void MakeAnswerHeader(Json::Value& header, int function)

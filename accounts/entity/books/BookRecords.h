@@ -86,6 +86,25 @@ TradeEntry ParseTradeRecord(const Json::Value& record);
 // when its magnitude is at least 1e-6.
 TradeEntry ParseTradeRecordAndAmount(Json::Value& record);
 
+// What the costing of a position reads of a trade record, as ParseTradeRecord reads it: the
+// codes only compared, the time key and trade number as the book texts hold them.
+struct TradeCostFields {
+    char direction { 0 };
+    char class119 { 0 };
+    char openClose { 0 };
+    std::int32_t volume { 0 };
+    double price { 0.0 };
+    double amount { 0.0 };
+    std::u16string timeKey;
+};
+// The record's cost fields, with "133" written as ParseTradeRecordAndAmount writes it.
+TradeCostFields ReadTradeCostFieldsAndAmount(Json::Value& record);
+// Whether the record's field, cut to a book text, reads back as `wanted` (as comparing
+// BookTextToWide of the parsed record's text would tell).
+bool FieldIsBookText(const Json::Value& record, const wchar_t* field, const std::wstring& wanted);
+// The field as a book text holds it, up to its first U+0000.
+std::u16string FieldBookText(const Json::Value& record, const wchar_t* field);
+
 // Header "3" = the function number, "6" and "7" = "1".
 void MakeAnswerHeader(Json::Value& header, int function);
 // Appends a copy of the record to a non-empty array cache and sets its header's counts;

@@ -40,14 +40,16 @@ TodayTrades CollectTodayTrades(Json::Value& tradeDetails, TradeDetailIndex& inde
     const bool sided = direction == '0' || direction == '1';
     for (const Json::ArrayIndex i : index.Find(exchange, contract)) {
         if (i >= tradeDetails.size()) break;
-        const TradeEntry t = ParseTradeRecordAndAmount(tradeDetails[i]);
-        if (BookTextToWide(t.exchangeCode) != exchange || BookTextToWide(t.contractCode) != contract) continue;
+        Json::Value& record = tradeDetails[i];
+        // Only what the costing reads; "133" is written as a full parse writes it.
+        TradeCostFields t = ReadTradeCostFieldsAndAmount(record);
+        if (!FieldIsBookText(record, L"54", exchange) || !FieldIsBookText(record, L"63", contract)) continue;
         if (!ClassesCompatible(t.class119, class119)) continue;
         if (t.openClose == '0' && sided && t.direction == direction) {
-            parcels.push_back({ t.timeKey, { t.volume, t.price, t.amount } });
+            parcels.push_back({ std::move(t.timeKey), { t.volume, t.price, t.amount } });
             today.openingSum += t.volume;
         } else if (IsClose(t.openClose) && OppositeDirections(t.direction, direction)) {
-            today.closes.push_back({ t.timeKey, t.tradeNo, t.openClose, t.volume });
+            today.closes.push_back({ std::move(t.timeKey), FieldBookText(record, L"66"), t.openClose, t.volume });
             today.closingSum += t.volume;
         }
     }

@@ -445,6 +445,32 @@ TEST_F(AccountAnswersTest, OrderAnswersKeepTheWatchTheTimerAndTheSubscriptionOnl
     EXPECT_TRUE(account->GetQuoteSubscriber()->GetStocks().empty());
 }
 
+// Without pushes an order is offered to the watch when a push or a polled change brings it into the
+// books or changes it there, and its instrument joins the quote subscription then: else the watch
+// of an order placed after the last full order answer never saw a quote.
+TEST_F(AccountAnswersTest, OrdersEnteringOrChangingInTheBooksAreWatchedWithTheirQuotes)
+{
+    account->ServerHasNoPush = true;
+    account->SetOrders(Answer(6019, { WorkingOrder(1, L"0"), WorkingOrder(2, L"0") }));
+    EXPECT_TRUE(account->Watched().empty());
+    account->STEPRequestCallBack(Answer(56005, { WorkingOrder(1, L"1") }));
+    EXPECT_EQ(account->Watched(), (std::set<std::wstring> { L"1" }));
+    EXPECT_EQ(account->GetQuoteSubscriber()->GetStocks(), (std::set<Veko::STKPTR> { Veko::STKPTR(Shfe, L"RB2701") }));
+    EXPECT_EQ(subscriptions->refreshes.size(), 1u);
+    // More orders of a watched instrument leave the subscription as it is; ended ones are not watched.
+    account->STEPRequestCallBack(Answer(56005, { WorkingOrder(2, L"1") }));
+    account->STEPRequestCallBack(Answer(56005, { WorkingOrder(3, L"0") }));
+    account->STEPRequestCallBack(Answer(56005, { WorkingOrder(4, L"5") }));
+    EXPECT_EQ(account->Watched(), (std::set<std::wstring> { L"1", L"2", L"3" }));
+    EXPECT_EQ(subscriptions->refreshes.size(), 1u);
+
+    // With pushes nothing is watched or subscribed.
+    account->ServerHasNoPush = false;
+    account->STEPRequestCallBack(Answer(56005, { WorkingOrder(7, L"0") }));
+    EXPECT_EQ(account->Watched().count(L"7"), 0u);
+    EXPECT_EQ(subscriptions->refreshes.size(), 1u);
+}
+
 TEST_F(AccountAnswersTest, OrderAnswersFillOpenCloseUnderCompatibilityAndEmptyTheRecheckSet)
 {
     account->StepCompatibility = true;

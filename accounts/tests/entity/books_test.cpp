@@ -14,6 +14,7 @@
 #include "entity/books/SortedBook.h"
 #include "entity/books/TraceTexts.h"
 #include "sdk/util/JsonConvert.h"
+#include "sdk/util/TextFormat.h"
 
 namespace books_test {
 
@@ -81,6 +82,60 @@ TEST(BookRecordsTest, TheTradeAmountIsWrittenInTheGeneralFormatOnlyWhenItIsNotZe
         else
             EXPECT_FALSE(record.isMember(L"133"));
     }
+}
+
+TEST(BookRecordsTest, TheGeneralFormatOfWholeNumbersIsTheFormattersOwn)
+{
+    for (const double value : { 0.0, -0.0, 1.0, -1.0, 3500.0, -3500.0, 999999.0, -999999.0, 1e6, -1e6, 123456.5,
+                                0.5, 1e-7, 35000000.0, 4294967296.0 })
+        EXPECT_EQ(GeneralNumberText(value), DoubleToWString(-1, value)) << value;
+}
+
+// What the costing reads of a trade record is what the full parse reads, "133" written alike.
+TEST(BookRecordsTest, TheCostFieldsOfATradeAreTheParsedOnes)
+{
+    const std::wstring astral = std::wstring(L"rb") + L"\U0001F600";
+    const std::wstring nul = std::wstring(L"rb\0x", 4);
+    const std::vector<Json::Value> records = {
+        Json(LR"({"54": "SHFE", "63": "rb2705", "112": "1", "119": "1", "117": "2", "113": "7", "114": "1234.5678",
+            "46": "09:30:01", "66": "T9"})"),
+        Json(LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "113": "abc", "114": "1e999"})"),
+        Json(LR"({"54": 5, "113": "3", "114": "3500", "46": 7})"),
+        [&] {
+            Json::Value r = Json(LR"({"54": "SHFE", "113": "2", "114": "10"})");
+            r[L"63"] = astral;
+            r[L"46"] = std::wstring(300, L't');
+            return r;
+        }(),
+        [&] {
+            Json::Value r = Json(LR"({"54": "SHFE", "113": "2", "114": "10"})");
+            r[L"63"] = nul;
+            r[L"46"] = nul;
+            return r;
+        }(),
+    };
+    for (const Json::Value& given : records) {
+        SCOPED_TRACE(JsonToFastText(given));
+        Json::Value parsed = given, costed = given;
+        const TradeEntry entry = ParseTradeRecordAndAmount(parsed);
+        const TradeCostFields fields = ReadTradeCostFieldsAndAmount(costed);
+        EXPECT_EQ(costed, parsed);
+        EXPECT_EQ(fields.direction, entry.direction);
+        EXPECT_EQ(fields.class119, entry.class119);
+        EXPECT_EQ(fields.openClose, entry.openClose);
+        EXPECT_EQ(fields.volume, entry.volume);
+        EXPECT_EQ(fields.price, entry.price);
+        EXPECT_EQ(fields.amount, entry.amount);
+        EXPECT_EQ(fields.timeKey, std::u16string(entry.timeKey));
+        EXPECT_EQ(FieldBookText(given, L"66"), std::u16string(entry.tradeNo));
+        for (const std::wstring& wanted : { std::wstring(L"SHFE"), std::wstring(L"rb2705"), astral, nul, std::wstring(L"rb"), std::wstring() }) {
+            EXPECT_EQ(FieldIsBookText(given, L"54", wanted), BookTextToWide(entry.exchangeCode) == wanted);
+            EXPECT_EQ(FieldIsBookText(given, L"63", wanted), BookTextToWide(entry.contractCode) == wanted);
+        }
+    }
+    Json::Value longCode(Json::objectValue);
+    longCode[L"63"] = std::wstring(300, L'x');
+    EXPECT_TRUE(FieldIsBookText(longCode, L"63", std::wstring(259, L'x'))) << "as the cut book text reads back";
 }
 
 TEST(BookRecordsTest, AppendingFilesTheRecordAndCountsItInTheHeader)

@@ -16,6 +16,7 @@
 
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
+#include "StagedQuoteSession.h"
 #include "entity/kinds/ContractListEntityAccount.h"
 #include "manager/EntityAccountMgr.h"
 #include "manager/ExchangeMgr.h"
@@ -88,23 +89,7 @@ protected:
     // The simulator with `extra` options, the quote session logged in with every name table.
     void Start(const std::vector<std::string>& extra)
     {
-        std::vector<std::string> options { "--clock", "manual", "--trade-port", "0", "--trade-port-file",
-                                           (installation.Root() / "trade.port").string() };
-        options.insert(options.end(), extra.begin(), extra.end());
-        simulator = std::make_unique<frametest::QuoteSimulator>(installation.Root(), "0", options);
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
-            installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
-        ASSERT_TRUE(sessions);
-        session = frametest::LogInDemoSession(*sessions, simulator->Ports());
-        ASSERT_TRUE(session);
-        ASSERT_EQ(session->GetStatus(), 5);
-        Json::Value sync(Json::objectValue);
-        sync[L"Sync"] = true;
-        ASSERT_TRUE(session->RequestNameTables(sync));
-        for (const int market : { 2000, 2100, 2200, 2300, 2400 }) ASSERT_TRUE(session->CheckNameTable(market, sync)) << market;
-
+        ASSERT_NO_FATAL_FAILURE(StartTradingQuoteSession(installation, simulator, session, extra, { 2000, 2100, 2200, 2300, 2400 }));
         installation.Container().SetJPathValue(
             Veko::Account::ExchangeMgr::ExchangeMapPath,
             JsonOf(LR"({"SHFE": [2000], "DCE": [2100], "CZCE": [2200], "CFFEX": [2300], "INE": [2400]})"));
