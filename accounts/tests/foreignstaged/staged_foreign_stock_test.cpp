@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "../support/HoldsWithin.h"
 #include "../support/StockUniverse.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
@@ -38,15 +39,7 @@ constexpr int Szse = accounttest::StockUniverseSzse;
 
 Json::Value J(const wchar_t* text) { return ParseJsonText(text); }
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::seconds limit = 30s)
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using accounttest::HoldsWithin;
 
 class StagedForeignStockTest : public ::testing::Test {
 protected:
@@ -92,7 +85,7 @@ protected:
     std::wstring TradeAddress()
     {
         int port = 0;
-        Eventually([&] {
+        HoldsWithin([&] {
             std::ifstream(installation.Root() / "trade.port") >> port;
             return port > 0;
         });
@@ -109,7 +102,7 @@ protected:
         login[1u][L"67"] = kind;
         login[1u][L"249"] = user;
         account->Connect(login, Json::Value(TradeAddress()));
-        return Eventually([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); });
+        return HoldsWithin([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); });
     }
 
     frametest::StagedInstallation installation { "accounts_foreign_staged", { "ZRCom", "ZRData" } };
@@ -124,7 +117,7 @@ TEST_F(StagedForeignStockTest, TheBrokersNymexContractsMapToTheQuoteDataAsNetPos
     Handle<ForFurEntityAccount> account(new ForFurEntityAccount);
     ASSERT_TRUE(LogIn(Handle<BaseEntityAccount>(account.get()), L"ff", L"9"));
     account->Request(Json::Value(6018), J(L"[{}]"), Json::Value());
-    ASSERT_TRUE(Eventually([&] { return !account->GetContractMap().empty(); }));
+    ASSERT_TRUE(HoldsWithin([&] { return !account->GetContractMap().empty(); }));
 
     const Json::Value key = J(LR"({"54": "NYMEX", "63": "CL2702"})");
     const STKPTR crude = account->FindSTKPTR(key);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/HoldsWithin.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "StagedQuoteSession.h"
@@ -41,16 +42,7 @@ constexpr const wchar_t* QuotesStandIn = L"VKTradeAPI_Sim.dll";
 // 2027-01-05 10:00 in exchange milliseconds: SHFE's day session.
 constexpr long long QuotesMorning = 1799143200000;
 
-// True once the condition holds, false when the time ran out first.
-bool HoldsWithin(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using accounttest::HoldsWithin;
 
 std::string ShownJson(const Json::Value& value) { return testing::PrintToString(JsonToFastText(value)); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 #include <thread>
 
+#include "../support/HoldsWithin.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "StagedQuoteSession.h"
@@ -41,16 +42,7 @@ constexpr const wchar_t* StandIn = L"VKTradeAPI_Sim.dll";
 
 Json::Value JsonOf(const wchar_t* text) { return ParseJsonText(text); }
 
-// True once the condition holds, false when the time ran out first.
-bool Eventually(const std::function<bool()>& condition, std::chrono::seconds limit = 30s)
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using accounttest::HoldsWithin;
 
 class WatchedAccount : public ContractListEntityAccount {
 public:
@@ -111,14 +103,14 @@ protected:
         if (const auto registry = GetAPIMgr()) registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
         account = {};
         // The rebuilt posts on their way hold the account until they are delivered.
-        EXPECT_TRUE(Eventually([&] { return gone->load(); }));
+        EXPECT_TRUE(HoldsWithin([&] { return gone->load(); }));
         Veko::Account::ExchangeMgr::DeleteInstance();
     }
 
     std::wstring TradeAddress()
     {
         int port = 0;
-        Eventually([&] {
+        HoldsWithin([&] {
             std::ifstream(installation.Root() / "trade.port") >> port;
             return port > 0;
         });
@@ -126,7 +118,7 @@ protected:
     }
     bool HasContracts()
     {
-        return Eventually([&] { return !account->GetContractMap().empty(); });
+        return HoldsWithin([&] { return !account->GetContractMap().empty(); });
     }
 
     frametest::StagedInstallation installation { "accounts_kinds_staged", { "ZRCom", "ZRData" } };
@@ -142,20 +134,20 @@ TEST_F(StagedContractListTest, EveryContractOfTheTradeSimulatorMapsToItsInstrume
     ASSERT_NO_FATAL_FAILURE(Start({}));
     const Json::Value login = JsonOf(LR"([{}, {"67": "8", "53": "b1", "249": "demo", "58": "demo"}])");
     account->Connect(login, Json::Value(TradeAddress()));
-    ASSERT_TRUE(Eventually([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }))
+    ASSERT_TRUE(HoldsWithin([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }))
         << JsonToFastText(account->GetStatus());
     Handle<RebuiltWatch> watch(new RebuiltWatch);
     watch->AddHPMsg(ContractListEntityAccount::EAccountContractDBRebuiltMsg);
     account->Request(Json::Value(6018), JsonOf(L"[{}]"), Json::Value());
     ASSERT_TRUE(HasContracts());
-    ASSERT_TRUE(Eventually([&] { return watch->Ids().size() == 1u && account->recycled == 1; }));
+    ASSERT_TRUE(HoldsWithin([&] { return watch->Ids().size() == 1u && account->recycled == 1; }));
     // A log-out drops every registration; the next log-in makes the account's own again.
     account->Logout(Json::Value());
     ASSERT_TRUE(account->Open());
     account->Connect(login, Json::Value(TradeAddress()));
-    ASSERT_TRUE(Eventually([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }));
+    ASSERT_TRUE(HoldsWithin([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }));
     PostHPMsg(ContractListEntityAccount::MsgRebuildContractDB, nullptr, nullptr, {});
-    ASSERT_TRUE(Eventually([&] { return watch->Ids().size() == 2u && account->recycled == 2; }))
+    ASSERT_TRUE(HoldsWithin([&] { return watch->Ids().size() == 2u && account->recycled == 2; }))
         << watch->Ids().size() << " " << account->recycled;
     for (const Json::Value& id : watch->Ids()) EXPECT_EQ(id, account->GetAccountID());
     watch->RemoveAllMsgs();
@@ -179,10 +171,10 @@ TEST_F(StagedContractListTest, EveryContractOfTheTradeSimulatorMapsToItsInstrume
     // next contract list.
     account->Request(Json::Value(6078), JsonOf(LR"([{}, {"54": "SHFE", "63": "rb2701"}])"), Json::Value());
     const Json::Value contract = JsonOf(LR"({"54": "SHFE", "63": "rb2701"})");
-    ASSERT_TRUE(Eventually([&] { return account->GetExtData(Json::Value(L"CommissionRate"), contract).isObject(); }));
+    ASSERT_TRUE(HoldsWithin([&] { return account->GetExtData(Json::Value(L"CommissionRate"), contract).isObject(); }));
     account->Request(Json::Value(6018), JsonOf(L"[{}]"), Json::Value());
     const Json::Value commission = account->GetExtData(Json::Value(L"CommissionRate"), contract);
-    ASSERT_TRUE(Eventually([&] {
+    ASSERT_TRUE(HoldsWithin([&] {
         const Json::Value info = account->GetContractInfo(JsonOf(LR"({"54": "SHFE", "63": "RB2701"})"));
         for (const std::wstring& name : commission.getMemberNames())
             if (!info.isMember(name)) return false;
