@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../support/HoldsWithin.h"
+#include "../support/StagedQuoteSession.h"
 #include "../support/StockUniverse.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
@@ -47,22 +48,8 @@ protected:
     {
         const auto file = installation.Root() / "universe.json";
         std::ofstream(file) << accounttest::PanelsWithStocksUniverse();
-        simulator = std::make_unique<frametest::QuoteSimulator>(
-            installation.Root(), "0",
-            std::vector<std::string> { "--clock", "manual", "--trade-port", "0", "--trade-port-file",
-                                       (installation.Root() / "trade.port").string(), "--universe", file.string(),
-                                       "--account", "ff:pw:9", "--account", "stk:pw:0" });
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
-            installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
-        ASSERT_TRUE(sessions);
-        session = frametest::LogInDemoSession(*sessions, simulator->Ports());
-        ASSERT_TRUE(session);
-        Json::Value sync(Json::objectValue);
-        sync[L"Sync"] = true;
-        ASSERT_TRUE(session->RequestNameTables(sync));
-        for (const int market : { Nymex, Szse }) ASSERT_TRUE(session->CheckNameTable(market, sync)) << market;
+        ASSERT_NO_FATAL_FAILURE(stagedkindstest::StartTradingQuoteSession(installation, simulator, session,
+            { "--universe", file.string(), "--account", "ff:pw:9", "--account", "stk:pw:0" }, { Nymex, Szse }));
 
         auto& container = installation.Container();
         container.SetJPathValue(ExchangeMgr::ExchangeMapPath, J(LR"({"NYMEX": [3000], "SZSE": [1100]})"));

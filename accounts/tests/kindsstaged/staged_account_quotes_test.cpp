@@ -20,7 +20,7 @@
 #include "../support/HoldsWithin.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
-#include "StagedQuoteSession.h"
+#include "../support/StagedQuoteSession.h"
 #include "entity/kinds/ContractListEntityAccount.h"
 #include "manager/EntityAccountMgr.h"
 #include "manager/ExchangeMgr.h"
