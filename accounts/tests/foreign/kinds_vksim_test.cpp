@@ -13,6 +13,7 @@
 
 #include "../entity/online_account_support.h"
 #include "../support/JsonPrint.h"
+#include "../support/KindBooks.h"
 #include "../support/StockUniverse.h"
 #include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
@@ -36,16 +37,7 @@ constexpr int SzseMarket = accounttest::StockUniverseSzse;
 Json::Value J(const wchar_t* text) { return ParseJsonText(text); }
 int Int(const Json::Value& v) { return v.isString() ? WStringToInt(v.asString()) : 0; }
 
-// Long minus short of the contract, over position records (a header first when `from` is 1).
-long long Net(const Json::Value& records, Json::ArrayIndex from, const wchar_t* code)
-{
-    long long net = 0;
-    if (!records.isArray()) return 0;
-    for (Json::ArrayIndex i = from; i < records.size(); ++i)
-        if (records[i][L"63"] == Json::Value(code))
-            net += (records[i][L"112"] == Json::Value(L"0") ? 1 : -1) * Int(records[i][L"135"]);
-    return net;
-}
+using accounttest::NetLots;
 
 struct Folder {
     Folder()
@@ -66,19 +58,7 @@ struct Folder {
 };
 
 template <class Kind>
-class Exposed : public Kind {
-public:
-    Json::Value Positions()
-    {
-        Veko::Matrix::CAutoLock guard(this->accountLock);
-        return this->positionCache;
-    }
-    Json::Value Trades()
-    {
-        Veko::Matrix::CAutoLock guard(this->accountLock);
-        return this->tradeDetailCache;
-    }
-};
+using Exposed = accounttest::KindBooks<Kind>;
 
 class KindsVksimTest : public ::testing::Test {
 protected:
@@ -205,13 +185,10 @@ TEST_F(KindsVksimTest, ANetForeignFuturesPositionFollowsTheSimulatorThroughAReve
             lots += Int(book[L"trades"][i][L"113"]);
         }
         trades = book[L"trades"].size();
-        const Json::Value details = account->Trades();
-        traded = 0;
-        for (Json::ArrayIndex i = 1; i < details.size(); ++i)
-            traded += (details[i][L"112"] == Json::Value(L"0") ? 1 : -1) * Int(details[i][L"113"]);
+        traded = NetLots(account->Trades(), 1, L"CL2702", L"113");
         const Json::Value positions = account->Positions();
-        EXPECT_EQ(Net(positions, 1, L"CL2702"), s.net) << testing::PrintToString(positions);
-        EXPECT_EQ(Net(book[L"positions"], 0, L"CL2702"), s.net);
+        EXPECT_EQ(NetLots(positions, 1, L"CL2702"), s.net) << testing::PrintToString(positions);
+        EXPECT_EQ(NetLots(book[L"positions"], 0, L"CL2702"), s.net);
         EXPECT_EQ(traded, s.net);
         // One net position at most, with the simulator's direction, volume and average.
         ASSERT_EQ(positions.size() - 1, book[L"positions"].size()) << testing::PrintToString(positions);
@@ -225,7 +202,7 @@ TEST_F(KindsVksimTest, ANetForeignFuturesPositionFollowsTheSimulatorThroughAReve
         }
         // The broker's own answer agrees.
         ASSERT_TRUE(account->RefreshAllData(J(LR"({"BlockMode": true})")));
-        EXPECT_EQ(Net(account->Positions(), 1, L"CL2702"), s.net);
+        EXPECT_EQ(NetLots(account->Positions(), 1, L"CL2702"), s.net);
     }
     // The sell of 3 against a long 2 destroyed it and opened a short 1: two messages.
     std::vector<std::wstring> events;
@@ -246,8 +223,8 @@ TEST_F(KindsVksimTest, AStockBuyIsFoundByPollingAloneAndBookedOnceBesidePushes)
 
     Control("pushes off");
     ASSERT_TRUE(Trade(*account, "stk", L"SZSE", L"000651", L"0", 100, 1));
-    EXPECT_EQ(Net(account->Positions(), 1, L"000651"), 100) << testing::PrintToString(account->Positions());
-    EXPECT_EQ(Net(Book("stk")[L"positions"], 0, L"000651"), 100);
+    EXPECT_EQ(NetLots(account->Positions(), 1, L"000651"), 100) << testing::PrintToString(account->Positions());
+    EXPECT_EQ(NetLots(Book("stk")[L"positions"], 0, L"000651"), 100);
 
     Control("pushes on");
     ASSERT_TRUE(Trade(*account, "stk", L"SZSE", L"000651", L"0", 100, 2));
@@ -258,8 +235,8 @@ TEST_F(KindsVksimTest, AStockBuyIsFoundByPollingAloneAndBookedOnceBesidePushes)
         TickTimers(*account);
     }
     EXPECT_EQ(account->Trades().size(), 3u) << testing::PrintToString(account->Trades());
-    EXPECT_EQ(Net(account->Positions(), 1, L"000651"), 200) << testing::PrintToString(account->Positions());
-    EXPECT_EQ(Net(Book("stk")[L"positions"], 0, L"000651"), 200);
+    EXPECT_EQ(NetLots(account->Positions(), 1, L"000651"), 200) << testing::PrintToString(account->Positions());
+    EXPECT_EQ(NetLots(Book("stk")[L"positions"], 0, L"000651"), 200);
 }
 
 }  // namespace kindsvksim_test
