@@ -35,7 +35,6 @@ constexpr int NymexMarket = 3100;
 constexpr int SzseMarket = accounttest::StockUniverseSzse;
 
 Json::Value J(const wchar_t* text) { return ParseJsonText(text); }
-int Int(const Json::Value& v) { return v.isString() ? WStringToInt(v.asString()) : 0; }
 
 using accounttest::NetLots;
 
@@ -179,11 +178,7 @@ TEST_F(KindsVksimTest, ANetForeignFuturesPositionFollowsTheSimulatorThroughAReve
         ASSERT_TRUE(Trade(*account, "ff", L"NYMEX", L"CL2702", s.direction, s.lots, trades + 1));
         const Json::Value book = Book("ff");
         // The average of a position this step opened: its trades' volume-weighted price.
-        double amount = 0, lots = 0;
-        for (Json::ArrayIndex i = Json::ArrayIndex(trades); i < book[L"trades"].size(); ++i) {
-            amount += Int(book[L"trades"][i][L"113"]) * WStringToDouble(book[L"trades"][i][L"114"].asString());
-            lots += Int(book[L"trades"][i][L"113"]);
-        }
+        const double average = accounttest::AveragePrice(book[L"trades"], Json::ArrayIndex(trades));
         trades = book[L"trades"].size();
         traded = NetLots(account->Trades(), 1, L"CL2702", L"113");
         const Json::Value positions = account->Positions();
@@ -191,15 +186,7 @@ TEST_F(KindsVksimTest, ANetForeignFuturesPositionFollowsTheSimulatorThroughAReve
         EXPECT_EQ(NetLots(book[L"positions"], 0, L"CL2702"), s.net);
         EXPECT_EQ(traded, s.net);
         // One net position at most, with the simulator's direction, volume and average.
-        ASSERT_EQ(positions.size() - 1, book[L"positions"].size()) << testing::PrintToString(positions);
-        if (s.net != 0) {
-            const Json::Value& p = positions[1u];
-            const Json::Value& q = book[L"positions"][0u];
-            EXPECT_EQ(p[L"112"], q[L"112"]);
-            EXPECT_EQ(p[L"135"], q[L"135"]);
-            ASSERT_GT(lots, 0);
-            EXPECT_NEAR(WStringToDouble(p[L"136"].asString()), amount / lots, 1e-6) << testing::PrintToString(book);
-        }
+        EXPECT_EQ(accounttest::NetPositionDisagrees(positions, book[L"positions"], average), "");
         // The broker's own answer agrees.
         ASSERT_TRUE(account->RefreshAllData(J(LR"({"BlockMode": true})")));
         EXPECT_EQ(NetLots(account->Positions(), 1, L"CL2702"), s.net);

@@ -206,31 +206,22 @@ TEST_F(StagedForeignStockTest, ANetCrudePositionFollowsTheSimulatorThroughARever
         std::string last;
         ASSERT_TRUE(HoldsWithin([&] { return (last = TradesDisagree(*account, book)).empty(); })) << last;
         // The average of the position this step leaves: the volume-weighted price of its trades.
-        double amount = 0, lots = 0;
-        for (Json::ArrayIndex i = seen; i < book[L"trades"].size(); ++i) {
-            amount += WStringToInt(book[L"trades"][i][L"113"].asString()) * WStringToDouble(book[L"trades"][i][L"114"].asString());
-            lots += WStringToInt(book[L"trades"][i][L"113"].asString());
-        }
+        const double average = accounttest::AveragePrice(book[L"trades"], seen);
         seen = book[L"trades"].size();
         EXPECT_EQ(NetLots(account->Trades(), 1, L"CL2702", L"113"), s.net);
         EXPECT_EQ(NetLots(book[L"positions"], 0, L"CL2702"), s.net);
         // One net position at most, with the simulator's direction, volume and average.
         ASSERT_TRUE(HoldsWithin([&] { return NetLots(account->Positions(), 1, L"CL2702") == s.net; }))
             << testing::PrintToString(account->Positions());
-        const Json::Value positions = account->Positions();
-        ASSERT_EQ(positions.size() - 1, book[L"positions"].size()) << testing::PrintToString(positions);
-        if (s.net != 0) {
-            const Json::Value& mine = positions[1u];
-            const Json::Value& theirs = book[L"positions"][0u];
-            EXPECT_EQ(mine[L"112"], theirs[L"112"]);
-            EXPECT_EQ(mine[L"135"], theirs[L"135"]);
-            ASSERT_GT(lots, 0);
-            EXPECT_NEAR(WStringToDouble(mine[L"136"].asString()), amount / lots, 1e-6) << testing::PrintToString(book);
-        }
-        // The broker's own answer agrees.
+        const Json::Value booked = account->Positions();
+        EXPECT_EQ(accounttest::NetPositionDisagrees(booked, book[L"positions"], average), "");
+        // The broker's own answer agrees, its costs on the contract's multiplier among it.
         ASSERT_TRUE(account->RefreshAllData(J(LR"({"BlockMode": true})")));
-        EXPECT_EQ(NetLots(account->Positions(), 1, L"CL2702"), s.net) << testing::PrintToString(account->Positions());
-        EXPECT_EQ(account->Positions().size() - 1, book[L"positions"].size());
+        const Json::Value answered = account->Positions();
+        EXPECT_EQ(accounttest::NetPositionDisagrees(answered, book[L"positions"], average), "");
+        if (s.net != 0 && booked.size() == 2 && answered.size() == 2)
+            EXPECT_NEAR(WStringToDouble(booked[1u][L"714"].asString()), WStringToDouble(answered[1u][L"714"].asString()), 1e-6)
+                << testing::PrintToString(booked) << " answered " << testing::PrintToString(answered);
     }
 }
 
