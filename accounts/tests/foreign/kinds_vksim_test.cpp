@@ -123,11 +123,7 @@ protected:
     bool Trade(Exposed<Kind>& account, const std::string& user, const wchar_t* exchange, const wchar_t* code,
                const wchar_t* direction, int volume, std::size_t trades)
     {
-        Json::Value request = J(LR"([{}, {"40": "1", "117": "0"}])");
-        request[1u][L"54"] = exchange;
-        request[1u][L"63"] = code;
-        request[1u][L"112"] = direction;
-        request[1u][L"130"] = std::to_wstring(volume);
+        const Json::Value request = accounttest::MarketOrderRecords(exchange, code, direction, volume);
         const std::size_t orders = Book(user)[L"orders"].size();
         account.GetTradeApi().SendRequest(request, 6021);
         const auto until = std::chrono::steady_clock::now() + 30s;

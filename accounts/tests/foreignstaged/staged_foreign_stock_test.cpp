@@ -94,11 +94,7 @@ protected:
     bool Fill(BaseEntityAccount& account, const std::string& user, const wchar_t* exchange, const wchar_t* code,
               const wchar_t* direction, int volume)
     {
-        Json::Value request = J(LR"([{}, {"40": "1", "117": "0"}])");
-        request[1u][L"54"] = exchange;
-        request[1u][L"63"] = code;
-        request[1u][L"112"] = direction;
-        request[1u][L"130"] = std::to_wstring(volume);
+        const Json::Value request = accounttest::MarketOrderRecords(exchange, code, direction, volume);
         const Json::ArrayIndex orders = Book(user)[L"orders"].size();
         account.InsertOrder(request, Json::Value());
         return HoldsWithin([&] {

@@ -1,5 +1,6 @@
-// An account kind whose books the tests read under its lock, and the net lots of one contract
-// over position records: what the kinds' trade roads compare with the trade simulator's record.
+// An account kind whose books the tests read under its lock, the net lots of one contract over
+// position records, and the kinds' market orders: what the kinds' trade roads send and compare
+// with the trade simulator's record.
 #pragma once
 
 #include <cmath>
@@ -39,6 +40,17 @@ inline long long NetLots(const Json::Value& records, Json::ArrayIndex from, cons
         net += (records[i][L"112"] == Json::Value(L"0") ? 1 : -1) * WStringToInt(records[i][volume].asString());
     }
     return net;
+}
+
+// The records of a market order that opens ("117" "0") `volume` lots of the contract.
+inline Json::Value MarketOrderRecords(const wchar_t* exchange, const wchar_t* code, const wchar_t* direction, int volume)
+{
+    Json::Value request = ParseJsonText(LR"([{}, {"40": "1", "117": "0"}])");
+    request[1u][L"54"] = exchange;
+    request[1u][L"63"] = code;
+    request[1u][L"112"] = direction;
+    request[1u][L"130"] = std::to_wstring(volume);
+    return request;
 }
 
 // The volume-weighted price ("114") of the trade records from `from` on: the average of the
