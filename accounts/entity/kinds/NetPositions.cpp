@@ -85,7 +85,11 @@ NetTradeResult ApplyNetTrade(Json::Value& positionCache, Json::Value& tradeRecor
         }
     }
     if (!matched) {
-        Json::Value created = NetNewRecord(NewPositionFromTrade(trade), tradeRecord);
+        // Costs on the multiplier as every other change's, not the trade's own amount: the
+        // broker's answer reports them so, and a later addition recomputes them so.
+        PositionRecord opened = NewPositionFromTrade(trade);
+        NetWriteCosts(opened, multiplier(opened));
+        Json::Value created = NetNewRecord(opened, tradeRecord);
         AppendAnswerRecord(6014, positionCache, created);
         result.changes.push_back({ L"Created", std::move(created) });
     }

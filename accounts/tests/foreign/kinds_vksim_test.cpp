@@ -13,6 +13,7 @@
 
 #include "../entity/online_account_support.h"
 #include "../support/JsonPrint.h"
+#include "../support/KindBooks.h"
 #include "../support/StockUniverse.h"
 #include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
@@ -34,18 +35,8 @@ constexpr int NymexMarket = 3100;
 constexpr int SzseMarket = accounttest::StockUniverseSzse;
 
 Json::Value J(const wchar_t* text) { return ParseJsonText(text); }
-int Int(const Json::Value& v) { return v.isString() ? WStringToInt(v.asString()) : 0; }
 
-// Long minus short of the contract, over position records (a header first when `from` is 1).
-long long Net(const Json::Value& records, Json::ArrayIndex from, const wchar_t* code)
-{
-    long long net = 0;
-    if (!records.isArray()) return 0;
-    for (Json::ArrayIndex i = from; i < records.size(); ++i)
-        if (records[i][L"63"] == Json::Value(code))
-            net += (records[i][L"112"] == Json::Value(L"0") ? 1 : -1) * Int(records[i][L"135"]);
-    return net;
-}
+using accounttest::NetLots;
 
 struct Folder {
     Folder()
@@ -66,19 +57,7 @@ struct Folder {
 };
 
 template <class Kind>
-class Exposed : public Kind {
-public:
-    Json::Value Positions()
-    {
-        Veko::Matrix::CAutoLock guard(this->accountLock);
-        return this->positionCache;
-    }
-    Json::Value Trades()
-    {
-        Veko::Matrix::CAutoLock guard(this->accountLock);
-        return this->tradeDetailCache;
-    }
-};
+using Exposed = accounttest::KindBooks<Kind>;
 
 class KindsVksimTest : public ::testing::Test {
 protected:
@@ -144,11 +123,7 @@ protected:
     bool Trade(Exposed<Kind>& account, const std::string& user, const wchar_t* exchange, const wchar_t* code,
                const wchar_t* direction, int volume, std::size_t trades)
     {
-        Json::Value request = J(LR"([{}, {"40": "1", "117": "0"}])");
-        request[1u][L"54"] = exchange;
-        request[1u][L"63"] = code;
-        request[1u][L"112"] = direction;
-        request[1u][L"130"] = std::to_wstring(volume);
+        const Json::Value request = accounttest::MarketOrderRecords(exchange, code, direction, volume);
         const std::size_t orders = Book(user)[L"orders"].size();
         account.GetTradeApi().SendRequest(request, 6021);
         const auto until = std::chrono::steady_clock::now() + 30s;
@@ -199,33 +174,18 @@ TEST_F(KindsVksimTest, ANetForeignFuturesPositionFollowsTheSimulatorThroughAReve
         ASSERT_TRUE(Trade(*account, "ff", L"NYMEX", L"CL2702", s.direction, s.lots, trades + 1));
         const Json::Value book = Book("ff");
         // The average of a position this step opened: its trades' volume-weighted price.
-        double amount = 0, lots = 0;
-        for (Json::ArrayIndex i = Json::ArrayIndex(trades); i < book[L"trades"].size(); ++i) {
-            amount += Int(book[L"trades"][i][L"113"]) * WStringToDouble(book[L"trades"][i][L"114"].asString());
-            lots += Int(book[L"trades"][i][L"113"]);
-        }
+        const double average = accounttest::AveragePrice(book[L"trades"], Json::ArrayIndex(trades));
         trades = book[L"trades"].size();
-        const Json::Value details = account->Trades();
-        traded = 0;
-        for (Json::ArrayIndex i = 1; i < details.size(); ++i)
-            traded += (details[i][L"112"] == Json::Value(L"0") ? 1 : -1) * Int(details[i][L"113"]);
+        traded = NetLots(account->Trades(), 1, L"CL2702", L"113");
         const Json::Value positions = account->Positions();
-        EXPECT_EQ(Net(positions, 1, L"CL2702"), s.net) << testing::PrintToString(positions);
-        EXPECT_EQ(Net(book[L"positions"], 0, L"CL2702"), s.net);
+        EXPECT_EQ(NetLots(positions, 1, L"CL2702"), s.net) << testing::PrintToString(positions);
+        EXPECT_EQ(NetLots(book[L"positions"], 0, L"CL2702"), s.net);
         EXPECT_EQ(traded, s.net);
         // One net position at most, with the simulator's direction, volume and average.
-        ASSERT_EQ(positions.size() - 1, book[L"positions"].size()) << testing::PrintToString(positions);
-        if (s.net != 0) {
-            const Json::Value& p = positions[1u];
-            const Json::Value& q = book[L"positions"][0u];
-            EXPECT_EQ(p[L"112"], q[L"112"]);
-            EXPECT_EQ(p[L"135"], q[L"135"]);
-            ASSERT_GT(lots, 0);
-            EXPECT_NEAR(WStringToDouble(p[L"136"].asString()), amount / lots, 1e-6) << testing::PrintToString(book);
-        }
+        EXPECT_EQ(accounttest::NetPositionDisagrees(positions, book[L"positions"], average), "");
         // The broker's own answer agrees.
         ASSERT_TRUE(account->RefreshAllData(J(LR"({"BlockMode": true})")));
-        EXPECT_EQ(Net(account->Positions(), 1, L"CL2702"), s.net);
+        EXPECT_EQ(NetLots(account->Positions(), 1, L"CL2702"), s.net);
     }
     // The sell of 3 against a long 2 destroyed it and opened a short 1: two messages.
     std::vector<std::wstring> events;
@@ -246,8 +206,8 @@ TEST_F(KindsVksimTest, AStockBuyIsFoundByPollingAloneAndBookedOnceBesidePushes)
 
     Control("pushes off");
     ASSERT_TRUE(Trade(*account, "stk", L"SZSE", L"000651", L"0", 100, 1));
-    EXPECT_EQ(Net(account->Positions(), 1, L"000651"), 100) << testing::PrintToString(account->Positions());
-    EXPECT_EQ(Net(Book("stk")[L"positions"], 0, L"000651"), 100);
+    EXPECT_EQ(NetLots(account->Positions(), 1, L"000651"), 100) << testing::PrintToString(account->Positions());
+    EXPECT_EQ(NetLots(Book("stk")[L"positions"], 0, L"000651"), 100);
 
     Control("pushes on");
     ASSERT_TRUE(Trade(*account, "stk", L"SZSE", L"000651", L"0", 100, 2));
@@ -258,8 +218,8 @@ TEST_F(KindsVksimTest, AStockBuyIsFoundByPollingAloneAndBookedOnceBesidePushes)
         TickTimers(*account);
     }
     EXPECT_EQ(account->Trades().size(), 3u) << testing::PrintToString(account->Trades());
-    EXPECT_EQ(Net(account->Positions(), 1, L"000651"), 200) << testing::PrintToString(account->Positions());
-    EXPECT_EQ(Net(Book("stk")[L"positions"], 0, L"000651"), 200);
+    EXPECT_EQ(NetLots(account->Positions(), 1, L"000651"), 200) << testing::PrintToString(account->Positions());
+    EXPECT_EQ(NetLots(Book("stk")[L"positions"], 0, L"000651"), 200);
 }
 
 }  // namespace kindsvksim_test

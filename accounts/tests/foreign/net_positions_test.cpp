@@ -62,7 +62,7 @@ TEST(NetPositionsTest, TradesAddReduceCloseReverseAndOpen)
         { "reduce", true, L"1", L"1", L"1", L"12", { L"Reduced" }, L"0", L"2", 8.0, 160.0, true },
         { "close", true, L"1", L"1", L"3", L"9", { L"Destroyed" }, nullptr, nullptr, 0, 0, false },
         { "reverse", true, L"1", L"1", L"5", L"9", { L"Destroyed", L"Created" }, L"1", L"2", 9.0, 180.0, false },
-        { "close with none", false, L"1", L"1", L"2", L"7", { L"Created" }, L"1", L"2", 7.0, 14.0, false },
+        { "close with none", false, L"1", L"1", L"2", L"7", { L"Created" }, L"1", L"2", 7.0, 140.0, false },
     };
     for (const NetCase& c : cases) {
         SCOPED_TRACE(c.name);

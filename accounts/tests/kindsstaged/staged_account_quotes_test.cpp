@@ -113,33 +113,14 @@ protected:
         Veko::Account::ExchangeMgr::DeleteInstance();
     }
 
-    std::wstring TradeAddress()
-    {
-        int port = 0;
-        HoldsWithin(
-            [&] {
-                std::ifstream(installation.Root() / "trade.port") >> port;
-                return port > 0;
-            },
-            30s);
-        return L"127.0.0.1:" + std::to_wstring(port);
-    }
+    std::wstring TradeAddress() { return stagedkindstest::StagedTradeAddress(installation); }
     void Control(const std::string& line) { ASSERT_TRUE(simulator->Tell(line)) << line; }
     void MoveMarket(long long ms)
     {
         now += ms;
         Control("time " + std::to_string(now));
     }
-    // The simulator's record of demo's account: the JSON line just before the last "DONE book demo".
-    Json::Value SimBook()
-    {
-        EXPECT_TRUE(simulator->Tell("book demo"));
-        std::ifstream in(installation.Root() / "vksim.txt");
-        std::string previous, json;
-        for (std::string line; std::getline(in, line); previous = line)
-            if (line == "DONE book demo") json = previous;
-        return ParseJsonText(std::wstring(json.begin(), json.end()).c_str());
-    }
+    Json::Value SimBook() { return stagedkindstest::StagedSimBook(*simulator, installation, "demo"); }
     void Insert(int volume, const wchar_t* price)
     {
         Json::Value request = ParseJsonText(LR"([{}, {"54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "40": "1"}])");
@@ -183,17 +164,9 @@ protected:
         if (Held() != filled) return "position " + std::to_string(Held());
         return {};
     }
-    // Moves the virtual clock in steps of 100 ms, at most `budgetMs`, giving the account a moment
-    // after each step; the virtual milliseconds it took `done` to hold, or -1.
     long long VirtualUntil(const std::function<bool()>& done, long long budgetMs, std::chrono::milliseconds tail = 10s)
     {
-        for (long long advanced = 0;; advanced += 100) {
-            if (HoldsWithin(done, 30ms)) return advanced;
-            if (advanced >= budgetMs) break;
-            platform::AdvanceVirtualClock(100);
-        }
-        // A request sent at the last step may still be on its way.
-        return HoldsWithin(done, tail) ? budgetMs : -1;
+        return stagedkindstest::VirtualUntil(done, budgetMs, tail);
     }
 
     frametest::StagedInstallation installation { "accounts_quotes_staged", { "ZRCom", "ZRData" } };

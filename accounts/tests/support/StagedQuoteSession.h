@@ -1,17 +1,24 @@
 // The quote simulator of a staged test with its trade simulator beside it (manual clock, the
 // trade port written into the installation), and ZRCom and ZRData loaded with their quote
-// session logged in to it and holding the name tables of `markets`.
+// session logged in to it and holding the name tables of `markets`; the trade simulator's
+// address and its record of a user's account, and waits on the virtual clock.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "HoldsWithin.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
+#include "platform/clock.h"
 #include "sdk/component/SessionMgrI.h"
+#include "sdk/util/JsonConvert.h"
 
 namespace stagedkindstest {
 
@@ -36,6 +43,44 @@ inline void StartTradingQuoteSession(frametest::StagedInstallation& installation
     sync[L"Sync"] = true;
     ASSERT_TRUE(session->RequestNameTables(sync));
     for (const int market : markets) ASSERT_TRUE(session->CheckNameTable(market, sync)) << market;
+}
+
+// "127.0.0.1:port" of the trade simulator, once it wrote its port into the installation.
+inline std::wstring StagedTradeAddress(frametest::StagedInstallation& installation)
+{
+    int port = 0;
+    accounttest::HoldsWithin([&] {
+        std::ifstream(installation.Root() / "trade.port") >> port;
+        return port > 0;
+    });
+    return L"127.0.0.1:" + std::to_wstring(port);
+}
+
+// The trade simulator's record of the user's account: the JSON line just before the last
+// "DONE book USER" of the simulator's output.
+inline Json::Value StagedSimBook(const frametest::QuoteSimulator& simulator,
+                                 frametest::StagedInstallation& installation, const std::string& user)
+{
+    EXPECT_TRUE(simulator.Tell("book " + user));
+    std::ifstream in(installation.Root() / "vksim.txt");
+    std::string previous, json;
+    for (std::string line; std::getline(in, line); previous = line)
+        if (line == "DONE book " + user) json = previous;
+    return ParseJsonText(std::wstring(json.begin(), json.end()).c_str());
+}
+
+// Moves the virtual clock in steps of 100 ms, at most `budgetMs`, giving the components a moment
+// after each step; the virtual milliseconds it took `done` to hold, or -1.
+inline long long VirtualUntil(const std::function<bool()>& done, long long budgetMs,
+                              std::chrono::milliseconds tail = std::chrono::seconds(10))
+{
+    for (long long advanced = 0;; advanced += 100) {
+        if (accounttest::HoldsWithin(done, std::chrono::milliseconds(30))) return advanced;
+        if (advanced >= budgetMs) break;
+        platform::AdvanceVirtualClock(100);
+    }
+    // A request sent at the last step may still be on its way.
+    return accounttest::HoldsWithin(done, tail) ? budgetMs : -1;
 }
 
 }  // namespace stagedkindstest
