@@ -223,9 +223,11 @@ TEST_P(FirstViewOnTheDesktop, ReturnFromTheMultiCycleWindowBringsBackThePanel)
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(titles) != shown; }, 30s)) << "no multi-cycle window";
     // 返回, the last button of the bar above the grid, once the bar shows it.
     ASSERT_TRUE(WaitStill(Frame(1540, 64, 1580, 82), 20s));
+    // The maximise may reach the cell after the new window is drawn: wait for the restore button.
+    const bool maximised = desktoptest::WaitUntil([&] { return m_x->Pixels(corner) != normal; }, 30s);
     ASSERT_TRUE(WaitStill(corner, 20s));
     KeepScreen("cycles.png");
-    EXPECT_NE(m_x->Pixels(corner), normal) << "the cell is not maximised";
+    ASSERT_TRUE(maximised) << "the cell is not maximised";
     // One click, and the pointer stays on the button until the page is back: under openbox the
     // X server reports the release where the pointer is once the window manager lets the
     // press go, so a move right after the click took the release off the button.
