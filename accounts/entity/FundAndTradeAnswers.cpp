@@ -24,9 +24,6 @@ namespace {
 constexpr std::int32_t TradeDetailTraceCode = 3031;
 constexpr std::int32_t FundTraceCode = 3033;
 
-// Text to number that stops at the first character that is none, as the broker's texts need.
-double LeadingReal(const std::wstring& text) { return WStringToDouble(text); }
-
 std::wstring KindOf(const Json::Value& record)
 {
     const std::wstring kind = FieldText(record, L"7013");
@@ -93,7 +90,7 @@ void BaseEntityAccount::OnFundAnswer(Json::Value& output, Json::Value& answer)
                 const std::int32_t previous = advance->IsSettlementPriced(instrument) ? quote.LastClear : quote.LastClose;
                 const double price = advance->PickValidValue(quote.Now, previous) / rate;
                 if (!std::isfinite(price) || std::fabs(price) < 1e-12) continue;
-                const double cost = LeadingReal(FieldText(record, costField));
+                const double cost = WStringToDouble(FieldText(record, costField));
                 const std::int32_t volume = FieldInt(record, L"135");
                 const Json::Value info = FindContractByKey(instrument, true);
                 if (!info.isObject()) continue;
