@@ -18,6 +18,7 @@
 #include "trade/broker.h"
 #include "trade/model_source.h"
 #include "trade/step_fields.h"
+#include "stock_universe.h"
 
 namespace sim::trade::testing {
 
@@ -87,30 +88,6 @@ inline void ExpectConsistent(const std::string& user, Broker& broker, const std:
         margin += Cents(positions.records[i], step::kMargin);
     }
     EXPECT_EQ(margin, Cents(fund, step::kFundMargin)) << user;
-}
-
-// A stock market beside `base`: SZSE with two stocks (000001 and 300750), traded in units of
-// 100. The information panels' universe has an index 000001 of its own.
-inline Universe StockUniverse(Universe base, std::vector<std::string> codes = { "000001", "300750" })
-{
-    int group = 0;
-    for (const Variety& v : base.varieties)
-        group = std::max(group, v.group.id);
-    base.markets.push_back({ 1100, "SZSE", "深圳证券交易所" });
-    Variety stock;
-    stock.code = "szstock";
-    stock.name = "深市股票";
-    stock.market = 1100;
-    stock.tick = 0.01;
-    stock.multiplier = 1;
-    stock.deci = 2;
-    stock.limitPercent = 10;
-    stock.volumeUnit = 100;
-    stock.basePrice = 12;
-    stock.group = { group + 1, 1, 5, { { 930, 1130 }, { 1300, 1500 } } };
-    stock.contracts = std::move(codes);
-    base.varieties.push_back(stock);
-    return base;
 }
 
 struct Recorder : BrokerListener {
