@@ -44,6 +44,12 @@ bool Succeeded(const Json::Value& header)
 // A push: an array of at least a header and a record.
 bool IsPush(const Json::Value& push) { return push.isArray() && push.size() >= 2; }
 
+// A trade by its number and its order's.
+std::wstring TradeInFlightKey(const Json::Value& trade)
+{
+    return FieldText(trade, L"66") + L'\x1f' + FieldText(trade, L"65");
+}
+
 // An order record the books can hold: an object whose order number, when given, is a text.
 bool IsOrderRecord(const Json::Value& record)
 {
@@ -206,14 +212,19 @@ bool BaseEntityAccount::OnTradePush(Json::Value& push)
     MergeRecordFields(merged, record);
     TradeEntry trade = ParseTradeRecordAndAmount(merged);
 
-    if (isKnown && known.direction == trade.direction && CompareBookText(known.orderNo, trade.orderNo) == 0)
+    const auto inFlight = passThrough ? std::nullopt : TakeTradeInFlight(merged);
+    // A full answer holds it since its report: the push still tells the account's listeners.
+    const bool answered = inFlight && (inFlight->detailBooked || inFlight->heldByPositions);
+    if (!answered && isKnown && known.direction == trade.direction && CompareBookText(known.orderNo, trade.orderNo) == 0)
         return !AllowFilterPush;
     if (order.isObject() && order.isMember(L"5") && header.isObject()) header[L"5"] = order[L"5"];
     if (!passThrough) {
-        AppendAnswerRecord(6013, tradeDetailCache, merged);
-        trade.index = std::int32_t(tradeDetailCache.size()) - 1;
-        AddTradeEntry(trade);
-        OnPositionChanged(merged);
+        if (!inFlight || !inFlight->detailBooked) {
+            AppendAnswerRecord(6013, tradeDetailCache, merged);
+            trade.index = std::int32_t(tradeDetailCache.size()) - 1;
+            AddTradeEntry(trade);
+        }
+        if (!inFlight || !inFlight->heldByPositions) OnPositionChanged(merged);
         MarkTaskDue(&BaseEntityAccount::QueryFundTask);
         push[1u] = merged;
     }
@@ -278,7 +289,54 @@ void BaseEntityAccount::EmulateNewTradePushes(const Json::Value& answer)
         const Json::Value& record = answer[i];
         const std::wstring cursor = FieldText(record, L"7013");
         if (record.isObject() && record.isMember(L"7013") && cursor != L"0") continue;
+        TradeEntry known;
+        // Without a centre the push is dropped and never comes back.
+        if (record.isObject() && !FindTradeEntry(FieldText(record, L"66"), known) && GetNormalMsgCenter())
+            tradesInFlight.try_emplace(TradeInFlightKey(record), TradeInFlightEntry { {}, record });
         PostRawPush(SyntheticPush(56006, record, false));
+    }
+}
+
+std::optional<BaseEntityAccount::TradeInFlight> BaseEntityAccount::TakeTradeInFlight(const Json::Value& trade)
+{
+    Matrix::CAutoLock guard(accountLock);
+    if (tradesInFlight.empty()) return std::nullopt;
+    const auto found = tradesInFlight.find(TradeInFlightKey(trade));
+    if (found == tradesInFlight.end()) return std::nullopt;
+    const TradeInFlight stage = found->second.stage;
+    tradesInFlight.erase(found);
+    // A position answer the broker gave after the trade but before the polling reported it
+    // holds it already and the push adds it again; the positions are read anew to end that.
+    if (!stage.heldByPositions && ServerHasNoPush) RefreshData(Json::Value(6014), Json::Value(), Json::Value());
+    return stage;
+}
+
+void BaseEntityAccount::NoteTradeAnswerOfTradesInFlight()
+{
+    Matrix::CAutoLock guard(accountLock);
+    for (auto& [key, entry] : tradesInFlight) {
+        TradeEntry known;
+        entry.stage.detailBooked = FindTradeEntry(FieldText(entry.record, L"66"), known);
+    }
+}
+
+void BaseEntityAccount::NotePositionAnswerOfTradesInFlight()
+{
+    Matrix::CAutoLock guard(accountLock);
+    for (auto& [key, entry] : tradesInFlight) {
+        if (!entry.stage.detailBooked) {
+            Json::Value merged;
+            OrderEntry orderEntry;
+            FindOrderEntry(FieldText(entry.record, L"65"), orderEntry, &merged);
+            MergeRecordFields(merged, entry.record);
+            if (StepCompatibility) FillOpenClose(merged);
+            TradeEntry trade = ParseTradeRecordAndAmount(merged);
+            AppendAnswerRecord(6013, tradeDetailCache, merged);
+            trade.index = std::int32_t(tradeDetailCache.size()) - 1;
+            AddTradeEntry(trade);
+            entry.stage.detailBooked = true;
+        }
+        entry.stage.heldByPositions = true;
     }
 }
 

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -221,6 +222,20 @@ public:
     // Applies the trade (under accountLock) to the position it opens or closes, or files a new
     // one, and posts 58007124 (positions/Positions.cpp).
     virtual void OnPositionChanged(const Json::Value& trade);
+    // What the full answers that came after a trade's report hold of it, while its synthetic
+    // push is on its way through the centre.
+    struct TradeInFlight {
+        bool detailBooked { false };
+        bool heldByPositions { false };
+    };
+    // The trade's stage, forgotten; nothing when no synthetic push of it is on its way. A trade
+    // no position answer holds yet has the positions read again.
+    std::optional<TradeInFlight> TakeTradeInFlight(const Json::Value& trade);
+    // A full trade-detail answer was filed: the trades on their way that it holds are booked.
+    void NoteTradeAnswerOfTradesInFlight();
+    // A position answer is being filed: the broker answered it after reporting the trades on
+    // their way, so it holds them; their details are booked now, for its split to see them.
+    void NotePositionAnswerOfTradesInFlight();
     // Every position's frozen and available volumes anew from the working orders.
     virtual void RecalcFrozenVolumes();
     // Sets the status from the 6011 or 6095 answer; a success starts the timed tasks.
@@ -413,6 +428,13 @@ protected:
     std::unordered_map<STKPTR, std::int32_t, StockKeyHash, StockKeyEqual> watchedInstruments;
     // The instruments of positionCache's records, as the last position answer left them.
     std::set<STKPTR> positionInstruments;
+    // The trades ("66" and "65") of the polling's synthetic pushes on their way through the
+    // centre, with their records: a full answer applied meanwhile may hold them already.
+    struct TradeInFlightEntry {
+        TradeInFlight stage;
+        Json::Value record;
+    };
+    std::map<std::wstring, TradeInFlightEntry> tradesInFlight;
     // Positions in orderCache of orders whose state must be read again, ascending.
     std::set<long> recheckSet;
     Json::Value dispatchTimerId;

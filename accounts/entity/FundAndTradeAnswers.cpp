@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "entity/BaseEntityAccount.h"
 #include "entity/billing/CommonFunc.h"
@@ -127,6 +128,16 @@ void BaseEntityAccount::OnTradeDetailAnswer(Json::Value& answer)
     Matrix::CAutoLock guard(accountLock);
     if (StrongConsistencyPush) EmulateTradePushes(answer);
     const std::wstring cursor = FieldText(answer[answer.size() - 1], L"7011");
+    // The polling goes on after this answer's trades and never reports them: the orders of those
+    // it brings first are read again, or an order answer older than them would stay.
+    std::vector<std::wstring> ordersOfNewTrades;
+    if (ServerHasNoPush) {
+        for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
+            TradeEntry known;
+            if (KindOf(answer[i]) == L"0" && !FindTradeEntry(FieldText(answer[i], L"66"), known))
+                ordersOfNewTrades.push_back(FieldText(answer[i], L"65"));
+        }
+    }
     tradeDetailCache = Json::Value(Json::arrayValue);
     tradeDetailCache.append(answer[0u]);
     for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
@@ -136,9 +147,13 @@ void BaseEntityAccount::OnTradeDetailAnswer(Json::Value& answer)
         if (KindOf(record) == L"0") tradeDetailCache.append(record);
     }
     RebuildTradeBuffer();
+    NoteTradeAnswerOfTradesInFlight();
     UpdateAveragePrices(nullptr);
     queryCursor = cursor;
     answer = tradeDetailCache;
+    if (ordersOfNewTrades.empty()) return;
+    for (const std::wstring& orderNo : ordersOfNewTrades) MarkOrderForRecheck(orderNo);
+    CheckExistingOrders();
 }
 
 void BaseEntityAccount::OnNewTradeAnswer(Json::Value& answer)

@@ -43,6 +43,7 @@ void BaseEntityAccount::OnPositionAnswer(Json::Value& answer)
     const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (!quotes || !answer.isArray() || answer.empty()) return;
     positionCache.append(answer[0u]);
+    NotePositionAnswerOfTradesInFlight();
 
     for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
         Json::Value r = answer[i];

@@ -67,6 +67,7 @@ void ForFurEntityAccount::OnPositionAnswer(Json::Value& answer)
         Matrix::CAutoLock guard(accountLock);
         // The broker's positions as they came; an answer that is no list holds none, as in the base.
         positionCache = answer.isArray() ? answer : Json::Value(Json::arrayValue);
+        NotePositionAnswerOfTradesInFlight();
     }
     Json::Value message(Json::objectValue);
     message[L"AccountID"] = GetAccountID();

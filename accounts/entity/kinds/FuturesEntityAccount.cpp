@@ -185,7 +185,10 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
     MergeRecordFields(merged, record);
     TradeEntry trade = ParseTradeRecordAndAmount(merged);
     // A repeat changes nothing, not even the refresh an unknown order would ask for.
-    if (isKnown && known.direction == trade.direction && CompareBookText(known.orderNo, trade.orderNo) == 0)
+    const auto inFlight = TakeTradeInFlight(merged);
+    // A full answer holds it since its report: the push still tells the account's listeners.
+    const bool answered = inFlight && (inFlight->detailBooked || inFlight->heldByPositions);
+    if (!answered && isKnown && known.direction == trade.direction && CompareBookText(known.orderNo, trade.orderNo) == 0)
         return !AllowFilterPush;
 
     bool refreshMarked = false;
@@ -194,9 +197,11 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
         refreshMarked = true;
     }
     if (order.isObject() && order.isMember(L"5") && header.isObject()) header[L"5"] = order[L"5"];
-    AppendAnswerRecord(6013, tradeDetailCache, merged);
-    trade.index = std::int32_t(tradeDetailCache.size()) - 1;
-    AddTradeEntry(trade);
+    if (!inFlight || !inFlight->detailBooked) {
+        AppendAnswerRecord(6013, tradeDetailCache, merged);
+        trade.index = std::int32_t(tradeDetailCache.size()) - 1;
+        AddTradeEntry(trade);
+    }
 
     if (orderFound) {
         const Json::Value contract = EnsureCommonFunc().MakeContractKey(order);
@@ -208,7 +213,7 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
         SumOrderFills(orderEntry, order);
         StoreFilledOrder(orderEntry, std::move(order));
     }
-    OnPositionChanged(merged);
+    if (!inFlight || !inFlight->heldByPositions) OnPositionChanged(merged);
     MarkTaskDue(&BaseEntityAccount::QueryFundTask);
     // The trade keeps its own fill price in "114": the virtual accounts book that member, and a
     // second fill at another price must not be booked at the order's average.

@@ -543,6 +543,32 @@ TEST_F(AccountAnswersTest, ExistingOrdersAreReadAgainInRangesOfTheRecheckSet)
     EXPECT_EQ(account->RecheckCount(), 0u);
 }
 
+// The polling goes on after a full trade-detail answer and never reports its trades: the orders
+// of the trades it brings first are read again, so an order answer older than them does not stay.
+TEST_F(AccountAnswersTest, AFullTradeAnswerHasTheOrdersOfItsNewTradesReadAgain)
+{
+    const auto trade = [](int number, const wchar_t* order) {
+        Json::Value record = TodayOpen(number, L"0", 1, 3500);
+        record[L"65"] = order;
+        return record;
+    };
+    account->SetOrders(Answer(6019, { WorkingOrder(1, L"1", L"C1"), WorkingOrder(2, L"1", L"C2"), WorkingOrder(3, L"1", L"C3") }));
+    account->ServerHasNoPush = true;
+    account->STEPRequestCallBack(Answer(6013, { trade(1, L"1") }));
+    account->sent.clear();
+    // Trade 1 was known; trade 2 of order 3 is new.
+    account->STEPRequestCallBack(Answer(6013, { trade(1, L"1"), trade(2, L"3") }));
+    auto sent = account->Sent6020();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].request[1u], Json(LR"({"7011": "C2", "7014": "1"})"));
+    // Nothing new, nothing read; nor with pushes.
+    account->sent.clear();
+    account->STEPRequestCallBack(Answer(6013, { trade(1, L"1"), trade(2, L"3") }));
+    account->ServerHasNoPush = false;
+    account->STEPRequestCallBack(Answer(6013, { trade(1, L"1"), trade(2, L"3"), trade(3, L"2") }));
+    EXPECT_TRUE(account->Sent6020().empty());
+}
+
 TEST_F(AccountAnswersTest, PollingAsksFromTheCursorsItHas)
 {
     account->BatchQueryCountT = 50;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -50,11 +51,15 @@ TEST_F(AccountBooksVksimTest, AnOrderFilledInStepsMatchesTheSimulatorsRecord)
     Control("partial 1");
     Control("repeat-push");
     // Every status the account's cache shows for the order, in order.
+    // The observer runs on the account's answer thread.
+    std::mutex statusLock;
     std::vector<std::wstring> statuses;
     stage.centre->SetObserver([&](std::uint32_t msgId, const Json::Value&) {
         if (msgId != EAccountDataUpdatedMsg) return;
-        for (const Json::Value& order : account->GetOrders(Json::Value(), Json(L"{}")))
+        for (const Json::Value& order : account->GetOrders(Json::Value(), Json(L"{}"))) {
+            std::lock_guard guard(statusLock);
             if (order.isMember(L"156")) statuses.push_back(order[L"156"].asString());
+        }
     });
     Json::Value request = Json(LR"([{}, {"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "130": "3", "40": "1"}])");
     account->GetTradeApi().SendRequest(request, 6021);
@@ -64,8 +69,10 @@ TEST_F(AccountBooksVksimTest, AnOrderFilledInStepsMatchesTheSimulatorsRecord)
     Control("repeat-push");
     const Json::Value filled = OrderWhen([](const Json::Value& o) { return o[L"156"] == Json::Value(L"3"); });
     ASSERT_FALSE(filled.isNull());
-    // Late repeats of the last pushes come in before the simulator answers the next line.
+    // Late repeats of the last pushes come in before the simulator answers the next line, and
+    // before the account's next answer.
     Control("time " + std::to_string(Morning + 60000));
+    ASSERT_TRUE(Flush());
     stage.centre->SetObserver(nullptr);
 
     const Json::Value book = SimBook();

@@ -122,23 +122,29 @@ protected:
         if (held != filled) return "position " + std::to_string(held);
         return {};
     }
-    void Insert(const wchar_t* direction, const wchar_t* openClose, int volume, const wchar_t* price = nullptr)
+    void Insert(const wchar_t* direction, const wchar_t* openClose, int volume)
     {
         Json::Value request = ParseJsonText(LR"([{}, {"54": "SHFE", "63": "rb2701", "40": "1"}])");
         request[1u][L"112"] = direction;
         request[1u][L"117"] = openClose;
         request[1u][L"130"] = std::to_wstring(volume);
-        if (price) {
-            request[1u][L"40"] = L"2";
-            request[1u][L"129"] = price;
-        }
+        const std::size_t answered = AnswersOf(6021);
         account->InsertOrder(request, Json::Value());
+        // Until the simulator has answered, its book cannot hold the order, and a book without it
+        // would agree with an account that lacks it too.
+        EXPECT_TRUE(Settle([&] { return AnswersOf(6021) > answered; })) << "no insertion answer";
     }
-    void ExpectAgreement(const char* step)
+    // The books agree and the simulator holds `orders` orders, the last in state `state`.
+    void ExpectAgreement(const char* step, Json::ArrayIndex orders, const wchar_t* state)
     {
         SCOPED_TRACE(step);
         std::string last;
-        EXPECT_TRUE(Settle([&] { return (last = Disagreement()).empty(); })) << last;
+        EXPECT_TRUE(Settle([&] {
+            const Json::Value book = SimBook();
+            if (book[L"orders"].size() != orders) return (last = "simulator orders " + std::to_string(book[L"orders"].size())), false;
+            if (book[L"orders"][orders - 1][L"156"] != Json::Value(state)) return (last = "simulator state"), false;
+            return (last = Disagreement()).empty();
+        })) << last;
     }
 
     std::size_t delivered { 0 };
@@ -148,43 +154,43 @@ protected:
 TEST_F(AccountPollingVksimTest, WithoutPushesPollingBringsTheBooksToTheSimulatorsRecord)
 {
     Insert(L"0", L"0", 3);
-    ExpectAgreement("a filled buy");
+    ExpectAgreement("a filled buy", 1, L"3");
 
     Control("partial 1");
     Insert(L"0", L"0", 3);
-    ExpectAgreement("a buy filled a lot a tick");
+    ExpectAgreement("a buy filled a lot a tick", 2, L"3");
     Control("partial off");
 
     // A resting order that is cancelled: no trade follows it, yet its end is read.
     Control("hold on");
-    Insert(L"0", L"0", 2, L"1000");
-    ExpectAgreement("a resting buy");
+    Insert(L"0", L"0", 2);
+    ExpectAgreement("a resting buy", 3, L"1");
     const Json::Value orders = account->Orders();
     Json::Value cancel = ParseJsonText(LR"([{}, {}])");
     cancel[1u][L"65"] = orders[orders.size() - 1][L"65"];
     account->CancelOrder(cancel, Json::Value());
-    ExpectAgreement("a cancelled buy");
+    ExpectAgreement("a cancelled buy", 3, L"5");
     Control("hold off");
 
     Control("reject 1");
     Insert(L"0", L"0", 1);
-    ExpectAgreement("a refused buy");
+    ExpectAgreement("a refused buy", 3, L"5");
 
     Insert(L"1", L"2", 4);
-    ExpectAgreement("a sale of today's volume");
+    ExpectAgreement("a sale of today's volume", 4, L"3");
 }
 
 TEST_F(AccountPollingVksimTest, WithPushesAsWellEachTradeIsBookedOnce)
 {
     Control("pushes on ana");
     Insert(L"0", L"0", 2);
-    ExpectAgreement("a filled buy");
+    ExpectAgreement("a filled buy", 1, L"3");
     Control("partial 1");
     Insert(L"0", L"0", 3);
-    ExpectAgreement("a buy filled a lot a tick");
-    // More rounds of polling change nothing.
+    ExpectAgreement("a buy filled a lot a tick", 2, L"3");
+    // More rounds of polling book nothing twice.
     for (int i = 0; i < 5; ++i) Round();
-    EXPECT_EQ(Disagreement(), "");
+    ExpectAgreement("more rounds", 2, L"3");
 }
 
 }  // namespace accountpollingvksim_test

@@ -4,9 +4,11 @@
 // and the first-in-first-out costing of today's trades.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "../../../quotecom/tests/qsession/fake_base_quote_data.h"
 #include "common/AccountMessages.h"
 #include "entity/positions/PositionCosts.h"
 #include "../support/JsonPrint.h"
@@ -96,6 +98,7 @@ protected:
     OnlineStage stage;
     Handle<PositionsAccount> account { new PositionsAccount };
     const Json::Value id { NewEAccountID() };
+    Handle<qsessiontest::FakeBaseQuoteData> quotes { new qsessiontest::FakeBaseQuoteData };
 };
 
 TEST_F(AccountPositionsTest, OpeningTradesCreateAPositionAndAddToItAtTheAveragePrice)
@@ -156,6 +159,79 @@ TEST_F(AccountPositionsTest, ATradeReportedByAPushAndByTheQueriesIsAppliedOnce)
     EXPECT_EQ(stage.centre->Posts(EAccountRawPushMsg).size(), 2u);
     EXPECT_EQ(Position()[L"135"], Json::Value(L"3"));
     EXPECT_EQ(Events(), (std::vector<std::wstring> { L"Created", L"Added" }));
+}
+
+// The polling's synthetic trade pushes pass through the centre, so a full answer can come between
+// a trade's new-trade answer and its push. The broker answered it after reporting the trade, so
+// it holds the trade: booked once, counted as today's, and its push still told to the listeners.
+TEST_F(AccountPositionsTest, AFullAnswerBetweenATradesReportAndItsPushHoldsTheTradeOnce)
+{
+    stage.Add(quotes);
+    const auto held = [&] {
+        std::map<std::wstring, int> parts;
+        const Json::Value positions = account->Positions();
+        for (Json::ArrayIndex i = 1; i < positions.size(); ++i)
+            parts[positions[i][L"742"].asString()] += WStringToInt(positions[i][L"135"].asString());
+        return parts;
+    };
+    const auto booked = [&](const wchar_t* number) {
+        int count = 0;
+        const Json::Value trades = account->GetTradeDetails(Json::Value(), Json::Value());
+        for (Json::ArrayIndex i = 1; i < trades.size(); ++i) count += trades[i][L"66"] == Json::Value(number);
+        return count;
+    };
+    std::size_t delivered = 0;
+    const auto deliver = [&] {
+        const auto posts = stage.centre->Sequence();
+        for (; delivered < posts.size(); ++delivered)
+            if (posts[delivered].msgId == EAccountRawPushMsg || posts[delivered].msgId == EAccountRawPushMsg2)
+                account->OnVekoNotify(posts[delivered].msgId, posts[delivered].payload, Json::Value());
+    };
+    const auto newTrade = [&](const wchar_t* number, const wchar_t* direction, const wchar_t* openClose,
+                              const wchar_t* volume) {
+        Json::Value record = Json(LR"({"54": "SHFE", "63": "rb2701", "114": "3500"})");
+        record[L"112"] = direction;
+        record[L"65"] = std::wstring(L"O") + number;
+        record[L"66"] = number;
+        record[L"117"] = openClose;
+        record[L"113"] = volume;
+        account->STEPRequestCallBack(Step(6016, record));
+    };
+    const Json::Value positionAnswer = Step(6014, Json(LR"({"54": "SHFE", "63": "rb2701", "112": "0",
+        "135": "3", "136": "3500", "139": "3500"})"));
+    using Parts = std::map<std::wstring, int>;
+
+    Trade(L"T1", L"SHFE", L"rb2701", L"0", L"0", L"2", L"3500");
+    newTrade(L"T2", L"0", L"0", L"1");
+    account->STEPRequestCallBack(positionAnswer);
+    deliver();
+    EXPECT_EQ(held(), (Parts { { L"2", 3 } }));
+    EXPECT_EQ(booked(L"T2"), 1);
+
+    // The same answer again, with no push on its way.
+    account->STEPRequestCallBack(positionAnswer);
+    EXPECT_EQ(held(), (Parts { { L"2", 3 } }));
+
+    // A full trade-detail answer that holds the trade before its push: the push moves the
+    // position and books no second detail.
+    newTrade(L"T3", L"0", L"0", L"2");
+    account->STEPRequestCallBack(Json(LR"([{"1": "0", "3": "6013"},
+        {"65": "OT1", "66": "T1", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "113": "2", "114": "3500"},
+        {"65": "OT2", "66": "T2", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "113": "1", "114": "3500"},
+        {"65": "OT3", "66": "T3", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "113": "2", "114": "3500"}])"));
+    deliver();
+    EXPECT_EQ(held(), (Parts { { L"2", 5 } }));
+    EXPECT_EQ(booked(L"T3"), 1);
+
+    // A close of all of today's volume leaves nothing.
+    newTrade(L"T4", L"1", L"2", L"5");
+    deliver();
+    EXPECT_EQ(held(), Parts {});
+
+    std::map<std::wstring, int> told;
+    for (const Json::Value& message : stage.centre->Posts(EAccountRawAnswerMsg))
+        if (message[L"RawContent"][0u][L"3"] == Json::Value(L"56006")) ++told[message[L"RawContent"][1u][L"66"].asString()];
+    EXPECT_EQ(told, (std::map<std::wstring, int> { { L"T1", 1 }, { L"T2", 1 }, { L"T3", 1 }, { L"T4", 1 } }));
 }
 
 TEST_F(AccountPositionsTest, AnOpeningTradeOnACloseTodayExchangeMakesATodayPosition)

@@ -50,6 +50,20 @@ protected:
         return count;
     }
 
+    // Every push the simulator sent so far has been handled: an answer on the account's own link
+    // comes behind them.
+    bool Flush()
+    {
+        const std::size_t answered = AnswersOf(6040);
+        account->GetTradeApi().SendRequest(Json::Value(), 6040);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (AnswersOf(6040) == answered) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
     // Sends the order and moves the simulator's clock a second a round until the simulator
     // holds it finished (filled or refused) and the account has booked every trade it made.
     void Order(const wchar_t* direction, const wchar_t* openClose, int volume, bool refused = false)
