@@ -298,6 +298,7 @@ Json::Value BaseEntityAccount::Invoke(const Json::Value& name, const Json::Value
         Matrix::CAutoLock guard(accountLock);
         orderCache = Json::Value(Json::arrayValue);
         positionCache = Json::Value(Json::arrayValue);
+        ++positionCacheGeneration;
         tradeDetailCache = Json::Value(Json::arrayValue);
         tradeDetailIndex.Rebuild(tradeDetailCache);
         fundCache = Json::Value();

@@ -387,6 +387,10 @@ protected:
     Json::Value tradeAccountCache;
     Json::Value contractCache;
     Json::Value positionCache;
+    // Moves, under accountLock, with every write that adds, removes or replaces positionCache's
+    // records; writes of a record's volumes, costs and frozen parts in place keep its codes and
+    // leave it. Indexes over the positions' codes are built again when it has moved.
+    std::uint64_t positionCacheGeneration { 0 };
     // "7011" of the last record of the latest trade-detail answer, where the polling goes on.
     std::wstring queryCursor;
     // Raw trade and order records; the third is kept as the accounts always had it.

@@ -11,6 +11,7 @@
 // booking, and its nested takes (IsCombinationLeg, the position change) are re-entrant.
 #pragma once
 
+#include "entity/kinds/CombinationPositions.h"
 #include "entity/kinds/ExecOrderEntityAccount.h"
 #include "entity/kinds/FuturesProduct.h"
 
@@ -57,6 +58,8 @@ private:
     // records with its time key "46" when its book place holds another record).
     void StoreFilledOrder(const OrderEntry& entry, Json::Value order);
 
+    // The combination positions of positionCache, under accountLock.
+    CombinationPositionIndex combinationPositions;
     FuturesProductTest productTest;
     FuturesProductTest::Lookups productLookups;
 };
