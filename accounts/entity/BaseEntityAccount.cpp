@@ -300,6 +300,7 @@ Json::Value BaseEntityAccount::Invoke(const Json::Value& name, const Json::Value
         positionCache = Json::Value(Json::arrayValue);
         ++positionCacheGeneration;
         tradeDetailCache = Json::Value(Json::arrayValue);
+        ++tradeDetailCacheGeneration;
         tradeDetailIndex.Rebuild(tradeDetailCache);
         fundCache = Json::Value();
         return {};

@@ -382,6 +382,9 @@ protected:
     Json::Value fundCache;
     Json::Value orderCache;
     Json::Value tradeDetailCache;
+    // Moves, under accountLock, each time tradeDetailCache is replaced (RebuildTradeBuffer and
+    // the clearing); appended records leave it.
+    std::uint64_t tradeDetailCacheGeneration { 0 };
     // tradeDetailCache's records by exchange and contract, under accountLock with it.
     TradeDetailIndex tradeDetailIndex;
     Json::Value tradeAccountCache;

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "entity/billing/CommonFunc.h"
+#include "entity/books/AveragePrices.h"
+#include "entity/books/BookRecords.h"
 #include "entity/kinds/FuturesKeys.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/util/ModuleInfo.h"
@@ -170,7 +172,7 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
             (info.isObject() && KindMemberText(info, L"436", L"") == L"3") || IsCombinationLeg(contract);
         if (combination && !refreshMarked) MarkTaskDue(&BaseEntityAccount::BackgroundRefreshTask);
 
-        SumOrderFills(orderEntry, order);
+        SumFillsOfOrder(orderEntry, order);
         StoreFilledOrder(orderEntry, std::move(order));
     }
     OnPositionChanged(merged);
@@ -179,6 +181,20 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
     // second fill at another price must not be booked at the order's average.
     push[1u] = merged;
     return true;
+}
+
+void FuturesEntityAccount::SumFillsOfOrder(OrderEntry& entry, Json::Value& order)
+{
+    const std::wstring orderNo = FieldText(order, L"65");
+    if (orderNo.empty()) {
+        SumOrderFills(entry, order);
+        return;
+    }
+    // The order's own trades, not the few hundred of its contract: this was the largest part of
+    // what a futures trade push costs beyond the base one.
+    orderTrades.Sync(tradeDetailCache, tradeDetailCacheGeneration);
+    Veko::Account::SumOrderFills(tradeDetailCache,
+                                 orderTrades.Find(FieldText(order, L"54"), FieldText(order, L"63"), orderNo), entry, order);
 }
 
 void FuturesEntityAccount::StoreFilledOrder(const OrderEntry& entry, Json::Value order)

@@ -24,6 +24,7 @@ public:
     }
     // A position answer as the dispatch hands it over.
     void AnswerPositions(Json::Value answer) { this->OnPositionAnswer(answer); }
+    void AnswerTradeDetails(Json::Value answer) { this->OnTradeDetailAnswer(answer); }
     Json::Value Cached(Cache cache)
     {
         Veko::Matrix::CAutoLock guard(this->accountLock);

@@ -168,6 +168,41 @@ TEST_F(FuturesPushTest, CombinationTradesAskForAFullRefresh)
     EXPECT_FALSE(account->IsCombinationLeg(Json(L"null")));
 }
 
+// An order's fills are summed over an index of each order's trades: a trade-detail answer that
+// replaced the cache must reach it, and a trade of another contract with the order's number
+// never counts.
+TEST_F(FuturesPushTest, AnOrdersFillsAreItsOwnTradesAfterTheTradeDetailsAreReplaced)
+{
+    Json::Value first = TradePush(L"O1", L"T1", L"1", L"3500");
+    ASSERT_TRUE(account->OnTradePush(first));
+    ASSERT_EQ(account->Cached(Cache::Order)[1u][L"113"], Json::Value(L"1"));
+
+    // The broker's list puts another contract's trade with the same number where T1 was.
+    account->AnswerTradeDetails(Json(LR"([{"3": "6013"},
+        {"65": "O1", "66": "X1", "54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "113": "2", "114": "3400"},
+        {"65": "O1", "66": "T1", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "113": "1", "114": "3500"},
+        {"65": "O1", "66": "T9", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "113": "1", "114": "3530"}])"));
+    Json::Value second = TradePush(L"O1", L"T2", L"1", L"3560");
+    ASSERT_TRUE(account->OnTradePush(second));
+    Json::Value order = account->Cached(Cache::Order)[1u];
+    EXPECT_EQ(order[L"113"], Json::Value(L"3"));
+    EXPECT_EQ(order[L"114"], Json::Value(L"3530"));
+    EXPECT_EQ(order[L"156"], Json::Value(L"3"));
+
+    // Cleared, then a smaller list: only what it holds counts.
+    account->Invoke(Json::Value(L"StealData"), Json::Value(), Json::Value());
+    account->Fill(Cache::Order, Json(LR"([{"3": "6019"},
+        {"65": "O1", "46": "t1", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "130": "3", "113": "0", "156": "1"}])"));
+    account->AnswerTradeDetails(Json(LR"([{"3": "6013"},
+        {"65": "O1", "66": "T1", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "113": "1", "114": "3500"}])"));
+    Json::Value third = TradePush(L"O1", L"T3", L"1", L"3520");
+    ASSERT_TRUE(account->OnTradePush(third));
+    order = account->Cached(Cache::Order)[1u];
+    EXPECT_EQ(order[L"113"], Json::Value(L"2"));
+    EXPECT_EQ(order[L"114"], Json::Value(L"3510"));
+    EXPECT_EQ(order[L"156"], Json::Value(L"2"));
+}
+
 // The leg test reads an index of the cached combination positions: a write of the positions
 // that did not reach it would let a leg's fill go without the full refresh, or ask for one
 // after the combination is gone.
