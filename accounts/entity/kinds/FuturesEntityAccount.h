@@ -13,8 +13,8 @@
 
 #include "entity/kinds/CombinationPositions.h"
 #include "entity/kinds/ExecOrderEntityAccount.h"
-#include "entity/kinds/OrderTradeRows.h"
 #include "entity/kinds/FuturesProduct.h"
+#include "entity/kinds/OrderTradeRows.h"
 
 namespace Veko::Account {
 

@@ -17,9 +17,6 @@
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "entity/kinds/FuturesEntityAccount.h"
-#include "manager/EntityAccountMgr.h"
-#include "manager/ExchangeMgr.h"
-#include "sdk/component/APIMgrI.h"
 #include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
@@ -34,7 +31,6 @@ using accounttest::HoldsWithin;
 using Veko::STKPTR;
 using Veko::Utility::Handle;
 
-constexpr const wchar_t* FuturesStandIn = L"VKTradeAPI_Sim.dll";
 // 2027-01-05 10:00 in exchange milliseconds: SHFE's day session.
 constexpr long long FuturesMorning = 1799143200000;
 
@@ -62,32 +58,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(stagedkindstest::StartTradingQuoteSession(installation, simulator, session, { "--panels" },
                                                                           { 2000, 2100, 2200, 2300, 2400 }));
         ASSERT_NO_FATAL_FAILURE(Control("time " + std::to_string(now)));
-        installation.Container().SetJPathValue(
-            Veko::Account::ExchangeMgr::ExchangeMapPath,
-            ParseJsonText(LR"({"SHFE": [2000], "DCE": [2100], "CZCE": [2200], "CFFEX": [2300], "INE": [2400]})"));
-        Veko::Account::ExchangeMgr::Instance().Load();
-        GetAPIMgr()->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
-        account->GetTradeApi().SetLibrary(FuturesStandIn, L"");
-        manager->AddEntityAccount(account, createdId);
-        ASSERT_TRUE(account->Open());
-        account->Connect(ParseJsonText(LR"([{}, {"67": "8", "53": "b1", "249": "demo", "58": "demo"}])"),
-                         Json::Value(stagedkindstest::StagedTradeAddress(installation)));
-        ASSERT_TRUE(HoldsWithin([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }, 30s))
-            << JsonToFastText(account->GetStatus());
-        account->Request(Json::Value(6018), ParseJsonText(L"[{}]"), Json::Value());
-        ASSERT_TRUE(HoldsWithin([&] { return !account->GetContractMap().empty(); }, 30s));
+        ASSERT_NO_FATAL_FAILURE(stagedkindstest::FileStagedAccount(
+            installation, manager, account, createdId,
+            LR"({"SHFE": [2000], "DCE": [2100], "CZCE": [2200], "CFFEX": [2300], "INE": [2400]})"));
+        ASSERT_NO_FATAL_FAILURE(stagedkindstest::LogInStagedAccount(installation, account));
     }
-    void TearDown() override
-    {
-        if (!account) return;
-        const auto gone = account->gone;
-        manager->DestroyEntityAccount(account->GetAccountID());
-        manager->DestroyEntityAccount(createdId);
-        if (const auto registry = GetAPIMgr()) registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
-        account = {};
-        EXPECT_TRUE(HoldsWithin([&] { return gone->load(); }, 30s));
-        Veko::Account::ExchangeMgr::DeleteInstance();
-    }
+    void TearDown() override { stagedkindstest::DropStagedAccount(manager, account, createdId); }
 
     void Control(const std::string& line) { ASSERT_TRUE(simulator->Tell(line)) << line; }
     Json::Value SimBook() { return stagedkindstest::StagedSimBook(*simulator, installation, "demo"); }
