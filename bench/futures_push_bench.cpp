@@ -119,6 +119,7 @@ public:
         this->orderCache = orders;
         this->tradeDetailCache = trades;
         this->positionCache = positions;
+        ++this->positionCacheGeneration;
         this->RebuildOrderBuffer();
         this->RebuildTradeBuffer();
     }

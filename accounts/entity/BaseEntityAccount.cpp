@@ -298,7 +298,9 @@ Json::Value BaseEntityAccount::Invoke(const Json::Value& name, const Json::Value
         Matrix::CAutoLock guard(accountLock);
         orderCache = Json::Value(Json::arrayValue);
         positionCache = Json::Value(Json::arrayValue);
+        ++positionCacheGeneration;
         tradeDetailCache = Json::Value(Json::arrayValue);
+        ++tradeDetailCacheGeneration;
         tradeDetailIndex.Rebuild(tradeDetailCache);
         fundCache = Json::Value();
         return {};

@@ -397,11 +397,18 @@ protected:
     Json::Value fundCache;
     Json::Value orderCache;
     Json::Value tradeDetailCache;
+    // Moves, under accountLock, each time tradeDetailCache is replaced (RebuildTradeBuffer and
+    // the clearing); appended records leave it.
+    std::uint64_t tradeDetailCacheGeneration { 0 };
     // tradeDetailCache's records by exchange and contract, under accountLock with it.
     TradeDetailIndex tradeDetailIndex;
     Json::Value tradeAccountCache;
     Json::Value contractCache;
     Json::Value positionCache;
+    // Moves, under accountLock, with every write that adds, removes or replaces positionCache's
+    // records; writes of a record's volumes, costs and frozen parts in place keep its codes and
+    // leave it. Indexes over the positions' codes are built again when it has moved.
+    std::uint64_t positionCacheGeneration { 0 };
     // "7011" of the last record of the latest trade-detail answer, where the polling goes on.
     std::wstring queryCursor;
     // Raw trade and order records; the third is kept as the accounts always had it.

@@ -94,6 +94,7 @@ void BaseEntityAccount::RebuildOrderBuffer()
 void BaseEntityAccount::RebuildTradeBuffer()
 {
     tradeBuffer.Clear();
+    ++tradeDetailCacheGeneration;
     tradeDetailIndex.Rebuild(tradeDetailCache);
     if (!tradeDetailCache.isArray()) return;
     for (Json::ArrayIndex i = 1; i < tradeDetailCache.size(); ++i) {

@@ -39,6 +39,7 @@ void BaseEntityAccount::OnPositionAnswer(Json::Value& answer)
 {
     Matrix::CAutoLock guard(accountLock);
     positionCache = Json::Value(Json::arrayValue);
+    ++positionCacheGeneration;
     positionInstruments.clear();
     const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (!quotes || !answer.isArray() || answer.empty()) return;

@@ -67,6 +67,7 @@ void ForFurEntityAccount::OnPositionAnswer(Json::Value& answer)
         Matrix::CAutoLock guard(accountLock);
         // The broker's positions as they came; an answer that is no list holds none, as in the base.
         positionCache = answer.isArray() ? answer : Json::Value(Json::arrayValue);
+        ++positionCacheGeneration;
         NotePositionAnswerOfTradesInFlight();
     }
     Json::Value message(Json::objectValue);
@@ -127,6 +128,8 @@ void ForFurEntityAccount::OnPositionChanged(const Json::Value& tradeRecord)
     Json::Value record = tradeRecord;
     const NetTradeResult result =
         ApplyNetTrade(positionCache, record, [this](const PositionRecord& p) { return ContractMultiplier(p); });
+    // A net trade may remove, create or reverse records.
+    ++positionCacheGeneration;
     if (result.reduced) MarkTaskDue(&BaseEntityAccount::BackgroundRefreshTask);
     for (const NetPositionChange& change : result.changes) {
         // The reversal's destruction and creation each get a message of their own.

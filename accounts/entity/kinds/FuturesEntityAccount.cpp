@@ -1,10 +1,10 @@
 #include "entity/kinds/FuturesEntityAccount.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "common/AsciiUpper.h"
 #include "entity/billing/CommonFunc.h"
+#include "entity/books/AveragePrices.h"
+#include "entity/books/BookRecords.h"
 #include "entity/kinds/FuturesKeys.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/util/ModuleInfo.h"
@@ -22,29 +22,6 @@ bool IsTodaySplitFilter(const Json::Value& filter)
 {
     if (!filter.isObject() || !filter.isMember(L"54")) return false;
     return filter[L"54"] == Json::Value(L"SHFE") || filter[L"54"] == Json::Value(L"INE");
-}
-
-// Whether the member is absent, no text, or a text equal to `upper` ignoring ASCII case: the
-// cases where the contract key might still name that exchange.
-bool SameTextIgnoringCase(const Json::Value& member, const Json::Value& upper)
-{
-    const wchar_t *a = nullptr, *aEnd = nullptr, *b = nullptr, *bEnd = nullptr;
-    if (!member.getString(&a, &aEnd) || !upper.getString(&b, &bEnd)) return true;
-    if (aEnd - a != bEnd - b) return false;
-    for (; a != aEnd; ++a, ++b) {
-        const wchar_t c = *a >= L'a' && *a <= L'z' ? wchar_t(*a - L'a' + L'A') : *a;
-        if (c != *b) return false;
-    }
-    return true;
-}
-
-// False only for a text code that cannot be a combination of a code of `legLength` characters:
-// not more than twice as long, or without "&".
-bool MayHoldLeg(const Json::Value& code, std::size_t legLength)
-{
-    const wchar_t *begin = nullptr, *end = nullptr;
-    if (!code.getString(&begin, &end)) return true;
-    return std::size_t(end - begin) > 2 * legLength && std::find(begin, end, L'&') != end;
 }
 
 // A sell that closes or a buy that opens: both change the long positions exercise orders freeze.
@@ -128,25 +105,15 @@ Json::Value FuturesEntityAccount::AnswerExercisableVolume(const Json::Value& par
 
 bool FuturesEntityAccount::IsCombinationLeg(const Json::Value& contract)
 {
-    const CommonFunc& common = EnsureCommonFunc();
-    const Json::Value c = common.MakeContractKey(contract);
-    if (!c.isObject()) return false;
-    const Json::Value exchange = c[L"54"];
-    const std::wstring s = AsciiUpper(KindMemberText(c, L"63", L""));
+    std::wstring exchange, code;
+    if (!EnsureCommonFunc().MakeContractKeyTexts(contract, exchange, code)) return false;
     Matrix::CAutoLock guard(accountLock);
-    if (!positionCache.isArray()) return false;
-    for (const Json::Value& position : positionCache) {
-        // Positions too short to hold the leg, or of other exchanges, are passed over before
-        // their key is made.
-        if (position.isObject() && !MayHoldLeg(position[L"63"], s.size())) continue;
-        if (position.isObject() && !SameTextIgnoringCase(position[L"54"], exchange)) continue;
-        const Json::Value q = common.MakeContractKey(position);
-        if (!q.isObject() || q == c || q[L"54"] != exchange) continue;
-        const std::wstring t = AsciiUpper(KindMemberText(q, L"63", L""));
-        if (2 * s.size() < t.size() && t.find(s) != std::wstring::npos && t.find(L'&') != std::wstring::npos)
-            return true;
-    }
-    return false;
+    // Reading every position's texts on each trade push cost as much as the rest of the
+    // futures booking; the index is read instead, built again only when the cache was written.
+    const Json::ArrayIndex size = positionCache.isArray() ? positionCache.size() : 0;
+    if (!combinationPositions.IsCurrent(positionCacheGeneration, size))
+        combinationPositions.Rebuild(positionCache, positionCacheGeneration);
+    return combinationPositions.HoldsLeg(exchange, code);
 }
 
 bool FuturesEntityAccount::OnOrderPush(Json::Value& push)
@@ -210,7 +177,7 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
             (info.isObject() && KindMemberText(info, L"436", L"") == L"3") || IsCombinationLeg(contract);
         if (combination && !refreshMarked) MarkTaskDue(&BaseEntityAccount::BackgroundRefreshTask);
 
-        SumOrderFills(orderEntry, order);
+        SumFillsOfOrder(orderEntry, order);
         StoreFilledOrder(orderEntry, std::move(order));
     }
     if (!inFlight || !inFlight->heldByPositions) OnPositionChanged(merged);
@@ -219,6 +186,20 @@ bool FuturesEntityAccount::OnTradePush(Json::Value& push)
     // second fill at another price must not be booked at the order's average.
     push[1u] = merged;
     return true;
+}
+
+void FuturesEntityAccount::SumFillsOfOrder(OrderEntry& entry, Json::Value& order)
+{
+    const std::wstring orderNo = FieldText(order, L"65");
+    if (orderNo.empty()) {
+        SumOrderFills(entry, order);
+        return;
+    }
+    // The order's own trades, not the few hundred of its contract: this was the largest part of
+    // what a futures trade push costs beyond the base one.
+    orderTrades.Sync(tradeDetailCache, tradeDetailCacheGeneration);
+    Veko::Account::SumOrderFills(tradeDetailCache,
+                                 orderTrades.Find(FieldText(order, L"54"), FieldText(order, L"63"), orderNo), entry, order);
 }
 
 void FuturesEntityAccount::StoreFilledOrder(const OrderEntry& entry, Json::Value order)

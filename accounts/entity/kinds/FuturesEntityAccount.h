@@ -11,8 +11,10 @@
 // booking, and its nested takes (IsCombinationLeg, the position change) are re-entrant.
 #pragma once
 
+#include "entity/kinds/CombinationPositions.h"
 #include "entity/kinds/ExecOrderEntityAccount.h"
 #include "entity/kinds/FuturesProduct.h"
+#include "entity/kinds/OrderTradeRows.h"
 
 namespace Veko::Account {
 
@@ -53,10 +55,17 @@ public:
                                     std::int64_t& todayCount, std::int64_t& totalCount) override;
 
 private:
+    // With accountLock held: the order's traded volume, average and state from its trades of
+    // its own contract, as SumOrderFills sums them.
+    void SumFillsOfOrder(OrderEntry& entry, Json::Value& order);
     // With accountLock held: the order's record after a fill, in its place in orderCache (the
     // records with its time key "46" when its book place holds another record).
     void StoreFilledOrder(const OrderEntry& entry, Json::Value order);
 
+    // The combination positions of positionCache, under accountLock.
+    CombinationPositionIndex combinationPositions;
+    // The trade details of each order, under accountLock.
+    OrderTradeRows orderTrades;
     FuturesProductTest productTest;
     FuturesProductTest::Lookups productLookups;
 };

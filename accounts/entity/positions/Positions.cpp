@@ -141,6 +141,7 @@ void BaseEntityAccount::OnPositionChanged(const Json::Value& tradeRecord)
             } else {
                 Json::Value removed;
                 positionCache.removeIndex(i, &removed);
+                ++positionCacheGeneration;
                 event = L"Destroyed";
             }
             break;
@@ -151,6 +152,7 @@ void BaseEntityAccount::OnPositionChanged(const Json::Value& tradeRecord)
         WritePositionRecord(NewPositionFromTrade(trade), created);
         if (record.isMember(L"270")) created[L"270"] = record[L"270"];
         AppendAnswerRecord(6014, positionCache, created);
+        ++positionCacheGeneration;
         event = L"Created";
         MarkTaskDue(&BaseEntityAccount::BackgroundRefreshTask);
     }

@@ -20,7 +20,11 @@ public:
         Slot(cache) = std::move(value);
         if (cache == Cache::Order) this->RebuildOrderBuffer();
         if (cache == Cache::TradeDetail) this->RebuildTradeBuffer();
+        if (cache == Cache::Position) ++this->positionCacheGeneration;
     }
+    // A position answer as the dispatch hands it over.
+    void AnswerPositions(Json::Value answer) { this->OnPositionAnswer(answer); }
+    void AnswerTradeDetails(Json::Value answer) { this->OnTradeDetailAnswer(answer); }
     Json::Value Cached(Cache cache)
     {
         Veko::Matrix::CAutoLock guard(this->accountLock);

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "../../../quotecom/tests/support/base_data_service.h"
 #include "../support/ManagerStage.h"
 #include "entity/books/BookRecords.h"
 #include "futures_probe.h"
@@ -165,6 +166,107 @@ TEST_F(FuturesPushTest, CombinationTradesAskForAFullRefresh)
     EXPECT_TRUE(account->IsCombinationLeg(Json(LR"({"54": "DCE", "63": "M2501"})")));
     EXPECT_FALSE(account->IsCombinationLeg(Json(LR"({"54": "SHFE", "63": "m2501"})")));
     EXPECT_FALSE(account->IsCombinationLeg(Json(L"null")));
+}
+
+// An order's fills are summed over an index of each order's trades: a trade-detail answer that
+// replaced the cache must reach it, and a trade of another contract with the order's number
+// never counts.
+TEST_F(FuturesPushTest, AnOrdersFillsAreItsOwnTradesAfterTheTradeDetailsAreReplaced)
+{
+    Json::Value first = TradePush(L"O1", L"T1", L"1", L"3500");
+    ASSERT_TRUE(account->OnTradePush(first));
+    ASSERT_EQ(account->Cached(Cache::Order)[1u][L"113"], Json::Value(L"1"));
+
+    // The broker's list puts another contract's trade with the same number where T1 was.
+    account->AnswerTradeDetails(Json(LR"([{"3": "6013"},
+        {"65": "O1", "66": "X1", "54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "113": "2", "114": "3400"},
+        {"65": "O1", "66": "T1", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "113": "1", "114": "3500"},
+        {"65": "O1", "66": "T9", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "113": "1", "114": "3530"}])"));
+    Json::Value second = TradePush(L"O1", L"T2", L"1", L"3560");
+    ASSERT_TRUE(account->OnTradePush(second));
+    Json::Value order = account->Cached(Cache::Order)[1u];
+    EXPECT_EQ(order[L"113"], Json::Value(L"3"));
+    EXPECT_EQ(order[L"114"], Json::Value(L"3530"));
+    EXPECT_EQ(order[L"156"], Json::Value(L"3"));
+
+    // Cleared, then a smaller list: only what it holds counts.
+    account->Invoke(Json::Value(L"StealData"), Json::Value(), Json::Value());
+    account->Fill(Cache::Order, Json(LR"([{"3": "6019"},
+        {"65": "O1", "46": "t1", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "130": "3", "113": "0", "156": "1"}])"));
+    account->AnswerTradeDetails(Json(LR"([{"3": "6013"},
+        {"65": "O1", "66": "T1", "54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "113": "1", "114": "3500"}])"));
+    Json::Value third = TradePush(L"O1", L"T3", L"1", L"3520");
+    ASSERT_TRUE(account->OnTradePush(third));
+    order = account->Cached(Cache::Order)[1u];
+    EXPECT_EQ(order[L"113"], Json::Value(L"2"));
+    EXPECT_EQ(order[L"114"], Json::Value(L"3510"));
+    EXPECT_EQ(order[L"156"], Json::Value(L"2"));
+}
+
+// The leg test reads an index of the cached combination positions: a write of the positions
+// that did not reach it would let a leg's fill go without the full refresh, or ask for one
+// after the combination is gone.
+TEST_F(FuturesPushTest, TheCombinationLegTestFollowsEveryWriteOfThePositions)
+{
+    Handle<quotetest::NullBaseQuoteDataSvc> quotes { new quotetest::NullBaseQuoteDataSvc };
+    stage.Add(quotes);
+    account->Fill(Cache::Order, Json(LR"([{"3": "6019"},
+        {"65": "C1", "46": "t1", "54": "DCE", "63": "SP m2501&m2505", "112": "0", "117": "0", "130": "9", "156": "1"},
+        {"65": "L1", "46": "t2", "54": "DCE", "63": "m2501", "112": "1", "117": "1", "130": "9", "156": "1"}])"));
+    int trade = 0;
+    const auto fill = [&](const wchar_t* order, const wchar_t* contract, const wchar_t* direction,
+                          const wchar_t* openClose, const wchar_t* volume) {
+        Json::Value push = TradePush(order, (L"T" + std::to_wstring(++trade)).c_str(), volume, L"10");
+        push[1u][L"54"] = L"DCE";
+        push[1u][L"63"] = contract;
+        push[1u][L"112"] = direction;
+        push[1u][L"117"] = openClose;
+        return account->OnTradePush(push);
+    };
+    // A close of the leg where nothing of it is held: only the combination test can ask.
+    const auto legFillAsksForRefresh = [&] {
+        account->ClearDue();
+        EXPECT_TRUE(fill(L"L1", L"m2501", L"1", L"1", L"1"));
+        return account->Due(&BaseEntityAccount::BackgroundRefreshTask);
+    };
+    const Json::Value leg = Json(LR"({"54": "DCE", "63": "m2501"})");
+    const auto held = [&] { return account->Cached(Cache::Position).size() - 1; };
+
+    EXPECT_FALSE(account->IsCombinationLeg(leg));
+    EXPECT_FALSE(legFillAsksForRefresh());
+    // Added: an opening fill creates the combination position.
+    ASSERT_TRUE(fill(L"C1", L"SP m2501&m2505", L"0", L"0", L"2"));
+    ASSERT_EQ(held(), 1u);
+    EXPECT_TRUE(account->IsCombinationLeg(leg));
+    EXPECT_TRUE(legFillAsksForRefresh());
+    // Changed in place, up and down: still the same combination.
+    ASSERT_TRUE(fill(L"C1", L"SP m2501&m2505", L"0", L"0", L"1"));
+    ASSERT_TRUE(fill(L"C1", L"SP m2501&m2505", L"1", L"1", L"2"));
+    ASSERT_EQ(account->Cached(Cache::Position)[1u][L"135"], Json::Value(L"1"));
+    EXPECT_TRUE(account->IsCombinationLeg(leg));
+    // Removed: the last lot closed takes the record away.
+    ASSERT_TRUE(fill(L"C1", L"SP m2501&m2505", L"1", L"1", L"1"));
+    ASSERT_EQ(held(), 0u);
+    EXPECT_FALSE(account->IsCombinationLeg(leg));
+    EXPECT_FALSE(legFillAsksForRefresh());
+
+    // Full refreshes: an answer of another contract, then one of the same size that holds the
+    // combination, then one without it; the disconnect's clearing last.
+    account->AnswerPositions(Json(LR"([{"3": "6014"}, {"54": "DCE", "63": "m2509", "112": "0", "135": "1", "137": "1"}])"));
+    ASSERT_EQ(held(), 1u);
+    EXPECT_FALSE(account->IsCombinationLeg(leg));
+    account->AnswerPositions(
+        Json(LR"([{"3": "6014"}, {"54": "DCE", "63": "SP m2501&m2505", "112": "0", "135": "1", "137": "1"}])"));
+    ASSERT_EQ(held(), 1u);
+    EXPECT_TRUE(account->IsCombinationLeg(leg));
+    EXPECT_TRUE(legFillAsksForRefresh());
+    account->AnswerPositions(Json(LR"([{"3": "6014"}])"));
+    EXPECT_FALSE(account->IsCombinationLeg(leg));
+    account->AnswerPositions(
+        Json(LR"([{"3": "6014"}, {"54": "DCE", "63": "SP m2501&m2505", "112": "0", "135": "1", "137": "1"}])"));
+    ASSERT_TRUE(account->IsCombinationLeg(leg));
+    account->Invoke(Json::Value(L"StealData"), Json::Value(), Json::Value());
+    EXPECT_FALSE(account->IsCombinationLeg(leg));
 }
 
 TEST_F(FuturesPushTest, AnOrderPushFreezesThePendingExerciseVolumeAgain)

@@ -14,9 +14,11 @@
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "../../../sdk/tests/files/TempFolder.h"
 #include "../entity/online_account_support.h"
+#include "../support/HoldsWithin.h"
 #include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
 #include "futures_probe.h"
+#include "manager/RefreshThread.h"
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/TextFormat.h"
 
@@ -48,7 +50,7 @@ protected:
     {
         ASSERT_TRUE(sim.Started());
         std::string ready;
-        const std::wstring address = accounttest::ReadTradeAddress(sim, ready);
+        address = accounttest::ReadTradeAddress(sim, ready);
         ASSERT_FALSE(address.empty()) << ready;
         Control("time " + std::to_string(now));
         account->GetTradeApi().SetLibrary(accounttest::TradeApiAccount::StandIn, L"");
@@ -204,6 +206,17 @@ protected:
             if (post.get(L"VolumeChanged", Json::Value()) == Json::Value(L"Valid")) valid.push_back(post);
         return valid;
     }
+    // The functions the simulator logged from one connection, in their order.
+    std::vector<int> LoggedFunctionsOf(int connection)
+    {
+        std::vector<int> functions;
+        std::ifstream in(folder.Native("requests.json"));
+        for (std::string line; std::getline(in, line);) {
+            const Json::Value entry = ParseJsonText(std::wstring(line.begin(), line.end()).c_str());
+            if (entry[L"connection"] == Json::Value(connection)) functions.push_back(entry[L"type"].asInt());
+        }
+        return functions;
+    }
     std::size_t LoggedRequests(int function)
     {
         const std::string key = "\"type\":" + std::to_string(function) + ",";
@@ -219,6 +232,7 @@ protected:
     simtest::SpawnedVksim sim { { "trade", "--clock", "manual", "--panels", "--account", "ana:pw-a:8", "--log-json",
                                   folder.Native("requests.json") } };
     Handle<FuturesProbe> account { new FuturesProbe };
+    std::wstring address;
     long long now { Morning };
     std::map<std::wstring, int> heldAtRoll;
 };
@@ -316,6 +330,65 @@ TEST_F(FuturesRoadTest, AnExerciseOrderFreezesTheOlderLongPositionByPushAndByQue
     EXPECT_EQ(Answers(6102).back()[1u][L"262"], Json::Value(L"7"));
     EXPECT_EQ(LoggedRequests(6102), 0u);
     EXPECT_GE(LoggedRequests(6103), 2u);
+}
+
+// A stock-options account that asks the refresh thread it is given to stop once the exercise
+// orders are answered: the answer is handed over before the blocking query lets go.
+class StoppingStockOptions : public futurestest::StockOptionsProbe {
+public:
+    bool PreDispatchAnswer(int function, const Json::Value& answer) override
+    {
+        if (function == 6103 && stopAfterExecOrders) stopAfterExecOrders->RequestStop();
+        return futurestest::StockOptionsProbe::PreDispatchAnswer(function, answer);
+    }
+    Handle<RefreshThread> stopAfterExecOrders;
+};
+
+TEST_F(FuturesRoadTest, AStockOptionsAccountSendsTheExercisableVolumeQueryAndItsRefreshStopsWhenAsked)
+{
+    // Only the stock-options account's requests reach the simulator from here on.
+    account->Logout(Json::Value());
+    Handle<StoppingStockOptions> options { new StoppingStockOptions };
+    options->GetTradeApi().SetLibrary(accounttest::TradeApiAccount::StandIn, L"");
+    stage.manager->AddEntityAccount(options, NewEAccountID());
+    ASSERT_TRUE(options->Open());
+    options->Connect(Json(LR"([{}, {"67": "6", "53": "b1", "249": "ana", "58": "pw-a"}])"), Json::Value(address));
+    ASSERT_TRUE(accounttest::HoldsWithin(
+        [&] { return options->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }, 20s));
+
+    // Not answered here: the query goes to the broker, and its answer comes back through the
+    // dispatch with the request's number.
+    const std::size_t answered = Answers(6102).size();
+    const Json::Value sent =
+        options->Request(Json::Value(6102), Json(LR"([{}, {"54": "SHFE", "63": "au2704C580"}])"), Json::Value());
+    ASSERT_TRUE(accounttest::HoldsWithin([&] { return Answers(6102).size() == answered + 1; }, 20s));
+    EXPECT_EQ(LoggedRequests(6102), 1u);
+    int connection = -1;
+    {
+        std::ifstream in(folder.Native("requests.json"));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"type\":6102,") != std::string::npos)
+                connection = ParseJsonText(std::wstring(line.begin(), line.end()).c_str())[L"connection"].asInt();
+    }
+    ASSERT_GE(connection, 0);
+    ASSERT_TRUE(sent.isObject() && sent.isMember(L"5")) << sent.toFastString();
+    EXPECT_EQ(Answers(6102).back()[0u][L"5"], sent[L"5"]);
+
+    const auto refreshedWith = [&](Handle<RefreshThread> thread) {
+        const std::size_t before = LoggedFunctionsOf(connection).size();
+        options->RefreshAll(thread);
+        const std::vector<int> all = LoggedFunctionsOf(connection);
+        return std::vector<int>(all.begin() + std::ptrdiff_t(before), all.end());
+    };
+    EXPECT_EQ(refreshedWith({}), (std::vector<int> { 6019, 6103, 6013, 6014, 6012 }));
+    Handle<RefreshThread> stopped(new RefreshThread);
+    stopped->RequestStop();
+    EXPECT_EQ(refreshedWith(stopped), std::vector<int> {});
+    Handle<RefreshThread> stopping(new RefreshThread);
+    options->stopAfterExecOrders = stopping;
+    EXPECT_EQ(refreshedWith(stopping), (std::vector<int> { 6019, 6103 }));
+    options->stopAfterExecOrders = {};
+    options->Logout(Json::Value());
 }
 
 TEST_F(FuturesRoadTest, ASpreadFillAndATradeFromAnotherTerminalAreRefreshedToTheSimulatorsRecord)

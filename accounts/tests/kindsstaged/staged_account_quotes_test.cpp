@@ -38,7 +38,6 @@ using namespace std::chrono_literals;
 using Veko::Account::ContractListEntityAccount;
 using Veko::Utility::Handle;
 
-constexpr const wchar_t* QuotesStandIn = L"VKTradeAPI_Sim.dll";
 // 2027-01-05 10:00 in exchange milliseconds: SHFE's day session.
 constexpr long long QuotesMorning = 1799143200000;
 
@@ -86,34 +85,16 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(stagedkindstest::StartTradingQuoteSession(installation, simulator, session, {}, { 2000 }));
         ASSERT_NO_FATAL_FAILURE(Control("time " + std::to_string(now)));
-
-        installation.Container().SetJPathValue(Veko::Account::ExchangeMgr::ExchangeMapPath,
-                                               ParseJsonText(LR"({"SHFE": [2000], "DCE": [2100], "CZCE": [2200]})"));
-        Veko::Account::ExchangeMgr::Instance().Load();
-        GetAPIMgr()->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
-        account->GetTradeApi().SetLibrary(QuotesStandIn, L"");
-        manager->AddEntityAccount(account, createdId);
-        ASSERT_TRUE(account->Open());
-        account->Connect(ParseJsonText(LR"([{}, {"67": "8", "53": "b1", "249": "demo", "58": "demo"}])"),
-                         Json::Value(TradeAddress()));
-        ASSERT_TRUE(HoldsWithin([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }, 30s))
-            << JsonToFastText(account->GetStatus());
-        account->Request(Json::Value(6018), ParseJsonText(L"[{}]"), Json::Value());
-        ASSERT_TRUE(HoldsWithin([&] { return !account->GetContractMap().empty(); }, 30s));
+        ASSERT_NO_FATAL_FAILURE(stagedkindstest::FileStagedAccount(installation, manager, account, createdId,
+                                                                   LR"({"SHFE": [2000], "DCE": [2100], "CZCE": [2200]})"));
+        ASSERT_NO_FATAL_FAILURE(stagedkindstest::LogInStagedAccount(installation, account));
     }
     void TearDown() override
     {
         if (platform::IsVirtualClock()) platform::UseVirtualClock(false);
-        const auto gone = account->gone;
-        manager->DestroyEntityAccount(account->GetAccountID());
-        manager->DestroyEntityAccount(createdId);
-        if (const auto registry = GetAPIMgr()) registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
-        account = {};
-        EXPECT_TRUE(HoldsWithin([&] { return gone->load(); }, 30s));
-        Veko::Account::ExchangeMgr::DeleteInstance();
+        stagedkindstest::DropStagedAccount(manager, account, createdId);
     }
 
-    std::wstring TradeAddress() { return stagedkindstest::StagedTradeAddress(installation); }
     void Control(const std::string& line) { ASSERT_TRUE(simulator->Tell(line)) << line; }
     void MoveMarket(long long ms)
     {

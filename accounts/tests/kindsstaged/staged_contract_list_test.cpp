@@ -82,40 +82,14 @@ protected:
     void Start(const std::vector<std::string>& extra)
     {
         ASSERT_NO_FATAL_FAILURE(StartTradingQuoteSession(installation, simulator, session, extra, { 2000, 2100, 2200, 2300, 2400 }));
-        installation.Container().SetJPathValue(
-            Veko::Account::ExchangeMgr::ExchangeMapPath,
-            JsonOf(LR"({"SHFE": [2000], "DCE": [2100], "CZCE": [2200], "CFFEX": [2300], "INE": [2400]})"));
-        Veko::Account::ExchangeMgr::Instance().Load();
+        ASSERT_NO_FATAL_FAILURE(FileStagedAccount(
+            installation, manager, account, createdId,
+            LR"({"SHFE": [2000], "DCE": [2100], "CZCE": [2200], "CFFEX": [2300], "INE": [2400]})"));
         ASSERT_EQ(Veko::Account::ExchangeMgr::Instance().GetMarkets(L"INE"), std::vector<int> { 2400 });
-        GetAPIMgr()->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
+    }
+    void TearDown() override { DropStagedAccount(manager, account, createdId); }
 
-        account->GetTradeApi().SetLibrary(StandIn, L"");
-        manager->AddEntityAccount(account, createdId);
-        ASSERT_TRUE(account->Open());
-    }
-    void TearDown() override
-    {
-        if (!account) return;
-        const auto gone = account->gone;
-        // Filed under the id it was made with and, after a log-in, under the one the login gave.
-        manager->DestroyEntityAccount(account->GetAccountID());
-        manager->DestroyEntityAccount(createdId);
-        if (const auto registry = GetAPIMgr()) registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
-        account = {};
-        // The rebuilt posts on their way hold the account until they are delivered.
-        EXPECT_TRUE(HoldsWithin([&] { return gone->load(); }));
-        Veko::Account::ExchangeMgr::DeleteInstance();
-    }
-
-    std::wstring TradeAddress()
-    {
-        int port = 0;
-        HoldsWithin([&] {
-            std::ifstream(installation.Root() / "trade.port") >> port;
-            return port > 0;
-        });
-        return L"127.0.0.1:" + std::to_wstring(port);
-    }
+    std::wstring TradeAddress() { return StagedTradeAddress(installation); }
     bool HasContracts()
     {
         return HoldsWithin([&] { return !account->GetContractMap().empty(); });

@@ -1,7 +1,8 @@
 // The quote simulator of a staged test with its trade simulator beside it (manual clock, the
 // trade port written into the installation), and ZRCom and ZRData loaded with their quote
 // session logged in to it and holding the name tables of `markets`; the trade simulator's
-// address and its record of a user's account, and waits on the virtual clock.
+// address and its record of a user's account, an account filed, logged in and dropped there,
+// and waits on the virtual clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@
 #include "HoldsWithin.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
+#include "manager/EntityAccountMgr.h"
+#include "manager/ExchangeMgr.h"
 #include "platform/clock.h"
+#include "sdk/component/APIMgrI.h"
 #include "sdk/component/SessionMgrI.h"
 #include "sdk/util/JsonConvert.h"
 
@@ -54,6 +58,55 @@ inline std::wstring StagedTradeAddress(frametest::StagedInstallation& installati
         return port > 0;
     });
     return L"127.0.0.1:" + std::to_wstring(port);
+}
+
+// Maps the exchanges to their markets, registers the manager and files the account with it under
+// `createdId` as an account of the staged trade-API stand-in, opened.
+template <class Account>
+void FileStagedAccount(frametest::StagedInstallation& installation,
+                       const Veko::Utility::Handle<Veko::Account::EntityAccountMgr>& manager,
+                       const Veko::Utility::Handle<Account>& account, const Json::Value& createdId,
+                       const wchar_t* exchangeMap)
+{
+    installation.Container().SetJPathValue(Veko::Account::ExchangeMgr::ExchangeMapPath, ParseJsonText(exchangeMap));
+    Veko::Account::ExchangeMgr::Instance().Load();
+    GetAPIMgr()->RegisterAPI(Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
+    account->GetTradeApi().SetLibrary(L"VKTradeAPI_Sim.dll", L"");
+    manager->AddEntityAccount(account, createdId);
+    ASSERT_TRUE(account->Open());
+}
+
+// Logs the filed account in to the trade simulator as demo, of kind 8, and waits until it holds
+// the simulator's contracts.
+template <class Account>
+void LogInStagedAccount(frametest::StagedInstallation& installation, const Veko::Utility::Handle<Account>& account)
+{
+    using namespace std::chrono_literals;
+    account->Connect(ParseJsonText(LR"([{}, {"67": "8", "53": "b1", "249": "demo", "58": "demo"}])"),
+                     Json::Value(StagedTradeAddress(installation)));
+    ASSERT_TRUE(accounttest::HoldsWithin([&] { return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"OK"); }, 30s))
+        << JsonToFastText(account->GetStatus());
+    account->Request(Json::Value(6018), ParseJsonText(L"[{}]"), Json::Value());
+    ASSERT_TRUE(accounttest::HoldsWithin([&] { return !account->GetContractMap().empty(); }, 30s));
+}
+
+// Destroys the account under the id it was filed with and the one its login gave, unregisters
+// the manager, and waits until the account is gone (the posts on their way hold it until they
+// are delivered); `account->gone` turns true in its destructor.
+template <class Account>
+void DropStagedAccount(const Veko::Utility::Handle<Veko::Account::EntityAccountMgr>& manager,
+                       Veko::Utility::Handle<Account>& account, const Json::Value& createdId)
+{
+    using namespace std::chrono_literals;
+    if (!account) return;
+    const auto gone = account->gone;
+    manager->DestroyEntityAccount(account->GetAccountID());
+    manager->DestroyEntityAccount(createdId);
+    if (const auto registry = GetAPIMgr())
+        registry->UnregisterAPI(Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(manager.get()));
+    account = {};
+    EXPECT_TRUE(accounttest::HoldsWithin([&] { return gone->load(); }, 30s));
+    Veko::Account::ExchangeMgr::DeleteInstance();
 }
 
 // The trade simulator's record of the user's account: the JSON line just before the last
