@@ -110,6 +110,28 @@ TEST_F(StagedAccountComponentTest, TheContainerLoadsTheComponentWhichPublishesIt
     EXPECT_FALSE(Service<Interface::VirtualAccountMgrI>(VirtualAccountMgrName));
 }
 
+TEST_F(StagedAccountComponentTest, TheShippedBusinessDataMapTheSimulatorsExchangesToTheirMarketsAndKinds)
+{
+    // As the host reads the installation's business file into the tree at start.
+    std::ifstream file(installation.Root() / "Cfg" / "Business.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const Json::Value business = ParseJsonText(Utf8ToWide(text));
+    ASSERT_TRUE(business.isObject()) << text;
+    installation.Container().SetJPathValue(L"jpath://KRLP", business);
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRAccount"));
+    const auto manager = Manager();
+    ASSERT_TRUE(manager);
+    const std::set<std::wstring> futures { L"8" };
+    for (const int market : { 2000, 2100, 2200, 2300, 2400 }) EXPECT_EQ(manager->GetExchangeList(market), futures) << market;
+    EXPECT_EQ(manager->GetExchangeList(3000), std::set<std::wstring> { L"9" });
+    EXPECT_EQ(manager->GetExchangeList(1100), std::set<std::wstring> { L"0" });
+    for (const wchar_t* kind : { L"Futures", L"StockOptions", L"Gold", L"ForFur", L"Stock" }) {
+        const Json::Value map = installation.Container().GetJPathValue(
+            std::wstring(L"jpath://KRLP/Veko/Trade/") + kind + L"/ContractHardMap", Json::Value());
+        EXPECT_TRUE(map.isObject()) << kind;
+    }
+}
+
 TEST_F(StagedAccountComponentTest, ItsAccountKindsAreReadBackAcrossTheLibraryBoundary)
 {
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRAccount"));
