@@ -19,6 +19,7 @@
 #include "entity/kinds/StockEntityAccount.h"
 #include "entity/kinds/StockOptionsEntityAccount.h"
 #include "manager/AccountKinds.h"
+#include "platform/codec.h"
 #include "platform/module.h"
 #include "sdk/util/CodePage.h"
 #include "sdk/util/JsonConvert.h"
@@ -135,6 +136,32 @@ TEST_F(CreateEntityAccountTest, TheLibraryComesFromTheTableThenTheBuiltInRowsThe
         SCOPED_TRACE(std::wstring(row.table) + L" / " + row.platform);
         WriteTable(row.table);
         const auto account = Create(Login(L"8", row.platform));
+        ASSERT_TRUE(account);
+        EXPECT_EQ(account->GetTradeApi().GetLibraryFile(), row.library);
+    }
+}
+
+TEST_F(CreateEntityAccountTest, TheTableIsReadInUtf16AndGbkAndAFileOfGarbageGivesNoEntry)
+{
+    std::filesystem::create_directories(folder.Native("TradeMidware"));
+    const std::wstring text = L"[平台类别]\r\nPlatForm1=201,VKTradeAPI_Sim.dll\r\n";
+    const std::u16string utf16 = platform::WideToUtf16(text);
+    std::string bytes("\xFF\xFE", 2);
+    for (const char16_t unit : utf16) bytes += { char(unit & 0xFF), char(unit >> 8) };
+    struct Row {
+        std::string file;
+        const wchar_t* library;
+    };
+    const Row rows[] = {
+        { bytes, L"VKTradeAPI_Sim.dll" },
+        { WideToAnsi(text.c_str()), L"VKTradeAPI_Sim.dll" },
+        { std::string("\x00\x01\xFF[\x80\x81]\nPlatForm1=\xFE\xFE,\x00x.dll\n", 28), L"VKTradeAPI_CTP.dll" },
+        { std::string(4096, '\xC3'), L"VKTradeAPI_CTP.dll" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file.size());
+        folder.Write("TradeMidware/EntityAccount.ini", row.file);
+        const auto account = Create(Login(L"8", L"201"));
         ASSERT_TRUE(account);
         EXPECT_EQ(account->GetTradeApi().GetLibraryFile(), row.library);
     }
