@@ -132,6 +132,9 @@ std::set<std::wstring> EntityAccountMgr::GetExchangeList(std::int32_t market)
     return ExchangeMgr::Instance().GetExchangeList(market);
 }
 
+// The account's own steps go by other names in the manager's description: SetLogger is
+// SetLogTarget, SetLoginRecord SetKeyRecord, SetOptions with ApplyCreationOptions SetLoginInfo;
+// Config::Find is FindTradeApiDll and IsEAccountID IsEntityAccountID.
 Utility::Handle<Interface::EntityAccountI> EntityAccountMgr::CreateEntityAccount(const Json::Value& login,
                                                                                  const Json::Value& id)
 {
