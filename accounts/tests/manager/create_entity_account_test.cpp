@@ -214,7 +214,14 @@ TEST_F(CreateEntityAccountTest, TheAccountGetsItsLogTargetKeyRecordOptionsAndPla
     EXPECT_EQ(Count(calls, ",993,/logs/a)"), 1u) << calls;
     EXPECT_EQ(Count(calls, ",990,x)"), 1u) << calls;
     EXPECT_EQ(Count(calls, "secret-pw"), 0u) << calls;
+    // Nor does the log-in's record show it in any line the account writes.
+    Json::Value connect = J(LR"([{}, {"67": "0", "53": "b1", "249": "u"}])");
+    connect[1u][L"58"] = L"secret-pw";
+    account->Connect(connect, Json::Value(L"127.0.0.1:1"));
+    EXPECT_EQ(Count(RecordedCalls(), "secret-pw"), 1u);
+    ASSERT_FALSE(log->Lines().empty());
     for (const auto& line : log->Lines()) {
+        EXPECT_EQ(line.text.find(L"secret-pw"), std::wstring::npos);
         EXPECT_EQ(JsonToFastText(line.record).find(L"secret-pw"), std::wstring::npos);
         EXPECT_EQ(line.detail.find(L"secret-pw"), std::wstring::npos);
     }
