@@ -35,6 +35,12 @@ void ScriptTradeAPI::Init(const std::wstring& libraryFile, const std::wstring& c
     Open();
 }
 
+std::wstring ScriptTradeAPI::GetLibraryFile() const
+{
+    Utility::LockT<Utility::RecMutex> guard(m_lock);
+    return m_libraryFile;
+}
+
 void ScriptTradeAPI::SetLibrary(const std::wstring& libraryFile, const std::wstring& configPath)
 {
     Guard guard(m_lock);

@@ -58,6 +58,8 @@ public:
     // The library's encrypted form of `value`; empty without a wrapper or its routine.
     std::wstring EncryptValueString(const std::wstring& value, const std::wstring& second);
 
+    // The library file Init or SetLibrary was given last.
+    std::wstring GetLibraryFile() const;
     // The library's user, 0 when there is none.
     std::int32_t GetUserHandle() const { return m_user.load(); }
     // A counted reference to the wrapper, for reading an answer on the callback's thread;

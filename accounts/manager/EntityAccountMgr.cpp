@@ -5,6 +5,8 @@
 
 #include "common/AccountMessages.h"
 #include "common/EAccountID.h"
+#include "entity/BaseEntityAccount.h"
+#include "manager/AccountKinds.h"
 #include "manager/ExchangeMgr.h"
 #include "sdk/core/Lock.h"
 
@@ -13,6 +15,27 @@ namespace Veko::Account {
 namespace {
 
 using Guard = Utility::LockT<Utility::RecMutex>;
+
+// The folder part of "796" the trade-middleware table is read from.
+constexpr std::size_t MaxConfigFolderLength = 1023;
+constexpr std::int32_t DefaultAccountLogId = 1000;
+// The platform-information request sent at creation.
+constexpr int PlatformInfoFunction = 10100;
+
+// A string or number member as its text; missing (or an object or array, which have no such
+// text) the empty text.
+std::wstring LoginText(const Json::Value& login, const wchar_t* name)
+{
+    const Json::Value& member = login[name];
+    if (!member.isNull() && !member.isArray() && !member.isObject()) return member.asString();
+    return {};
+}
+
+// An integer member that fits an int; a real, even a whole one, is not.
+bool IsWholeNumber(const Json::Value& value)
+{
+    return (value.type() == Json::intValue || value.type() == Json::uintValue) && value.isInt();
+}
 
 // A member that is missing or not a string reads as the empty text.
 std::wstring StringMember(const Json::Value& id, const wchar_t* name)
@@ -109,10 +132,58 @@ std::set<std::wstring> EntityAccountMgr::GetExchangeList(std::int32_t market)
     return ExchangeMgr::Instance().GetExchangeList(market);
 }
 
-Utility::Handle<Interface::EntityAccountI> EntityAccountMgr::CreateEntityAccount(const Json::Value&,
-                                                                                 const Json::Value&)
+// The account's own steps go by other names in the manager's description: SetLogger is
+// SetLogTarget, SetLoginRecord SetKeyRecord, SetOptions with ApplyCreationOptions SetLoginInfo;
+// Config::Find is FindTradeApiDll and IsEAccountID IsEntityAccountID.
+Utility::Handle<Interface::EntityAccountI> EntityAccountMgr::CreateEntityAccount(const Json::Value& login,
+                                                                                 const Json::Value& id)
 {
-    return {};
+    if (!login.isObject()) return {};
+    const Json::Value& kind = login[L"67"];
+    if (kind.isNull()) return {};
+    const std::wstring configFolder = LoginText(login, L"796");
+
+    Guard guard(m_idLock);
+    m_platforms.Load(configFolder.substr(0, MaxConfigFolderLength));
+    const Json::Value accountId = IsEAccountID(id) ? id : NewEAccountID();
+    if (const AccountHandle filed = FindFiled(accountId)) return filed;
+    const std::wstring library = ChooseTradeApiDll(LoginText(login, L"795"));
+
+    const Utility::Handle<BaseEntityAccount> account = MakeEntityAccountOfKind(AccountKindNumber(kind));
+    if (!account) return {};
+    const Json::Value& logId = login[L"LogID"];
+    const Json::Value& logPath = login[L"LogPath"];
+    const std::wstring logPathText = logPath.isString() ? logPath.asString() : std::wstring();
+    account->SetLogger(IsWholeNumber(logId) ? logId.asInt() : DefaultAccountLogId, logPathText);
+
+    Json::Value keyRecord(Json::objectValue);
+    for (const wchar_t* key : { L"795", L"796", L"67" }) keyRecord[key] = login[key];
+    account->SetLoginRecord(keyRecord);
+    account->GetTradeApi().Init(library, configFolder);
+    account->SetOptions(login);
+    account->ApplyCreationOptions(login);
+
+    const Json::Value& userConfig = login[L"MidwareUserCfg"];
+    Json::Value platformInfo = userConfig.isObject() ? userConfig : Json::Value(Json::objectValue);
+    platformInfo[L"992"] = L"1";
+    platformInfo[L"993"] = logPathText;
+    Json::Value records(Json::arrayValue);
+    records.append(Json::Value());
+    records.append(std::move(platformInfo));
+    account->SetOption(L"PlatformInfo", records);
+    account->Request(Json::Value(PlatformInfoFunction), records, Json::Value());
+
+    AddEntityAccount(Utility::Handle<Interface::EntityAccountI>(account.get()), accountId);
+    return Utility::Handle<Interface::EntityAccountI>(account.get());
+}
+
+std::wstring EntityAccountMgr::ChooseTradeApiDll(const std::wstring& platformType)
+{
+    std::wstring library;
+    Guard guard(m_idLock);
+    if (m_platforms.Find(platformType, library)) return library;
+    if (FindBuiltInTradeApiDll(platformType, library)) return library;
+    return DefaultTradeApiDll;
 }
 
 void EntityAccountMgr::AddEntityAccount(Utility::Handle<Interface::EntityAccountI> account, const Json::Value& id)

@@ -7,9 +7,11 @@
 // Only accounts that implement FiledEntityAccountI are filed.
 //
 // Threads: every operation may come from any thread; answers arrive on the libraries' threads,
-// messages on the normal centre's workers. m_idLock guards m_byId and m_userLock guards
+// messages on the normal centre's workers. m_idLock guards m_byId and m_platforms, m_userLock guards
 // m_byUser; both are recursive, and where both are held the id lock is taken first. No account
-// is called back while a lock is held, except GetAccountID and GetUserHandle. Every call into an
+// is called back while a lock is held, except GetAccountID and GetUserHandle, and the new
+// account that CreateEntityAccount makes under the id lock (so that two creations under one id
+// make one account), which nothing else holds yet. Every call into an
 // account holds a handle to it, so a concurrent destroy never frees it under the call.
 #pragma once
 
@@ -18,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "entity/billing/Config.h"
 #include "gateway/StepResponseSinkI.h"
 #include "manager/FiledEntityAccountI.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -48,8 +51,11 @@ public:
     Utility::Handle<Interface::EntityAccountI> GetEntityAccount(const Json::Value& id) override;
     std::set<Json::Value> GetEntityAccountIDs() override;
     std::set<std::wstring> GetExchangeList(std::int32_t market) override;
-    // The account kinds make the accounts; until they are part of the component nothing is made
-    // and the answer is empty.
+    // The account of the kind login "67" selects, bound to the library of its platform ("795"
+    // in the trade-middleware table under "796", else the built-in table, else the default),
+    // given its log target, key record, options and platform information (sent as 10100), and
+    // filed under `id`, or under a new id when `id` is none. The account already filed under
+    // `id` when there is one; empty for a login without "67".
     Utility::Handle<Interface::EntityAccountI> CreateEntityAccount(const Json::Value& login,
                                                                    const Json::Value& id) override;
     bool HasEntityAccount(const std::wstring& field67, const std::wstring& field249,
@@ -77,8 +83,13 @@ private:
     void OnRenamed(const Json::Value& payload);
     void OnRemoved(const Json::Value& payload);
 
+    // The trade-API library of a platform type: the table's entry, else the built-in one.
+    std::wstring ChooseTradeApiDll(const std::wstring& platformType);
+
     Utility::RecMutex m_idLock;
     std::map<Json::Value, AccountHandle> m_byId;
+    // Read again from "796" on every creation, under m_idLock.
+    Config m_platforms;
     Utility::RecMutex m_userLock;
     std::map<std::int32_t, AccountHandle> m_byUser;
 };

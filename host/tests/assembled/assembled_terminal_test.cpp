@@ -210,6 +210,7 @@ protected:
         fs::create_symlink(components / "ZRData", bin / "Components" / "ZRData");
         fs::create_symlink(components / "ZRManage", bin / "Components" / "ZRManage");
         fs::create_symlink(components / "ZRLogin", bin / "Components" / "ZRLogin");
+        fs::create_symlink(components / "ZRAccount", bin / "Components" / "ZRAccount");
         fs::create_symlink(components / "ZRFunc", bin / "Components" / "ZRFunc");
         fs::create_symlink(components / "ZRGraph", bin / "Components" / "ZRGraph");
         fs::create_symlink(components / "ZRTools", bin / "Components" / "ZRTools");
@@ -624,6 +625,20 @@ TEST_F(AssembledTerminal, TheStagedFrameComponentRunsTheMainFrameAndTheHostEndsW
     ASSERT_NO_FATAL_FAILURE(EndHost());
     EXPECT_NE(m_host->Output().find("启动组件ZRFrame"), std::string::npos) << m_host->Output();
     EXPECT_FALSE(fs::exists(m_base / "frame.started"));
+}
+
+// The shipped list starts the account component after the login and before the functions, the
+// charts and the frame, whose trade look-ups then find its managers.
+TEST_F(AssembledTerminal, TheHostStartsTheAccountComponentAfterTheLoginAndBeforeTheFrame)
+{
+    MakeTree(false, true);
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    ASSERT_NO_FATAL_FAILURE(EndHost());
+    const std::string output = m_host->Output();
+    const auto started = [&](const char* name) { return output.find(std::string("启动组件") + name); };
+    ASSERT_NE(started("ZRAccount"), std::string::npos) << output;
+    EXPECT_LT(started("ZRLogin"), started("ZRAccount")) << output;
+    for (const char* later : { "ZRFunc", "ZRGraph", "ZRFrame" }) EXPECT_GT(started(later), started("ZRAccount")) << later;
 }
 
 // The login dialog starts the updater; the login component's exit work ends it with the host,
