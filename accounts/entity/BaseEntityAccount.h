@@ -385,6 +385,8 @@ protected:
     // tradeDetailCache's records by exchange and contract, under accountLock with it.
     TradeDetailIndex tradeDetailIndex;
     Json::Value tradeAccountCache;
+    // Every change is followed by OnContractsUpdated: the contract-list kinds keep its keys
+    // for their map-only rebuilds until then.
     Json::Value contractCache;
     Json::Value positionCache;
     // "7011" of the last record of the latest trade-detail answer, where the polling goes on.

@@ -150,6 +150,47 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
 {
     if (!list.isArray()) return;
     ContractMappings fresh;
+    MapList(list, fresh);
+    SwapMappings(fresh);
+    if (!mapOnly) RebuildContractInfo(list);
+}
+
+void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly, std::uint64_t listRevision)
+{
+    if (!list.isArray()) return;
+    ContractMappings fresh;
+    MapList(list, fresh);
+    {
+        Matrix::CAutoLock guard(keptLock);
+        keptKeys.CopyKeysOf(fresh);
+        keptRevision = listRevision;
+        hasKeptKeys = true;
+    }
+    SwapMappings(fresh);
+    if (!mapOnly) RebuildContractInfo(list);
+}
+
+bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
+{
+    ContractMappings fresh;
+    {
+        Matrix::CAutoLock guard(keptLock);
+        if (!hasKeptKeys || keptRevision != listRevision) return false;
+        fresh.CopyKeysOf(keptKeys);
+    }
+    Lookup lookup(adapter.get());
+    std::wstring code;
+    for (std::size_t number = 0; number < fresh.Size(); ++number) {
+        // Copied: setting an instrument may move the table's texts.
+        code.assign(fresh.KeyAt(number).code);
+        fresh.SetInstrument(number, LookupTextsWithEquivalents(fresh.ExchangeAt(number), code, lookup));
+    }
+    SwapMappings(fresh);
+    return true;
+}
+
+void ContractDB::MapList(const Json::Value& list, ContractMappings& fresh)
+{
     fresh.Reserve(list.size());
     const CommonFunc& common = EnsureCommonFunc();
     Lookup lookup(adapter.get());
@@ -174,12 +215,12 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
         // The first element of a duplicated contract keeps its mapping.
         fresh.AddContract(exchange, code, LookupTextsWithEquivalents(exchange, code, lookup));
     }
-    {
-        Matrix::CAutoLock guard(mappingLock);
-        mappings.Swap(fresh);
-    }
-    // The old tables go here, with no lock held.
-    if (!mapOnly) RebuildContractInfo(list);
+}
+
+void ContractDB::SwapMappings(ContractMappings& fresh)
+{
+    Matrix::CAutoLock guard(mappingLock);
+    mappings.Swap(fresh);
 }
 
 void ContractDB::RebuildContractInfo(const Json::Value& list)

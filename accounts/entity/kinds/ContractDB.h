@@ -15,6 +15,7 @@
 // account's own locks and nothing of the account is asked for while one is held.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -66,6 +67,12 @@ public:
     // The mapping group anew from a 6018 list (header first); with mapOnly false also the
     // exchanges and the contract records. A value that is no array changes nothing.
     void RebuildMappings(const Json::Value& list, bool mapOnly);
+    // The same, and the list's keys are kept under `listRevision`, the owner's number for the
+    // list it read (taken before reading it, and changed whenever the list changes).
+    void RebuildMappings(const Json::Value& list, bool mapOnly, std::uint64_t listRevision);
+    // A map-only rebuild over the keys kept from the last list read under `listRevision`, with
+    // no list to read; false, and nothing rebuilt, when the kept keys are of another revision.
+    bool RebuildKeptMappings(std::uint64_t listRevision);
     void RebuildContractInfo(const Json::Value& list);
     bool IsMarketUsed(int marketId);
     std::map<Json::Value, Json::Value> GetContractMap();
@@ -114,6 +121,10 @@ private:
 
     static Json::Value KeyOf(const std::wstring& exchange, const std::wstring& code);
     STKPTR LookupTexts(const std::wstring& exchange, const std::wstring& code);
+    // The mapping group of the list's keys, with no lock held.
+    void MapList(const Json::Value& list, ContractMappings& fresh);
+    // Swaps the fresh tables in; the old ones are left in `fresh`, to be freed with no lock held.
+    void SwapMappings(ContractMappings& fresh);
     // Valid until the lookup's next search.
     const STKPTR& LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup& lookup);
 
@@ -128,6 +139,12 @@ private:
     ContractMappings mappings;
     Json::Value ContractHardMap;
     Matrix::CCSLock mappingLock;
+    // The keys of the last list read with a revision, all unmatched, under keptLock (taken
+    // alone: never with another of the database's locks).
+    ContractMappings keptKeys;
+    std::uint64_t keptRevision { 0 };
+    bool hasKeptKeys { false };
+    Matrix::CCSLock keptLock;
 };
 
 }  // namespace Veko::Account

@@ -105,18 +105,52 @@ bool ContractMappings::AddContract(std::wstring_view exchange, std::wstring_view
     const std::uint32_t hash = ContractMappingsKeyHash(index, code);
     if (keySlots.empty()) GrowKeys();
     if (keySlots[KeySlot(index, code, hash)] != ContractMappingsEmpty) return false;
-    const std::uint32_t number = AddEntry(index, code, hash, instrument);
+    FileInstrument(AddEntry(index, code, hash, instrument), instrument);
+    return true;
+}
+
+void ContractMappings::CopyKeysOf(const ContractMappings& other)
+{
+    entries = other.entries;
+    for (Entry& entry : entries) entry.instrument = Instrument {};
+    // Room for the instruments' own codes as well, which most often differ in case.
+    texts.reserve(2 * other.texts.size());
+    texts = other.texts;
+    exchangeNames = other.exchangeNames;
+    keySlots = other.keySlots;
+    reverse.clear();
+    reverse.reserve(entries.size());
+    instrumentSlots.assign(keySlots.size(), ContractMappingsEmpty);
+    marketIDs.clear();
+    dashed.clear();
+    dashedSorted = true;
+}
+
+ContractMappings::Key ContractMappings::KeyAt(std::size_t number) const
+{
+    const Entry& entry = entries[number];
+    return Key { exchangeNames[entry.exchange], View(entry.code) };
+}
+
+void ContractMappings::SetInstrument(std::size_t number, const STKPTR& instrument)
+{
+    Entry& entry = entries[number];
+    entry.instrument = Keep(instrument, entry.code);
+    FileInstrument(std::uint32_t(number), instrument);
+}
+
+void ContractMappings::FileInstrument(std::uint32_t number, const STKPTR& instrument)
+{
     if (instrument.MarketID < 0) {
-        if (code.find(L'-') != std::wstring_view::npos) {
+        if (View(entries[number].code).find(L'-') != std::wstring_view::npos) {
             dashed.push_back(number);
             dashedSorted = false;
         }
-        return true;
+        return;
     }
     AddReverse(number, instrument);
     const auto market = std::lower_bound(marketIDs.begin(), marketIDs.end(), instrument.MarketID);
     if (market == marketIDs.end() || *market != instrument.MarketID) marketIDs.insert(market, instrument.MarketID);
-    return true;
 }
 
 void ContractMappings::RecordMatch(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument)
