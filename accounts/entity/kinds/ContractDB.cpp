@@ -162,7 +162,7 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly, std::uin
     MapList(list, fresh);
     {
         Matrix::CAutoLock guard(keptLock);
-        keptKeys.CopyKeysOf(fresh);
+        keptMappings = fresh;
         keptRevision = listRevision;
         hasKeptKeys = true;
     }
@@ -176,14 +176,28 @@ bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
     {
         Matrix::CAutoLock guard(keptLock);
         if (!hasKeptKeys || keptRevision != listRevision) return false;
-        fresh.CopyKeysOf(keptKeys);
+        fresh = keptMappings;
     }
+    // Mostly every contract finds its instrument of the last rebuild again: then the kept
+    // tables hold already what the rebuild would enter.
     Lookup lookup(adapter.get());
     std::wstring code;
+    bool changed = false;
     for (std::size_t number = 0; number < fresh.Size(); ++number) {
         // Copied: setting an instrument may move the table's texts.
         code.assign(fresh.KeyAt(number).code);
-        fresh.SetInstrument(number, LookupTextsWithEquivalents(fresh.ExchangeAt(number), code, lookup));
+        const STKPTR& found = LookupTextsWithEquivalents(fresh.ExchangeAt(number), code, lookup);
+        if (fresh.HoldsInstrument(number, found)) {
+            if (changed) fresh.RefileInstrument(number);
+            continue;
+        }
+        if (!changed) fresh.ForgetInstruments(number);
+        changed = true;
+        fresh.SetInstrument(number, found);
+    }
+    if (changed) {
+        Matrix::CAutoLock guard(keptLock);
+        if (hasKeptKeys && keptRevision == listRevision) keptMappings = fresh;
     }
     SwapMappings(fresh);
     return true;

@@ -139,9 +139,10 @@ private:
     ContractMappings mappings;
     Json::Value ContractHardMap;
     Matrix::CCSLock mappingLock;
-    // The keys of the last list read with a revision, all unmatched, under keptLock (taken
-    // alone: never with another of the database's locks).
-    ContractMappings keptKeys;
+    // The mapping tables of the last list read with a revision, as that rebuild (or a later
+    // rebuild over them that found other instruments) made them, under keptLock (taken alone:
+    // never with another of the database's locks).
+    ContractMappings keptMappings;
     std::uint64_t keptRevision { 0 };
     bool hasKeptKeys { false };
     Matrix::CCSLock keptLock;

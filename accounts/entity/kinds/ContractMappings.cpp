@@ -105,25 +105,8 @@ bool ContractMappings::AddContract(std::wstring_view exchange, std::wstring_view
     const std::uint32_t hash = ContractMappingsKeyHash(index, code);
     if (keySlots.empty()) GrowKeys();
     if (keySlots[KeySlot(index, code, hash)] != ContractMappingsEmpty) return false;
-    FileInstrument(AddEntry(index, code, hash, instrument), instrument);
+    FileInstrument(AddEntry(index, code, hash, instrument));
     return true;
-}
-
-void ContractMappings::CopyKeysOf(const ContractMappings& other)
-{
-    entries = other.entries;
-    for (Entry& entry : entries) entry.instrument = Instrument {};
-    // Room for the instruments' own codes as well, which most often differ in case.
-    texts.reserve(2 * other.texts.size());
-    texts = other.texts;
-    exchangeNames = other.exchangeNames;
-    keySlots = other.keySlots;
-    reverse.clear();
-    reverse.reserve(entries.size());
-    instrumentSlots.assign(keySlots.size(), ContractMappingsEmpty);
-    marketIDs.clear();
-    dashed.clear();
-    dashedSorted = true;
 }
 
 ContractMappings::Key ContractMappings::KeyAt(std::size_t number) const
@@ -132,25 +115,46 @@ ContractMappings::Key ContractMappings::KeyAt(std::size_t number) const
     return Key { exchangeNames[entry.exchange], View(entry.code) };
 }
 
+bool ContractMappings::HoldsInstrument(std::size_t number, const STKPTR& instrument) const
+{
+    const Instrument& held = entries[number].instrument;
+    return held.marketId == instrument.MarketID && held.market == instrument.Market && held.serial == instrument.Serial &&
+           ContractMappingsSameText(View(held.vkCode), instrument.VKCode);
+}
+
+void ContractMappings::ForgetInstruments(std::size_t keep)
+{
+    reverse.clear();
+    instrumentSlots.assign(keySlots.size(), ContractMappingsEmpty);
+    marketIDs.clear();
+    dashed.clear();
+    dashedSorted = true;
+    for (std::size_t number = 0; number < keep; ++number) RefileInstrument(number);
+}
+
 void ContractMappings::SetInstrument(std::size_t number, const STKPTR& instrument)
 {
     Entry& entry = entries[number];
     entry.instrument = Keep(instrument, entry.code);
-    FileInstrument(std::uint32_t(number), instrument);
+    FileInstrument(std::uint32_t(number));
 }
 
-void ContractMappings::FileInstrument(std::uint32_t number, const STKPTR& instrument)
+void ContractMappings::RefileInstrument(std::size_t number) { FileInstrument(std::uint32_t(number)); }
+
+void ContractMappings::FileInstrument(std::uint32_t number)
 {
-    if (instrument.MarketID < 0) {
-        if (View(entries[number].code).find(L'-') != std::wstring_view::npos) {
+    const Entry& entry = entries[number];
+    const int marketId = entry.instrument.marketId;
+    if (marketId < 0) {
+        if (View(entry.code).find(L'-') != std::wstring_view::npos) {
             dashed.push_back(number);
             dashedSorted = false;
         }
         return;
     }
-    AddReverse(number, instrument);
-    const auto market = std::lower_bound(marketIDs.begin(), marketIDs.end(), instrument.MarketID);
-    if (market == marketIDs.end() || *market != instrument.MarketID) marketIDs.insert(market, instrument.MarketID);
+    AddKeptReverse(number, entry.instrument);
+    const auto market = std::lower_bound(marketIDs.begin(), marketIDs.end(), marketId);
+    if (market == marketIDs.end() || *market != marketId) marketIDs.insert(market, marketId);
 }
 
 void ContractMappings::RecordMatch(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument)
@@ -282,6 +286,17 @@ void ContractMappings::AddReverse(std::uint32_t entry, const STKPTR& instrument)
     const std::size_t at = InstrumentSlot(instrument.MarketID, instrument.VKCode, hash);
     if (instrumentSlots[at] != ContractMappingsEmpty) return;
     reverse.push_back({ entry, hash, Keep(instrument, entries[entry].code) });
+    instrumentSlots[at] = std::uint32_t(reverse.size());
+}
+
+void ContractMappings::AddKeptReverse(std::uint32_t entry, const Instrument& instrument)
+{
+    if (2 * (reverse.size() + 1) > instrumentSlots.size()) GrowInstruments();
+    const std::wstring_view vkCode = View(instrument.vkCode);
+    const std::uint32_t hash = ContractMappingsStockHash(instrument.marketId, vkCode);
+    const std::size_t at = InstrumentSlot(instrument.marketId, vkCode, hash);
+    if (instrumentSlots[at] != ContractMappingsEmpty) return;
+    reverse.push_back({ entry, hash, instrument });
     instrumentSlots[at] = std::uint32_t(reverse.size());
 }
 

@@ -33,18 +33,22 @@ public:
     // Room for `contracts` entries, so that a rebuild grows no table.
     void Reserve(std::size_t contracts);
     void Swap(ContractMappings& other) noexcept;
-    // The keys of `other`, in its order, every one unmatched; nothing of its instruments. A
-    // rebuild over the same contracts then only sets the instruments (SetInstrument).
-    void CopyKeysOf(const ContractMappings& other);
-
     // The number of keys, and each key by its number (the order in which they were entered).
     std::size_t Size() const { return entries.size(); }
     Key KeyAt(std::size_t number) const;
     // The exchange of a key by its number; valid while this table lives and gains no exchange.
     const std::wstring& ExchangeAt(std::size_t number) const { return exchangeNames[entries[number].exchange]; }
-    // The instrument of an unmatched key, as AddContract would have entered it: a matched one
-    // also goes into the reverse table and the MarketIDs.
+
+    // A rebuild over the keys of a copy of an earlier table: while every key's instrument is
+    // found again as it was (HoldsInstrument), nothing changes. At the first that differs,
+    // ForgetInstruments(n) drops the reverse table, the MarketIDs and the dash candidates and
+    // files the first n keys' instruments anew; SetInstrument then gives each later key its
+    // instrument, as AddContract would have entered it, and RefileInstrument files one found
+    // as it was.
+    bool HoldsInstrument(std::size_t number, const STKPTR& instrument) const;
+    void ForgetInstruments(std::size_t keep);
     void SetInstrument(std::size_t number, const STKPTR& instrument);
+    void RefileInstrument(std::size_t number);
 
     // Enters the key with `instrument` unless the key is present; true when it was entered. A
     // matched instrument of an entered key also goes into the reverse table and the MarketIDs.
@@ -108,10 +112,12 @@ private:
     std::size_t KeySlot(std::uint32_t exchange, std::wstring_view code, std::uint32_t hash) const;
     std::size_t InstrumentSlot(int marketId, std::wstring_view vkCode, std::uint32_t hash) const;
     std::uint32_t AddEntry(std::uint32_t exchange, std::wstring_view code, std::uint32_t hash, const STKPTR& instrument);
-    // The reverse table and the MarketIDs for a matched instrument of a new entry, or the dash
-    // rule's candidates for an unmatched one.
-    void FileInstrument(std::uint32_t number, const STKPTR& instrument);
+    // The reverse table and the MarketIDs for an entry's matched instrument, or the dash rule's
+    // candidates for an unmatched one.
+    void FileInstrument(std::uint32_t number);
     void AddReverse(std::uint32_t entry, const STKPTR& instrument);
+    // The pair of an instrument already kept in the texts.
+    void AddKeptReverse(std::uint32_t entry, const Instrument& instrument);
     void GrowKeys();
     void SortDashed();
     void GrowInstruments();
