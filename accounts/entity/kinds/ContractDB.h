@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,7 +125,11 @@ private:
     // The mapping group of the list's keys, with no lock held.
     void MapList(const Json::Value& list, ContractMappings& fresh);
     // Swaps the fresh tables in; the old ones are left in `fresh`, to be freed with no lock held.
-    void SwapMappings(ContractMappings& fresh);
+    // `generation` names the kept tables they equal (0: none).
+    void SwapMappings(ContractMappings& fresh, std::uint64_t generation);
+    // Keeps a copy of the tables under the revision; its generation, 0 when the revision
+    // `expected` names is no longer the kept one (with `expected` 0 it always is).
+    std::uint64_t KeepMappings(const ContractMappings& tables, std::uint64_t listRevision, std::uint64_t expected);
     // Valid until the lookup's next search.
     const STKPTR& LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup& lookup);
 
@@ -139,12 +144,16 @@ private:
     ContractMappings mappings;
     Json::Value ContractHardMap;
     Matrix::CCSLock mappingLock;
+    // The generation of the kept tables that `mappings` equals; 0 when it equals none, as after
+    // a look-up recorded a match. Under mappingLock.
+    std::uint64_t mappingsGeneration { 0 };
     // The mapping tables of the last list read with a revision, as that rebuild (or a later
-    // rebuild over them that found other instruments) made them, under keptLock (taken alone:
-    // never with another of the database's locks).
-    ContractMappings keptMappings;
+    // rebuild over them that found other instruments) made them, and their generation (a new
+    // one at every change); never changed once kept. Under keptLock (taken alone: never with
+    // another of the database's locks).
+    std::shared_ptr<const ContractMappings> keptMappings;
     std::uint64_t keptRevision { 0 };
-    bool hasKeptKeys { false };
+    std::uint64_t keptGeneration { 0 };
     Matrix::CCSLock keptLock;
 };
 
