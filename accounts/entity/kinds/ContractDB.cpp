@@ -196,6 +196,7 @@ bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
             fresh.SetInstrument(number, found);
     }
     if (changed) {
+        if (fresh.TextsOutgrown()) fresh = fresh.Compacted();
         SwapMappings(fresh, KeepMappings(fresh, listRevision, generation));
         return true;
     }

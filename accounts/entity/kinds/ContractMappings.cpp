@@ -135,8 +135,27 @@ void ContractMappings::ForgetInstruments(std::size_t keep)
 void ContractMappings::SetInstrument(std::size_t number, const STKPTR& instrument)
 {
     Entry& entry = entries[number];
-    entry.instrument = Keep(instrument, entry.code);
+    entry.instrument = Keep(instrument, entry.code, entry.instrument.vkCode);
     FileInstrument(std::uint32_t(number));
+}
+
+bool ContractMappings::TextsOutgrown() const
+{
+    std::size_t used = 0;
+    for (const Entry& entry : entries) {
+        used += entry.code.length;
+        if (entry.instrument.vkCode.begin != entry.code.begin) used += entry.instrument.vkCode.length;
+    }
+    return texts.size() > 2 * used + 64;
+}
+
+ContractMappings ContractMappings::Compacted() const
+{
+    ContractMappings compact;
+    compact.Reserve(entries.size());
+    for (const Entry& entry : entries)
+        compact.AddContract(exchangeNames[entry.exchange], View(entry.code), ToSTKPTR(entry.instrument));
+    return compact;
 }
 
 void ContractMappings::RefileInstrument(std::size_t number) { FileInstrument(std::uint32_t(number)); }
@@ -219,9 +238,11 @@ STKPTR ContractMappings::ToSTKPTR(const Instrument& instrument) const
     return STKPTR(instrument.marketId, std::wstring(View(instrument.vkCode)), instrument.market, instrument.serial);
 }
 
-ContractMappings::Instrument ContractMappings::Keep(const STKPTR& instrument, Text code)
+ContractMappings::Instrument ContractMappings::Keep(const STKPTR& instrument, Text code, Text earlier)
 {
-    const Text vkCode = ContractMappingsSameText(View(code), instrument.VKCode) ? code : Store(instrument.VKCode);
+    Text vkCode = code;
+    if (!ContractMappingsSameText(View(code), instrument.VKCode))
+        vkCode = ContractMappingsSameText(View(earlier), instrument.VKCode) ? earlier : Store(instrument.VKCode);
     return Instrument { instrument.MarketID, vkCode, instrument.Market, instrument.Serial };
 }
 
@@ -274,7 +295,7 @@ std::uint32_t ContractMappings::AddEntry(std::uint32_t exchange, std::wstring_vi
     entry.hash = hash;
     entry.exchange = exchange;
     entry.code = Store(code);
-    entry.instrument = Keep(instrument, entry.code);
+    entry.instrument = Keep(instrument, entry.code, Text {});
     keySlots[KeySlot(exchange, code, hash)] = number + 1;
     return number;
 }
@@ -285,7 +306,7 @@ void ContractMappings::AddReverse(std::uint32_t entry, const STKPTR& instrument)
     const std::uint32_t hash = ContractMappingsStockHash(instrument.MarketID, instrument.VKCode);
     const std::size_t at = InstrumentSlot(instrument.MarketID, instrument.VKCode, hash);
     if (instrumentSlots[at] != ContractMappingsEmpty) return;
-    reverse.push_back({ entry, hash, Keep(instrument, entries[entry].code) });
+    reverse.push_back({ entry, hash, Keep(instrument, entries[entry].code, Text {}) });
     instrumentSlots[at] = std::uint32_t(reverse.size());
 }
 

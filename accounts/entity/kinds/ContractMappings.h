@@ -49,6 +49,11 @@ public:
     void ForgetInstruments(std::size_t keep);
     void SetInstrument(std::size_t number, const STKPTR& instrument);
     void RefileInstrument(std::size_t number);
+    // Whether the texts hold much more than the keys and instruments use (codes that changed
+    // leave their old texts behind), and the same tables with only the texts in use. Only for
+    // tables made by AddContract and SetInstrument, with nothing recorded.
+    bool TextsOutgrown() const;
+    ContractMappings Compacted() const;
 
     // Enters the key with `instrument` unless the key is present; true when it was entered. A
     // matched instrument of an entered key also goes into the reverse table and the MarketIDs.
@@ -102,8 +107,9 @@ private:
     std::wstring_view View(Text text) const { return { texts.data() + text.begin, text.length }; }
     Text Store(std::wstring_view text);
     STKPTR ToSTKPTR(const Instrument& instrument) const;
-    // Most instruments carry their contract's own code (`code`); those share its text.
-    Instrument Keep(const STKPTR& instrument, Text code);
+    // Most instruments carry their contract's own code (`code`); those share its text, and
+    // one found again with the code it had (`earlier`) keeps that text.
+    Instrument Keep(const STKPTR& instrument, Text code, Text earlier);
     // The exchange's index; exchangeNames.size() when absent.
     std::uint32_t FindExchange(std::wstring_view exchange) const;
     std::uint32_t AddExchange(std::wstring_view exchange);
@@ -145,7 +151,7 @@ bool ContractMappings::MatchDashedOnExchange(std::wstring_view exchange, const S
         if (entry.exchange != index || entry.instrument.marketId >= 0) continue;
         code.assign(View(entry.code));
         if (!matches(std::as_const(code))) continue;
-        entry.instrument = Keep(instrument, entry.code);
+        entry.instrument = Keep(instrument, entry.code, Text {});
         AddReverse(number, instrument);
         return true;
     }
