@@ -11,6 +11,11 @@
 // mappingLock over its reverse search. The adapter is set once at construction and read without
 // a lock.
 //
+// Kept tables: a rebuild given the owner's revision of its list keeps a copy of the tables it
+// made, under keptLock (taken alone). A map-only rebuild under the same revision then reads no
+// list: it searches the kept keys again, and copies and swaps only when an instrument changed
+// or a look-up recorded a match since.
+//
 // Threads: any thread calls any operation. Both locks are re-entrant; they are taken after the
 // account's own locks and nothing of the account is asked for while one is held.
 #pragma once
