@@ -1,7 +1,10 @@
 // The contract database of the contract-list accounts. Targets: RebuildMappings of 5,000
 // contracts over a 5,000-instrument generated universe within 1.5 times the bare loop of the
 // same 5,000 FindStock calls ("findstock"; "findstock_keys" asks for the keys' upper-cased codes,
-// as the rebuild does); a FindSTKPTR hit within 2 times one look-up of
+// as the rebuild does). "rebuild" reads the list, as the first rebuild of a new list does;
+// "rebuild_kept" is the map-only rebuild of 30007 and 30010, over the keys kept from that
+// list, when every contract finds its instrument as before; "rebuild_kept_moved" when every
+// instrument was numbered anew. A FindSTKPTR hit within 2 times one look-up of
 // the same key in a std::map<Json::Value, STKPTR> ("map"), under 2 us; and readers never held
 // longer than the swap while rebuilds run ("readers": FindSTKPTR times during rebuilds against
 // the same calls with none running, and the swap's own time).
@@ -42,8 +45,13 @@ public:
     {
         std::lock_guard guard(m_lock);
         const auto found = m_instruments.find(STKPTR(market, code));
-        return found == m_instruments.end() ? nullptr : std::make_shared<STKPTR>(*found);
+        if (found == m_instruments.end()) return nullptr;
+        auto instrument = std::make_shared<STKPTR>(*found);
+        instrument->Serial += serialShift;
+        return instrument;
     }
+    // Added to every serial answered, as a market's re-initialisation may number it anew.
+    std::atomic<int> serialShift { 0 };
 
 private:
     std::mutex m_lock;
@@ -86,8 +94,10 @@ struct DbStage {
             key[L"63"] = Veko::Account::AsciiUpper(code);
             contracts.push_back({ contract.market, code, key });
         }
-        db.RebuildMappings(list, false);
+        db.RebuildMappings(list, false, ListRevision);
     }
+
+    static constexpr std::uint64_t ListRevision = 1;
 
     Handle<componenttest::FakeContainer> container { new componenttest::FakeContainer };
     Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
@@ -140,6 +150,28 @@ void BM_RebuildMappings(benchmark::State& state)
     state.counters["matched"] = double(stage.db.GetMarketIDs().size());
 }
 BENCHMARK(BM_RebuildMappings)->Name("rebuild")->Unit(benchmark::kMillisecond);
+
+void BM_RebuildKeptMappings(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    for (auto _ : state)
+        if (!stage.db.RebuildKeptMappings(DbStage::ListRevision)) state.SkipWithError("no kept keys");
+    state.counters["matched"] = double(stage.db.GetMarketIDs().size());
+}
+BENCHMARK(BM_RebuildKeptMappings)->Name("rebuild_kept")->Unit(benchmark::kMillisecond);
+
+// The same after every instrument was numbered anew, as a re-initialised market may be.
+void BM_RebuildKeptMappingsOfMovedInstruments(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    for (auto _ : state) {
+        ++stage.quotes->serialShift;
+        if (!stage.db.RebuildKeptMappings(DbStage::ListRevision)) state.SkipWithError("no kept keys");
+    }
+    stage.quotes->serialShift = 0;
+    state.counters["matched"] = double(stage.db.GetMarketIDs().size());
+}
+BENCHMARK(BM_RebuildKeptMappingsOfMovedInstruments)->Name("rebuild_kept_moved")->Unit(benchmark::kMillisecond);
 
 void BM_MapLookup(benchmark::State& state)
 {

@@ -403,6 +403,8 @@ protected:
     // tradeDetailCache's records by exchange and contract, under accountLock with it.
     TradeDetailIndex tradeDetailIndex;
     Json::Value tradeAccountCache;
+    // Every change is followed by OnContractsUpdated: the contract-list kinds keep its keys
+    // for their map-only rebuilds until then.
     Json::Value contractCache;
     Json::Value positionCache;
     // Moves, under accountLock, with every write that adds, removes or replaces positionCache's

@@ -3,16 +3,18 @@
 #include <string_view>
 
 #include "common/AsciiUpper.h"
+#include "sdk/json/value_text.h"
 #include "sdk/util/JsonConvert.h"
 
 namespace Veko::Account {
 
 namespace {
 
-// A member's text (a string's own, else its JSON text), ASCII letters upper-cased.
+// A member's text (a string's own, into the room `text` has, else its JSON text), ASCII
+// letters upper-cased.
 void ContractKeyText(const Json::Value& member, std::wstring& text)
 {
-    text = JsonValueText(member);
+    if (!Json::AssignString(member, text)) text = JsonValueText(member);
     AsciiUpperInPlace(text);
 }
 

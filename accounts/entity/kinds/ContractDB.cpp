@@ -150,6 +150,78 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
 {
     if (!list.isArray()) return;
     ContractMappings fresh;
+    MapList(list, fresh);
+    SwapMappings(fresh, 0);
+    if (!mapOnly) RebuildContractInfo(list);
+}
+
+void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly, std::uint64_t listRevision)
+{
+    if (!list.isArray()) return;
+    ContractMappings fresh;
+    MapList(list, fresh);
+    SwapMappings(fresh, KeepMappings(fresh, listRevision, 0));
+    if (!mapOnly) RebuildContractInfo(list);
+}
+
+bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
+{
+    std::shared_ptr<const ContractMappings> kept;
+    std::uint64_t generation = 0;
+    {
+        Matrix::CAutoLock guard(keptLock);
+        if (!keptMappings || keptRevision != listRevision) return false;
+        kept = keptMappings;
+        generation = keptGeneration;
+    }
+    // Mostly every contract finds its instrument of the last rebuild again: then the kept
+    // tables hold already what the rebuild would enter, and are copied only from the first
+    // contract that found another.
+    Lookup lookup(adapter.get());
+    std::wstring code;
+    ContractMappings fresh;
+    bool changed = false;
+    for (std::size_t number = 0; number < kept->Size(); ++number) {
+        code.assign(kept->KeyAt(number).code);
+        const STKPTR& found = LookupTextsWithEquivalents(kept->ExchangeAt(number), code, lookup);
+        if (!changed) {
+            if (kept->HoldsInstrument(number, found)) continue;
+            fresh = *kept;
+            fresh.ForgetInstruments(number);
+            changed = true;
+        }
+        if (fresh.HoldsInstrument(number, found))
+            fresh.RefileInstrument(number);
+        else
+            fresh.SetInstrument(number, found);
+    }
+    if (changed) {
+        if (fresh.TextsOutgrown()) fresh = fresh.Compacted();
+        SwapMappings(fresh, KeepMappings(fresh, listRevision, generation));
+        return true;
+    }
+    {
+        // The tables in use are these already, with nothing recorded since.
+        Matrix::CAutoLock guard(mappingLock);
+        if (mappingsGeneration == generation) return true;
+    }
+    fresh = *kept;
+    SwapMappings(fresh, generation);
+    return true;
+}
+
+std::uint64_t ContractDB::KeepMappings(const ContractMappings& tables, std::uint64_t listRevision, std::uint64_t expected)
+{
+    auto copy = std::make_shared<const ContractMappings>(tables);
+    Matrix::CAutoLock guard(keptLock);
+    if (expected != 0 && (keptGeneration != expected || keptRevision != listRevision)) return 0;
+    keptMappings.swap(copy);
+    keptRevision = listRevision;
+    return ++keptGeneration;
+}
+
+void ContractDB::MapList(const Json::Value& list, ContractMappings& fresh)
+{
     fresh.Reserve(list.size());
     const CommonFunc& common = EnsureCommonFunc();
     Lookup lookup(adapter.get());
@@ -174,12 +246,13 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
         // The first element of a duplicated contract keeps its mapping.
         fresh.AddContract(exchange, code, LookupTextsWithEquivalents(exchange, code, lookup));
     }
-    {
-        Matrix::CAutoLock guard(mappingLock);
-        mappings.Swap(fresh);
-    }
-    // The old tables go here, with no lock held.
-    if (!mapOnly) RebuildContractInfo(list);
+}
+
+void ContractDB::SwapMappings(ContractMappings& fresh, std::uint64_t generation)
+{
+    Matrix::CAutoLock guard(mappingLock);
+    mappings.Swap(fresh);
+    mappingsGeneration = generation;
 }
 
 void ContractDB::RebuildContractInfo(const Json::Value& list)
@@ -301,6 +374,7 @@ STKPTR ContractDB::FindSTKPTR(const Json::Value& key)
     if (!IsMatchedSTKPTR(found)) return UnmatchedSTKPTR();
     Matrix::CAutoLock guard(mappingLock);
     mappings.RecordMatch(exchange, code, found);
+    mappingsGeneration = 0;
     return found;
 }
 
@@ -321,7 +395,9 @@ Json::Value ContractDB::FindContractByKey(const STKPTR& instrument, bool withInf
         };
         for (auto onExchange = exchangesOfMarket.begin(); key.isNull() && onExchange != exchangesOfMarket.end(); ++onExchange) {
             const auto matches = [&](const std::wstring& dashed) { return sameInstrument(*onExchange, dashed); };
-            if (mappings.MatchDashedOnExchange(*onExchange, instrument, matches, code)) key = KeyOf(*onExchange, code);
+            if (!mappings.MatchDashedOnExchange(*onExchange, instrument, matches, code)) continue;
+            key = KeyOf(*onExchange, code);
+            mappingsGeneration = 0;
         }
     }
     if (!withInfo || key.isNull()) return key;

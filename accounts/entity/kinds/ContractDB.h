@@ -11,11 +11,18 @@
 // mappingLock over its reverse search. The adapter is set once at construction and read without
 // a lock.
 //
+// Kept tables: a rebuild given the owner's revision of its list keeps a copy of the tables it
+// made, under keptLock (taken alone). A map-only rebuild under the same revision then reads no
+// list: it searches the kept keys again, and copies and swaps only when an instrument changed
+// or a look-up recorded a match since.
+//
 // Threads: any thread calls any operation. Both locks are re-entrant; they are taken after the
 // account's own locks and nothing of the account is asked for while one is held.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,6 +73,12 @@ public:
     // The mapping group anew from a 6018 list (header first); with mapOnly false also the
     // exchanges and the contract records. A value that is no array changes nothing.
     void RebuildMappings(const Json::Value& list, bool mapOnly);
+    // The same, and the list's keys are kept under `listRevision`, the owner's number for the
+    // list it read (taken before reading it, and changed whenever the list changes).
+    void RebuildMappings(const Json::Value& list, bool mapOnly, std::uint64_t listRevision);
+    // A map-only rebuild over the keys kept from the last list read under `listRevision`, with
+    // no list to read; false, and nothing rebuilt, when the kept keys are of another revision.
+    bool RebuildKeptMappings(std::uint64_t listRevision);
     void RebuildContractInfo(const Json::Value& list);
     bool IsMarketUsed(int marketId);
     std::map<Json::Value, Json::Value> GetContractMap();
@@ -114,6 +127,14 @@ private:
 
     static Json::Value KeyOf(const std::wstring& exchange, const std::wstring& code);
     STKPTR LookupTexts(const std::wstring& exchange, const std::wstring& code);
+    // The mapping group of the list's keys, with no lock held.
+    void MapList(const Json::Value& list, ContractMappings& fresh);
+    // Swaps the fresh tables in; the old ones are left in `fresh`, to be freed with no lock held.
+    // `generation` names the kept tables they equal (0: none).
+    void SwapMappings(ContractMappings& fresh, std::uint64_t generation);
+    // Keeps a copy of the tables under the revision; its generation, 0 when the revision
+    // `expected` names is no longer the kept one (with `expected` 0 it always is).
+    std::uint64_t KeepMappings(const ContractMappings& tables, std::uint64_t listRevision, std::uint64_t expected);
     // Valid until the lookup's next search.
     const STKPTR& LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup& lookup);
 
@@ -128,6 +149,17 @@ private:
     ContractMappings mappings;
     Json::Value ContractHardMap;
     Matrix::CCSLock mappingLock;
+    // The generation of the kept tables that `mappings` equals; 0 when it equals none, as after
+    // a look-up recorded a match. Under mappingLock.
+    std::uint64_t mappingsGeneration { 0 };
+    // The mapping tables of the last list read with a revision, as that rebuild (or a later
+    // rebuild over them that found other instruments) made them, and their generation (a new
+    // one at every change); never changed once kept. Under keptLock (taken alone: never with
+    // another of the database's locks).
+    std::shared_ptr<const ContractMappings> keptMappings;
+    std::uint64_t keptRevision { 0 };
+    std::uint64_t keptGeneration { 0 };
+    Matrix::CCSLock keptLock;
 };
 
 }  // namespace Veko::Account

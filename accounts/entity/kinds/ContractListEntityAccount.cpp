@@ -48,7 +48,11 @@ void ContractListEntityAccount::AddKindMsgs()
 
 void ContractListEntityAccount::RebuildContractDB(bool mapOnly)
 {
-    contractDB.RebuildMappings(GetContracts(Json::Value(), Json::Value()), mapOnly);
+    // The revision is taken before the list, so a list read before a change is never kept
+    // under the revision that follows it.
+    const std::uint64_t revision = contractListRevision.load();
+    if (!mapOnly || !contractDB.RebuildKeptMappings(revision))
+        contractDB.RebuildMappings(GetContracts(Json::Value(), Json::Value()), mapOnly, revision);
     // The recycler holds the account; none may be made while it is being destroyed.
     if (closing) return;
     const auto centre = GetHPMsgCenter();
@@ -79,6 +83,7 @@ std::wstring ContractListEntityAccount::BuildCommissionFilePath()
 
 void ContractListEntityAccount::OnContractsUpdated()
 {
+    ++contractListRevision;
     if (!Kernel::GetNamedService<Interface::UserMgrSvcI, L"UserMgrSvc">()) return;
     const std::wstring tradeDate = GetTradingDate();
     const std::wstring path = BuildCommissionFilePath();

@@ -7,7 +7,8 @@
 // Rebuilds: after every new contract list (OnContractsUpdated: the commission file is loaded,
 // then a full rebuild), on 30007 when a re-initialised market is one the contracts use, on
 // 30010, and on Invoke "RebuildContractDB". Every rebuild posts one 50001 {account id} on the
-// high-performance centre, the account recycling its payload.
+// high-performance centre, the account recycling its payload. A map-only rebuild matches the
+// keys the database kept from the last list it read, unless a new list came since.
 //
 // Commission file: <user data path>/TradeCfg/VKUser/<option "AccountMd5">/CommissionRate.json,
 // saved by the destructor with the trading date. An "AccountMd5" that is no bare folder name
@@ -82,6 +83,9 @@ protected:
     Matrix::CCSLock pathLock;
     // Set first in the destructor: no rebuild posts after it.
     std::atomic<bool> closing { false };
+    // Changed by every new contract list (OnContractsUpdated): a map-only rebuild reuses the
+    // keys the database kept from the list only while it stays the same.
+    std::atomic<std::uint64_t> contractListRevision { 0 };
 };
 
 }  // namespace Veko::Account

@@ -105,18 +105,75 @@ bool ContractMappings::AddContract(std::wstring_view exchange, std::wstring_view
     const std::uint32_t hash = ContractMappingsKeyHash(index, code);
     if (keySlots.empty()) GrowKeys();
     if (keySlots[KeySlot(index, code, hash)] != ContractMappingsEmpty) return false;
-    const std::uint32_t number = AddEntry(index, code, hash, instrument);
-    if (instrument.MarketID < 0) {
-        if (code.find(L'-') != std::wstring_view::npos) {
+    FileInstrument(AddEntry(index, code, hash, instrument));
+    return true;
+}
+
+ContractMappings::Key ContractMappings::KeyAt(std::size_t number) const
+{
+    const Entry& entry = entries[number];
+    return Key { exchangeNames[entry.exchange], View(entry.code) };
+}
+
+bool ContractMappings::HoldsInstrument(std::size_t number, const STKPTR& instrument) const
+{
+    const Instrument& held = entries[number].instrument;
+    return held.marketId == instrument.MarketID && held.market == instrument.Market && held.serial == instrument.Serial &&
+           ContractMappingsSameText(View(held.vkCode), instrument.VKCode);
+}
+
+void ContractMappings::ForgetInstruments(std::size_t keep)
+{
+    reverse.clear();
+    instrumentSlots.assign(keySlots.size(), ContractMappingsEmpty);
+    marketIDs.clear();
+    dashed.clear();
+    dashedSorted = true;
+    for (std::size_t number = 0; number < keep; ++number) RefileInstrument(number);
+}
+
+void ContractMappings::SetInstrument(std::size_t number, const STKPTR& instrument)
+{
+    Entry& entry = entries[number];
+    entry.instrument = Keep(instrument, entry.code, entry.instrument.vkCode);
+    FileInstrument(std::uint32_t(number));
+}
+
+bool ContractMappings::TextsOutgrown() const
+{
+    std::size_t used = 0;
+    for (const Entry& entry : entries) {
+        used += entry.code.length;
+        if (entry.instrument.vkCode.begin != entry.code.begin) used += entry.instrument.vkCode.length;
+    }
+    return texts.size() > 2 * used + 64;
+}
+
+ContractMappings ContractMappings::Compacted() const
+{
+    ContractMappings compact;
+    compact.Reserve(entries.size());
+    for (const Entry& entry : entries)
+        compact.AddContract(exchangeNames[entry.exchange], View(entry.code), ToSTKPTR(entry.instrument));
+    return compact;
+}
+
+void ContractMappings::RefileInstrument(std::size_t number) { FileInstrument(std::uint32_t(number)); }
+
+void ContractMappings::FileInstrument(std::uint32_t number)
+{
+    const Entry& entry = entries[number];
+    const int marketId = entry.instrument.marketId;
+    if (marketId < 0) {
+        if (View(entry.code).find(L'-') != std::wstring_view::npos) {
             dashed.push_back(number);
             dashedSorted = false;
         }
-        return true;
+        return;
     }
-    AddReverse(number, instrument);
-    const auto market = std::lower_bound(marketIDs.begin(), marketIDs.end(), instrument.MarketID);
-    if (market == marketIDs.end() || *market != instrument.MarketID) marketIDs.insert(market, instrument.MarketID);
-    return true;
+    AddKeptReverse(number, entry.instrument);
+    const auto market = std::lower_bound(marketIDs.begin(), marketIDs.end(), marketId);
+    if (market == marketIDs.end() || *market != marketId) marketIDs.insert(market, marketId);
 }
 
 void ContractMappings::RecordMatch(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument)
@@ -181,9 +238,11 @@ STKPTR ContractMappings::ToSTKPTR(const Instrument& instrument) const
     return STKPTR(instrument.marketId, std::wstring(View(instrument.vkCode)), instrument.market, instrument.serial);
 }
 
-ContractMappings::Instrument ContractMappings::Keep(const STKPTR& instrument, Text code)
+ContractMappings::Instrument ContractMappings::Keep(const STKPTR& instrument, Text code, Text earlier)
 {
-    const Text vkCode = ContractMappingsSameText(View(code), instrument.VKCode) ? code : Store(instrument.VKCode);
+    Text vkCode = code;
+    if (!ContractMappingsSameText(View(code), instrument.VKCode))
+        vkCode = ContractMappingsSameText(View(earlier), instrument.VKCode) ? earlier : Store(instrument.VKCode);
     return Instrument { instrument.MarketID, vkCode, instrument.Market, instrument.Serial };
 }
 
@@ -236,7 +295,7 @@ std::uint32_t ContractMappings::AddEntry(std::uint32_t exchange, std::wstring_vi
     entry.hash = hash;
     entry.exchange = exchange;
     entry.code = Store(code);
-    entry.instrument = Keep(instrument, entry.code);
+    entry.instrument = Keep(instrument, entry.code, Text {});
     keySlots[KeySlot(exchange, code, hash)] = number + 1;
     return number;
 }
@@ -247,7 +306,18 @@ void ContractMappings::AddReverse(std::uint32_t entry, const STKPTR& instrument)
     const std::uint32_t hash = ContractMappingsStockHash(instrument.MarketID, instrument.VKCode);
     const std::size_t at = InstrumentSlot(instrument.MarketID, instrument.VKCode, hash);
     if (instrumentSlots[at] != ContractMappingsEmpty) return;
-    reverse.push_back({ entry, hash, Keep(instrument, entries[entry].code) });
+    reverse.push_back({ entry, hash, Keep(instrument, entries[entry].code, Text {}) });
+    instrumentSlots[at] = std::uint32_t(reverse.size());
+}
+
+void ContractMappings::AddKeptReverse(std::uint32_t entry, const Instrument& instrument)
+{
+    if (2 * (reverse.size() + 1) > instrumentSlots.size()) GrowInstruments();
+    const std::wstring_view vkCode = View(instrument.vkCode);
+    const std::uint32_t hash = ContractMappingsStockHash(instrument.marketId, vkCode);
+    const std::size_t at = InstrumentSlot(instrument.marketId, vkCode, hash);
+    if (instrumentSlots[at] != ContractMappingsEmpty) return;
+    reverse.push_back({ entry, hash, instrument });
     instrumentSlots[at] = std::uint32_t(reverse.size());
 }
 

@@ -33,6 +33,27 @@ public:
     // Room for `contracts` entries, so that a rebuild grows no table.
     void Reserve(std::size_t contracts);
     void Swap(ContractMappings& other) noexcept;
+    // The number of keys, and each key by its number (the order in which they were entered).
+    std::size_t Size() const { return entries.size(); }
+    Key KeyAt(std::size_t number) const;
+    // The exchange of a key by its number; valid while this table lives and gains no exchange.
+    const std::wstring& ExchangeAt(std::size_t number) const { return exchangeNames[entries[number].exchange]; }
+
+    // A rebuild over the keys of a copy of an earlier table: while every key's instrument is
+    // found again as it was (HoldsInstrument), nothing changes. At the first that differs,
+    // ForgetInstruments(n) drops the reverse table, the MarketIDs and the dash candidates and
+    // files the first n keys' instruments anew; SetInstrument then gives each later key its
+    // instrument, as AddContract would have entered it, and RefileInstrument files one found
+    // as it was.
+    bool HoldsInstrument(std::size_t number, const STKPTR& instrument) const;
+    void ForgetInstruments(std::size_t keep);
+    void SetInstrument(std::size_t number, const STKPTR& instrument);
+    void RefileInstrument(std::size_t number);
+    // Whether the texts hold much more than the keys and instruments use (codes that changed
+    // leave their old texts behind), and the same tables with only the texts in use. Only for
+    // tables made by AddContract and SetInstrument, with nothing recorded.
+    bool TextsOutgrown() const;
+    ContractMappings Compacted() const;
 
     // Enters the key with `instrument` unless the key is present; true when it was entered. A
     // matched instrument of an entered key also goes into the reverse table and the MarketIDs.
@@ -86,8 +107,9 @@ private:
     std::wstring_view View(Text text) const { return { texts.data() + text.begin, text.length }; }
     Text Store(std::wstring_view text);
     STKPTR ToSTKPTR(const Instrument& instrument) const;
-    // Most instruments carry their contract's own code (`code`); those share its text.
-    Instrument Keep(const STKPTR& instrument, Text code);
+    // Most instruments carry their contract's own code (`code`); those share its text, and
+    // one found again with the code it had (`earlier`) keeps that text.
+    Instrument Keep(const STKPTR& instrument, Text code, Text earlier);
     // The exchange's index; exchangeNames.size() when absent.
     std::uint32_t FindExchange(std::wstring_view exchange) const;
     std::uint32_t AddExchange(std::wstring_view exchange);
@@ -96,7 +118,12 @@ private:
     std::size_t KeySlot(std::uint32_t exchange, std::wstring_view code, std::uint32_t hash) const;
     std::size_t InstrumentSlot(int marketId, std::wstring_view vkCode, std::uint32_t hash) const;
     std::uint32_t AddEntry(std::uint32_t exchange, std::wstring_view code, std::uint32_t hash, const STKPTR& instrument);
+    // The reverse table and the MarketIDs for an entry's matched instrument, or the dash rule's
+    // candidates for an unmatched one.
+    void FileInstrument(std::uint32_t number);
     void AddReverse(std::uint32_t entry, const STKPTR& instrument);
+    // The pair of an instrument already kept in the texts.
+    void AddKeptReverse(std::uint32_t entry, const Instrument& instrument);
     void GrowKeys();
     void SortDashed();
     void GrowInstruments();
@@ -124,7 +151,7 @@ bool ContractMappings::MatchDashedOnExchange(std::wstring_view exchange, const S
         if (entry.exchange != index || entry.instrument.marketId >= 0) continue;
         code.assign(View(entry.code));
         if (!matches(std::as_const(code))) continue;
-        entry.instrument = Keep(instrument, entry.code);
+        entry.instrument = Keep(instrument, entry.code, Text {});
         AddReverse(number, instrument);
         return true;
     }

@@ -259,6 +259,78 @@ TEST_F(ContractDbTest, ReverseLookupFindsKeysAndRecordsByTheReverseDashRule)
     EXPECT_EQ(stage.quotes->SearchCount(), 0u);
 }
 
+// The keys kept from a list give the tables a rebuild of that list gives, against the quote
+// data of the moment, and only under the revision the list was read with.
+TEST_F(ContractDbTest, KeptKeysRebuildAsTheListWouldAndOnlyForTheirRevision)
+{
+    db.SetContractHardMap(JsonOf(LR"({"rb2701": "RBX1"})"));
+    const Json::Value list = JsonOf(LR"([{}, {"54": "SHFE", "63": "RBX1"}, {"54": "DCE", "63": "m2705"},
+        {"54": "dce", "63": "M2705"}, {"54": "SHFE", "63": "au2704-C-580"}, {"54": "SHFE", "63": "au2704C580"},
+        {"54": "CZCE", "63": "SR705"}, {"54": "DCE", "63": "y2705"}, {"ExchangeCode": "CFFEX", "ContractCode": "if2701"},
+        {"54": "SHFE", "63": "au2706-C-600"}])");
+    stage.quotes->AddInstrument(KindsStage::Shfe, L"au2706C600");
+    db.RebuildMappings(list, false, 7);
+    // A look-up's record by the dash rule, which every rebuild drops.
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2705-P-600")).MarketID, -1);
+    stage.quotes->AddInstrument(KindsStage::Shfe, L"au2705P600");
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2705-P-600")).MarketID, KindsStage::Shfe);
+
+    // The quote data change: y2705 appears, m2705 goes.
+    stage.quotes->AddInstrument(KindsStage::Dce, L"y2705");
+    stage.quotes->RemoveInstrument(KindsStage::Dce, L"m2705");
+    EXPECT_FALSE(db.RebuildKeptMappings(6));
+    EXPECT_FALSE(db.RebuildKeptMappings(8));
+    EXPECT_TRUE(db.GetKeyToInstrument().at(L"SHFE").count(Key(L"SHFE", L"AU2705-P-600"))) << "nothing rebuilt";
+    const auto rebuildsAsTheList = [&](const char* step) {
+        stage.quotes->ClearSearches();
+        ASSERT_TRUE(db.RebuildKeptMappings(7)) << step;
+        EXPECT_GT(stage.quotes->SearchCount(), 0u) << step;
+        ContractDB fromList;
+        fromList.SetContractHardMap(JsonOf(LR"({"rb2701": "RBX1"})"));
+        fromList.RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fromList.GetKeyToInstrument()) << step;
+        EXPECT_EQ(db.GetInstrumentToKey(), fromList.GetInstrumentToKey()) << step;
+        EXPECT_EQ(db.GetMarketIDs(), fromList.GetMarketIDs()) << step;
+    };
+    rebuildsAsTheList("a contract early in the list and one late changed");
+    rebuildsAsTheList("nothing changed since");
+    rebuildsAsTheList("nothing changed since, again");
+    // Matches the look-ups record by both dash rules, which even a rebuild that finds every
+    // instrument as before drops.
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2705-P-600")).MarketID, KindsStage::Shfe);
+    rebuildsAsTheList("a look-up recorded a key");
+    EXPECT_EQ(db.FindContractByKey(STKPTR(KindsStage::Shfe, L"au2706C600"), false), Key(L"SHFE", L"AU2706-C-600"));
+    EXPECT_TRUE(db.GetInstrumentToKey().at(KindsStage::Shfe).count(STKPTR(KindsStage::Shfe, L"au2706C600")));
+    rebuildsAsTheList("a reverse look-up recorded an instrument");
+    EXPECT_FALSE(db.GetInstrumentToKey().at(KindsStage::Shfe).count(STKPTR(KindsStage::Shfe, L"au2706C600")));
+    stage.quotes->AddInstrument(KindsStage::Cffex, L"if2701");
+    rebuildsAsTheList("the last contract changed");
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"CFFEX").at(Key(L"CFFEX", L"IF2701")), STKPTR(KindsStage::Cffex, L"if2701"));
+    stage.quotes->AddInstrument(KindsStage::Dce, L"m2705");
+    stage.quotes->RemoveInstrument(KindsStage::Cffex, L"if2701");
+    rebuildsAsTheList("the first changed contract changed back, the last one too");
+    stage.quotes->RemoveInstrument(KindsStage::Dce, L"m2705");
+    rebuildsAsTheList("the quote data as at the first kept rebuild");
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"DCE").at(Key(L"DCE", L"Y2705")), STKPTR(KindsStage::Dce, L"y2705"));
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"DCE").at(Key(L"DCE", L"M2705")).MarketID, -1);
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").size(), 4u) << "the recorded key is gone";
+    // The dashed code is still a candidate of the reverse dash rule.
+    EXPECT_EQ(db.FindContractByKey(STKPTR(KindsStage::Shfe, L"au2704C580"), false), Key(L"SHFE", L"AU2704C580"));
+    EXPECT_EQ(db.GetContractMap().size(), 8u) << "the records stay as the list gave them";
+
+    // A list that is no array keeps nothing; a header alone is kept, empty.
+    db.RebuildMappings(Json::Value(L"none"), true, 8);
+    EXPECT_FALSE(db.RebuildKeptMappings(8));
+    db.RebuildMappings(JsonOf(L"[{}]"), true, 9);
+    EXPECT_FALSE(db.RebuildKeptMappings(7));
+    ASSERT_TRUE(db.RebuildKeptMappings(9));
+    EXPECT_TRUE(db.GetKeyToInstrument().empty());
+    // Rebuilds of the Part's form keep nothing.
+    db.RebuildMappings(list, true);
+    ASSERT_TRUE(db.RebuildKeptMappings(9));
+    EXPECT_TRUE(db.GetKeyToInstrument().empty());
+}
+
 TEST_F(ContractDbTest, ContractsByCodeListEveryExchangeAscending)
 {
     db.RebuildMappings(JsonOf(LR"([{}, {"54": "SHFE", "63": "x1"}, {"54": "DCE", "63": "X1"}, {"54": "INE", "63": "Y1"}])"),

@@ -124,6 +124,39 @@ TEST_F(ContractListAccountTest, ReinitialisedMarketsRebuildOnlyWhenTheContractsU
     EXPECT_EQ(account->recycled, 3);
 }
 
+// Map-only rebuilds match the keys kept from the contract list; a new list is read again.
+// Without the user service a new list rebuilds nothing itself, so the map-only rebuild after
+// it is the first to see it.
+TEST_F(ContractListAccountTest, AMapOnlyRebuildAfterANewListMatchesTheNewList)
+{
+    stage.Remove(stage.users);
+    account->SetQueryResult(Json::Value(6018), JsonOf(Contracts));
+    stage.centre->DeliverNow(ContractListEntityAccount::MsgRebuildContractDB, nullptr);
+    EXPECT_EQ(account->GetContractDB().GetMarketIDs(), (std::set<int> { KindsStage::Shfe, KindsStage::Dce }));
+    stage.quotes->RemoveInstrument(KindsStage::Dce, L"m2705");
+    stage.centre->DeliverNow(ContractListEntityAccount::MsgRebuildContractDB, nullptr);
+    EXPECT_EQ(account->GetContractDB().GetMarketIDs(), (std::set<int> { KindsStage::Shfe }));
+    EXPECT_EQ(account->GetContractDB().GetKeyToInstrument().at(L"DCE").size(), 2u);
+
+    stage.quotes->AddInstrument(KindsStage::Czce, L"SR705");
+    account->SetQueryResult(Json::Value(6018), JsonOf(LR"([{}, {"54": "CZCE", "63": "SR705"}])"));
+    std::set<int> used { KindsStage::Shfe };
+    stage.centre->DeliverNow(ContractListEntityAccount::MsgMarketsReinitialised, &used);
+    EXPECT_EQ(account->GetContractDB().GetMarketIDs(), (std::set<int> { KindsStage::Czce }));
+    const auto keys = account->GetContractDB().GetKeyToInstrument();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys.at(L"CZCE").size(), 1u);
+    stage.centre->DeliverNow(ContractListEntityAccount::MsgRebuildContractDB, nullptr);
+    EXPECT_EQ(account->GetContractDB().GetKeyToInstrument(), keys);
+
+    // A full rebuild on request reads the list as well.
+    account->SetQueryResult(Json::Value(6018), JsonOf(Contracts));
+    account->Invoke(Json::Value(L"RebuildContractDB"), JsonOf(LR"({"MapOnly": false})"), Json::Value());
+    EXPECT_EQ(account->GetContractMap().size(), 3u);
+    EXPECT_EQ(account->GetContractDB().GetKeyToInstrument().size(), 2u);
+    EXPECT_EQ(stage.centre->Waiting(Rebuilt).size(), 5u);
+}
+
 TEST_F(ContractListAccountTest, InvokeRebuildsAndSearchesWithoutTouchingTheTables)
 {
     account->SetContracts(JsonOf(Contracts));

@@ -90,5 +90,50 @@ TEST(ContractDbMappingsTest, ARecordedMatchKeepsAListedKeysInstrumentAndOnlyUnma
     EXPECT_TRUE(empty.FindInstrument(L"SHFE", L"AU2704", found));
 }
 
+// The pairs of a table, as a report shows them.
+std::vector<std::wstring> ContractMappingsPairs(const ContractMappings& table)
+{
+    std::vector<std::wstring> pairs;
+    table.ForEachContract([&pairs](const ContractMappings::Key& key, const STKPTR& instrument) {
+        pairs.push_back(std::wstring(key.exchange) + L"/" + std::wstring(key.code) + L" -> " +
+                        std::to_wstring(instrument.MarketID) + L"/" + instrument.VKCode + L"/" + std::to_wstring(instrument.Serial));
+    });
+    table.ForEachInstrument([&pairs](const STKPTR& instrument, const ContractMappings::Key& key) {
+        pairs.push_back(std::to_wstring(instrument.MarketID) + L"/" + instrument.VKCode + L" <- " + std::wstring(key.code));
+    });
+    return pairs;
+}
+
+// Rebuilds over kept tables: instruments numbered anew keep their texts however often; codes
+// that change leave texts behind, until a compacted copy holds the same tables in less.
+TEST(ContractDbMappingsTest, InstrumentsFoundAgainKeepTheirTextsAndACompactedCopyHoldsTheSameTables)
+{
+    ContractMappings table;
+    table.AddContract(L"SHFE", L"RB2701", STKPTR(2000, L"rb2701", 2000, 1));
+    table.AddContract(L"SHFE", L"AU2704-C-580", STKPTR(-1, L""));
+    table.AddContract(L"DCE", L"M2705", STKPTR(2100, L"m2705", 2100, 2));
+    const auto rebuild = [&table](const wchar_t* rb, int serial) {
+        table.ForgetInstruments(0);
+        table.SetInstrument(0, STKPTR(2000, rb, 2000, serial));
+        table.RefileInstrument(1);
+        table.SetInstrument(2, STKPTR(2100, L"m2705", 2100, serial));
+    };
+    for (int round = 0; round < 200; ++round) rebuild(L"rb2701", round);
+    EXPECT_FALSE(table.TextsOutgrown());
+    for (int round = 0; round < 200; ++round) rebuild(round % 2 ? L"rb2701" : L"Rb2701", round);
+    EXPECT_TRUE(table.TextsOutgrown());
+
+    const ContractMappings compact = table.Compacted();
+    EXPECT_FALSE(compact.TextsOutgrown());
+    EXPECT_EQ(ContractMappingsPairs(compact), ContractMappingsPairs(table));
+    EXPECT_EQ(compact.MarketIDs(), table.MarketIDs());
+    std::wstring exchange, key;
+    ASSERT_TRUE(compact.FindKey(STKPTR(2100, L"M2705"), exchange, key));
+    EXPECT_EQ(exchange + L"/" + key, L"DCE/M2705");
+    ContractMappings copy = compact;
+    const auto dashed = [](const std::wstring& code) { return code == L"AU2704-C-580"; };
+    EXPECT_TRUE(copy.MatchDashedOnExchange(L"SHFE", STKPTR(2000, L"au2704C580"), dashed, key)) << "still a candidate";
+}
+
 }  // namespace
 }  // namespace kindstest

@@ -1,11 +1,22 @@
 #include "sdk/json/json_helpers.h"
 
 #include "json_text.h"
+#include "sdk/json/value_text.h"
+#include "texts.h"
+#include "value_access.h"
 
 std::wstring JsonValueToString(const Json::Value& value)
 {
     if (value.isString()) return value.asString();
     return value.toFastString();
+}
+
+bool Json::AssignString(const Value& value, std::wstring& out)
+{
+    if (!value.isString()) return false;
+    out.clear();
+    detail::appendWide(out, detail::viewText(detail::ValueAccess::text(value)));
+    return true;
 }
 
 bool JsonHasMember(const Json::Value& object, const Json::Value& name)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sdk/json/json_helpers.h"
+#include "sdk/json/value_text.h"
 
 namespace {
 
@@ -15,6 +16,34 @@ TEST(JsonHelpers, ValueToString)
     EXPECT_EQ(JsonValueToString(Value(L"abc")), L"abc");
     EXPECT_EQ(JsonValueToString(Value(5)), L"5\n");
     EXPECT_EQ(JsonValueToString(Value()), L"null\n");
+}
+
+// Texts of both forms (UTF-8, and wide for a character UTF-8 cannot carry) come out as asString
+// gives them, into the room the string already has; other values leave it alone.
+TEST(JsonHelpers, AssignStringReusesTheRoomAndTakesStringsOnly)
+{
+    const std::wstring wideForm = std::wstring(L"a") + wchar_t(0xD800) + L"b";
+    const Value parsed = [] {
+        Value object(Json::objectValue);
+        object[L"t"] = Value::fromUtf8("\xE5\x90\x88\xE7\xBA\xA6 rb2701");
+        return object;
+    }();
+    std::wstring out;
+    out.reserve(64);
+    const wchar_t* const room = out.data();
+    for (const Value& text : { Value(L"SHFE"), Value(wideForm), Value(L""), parsed[L"t"], Value(std::wstring(40, L'x')) }) {
+        ASSERT_TRUE(Json::AssignString(text, out));
+        EXPECT_EQ(out, text.asString());
+        EXPECT_EQ(out.data(), room) << "no new room for a text that fits";
+    }
+    EXPECT_EQ(parsed[L"t"].asString(), L"\u5408\u7EA6 rb2701");
+    ASSERT_TRUE(Json::AssignString(Value(std::wstring(100, L'y')), out));
+    EXPECT_EQ(out, std::wstring(100, L'y'));
+
+    for (const Value& other : { Value(), Value(5), Value(true), Value(Json::arrayValue), Value(Json::objectValue) }) {
+        EXPECT_FALSE(Json::AssignString(other, out));
+        EXPECT_EQ(out, std::wstring(100, L'y'));
+    }
 }
 
 TEST(JsonHelpers, MemberLookUps)
