@@ -18,6 +18,7 @@ std::wstring TradeDetailKey(const std::wstring& exchange, const std::wstring& co
 void TradeDetailIndex::Rebuild(const Json::Value& details)
 {
     m_rows.clear();
+    m_reads.clear();
     m_covered = 0;
     File(details, 1);
 }
@@ -39,12 +40,41 @@ const TradeDetailIndex::Rows& TradeDetailIndex::Find(const std::wstring& exchang
     return found == m_rows.end() ? none : found->second;
 }
 
+const TradeDetailCosts& TradeDetailIndex::Costs(Json::Value& details, Json::ArrayIndex row)
+{
+    static const TradeDetailCosts none;
+    if (row >= m_reads.size() || row >= details.size()) return none;
+    Read& read = m_reads[row];
+    if (read.done) return read.costs;
+    Json::Value& record = details[row];
+    read.costs.fields = ReadTradeCostFieldsAndAmount(record);
+    read.costs.tradeNo = FieldBookText(record, L"66");
+    const std::wstring exchange = FieldText(record, L"54");
+    read.costs.plainCodes = ReadsBackAsBookText(exchange) && ReadsBackAsBookText(FieldText(record, L"63"));
+    read.costs.exchangeLength = std::uint32_t(exchange.size());
+    read.done = true;
+    return read.costs;
+}
+
+bool TradeDetailIndex::IsOf(const Json::Value& details, Json::ArrayIndex row, const std::wstring& exchange,
+                            const std::wstring& contract)
+{
+    // Filed under the key of both codes: with the exchange's length they are the wanted ones.
+    if (row < m_reads.size() && m_reads[row].done && m_reads[row].costs.plainCodes)
+        return m_reads[row].costs.exchangeLength == exchange.size();
+    if (row >= details.size()) return false;
+    const Json::Value& record = details[row];
+    return FieldIsBookText(record, L"54", exchange) && FieldIsBookText(record, L"63", contract);
+}
+
 void TradeDetailIndex::File(const Json::Value& details, Json::ArrayIndex from)
 {
     if (!details.isArray() || details.empty()) {
+        m_reads.clear();
         m_covered = 0;
         return;
     }
+    m_reads.resize(details.size());
     for (Json::ArrayIndex i = from; i < details.size(); ++i) {
         const Json::Value& record = details[i];
         if (!record.isObject()) continue;
