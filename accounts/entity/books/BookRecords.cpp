@@ -137,12 +137,12 @@ double TradeAmountOf(std::int32_t volume, double price)
     return std::isfinite(amount) ? amount : 0.0;
 }
 
+}  // namespace
+
 void WriteTradeAmount(Json::Value& record, double amount)
 {
     if (record.isObject() && std::fabs(amount) >= 1e-6) record[L"133"] = GeneralNumberText(amount);
 }
-
-}  // namespace
 
 TradeEntry ParseTradeRecord(const Json::Value& record)
 {

@@ -99,6 +99,8 @@ struct TradeCostFields {
 };
 // The record's cost fields, with "133" written as ParseTradeRecordAndAmount writes it.
 TradeCostFields ReadTradeCostFieldsAndAmount(Json::Value& record);
+// "133" as ParseTradeRecordAndAmount writes it, for a trade of that amount.
+void WriteTradeAmount(Json::Value& record, double amount);
 // Whether a text reads back unchanged from a book text: characters of the basic plane that are
 // no surrogates and no U+0000, within the book's units.
 bool ReadsBackAsBookText(const std::wstring& text);
