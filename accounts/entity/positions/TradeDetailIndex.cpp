@@ -76,7 +76,7 @@ const TradeDetailCosts& TradeDetailIndex::Costs(Json::Value& details, Json::Arra
 }
 
 bool TradeDetailIndex::IsOf(const Json::Value& details, Json::ArrayIndex row, const std::wstring& exchange,
-                            const std::wstring& contract)
+                            const std::wstring& contract) const
 {
     // Filed under the key of both codes: with the exchange's length they are the wanted ones.
     if (row < m_reads.size() && m_reads[row].costs.plainCodes)

@@ -60,7 +60,7 @@ public:
     // Whether the record at `row`, one of Find(exchange, contract), is of that exchange and
     // contract as the trade book reads its codes (keys of codes holding the separator can meet).
     bool IsOf(const Json::Value& details, Json::ArrayIndex row, const std::wstring& exchange,
-              const std::wstring& contract);
+              const std::wstring& contract) const;
 
 private:
     struct Read {
