@@ -2,7 +2,9 @@
 // 20,000 trade details costed through TodayPositionCost under 100 ms, and the whole position
 // answer (OnPositionAnswer) within 5x of one std::sort of those details by contract key
 // ("sort") and under 100 ms; one closing trade (ClosingCost with its parcels) under 2 ms;
-// GetPositions and GetOrders copies with 10,000 orders under 5 ms. Also read against: one
+// GetPositions and GetOrders copies with 10,000 orders under 5 ms. The position answer is
+// timed both over trade details it costed before and right after they were refreshed
+// ("after_refresh", as a full refresh asks 6013 and then 6014). Also read against: one
 // plain walk that parses every trade record once ("walk"), and the index's rebuild after a
 // full refresh ("index_rebuild"). The costing reads the account's index of the trade details,
 // which it keeps in step with the cache; so the benchmarks keep one across their runs.
@@ -173,14 +175,8 @@ public:
     AnswerAccount() : TableKindAccount(AnswerContracts()) {}
 };
 
-// The whole hook: 200 SHFE positions split over the account's 20,000 trade details.
-void BM_PositionAnswer(benchmark::State& state)
+Json::Value PositionAnswer()
 {
-    accounttest::GatewayStage stage;
-    Veko::Utility::Handle<AnswerQuotes> quotes { new AnswerQuotes };
-    stage.Add(quotes);
-    Veko::Utility::Handle<AnswerAccount> account { new AnswerAccount };
-    account->Fill(accounttest::TableKindAccount::Cache::TradeDetail, TradeDetails());
     Json::Value answer(Json::arrayValue);
     answer.append(Json::Value(Json::objectValue));
     for (int p = 0; p < Positions; ++p) {
@@ -194,8 +190,22 @@ void BM_PositionAnswer(benchmark::State& state)
         r[L"152"] = L"5000";
         answer.append(std::move(r));
     }
+    return answer;
+}
+
+// The whole hook: 200 SHFE positions split over the account's 20,000 trade details, as a
+// position query answers again over the same details.
+void BM_PositionAnswer(benchmark::State& state)
+{
+    accounttest::GatewayStage stage;
+    Veko::Utility::Handle<AnswerQuotes> quotes { new AnswerQuotes };
+    stage.Add(quotes);
+    Veko::Utility::Handle<AnswerAccount> account { new AnswerAccount };
+    Json::Value details = TradeDetails();
+    account->OnTradeDetailAnswer(details);
+    const Json::Value answer = PositionAnswer();
     {
-        // The index is kept in step as the details come; the first answer brings it in step here.
+        // The first answer after the details came writes their amounts; the runs answer again.
         Json::Value first = answer;
         account->OnPositionAnswer(first);
     }
@@ -208,6 +218,29 @@ void BM_PositionAnswer(benchmark::State& state)
     if (positions.size() != 2 * Positions + 1) state.SkipWithError("the positions did not split in two");
 }
 BENCHMARK(BM_PositionAnswer)->Name("position_answer_hook_200x20000")->Unit(benchmark::kMillisecond);
+
+// The same hook as a full refresh runs it: right after the trade-detail answer (not timed).
+void BM_PositionAnswerAfterRefresh(benchmark::State& state)
+{
+    accounttest::GatewayStage stage;
+    Veko::Utility::Handle<AnswerQuotes> quotes { new AnswerQuotes };
+    stage.Add(quotes);
+    Veko::Utility::Handle<AnswerAccount> account { new AnswerAccount };
+    const Json::Value details = TradeDetails();
+    const Json::Value answer = PositionAnswer();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Json::Value refresh = details;
+        account->OnTradeDetailAnswer(refresh);
+        Json::Value copy = answer;
+        state.ResumeTiming();
+        account->OnPositionAnswer(copy);
+        benchmark::DoNotOptimize(copy);
+    }
+    const Json::Value positions = account->GetPositions(Json::Value());
+    if (positions.size() != 2 * Positions + 1) state.SkipWithError("the positions did not split in two");
+}
+BENCHMARK(BM_PositionAnswerAfterRefresh)->Name("position_answer_hook_after_refresh_200x20000")->Unit(benchmark::kMillisecond);
 
 class CopyAccount : public accounttest::TableKindAccount {};
 

@@ -101,6 +101,8 @@ void BaseEntityAccount::RebuildTradeBuffer()
         TradeEntry entry = ParseTradeRecord(tradeDetailCache[i]);
         entry.index = std::int32_t(i);
         tradeBuffer.Append(&entry);
+        // The costing of positions then reads none of the record's members again.
+        tradeDetailIndex.KeepParsed(i, entry);
     }
     TradeBook(tradeBuffer).Find(u"");
 }

@@ -137,12 +137,12 @@ double TradeAmountOf(std::int32_t volume, double price)
     return std::isfinite(amount) ? amount : 0.0;
 }
 
+}  // namespace
+
 void WriteTradeAmount(Json::Value& record, double amount)
 {
     if (record.isObject() && std::fabs(amount) >= 1e-6) record[L"133"] = GeneralNumberText(amount);
 }
-
-}  // namespace
 
 TradeEntry ParseTradeRecord(const Json::Value& record)
 {
@@ -179,15 +179,18 @@ TradeCostFields ReadTradeCostFieldsAndAmount(Json::Value& record)
     return fields;
 }
 
+bool ReadsBackAsBookText(const std::wstring& text)
+{
+    return text.size() < BookTextUnits && std::all_of(text.begin(), text.end(), [](wchar_t c) {
+               return c != 0 && (std::uint32_t(c) < 0xD800 || (std::uint32_t(c) >= 0xE000 && std::uint32_t(c) <= 0xFFFF));
+           });
+}
+
 bool FieldIsBookText(const Json::Value& record, const wchar_t* field, const std::wstring& wanted)
 {
     const std::wstring text = FieldText(record, field);
-    // Characters of the basic plane that are no surrogates, within the book's units, read back
-    // unchanged: the text itself is compared without the round trip.
-    const bool plain = text.size() < BookTextUnits && std::all_of(text.begin(), text.end(), [](wchar_t c) {
-                           return c != 0 && (std::uint32_t(c) < 0xD800 || (std::uint32_t(c) >= 0xE000 && std::uint32_t(c) <= 0xFFFF));
-                       });
-    if (plain) return text == wanted;
+    // A text that reads back unchanged is compared without the round trip.
+    if (ReadsBackAsBookText(text)) return text == wanted;
     char16_t book[BookTextUnits];
     CopyBookText(book, text);
     return BookTextToWide(book) == wanted;

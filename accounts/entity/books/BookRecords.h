@@ -99,6 +99,11 @@ struct TradeCostFields {
 };
 // The record's cost fields, with "133" written as ParseTradeRecordAndAmount writes it.
 TradeCostFields ReadTradeCostFieldsAndAmount(Json::Value& record);
+// "133" as ParseTradeRecordAndAmount writes it, for a trade of that amount.
+void WriteTradeAmount(Json::Value& record, double amount);
+// Whether a text reads back unchanged from a book text: characters of the basic plane that are
+// no surrogates and no U+0000, within the book's units.
+bool ReadsBackAsBookText(const std::wstring& text);
 // Whether the record's field, cut to a book text, reads back as `wanted` (as comparing
 // BookTextToWide of the parsed record's text would tell).
 bool FieldIsBookText(const Json::Value& record, const wchar_t* field, const std::wstring& wanted);

@@ -7,58 +7,51 @@ namespace Veko::Account {
 
 namespace {
 
-struct TimedParcel {
-    std::u16string timeKey;
-    OpenParcel parcel;
-};
-
-struct TodayClose {
-    std::u16string timeKey;
-    std::u16string tradeNo;
-    char openClose { 0 };
-    std::int32_t volume { 0 };
-};
-
 struct TodayTrades {
     OpenParcels parcels;
-    std::vector<TodayClose> closes;
+    // The index's reads of the closing records, valid while the index is not synced again.
+    std::vector<const TradeDetailCosts*> closes;
     std::int64_t openingSum { 0 };
     std::int64_t closingSum { 0 };
 };
 
 bool IsClose(char openClose) { return openClose == '1' || openClose == '2' || openClose == '6'; }
 
+bool EarlierTrade(const TradeDetailCosts* a, const TradeDetailCosts* b)
+{
+    return a->fields.timeKey < b->fields.timeKey;
+}
+
 // The opening trades of the direction and the closes of the opposite one, each in time order.
-// Only the records the index files under the contract are read.
+// Only the records the index files under the contract are read, each once while the index
+// stays in step.
 TodayTrades CollectTodayTrades(Json::Value& tradeDetails, TradeDetailIndex& index, const std::wstring& exchange,
                                const std::wstring& contract, char direction, char class119)
 {
     TodayTrades today;
     if (!tradeDetails.isArray()) return today;
     index.Sync(tradeDetails);
-    std::vector<TimedParcel> parcels;
+    std::vector<const TradeDetailCosts*> opens;
     const bool sided = direction == '0' || direction == '1';
     for (const Json::ArrayIndex i : index.Find(exchange, contract)) {
         if (i >= tradeDetails.size()) break;
-        Json::Value& record = tradeDetails[i];
-        // Only what the costing reads; "133" is written as a full parse writes it.
-        TradeCostFields t = ReadTradeCostFieldsAndAmount(record);
-        if (!FieldIsBookText(record, L"54", exchange) || !FieldIsBookText(record, L"63", contract)) continue;
+        const TradeDetailCosts& costs = index.Costs(tradeDetails, i);
+        if (!index.IsOf(tradeDetails, i, exchange, contract)) continue;
+        const TradeCostFields& t = costs.fields;
         if (!ClassesCompatible(t.class119, class119)) continue;
         if (t.openClose == '0' && sided && t.direction == direction) {
-            parcels.push_back({ std::move(t.timeKey), { t.volume, t.price, t.amount } });
+            opens.push_back(&costs);
             today.openingSum += t.volume;
         } else if (IsClose(t.openClose) && OppositeDirections(t.direction, direction)) {
-            today.closes.push_back({ std::move(t.timeKey), FieldBookText(record, L"66"), t.openClose, t.volume });
+            today.closes.push_back(&costs);
             today.closingSum += t.volume;
         }
     }
-    std::stable_sort(parcels.begin(), parcels.end(),
-                     [](const TimedParcel& a, const TimedParcel& b) { return a.timeKey < b.timeKey; });
-    std::stable_sort(today.closes.begin(), today.closes.end(),
-                     [](const TodayClose& a, const TodayClose& b) { return a.timeKey < b.timeKey; });
-    today.parcels.items.reserve(parcels.size());
-    for (const TimedParcel& p : parcels) today.parcels.items.push_back(p.parcel);
+    std::stable_sort(opens.begin(), opens.end(), EarlierTrade);
+    std::stable_sort(today.closes.begin(), today.closes.end(), EarlierTrade);
+    today.parcels.items.reserve(opens.size());
+    for (const TradeDetailCosts* open : opens)
+        today.parcels.items.push_back({ open->fields.volume, open->fields.price, open->fields.amount });
     return today;
 }
 
@@ -110,31 +103,31 @@ ClosingCostResult ClosingCost(Json::Value& tradeDetails, TradeDetailIndex& index
     std::int64_t history = today.closingSum + position.totalVolume - today.openingSum;
     const std::u16string tradeNo(trade.tradeNo);
     const char kind = position.positionKind;
-    for (const TodayClose& close : today.closes) {
+    for (const TradeDetailCosts* close : today.closes) {
         std::int32_t takenVolume = 0;
         double takenAmount = 0.0;
-        if (close.openClose == '1') {
+        if (close->fields.openClose == '1') {
             if (kind != '0' && kind != '1') continue;
-            if (history >= close.volume) {
-                history -= close.volume;
-                result.historyVolume = close.volume;
+            if (history >= close->fields.volume) {
+                history -= close->fields.volume;
+                result.historyVolume = close->fields.volume;
             } else {
                 result.historyVolume = Clamp32(history);
-                ConsumeOpenParcels(today.parcels, Clamp32(close.volume - history), takenVolume, takenAmount);
+                ConsumeOpenParcels(today.parcels, Clamp32(close->fields.volume - history), takenVolume, takenAmount);
                 history = 0;
             }
-        } else if (close.openClose == '2') {
+        } else if (close->fields.openClose == '2') {
             if (kind != '2') continue;
-            ConsumeOpenParcels(today.parcels, close.volume, takenVolume, takenAmount);
+            ConsumeOpenParcels(today.parcels, close->fields.volume, takenVolume, takenAmount);
         } else {
             if (kind != '0') continue;
-            const std::int32_t rest = ConsumeOpenParcels(today.parcels, close.volume, takenVolume, takenAmount);
+            const std::int32_t rest = ConsumeOpenParcels(today.parcels, close->fields.volume, takenVolume, takenAmount);
             if (rest > 0) {
                 history -= rest;
                 result.historyVolume = Clamp32(history);
             }
         }
-        if (close.tradeNo == tradeNo) {
+        if (close->tradeNo == tradeNo) {
             result.consumedVolume = takenVolume;
             result.consumedAmount = takenAmount;
             break;
@@ -160,18 +153,18 @@ std::pair<std::int32_t, double> TodayPositionCost(Json::Value& tradeDetails, Tra
     std::int64_t history = totalVolume + today.closingSum - today.openingSum;
     std::int32_t ignoredVolume = 0;
     double ignoredAmount = 0.0;
-    for (const TodayClose& close : today.closes) {
-        if (close.openClose == '1') {
-            if (history < close.volume) {
-                ConsumeOpenParcels(today.parcels, Clamp32(close.volume - history), ignoredVolume, ignoredAmount);
+    for (const TradeDetailCosts* close : today.closes) {
+        if (close->fields.openClose == '1') {
+            if (history < close->fields.volume) {
+                ConsumeOpenParcels(today.parcels, Clamp32(close->fields.volume - history), ignoredVolume, ignoredAmount);
                 history = 0;
             } else {
-                history -= close.volume;
+                history -= close->fields.volume;
             }
-        } else if (close.openClose == '2') {
-            ConsumeOpenParcels(today.parcels, close.volume, ignoredVolume, ignoredAmount);
+        } else if (close->fields.openClose == '2') {
+            ConsumeOpenParcels(today.parcels, close->fields.volume, ignoredVolume, ignoredAmount);
         } else {
-            history -= ConsumeOpenParcels(today.parcels, close.volume, ignoredVolume, ignoredAmount);
+            history -= ConsumeOpenParcels(today.parcels, close->fields.volume, ignoredVolume, ignoredAmount);
         }
     }
     std::int32_t volume = 0;

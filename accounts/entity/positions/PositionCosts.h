@@ -43,7 +43,8 @@ struct ClosingCostResult {
 };
 
 // What the closing trade took from today's opening parcels of the position (whose total is
-// already reduced by it), read from the trade details ("133" is written into each record read).
+// already reduced by it), read from the trade details ("133" is written into each record when
+// the index first reads it).
 // The index is brought in step with the details first; the forms without one index them anew.
 ClosingCostResult ClosingCost(Json::Value& tradeDetails, TradeDetailIndex& index, const PositionRecord& position,
                               const TradeEntry& trade);

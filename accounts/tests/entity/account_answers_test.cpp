@@ -346,6 +346,59 @@ TEST_F(AccountAnswersTest, TodaysPartFollowsTheTradeDetailsAcrossRefreshesAndPus
     EXPECT_EQ(todayVolume(), 0);
 }
 
+// The costing keeps what it read of each trade detail until the details are replaced: every
+// step changes a record the previous answer read, and the next answer must cost the new one.
+TEST_F(AccountAnswersTest, TodaysCostFollowsTradeDetailsChangedOrReplacedWhereTheOldOnesStood)
+{
+    const auto close = [](int number, int volume, int price) {
+        Json::Value trade = TodayOpen(number, L"1", volume, price);
+        trade[L"117"] = L"2";
+        return trade;
+    };
+    enum class Step { Refresh, Push, Steal };
+    const struct {
+        const char* name;
+        Step step;
+        std::vector<Json::Value> trades;
+        int todayVolume;
+        const wchar_t* todayPrice;
+    } steps[] = {
+        { "first refresh", Step::Refresh, { TodayOpen(1, L"0", 4, 3500) }, 4, L"3500.0" },
+        { "the same trade at another price", Step::Refresh, { TodayOpen(1, L"0", 4, 3600) }, 4, L"3600.0" },
+        { "another trade in its place", Step::Refresh, { TodayOpen(2, L"0", 2, 3550) }, 2, L"3550.0" },
+        { "a close after it", Step::Refresh, { TodayOpen(2, L"0", 2, 3550), close(3, 1, 3560) }, 1, L"3550.0" },
+        { "an open where the close stood", Step::Refresh, { TodayOpen(2, L"0", 2, 3550), TodayOpen(3, L"0", 1, 3520) },
+          3, L"3540.0" },
+        { "a push after the answer", Step::Push, { TodayOpen(4, L"0", 3, 3510) }, 6, L"3525.0" },
+        { "the push again", Step::Push, { TodayOpen(4, L"0", 3, 3510) }, 6, L"3525.0" },
+        { "the pushed trade refreshed at another price", Step::Refresh,
+          { TodayOpen(2, L"0", 2, 3550), TodayOpen(3, L"0", 1, 3520), TodayOpen(4, L"0", 3, 3530) }, 6, L"3535.0" },
+        { "the books taken away", Step::Steal, {}, 0, L"" },
+        { "a refresh after it", Step::Refresh, { TodayOpen(1, L"0", 4, 3500) }, 4, L"3500.0" },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.step == Step::Refresh) TradeDetails(s.trades);
+        if (s.step == Step::Push) account->STEPRequestCallBack(Answer(56006, s.trades));
+        if (s.step == Step::Steal) account->Invoke(Json::Value(L"StealData"), Json::Value(), Json::Value());
+        account->STEPRequestCallBack(Answer(6014, { Json(LR"({"54": "SHFE", "63": "rb2701", "112": "0", "135": "10",
+            "136": "3490", "139": "3490"})") }));
+        const Json::Value positions = account->Positions();
+        EXPECT_EQ(VolumeSum(positions), 10);
+        Json::Value today;
+        for (Json::ArrayIndex i = 1; i < positions.size(); ++i)
+            if (positions[i][L"742"] == Json::Value(L"2")) today = positions[i];
+        EXPECT_EQ(_wtoi(today.get(L"135", Json::Value(L"0")).asString().c_str()), s.todayVolume);
+        if (s.todayVolume > 0) EXPECT_EQ(today[L"136"], Json::Value(s.todayPrice));
+        // Each record the answer read carries its own amount.
+        const Json::Value details = account->GetTradeDetails(Json::Value(), Json::Value());
+        for (Json::ArrayIndex i = 1; i < details.size(); ++i)
+            EXPECT_EQ(details[i][L"133"], Json::Value(std::to_wstring(_wtoi(details[i][L"113"].asString().c_str()) *
+                                                                        _wtoi(details[i][L"114"].asString().c_str()))))
+                << details[i][L"66"].asString();
+    }
+}
+
 TEST_F(AccountAnswersTest, APositionAnswerEndsWithOneMessageAndSubscribesThePositionsInstruments)
 {
     account->STEPRequestCallBack(Answer(6014, { Json(LR"({"54": "SHFE", "63": "rb2701", "112": "0", "135": "2"})"),
