@@ -41,6 +41,14 @@ std::string RecordedCalls()
     return log ? log() : std::string("no recording library");
 }
 
+// An earlier test of the program may have loaded the library and left its calls in the log.
+void ClearRecordedCalls()
+{
+    using ClearFn = void (*)();
+    if (const HMODULE module = ::GetModuleHandleW(L"VKTradeAPI_Rec.dll"))
+        if (const auto clear = reinterpret_cast<ClearFn>(::GetProcAddress(module, "Recording_Clear"))) clear();
+}
+
 std::size_t Count(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -50,7 +58,11 @@ std::size_t Count(const std::string& text, const std::string& part)
 
 class CreateEntityAccountTest : public ::testing::Test {
 protected:
-    CreateEntityAccountTest() { stage.Add(log); }
+    CreateEntityAccountTest()
+    {
+        stage.Add(log);
+        ClearRecordedCalls();
+    }
     // "<folder>/TradeMidware/EntityAccount.ini" in the ANSI code page with these lines.
     void WriteTable(const std::wstring& lines)
     {
