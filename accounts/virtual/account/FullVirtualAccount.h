@@ -25,6 +25,9 @@ class FullVirtualAccount : public virtual BaseVirtualAccount, public Kernel::Msg
 public:
     // Order and trade pushes kept per broker account while they name an order id not yet filed.
     static constexpr std::size_t MaxParkedPushes = 1000;
+    // Insertion answers kept per broker account while no pre-order has their request number, for
+    // an order whose sender files it ("BeginFollowOrder") only after the answer came.
+    static constexpr std::size_t MaxEarlyAnswers = 1000;
 
     FullVirtualAccount();
     ~FullVirtualAccount() override;
@@ -66,6 +69,8 @@ public:
 
     // How many pushes wait for their order id under the broker account.
     std::size_t ParkedPushCount(const Json::Value& entityAccountId);
+    // How many insertion answers wait for their pre-order under the broker account.
+    std::size_t EarlyAnswerCount(const Json::Value& entityAccountId);
 
 private:
     struct ParkedPush {
@@ -74,14 +79,27 @@ private:
         Json::Value record;
     };
 
+    struct EarlyAnswer {
+        int requestNo { -1 };
+        int code { 0 };
+        Json::Value orderId;
+    };
+
     Json::Value InsertOrder(const Json::Value& parameters);
+    Json::Value BeginFollowOrder(const Json::Value& parameters);
     void WriteLine(const wchar_t* middle, const Json::Value& objectId);
     void HandleRawAnswer(const Json::Value& body);
     void HandleInsertAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
     void HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
     void HandleOrderPush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record);
     void HandleTradePush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record);
-    void AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId);
+    void HandleBookAnswer(const Json::Value& entityAccountId, const Json::Value& answer, int pushed);
+    bool AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId);
+    void RememberEarlyAnswer(const Json::Value& entityAccountId, int requestNo, int code, const Json::Value& orderId);
+    bool ClaimEarlyAnswer(const Json::Value& entityAccountId, int requestNo, EarlyAnswer& claimed);
+    void CatchUpFromBroker(const Json::Value& entityAccountId, const Json::Value& orderId);
+    void PostRequestFailed(const Json::Value& entityAccountId, int requestNo);
+    void DropParkedWithoutPreOrders(const Json::Value& entityAccountId);
     bool ParkIfUnknown(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
                        const Json::Value& record);
     void ApplyOrderPush(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& record);
@@ -91,6 +109,7 @@ private:
 
     // Under the data lock.
     std::map<Json::Value, std::deque<ParkedPush>> m_parked;
+    std::map<Json::Value, std::deque<EarlyAnswer>> m_early;
 };
 
 }  // namespace Veko::Account
