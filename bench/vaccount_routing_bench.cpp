@@ -98,11 +98,13 @@ Json::Value BenchTradePush(long n)
     return record;
 }
 
-Json::Value BenchBody(const wchar_t* function, Json::Value record)
+// The broker account writes the order's request number into the pushes that follow its answer.
+Json::Value BenchBody(const wchar_t* function, long n, Json::Value record)
 {
     Json::Value head(Json::objectValue);
     head[L"1"] = L"0";
     head[L"3"] = function;
+    head[L"5"] = std::to_wstring(n % Orders);
     Json::Value content(Json::arrayValue);
     content.append(std::move(head));
     content.append(std::move(record));
@@ -127,7 +129,7 @@ void RunThroughAccount(benchmark::State& state, const wchar_t* function, MakeRec
     }
     long n = 0;
     for (auto _ : state) {
-        account->OnVekoNotify(Veko::Account::EAccountRawAnswerMsg, BenchBody(function, make(n)), Json::Value());
+        account->OnVekoNotify(Veko::Account::EAccountRawAnswerMsg, BenchBody(function, n, make(n)), Json::Value());
         ++n;
     }
     state.SetItemsProcessed(state.iterations());

@@ -412,8 +412,8 @@ Json::Value FullVirtualAccount::BeginFollowOrder(const Json::Value& parameters)
     if (early.code < 0) {
         Store().RejectPreOrder(entityAccountId, requestNo);
         DropParkedWithoutPreOrders(entityAccountId);
-        PostRequestFailed(entityAccountId, early.requestNo);
-    } else if (AcceptAndReplay(entityAccountId, early.requestNo, early.orderId)) {
+        PostRequestFailed(entityAccountId, requestNo.asInt());
+    } else if (AcceptAndReplay(entityAccountId, requestNo.asInt(), early.orderId)) {
         CatchUpFromBroker(entityAccountId, early.orderId);
     }
     return Json::Value(true);
@@ -514,14 +514,13 @@ void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
     const Json::Value& answer = *content;
     const Json::Value& head = answer[0u];
     const Json::Value& record = answer.size() > 1 ? answer[1u] : head;
-    switch (FullVATextInt(head, L"3", -1)) {
+    const int function = FullVATextInt(head, L"3", -1);
+    switch (function) {
     case FullVAInsertFunction: HandleInsertAnswer(entityAccountId, answer); break;
     case FullVACancelFunction: HandleCancelAnswer(entityAccountId, answer); break;
     case FullVAOrderPush:
-        if (answer.size() > 1) HandleOrderPush(entityAccountId, head, record);
-        break;
     case FullVATradePush:
-        if (answer.size() > 1) HandleTradePush(entityAccountId, head, record);
+        if (answer.size() > 1) HandlePush(entityAccountId, head, record, function);
         break;
     case FullVAOrderQuery: HandleBookAnswer(entityAccountId, answer, FullVAOrderPush); break;
     case FullVATradeQuery: HandleBookAnswer(entityAccountId, answer, FullVATradePush); break;
@@ -570,16 +569,16 @@ void FullVirtualAccount::HandleCancelAnswer(const Json::Value& entityAccountId, 
     PostRequestFailed(entityAccountId, FullVATextInt(head, L"5", -1));
 }
 
-void FullVirtualAccount::HandleOrderPush(const Json::Value& entityAccountId, const Json::Value& head,
-                                         const Json::Value& record)
+void FullVirtualAccount::HandlePush(const Json::Value& entityAccountId, const Json::Value& head,
+                                    const Json::Value& record, int function)
 {
     const Json::Value orderId = MemberOf(record, L"65");
     std::lock_guard guard(DataLock());
-    const int requestNo = FullVATextInt(head, L"5", -1);
-    if (requestNo != -1 && !AcceptAndReplay(entityAccountId, requestNo, orderId))
-        RememberEarlyAnswer(entityAccountId, requestNo, 0, orderId);
-    if (ParkIfUnknown(entityAccountId, FullVAOrderPush, orderId, record)) return;
-    ApplyOrderPush(entityAccountId, orderId, record);
+    if (!TakeOrPark(entityAccountId, head, function, orderId, record)) return;
+    if (function == FullVAOrderPush)
+        ApplyOrderPush(entityAccountId, orderId, record);
+    else
+        ApplyTradePush(entityAccountId, orderId, record);
 }
 
 void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, const Json::Value& orderId,
@@ -606,18 +605,6 @@ void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, cons
     // Posting only queues the body; receivers re-read the order, the centre keeps no order.
     if (status == L"4" || status == L"5" || status == L"E") PostJsonMsgMove(FullVAOrderCanceledMsg, Json::Value(body));
     PostJsonMsgMove(FullVAOrderChangedMsg, std::move(body));
-}
-
-void FullVirtualAccount::HandleTradePush(const Json::Value& entityAccountId, const Json::Value& head,
-                                         const Json::Value& record)
-{
-    const Json::Value orderId = MemberOf(record, L"65");
-    std::lock_guard guard(DataLock());
-    const int requestNo = FullVATextInt(head, L"5", -1);
-    if (requestNo != -1 && !AcceptAndReplay(entityAccountId, requestNo, orderId))
-        RememberEarlyAnswer(entityAccountId, requestNo, 0, orderId);
-    if (ParkIfUnknown(entityAccountId, FullVATradePush, orderId, record)) return;
-    ApplyTradePush(entityAccountId, orderId, record);
 }
 
 // The broker account asks for its whole order and trade books after every login: what changed
@@ -681,24 +668,21 @@ void FullVirtualAccount::RememberEarlyAnswer(const Json::Value& entityAccountId,
 {
     if (requestNo == -1) return;
     auto& kept = m_early[entityAccountId];
-    for (const EarlyAnswer& answer : kept)
-        if (answer.requestNo == requestNo) return;
-    if (kept.size() >= MaxEarlyAnswers) kept.pop_front();
-    kept.push_back({ requestNo, code, orderId });
+    if (kept.count(requestNo)) return;
+    if (kept.size() >= MaxEarlyAnswers) kept.erase(kept.begin());
+    kept[requestNo] = { code, orderId };
 }
 
 bool FullVirtualAccount::ClaimEarlyAnswer(const Json::Value& entityAccountId, int requestNo, EarlyAnswer& claimed)
 {
     const auto found = m_early.find(entityAccountId);
     if (found == m_early.end()) return false;
-    for (auto answer = found->second.begin(); answer != found->second.end(); ++answer) {
-        if (answer->requestNo != requestNo) continue;
-        claimed = std::move(*answer);
-        found->second.erase(answer);
-        if (found->second.empty()) m_early.erase(found);
-        return true;
-    }
-    return false;
+    const auto answer = found->second.find(requestNo);
+    if (answer == found->second.end()) return false;
+    claimed = std::move(answer->second);
+    found->second.erase(answer);
+    if (found->second.empty()) m_early.erase(found);
+    return true;
 }
 
 // The broker account books a push before it passes it on, so its order and trade books hold
@@ -730,10 +714,16 @@ bool FullVirtualAccount::HasPreOrders(const Json::Value& entityAccountId)
     return found != all.end() && !found->second.empty();
 }
 
-bool FullVirtualAccount::ParkIfUnknown(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
-                                       const Json::Value& record)
+// Whether the push is for an order of this account now, filing it first when the push carries
+// its request number. Otherwise the push is kept for the answer while pre-orders wait (its
+// number also for a follower), else it is dropped.
+bool FullVirtualAccount::TakeOrPark(const Json::Value& entityAccountId, const Json::Value& head, int function,
+                                    const Json::Value& orderId, const Json::Value& record)
 {
-    if (orderId.isNull() || Store().Orders.Find(entityAccountId, orderId)) return false;
+    const int requestNo = FullVATextInt(head, L"5", -1);
+    if (requestNo != -1 && AcceptAndReplay(entityAccountId, requestNo, orderId)) return true;
+    if (orderId.isNull() || Store().Orders.Find(entityAccountId, orderId)) return true;
+    if (requestNo != -1) RememberEarlyAnswer(entityAccountId, requestNo, 0, orderId);
     if (!HasPreOrders(entityAccountId)) return false;
     auto& queue = m_parked[entityAccountId];
     if (queue.size() >= MaxParkedPushes) {
@@ -742,7 +732,7 @@ bool FullVirtualAccount::ParkIfUnknown(const Json::Value& entityAccountId, int f
         queue.pop_front();
     }
     queue.push_back({ function, orderId, record });
-    return true;
+    return false;
 }
 
 void FullVirtualAccount::DropParked(const Json::Value& entityAccountId) { m_parked.erase(entityAccountId); }

@@ -80,7 +80,6 @@ private:
     };
 
     struct EarlyAnswer {
-        int requestNo { -1 };
         int code { 0 };
         Json::Value orderId;
     };
@@ -91,8 +90,8 @@ private:
     void HandleRawAnswer(const Json::Value& body);
     void HandleInsertAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
     void HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
-    void HandleOrderPush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record);
-    void HandleTradePush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record);
+    void HandlePush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record,
+                    int function);
     void HandleBookAnswer(const Json::Value& entityAccountId, const Json::Value& answer, int pushed);
     bool AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId);
     void RememberEarlyAnswer(const Json::Value& entityAccountId, int requestNo, int code, const Json::Value& orderId);
@@ -100,8 +99,8 @@ private:
     void CatchUpFromBroker(const Json::Value& entityAccountId, const Json::Value& orderId);
     void PostRequestFailed(const Json::Value& entityAccountId, int requestNo);
     void DropParkedWithoutPreOrders(const Json::Value& entityAccountId);
-    bool ParkIfUnknown(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
-                       const Json::Value& record);
+    bool TakeOrPark(const Json::Value& entityAccountId, const Json::Value& head, int function,
+                    const Json::Value& orderId, const Json::Value& record);
     void ApplyOrderPush(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& record);
     void ApplyTradePush(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& record);
     bool HasPreOrders(const Json::Value& entityAccountId);
@@ -109,7 +108,8 @@ private:
 
     // Under the data lock.
     std::map<Json::Value, std::deque<ParkedPush>> m_parked;
-    std::map<Json::Value, std::deque<EarlyAnswer>> m_early;
+    // By request number, which a broker account counts upwards: the lowest is the oldest.
+    std::map<Json::Value, std::map<int, EarlyAnswer>> m_early;
 };
 
 }  // namespace Veko::Account
