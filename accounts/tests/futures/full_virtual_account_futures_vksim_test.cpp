@@ -1,13 +1,18 @@
 // A full virtual account over a futures account logged in to the trade simulator on 127.0.0.1:
 // opening and closing orders of one plan sent through Invoke("InsertOrder"), cancels through
 // the broker account, refusals, repeated, stale and late pushes, and a dropped link. The broker's
-// answers and pushes reach the virtual account as the normal centre hands them on, in order or
-// each batch backwards (the centre keeps no order); after every sequence the account's orders
-// and details are held against the simulator's own record.
+// answers and pushes reach the virtual account as the normal centre hands them on, which keeps no
+// order: as they came, each batch backwards, or through three workers that take them as they are
+// posted, also while an order is being sent. After every sequence the account's orders and
+// details are held against the simulator's own record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <map>
 #include <string>
 #include <thread>
@@ -47,7 +52,71 @@ public:
     Handle<quotetest::NullBaseQuoteDataSvc> quotes { new quotetest::NullBaseQuoteDataSvc };
 };
 
-class FullVAFuturesVksimTest : public ::testing::TestWithParam<bool> {
+enum class Delivery { InOrder, Backwards, Workers };
+
+// Three threads that hand each posted answer to the account as soon as it is posted.
+class DeliveryWorkers {
+public:
+    using Handler = std::function<void(const Json::Value&)>;
+
+    void Start(Handler handler)
+    {
+        m_handler = std::move(handler);
+        for (int i = 0; i < 3; ++i) m_threads.emplace_back([this] { Run(); });
+    }
+    void Stop()
+    {
+        {
+            std::lock_guard guard(m_lock);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (auto& thread : m_threads) thread.join();
+        m_threads.clear();
+    }
+    void Add(const Json::Value& payload)
+    {
+        {
+            std::lock_guard guard(m_lock);
+            m_queue.push_back(payload);
+        }
+        m_changed.notify_all();
+    }
+    // Whether everything posted so far was handed on within the deadline.
+    bool Idle()
+    {
+        std::unique_lock guard(m_lock);
+        return m_changed.wait_for(guard, 10s, [&] { return m_queue.empty() && m_busy == 0; });
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock guard(m_lock);
+        for (;;) {
+            m_changed.wait(guard, [&] { return m_stop || !m_queue.empty(); });
+            if (m_stop) return;
+            const Json::Value payload = std::move(m_queue.front());
+            m_queue.pop_front();
+            ++m_busy;
+            guard.unlock();
+            m_handler(payload);
+            guard.lock();
+            --m_busy;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<Json::Value> m_queue;
+    std::size_t m_busy { 0 };
+    bool m_stop { false };
+    Handler m_handler;
+    std::vector<std::thread> m_threads;
+};
+
+class FullVAFuturesVksimTest : public ::testing::TestWithParam<Delivery> {
 protected:
     static constexpr long long Morning = 1799143200000;  // 2027-01-05 10:00 in exchange milliseconds
 
@@ -71,8 +140,21 @@ protected:
         vaccount->SetOptions(options);
         vaccount->AttachEntityAccount(account);
         ASSERT_TRUE(vaccount->IsEntityAccountAttached(ea));
+        if (GetParam() != Delivery::Workers) return;
+        delivered = stage.centre->Posts(EAccountRawAnswerMsg).size();
+        workers.Start([this](const Json::Value& post) {
+            vaccount->OnVekoNotify(EAccountRawAnswerMsg, post, Json::Value());
+        });
+        stage.centre->SetObserver([this](std::uint32_t msgId, const Json::Value& payload) {
+            if (msgId == EAccountRawAnswerMsg) workers.Add(payload);
+        });
     }
-    void TearDown() override { account->Logout(Json::Value()); }
+    void TearDown() override
+    {
+        stage.centre->SetObserver(nullptr);
+        workers.Stop();
+        account->Logout(Json::Value());
+    }
 
     void LogIn()
     {
@@ -94,10 +176,14 @@ protected:
     // Hands the broker answers posted since the last call to the virtual account.
     void Deliver()
     {
+        if (GetParam() == Delivery::Workers) {
+            EXPECT_TRUE(workers.Idle());
+            return;
+        }
         const auto posts = stage.centre->Posts(EAccountRawAnswerMsg);
         std::vector<Json::Value> batch(posts.begin() + std::ptrdiff_t(delivered), posts.end());
         delivered = posts.size();
-        if (GetParam()) std::reverse(batch.begin(), batch.end());
+        if (GetParam() == Delivery::Backwards) std::reverse(batch.begin(), batch.end());
         for (const Json::Value& post : batch) vaccount->OnVekoNotify(EAccountRawAnswerMsg, post, Json::Value());
     }
 
@@ -218,6 +304,7 @@ protected:
     long long now { Morning };
     std::size_t delivered { 0 };
     std::size_t logins { 0 };
+    DeliveryWorkers workers;
 };
 
 TEST_P(FullVAFuturesVksimTest, OpeningClosingAndCancelledOrdersBookWhatTheSimulatorDid)
@@ -331,8 +418,13 @@ TEST_P(FullVAFuturesVksimTest, AFillWhileTheLinkIsDownIsBookedFromTheBooksReadAf
     ASSERT_NO_FATAL_FAILURE(Settle());
 }
 
-INSTANTIATE_TEST_SUITE_P(Delivery, FullVAFuturesVksimTest, ::testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Backwards" : "InOrder"; });
+INSTANTIATE_TEST_SUITE_P(Delivery, FullVAFuturesVksimTest,
+                         ::testing::Values(Delivery::InOrder, Delivery::Backwards, Delivery::Workers),
+                         [](const testing::TestParamInfo<Delivery>& info) {
+                             return info.param == Delivery::InOrder     ? "InOrder"
+                                    : info.param == Delivery::Backwards ? "Backwards"
+                                                                        : "Workers";
+                         });
 
 }  // namespace
 }  // namespace fullvafutures_test
