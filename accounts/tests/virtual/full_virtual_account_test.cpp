@@ -132,6 +132,22 @@ TEST_F(FullVATest, ManagerMakesTheFullAccountForFullAndByDefault)
     }
 }
 
+TEST_F(FullVATest, PersistenceIsOnFromTheStartAndOnlyABooleanTurnsItOff)
+{
+    Handle<ReachableAccount> fresh { new ReachableAccount };
+    EXPECT_TRUE(fresh->Store().IsPersistent());
+    const struct {
+        Json::Value value;
+        bool persistent;
+    } cases[] = { { Json::Value(false), false }, { Json::Value(L"false"), true }, { Json::Value(0), true },
+                  { Json::Value(true), true } };
+    for (const auto& c : cases) {
+        fresh->SetOptions(Record({ { L"EnablePersistent", false } }));
+        fresh->SetOptions(Record({ { L"EnablePersistent", c.value } }));
+        EXPECT_EQ(fresh->Store().IsPersistent(), c.persistent) << c.value.toFastString().size();
+    }
+}
+
 TEST_F(FullVATest, OpenRegistersTheBrokerAnswersAndCloseDropsThem)
 {
     EXPECT_EQ(stage.centre->registered[EAccountRawAnswerMsg].size(), 1u);
