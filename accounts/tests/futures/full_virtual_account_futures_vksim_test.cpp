@@ -20,6 +20,7 @@
 
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "../entity/online_account_support.h"
+#include "../support/FullVABinding.h"
 #include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
 #include "common/TradePlanID.h"
@@ -132,14 +133,8 @@ protected:
         ASSERT_TRUE(account->Open());
         ASSERT_NO_FATAL_FAILURE(LogIn());
         account->SendBlocking(6018);
-        // Filed also under the id its answers carry, as the manager files a created account.
-        ea = account->GetAccountID();
-        stage.manager->AddEntityAccount(account, ea);
-        Json::Value options(Json::objectValue);
-        options[L"EnablePersistent"] = false;
-        vaccount->SetOptions(options);
-        vaccount->AttachEntityAccount(account);
-        ASSERT_TRUE(vaccount->IsEntityAccountAttached(ea));
+        ea = accounttest::BindToFullVirtualAccount(*stage.manager, account, *vaccount);
+        ASSERT_FALSE(ea.isNull());
         if (GetParam() != Delivery::Workers) return;
         delivered = stage.centre->Posts(EAccountRawAnswerMsg).size();
         workers.Start([this](const Json::Value& post) {
