@@ -2,13 +2,16 @@
 // position details, trade plans) in its persistent local data. Beside the queries and edits of
 // that data it routes orders to a bound broker account (Invoke "InsertOrder"), decides the trade
 // plan and position detail of each order beforehand, and follows the broker's answers and
-// pushes (message 58007020) into the local data.
+// pushes (message 58007020), and the order and trade books it reads after a login, into the
+// local data.
 //
 // Threads: any thread calls the interface; the normal centre's workers call OnVekoNotify,
-// several at once. The base's recursive data lock guards the local data and m_parked; lock
-// order: this account's data lock, then the broker account's. "InsertOrder" holds the data
+// several at once. The base's recursive data lock guards the local data, m_parked and m_early;
+// lock order: this account's data lock, then the broker account's. "InsertOrder" holds the data
 // lock across the broker request, so an answer that overtakes the request waits for the
 // pre-order instead of being dropped; the trade-API library never answers from inside a call.
+// An order that its sender files after sending ("BeginFollowOrder") finds the answer kept and
+// what its pushes booked in the broker account's own books.
 #pragma once
 
 #include <cstdint>
