@@ -2,7 +2,8 @@
 // OnVekoNotify of a full virtual account that holds 2,000 orders, against LocalAccount's
 // UpdateOrder and AddTrade called directly on local data holding the same orders, in the same run.
 // Both sides build the pushed record each round; the account's side also wraps it in the
-// message body the broker account posts. Posts go to a centre that drops them.
+// message body the broker account posts. Both local data belong to an account of the same id
+// (their messages carry it); posts go to a centre that drops them.
 // Targets: the account within 2x the direct calls, and over 20,000 pushes a second.
 #include <benchmark/benchmark.h>
 
@@ -47,6 +48,16 @@ public:
 };
 
 Json::Value BenchEA() { return accounttest::LocalDataStage::EntityID(L"EA1"); }
+
+// The virtual account's id, which the local data writes into every message it posts.
+Json::Value BenchVAID()
+{
+    Json::Value id(Json::objectValue);
+    id[L"Type"] = L"VAccountID";
+    id[L"Generator"] = L"UUID";
+    id[L"Identity"] = L"0f8e2d9c-1b7a-4c3e-9d25-6a4b3c2d1e0f";
+    return id;
+}
 
 std::wstring BenchOrderNo(long n) { return L"O" + std::to_wstring(n % Orders); }
 
@@ -119,6 +130,7 @@ void RunThroughAccount(benchmark::State& state, const wchar_t* function, MakeRec
 {
     RoutingStage stage;
     Veko::Utility::Handle<BenchVAccount> account(new BenchVAccount);
+    account->SetAccountID(BenchVAID());
     Json::Value options(Json::objectValue);
     options[L"EnablePersistent"] = false;
     account->SetOptions(options);
@@ -140,7 +152,9 @@ template <class Apply>
 void RunDirect(benchmark::State& state, Apply apply)
 {
     RoutingStage stage;
+    Veko::Utility::Handle<accounttest::LocalDataOwner> owner(new accounttest::LocalDataOwner(BenchVAID()));
     LocalAccount data;
+    data.SetOwner(owner.get());
     FillOrders(data);
     const Json::Value ea = BenchEA();
     long n = 0;

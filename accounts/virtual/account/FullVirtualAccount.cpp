@@ -71,9 +71,8 @@ bool FullVANetFlag(const Json::Value& entityAccountId, const Json::Value& rawOrd
     return answer.isBool() && answer.asBool();
 }
 
-std::wstring FullVAStatusText(const Json::Value& code)
+std::wstring FullVAStatusText(const std::wstring& text)
 {
-    const std::wstring text = code.isString() ? code.asString() : std::wstring();
     if (text == L"3") return L"AllTraded";
     if (text == L"4" || text == L"5" || text == L"E" || text == L"e") return L"Canceled";
     return text;
@@ -506,9 +505,10 @@ void FullVirtualAccount::OnVekoNotify(std::uint32_t msgId, const Json::Value& pa
 
 void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
 {
-    const Json::Value entityAccountId = MemberOf(body, L"AccountID");
-    if (!IsEntityAccountAttached(entityAccountId)) return;
     // Read in place: an answer may hold a whole book.
+    const Json::Value* account = FullVAFind(body, L"AccountID");
+    if (!account || !IsEntityAccountAttached(*account)) return;
+    const Json::Value& entityAccountId = *account;
     const Json::Value* content = FullVAFind(body, L"RawContent");
     if (!content || !content->isArray() || content->size() == 0) return;
     const Json::Value& answer = *content;
@@ -592,11 +592,11 @@ void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, cons
     // The centre hands pushes on in no fixed order: a working status that comes after the final
     // one is stale and must not show the order working again.
     if (!LocalAccount::IsFinalStatus(record) && JsonGetBool(*order, L"OrderEnded", false)) return;
-    const Json::Value code = MemberOf(record, L"156");
+    const Json::Value* code = FullVAFind(record, L"156");
+    const std::wstring status = code && code->isString() ? code->asString() : std::wstring();
     (*order)[L"VolumeTotal"] = FullVATextInt(record, L"130", 0);
-    (*order)[L"OrderStatus"] = FullVAStatusText(code);
+    (*order)[L"OrderStatus"] = FullVAStatusText(status);
 
-    const std::wstring status = code.isString() ? code.asString() : std::wstring();
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = GetAccountID();
     body[L"EntityAccountID"] = entityAccountId;
