@@ -42,9 +42,14 @@ public:
         (void)function;
         return answer;
     }
+    Json::Value GetOrders(const Json::Value&, const Json::Value&) override { return orderBook; }
+    Json::Value GetTradeDetails(const Json::Value&, const Json::Value&) override { return tradeBook; }
     std::vector<Json::Value> requests;
     std::function<void(int)> during;
     bool answers { true };
+    // What the broker account's own books hold, each a header and its records.
+    Json::Value orderBook { Json::arrayValue };
+    Json::Value tradeBook { Json::arrayValue };
 };
 
 Json::Value Frame(const wchar_t* function, Json::Value head, const Json::Value& record = Json::Value())
@@ -124,6 +129,22 @@ TEST_F(FullVATest, ManagerMakesTheFullAccountForFullAndByDefault)
         ASSERT_TRUE(created);
         EXPECT_EQ(dynamic_cast<FullVirtualAccount*>(created.get()) != nullptr, c.full) << c.record.toFastString().size();
         manager->DeleteVirtualAccount(created->GetAccountID());
+    }
+}
+
+TEST_F(FullVATest, PersistenceIsOnFromTheStartAndOnlyABooleanTurnsItOff)
+{
+    Handle<ReachableAccount> fresh { new ReachableAccount };
+    EXPECT_TRUE(fresh->Store().IsPersistent());
+    const struct {
+        Json::Value value;
+        bool persistent;
+    } cases[] = { { Json::Value(false), false }, { Json::Value(L"false"), true }, { Json::Value(0), true },
+                  { Json::Value(true), true } };
+    for (const auto& c : cases) {
+        fresh->SetOptions(Record({ { L"EnablePersistent", false } }));
+        fresh->SetOptions(Record({ { L"EnablePersistent", c.value } }));
+        EXPECT_EQ(fresh->Store().IsPersistent(), c.persistent) << c.value.toFastString().size();
     }
 }
 
@@ -392,6 +413,142 @@ TEST_F(FullVATest, ParkedPushesAreBoundedAndClearedWithThePreOrders)
     EXPECT_EQ(account->ParkedPushCount(ea), 0u);
     EXPECT_TRUE(PreOrder(1).isNull());
     EXPECT_EQ(account->Invoke(L"InitEAccountData", LocalDataStage::EntityID(L"other"), {}), Json::Value(false));
+}
+
+TEST_F(FullVATest, ParkedPushesGoOnceNoPreOrderIsLeft)
+{
+    const struct {
+        const char* name;
+        const wchar_t* code;
+    } cases[] = { { "accepted", L"0" }, { "refused", L"-1" } };
+    int request = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Insert(OrderData(L"0", 1));
+        Insert(OrderData(L"0", 1));
+        request += 2;
+        Json::Value stranger = localdatatest::OrderPush(0, L"0", L"1");
+        stranger[L"65"] = L"S";
+        Notify(Frame(L"56005", Json::Value(), stranger));
+        ASSERT_EQ(account->ParkedPushCount(ea), 1u);
+        const auto answer = [&](int number) {
+            Notify(Frame(L"6021", Record({ { L"1", c.code }, { L"5", std::to_wstring(number) } }),
+                         Record({ { L"65", L"R" + std::to_wstring(number) } })));
+        };
+        // One pre-order still waits: the stranger may yet be its order.
+        answer(request - 1);
+        EXPECT_EQ(account->ParkedPushCount(ea), 1u);
+        answer(request);
+        EXPECT_EQ(account->ParkedPushCount(ea), 0u);
+        EXPECT_TRUE(Order(L"S").isNull());
+    }
+}
+
+// The smart-order executor sends an order itself and files it afterwards: what came before the
+// filing is booked as if it had come after.
+TEST_F(FullVATest, AFollowedOrderWhoseAnswerCameFirstIsBookedFromTheBrokersBooks)
+{
+    const Json::Value plan = Veko::Account::NewTradePlanID();
+    const Json::Value detail = account->Invoke(
+        L"CreatePositionDetail",
+        Record({ { L"EntityAccountID", ea }, { L"RawOrder", OrderData(L"0", 2) }, { L"TradePlanID", plan } }), {});
+    const auto follow = [&](int request) {
+        return account->Invoke(L"BeginFollowOrder",
+                               Record({ { L"EntityAccountID", ea }, { L"RequestNo", request },
+                                        { L"RawOrder", OrderData(L"0", 2) }, { L"TradePlanID", plan },
+                                        { L"PositionDetailID", detail } }),
+                               {});
+    };
+    // Filled whole before it was followed: the pushes found nothing to book and passed.
+    Json::Value filled = localdatatest::OrderPush(2, L"0", L"3");
+    filled[L"65"] = L"F1";
+    filled[L"130"] = L"2";
+    Json::Value trade = localdatatest::TradePush(L"T1", 2, L"10.5");
+    trade[L"65"] = L"F1";
+    broker->orderBook.append(Record({ { L"3", L"6019" } }));
+    broker->orderBook.append(filled);
+    broker->tradeBook.append(Record({ { L"3", L"6013" } }));
+    broker->tradeBook.append(trade);
+    Notify(Frame(L"56005", Json::Value(), filled));
+    Notify(Frame(L"6021", Record({ { L"1", L"0" }, { L"5", L"41" } }), Record({ { L"65", L"F1" } })));
+    Notify(Frame(L"56006", Json::Value(), trade));
+    EXPECT_EQ(account->EarlyAnswerCount(ea), 1u);
+    EXPECT_TRUE(Order(L"F1").isNull());
+    stage.ClearPosted();
+    EXPECT_EQ(follow(41), Json::Value(true));
+    EXPECT_EQ(account->EarlyAnswerCount(ea), 0u);
+    EXPECT_TRUE(PreOrder(41).isNull());
+    EXPECT_EQ(Order(L"F1")[L"VolumeTraded"], Json::Value(2));
+    EXPECT_EQ(Order(L"F1")[L"OrderStatus"], Json::Value(L"AllTraded"));
+    EXPECT_EQ(DetailVolume(detail), 2);
+    EXPECT_EQ(stage.Count(58007130), 1u) << "the executor is woken";
+    // The pushes once more, and the books read again, book nothing twice.
+    Notify(Frame(L"56005", Json::Value(), filled));
+    Notify(Frame(L"56006", Json::Value(), trade));
+    EXPECT_EQ(DetailVolume(detail), 2);
+    EXPECT_EQ(JsonGetDouble(account->GetPositionDetail(detail, {}), L"OpenCost", 0.0), 10.5);
+
+    // Refused before it was followed: the pre-order goes and the executor hears of it again.
+    Notify(Frame(L"6021", Record({ { L"1", L"-1" }, { L"5", L"42" } })));
+    stage.ClearPosted();
+    follow(42);
+    EXPECT_TRUE(PreOrder(42).isNull());
+    ASSERT_EQ(stage.Posted(58007136).size(), 1u);
+    EXPECT_EQ(stage.Posted(58007136)[0][L"RequestNo"], Json::Value(42));
+    // No answer yet: an ordinary pre-order that the answer accepts.
+    follow(43);
+    EXPECT_TRUE(PreOrder(43).isObject());
+    Notify(Frame(L"6021", Record({ { L"1", L"0" }, { L"5", L"43" } }), Record({ { L"65", L"F3" } })));
+    EXPECT_FALSE(Order(L"F3").isNull());
+    EXPECT_EQ(account->EarlyAnswerCount(ea), 0u);
+}
+
+// After a login the broker account reads its whole books again: the fills they show for this
+// account's orders are booked once, whatever else they hold.
+TEST_F(FullVATest, OrderAndTradeBooksReadAgainBookWhatThePushesMissed)
+{
+    Insert(OrderData(L"0", 3));
+    Insert(OrderData(L"0", 1));
+    const Json::Value detail = PreOrder(1)[L"PositionDetailID"];
+    Notify(Frame(L"6021", Record({ { L"5", L"1" } }), Record({ { L"65", L"B1" } })));
+    Json::Value filled = localdatatest::OrderPush(3, L"0", L"3");
+    filled[L"65"] = L"B1";
+    filled[L"130"] = L"3";
+    Json::Value stranger = filled;
+    stranger[L"65"] = L"X";
+    Json::Value trade = localdatatest::TradePush(L"T7", 3, L"20");
+    trade[L"65"] = L"B1";
+    Json::Value strangerTrade = localdatatest::TradePush(L"T8", 3, L"20");
+    strangerTrade[L"65"] = L"X";
+    // The query's own request number is no insertion's: pre-order 2 stays.
+    Json::Value orderBook = Frame(L"6019", Record({ { L"1", L"0" }, { L"5", L"2" } }), stranger);
+    orderBook.append(filled);
+    Json::Value tradeBook = Frame(L"6013", Record({ { L"5", L"2" } }), strangerTrade);
+    tradeBook.append(trade);
+    for (int round = 0; round < 2; ++round) {
+        Notify(orderBook);
+        Notify(tradeBook);
+    }
+    EXPECT_EQ(Order(L"B1")[L"VolumeTraded"], Json::Value(3));
+    EXPECT_EQ(Order(L"B1")[L"OrderStatus"], Json::Value(L"AllTraded"));
+    EXPECT_EQ(DetailVolume(detail), 3);
+    EXPECT_EQ(JsonGetDouble(account->GetPositionDetail(detail, {}), L"OpenCost", 0.0), 20.0);
+    EXPECT_TRUE(Order(L"X").isNull());
+    EXPECT_TRUE(PreOrder(2).isObject());
+    EXPECT_EQ(account->ParkedPushCount(ea), 0u);
+}
+
+TEST_F(FullVATest, KeptAnswersAreBoundedAndClearedWithThePreOrders)
+{
+    for (int n = 1; n <= int(FullVirtualAccount::MaxEarlyAnswers) + 5; ++n)
+        Notify(Frame(L"6021", Record({ { L"5", std::to_wstring(n) } }), Record({ { L"65", L"K" + std::to_wstring(n) } })));
+    EXPECT_EQ(account->EarlyAnswerCount(ea), FullVirtualAccount::MaxEarlyAnswers);
+    // The oldest went first: following it files a plain pre-order.
+    account->Invoke(L"BeginFollowOrder",
+                    Record({ { L"EntityAccountID", ea }, { L"RequestNo", 1 }, { L"RawOrder", OrderData(L"1", 1) } }), {});
+    EXPECT_TRUE(PreOrder(1).isObject());
+    EXPECT_EQ(account->Invoke(L"InitEAccountData", ea, {}), Json::Value(true));
+    EXPECT_EQ(account->EarlyAnswerCount(ea), 0u);
 }
 
 TEST_F(FullVATest, QueriesNarrowByTheirFilters)

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "../support/FullVABinding.h"
 #include "../support/TableKindAccount.h"
 #include "../support/VksimAccountFixture.h"
 #include "platform/crt.h"
@@ -28,14 +29,8 @@ protected:
     {
         VksimAccountFixtureOf::SetUp();
         if (HasFatalFailure()) return;
-        // Filed under the id its answers carry, as the manager files a created account.
-        ea = account->GetAccountID();
-        stage.manager->AddEntityAccount(account, ea);
-        Json::Value options(Json::objectValue);
-        options[L"EnablePersistent"] = false;
-        vaccount->SetOptions(options);
-        vaccount->AttachEntityAccount(account);
-        ASSERT_TRUE(vaccount->IsEntityAccountAttached(ea));
+        ea = accounttest::BindToFullVirtualAccount(*stage.manager, account, *vaccount);
+        ASSERT_FALSE(ea.isNull());
     }
 
     // Hands the broker answers posted since the last call to the virtual account, in order.

@@ -1,11 +1,13 @@
 #include "virtual/account/FullVirtualAccount.h"
 
+#include <cwchar>
 #include <utility>
 
 #include "common/AccountMessages.h"
 #include "common/TradePlanID.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/util/JsonGetters.h"
 #include "virtual/account/VirtualAccountMessages.h"
 #include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/StepFields.h"
@@ -18,6 +20,8 @@ inline constexpr int FullVAInsertFunction = 6021;
 inline constexpr int FullVACancelFunction = 6022;
 inline constexpr int FullVAOrderPush = 56005;
 inline constexpr int FullVATradePush = 56006;
+inline constexpr int FullVAOrderQuery = 6019;
+inline constexpr int FullVATradeQuery = 6013;
 // What the smart-order executors wait on: an order's state changed, it ended without a full
 // fill, and a request the broker refused.
 inline constexpr std::uint32_t FullVAOrderChangedMsg = 58007130;
@@ -26,14 +30,17 @@ inline constexpr std::uint32_t FullVARequestFailedMsg = 58007136;
 
 bool FullVAHas(const Json::Value& object, const wchar_t* key) { return object.isObject() && object.isMember(key); }
 
+const Json::Value* FullVAFind(const Json::Value& object, const wchar_t* key)
+{
+    return object.isObject() ? object.find(key, key + std::wcslen(key)) : nullptr;
+}
+
 // The integer of a member held as text; `fallback` for any other kind.
 int FullVATextInt(const Json::Value& record, const wchar_t* field, int fallback)
 {
-    const Json::Value value = MemberOf(record, field);
-    if (!value.isString()) return fallback;
-    Json::Value holder(Json::objectValue);
-    holder[L"v"] = value;
-    return StepInt(holder, L"v");
+    const Json::Value* value = FullVAFind(record, field);
+    if (!value || !value->isString()) return fallback;
+    return StepInt(record, field);
 }
 
 bool FullVABoolOption(const Json::Value& options, const wchar_t* key, bool fallback)
@@ -64,9 +71,8 @@ bool FullVANetFlag(const Json::Value& entityAccountId, const Json::Value& rawOrd
     return answer.isBool() && answer.asBool();
 }
 
-std::wstring FullVAStatusText(const Json::Value& code)
+std::wstring FullVAStatusText(const std::wstring& text)
 {
-    const std::wstring text = code.isString() ? code.asString() : std::wstring();
     if (text == L"3") return L"AllTraded";
     if (text == L"4" || text == L"5" || text == L"E" || text == L"e") return L"Canceled";
     return text;
@@ -91,6 +97,7 @@ void FullVirtualAccount::Open(bool load)
         LoadData(Json::Value());
         Store().RetireOrders();
         m_parked.clear();
+        m_early.clear();
     }
     AddMsg(EAccountRawAnswerMsg);
 }
@@ -302,6 +309,7 @@ void FullVirtualAccount::Refresh(const Json::Value&)
         Close();
         Store().RetireOrders();
         m_parked.clear();
+        m_early.clear();
         Store().Save();
         Open(false);
     }
@@ -325,14 +333,7 @@ Json::Value FullVirtualAccount::Invoke(const std::wstring& function, const Json:
                                          FullVATextInt(rawOrder, L"130", 0), rawOrder, rawOrder);
     }
     if (function == L"InsertOrder") return InsertOrder(parameters);
-    if (function == L"BeginFollowOrder") {
-        const Json::Value requestNo = MemberOf(parameters, L"RequestNo");
-        if (requestNo.isNull()) return Json::Value(false);
-        std::lock_guard guard(DataLock());
-        Store().AddPreOrder(entityAccountId, requestNo, rawOrder, MemberOf(parameters, L"TradePlanID"),
-                            positionDetailId, MemberOf(parameters, L"ForeignKey"));
-        return Json::Value(true);
-    }
+    if (function == L"BeginFollowOrder") return BeginFollowOrder(parameters);
     if (function == L"PreEstablishPosition") {
         if (positionDetailId.isNull()) return Json::Value(false);
         std::lock_guard guard(DataLock());
@@ -359,6 +360,7 @@ Json::Value FullVirtualAccount::Invoke(const std::wstring& function, const Json:
         std::lock_guard guard(DataLock());
         Store().ClearPreOrders(parameters);
         DropParked(parameters);
+        m_early.erase(parameters);
         return Json::Value(true);
     }
     if (function == L"GetPositionDetailByKey") {
@@ -390,6 +392,30 @@ Json::Value FullVirtualAccount::InsertOrder(const Json::Value& parameters)
         Store().AddPreOrder(entityAccountId, Json::Value(FullVATextInt(answer, L"5", -1)), rawOrder, tradePlanId,
                             positionDetailId, MemberOf(parameters, L"ForeignKey"));
     return answer;
+}
+
+// The sender sent the order before this call, so its answer and pushes may have come already:
+// a kept answer is applied now, and what the pushes booked is read back from the broker
+// account's own books.
+Json::Value FullVirtualAccount::BeginFollowOrder(const Json::Value& parameters)
+{
+    const Json::Value entityAccountId = MemberOf(parameters, L"EntityAccountID");
+    const Json::Value requestNo = MemberOf(parameters, L"RequestNo");
+    if (requestNo.isNull()) return Json::Value(false);
+    std::lock_guard guard(DataLock());
+    Store().AddPreOrder(entityAccountId, requestNo, MemberOf(parameters, L"RawOrder"),
+                        MemberOf(parameters, L"TradePlanID"), MemberOf(parameters, L"PositionDetailID"),
+                        MemberOf(parameters, L"ForeignKey"));
+    EarlyAnswer early;
+    if (!requestNo.isInt() || !ClaimEarlyAnswer(entityAccountId, requestNo.asInt(), early)) return Json::Value(true);
+    if (early.code < 0) {
+        Store().RejectPreOrder(entityAccountId, requestNo);
+        DropParkedWithoutPreOrders(entityAccountId);
+        PostRequestFailed(entityAccountId, requestNo.asInt());
+    } else if (AcceptAndReplay(entityAccountId, requestNo.asInt(), early.orderId)) {
+        CatchUpFromBroker(entityAccountId, early.orderId);
+    }
+    return Json::Value(true);
 }
 
 bool FullVirtualAccount::ResolveOrderPosition(const Json::Value& entityAccountId, const Json::Value& rawOrder,
@@ -479,21 +505,25 @@ void FullVirtualAccount::OnVekoNotify(std::uint32_t msgId, const Json::Value& pa
 
 void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
 {
-    const Json::Value entityAccountId = MemberOf(body, L"AccountID");
-    if (!IsEntityAccountAttached(entityAccountId)) return;
-    const Json::Value answer = MemberOf(body, L"RawContent");
-    if (!answer.isArray() || answer.size() == 0) return;
+    // Read in place: an answer may hold a whole book.
+    const Json::Value* account = FullVAFind(body, L"AccountID");
+    if (!account || !IsEntityAccountAttached(*account)) return;
+    const Json::Value& entityAccountId = *account;
+    const Json::Value* content = FullVAFind(body, L"RawContent");
+    if (!content || !content->isArray() || content->size() == 0) return;
+    const Json::Value& answer = *content;
     const Json::Value& head = answer[0u];
-    const Json::Value record = answer.size() > 1 ? answer[1u] : Json::Value();
-    switch (FullVATextInt(head, L"3", -1)) {
+    const Json::Value& record = answer.size() > 1 ? answer[1u] : head;
+    const int function = FullVATextInt(head, L"3", -1);
+    switch (function) {
     case FullVAInsertFunction: HandleInsertAnswer(entityAccountId, answer); break;
     case FullVACancelFunction: HandleCancelAnswer(entityAccountId, answer); break;
     case FullVAOrderPush:
-        if (answer.size() > 1) HandleOrderPush(entityAccountId, head, record);
-        break;
     case FullVATradePush:
-        if (answer.size() > 1) HandleTradePush(entityAccountId, head, record);
+        if (answer.size() > 1) HandlePush(entityAccountId, head, record, function);
         break;
+    case FullVAOrderQuery: HandleBookAnswer(entityAccountId, answer, FullVAOrderPush); break;
+    case FullVATradeQuery: HandleBookAnswer(entityAccountId, answer, FullVATradePush); break;
     default: break;
     }
 }
@@ -506,18 +536,29 @@ void FullVirtualAccount::HandleInsertAnswer(const Json::Value& entityAccountId, 
     if (code < 0) {
         {
             std::lock_guard guard(DataLock());
-            Store().RejectPreOrder(entityAccountId, Json::Value(requestNo));
+            if (Store().PreOrders.Has(entityAccountId, Json::Value(requestNo))) {
+                Store().RejectPreOrder(entityAccountId, Json::Value(requestNo));
+                DropParkedWithoutPreOrders(entityAccountId);
+            } else {
+                RememberEarlyAnswer(entityAccountId, requestNo, code, Json::Value());
+            }
         }
-        Json::Value body(Json::objectValue);
-        body[L"AccountID"] = GetAccountID();
-        body[L"EntityAccountID"] = entityAccountId;
-        body[L"RequestNo"] = requestNo;
-        PostJsonMsgMove(FullVARequestFailedMsg, std::move(body));
+        PostRequestFailed(entityAccountId, requestNo);
         return;
     }
     if (answer.size() < 2) return;
+    const Json::Value orderId = MemberOf(answer[1u], L"65");
     std::lock_guard guard(DataLock());
-    AcceptAndReplay(entityAccountId, requestNo, MemberOf(answer[1u], L"65"));
+    if (!AcceptAndReplay(entityAccountId, requestNo, orderId)) RememberEarlyAnswer(entityAccountId, requestNo, code, orderId);
+}
+
+void FullVirtualAccount::PostRequestFailed(const Json::Value& entityAccountId, int requestNo)
+{
+    Json::Value body(Json::objectValue);
+    body[L"AccountID"] = GetAccountID();
+    body[L"EntityAccountID"] = entityAccountId;
+    body[L"RequestNo"] = requestNo;
+    PostJsonMsgMove(FullVARequestFailedMsg, std::move(body));
 }
 
 void FullVirtualAccount::HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer)
@@ -525,22 +566,19 @@ void FullVirtualAccount::HandleCancelAnswer(const Json::Value& entityAccountId, 
     // A successful cancel is followed by its order push, which is what wakes the executor.
     const Json::Value& head = answer[0u];
     if (FullVATextInt(head, L"1", 0) >= 0) return;
-    Json::Value body(Json::objectValue);
-    body[L"AccountID"] = GetAccountID();
-    body[L"EntityAccountID"] = entityAccountId;
-    body[L"RequestNo"] = FullVATextInt(head, L"5", -1);
-    PostJsonMsgMove(FullVARequestFailedMsg, std::move(body));
+    PostRequestFailed(entityAccountId, FullVATextInt(head, L"5", -1));
 }
 
-void FullVirtualAccount::HandleOrderPush(const Json::Value& entityAccountId, const Json::Value& head,
-                                         const Json::Value& record)
+void FullVirtualAccount::HandlePush(const Json::Value& entityAccountId, const Json::Value& head,
+                                    const Json::Value& record, int function)
 {
     const Json::Value orderId = MemberOf(record, L"65");
     std::lock_guard guard(DataLock());
-    const int requestNo = FullVATextInt(head, L"5", -1);
-    if (requestNo != -1) AcceptAndReplay(entityAccountId, requestNo, orderId);
-    if (ParkIfUnknown(entityAccountId, FullVAOrderPush, orderId, record)) return;
-    ApplyOrderPush(entityAccountId, orderId, record);
+    if (!TakeOrPark(entityAccountId, head, function, orderId, record)) return;
+    if (function == FullVAOrderPush)
+        ApplyOrderPush(entityAccountId, orderId, record);
+    else
+        ApplyTradePush(entityAccountId, orderId, record);
 }
 
 void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, const Json::Value& orderId,
@@ -551,11 +589,14 @@ void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, cons
     if (LocalAccount::IsFinalStatus(record)) data.FinishOrder(entityAccountId, orderId, StepText(record, L"156"));
     Json::Value* order = data.Orders.Find(entityAccountId, orderId);
     if (!order || !order->isObject()) return;
-    const Json::Value code = MemberOf(record, L"156");
+    // The centre hands pushes on in no fixed order: a working status that comes after the final
+    // one is stale and must not show the order working again.
+    if (!LocalAccount::IsFinalStatus(record) && JsonGetBool(*order, L"OrderEnded", false)) return;
+    const Json::Value* code = FullVAFind(record, L"156");
+    const std::wstring status = code && code->isString() ? code->asString() : std::wstring();
     (*order)[L"VolumeTotal"] = FullVATextInt(record, L"130", 0);
-    (*order)[L"OrderStatus"] = FullVAStatusText(code);
+    (*order)[L"OrderStatus"] = FullVAStatusText(status);
 
-    const std::wstring status = code.isString() ? code.asString() : std::wstring();
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = GetAccountID();
     body[L"EntityAccountID"] = entityAccountId;
@@ -566,15 +607,22 @@ void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, cons
     PostJsonMsgMove(FullVAOrderChangedMsg, std::move(body));
 }
 
-void FullVirtualAccount::HandleTradePush(const Json::Value& entityAccountId, const Json::Value& head,
-                                         const Json::Value& record)
+// The broker account asks for its whole order and trade books after every login: what changed
+// while the link was down comes only this way. Records of this account's orders are booked as
+// pushes would be (both bookings skip what they already have); the query's request number is
+// no insertion's.
+void FullVirtualAccount::HandleBookAnswer(const Json::Value& entityAccountId, const Json::Value& answer, int pushed)
 {
-    const Json::Value orderId = MemberOf(record, L"65");
     std::lock_guard guard(DataLock());
-    const int requestNo = FullVATextInt(head, L"5", -1);
-    if (requestNo != -1) AcceptAndReplay(entityAccountId, requestNo, orderId);
-    if (ParkIfUnknown(entityAccountId, FullVATradePush, orderId, record)) return;
-    ApplyTradePush(entityAccountId, orderId, record);
+    for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
+        const Json::Value& record = answer[i];
+        const Json::Value orderId = MemberOf(record, L"65");
+        if (orderId.isNull() || !Store().Orders.Find(entityAccountId, orderId)) continue;
+        if (pushed == FullVAOrderPush)
+            ApplyOrderPush(entityAccountId, orderId, record);
+        else
+            ApplyTradePush(entityAccountId, orderId, record);
+    }
 }
 
 void FullVirtualAccount::ApplyTradePush(const Json::Value& entityAccountId, const Json::Value& orderId,
@@ -583,11 +631,11 @@ void FullVirtualAccount::ApplyTradePush(const Json::Value& entityAccountId, cons
     Store().AddTrade(entityAccountId, orderId, record);
 }
 
-void FullVirtualAccount::AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId)
+bool FullVirtualAccount::AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId)
 {
-    if (!Store().AcceptOrder(entityAccountId, requestNo, orderId)) return;
+    if (!Store().AcceptOrder(entityAccountId, requestNo, orderId)) return false;
     const auto parked = m_parked.find(entityAccountId);
-    if (parked == m_parked.end()) return;
+    if (parked == m_parked.end()) return true;
     std::deque<ParkedPush> waiting;
     for (auto push = parked->second.begin(); push != parked->second.end();) {
         if (push->orderId == orderId) {
@@ -604,6 +652,59 @@ void FullVirtualAccount::AcceptAndReplay(const Json::Value& entityAccountId, int
         else
             ApplyTradePush(entityAccountId, push.orderId, push.record);
     }
+    DropParkedWithoutPreOrders(entityAccountId);
+    return true;
+}
+
+// With no pre-order left no answer can file an order id any more: what is parked belongs to
+// orders this account never sent.
+void FullVirtualAccount::DropParkedWithoutPreOrders(const Json::Value& entityAccountId)
+{
+    if (!HasPreOrders(entityAccountId)) m_parked.erase(entityAccountId);
+}
+
+void FullVirtualAccount::RememberEarlyAnswer(const Json::Value& entityAccountId, int requestNo, int code,
+                                             const Json::Value& orderId)
+{
+    if (requestNo == -1) return;
+    auto& kept = m_early[entityAccountId];
+    if (kept.count(requestNo)) return;
+    if (kept.size() >= MaxEarlyAnswers) kept.erase(kept.begin());
+    kept[requestNo] = { code, orderId };
+}
+
+bool FullVirtualAccount::ClaimEarlyAnswer(const Json::Value& entityAccountId, int requestNo, EarlyAnswer& claimed)
+{
+    const auto found = m_early.find(entityAccountId);
+    if (found == m_early.end()) return false;
+    const auto answer = found->second.find(requestNo);
+    if (answer == found->second.end()) return false;
+    claimed = std::move(answer->second);
+    found->second.erase(answer);
+    if (found->second.empty()) m_early.erase(found);
+    return true;
+}
+
+// The broker account books a push before it passes it on, so its order and trade books hold
+// whatever came for the order before it was followed; both bookings skip what they already have.
+void FullVirtualAccount::CatchUpFromBroker(const Json::Value& entityAccountId, const Json::Value& orderId)
+{
+    const auto account = FindEntityAccountOf(entityAccountId);
+    if (!account || orderId.isNull()) return;
+    Json::Value filter(Json::objectValue);
+    filter[L"65"] = orderId;
+    const Json::Value orders = account->GetOrders(filter, Json::Value());
+    const Json::Value trades = account->GetTradeDetails(Json::Value(), Json::Value());
+    for (const Json::Value* book : { &orders, &trades }) {
+        if (!book->isArray()) continue;
+        for (const Json::Value& record : *book) {
+            if (MemberOf(record, L"65") != orderId) continue;
+            if (book == &orders)
+                ApplyOrderPush(entityAccountId, orderId, record);
+            else
+                ApplyTradePush(entityAccountId, orderId, record);
+        }
+    }
 }
 
 bool FullVirtualAccount::HasPreOrders(const Json::Value& entityAccountId)
@@ -613,10 +714,16 @@ bool FullVirtualAccount::HasPreOrders(const Json::Value& entityAccountId)
     return found != all.end() && !found->second.empty();
 }
 
-bool FullVirtualAccount::ParkIfUnknown(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
-                                       const Json::Value& record)
+// Whether the push is for an order of this account now, filing it first when the push carries
+// its request number. Otherwise the push is kept for the answer while pre-orders wait (its
+// number also for a follower), else it is dropped.
+bool FullVirtualAccount::TakeOrPark(const Json::Value& entityAccountId, const Json::Value& head, int function,
+                                    const Json::Value& orderId, const Json::Value& record)
 {
-    if (orderId.isNull() || Store().Orders.Find(entityAccountId, orderId)) return false;
+    const int requestNo = FullVATextInt(head, L"5", -1);
+    if (requestNo != -1 && AcceptAndReplay(entityAccountId, requestNo, orderId)) return true;
+    if (orderId.isNull() || Store().Orders.Find(entityAccountId, orderId)) return true;
+    if (requestNo != -1) RememberEarlyAnswer(entityAccountId, requestNo, 0, orderId);
     if (!HasPreOrders(entityAccountId)) return false;
     auto& queue = m_parked[entityAccountId];
     if (queue.size() >= MaxParkedPushes) {
@@ -625,7 +732,7 @@ bool FullVirtualAccount::ParkIfUnknown(const Json::Value& entityAccountId, int f
         queue.pop_front();
     }
     queue.push_back({ function, orderId, record });
-    return true;
+    return false;
 }
 
 void FullVirtualAccount::DropParked(const Json::Value& entityAccountId) { m_parked.erase(entityAccountId); }
@@ -635,6 +742,13 @@ std::size_t FullVirtualAccount::ParkedPushCount(const Json::Value& entityAccount
     std::lock_guard guard(DataLock());
     const auto found = m_parked.find(entityAccountId);
     return found == m_parked.end() ? 0 : found->second.size();
+}
+
+std::size_t FullVirtualAccount::EarlyAnswerCount(const Json::Value& entityAccountId)
+{
+    std::lock_guard guard(DataLock());
+    const auto found = m_early.find(entityAccountId);
+    return found == m_early.end() ? 0 : found->second.size();
 }
 
 }  // namespace Veko::Account

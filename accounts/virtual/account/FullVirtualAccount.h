@@ -2,13 +2,16 @@
 // position details, trade plans) in its persistent local data. Beside the queries and edits of
 // that data it routes orders to a bound broker account (Invoke "InsertOrder"), decides the trade
 // plan and position detail of each order beforehand, and follows the broker's answers and
-// pushes (message 58007020) into the local data.
+// pushes (message 58007020), and the order and trade books it reads after a login, into the
+// local data.
 //
 // Threads: any thread calls the interface; the normal centre's workers call OnVekoNotify,
-// several at once. The base's recursive data lock guards the local data and m_parked; lock
-// order: this account's data lock, then the broker account's. "InsertOrder" holds the data
+// several at once. The base's recursive data lock guards the local data, m_parked and m_early;
+// lock order: this account's data lock, then the broker account's. "InsertOrder" holds the data
 // lock across the broker request, so an answer that overtakes the request waits for the
 // pre-order instead of being dropped; the trade-API library never answers from inside a call.
+// An order that its sender files after sending ("BeginFollowOrder") finds the answer kept and
+// what its pushes booked in the broker account's own books.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,9 @@ class FullVirtualAccount : public virtual BaseVirtualAccount, public Kernel::Msg
 public:
     // Order and trade pushes kept per broker account while they name an order id not yet filed.
     static constexpr std::size_t MaxParkedPushes = 1000;
+    // Insertion answers kept per broker account while no pre-order has their request number, for
+    // an order whose sender files it ("BeginFollowOrder") only after the answer came.
+    static constexpr std::size_t MaxEarlyAnswers = 1000;
 
     FullVirtualAccount();
     ~FullVirtualAccount() override;
@@ -66,6 +72,8 @@ public:
 
     // How many pushes wait for their order id under the broker account.
     std::size_t ParkedPushCount(const Json::Value& entityAccountId);
+    // How many insertion answers wait for their pre-order under the broker account.
+    std::size_t EarlyAnswerCount(const Json::Value& entityAccountId);
 
 private:
     struct ParkedPush {
@@ -74,16 +82,28 @@ private:
         Json::Value record;
     };
 
+    struct EarlyAnswer {
+        int code { 0 };
+        Json::Value orderId;
+    };
+
     Json::Value InsertOrder(const Json::Value& parameters);
+    Json::Value BeginFollowOrder(const Json::Value& parameters);
     void WriteLine(const wchar_t* middle, const Json::Value& objectId);
     void HandleRawAnswer(const Json::Value& body);
     void HandleInsertAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
     void HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
-    void HandleOrderPush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record);
-    void HandleTradePush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record);
-    void AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId);
-    bool ParkIfUnknown(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
-                       const Json::Value& record);
+    void HandlePush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record,
+                    int function);
+    void HandleBookAnswer(const Json::Value& entityAccountId, const Json::Value& answer, int pushed);
+    bool AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId);
+    void RememberEarlyAnswer(const Json::Value& entityAccountId, int requestNo, int code, const Json::Value& orderId);
+    bool ClaimEarlyAnswer(const Json::Value& entityAccountId, int requestNo, EarlyAnswer& claimed);
+    void CatchUpFromBroker(const Json::Value& entityAccountId, const Json::Value& orderId);
+    void PostRequestFailed(const Json::Value& entityAccountId, int requestNo);
+    void DropParkedWithoutPreOrders(const Json::Value& entityAccountId);
+    bool TakeOrPark(const Json::Value& entityAccountId, const Json::Value& head, int function,
+                    const Json::Value& orderId, const Json::Value& record);
     void ApplyOrderPush(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& record);
     void ApplyTradePush(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& record);
     bool HasPreOrders(const Json::Value& entityAccountId);
@@ -91,6 +111,8 @@ private:
 
     // Under the data lock.
     std::map<Json::Value, std::deque<ParkedPush>> m_parked;
+    // By request number, which a broker account counts upwards: the lowest is the oldest.
+    std::map<Json::Value, std::map<int, EarlyAnswer>> m_early;
 };
 
 }  // namespace Veko::Account
