@@ -4,12 +4,15 @@
 // mended chase volume, and the money invariants against the double's book after each case.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/ExecutorKinds.h"
@@ -127,6 +130,7 @@ public:
 
     Json::Value InsertOrder(const Json::Value& parameters, const Json::Value&) override
     {
+        if (during) during();
         std::lock_guard guard(m_bookLock);
         const Json::Value request = parameters.isArray() && parameters.size() > 1 ? parameters[1u] : Json::Value();
         requests.push_back(request);
@@ -139,6 +143,7 @@ public:
             for (const BookOrder& order : book) overlaps += order.Working();
             BookOrder order { L"O" + std::to_wstring(book.size() + 1), request, volume };
             book.push_back(order);
+            m_booked.notify_all();
             if (insert == Insert::Accept) Accept(book.size() - 1, number);
             else m_heldNumbers[book.size() - 1] = number;
         }
@@ -195,6 +200,12 @@ public:
         std::lock_guard guard(m_bookLock);
         EndLocked(index, status);
     }
+    // Waits, at most 20 s of real time, until the book holds `count` orders.
+    bool WaitForBook(std::size_t count)
+    {
+        std::unique_lock guard(m_bookLock);
+        return m_booked.wait_for(guard, std::chrono::seconds(20), [&] { return book.size() >= count; });
+    }
     std::size_t CancelCount()
     {
         std::lock_guard guard(m_bookLock);
@@ -216,8 +227,10 @@ public:
     }
 
     std::mutex m_bookLock;
-    Insert insert { Insert::Accept };
-    Cancel cancel { Cancel::Confirm };
+    // Runs on the caller's thread at the start of every insertion.
+    std::function<void()> during;
+    std::atomic<Insert> insert { Insert::Accept };
+    std::atomic<Cancel> cancel { Cancel::Confirm };
     std::vector<Json::Value> requests;
     std::vector<Json::Value> cancels;
     std::vector<BookOrder> book;
@@ -271,6 +284,7 @@ private:
     int m_numbers { 0 };
     int m_trades { 0 };
     std::map<std::size_t, int> m_heldNumbers;
+    std::condition_variable m_booked;
 };
 
 class ReachableAccount : public Veko::Account::FullVirtualAccount {
@@ -380,7 +394,13 @@ public:
     // The exit message, once it came.
     Json::Value Exited(bool expire = false)
     {
-        if (!Until([&] { return !centre->Bodies(TradeActionExitMsg).empty(); }, expire)) return {};
+        // The final status follows the exit message.
+        const auto ended = [&] {
+            const auto exits = centre->Bodies(TradeActionExitMsg);
+            const auto statuses = Statuses();
+            return !exits.empty() && !statuses.empty() && Json::Value(statuses.back()) == exits[0][L"Status"];
+        };
+        if (!Until(ended, expire)) return {};
         return centre->Bodies(TradeActionExitMsg)[0];
     }
     Json::Value Data() { return executor->GetActionRecordData(); }
@@ -541,6 +561,9 @@ struct TimingCase {
     const wchar_t* status;
     int code;
     std::size_t orders;
+    // How the broker answers from the start.
+    BookBroker::Insert insert { BookBroker::Insert::Accept };
+    BookBroker::Cancel cancel { BookBroker::Cancel::Confirm };
 };
 
 void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
@@ -571,7 +594,6 @@ const TimingCase TimingCases[] = {
       false, L"OK", -5, 2 },
     { "FillsBeforeTheCancelIsConfirmedAreNotPlacedAgain", Action(10, Chase(2)),
       [](SmartOrderTest& t, BookBroker& b) {
-          b.cancel = BookBroker::Cancel::Hold;
           Inserted(t);
           b.Fill(0, 4);
           ASSERT_TRUE(t.Until([&] { return b.CancelCount() == 1; }, true));
@@ -582,7 +604,7 @@ const TimingCase TimingCases[] = {
           EXPECT_EQ(b.requests.at(1)[L"130"], Json::Value(4));
           b.Fill(1, 4);
       },
-      false, L"OK", -5, 2 },
+      false, L"OK", -5, 2, BookBroker::Insert::Accept, BookBroker::Cancel::Hold },
     { "FillBeforeTheTimeout", Action(10, Chase(2)),
       [](SmartOrderTest& t, BookBroker& b) {
           Inserted(t);
@@ -592,12 +614,11 @@ const TimingCase TimingCases[] = {
       false, L"OK", -5, 1 },
     { "FillWhileTheCancelIsOnItsWay", Action(10, Chase(2)),
       [](SmartOrderTest& t, BookBroker& b) {
-          b.cancel = BookBroker::Cancel::Hold;
           Inserted(t);
           ASSERT_TRUE(t.Until([&] { return b.CancelCount() == 1; }, true));
           b.Fill(0, 10);
       },
-      false, L"OK", -5, 1 },
+      false, L"OK", -5, 1, BookBroker::Insert::Accept, BookBroker::Cancel::Hold },
     { "CancelBySomeoneElse", Action(10, Chase(2)),
       [](SmartOrderTest& t, BookBroker& b) {
           Inserted(t);
@@ -612,21 +633,13 @@ const TimingCase TimingCases[] = {
       },
       false, L"Refused", -5, 1 },
     { "RefusedCancel", Action(10, Chase(2)),
-      [](SmartOrderTest& t, BookBroker& b) {
-          b.cancel = BookBroker::Cancel::RefuseLater;
-          Inserted(t);
-      },
-      true, L"Unknown", -5, 1 },
+      [](SmartOrderTest& t, BookBroker&) { Inserted(t); },
+      true, L"Unknown", -5, 1, BookBroker::Insert::Accept, BookBroker::Cancel::RefuseLater },
     { "CancelFailingAtOnce", Action(10, Chase(2)),
-      [](SmartOrderTest& t, BookBroker& b) {
-          b.cancel = BookBroker::Cancel::FailAtOnce;
-          Inserted(t);
-      },
-      true, L"Error", -4, 1 },
-    { "InsertionRefusedInItsAnswer", Action(10, Chase(2)),
-      [](SmartOrderTest&, BookBroker& b) { b.insert = BookBroker::Insert::RefuseLater; }, false, L"Rejected", -4, 0 },
-    { "InsertionFailingAtOnce", Action(10, Chase(2)),
-      [](SmartOrderTest&, BookBroker& b) { b.insert = BookBroker::Insert::FailAtOnce; }, false, L"Error", -4, 0 },
+      [](SmartOrderTest& t, BookBroker&) { Inserted(t); },
+      true, L"Error", -4, 1, BookBroker::Insert::Accept, BookBroker::Cancel::FailAtOnce },
+    { "InsertionRefusedInItsAnswer", Action(10, Chase(2)), {}, false, L"Rejected", -4, 0, BookBroker::Insert::RefuseLater },
+    { "InsertionFailingAtOnce", Action(10, Chase(2)), {}, false, L"Error", -4, 0, BookBroker::Insert::FailAtOnce },
     { "RefusedChaseOrder", Action(10, Chase(2)),
       [](SmartOrderTest& t, BookBroker& b) {
           Inserted(t);
@@ -657,6 +670,8 @@ const TimingCase TimingCases[] = {
 TEST_P(SmartOrderTimingTest, EndsAsTheBrokerDecides)
 {
     const TimingCase& c = GetParam();
+    broker->insert = c.insert;
+    broker->cancel = c.cancel;
     Run(c.data);
     if (c.script) c.script(*this, *broker);
     const Json::Value exit = Exited(c.expire);
@@ -669,6 +684,163 @@ TEST_P(SmartOrderTimingTest, EndsAsTheBrokerDecides)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SmartOrderTimingTest, ::testing::ValuesIn(TimingCases),
                          [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SmartOrderTest, CancelInEachWaitAbortsAndLosesNoOrder)
+{
+    struct Case {
+        const char* name;
+        BookBroker::Insert insert;
+        BookBroker::Cancel cancel;
+        std::function<void()> reach;
+    };
+    const Case cases[] = {
+        // Also a broker gone quiet: the thread waits until it is cancelled.
+        { "waiting for the acceptance", BookBroker::Insert::Hold, BookBroker::Cancel::Confirm,
+          [&] { ASSERT_TRUE(Until([&] { return broker->WaitForBook(1); })); } },
+        { "waiting for the time-out", BookBroker::Insert::Accept, BookBroker::Cancel::Confirm,
+          [&] { ASSERT_TRUE(Reach(L"OrderInserted")); } },
+        { "waiting for the cancel", BookBroker::Insert::Accept, BookBroker::Cancel::Hold,
+          [&] {
+              ASSERT_TRUE(Reach(L"OrderInserted"));
+              ASSERT_TRUE(Until([&] { return broker->CancelCount() == 1; }, true));
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        executor = {};
+        centre->Clear();
+        broker->book.clear();
+        broker->cancels.clear();
+        broker->insert = c.insert;
+        broker->cancel = c.cancel;
+        Run(Action(10, Chase(2)));
+        c.reach();
+        executor->Cancel(Json::Value());
+        const auto posted = centre->All();
+        ASSERT_GE(posted.size(), 3u);
+        EXPECT_EQ(posted.back().msgId, TradeActionCancelDoneMsg);
+        EXPECT_EQ(posted[posted.size() - 2].body[L"ActionStatus"], Json::Value(L"Abort"));
+        const auto exits = centre->Bodies(TradeActionExitMsg);
+        ASSERT_EQ(exits.size(), 1u);
+        EXPECT_EQ(exits[0][L"Status"], Json::Value(L"Abort"));
+        EXPECT_EQ(exits[0][L"ExitCode"], Json::Value(-3));
+        EXPECT_EQ(executor->GetExitCode(), -3);
+        // The order stays with the account, and what the broker says later is still booked.
+        if (broker->insert == BookBroker::Insert::Hold) broker->AcceptHeld(0);
+        broker->Fill(0, 2);
+        centre->Deliver();
+        EXPECT_EQ(JsonGetInt(account->GetOrder(BrokerID(), Json::Value(L"O1"), {}), L"VolumeTraded", -1), 2);
+        EXPECT_EQ(broker->book.size(), 1u);
+    }
+}
+
+TEST_F(SmartOrderTest, MessagesForOtherOrdersRequestsOrAccountsChangeNothing)
+{
+    Run(Action(10, Chase(2)));
+    ASSERT_TRUE(Reach(L"OrderInserted"));
+    broker->Fill(0, 3, true);
+    centre->Deliver();
+    ASSERT_EQ(Traded(), 3) << "a repeated push counts once";
+    const Json::Value before = Data();
+    const std::size_t posts = centre->All().size();
+    const std::int32_t request = executor->GetRequestNo();
+    const Json::Value ea = BrokerID();
+    const Json::Value other = accounttest::LocalDataStage::EntityID(L"EA2");
+    const std::vector<std::pair<std::uint32_t, Json::Value>> messages {
+        { 58007134, Object({ { L"RequestNo", request }, { L"OrderID", L"O1" }, { L"EntityAccountID", ea } }) },
+        { 58007134, Object({ { L"RequestNo", request + 1 }, { L"OrderID", L"O9" } }) },
+        { 58007134, Object({ { L"RequestNo", L"1" }, { L"OrderID", L"O9" } }) },
+        { 58007134, Object({ { L"RequestNo", request }, { L"OrderID", L"O9" }, { L"EntityAccountID", other } }) },
+        { 58007130, Object({ { L"OrderID", L"O9" }, { L"EntityAccountID", ea }, { L"CancelReason", L"" } }) },
+        { 58007135, Object({ { L"OrderID", L"O9" }, { L"EntityAccountID", ea }, { L"CancelReason", L"e" } }) },
+        { 58007135, Object({ { L"EntityAccountID", ea } }) },
+        { 58007135, Object({ { L"OrderID", L"O1" }, { L"EntityAccountID", ea }, { L"AccountID", L"V2" } }) },
+        { 58007136, Object({ { L"RequestNo", request + 5 }, { L"EntityAccountID", ea } }) },
+        { 58007133, Object({ { L"OrderID", L"O9" }, { L"OrderExtendData", L"x" } }) },
+        { 58007133, Object({ { L"OrderID", L"O1" } }) },
+        { 58007999, Object({ { L"OrderID", L"O1" } }) },
+    };
+    for (const auto& [msgId, body] : messages) executor->OnOrderMessage(msgId, body);
+    EXPECT_EQ(Data(), before);
+    EXPECT_EQ(centre->All().size(), posts) << "no second acceptance, no status";
+
+    executor->OnOrderMessage(58007133, Object({ { L"OrderID", L"O1" }, { L"OrderExtendData", Object({ { L"k", 1 } }) } }));
+    EXPECT_EQ(Data()[L"OrderExtendData"], Object({ { L"k", 1 } }));
+    broker->Fill(0, 7);
+    const Json::Value exit = Exited();
+    EXPECT_EQ(exit[L"Status"], Json::Value(L"OK"));
+    EXPECT_EQ(centre->Bodies(Veko::Account::SmartOrderAcceptedMsg).size(), 1u);
+    CheckBooks("messages");
+}
+
+TEST_F(SmartOrderTest, ExitsBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Json::Value& data)> setUp;
+        std::vector<std::wstring> statuses;
+        const wchar_t* status;
+        int code;
+    };
+    const Case cases[] = {
+        { "no broker-account manager", [&](Json::Value&) { stage.Remove(stage.manager); },
+          { L"Starting", L"Error" }, L"Error", -1 },
+        { "no such broker account",
+          [](Json::Value& data) { data[L"EntityAccountID"] = accounttest::LocalDataStage::EntityID(L"EA9"); },
+          { L"Starting", L"Error" }, L"Error", -2 },
+        { "no virtual account", [&](Json::Value&) { accounts->account = {}; }, { L"Starting", L"Init", L"Error" },
+          L"Error", -2 },
+        { "no price type", [](Json::Value& data) { data.removeMember(L"PriceType"); },
+          { L"Starting", L"Init", L"Error" }, L"Error", -7 },
+        { "no contract for a quoted price",
+          [](Json::Value& data) {
+              data.removeMember(L"Contract");
+              data[L"LimitPriceType"] = L"对手价";
+          },
+          { L"Starting", L"Init", L"Error" }, L"Error", -7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        executor = {};
+        centre->Clear();
+        Json::Value data = Action(10, Chase(2));
+        c.setUp(data);
+        Json::Value record = Object({ { L"TradePlanID", plan }, { L"ActionData", data }, { L"ActionStatus", L"Init" },
+                                      { L"ActionID", Veko::Account::TradeActionMgr::NewActionID() } });
+        executor = Handle<SmartOrderExecutor>(new SmartOrderExecutor(VAccount(), record));
+        executor->Start();
+        const Json::Value exit = Exited();
+        EXPECT_EQ(exit[L"Status"], Json::Value(c.status));
+        EXPECT_EQ(exit[L"ExitCode"], Json::Value(c.code));
+        EXPECT_EQ(Statuses(), c.statuses);
+        EXPECT_TRUE(broker->requests.empty());
+        EXPECT_TRUE(account->GetPositionDetails({}).empty());
+        stage.Add(stage.manager);
+        accounts->account = account;
+    }
+}
+
+TEST_F(SmartOrderTest, AnAnswerDuringTheInsertionWaitsUntilTheOrderIsFollowed)
+{
+    // The broker's answer is delivered on another thread while the insertion is still under
+    // way; it must not reach the account before the order was registered there.
+    std::thread answering;
+    std::atomic<bool> heldLock { false };
+    broker->during = [&] {
+        heldLock = account->HoldsDataLock();
+        answering = std::thread([this] {
+            ASSERT_TRUE(broker->WaitForBook(1));
+            centre->Deliver();
+        });
+    };
+    Run(Action(10));
+    const Json::Value exit = Exited();
+    answering.join();
+    EXPECT_TRUE(heldLock);
+    EXPECT_EQ(exit[L"Status"], Json::Value(L"Stop"));
+    EXPECT_EQ(Data()[L"OrderID"], Json::Value(L"O1"));
+    CheckBooks("early answer");
+}
 
 }  // namespace
 }  // namespace smartordertest
