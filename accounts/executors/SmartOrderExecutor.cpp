@@ -1,5 +1,6 @@
 #include "executors/SmartOrderExecutor.h"
 
+#include <charconv>
 #include <mutex>
 #include <utility>
 
@@ -41,6 +42,26 @@ public:
 private:
     TradeActionExecutor& m_executor;
 };
+
+// The broker's wire carries texts only and drops any other member of a record, so the price and
+// volumes the executor holds as numbers go as their decimal texts.
+Json::Value SmartOrderWireRecord(const Json::Value& request)
+{
+    if (!request.isObject()) return request;
+    Json::Value wire = request;
+    for (const std::wstring& name : request.getMemberNames()) {
+        const Json::Value& value = request[name];
+        if (value.isBool() || !(value.isIntegral() || value.isDouble())) continue;
+        if (value.isIntegral() && !value.isDouble()) {
+            wire[name] = value.isInt64() ? std::to_wstring(value.asInt64()) : std::to_wstring(value.asUInt64());
+            continue;
+        }
+        char text[64];
+        const auto written = std::to_chars(text, text + sizeof(text), value.asDouble());
+        wire[name] = std::wstring(text, written.ptr);
+    }
+    return wire;
+}
 
 Json::Value SmartOrderPair(const Json::Value& second)
 {
@@ -256,7 +277,8 @@ int SmartOrderExecutor::PlaceOrder(Interface::EntityAccountI& account, const Jso
         m_follow.acceptedRequest = -1;
         m_follow.nextTradedBefore = SmartOrderInt(GetActionRecordData(), L"VolumeTraded", 0);
     }
-    const Json::Value answer = account.InsertOrder(SmartOrderPair(request), Json::Value());
+    const Json::Value wire = SmartOrderWireRecord(request);
+    const Json::Value answer = account.InsertOrder(SmartOrderPair(wire), Json::Value());
     const int code = StepInt(answer, L"1");
     if (code < 0) return code;
     m_requestNo = StepInt(answer, L"5");
@@ -264,7 +286,7 @@ int SmartOrderExecutor::PlaceOrder(Interface::EntityAccountI& account, const Jso
     Json::Value follow(Json::objectValue);
     follow[L"EntityAccountID"] = MemberOf(data, L"EntityAccountID");
     follow[L"RequestNo"] = m_requestNo.load();
-    follow[L"RawOrder"] = request;
+    follow[L"RawOrder"] = wire;
     follow[L"TradePlanID"] = tradePlanId;
     follow[L"PositionDetailID"] = positionDetailId;
     virtualAccount->Invoke(L"BeginFollowOrder", follow, Json::Value());
@@ -286,17 +308,18 @@ void SmartOrderExecutor::WaitForAcceptance()
 
 void SmartOrderExecutor::WaitForTimeout(int timeout)
 {
-    // Early wakes for what does not end the order (a stale signal) wait out the rest.
+    // An order that ended before the wait began (its signal may have ended the wait for the
+    // acceptance) ends it at once; early wakes for what does not end the order wait out the rest.
     const DWORD start = GetTickCount();
     for (;;) {
+        const Json::Value data = ReloadData();
+        ApplyOrderRecord(MemberOf(data, L"EntityAccountID"), MemberOf(data, L"OrderID"), Json::Value());
+        if (GetOrderState() != Working) return;
         const DWORD passed = GetTickCount() - start;
         if (passed >= static_cast<DWORD>(timeout)) return;
         const bool woken = Wait(static_cast<unsigned int>(timeout) - passed);
         ExitUnlessRunning();
         if (!woken) return;
-        const Json::Value data = ReloadData();
-        ApplyOrderRecord(MemberOf(data, L"EntityAccountID"), MemberOf(data, L"OrderID"), Json::Value());
-        if (GetOrderState() != Working) return;
     }
 }
 

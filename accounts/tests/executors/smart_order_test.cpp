@@ -115,7 +115,8 @@ private:
 // through 58007020 as the real accounts do. Order ids are "O1", "O2", ... in the order placed.
 class BookBroker : public accounttest::LocalDataAccount {
 public:
-    enum class Insert { Accept, RefuseLater, FailAtOnce, Hold };
+    // AcceptFilled: the acceptance and a full fill come in one delivery.
+    enum class Insert { Accept, AcceptFilled, RefuseLater, FailAtOnce, Hold };
     enum class Cancel { Confirm, Hold, RefuseLater, FailAtOnce };
     struct BookOrder {
         std::wstring id;
@@ -144,8 +145,12 @@ public:
             BookOrder order { L"O" + std::to_wstring(book.size() + 1), request, volume };
             book.push_back(order);
             m_booked.notify_all();
-            if (insert == Insert::Accept) Accept(book.size() - 1, number);
-            else m_heldNumbers[book.size() - 1] = number;
+            if (insert == Insert::Hold) {
+                m_heldNumbers[book.size() - 1] = number;
+            } else {
+                Accept(book.size() - 1, number);
+                if (insert == Insert::AcceptFilled) FillLocked(book.size() - 1, volume, false);
+            }
         }
         return Object({ { L"1", L"0" }, { L"5", std::to_wstring(number) } });
     }
@@ -182,6 +187,10 @@ public:
     void Fill(std::size_t index, int volume, bool twice = false)
     {
         std::lock_guard guard(m_bookLock);
+        FillLocked(index, volume, twice);
+    }
+    void FillLocked(std::size_t index, int volume, bool twice)
+    {
         BookOrder& order = book.at(index);
         order.traded += volume;
         if (order.traded == order.volume) order.status = L"3";
@@ -463,9 +472,9 @@ TEST_F(SmartOrderTest, OneOrderWithoutATimeoutStopsWithTheOrderStillWorking)
         Json::Value sent;
     };
     const Case cases[] = {
-        { "another strategy type", Object({ { L"StrategyType", L"X" }, { L"Timeout", 1000 } }), {}, Json::Value(10) },
-        { "no time-out", Strategy({ { L"Timeout", 0 }, { L"EnableReorder", true } }), {}, Json::Value(10) },
-        { "no strategy", Json::Value(), {}, Json::Value(10) },
+        { "another strategy type", Object({ { L"StrategyType", L"X" }, { L"Timeout", 1000 } }), {}, Json::Value(L"10") },
+        { "no time-out", Strategy({ { L"Timeout", 0 }, { L"EnableReorder", true } }), {}, Json::Value(L"10") },
+        { "no strategy", Json::Value(), {}, Json::Value(L"10") },
         { "an additional volume", Json::Value(), Object({ { L"130", L"5" } }), Json::Value(L"5") },
     };
     for (const Case& c : cases) {
@@ -490,9 +499,12 @@ TEST_F(SmartOrderTest, OneOrderWithoutATimeoutStopsWithTheOrderStillWorking)
         EXPECT_EQ(request[L"112"], Json::Value(L"0"));
         EXPECT_EQ(request[L"117"], Json::Value(L"0"));
         EXPECT_EQ(request[L"40"], Json::Value(L"2"));
-        EXPECT_EQ(request[L"129"], Json::Value(3500.0));
+        // The broker's wire carries texts: the price and volume go as theirs.
+        EXPECT_EQ(request[L"129"], Json::Value(L"3500"));
         EXPECT_EQ(request[L"99"], Json::Value(L"kept"));
         EXPECT_EQ(request[L"130"], c.sent);
+        const Json::Value inserting = centre->Bodies(TradeActionStatusMsg)[2];
+        EXPECT_EQ(inserting[L"TradeInfo"][L"129"], Json::Value(3500.0));
         EXPECT_EQ(broker->Working(), 1);
         // The accepted order, announced once with the data it was stored in.
         const auto accepted = centre->Bodies(Veko::Account::SmartOrderAcceptedMsg);
@@ -587,7 +599,7 @@ const TimingCase TimingCases[] = {
           b.Fill(0, 4);
           TimedOut(t);
           Inserted(t, 2);
-          EXPECT_EQ(b.requests.at(1)[L"130"], Json::Value(6));
+          EXPECT_EQ(b.requests.at(1)[L"130"], Json::Value(L"6"));
           EXPECT_EQ(t.Traded(), 4);
           b.Fill(1, 6);
       },
@@ -601,7 +613,7 @@ const TimingCase TimingCases[] = {
           b.End(0, L"5");
           b.cancel = BookBroker::Cancel::Confirm;
           Inserted(t, 2);
-          EXPECT_EQ(b.requests.at(1)[L"130"], Json::Value(4));
+          EXPECT_EQ(b.requests.at(1)[L"130"], Json::Value(L"4"));
           b.Fill(1, 4);
       },
       false, L"OK", -5, 2, BookBroker::Insert::Accept, BookBroker::Cancel::Hold },
@@ -612,6 +624,7 @@ const TimingCase TimingCases[] = {
           b.Fill(0, 7, true);
       },
       false, L"OK", -5, 1 },
+    { "FillThatCameWithTheAcceptance", Action(10, Chase(2)), {}, false, L"OK", -5, 1, BookBroker::Insert::AcceptFilled },
     { "FillWhileTheCancelIsOnItsWay", Action(10, Chase(2)),
       [](SmartOrderTest& t, BookBroker& b) {
           Inserted(t);
