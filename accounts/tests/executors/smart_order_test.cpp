@@ -152,7 +152,7 @@ public:
                 if (insert == Insert::AcceptFilled) FillLocked(book.size() - 1, volume, false);
             }
         }
-        return Object({ { L"1", L"0" }, { L"5", std::to_wstring(number) } });
+        return Object({ { L"1", L"0" }, { L"5", NumberText(number) } });
     }
     Json::Value CancelOrder(const Json::Value& parameters, const Json::Value&) override
     {
@@ -243,6 +243,8 @@ public:
     std::vector<Json::Value> requests;
     std::vector<Json::Value> cancels;
     std::vector<BookOrder> book;
+    // Request numbers answered as a text that is no number.
+    std::atomic<bool> garbledNumbers { false };
     // Orders placed while another of them still worked.
     int overlaps { 0 };
 
@@ -261,6 +263,7 @@ private:
             if (book[i].id == id) return i;
         return book.size();
     }
+    std::wstring NumberText(int number) const { return garbledNumbers ? L"no number" : std::to_wstring(number); }
     void Accept(std::size_t index, int number)
     {
         Answer(L"6021", L"0", number, Object({ { L"65", book[index].id } }));
@@ -274,7 +277,7 @@ private:
     void Answer(const wchar_t* function, const wchar_t* code, int number, const Json::Value& record)
     {
         Json::Value content(Json::arrayValue);
-        content.append(Object({ { L"3", function }, { L"1", code }, { L"5", std::to_wstring(number) } }));
+        content.append(Object({ { L"3", function }, { L"1", code }, { L"5", NumberText(number) } }));
         if (!record.isNull()) content.append(record);
         Send(content);
     }
@@ -576,6 +579,7 @@ struct TimingCase {
     // How the broker answers from the start.
     BookBroker::Insert insert { BookBroker::Insert::Accept };
     BookBroker::Cancel cancel { BookBroker::Cancel::Confirm };
+    bool garbledNumbers { false };
 };
 
 void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
@@ -625,6 +629,13 @@ const TimingCase TimingCases[] = {
       },
       false, L"OK", -5, 1 },
     { "FillThatCameWithTheAcceptance", Action(10, Chase(2)), {}, false, L"OK", -5, 1, BookBroker::Insert::AcceptFilled },
+    { "RequestNumberThatIsNoNumberReadsZero", Action(10, Chase(2)),
+      [](SmartOrderTest& t, BookBroker& b) {
+          Inserted(t);
+          EXPECT_EQ(t.executor->GetRequestNo(), 0);
+          b.Fill(0, 10);
+      },
+      false, L"OK", -5, 1, BookBroker::Insert::Accept, BookBroker::Cancel::Confirm, true },
     { "FillWhileTheCancelIsOnItsWay", Action(10, Chase(2)),
       [](SmartOrderTest& t, BookBroker& b) {
           Inserted(t);
@@ -685,6 +696,7 @@ TEST_P(SmartOrderTimingTest, EndsAsTheBrokerDecides)
     const TimingCase& c = GetParam();
     broker->insert = c.insert;
     broker->cancel = c.cancel;
+    broker->garbledNumbers = c.garbledNumbers;
     Run(c.data);
     if (c.script) c.script(*this, *broker);
     const Json::Value exit = Exited(c.expire);
