@@ -304,18 +304,6 @@ public:
     using BaseVirtualAccount::TradeActions;
 };
 
-class VAccounts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VirtualAccountMgrI {
-public:
-    VAccounts() : ServiceInterface(L"Veko.Platform.Service.VirtualAccountMgr", 1) {}
-    void DeleteVirtualAccount(const Json::Value&) override {}
-    Handle<Veko::Interface::VirtualAccountI> GetVirtualAccount(const Json::Value& id) override
-    {
-        return id == VAccount() ? account : Handle<Veko::Interface::VirtualAccountI>();
-    }
-    std::set<Json::Value> GetVirtualAccountIDs() override { return {}; }
-    Handle<Veko::Interface::VirtualAccountI> CreateVirtualAccount(const Json::Value&) override { return {}; }
-    Handle<Veko::Interface::VirtualAccountI> account;
-};
 
 // {"StrategyType": "OrderStrategy", ...} with the members given.
 Json::Value Strategy(std::initializer_list<std::pair<const wchar_t*, Json::Value>> members)
@@ -455,7 +443,7 @@ public:
     Handle<HoldingCentre> centre { new HoldingCentre };
     Handle<BookBroker> broker { new BookBroker };
     Handle<ReachableAccount> account { new ReachableAccount };
-    Handle<VAccounts> accounts { new VAccounts };
+    Handle<executortest::OneVAccountMgr> accounts { new executortest::OneVAccountMgr(VAccount()) };
     Json::Value plan { Veko::Account::NewTradePlanID() };
     Handle<SmartOrderExecutor> executor;
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "../support/ExecutorKinds.h"
 #include "../support/TableKindAccount.h"
 #include "../support/VksimAccountFixture.h"
 #include "common/TradePlanID.h"
@@ -32,18 +33,6 @@ Json::Value VAccount()
     return ParseJsonText(LR"({"Type": "VAccountID", "Generator": "UUID", "Identity": "V1"})");
 }
 
-class VAccounts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VirtualAccountMgrI {
-public:
-    VAccounts() : ServiceInterface(L"Veko.Platform.Service.VirtualAccountMgr", 1) {}
-    void DeleteVirtualAccount(const Json::Value&) override {}
-    Handle<Veko::Interface::VirtualAccountI> GetVirtualAccount(const Json::Value& id) override
-    {
-        return id == VAccount() ? account : Handle<Veko::Interface::VirtualAccountI>();
-    }
-    std::set<Json::Value> GetVirtualAccountIDs() override { return {}; }
-    Handle<Veko::Interface::VirtualAccountI> CreateVirtualAccount(const Json::Value&) override { return {}; }
-    Handle<Veko::Interface::VirtualAccountI> account;
-};
 
 class SmartOrderVksimTest : public accounttest::VksimAccountFixtureOf<accounttest::TableKindAccount> {
 protected:
@@ -194,7 +183,7 @@ protected:
     std::vector<std::wstring> statuses;
     int overlaps { 0 };
     Handle<ReachableAccount> vaccount { new ReachableAccount };
-    Handle<VAccounts> accounts { new VAccounts };
+    Handle<executortest::OneVAccountMgr> accounts { new executortest::OneVAccountMgr(VAccount()) };
     Handle<SmartOrderExecutor> executor;
 };
 
