@@ -282,6 +282,12 @@ int SmartOrderExecutor::PlaceOrder(Interface::EntityAccountI& account, const Jso
     const int code = StepInt(answer, L"1");
     if (code < 0) return code;
     m_requestNo = StepInt(answer, L"5");
+    {
+        // No refusal of this insertion can have come yet (its answer waits for the lock held
+        // here); one kept under the same number is of an earlier request.
+        SmartOrderLock guard(*this);
+        m_follow.refusedRequests.erase(m_requestNo);
+    }
     const Json::Value data = ReloadData();
     Json::Value follow(Json::objectValue);
     follow[L"EntityAccountID"] = MemberOf(data, L"EntityAccountID");
