@@ -855,5 +855,27 @@ TEST_F(SmartOrderTest, AnAnswerDuringTheInsertionWaitsUntilTheOrderIsFollowed)
     CheckBooks("early answer");
 }
 
+TEST_F(SmartOrderTest, AClosingOrderFollowsTheDetailItNamesAndMakesNone)
+{
+    const Json::Value detail = account->Invoke(
+        L"CreatePositionDetail",
+        Object({ { L"EntityAccountID", BrokerID() }, { L"TradePlanID", plan },
+                 { L"RawOrder", Object({ { L"63", L"cu2501" }, { L"112", L"0" }, { L"117", L"0" }, { L"130", L"3" } }) } }),
+        {});
+    ASSERT_FALSE(detail.isNull());
+    Json::Value data = Action(2);
+    data[L"OffsetFlag"] = L"1";
+    data[L"Direction"] = L"1";
+    data[L"PositionDetailID"] = detail;
+    Run(data);
+    const Json::Value exit = Exited();
+    EXPECT_EQ(exit[L"Status"], Json::Value(L"Stop"));
+    ASSERT_EQ(broker->requests.size(), 1u);
+    EXPECT_EQ(broker->requests[0][L"117"], Json::Value(L"1"));
+    EXPECT_EQ(account->GetPositionDetails({}).size(), 1u) << "a closing order makes no detail";
+    EXPECT_EQ(Data()[L"PositionDetailID"], detail);
+    EXPECT_EQ(account->GetOrder(BrokerID(), Data()[L"OrderID"], {})[L"PositionDetailID"], detail);
+}
+
 }  // namespace
 }  // namespace smartordertest
