@@ -75,6 +75,8 @@ bool ThreadActionExecutor::Wait(unsigned int milliseconds)
     return true;
 }
 
+void ThreadActionExecutor::WakeUp() { ::SetEvent(m_wakeUp.GetHandle()); }
+
 bool ThreadActionExecutor::OnOwnThread()
 {
     const unsigned int id = m_threadId;

@@ -44,6 +44,8 @@ public:
 
 protected:
     virtual void RunAction() = 0;
+    // Sets the wake-up event: the body's current or next Wait ends at once.
+    void WakeUp();
 
 private:
     void run() final;

@@ -203,27 +203,13 @@ TEST_F(ExecutorTest, WaitFollowsTheLayersClockAndCancelWakesIt)
     EXPECT_EQ(posted.back().msgId, TradeActionCancelDoneMsg);
 }
 
-// A manager that hands out the accounts the test files.
-class AccountMgrFake : public Veko::Kernel::ServiceInterface, public Veko::Interface::VirtualAccountMgrI {
-public:
-    AccountMgrFake() : ServiceInterface(L"Veko.Platform.Service.VirtualAccountMgr", 1) {}
-    void DeleteVirtualAccount(const Json::Value&) override {}
-    Handle<Veko::Interface::VirtualAccountI> GetVirtualAccount(const Json::Value& id) override
-    {
-        return id == AccountID() ? account : Handle<Veko::Interface::VirtualAccountI>();
-    }
-    std::set<Json::Value> GetVirtualAccountIDs() override { return {}; }
-    Handle<Veko::Interface::VirtualAccountI> CreateVirtualAccount(const Json::Value&) override { return {}; }
-
-    Handle<Veko::Interface::VirtualAccountI> account;
-};
 
 TEST_F(ExecutorTest, TheVirtualAccountIsTheManagersBaseAccountUnderTheId)
 {
     Handle<PlainExecutor> executor(new PlainExecutor(Record(), *centre));
     EXPECT_FALSE(executor->GetVirtualAccount()) << "no manager";
 
-    Handle<AccountMgrFake> manager(new AccountMgrFake);
+    Handle<OneVAccountMgr> manager(new OneVAccountMgr(AccountID()));
     stage.Add(manager);
     EXPECT_FALSE(executor->GetVirtualAccount()) << "no account";
     manager->account = new accounttest::LocalDataOwner(AccountID());

@@ -11,10 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "../../../sdk/tests/component/ComponentFakes.h"
+#include "sdk/component/ServiceInterface.h"
+#include "sdk/component/VirtualAccountMgrI.h"
 #include "executors/ThreadActionExecutor.h"
 #include "platform/clock.h"
 #include "virtual/actions/TradeActionMgr.h"
@@ -179,6 +182,27 @@ protected:
         Exit(L"Abort", -3, Json::Value());
         ranOn = true;
     }
+};
+
+// A virtual-account manager that hands out one account under one id.
+class OneVAccountMgr : public Veko::Kernel::ServiceInterface, public Veko::Interface::VirtualAccountMgrI {
+public:
+    explicit OneVAccountMgr(Json::Value id)
+        : ServiceInterface(L"Veko.Platform.Service.VirtualAccountMgr", 1), m_id(std::move(id))
+    {
+    }
+    void DeleteVirtualAccount(const Json::Value&) override {}
+    Handle<Veko::Interface::VirtualAccountI> GetVirtualAccount(const Json::Value& id) override
+    {
+        return id == m_id ? account : Handle<Veko::Interface::VirtualAccountI>();
+    }
+    std::set<Json::Value> GetVirtualAccountIDs() override { return {}; }
+    Handle<Veko::Interface::VirtualAccountI> CreateVirtualAccount(const Json::Value&) override { return {}; }
+
+    Handle<Veko::Interface::VirtualAccountI> account;
+
+private:
+    const Json::Value m_id;
 };
 
 // The statuses posted so far, in order.

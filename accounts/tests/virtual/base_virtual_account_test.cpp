@@ -5,6 +5,7 @@
 #include <future>
 #include <stdexcept>
 
+#include "../support/ExecutorKinds.h"
 #include "common/TradePlanID.h"
 #include "vaccount_fixture.h"
 #include "virtual/localdata/VAccountMessages.h"
@@ -179,6 +180,8 @@ TEST_F(VAccountTest, ActionTypesMatchExactlyAndUnknownTypesAnswerFalse)
 {
     Handle<RecordingExecutor> executor(new RecordingExecutor(Json::Value(L"P1"), L"a1"));
     account->TradeActions().Register(executor);
+    // A row without a maker answers false as an unknown type does.
+    executortest::FilledKind unfilled(L"InsertSmartOrder", nullptr);
     for (const Json::Value& type : { Json::Value(L"cancelorder2"), Json::Value(L"CANCELACTION"), Json::Value(L"InsertSmartOrder"),
                                      Json::Value(L"NoSuchAction"), Json::Value(), Json::Value(3) }) {
         SCOPED_TRACE(platform::WideToUtf8(type.toFastString()));

@@ -6,6 +6,7 @@
 
 #include "../support/ExecutorKinds.h"
 #include "vaccount_fixture.h"
+#include "executors/SmartOrderExecutor.h"
 
 namespace vaccounttest {
 namespace {
@@ -83,9 +84,19 @@ TEST(TradeActionRegistry, FiledExecutorsAreFoundByIdAndListedUntilTheEnd)
 TEST(TradeActionRegistry, ARowWithoutAKindMakesNoExecutor)
 {
     TradeActionMgr registry;
-    for (const wchar_t* type : { L"InsertSmartOrder", L"InsertComboOrder", L"InsertSmartOrder2", L"InsertComboOrder2", L"x" })
+    for (const wchar_t* type : { L"InsertComboOrder", L"InsertSmartOrder2", L"InsertComboOrder2", L"x" })
         EXPECT_FALSE(registry.CreateTradeAction(Json::Value(type), Record({ { L"ActionStatus", L"Init" } })));
     EXPECT_TRUE(registry.ListTradeActions().empty());
+}
+
+TEST(TradeActionRegistry, TheSmartOrderRowMakesTheSmartOrderExecutor)
+{
+    TradeActionMgr registry;
+    const auto made = registry.CreateTradeAction(Json::Value(L"InsertSmartOrder"), Record({ { L"ActionStatus", L"Init" } }));
+    ASSERT_TRUE(made);
+    EXPECT_NE(dynamic_cast<Veko::Account::SmartOrderExecutor*>(made.get()), nullptr);
+    EXPECT_TRUE(made->CanStart());
+    EXPECT_EQ(registry.ListTradeActions().size(), 1u);
 }
 
 TEST_F(VAccountTest, TheAccountReleasesItsExecutorsWhenItEnds)
@@ -125,6 +136,7 @@ TEST_F(TradeActionAccountTest, EachActionGetsANewIdAndTheAccountsIdBeforeItStart
 TEST_F(TradeActionAccountTest, TypeNamesMatchTheirRowExactly)
 {
     FilledKind kind(L"InsertComboOrder2", &executortest::Make<CountedKind>);
+    FilledKind none(L"InsertSmartOrder", nullptr);
     struct Case {
         Json::Value type;
         bool made;

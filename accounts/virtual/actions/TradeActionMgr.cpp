@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/UuidID.h"
+#include "executors/SmartOrderExecutor.h"
 
 namespace Veko::Account {
 
@@ -15,7 +16,7 @@ TradeActionMgr::~TradeActionMgr()
 std::array<TradeActionMgr::ExecutorKind, TradeActionMgr::ExecutorKindCount>& TradeActionMgr::ExecutorKinds()
 {
     static std::array<ExecutorKind, ExecutorKindCount> kinds { {
-        { L"InsertSmartOrder", nullptr },
+        { L"InsertSmartOrder", &MakeSmartOrderExecutor },
         { L"InsertComboOrder", nullptr },
         { L"InsertSmartOrder2", nullptr },
         { L"InsertComboOrder2", nullptr },
