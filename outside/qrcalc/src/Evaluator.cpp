@@ -764,10 +764,20 @@ private:
         const double* w = x + start + from - n + 1;
         double* out = v + from;
         const int bars = count - from;
-        std::copy_n(w, bars, out);
-        for (int k = 1; k < n; ++k)
+        if (n == 1) std::copy_n(w, bars, out);
+        else
+            for (int j = 0; j < bars; ++j) out[j] = better(w[j + 1], w[j]) ? w[j + 1] : w[j];
+        for (int k = 2; k < n; ++k)
             for (int j = 0; j < bars; ++j) out[j] = better(w[j + k], out[j]) ? w[j + k] : out[j];
         int lastEmpty = start == m_from ? LastEmptyBefore(x, start, n) : static_cast<int>(s.run[0]);
+        int empties = 0;
+        for (int i = start; i < start + count; ++i) empties += IsEmpty(x[i]);
+        if (empties == 0) {
+            // Only the bars whose window still reaches an earlier empty value are empty.
+            std::fill(v, v + std::clamp(lastEmpty + n - start, 0, count), Empty);
+            s.run[0] = lastEmpty;
+            return;
+        }
         for (int i = start; i < start + count; ++i) {
             if (IsEmpty(x[i])) lastEmpty = i;
             if (lastEmpty >= i - n + 1) v[i - start] = Empty;

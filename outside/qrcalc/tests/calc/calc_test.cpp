@@ -170,8 +170,9 @@ TEST(CalcWindows, SlidingWindowsEqualTheirDefinitions)
     std::vector<HisBar> bars = qrcalctest::RandomWalkBars(700, 31, 2020, 0.03, 100);
     std::vector<double> x;
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        // Empty stretches: one bar, then more than a window.
-        if (i == 100 || (i >= 300 && i < 360)) bars[i].close = std::nan("");
+        // Empty stretches: one bar, then more than a window; and a bar just before the bars
+        // that the engine takes up as a block (256 at a time).
+        if (i == 100 || (i >= 300 && i < 360) || i == 510) bars[i].close = std::nan("");
         x.push_back(bars[i].close);
     }
     struct Case {
@@ -302,8 +303,12 @@ TEST(CalcFastPaths, EveryBarEqualsTheLastBarOfACalculationEndingThere)
     std::vector<Series> table;
     // A walk past two recounts, with empty bars inside a chunk and an empty stretch.
     table.push_back({ "walk", qrcalctest::RandomWalkBars(2200, 23, 2020, 0.03, 100) });
-    for (const int i : { 100, 170, 171, 2100 }) table.back().bars[i].close = std::nan("");
-    for (int i = 300; i < 360; ++i) table.back().bars[i].close = std::nan("");
+    auto empty = [&](int i) {
+        HisBar& bar = table.back().bars[i];
+        bar.high = bar.low = bar.close = std::nan("");
+    };
+    for (const int i : { 100, 170, 171, 250, 2100 }) empty(i);
+    for (int i = 300; i < 360; ++i) empty(i);
     // A flat stretch, then zeros, then prices again.
     {
         std::vector<double> closes;
