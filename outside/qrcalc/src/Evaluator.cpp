@@ -674,39 +674,82 @@ private:
         const double perDivisor = divisor > 0 ? 1.0 / divisor : 0.0;
         const int recount = std::max(n, RecountBars);
         int nextRecount = (start + recount - 1) / recount * recount;
-        for (int i = start; i < start + count; ++i) {
-            if (IsEmpty(x[i])) lastEmpty = i;
-            const int first = i - n + 1;
-            if (first < 0 || lastEmpty >= first) {
-                whole = 0;
-                v[i - start] = Empty;
-            } else {
-                if (whole == 0 || i == nextRecount) {
-                    mean = 0;
-                    for (int k = first; k <= i; ++k) mean += x[k];
-                    mean /= n;
-                    squares = 0;
-                    for (int k = first; k <= i; ++k) squares += (x[k] - mean) * (x[k] - mean);
-                } else {
-                    const double out = x[i - n];
-                    const double in = x[i];
-                    const double moved = mean + (in - out) * share;
-                    squares += (in - out) * ((in - moved) + (out - mean));
-                    mean = moved;
+        const int end = start + count;
+        // The last two bars keep their states: they go one at a time.
+        const int quickTo = std::min(end, m_n - 2);
+        int i = start;
+        while (i < end) {
+            // A whole window with no empty value slides a chunk at a time; a chunk that met an
+            // empty or overflowing value runs again bar by bar.
+            int stepTo = i + 1;
+            if (whole != 0 && divisor > 0 && lastEmpty < i - n + 1 && i != nextRecount) {
+                const int to = std::min({ quickTo, nextRecount, i + RecurChunk });
+                if (to > i && QuickDeviation(x, v - start, i, to, n, share, perDivisor, mean, squares)) {
+                    i = to;
+                    continue;
                 }
-                whole = 1;
-                v[i - start] = divisor <= 0 ? Empty : Finite(std::sqrt(std::max(squares, 0.0) * perDivisor));
+                stepTo = std::max(to, stepTo);
             }
-            if (i == nextRecount) nextRecount += recount;
-            if (i >= m_n - 2) {
-                const double kept[NodeStateSize] { mean, squares, whole, 0 };
-                Keep(s, i, kept);
+            for (; i < stepTo; ++i) {
+                if (IsEmpty(x[i])) lastEmpty = i;
+                const int first = i - n + 1;
+                if (first < 0 || lastEmpty >= first) {
+                    whole = 0;
+                    v[i - start] = Empty;
+                } else {
+                    bool slid = false;
+                    if (whole != 0 && i != nextRecount) {
+                        const double out = x[i - n];
+                        const double in = x[i];
+                        const double moved = mean + (in - out) * share;
+                        squares += (in - out) * ((in - moved) + (out - mean));
+                        mean = moved;
+                        // An overflow stays in a slid sum: the window is worked out again.
+                        slid = std::fabs(mean) <= DBL_MAX && std::fabs(squares) <= DBL_MAX;
+                    }
+                    if (!slid) {
+                        mean = 0;
+                        for (int k = first; k <= i; ++k) mean += x[k];
+                        mean /= n;
+                        squares = 0;
+                        for (int k = first; k <= i; ++k) squares += (x[k] - mean) * (x[k] - mean);
+                    }
+                    whole = 1;
+                    v[i - start] = divisor <= 0 ? Empty : Finite(std::sqrt(std::max(squares, 0.0) * perDivisor));
+                }
+                if (i == nextRecount) nextRecount += recount;
+                if (i >= m_n - 2) {
+                    const double kept[NodeStateSize] { mean, squares, whole, 0 };
+                    Keep(s, i, kept);
+                }
             }
         }
         s.run[0] = mean;
         s.run[1] = squares;
         s.run[2] = whole;
         s.run[3] = lastEmpty;
+    }
+
+    // Bars `from` to `to` of a standard deviation whose window is whole and holds no empty
+    // value, with no recount among them: only the slides. An empty value or an overflow leaves
+    // the mean or the squares not finite from there on, so the last of them tell whether every
+    // bar was a plain slide; false, with the state as it was, when not.
+    static bool QuickDeviation(const double* x, double* v, int from, int to, int n, double share, double perDivisor,
+                               double& mean, double& squares)
+    {
+        double m = mean, q = squares;
+        for (int i = from; i < to; ++i) {
+            const double out = x[i - n];
+            const double in = x[i];
+            const double moved = m + (in - out) * share;
+            q += (in - out) * ((in - moved) + (out - m));
+            m = moved;
+            v[i] = std::sqrt(std::max(q, 0.0) * perDivisor);
+        }
+        if (!(std::fabs(m) <= DBL_MAX) || !(std::fabs(q) <= DBL_MAX)) return false;
+        mean = m;
+        squares = q;
+        return true;
     }
 
     // A short window's best value: each bar looks at its window oldest first, a bar of the window
@@ -721,10 +764,20 @@ private:
         const double* w = x + start + from - n + 1;
         double* out = v + from;
         const int bars = count - from;
-        std::copy_n(w, bars, out);
-        for (int k = 1; k < n; ++k)
+        if (n == 1) std::copy_n(w, bars, out);
+        else
+            for (int j = 0; j < bars; ++j) out[j] = better(w[j + 1], w[j]) ? w[j + 1] : w[j];
+        for (int k = 2; k < n; ++k)
             for (int j = 0; j < bars; ++j) out[j] = better(w[j + k], out[j]) ? w[j + k] : out[j];
         int lastEmpty = start == m_from ? LastEmptyBefore(x, start, n) : static_cast<int>(s.run[0]);
+        int empties = 0;
+        for (int i = start; i < start + count; ++i) empties += IsEmpty(x[i]);
+        if (empties == 0) {
+            // Only the bars whose window still reaches an earlier empty value are empty.
+            std::fill(v, v + std::clamp(lastEmpty + n - start, 0, count), Empty);
+            s.run[0] = lastEmpty;
+            return;
+        }
         for (int i = start; i < start + count; ++i) {
             if (IsEmpty(x[i])) lastEmpty = i;
             if (lastEmpty >= i - n + 1) v[i - start] = Empty;

@@ -170,8 +170,9 @@ TEST(CalcWindows, SlidingWindowsEqualTheirDefinitions)
     std::vector<HisBar> bars = qrcalctest::RandomWalkBars(700, 31, 2020, 0.03, 100);
     std::vector<double> x;
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        // Empty stretches: one bar, then more than a window.
-        if (i == 100 || (i >= 300 && i < 360)) bars[i].close = std::nan("");
+        // Empty stretches: one bar, then more than a window; and a bar just before the bars
+        // that the engine takes up as a block (256 at a time).
+        if (i == 100 || (i >= 300 && i < 360) || i == 510) bars[i].close = std::nan("");
         x.push_back(bars[i].close);
     }
     struct Case {
@@ -205,6 +206,26 @@ TEST(CalcWindows, SlidingWindowsEqualTheirDefinitions)
             else
                 for (int k = first; k <= static_cast<int>(i); ++k) expected += x[k] > 3500;
             EXPECT_NEAR(got[i], expected, 1e-9 * std::max(1.0, std::fabs(expected))) << c.expression << " bar " << i;
+        }
+    }
+}
+
+// Values whose squared deviations overflow leave the deviation empty while they are in the
+// window, and only then.
+TEST(CalcWindows, DeviationsComeBackAfterAnOverflowingStretch)
+{
+    std::vector<double> closes;
+    for (int i = 0; i < 60; ++i) closes.push_back((i >= 20 && i < 25 ? 1e200 : 1) * (1 + 0.5 * (i % 3)));
+    for (const bool sample : { true, false }) {
+        const std::vector<double> got = Evaluate(sample ? "STD(C, 5)" : "STDP(C, 5)", closes);
+        ASSERT_EQ(got.size(), closes.size());
+        for (int i = 4; i < 60; ++i) {
+            if (i >= 20 && i < 29) {
+                EXPECT_TRUE(std::isnan(got[i])) << "bar " << i;
+                continue;
+            }
+            const double expected = std::sqrt(SquaredDeviations(&closes[i - 4], 5) / (sample ? 4 : 5));
+            EXPECT_NEAR(got[i], expected, 1e-12) << "bar " << i;
         }
     }
 }
@@ -257,6 +278,77 @@ TEST(CalcRecursions, RecursionsEqualTheirDefinitionsAcrossEmptyAndOverflowingBar
         if (c.scale != 1) {
             EXPECT_GT(restarts, 20) << c.expression;
         }
+    }
+}
+
+// The last two bars of a calculation always go one at a time, the other bars a chunk at a time
+// where a fast path allows it. So each bar of a calculation over a whole series must equal, bit
+// for bit, the last bar of a calculation over the series up to it: a fast path that rounds,
+// starts or stops otherwise than the bar-by-bar steps shows here.
+TEST(CalcFastPaths, EveryBarEqualsTheLastBarOfACalculationEndingThere)
+{
+    const char* expressions[] = {
+        "STD(C, 20)", "STDP(C, 3)", "STD(C, 1500)", "MA(C, 5)", "SUM(C, 7)", "EMA(C, 12)",
+        "SMA(C, 3, 1)", "DMA(C, 0.25)", "HHV(H, 9)", "LLV(L, 45)",
+    };
+    qrcalctest::Formulas formulas;
+    for (std::size_t k = 0; k < std::size(expressions); ++k)
+        formulas.push_back({ "P" + std::to_string(k), std::string("X: ") + expressions[k] + ";\n" });
+    FormulaFolder folder(formulas, 1000000);
+
+    struct Series {
+        const char* name;
+        std::vector<HisBar> bars;
+    };
+    std::vector<Series> table;
+    // A walk past two recounts, with empty bars inside a chunk and an empty stretch.
+    table.push_back({ "walk", qrcalctest::RandomWalkBars(2200, 23, 2020, 0.03, 100) });
+    auto empty = [&](int i) {
+        HisBar& bar = table.back().bars[i];
+        bar.high = bar.low = bar.close = std::nan("");
+    };
+    for (const int i : { 100, 170, 171, 250, 2100 }) empty(i);
+    for (int i = 300; i < 360; ++i) empty(i);
+    // A flat stretch, then zeros, then prices again.
+    {
+        std::vector<double> closes;
+        for (int i = 0; i < 450; ++i) closes.push_back(i < 150 ? 3.5 : i < 300 ? 0.0 : 3.0 + 0.25 * (i % 5));
+        table.push_back({ "flat and zeros", BarsOfCloses(closes) });
+    }
+    // Prices so large that their squared deviations overflow for a stretch.
+    table.push_back({ "overflow", qrcalctest::RandomWalkBars(700, 5, 2020, 0.03, 100) });
+    for (int i = 400; i < 430; ++i) table.back().bars[i].close *= 1e200;
+    table.push_back({ "one bar", qrcalctest::RandomWalkBars(1, 3, 2020, 0.03, 100) });
+    table.push_back({ "short", qrcalctest::RandomWalkBars(8, 4, 2020, 0.03, 100) });
+
+    auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const Series& series : table) {
+        TestFeeder feeder;
+        CalcInterface engine;
+        _outputdata* outputs = CalcInterface::CreateOutObject();
+        auto calculate = [&](std::size_t count, std::size_t k) {
+            feeder.bars.assign(series.bars.begin(), series.bars.begin() + static_cast<std::ptrdiff_t>(count));
+            std::vector<double> values;
+            if (engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0) &&
+                engine.Calc(FormulaFolder::Id(("P" + std::to_string(k)).c_str()), outputs))
+                values = ColumnValues(outputs[0], 0);
+            return values;
+        };
+        for (std::size_t k = 0; k < std::size(expressions); ++k) {
+            const std::vector<double> whole = calculate(series.bars.size(), k);
+            ASSERT_EQ(whole.size(), series.bars.size()) << expressions[k] << " on " << series.name;
+            int differing = 0;
+            for (std::size_t count = 1; count <= series.bars.size() && differing < 5; ++count) {
+                const std::vector<double> upTo = calculate(count, k);
+                ASSERT_EQ(upTo.size(), count);
+                if (!same(whole[count - 1], upTo[count - 1])) {
+                    ++differing;
+                    ADD_FAILURE() << expressions[k] << " on " << series.name << ", bar " << count - 1 << ": "
+                                  << whole[count - 1] << " against " << upTo[count - 1];
+                }
+            }
+        }
+        CalcInterface::DestroyOutObject(&outputs);
     }
 }
 
