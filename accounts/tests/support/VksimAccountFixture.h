@@ -39,6 +39,10 @@ protected:
         ASSERT_EQ(status.size(), 1u);
         ASSERT_EQ(status[0][L"NewStatus"], Json::Value(L"OK"));
     }
+    // The log-out joins the account's refresh thread and drops its timers while this test's
+    // time service is the registered one: left running, the thread held the account into a later
+    // test, whose timers of the same names ("T1", ...) its end then deleted.
+    void TearDown() override { account->Logout(Json::Value()); }
     void Control(const std::string& line) { ControlTradeSim(sim, line); }
     Json::Value SimBook() { return TradeSimBook(sim, "ana"); }
     // The answers of `function` the account has broadcast so far.

@@ -10,6 +10,11 @@ using Veko::Account::VirtualAccountMgr;
 
 class VAccountMgrTest : public VAccountTest {
 protected:
+    // As the container's stop does: the accounts leave the normal centre and end here, each
+    // joining its save thread. Left in the centre, an account ended with the stage's container,
+    // maybe on its own save thread while that thread still took the container.
+    void TearDown() override { manager->OnStop(); }
+
     Handle<VirtualAccountMgr> manager { new VirtualAccountMgr };
 };
 

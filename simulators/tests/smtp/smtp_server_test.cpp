@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "smtp/smtp_server.h"
 
@@ -136,6 +137,19 @@ bool LogHas(const SmtpServer& server, const std::string& part)
     return false;
 }
 
+// For what a session's own thread logs once it sees its client gone: it may come after the
+// test's next exchange, on another connection.
+bool SmtpLogComes(const SmtpServer& server, const std::string& part)
+{
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!LogHas(server, part)) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 TEST(SmtpServer, APlainSessionSendsAMailAndLogsAuthAsLengths)
 {
     SmtpServer server;
@@ -248,7 +262,7 @@ TEST(SmtpServer, StallsDropsAndBadClientsAreRefusedNeverFatal)
     c.Reply();
     c.Ask("EHLO terminal");
     EXPECT_EQ(c.Ask("MAIL FROM:<a@b.c>"), "451 4.3.0 try later");
-    EXPECT_TRUE(LogHas(server, "the client left inside DATA"));
+    EXPECT_TRUE(SmtpLogComes(server, "the client left inside DATA"));
 
     SmtpOptions lonely;
     lonely.certFile = "/nonexistent/cert.pem";
