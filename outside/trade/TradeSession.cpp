@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 #include "TradeStandIn.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/MsgHandler.h"
 #include "sdk/json/reader.h"
 
 namespace Veko::TradeStandIn {
@@ -43,6 +45,31 @@ bool SessionOnTick(double price, double tick)
     const double steps = price / tick;
     return std::fabs(steps - std::round(steps)) < 1e-6;
 }
+
+// The broker's text of a refused login (the 6011 answer's header "2"), from the accounts' raw
+// answers while a login waits. Delivered on the centre's workers.
+class SessionLoginRefusal : public Kernel::MsgHandler {
+public:
+    SessionLoginRefusal() { AddMsg(58007020); }
+    void OnVekoNotify(std::uint32_t, const Json::Value& payload, const Json::Value&) override
+    {
+        const Json::Value& content = payload.isObject() ? payload[L"RawContent"] : Json::Value::null;
+        if (!content.isArray() || content.empty()) return;
+        const Json::Value& header = content[0u];
+        if (SessionText(header, L"3") != L"6011" || SessionText(header, L"1").rfind(L"-", 0) != 0) return;
+        std::lock_guard guard(m_lock);
+        m_text = SessionText(header, L"2");
+    }
+    std::wstring Text()
+    {
+        std::lock_guard guard(m_lock);
+        return m_text;
+    }
+
+private:
+    std::mutex m_lock;
+    std::wstring m_text;
+};
 
 }  // namespace
 
@@ -104,6 +131,7 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
     fields[L"249"] = user;
     fields[L"58"] = password;
     login.append(fields);
+    const Utility::Handle<SessionLoginRefusal> refusal(new SessionLoginRefusal());
     account->Connect(login, Json::Value(file.address));
 
     const auto until = std::chrono::steady_clock::now() + timeout;
@@ -114,12 +142,20 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (status != L"OK") {
-        const Json::Value code = account->GetStatus()[L"ConnectErrCode"];
         m_entities->DestroyEntityAccount(account->GetAccountID());
-        if (status == L"Failed")
-            return L"登录失败" + (code.isNull() ? std::wstring() : L" (" + code.asString() + L")");
+        if (status == L"Failed") {
+            // The raw answer is posted just after the status changes.
+            const auto textUntil = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (refusal->Text().empty() && std::chrono::steady_clock::now() < textUntil)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const std::wstring text = refusal->Text();
+            refusal->RemoveAllMsgs();
+            return L"登录失败" + (text.empty() ? std::wstring() : L": " + text);
+        }
+        refusal->RemoveAllMsgs();
         return L"连接交易服务器超时";
     }
+    refusal->RemoveAllMsgs();
 
     m_entity = account;
     // Fund, positions, orders, trades and contracts, on the account's refresh thread.

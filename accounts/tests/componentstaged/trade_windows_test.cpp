@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -114,7 +116,6 @@ protected:
         EXPECT_EQ(login, windows->LoginWindow());
         if (!login) return {};
         platform::headless::PumpUntilIdle();
-        EXPECT_EQ(ItemText(login, Stand::LoginControls::Account), L"tester") << "the login file's account";
         TypeInto(login, Stand::LoginControls::Password, password);
         ClickItem(login, Stand::LoginControls::LogIn);
         return windows->TradeWindow();
@@ -190,14 +191,28 @@ TEST_F(TradeWindowsTest, TheTypedLoginMakesTheFuturesAccountAndItsVirtualAccount
     EXPECT_TRUE(active.isNull()) << Text(active);
 }
 
-TEST_F(TradeWindowsTest, AWrongPasswordShowsTheRefusalAndLeavesNoAccount)
+TEST_F(TradeWindowsTest, ARefusedLoginShowsTheBrokersTextAndLeavesNoAccount)
 {
-    EXPECT_FALSE(LogIn(L"wrong"));
-    const HWND login = windows->LoginWindow();
-    ASSERT_TRUE(login);
-    EXPECT_NE(ItemText(login, Stand::LoginControls::Error).find(L"登录失败"), std::wstring::npos)
-        << WideToUtf8(ItemText(login, Stand::LoginControls::Error));
-    EXPECT_TRUE(HoldsWithin([&] { return entities->GetEntityAccountIDs().empty(); }));
+    struct Row {
+        const char* control;  // empty: none
+        const wchar_t* password;
+        const wchar_t* error;
+    } rows[] = {
+        { "", L"wrong", L"登录失败: 密码错误" },
+        { "refuse-login -7 账户已冻结", L"739204", L"登录失败: 账户已冻结" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control);
+        if (*row.control) Control(row.control);
+        EXPECT_FALSE(LogIn(row.password));
+        const HWND login = windows->LoginWindow();
+        ASSERT_TRUE(login);
+        EXPECT_EQ(ItemText(login, Stand::LoginControls::Account), L"tester") << "the login file's account";
+        EXPECT_EQ(ItemText(login, Stand::LoginControls::Error), row.error)
+            << WideToUtf8(ItemText(login, Stand::LoginControls::Error));
+        EXPECT_TRUE(HoldsWithin([&] { return entities->GetEntityAccountIDs().empty(); }));
+        DestroyWindow(login);
+    }
 }
 
 TEST_F(TradeWindowsTest, ABuyAtTheUpperLimitFillsABuyAtTheLowerRestsAndItsCancellationFreesTheFunds)
@@ -285,6 +300,66 @@ TEST_F(TradeWindowsTest, BadOrderLinesAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), row.error) << WideToUtf8(row.price) << " " << WideToUtf8(row.volume);
     }
     EXPECT_EQ(Book()[L"orders"].size(), 0u);
+}
+
+}  // namespace tradewindows_test
+
+namespace tradewindows_test {
+
+// The login file as the simulator wrote it, then broken in the ways a user's installation is.
+TEST_F(TradeWindowsTest, AMissingOrDamagedLoginFileOrNoServerIsSaidAndLeavesNoAccount)
+{
+    const auto file = installation.Root() / "Cfg" / "TradeMidware" / "TradeLogin.json";
+    std::ifstream in(file);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    struct Row {
+        const char* name;
+        std::string body;  // empty: no file
+        const wchar_t* error;
+    } rows[] = {
+        { "missing", "", L"找不到交易登录配置 TradeLogin.json" },
+        { "damaged", "{\"SvrAddr\": ", L"交易登录配置 TradeLogin.json 已损坏" },
+        // A port nothing listens on: the simulator's own, closed below.
+        { "no server", "", L"" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(file);
+        if (std::string(row.name) == "no server") {
+            Json::Value login = ParseJsonText(Utf8ToWide(written));
+            sim.reset();
+            std::ofstream(file) << WideToUtf8(JsonToFastText(login));
+        } else if (!row.body.empty()) {
+            std::ofstream(file) << row.body;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(LogIn(L"739204"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+        const HWND login = windows->LoginWindow();
+        ASSERT_TRUE(login);
+        const std::wstring error = ItemText(login, Stand::LoginControls::Error);
+        if (*row.error)
+            EXPECT_EQ(error, row.error);
+        else
+            EXPECT_TRUE(error == L"连接交易服务器超时" || error.rfind(L"登录失败", 0) == 0) << WideToUtf8(error);
+        EXPECT_TRUE(entities->GetEntityAccountIDs().empty());
+        DestroyWindow(login);
+    }
+}
+
+// The password reaches no file of the installation: logs, dumps, settings.
+TEST_F(TradeWindowsTest, ThePasswordIsWrittenNowhereInTheInstallation)
+{
+    ASSERT_TRUE(LogIn(L"739204"));
+    windows.reset();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(installation.Root())) {
+        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("739204"), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find(std::string("7\0" "3\0" "9\0" "2\0" "0\0" "4\0", 12)), std::string::npos) << entry.path();
+    }
 }
 
 }  // namespace tradewindows_test
