@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "platform/paths.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 
@@ -32,13 +35,31 @@ bool TradeComponent::Start()
     }
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
         m_provider = Utility::Handle<ShowLoginProvider>(new ShowLoginProvider());
+        m_provider->SetOpener([this](const std::wstring& instruct) { Open(instruct); });
         instructions->RegisterProvider(m_provider, {});
     }
     return true;
 }
 
+void TradeComponent::Open(const std::wstring& instruct)
+{
+    if (!m_windows) {
+        auto entities = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
+        auto virtuals = Kernel::GetNamedService<Interface::VirtualAccountMgrI, L"VirtualAccountMgr">();
+        if (!entities || !virtuals) return;
+        m_windows = std::make_unique<TradeWindows>(
+            std::make_unique<TradeSession>(std::move(entities), std::move(virtuals), m_engine, platform::GetCfgFolder()));
+    }
+    if (instruct == ShowLoginInstruct && !m_windows->Session().LoggedIn())
+        m_windows->ShowLogin();
+    else
+        m_windows->ShowTrade();
+}
+
 bool TradeComponent::Stop()
 {
+    if (m_provider) m_provider->SetOpener({});
+    m_windows.reset();
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">(); m_provider && instructions)
         instructions->UnregisterProvider(m_provider, {});
     if (const auto registry = GetAPIMgr()) {

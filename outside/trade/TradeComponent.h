@@ -3,6 +3,9 @@
 // service and the instruction "VKTIShowLogin"; Stop takes them down again. Container's thread.
 #pragma once
 
+#include <memory>
+
+#include "TradeDialogs.h"
 #include "TradeStandIn.h"
 #include "sdk/component/Component.h"
 
@@ -20,6 +23,9 @@ private:
     Utility::Handle<TradeConfig> m_config;
     Utility::Handle<DemoFunction> m_function;
     Utility::Handle<ShowLoginProvider> m_provider;
+    std::unique_ptr<TradeWindows> m_windows;
+
+    void Open(const std::wstring& instruct);
 };
 
 }  // namespace Veko::TradeStandIn

@@ -342,18 +342,35 @@ std::shared_ptr<Interface::InstructRecords> ShowLoginProvider::GetInstructs(cons
 {
     return std::make_shared<Interface::InstructRecords>(Interface::InstructRecords {
         { { L"Instruct", ShowLoginInstruct }, { L"Name", L"交易登录" }, { L"Description", L"" },
+          { L"Searchable", L"0" } },
+        { { L"Instruct", ShowTradeInstruct }, { L"Name", L"交易" }, { L"Description", L"" },
           { L"Searchable", L"0" } } });
 }
 
-void ShowLoginProvider::ExecuteJson(const std::wstring& name, const Json::Value&, Json::Value&)
+void ShowLoginProvider::SetOpener(Opener opener)
 {
-    if (name == ShowLoginInstruct) ++m_runs;
+    Guard guard(m_openerLock);
+    m_opener = std::move(opener);
 }
+
+void ShowLoginProvider::Run(const std::wstring& name)
+{
+    if (name != ShowLoginInstruct && name != ShowTradeInstruct) return;
+    ++m_runs;
+    Opener opener;
+    {
+        Guard guard(m_openerLock);
+        opener = m_opener;
+    }
+    if (opener) opener(name);
+}
+
+void ShowLoginProvider::ExecuteJson(const std::wstring& name, const Json::Value&, Json::Value&) { Run(name); }
 
 Json::Value ShowLoginProvider::Execute(const std::wstring& name, const Interface::InstructParams&,
                                        const Interface::InstructParams&)
 {
-    if (name == ShowLoginInstruct) ++m_runs;
+    Run(name);
     return Json::Value();
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,6 +29,7 @@ inline constexpr const wchar_t* EngineName = L"Veko.Platform.Service.VKTEngine";
 inline constexpr const wchar_t* ConfigName = L"Veko.Platform.Service.VKTConfig";
 inline constexpr const wchar_t* DemoFunctionName = L"Veko.Platform.Service.VKTDemoFunc";
 inline constexpr const wchar_t* ShowLoginInstruct = L"VKTIShowLogin";
+inline constexpr const wchar_t* ShowTradeInstruct = L"ShowTrade";
 
 class TradeEngine : public Kernel::ServiceInterface, public Interface::VKTEngineI {
 public:
@@ -164,9 +166,12 @@ private:
     std::vector<std::uint32_t> m_windows;
 };
 
-// "VKTIShowLogin": counts its runs; the trade login itself is not part of the stand-in.
+// "VKTIShowLogin" and "ShowTrade": count their runs and hand each run to the opener, which
+// shows "交易登录" (or "模拟交易" once logged in) on the UI thread.
 class ShowLoginProvider : public Interface::InstructProviderI {
 public:
+    using Opener = std::function<void(const std::wstring& instruct)>;
+    void SetOpener(Opener opener);
     std::shared_ptr<Interface::InstructRecords> GetInstructs(const Interface::InstructParams& options) override;
     void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra) override;
     Json::Value Execute(const std::wstring& name, const Interface::InstructParams& params,
@@ -174,7 +179,11 @@ public:
     int Runs() const { return m_runs; }
 
 private:
+    void Run(const std::wstring& name);
+
     std::atomic<int> m_runs { 0 };
+    std::mutex m_openerLock;
+    Opener m_opener;
 };
 
 }  // namespace Veko::TradeStandIn

@@ -165,16 +165,21 @@ TEST(TradeFunctionService, InvokeMakesAWindowAndTheCloseDestroysIt)
     EXPECT_EQ(calls[1].command, 1003);
 }
 
-TEST(TradeShowLogin, TheInstructionIsOfferedAndCounted)
+TEST(TradeShowLogin, BothInstructionsAreOfferedCountedAndHandedToTheOpener)
 {
     TradeStandIn::ShowLoginProvider provider;
     const auto records = provider.GetInstructs({});
-    ASSERT_EQ(records->size(), 1u);
+    ASSERT_EQ(records->size(), 2u);
     EXPECT_EQ(records->front().at(L"Instruct"), L"VKTIShowLogin");
+    EXPECT_EQ(records->back().at(L"Instruct"), L"ShowTrade");
+    std::vector<std::wstring> opened;
+    provider.SetOpener([&](const std::wstring& name) { opened.push_back(name); });
     Json::Value extra;
     provider.ExecuteJson(L"VKTIShowLogin", Json::Value(), extra);
     provider.ExecuteJson(L"Other", Json::Value(), extra);
-    EXPECT_EQ(provider.Runs(), 1);
+    provider.Execute(L"ShowTrade", {}, {});
+    EXPECT_EQ(provider.Runs(), 2);
+    EXPECT_EQ(opened, (std::vector<std::wstring> { L"VKTIShowLogin", L"ShowTrade" }));
 }
 
 TEST(TradeEngineCloud, TheCloudIsBoundUnlessATestSaysOtherwise)

@@ -1,0 +1,365 @@
+// The trade stand-in's windows over the staged account component: "交易登录" typed into and
+// clicked, the futures account created and logged in to the trade simulator on 127.0.0.1, the
+// virtual account "期货户", and "模拟交易"'s order line and "撤单", every figure compared with
+// the simulator's own record ("book tester").
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "../../../simulators/tests/push/spawned_vksim.h"
+#include "../support/HoldsWithin.h"
+#include "../support/KindBooks.h"
+#include "../support/TradeSimAddress.h"
+#include "StagedInstallation.h"
+#include "TradeDialogs.h"
+#include "TradeStandIn.h"
+#include "TradeWindows.h"
+#include "market/live.h"
+#include "market/model.h"
+#include "market/universe.h"
+#include "platform/headless.h"
+#include "platform/windlg.h"
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/VirtualAccountMgrI.h"
+#include "sdk/util/JsonConvert.h"
+#include "sdk/util/TextFormat.h"
+
+namespace tradewindows_test {
+
+using accounttest::HoldsWithin;
+using Veko::Utility::Handle;
+namespace Interface = Veko::Interface;
+namespace Stand = Veko::TradeStandIn;
+
+// 2027-01-05 10:00 in exchange milliseconds.
+constexpr long long TradeMorning = 1799143200000;
+constexpr const char* Code = "rb2701";
+
+Json::Value J(const wchar_t* text) { return ParseJsonText(text); }
+std::string Text(const Json::Value& v) { return WideToUtf8(JsonToFastText(v)); }
+
+class TradeWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "libVKTradeAPI_Sim.so",
+                                        installation.Root() / "bin" / "libVKTradeAPI_Sim.so");
+        sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
+            "trade", "--clock", "manual", "--install-root", installation.Root().string(), "--account",
+            "tester:739204:8" });
+        ASSERT_TRUE(sim->Started());
+        std::string ready;
+        ASSERT_FALSE(accounttest::ReadTradeAddress(*sim, ready).empty()) << ready;
+        Control("time " + std::to_string(TradeMorning));
+        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRAccount"));
+        entities = Handle<Interface::EntityAccountMgrI>::DynamicCast(
+            installation.Container().GetService(L"Veko.Platform.Service.EntityAccountMgr"));
+        virtuals = Handle<Interface::VirtualAccountMgrI>::DynamicCast(
+            installation.Container().GetService(L"Veko.Platform.Service.VirtualAccountMgr"));
+        ASSERT_TRUE(entities && virtuals);
+        engine = Handle<Stand::TradeEngine>(new Stand::TradeEngine());
+        windows = std::make_unique<Stand::TradeWindows>(std::make_unique<Stand::TradeSession>(
+            entities, virtuals, engine, (installation.Root() / "Cfg").wstring()));
+        // The day's limits of the contract as the simulator's model has them.
+        sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
+        const auto contract = model.GetUniverse().FindContract(Code);
+        ASSERT_TRUE(contract);
+        const auto day = model.Day(Code, sim::market::MarketTradingDay(model, contract->market, TradeMorning));
+        ASSERT_TRUE(day);
+        upper = PriceText(day->upperLimit, contract->priceRate);
+        lower = PriceText(day->lowerLimit, contract->priceRate);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        if (entities) installation.Container().UnloadComponent(L"ZRAccount");
+    }
+    static std::wstring PriceText(int units, int rate)
+    {
+        return rate <= 1 ? std::to_wstring(units) : Utf8ToWide(std::to_string(double(units) / rate));
+    }
+    void Control(const std::string& line) { accounttest::ControlTradeSim(*sim, line); }
+    Json::Value Book() { return accounttest::TradeSimBook(*sim, "tester"); }
+
+    // A click at the middle of the control, as the user makes it.
+    static void ClickItem(HWND dialog, int id)
+    {
+        RECT r {};
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        platform::headless::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        platform::headless::PumpUntilIdle();
+    }
+    static void TypeInto(HWND dialog, int id, const std::wstring& text)
+    {
+        ClickItem(dialog, id);
+        SendDlgItemMessageW(dialog, id, EM_SETSEL, 0, -1);
+        platform::headless::PressKey(VK_DELETE);
+        platform::headless::TypeText(text);
+        platform::headless::PumpUntilIdle();
+    }
+    static std::wstring ItemText(HWND dialog, int id)
+    {
+        wchar_t buffer[512] {};
+        GetDlgItemTextW(dialog, id, buffer, 512);
+        return buffer;
+    }
+    // Types the login and clicks "登录"; the trade window once it opened.
+    HWND LogIn(const std::wstring& password)
+    {
+        const HWND login = windows->ShowTrade();
+        EXPECT_EQ(login, windows->LoginWindow());
+        if (!login) return {};
+        platform::headless::PumpUntilIdle();
+        TypeInto(login, Stand::LoginControls::Password, password);
+        ClickItem(login, Stand::LoginControls::LogIn);
+        return windows->TradeWindow();
+    }
+    void Order(HWND trade, const std::wstring& price, const std::wstring& volume, int side)
+    {
+        TypeInto(trade, Stand::TradeControls::Code, Utf8ToWide(Code));
+        TypeInto(trade, Stand::TradeControls::Price, price);
+        TypeInto(trade, Stand::TradeControls::Volume, volume);
+        ClickItem(trade, side);
+    }
+    // Moves the market clock until the condition holds, pumping the windows.
+    bool Settles(const std::function<bool()>& condition)
+    {
+        return HoldsWithin([&] {
+            platform::headless::PumpUntilIdle();
+            now += 500;
+            accounttest::ControlTradeSim(*sim, "time " + std::to_string(now));
+            return condition();
+        });
+    }
+    static double Number(const Json::Value& record, const wchar_t* key)
+    {
+        return record.isObject() && record[key].isString() ? WStringToDouble(record[key].asString()) : std::nan("");
+    }
+    static Json::Value FundOf(const Json::Value& fund)
+    {
+        return fund.isArray() ? (fund.size() > 1 ? fund[1u] : Json::Value()) : fund;
+    }
+
+    frametest::StagedInstallation installation { "accounts_trade_windows", { "ZRAccount" } };
+    std::unique_ptr<simtest::SpawnedVksim> sim;
+    Handle<Interface::EntityAccountMgrI> entities;
+    Handle<Interface::VirtualAccountMgrI> virtuals;
+    Handle<Stand::TradeEngine> engine;
+    std::unique_ptr<Stand::TradeWindows> windows;
+    std::wstring upper, lower;
+    long long now { TradeMorning };
+};
+
+TEST_F(TradeWindowsTest, TheTypedLoginMakesTheFuturesAccountAndItsVirtualAccountAndTheLogoutKeepsTheVirtualOne)
+{
+    const HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade) << WideToUtf8(windows->LoginWindow() ? ItemText(windows->LoginWindow(), Stand::LoginControls::Error) : L"");
+    EXPECT_FALSE(windows->LoginWindow());
+    const auto entity = windows->Session().Entity();
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->GetStatus()[L"ConnectStatus"], Json::Value(L"OK"));
+    // The virtual account "期货户" lists an entity account the manager holds.
+    Json::Value futures;
+    for (const Json::Value& id : virtuals->GetVirtualAccountIDs())
+        if (id[L"Identity"] == Json::Value(L"期货户")) futures = id;
+    ASSERT_TRUE(futures.isObject());
+    EXPECT_EQ(futures[L"Generator"], Json::Value(L"UUID"));
+    const auto account = virtuals->GetVirtualAccount(futures);
+    ASSERT_TRUE(account);
+    bool held = false;
+    for (const Json::Value& id : account->GetEntityAccounts(Json::Value())) held |= bool(entities->GetEntityAccount(id));
+    EXPECT_TRUE(held);
+    Json::Value active;
+    engine->GetActiveAccount(&active);
+    EXPECT_EQ(active[L"EAccountID"], entity->GetAccountID());
+    EXPECT_EQ(active[L"VAccountID"], futures);
+
+    // Closing "模拟交易" logs out: no entity account, the virtual account stays.
+    SendMessageW(trade, WM_CLOSE, 0, 0);
+    platform::headless::PumpUntilIdle();
+    EXPECT_FALSE(windows->TradeWindow());
+    EXPECT_FALSE(windows->Session().LoggedIn());
+    EXPECT_TRUE(HoldsWithin([&] { return entities->GetEntityAccountIDs().empty(); }));
+    EXPECT_TRUE(virtuals->GetVirtualAccount(futures));
+    engine->GetActiveAccount(&active);
+    EXPECT_TRUE(active.isNull()) << Text(active);
+}
+
+TEST_F(TradeWindowsTest, ARefusedLoginShowsTheBrokersTextAndLeavesNoAccount)
+{
+    struct Row {
+        const char* control;  // empty: none
+        const wchar_t* password;
+        const wchar_t* error;
+    } rows[] = {
+        { "", L"wrong", L"登录失败: 密码错误" },
+        { "refuse-login -7 账户已冻结", L"739204", L"登录失败: 账户已冻结" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control);
+        if (*row.control) Control(row.control);
+        EXPECT_FALSE(LogIn(row.password));
+        const HWND login = windows->LoginWindow();
+        ASSERT_TRUE(login);
+        EXPECT_EQ(ItemText(login, Stand::LoginControls::Account), L"tester") << "the login file's account";
+        EXPECT_EQ(ItemText(login, Stand::LoginControls::Error), row.error)
+            << WideToUtf8(ItemText(login, Stand::LoginControls::Error));
+        EXPECT_TRUE(HoldsWithin([&] { return entities->GetEntityAccountIDs().empty(); }));
+        DestroyWindow(login);
+    }
+}
+
+TEST_F(TradeWindowsTest, ABuyAtTheUpperLimitFillsABuyAtTheLowerRestsAndItsCancellationFreesTheFunds)
+{
+    const HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    const auto entity = windows->Session().Entity();
+    ASSERT_TRUE(Settles([&] { return Number(FundOf(entity->GetFund(Json::Value(), Json::Value())), L"93") > 0; }));
+    const double availableBefore = Number(FundOf(Book()[L"fund"]), L"93");
+
+    Order(trade, upper, L"1", Stand::TradeControls::Buy);
+    EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), L"");
+    Json::Value book;
+    ASSERT_TRUE(Settles([&] {
+        book = Book();
+        return book[L"trades"].size() == 1 &&
+               accounttest::NetLots(entity->GetPositions(Json::Value()), 1, L"rb2701") == 1;
+    })) << Text(book) << Text(entity->GetPositions(Json::Value()));
+    EXPECT_EQ(accounttest::NetLots(book[L"positions"], 0, L"rb2701"), 1);
+    // The margin the simulator holds, to the cent.
+    EXPECT_TRUE(Settles([&] {
+        return std::fabs(Number(FundOf(entity->GetFund(Json::Value(), Json::Value())), L"95") -
+                         Number(FundOf(Book()[L"fund"]), L"95")) < 0.005;
+    })) << Text(entity->GetFund(Json::Value(), Json::Value())) << Text(Book()[L"fund"]);
+
+    Order(trade, lower, L"1", Stand::TradeControls::Buy);
+    ASSERT_TRUE(Settles([&] {
+        book = Book();
+        return book[L"orders"].size() == 2 && book[L"orders"][1u][L"156"] != Json::Value(L"3");
+    })) << Text(book);
+    // The resting order selected in the list, and "撤单".
+    const HWND orders = GetDlgItem(trade, Stand::TradeControls::Orders);
+    ASSERT_TRUE(Settles([&] { return SendMessageW(orders, LB_GETCOUNT, 0, 0) == 2; }))
+        << Text(windows->Session().Orders());
+    int resting = -1;
+    for (int i = 0; i < 2; ++i) {
+        wchar_t line[256] {};
+        SendMessageW(orders, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+        if (std::wstring(line).find(L"全部成交") == std::wstring::npos) resting = i;
+    }
+    ASSERT_GE(resting, 0);
+    SendMessageW(orders, LB_SETCURSEL, resting, 0);
+    ClickItem(trade, Stand::TradeControls::Cancel);
+    EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), L"");
+    ASSERT_TRUE(Settles([&] {
+        book = Book();
+        return book[L"orders"][1u][L"156"] == Json::Value(L"5");
+    })) << Text(book);
+    // Nothing stays frozen; the funds the simulator and the account hold agree to the cent.
+    EXPECT_TRUE(Settles([&] {
+        const Json::Value mine = FundOf(entity->GetFund(Json::Value(), Json::Value()));
+        const Json::Value theirs = FundOf(Book()[L"fund"]);
+        return Number(theirs, L"96") == 0 && std::fabs(Number(mine, L"93") - Number(theirs, L"93")) < 0.005;
+    })) << Text(entity->GetFund(Json::Value(), Json::Value())) << Text(Book()[L"fund"]);
+    EXPECT_LT(Number(FundOf(Book()[L"fund"]), L"93"), availableBefore) << "the filled lot holds margin";
+    // Each of the simulator's orders stands once among the virtual account's, with its traded volume.
+    ASSERT_TRUE(Settles([&] { return windows->Session().Orders().size() == book[L"orders"].size(); }))
+        << Text(windows->Session().Orders());
+    for (const Json::Value& o : book[L"orders"]) {
+        int seen = 0;
+        for (const Json::Value& mine : windows->Session().Orders())
+            if (mine[L"OrderID"] == o[L"65"]) {
+                ++seen;
+                EXPECT_EQ(mine[L"VolumeTraded"].asInt(), WStringToInt(o[L"113"].asString())) << Text(mine);
+            }
+        EXPECT_EQ(seen, 1) << Text(o);
+    }
+}
+
+TEST_F(TradeWindowsTest, BadOrderLinesAreRefusedBeforeAnythingIsSent)
+{
+    const HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    struct Row {
+        const wchar_t* price;
+        const wchar_t* volume;
+        const wchar_t* error;
+    } rows[] = {
+        { L"3500", L"0", L"数量无效" },   { L"3500", L"abc", L"数量无效" }, { L"3500", L"-1", L"数量无效" },
+        { L"abc", L"1", L"价格无效" },    { L"-5", L"1", L"价格无效" },      { L"3500.5", L"1", L"价格不是最小变动价位的整数倍" },
+    };
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    for (const Row& row : rows) {
+        Order(trade, row.price, row.volume, Stand::TradeControls::Buy);
+        EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), row.error) << WideToUtf8(row.price) << " " << WideToUtf8(row.volume);
+    }
+    EXPECT_EQ(Book()[L"orders"].size(), 0u);
+}
+
+}  // namespace tradewindows_test
+
+namespace tradewindows_test {
+
+// The login file as the simulator wrote it, then broken in the ways a user's installation is.
+TEST_F(TradeWindowsTest, AMissingOrDamagedLoginFileOrNoServerIsSaidAndLeavesNoAccount)
+{
+    const auto file = installation.Root() / "Cfg" / "TradeMidware" / "TradeLogin.json";
+    std::ifstream in(file);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    struct Row {
+        const char* name;
+        std::string body;  // empty: no file
+        const wchar_t* error;
+    } rows[] = {
+        { "missing", "", L"找不到交易登录配置 TradeLogin.json" },
+        { "damaged", "{\"SvrAddr\": ", L"交易登录配置 TradeLogin.json 已损坏" },
+        // A port nothing listens on: the simulator's own, closed below.
+        { "no server", "", L"" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(file);
+        if (std::string(row.name) == "no server") {
+            Json::Value login = ParseJsonText(Utf8ToWide(written));
+            sim.reset();
+            std::ofstream(file) << WideToUtf8(JsonToFastText(login));
+        } else if (!row.body.empty()) {
+            std::ofstream(file) << row.body;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(LogIn(L"739204"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+        const HWND login = windows->LoginWindow();
+        ASSERT_TRUE(login);
+        const std::wstring error = ItemText(login, Stand::LoginControls::Error);
+        if (*row.error)
+            EXPECT_EQ(error, row.error);
+        else
+            EXPECT_TRUE(error == L"连接交易服务器超时" || error.rfind(L"登录失败", 0) == 0) << WideToUtf8(error);
+        EXPECT_TRUE(entities->GetEntityAccountIDs().empty());
+        DestroyWindow(login);
+    }
+}
+
+// The password reaches no file of the installation: logs, dumps, settings.
+TEST_F(TradeWindowsTest, ThePasswordIsWrittenNowhereInTheInstallation)
+{
+    ASSERT_TRUE(LogIn(L"739204"));
+    windows.reset();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(installation.Root())) {
+        if (!entry.is_regular_file() || entry.is_symlink()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("739204"), std::string::npos) << entry.path();
+        EXPECT_EQ(bytes.find(std::string("7\0" "3\0" "9\0" "2\0" "0\0" "4\0", 12)), std::string::npos) << entry.path();
+    }
+}
+
+}  // namespace tradewindows_test

@@ -1,0 +1,261 @@
+#include "TradeDialogs.h"
+
+#include "TradeWindows.h"
+#include "controls/VkPassEdit.h"
+#include "platform/windlg.h"
+
+namespace Veko::TradeStandIn {
+
+namespace {
+
+std::wstring DialogItemText(HWND dialog, int id)
+{
+    wchar_t buffer[256] {};
+    GetDlgItemTextW(dialog, id, buffer, 256);
+    return buffer;
+}
+
+std::wstring RecordTextOf(const Json::Value& record, const wchar_t* key)
+{
+    const Json::Value& value = record.isObject() ? record[key] : Json::Value::null;
+    return value.isString() ? value.asString() : std::wstring();
+}
+
+std::wstring DirectionName(const std::wstring& code) { return code == L"0" ? L"买" : L"卖"; }
+
+std::wstring OffsetName(const std::wstring& code) { return code == L"0" ? L"开仓" : L"平仓"; }
+
+std::wstring OrderStatusName(const std::wstring& code)
+{
+    if (code == L"3" || code == L"AllTraded") return L"全部成交";
+    if (code == L"5") return L"已撤单";
+    if (code == L"4") return L"部成部撤";
+    if (code == L"E") return L"废单";
+    if (code == L"2") return L"部分成交";
+    if (code.empty()) return L"报单中";
+    return code.size() == 1 ? L"未成交" : code;
+}
+
+void AddLine(HWND list, const std::wstring& text)
+{
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+}  // namespace
+
+// Delivers the accounts' answers and data changes to "模拟交易" as one posted repaint.
+class TradeWindows::Refresher : public Kernel::MsgHandler {
+public:
+    explicit Refresher(HWND window) : m_window(window)
+    {
+        AddMsg(58007020);
+        AddMsg(58007147);
+    }
+    void OnVekoNotify(std::uint32_t, const Json::Value&, const Json::Value&) override
+    {
+        PostMessageW(m_window, TradeRefreshMsg, 0, 0);
+    }
+
+private:
+    HWND m_window;
+};
+
+TradeWindows::TradeWindows(std::unique_ptr<TradeSession> session) : m_session(std::move(session)) {}
+
+TradeWindows::~TradeWindows()
+{
+    if (m_refresher) m_refresher->RemoveAllMsgs();
+    m_refresher = {};
+    if (m_trade && IsWindow(m_trade)) DestroyWindow(m_trade);
+    if (m_login && IsWindow(m_login)) DestroyWindow(m_login);
+    if (m_password) m_password->ResetContent();
+}
+
+HWND TradeWindows::ShowTrade()
+{
+    if (!m_session->LoggedIn()) return ShowLogin();
+    if (!m_trade || !IsWindow(m_trade)) {
+        const platform::DialogTemplate t = SimTradeTemplate();
+        m_trade = CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), &TradeWindows::TradeProc,
+                                             reinterpret_cast<LPARAM>(this));
+        if (!m_trade) return {};
+        CheckRadioButton(m_trade, TradeControls::Open, TradeControls::Close, TradeControls::Open);
+        m_refresher = Utility::Handle<Refresher>(new Refresher(m_trade));
+        Refresh();
+    }
+    ShowWindow(m_trade, SW_SHOW);
+    SetForegroundWindow(m_trade);
+    return m_trade;
+}
+
+HWND TradeWindows::ShowLogin()
+{
+    if (!m_login || !IsWindow(m_login)) {
+        const platform::DialogTemplate t = TradeLoginTemplate();
+        m_login = CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), &TradeWindows::LoginProc,
+                                             reinterpret_cast<LPARAM>(this));
+        if (!m_login) return {};
+        m_password = std::make_unique<CVkPassEdit>();
+        m_password->SubclassWindow(GetDlgItem(m_login, LoginControls::Password));
+        const TradeLoginFile file = ReadTradeLoginFile(m_session->ConfigFolder());
+        if (file.error.empty())
+            SetDlgItemTextW(m_login, LoginControls::Account, file.user.c_str());
+        else
+            SetDlgItemTextW(m_login, LoginControls::Error, file.error.c_str());
+    }
+    ShowWindow(m_login, SW_SHOW);
+    SetForegroundWindow(m_login);
+    SetFocus(GetDlgItem(m_login, DialogItemText(m_login, LoginControls::Account).empty() ? LoginControls::Account
+                                                                                         : LoginControls::Password));
+    return m_login;
+}
+
+INT_PTR TradeWindows::LoginProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        return TRUE;
+    }
+    auto* self = reinterpret_cast<TradeWindows*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!self) return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == LoginControls::LogIn || LOWORD(wParam) == IDOK) {
+            self->OnLogIn();
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            DestroyWindow(dialog);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE: DestroyWindow(dialog); return TRUE;
+    case WM_DESTROY:
+        if (self->m_password && self->m_password->m_hWnd) {
+            self->m_password->ResetContent();
+            self->m_password->UnsubclassWindow();
+        }
+        self->m_login = {};
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+void TradeWindows::OnLogIn()
+{
+    std::wstring password;
+    if (m_password) {
+        CString text;
+        m_password->GetSafeText(text);
+        password = static_cast<const wchar_t*>(text);
+    }
+    SetDlgItemTextW(m_login, LoginControls::Error, L"正在登录...");
+    const std::wstring error = m_session->LogIn(DialogItemText(m_login, LoginControls::Account), password);
+    password.assign(password.size(), L'\0');
+    if (m_password) m_password->ResetContent();
+    if (!error.empty()) {
+        SetDlgItemTextW(m_login, LoginControls::Error, error.c_str());
+        return;
+    }
+    DestroyWindow(m_login);
+    ShowTrade();
+}
+
+INT_PTR TradeWindows::TradeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        return TRUE;
+    }
+    auto* self = reinterpret_cast<TradeWindows*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!self) return FALSE;
+    switch (message) {
+    case TradeRefreshMsg: self->Refresh(); return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case TradeControls::Buy: self->OnOrder(true); return TRUE;
+        case TradeControls::Sell: self->OnOrder(false); return TRUE;
+        case TradeControls::Cancel: self->OnCancel(); return TRUE;
+        case IDCANCEL: DestroyWindow(dialog); return TRUE;
+        default: return FALSE;
+        }
+    case WM_CLOSE: DestroyWindow(dialog); return TRUE;
+    case WM_DESTROY: self->OnTradeClosed(); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void TradeWindows::OnOrder(bool buy)
+{
+    OrderLine line;
+    line.code = DialogItemText(m_trade, TradeControls::Code);
+    line.price = DialogItemText(m_trade, TradeControls::Price);
+    line.volume = DialogItemText(m_trade, TradeControls::Volume);
+    line.open = IsDlgButtonChecked(m_trade, TradeControls::Close) != BST_CHECKED;
+    line.buy = buy;
+    ShowTradeError(m_session->PlaceOrder(line));
+}
+
+void TradeWindows::OnCancel()
+{
+    const LRESULT selected = SendDlgItemMessageW(m_trade, TradeControls::Orders, LB_GETCURSEL, 0, 0);
+    const std::wstring number = selected >= 0 && std::size_t(selected) < m_orderNumbers.size()
+                                    ? m_orderNumbers[std::size_t(selected)]
+                                    : std::wstring();
+    ShowTradeError(m_session->CancelOrder(number));
+}
+
+void TradeWindows::ShowTradeError(const std::wstring& text)
+{
+    SetDlgItemTextW(m_trade, TradeControls::Error, text.c_str());
+}
+
+void TradeWindows::OnTradeClosed()
+{
+    if (m_refresher) m_refresher->RemoveAllMsgs();
+    m_refresher = {};
+    m_trade = {};
+    m_orderNumbers.clear();
+    m_session->LogOut();
+}
+
+void TradeWindows::Refresh()
+{
+    if (!m_trade) return;
+    Json::Value fund = m_session->Fund();
+    if (fund.isArray()) fund = fund.size() > 1 ? fund[1u] : Json::Value();
+    SetDlgItemTextW(m_trade, TradeControls::Balance, RecordTextOf(fund, L"57").c_str());
+    SetDlgItemTextW(m_trade, TradeControls::Available, RecordTextOf(fund, L"93").c_str());
+    SetDlgItemTextW(m_trade, TradeControls::Margin, RecordTextOf(fund, L"95").c_str());
+
+    const HWND positions = GetDlgItem(m_trade, TradeControls::Positions);
+    SendMessageW(positions, LB_RESETCONTENT, 0, 0);
+    for (const Json::Value& p : m_session->Positions()) {
+        if (RecordTextOf(p, L"63").empty()) continue;
+        AddLine(positions, RecordTextOf(p, L"63") + L"  " + DirectionName(RecordTextOf(p, L"112")) + L"  " +
+                               RecordTextOf(p, L"135") + L"  " + RecordTextOf(p, L"136"));
+    }
+
+    const HWND orders = GetDlgItem(m_trade, TradeControls::Orders);
+    const LRESULT selected = SendMessageW(orders, LB_GETCURSEL, 0, 0);
+    const std::wstring kept = selected >= 0 && std::size_t(selected) < m_orderNumbers.size()
+                                  ? m_orderNumbers[std::size_t(selected)]
+                                  : std::wstring();
+    SendMessageW(orders, LB_RESETCONTENT, 0, 0);
+    m_orderNumbers.clear();
+    for (const Json::Value& o : m_session->Orders()) {
+        // The virtual account's record: "OrderID", the raw order in "OrderData", its progress.
+        const std::wstring number = RecordTextOf(o, L"OrderID");
+        if (number.empty()) continue;
+        const Json::Value& raw = o[L"OrderData"];
+        const Json::Value& traded = o[L"VolumeTraded"];
+        AddLine(orders, RecordTextOf(raw, L"63") + L"  " + DirectionName(RecordTextOf(raw, L"112")) + L"  " +
+                            OffsetName(RecordTextOf(raw, L"117")) + L"  " + RecordTextOf(raw, L"129") + L"  " +
+                            RecordTextOf(raw, L"130") + L"  " + std::to_wstring(traded.isIntegral() ? traded.asInt() : 0) +
+                            L"  " + OrderStatusName(RecordTextOf(o, L"OrderStatus")));
+        m_orderNumbers.push_back(number);
+        if (number == kept) SendMessageW(orders, LB_SETCURSEL, m_orderNumbers.size() - 1, 0);
+    }
+}
+
+}  // namespace Veko::TradeStandIn

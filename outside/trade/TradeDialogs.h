@@ -1,0 +1,56 @@
+// The stand-in's trade windows over one TradeSession: "交易登录" (account, password, "登录",
+// an error line) and, once logged in, "模拟交易" (fund, positions, the virtual account's
+// orders, the order line and "撤单"). Closing "模拟交易" logs the account out.
+//
+// Threads: the UI thread only. The message handler posts its repaint to the window.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "TradeSession.h"
+#include "platform/winuser.h"
+#include "sdk/component/MsgHandler.h"
+
+class CVkPassEdit;
+
+namespace Veko::TradeStandIn {
+
+// The repaint the account messages ask of "模拟交易".
+inline constexpr UINT TradeRefreshMsg = WM_USER + 0x222;
+
+class TradeWindows {
+public:
+    explicit TradeWindows(std::unique_ptr<TradeSession> session);
+    ~TradeWindows();
+
+    // "模拟交易" when logged in, else "交易登录"; the window shown.
+    HWND ShowTrade();
+    HWND ShowLogin();
+    HWND LoginWindow() const { return m_login; }
+    HWND TradeWindow() const { return m_trade; }
+    TradeSession& Session() { return *m_session; }
+    // Fills "模拟交易" from the accounts again.
+    void Refresh();
+
+private:
+    static INT_PTR LoginProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR TradeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnLogIn();
+    void OnOrder(bool buy);
+    void OnCancel();
+    void OnTradeClosed();
+    void ShowTradeError(const std::wstring& text);
+
+    class Refresher;
+
+    std::unique_ptr<TradeSession> m_session;
+    std::unique_ptr<CVkPassEdit> m_password;
+    Utility::Handle<Refresher> m_refresher;
+    HWND m_login {};
+    HWND m_trade {};
+    // The order numbers of the orders list's lines, in order.
+    std::vector<std::wstring> m_orderNumbers;
+};
+
+}  // namespace Veko::TradeStandIn

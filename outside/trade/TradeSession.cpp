@@ -1,0 +1,260 @@
+#include "TradeSession.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "TradeStandIn.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/MsgHandler.h"
+#include "sdk/json/reader.h"
+
+namespace Veko::TradeStandIn {
+
+namespace {
+
+std::wstring SessionText(const Json::Value& record, const wchar_t* key)
+{
+    const Json::Value& value = record.isObject() ? record[key] : Json::Value::null;
+    return value.isString() ? value.asString() : std::wstring();
+}
+
+// A whole number of at least 1 written in digits only; 0 otherwise.
+long long SessionVolume(const std::wstring& text)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of(L"0123456789") != std::wstring::npos) return 0;
+    return std::stoll(text);
+}
+
+// A finite positive price in plain decimal digits; NaN otherwise.
+double SessionPrice(const std::wstring& text)
+{
+    if (text.empty() || text.size() > 20 || text.find_first_not_of(L"0123456789.") != std::wstring::npos ||
+        text.find(L'.') != text.rfind(L'.'))
+        return std::nan("");
+    const double price = std::wcstod(text.c_str(), nullptr);
+    return std::isfinite(price) && price > 0 ? price : std::nan("");
+}
+
+bool SessionOnTick(double price, double tick)
+{
+    if (!(tick > 0)) return true;
+    const double steps = price / tick;
+    return std::fabs(steps - std::round(steps)) < 1e-6;
+}
+
+// The broker's text of a refused login (the 6011 answer's header "2"), from the accounts' raw
+// answers while a login waits. Delivered on the centre's workers.
+class SessionLoginRefusal : public Kernel::MsgHandler {
+public:
+    SessionLoginRefusal() { AddMsg(58007020); }
+    void OnVekoNotify(std::uint32_t, const Json::Value& payload, const Json::Value&) override
+    {
+        const Json::Value& content = payload.isObject() ? payload[L"RawContent"] : Json::Value::null;
+        if (!content.isArray() || content.empty()) return;
+        const Json::Value& header = content[0u];
+        if (SessionText(header, L"3") != L"6011" || SessionText(header, L"1").rfind(L"-", 0) != 0) return;
+        std::lock_guard guard(m_lock);
+        m_text = SessionText(header, L"2");
+    }
+    std::wstring Text()
+    {
+        std::lock_guard guard(m_lock);
+        return m_text;
+    }
+
+private:
+    std::mutex m_lock;
+    std::wstring m_text;
+};
+
+}  // namespace
+
+TradeLoginFile ReadTradeLoginFile(const std::wstring& cfgFolder)
+{
+    TradeLoginFile file;
+    std::ifstream in(std::filesystem::path(cfgFolder) / L"TradeMidware" / L"TradeLogin.json", std::ios::binary);
+    if (!in) {
+        file.error = L"找不到交易登录配置 TradeLogin.json";
+        return file;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Json::Value document;
+    Json::Reader reader;
+    if (!reader.parseUtf8(bytes, document) || !document.isObject() || SessionText(document, L"SvrAddr").empty()) {
+        file.error = L"交易登录配置 TradeLogin.json 已损坏";
+        return file;
+    }
+    file.address = SessionText(document, L"SvrAddr");
+    file.user = SessionText(document, L"249");
+    file.broker = SessionText(document, L"53");
+    file.platform = SessionText(document, L"795");
+    return file;
+}
+
+TradeSession::TradeSession(Utility::Handle<Interface::EntityAccountMgrI> entities,
+                           Utility::Handle<Interface::VirtualAccountMgrI> virtuals, Utility::Handle<TradeEngine> engine,
+                           std::wstring cfgFolder)
+    : m_entities(std::move(entities)), m_virtuals(std::move(virtuals)), m_engine(std::move(engine)),
+      m_cfgFolder(std::move(cfgFolder))
+{
+}
+
+TradeSession::~TradeSession() { LogOut(); }
+
+std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& password,
+                                 std::chrono::milliseconds timeout)
+{
+    if (m_entity) return {};
+    if (!m_entities || !m_virtuals) return L"账户组件未启动";
+    const TradeLoginFile file = ReadTradeLoginFile(m_cfgFolder);
+    if (!file.error.empty()) return file.error;
+    if (user.empty()) return L"请输入账号";
+    if (password.empty()) return L"请输入密码";
+
+    Json::Value record(Json::objectValue);
+    record[L"67"] = L"8";
+    record[L"795"] = file.platform;
+    record[L"796"] = m_cfgFolder;
+    record[L"249"] = user;
+    const auto account = m_entities->CreateEntityAccount(record, Json::Value());
+    if (!account) return L"无法创建交易账户";
+
+    Json::Value login(Json::arrayValue);
+    login.append(Json::Value());
+    Json::Value fields(Json::objectValue);
+    fields[L"67"] = L"8";
+    fields[L"53"] = file.broker;
+    fields[L"249"] = user;
+    fields[L"58"] = password;
+    login.append(fields);
+    const Utility::Handle<SessionLoginRefusal> refusal(new SessionLoginRefusal());
+    account->Connect(login, Json::Value(file.address));
+
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    std::wstring status;
+    while (true) {
+        status = SessionText(account->GetStatus(), L"ConnectStatus");
+        if (status == L"OK" || status == L"Failed" || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (status != L"OK") {
+        m_entities->DestroyEntityAccount(account->GetAccountID());
+        if (status == L"Failed") {
+            // The raw answer is posted just after the status changes.
+            const auto textUntil = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            while (refusal->Text().empty() && std::chrono::steady_clock::now() < textUntil)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const std::wstring text = refusal->Text();
+            refusal->RemoveAllMsgs();
+            return L"登录失败" + (text.empty() ? std::wstring() : L": " + text);
+        }
+        refusal->RemoveAllMsgs();
+        return L"连接交易服务器超时";
+    }
+    refusal->RemoveAllMsgs();
+
+    m_entity = account;
+    // Fund, positions, orders, trades and contracts, on the account's refresh thread.
+    account->RefreshAllData(Json::Value());
+    // The contracts' exchanges and ticks, which the order line needs.
+    account->RefreshData(Json::Value(L"Contract"), Json::Value(), Json::Value());
+    m_virtual = FuturesVirtualAccount();
+    if (m_virtual) m_virtual->AttachEntityAccount(account);
+    Json::Value active(Json::objectValue);
+    active[L"EAccountID"] = account->GetAccountID();
+    active[L"VAccountID"] = m_virtual ? m_virtual->GetAccountID() : Json::Value();
+    if (m_engine) m_engine->SetActiveAccount(active);
+    PostJsonMsg(TradeLoggedInMsg, active);
+    return {};
+}
+
+Utility::Handle<Interface::VirtualAccountI> TradeSession::FuturesVirtualAccount()
+{
+    for (const Json::Value& id : m_virtuals->GetVirtualAccountIDs())
+        if (SessionText(id, L"Identity") == FuturesIdentity)
+            if (auto filed = m_virtuals->GetVirtualAccount(id)) return filed;
+    Json::Value record(Json::objectValue);
+    record[L"Type"] = L"VAccountID";
+    record[L"Generator"] = L"UUID";
+    record[L"Identity"] = FuturesIdentity;
+    return m_virtuals->CreateVirtualAccount(record);
+}
+
+void TradeSession::LogOut()
+{
+    if (!m_entity) return;
+    const Json::Value id = m_entity->GetAccountID();
+    if (m_engine) m_engine->SetActiveAccount(Json::Value());
+    if (m_entities) m_entities->DestroyEntityAccount(id);
+    m_entity = {};
+    Json::Value body(Json::objectValue);
+    body[L"EAccountID"] = id;
+    PostJsonMsg(TradeLoggedOutMsg, body);
+}
+
+Json::Value TradeSession::FindContractRecord(const std::wstring& code)
+{
+    if (!m_entity) return {};
+    for (const Json::Value& record : m_entity->GetContracts(Json::Value(), Json::Value()))
+        if (SessionText(record, L"63") == code) return record;
+    return {};
+}
+
+std::wstring TradeSession::PlaceOrder(const OrderLine& line)
+{
+    if (!m_entity || !m_virtual) return L"未登录";
+    const long long volume = SessionVolume(line.volume);
+    if (volume < 1) return L"数量无效";
+    const double price = SessionPrice(line.price);
+    if (std::isnan(price)) return L"价格无效";
+    const Json::Value contract = FindContractRecord(line.code);
+    if (!contract.isObject()) return L"合约不存在";
+    if (!SessionOnTick(price, std::wcstod(SessionText(contract, L"245").c_str(), nullptr))) return L"价格不是最小变动价位的整数倍";
+
+    Json::Value order(Json::objectValue);
+    order[L"54"] = SessionText(contract, L"54");
+    order[L"63"] = line.code;
+    order[L"40"] = L"0";
+    order[L"112"] = line.buy ? L"0" : L"1";
+    order[L"117"] = line.open ? L"0" : L"1";
+    order[L"129"] = line.price;
+    order[L"130"] = std::to_wstring(volume);
+    Json::Value parameters(Json::objectValue);
+    parameters[L"EntityAccountID"] = m_entity->GetAccountID();
+    parameters[L"RawOrder"] = order;
+    const Json::Value answer = m_virtual->Invoke(L"InsertOrder", parameters, Json::Value());
+    if (!answer.isObject() || !answer[L"5"].isString()) return L"下单失败";
+    return {};
+}
+
+std::wstring TradeSession::CancelOrder(const std::wstring& orderNo)
+{
+    if (!m_entity) return L"未登录";
+    if (orderNo.empty()) return L"请选择要撤的委托";
+    Json::Value cancel(Json::arrayValue);
+    cancel.append(Json::Value(Json::objectValue));
+    Json::Value fields(Json::objectValue);
+    fields[L"65"] = orderNo;
+    cancel.append(fields);
+    const Json::Value answer = m_entity->CancelOrder(cancel, Json::Value());
+    if (answer.isNull() || (answer.isBool() && !answer.asBool())) return L"撤单失败";
+    return {};
+}
+
+Json::Value TradeSession::Fund() { return m_entity ? m_entity->GetFund(Json::Value(), Json::Value()) : Json::Value(); }
+
+Json::Value TradeSession::Positions() { return m_entity ? m_entity->GetPositions(Json::Value()) : Json::Value(); }
+
+Json::Value TradeSession::Orders()
+{
+    Json::Value orders(Json::arrayValue);
+    if (!m_virtual) return orders;
+    for (const Json::Value& order : m_virtual->GetOrders(Json::Value())) orders.append(order);
+    return orders;
+}
+
+}  // namespace Veko::TradeStandIn

@@ -1,0 +1,86 @@
+// The stand-in's trade session: one futures account logged in from the installation's trade
+// login file ("Cfg/TradeMidware/TradeLogin.json"), attached to the virtual account "期货户",
+// and the order line's orders and cancellations through them.
+//
+// The login creates the entity account through the manager, connects it and waits for its
+// status; a refusal destroys it again. The virtual account and its data outlive a logout.
+// The password is handed to the account once and kept nowhere else.
+//
+// Threads: the UI thread calls; the accounts do their own locking.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/VirtualAccountMgrI.h"
+#include "sdk/core/Handle.h"
+#include "sdk/json/value.h"
+
+namespace Veko::TradeStandIn {
+
+class TradeEngine;
+
+inline constexpr const wchar_t* FuturesIdentity = L"期货户";
+inline constexpr std::uint32_t TradeLoggedInMsg = 58007055;
+inline constexpr std::uint32_t TradeLoggedOutMsg = 58007056;
+
+// The login file's members; `error` says why there are none.
+struct TradeLoginFile {
+    std::wstring address;
+    std::wstring user;
+    std::wstring broker;
+    std::wstring platform;
+    std::wstring error;
+};
+TradeLoginFile ReadTradeLoginFile(const std::wstring& cfgFolder);
+
+// What the order line holds, as typed.
+struct OrderLine {
+    std::wstring code;
+    std::wstring price;
+    std::wstring volume;
+    bool open { true };
+    bool buy { true };
+};
+
+class TradeSession {
+public:
+    TradeSession(Utility::Handle<Interface::EntityAccountMgrI> entities,
+                 Utility::Handle<Interface::VirtualAccountMgrI> virtuals, Utility::Handle<TradeEngine> engine,
+                 std::wstring cfgFolder);
+    ~TradeSession();
+
+    // Empty when the account is logged in; else the text to show.
+    std::wstring LogIn(const std::wstring& user, const std::wstring& password,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Clears the active account and destroys the entity account; the virtual account stays.
+    void LogOut();
+    bool LoggedIn() const { return bool(m_entity); }
+    const std::wstring& ConfigFolder() const { return m_cfgFolder; }
+
+    // Empty when sent; else why not (nothing was sent then).
+    std::wstring PlaceOrder(const OrderLine& line);
+    // Empty when the cancellation was sent.
+    std::wstring CancelOrder(const std::wstring& orderNo);
+
+    Json::Value Fund();
+    Json::Value Positions();
+    // The virtual account's orders, one record each.
+    Json::Value Orders();
+    Utility::Handle<Interface::EntityAccountI> Entity() const { return m_entity; }
+    Utility::Handle<Interface::VirtualAccountI> Virtual() const { return m_virtual; }
+
+private:
+    Json::Value FindContractRecord(const std::wstring& code);
+    Utility::Handle<Interface::VirtualAccountI> FuturesVirtualAccount();
+
+    Utility::Handle<Interface::EntityAccountMgrI> m_entities;
+    Utility::Handle<Interface::VirtualAccountMgrI> m_virtuals;
+    Utility::Handle<TradeEngine> m_engine;
+    std::wstring m_cfgFolder;
+    Utility::Handle<Interface::EntityAccountI> m_entity;
+    Utility::Handle<Interface::VirtualAccountI> m_virtual;
+};
+
+}  // namespace Veko::TradeStandIn
