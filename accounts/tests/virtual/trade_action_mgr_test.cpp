@@ -6,6 +6,7 @@
 
 #include "../support/ExecutorKinds.h"
 #include "vaccount_fixture.h"
+#include "executors/SmartOrder2Executor.h"
 #include "executors/SmartOrderExecutor.h"
 
 namespace vaccounttest {
@@ -84,7 +85,7 @@ TEST(TradeActionRegistry, FiledExecutorsAreFoundByIdAndListedUntilTheEnd)
 TEST(TradeActionRegistry, ARowWithoutAKindMakesNoExecutor)
 {
     TradeActionMgr registry;
-    for (const wchar_t* type : { L"InsertComboOrder", L"InsertSmartOrder2", L"InsertComboOrder2", L"x" })
+    for (const wchar_t* type : { L"InsertComboOrder", L"InsertComboOrder2", L"x" })
         EXPECT_FALSE(registry.CreateTradeAction(Json::Value(type), Record({ { L"ActionStatus", L"Init" } })));
     EXPECT_TRUE(registry.ListTradeActions().empty());
 }
@@ -97,6 +98,11 @@ TEST(TradeActionRegistry, TheSmartOrderRowMakesTheSmartOrderExecutor)
     EXPECT_NE(dynamic_cast<Veko::Account::SmartOrderExecutor*>(made.get()), nullptr);
     EXPECT_TRUE(made->CanStart());
     EXPECT_EQ(registry.ListTradeActions().size(), 1u);
+
+    const auto second = registry.CreateTradeAction(Json::Value(L"InsertSmartOrder2"), Record({ { L"ActionStatus", L"Init" } }));
+    ASSERT_TRUE(second);
+    EXPECT_NE(dynamic_cast<Veko::Account::SmartOrder2Executor*>(second.get()), nullptr);
+    EXPECT_EQ(registry.ListTradeActions().size(), 2u);
 }
 
 TEST_F(VAccountTest, TheAccountReleasesItsExecutorsWhenItEnds)
@@ -137,6 +143,7 @@ TEST_F(TradeActionAccountTest, TypeNamesMatchTheirRowExactly)
 {
     FilledKind kind(L"InsertComboOrder2", &executortest::Make<CountedKind>);
     FilledKind none(L"InsertSmartOrder", nullptr);
+    FilledKind none2(L"InsertSmartOrder2", nullptr);
     struct Case {
         Json::Value type;
         bool made;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/UuidID.h"
+#include "executors/SmartOrder2Executor.h"
 #include "executors/SmartOrderExecutor.h"
 
 namespace Veko::Account {
@@ -18,7 +19,7 @@ std::array<TradeActionMgr::ExecutorKind, TradeActionMgr::ExecutorKindCount>& Tra
     static std::array<ExecutorKind, ExecutorKindCount> kinds { {
         { L"InsertSmartOrder", &MakeSmartOrderExecutor },
         { L"InsertComboOrder", nullptr },
-        { L"InsertSmartOrder2", nullptr },
+        { L"InsertSmartOrder2", &MakeSmartOrder2Executor },
         { L"InsertComboOrder2", nullptr },
     } };
     return kinds;
