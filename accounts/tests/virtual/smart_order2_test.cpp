@@ -7,6 +7,7 @@
 
 #include "storage_fixture.h"
 #include "common/TradePlanID.h"
+#include "executors/ComboOrderExecutors.h"
 #include "executors/SmartOrder2Executor.h"
 #include "executors/TradeActionMessages.h"
 #include "virtual/ordersets/OrderSetRegistry.h"
@@ -81,6 +82,7 @@ protected:
         for (std::uint32_t id : { SmartOrderItemMsg, SmartOrderCancelMsg, Veko::Account::TradeActionCancelDoneMsg,
                                   Veko::Account::TradeActionStatusMsg })
             stage.centre->Register(id, ear);
+        stage.centre->Register(Veko::Account::ComboOrderItemMsg, ear);
     }
     ~SmartOrder2Test() override { Veko::Account::OrderSetRegistry::Destroy(); }
 
@@ -333,6 +335,104 @@ TEST_F(SmartOrder2Test, TheDetailReadsTheItemWithItsReordersAndNeverRewritesStor
     EXPECT_TRUE(executor->GetItemDetail(Json::Value(L"none")).isNull());
     EXPECT_EQ(Read(L"S8"), stored);
     EXPECT_EQ(Read(L"S9"), Json::Value(L"a string row"));
+}
+
+Handle<Veko::Account::ComboOrder2Executor> MakeCombo(const Json::Value& legs, const Json::Value& plan)
+{
+    Json::Value record = Record({ { L"TradePlanID", plan }, { L"ActionStatus", L"Init" } });
+    record[L"ActionData"][L"ComboOrderItem"] = Record({ { L"Id", L"C1" }, { L"Other", 5 } });
+    record[L"ActionData"][L"SmartOrderList"] = legs;
+    return Handle<Veko::Account::ComboOrder2Executor>(new Veko::Account::ComboOrder2Executor(VAccountID(L"V1"), record));
+}
+
+TEST_F(SmartOrder2Test, ACombinationPreparesEachLegAndStopsAtTheFirstRefusedOne)
+{
+    Json::Value first = Item(L"L1");
+    first[L"SplitOrderEnable"] = true;
+    first[L"SplitOrder"] = Record({ { L"Mode", 3 }, { L"ScaleSplit", Record({ { L"Rate", 0.5 } }) } });
+    Json::Value second = Item(L"L2");
+    second[L"Order"][L"PriceType"] = L"1";
+    second[L"ReorderEnable"] = true;
+    Json::Value legs(Json::arrayValue);
+    legs.append(first);
+    legs.append(second);
+    legs.append(Item(L"L3"));
+    const auto refused = MakeCombo(legs, Json::Value());
+    EXPECT_FALSE(refused->CanStart());
+    const Json::Value stored = refused->GetActionRecordData()[L"SmartOrderList"];
+    EXPECT_EQ(stored[0][L"Order"][L"MiniPriceTick"], Json::Value(0.2));
+    EXPECT_EQ(stored[0][L"SplitOrder"][L"FixSplit"], Record({ { L"Volume", 5 }, { L"Threshold", 0 } }));
+    EXPECT_EQ(stored[1], second);
+    EXPECT_EQ(stored[2], Item(L"L3"));
+    EXPECT_EQ(account->contractLookups, 1);
+
+    // A leg with no position at all is accepted without a line; legs that are no objects are skipped.
+    stage.log->lines.clear();
+    account->volumes = Record({ { L"Today", 0 }, { L"Total", 0 } });
+    Json::Value leg = Item(L"L4");
+    leg[L"Order"][L"OffsetFlag"] = L"6";
+    leg[L"Order"][L"MiniPriceTick"] = 0.2;
+    Json::Value flat(Json::arrayValue);
+    flat.append(L"not a leg");
+    flat.append(leg);
+    const auto accepted = MakeCombo(flat, Json::Value());
+    EXPECT_TRUE(accepted->CanStart());
+    const Json::Value prepared = accepted->GetActionRecordData()[L"SmartOrderList"];
+    EXPECT_EQ(prepared[0], Json::Value(L"not a leg"));
+    EXPECT_EQ(prepared[1][L"SplitOrderEnable"], Json::Value(true));
+    EXPECT_EQ(prepared[1][L"SplitOrder"],
+              Record({ { L"Mode", 0 }, { L"Parallelism", 2 }, { L"TodayPos", 0 }, { L"YesterdayPos", 0 } }));
+    EXPECT_TRUE(Texts().empty());
+
+    for (const Json::Value& list : { Json::Value(), Json::Value(L"x"), Json::Value(Json::arrayValue) })
+        EXPECT_TRUE(MakeCombo(list, Json::Value())->CanStart());
+    EXPECT_TRUE(ear->heard.empty());
+}
+
+TEST_F(SmartOrder2Test, ACombinationIsHandedOverCancelledAndDetailedLegByLeg)
+{
+    const Json::Value plan = Veko::Account::NewTradePlanID();
+    Json::Value legs(Json::arrayValue);
+    legs.append(Item(L"L1"));
+    const auto combo = MakeCombo(legs, plan);
+    EXPECT_TRUE(combo->GetStrategyOrderDetail().isNull());
+    combo->Start();
+    ASSERT_EQ(ear->heard.size(), 2u);
+    EXPECT_EQ(ear->heard[0].first, Veko::Account::ComboOrderItemMsg);
+    const Json::Value info = Record({ { L"TradePlanID", plan }, { L"VAccountID", VAccountID(L"V1") } });
+    EXPECT_EQ(ear->heard[0].second,
+              Record({ { L"Action", 2 }, { L"ComboOrderItem", Record({ { L"Id", L"C1" }, { L"Other", 5 }, { L"VAccountInfo", info } }) },
+                       { L"SmartOrderList", legs } }));
+    EXPECT_EQ(combo->GetActionData()[L"StrategyOrderID"], Json::Value(L"C1"));
+    EXPECT_EQ(ear->heard[1].second[L"ActionStatus"], Json::Value(L"Started"));
+
+    ear->heard.clear();
+    combo->Cancel(Record({ { L"CancelOrder", true } }));
+    ASSERT_EQ(ear->heard.size(), 2u);
+    EXPECT_EQ(ear->heard[0].second, Record({ { L"Type", 2 }, { L"Id", L"C1" }, { L"CancelOrder", true } }));
+    EXPECT_EQ(ear->heard[1].first, Veko::Account::TradeActionCancelDoneMsg);
+    EXPECT_EQ(combo->GetActionData()[L"ActionStatus"], Json::Value(L"Started"));
+
+    Json::Value list(Json::arrayValue);
+    list.append(Record({ { L"Id", L"L1" } }));
+    list.append(Record({ { L"Status", L"kept" } }));
+    list.append(Record({ { L"Id", L"" }, { L"Status", L"kept too" } }));
+    list.append(Record({ { L"Id", L"L9" } }));
+    Store(L"ComboOrderList", L"C1", Record({ { L"Id", L"C1" }, { L"Status", Record({ { L"SmartOrderStatusList", list } }) } }));
+    Json::Value item = Item(L"L1");
+    item[L"ReorderList"] = Json::Value(Json::arrayValue);
+    item[L"ReorderList"].append(Record({ { L"ReorderId", L"R1" } }));
+    Store(L"SmartOrderList", L"L1", item);
+    Store(L"ReorderList", L"R1", Record({ { L"Traded", 2 } }));
+
+    Json::Value expected = list;
+    expected[0][L"Status"] = item;
+    expected[0][L"Status"][L"ReorderList"][0][L"Status"] = Record({ { L"Traded", 2 } });
+    expected[3][L"Status"] = Json::Value();
+    EXPECT_EQ(combo->GetStrategyOrderDetail(), Record({ { L"SmartOrderStatusList", expected } }));
+
+    Store(L"ComboOrderList", L"C1", Json::Value(L"damaged"));
+    EXPECT_TRUE(combo->GetStrategyOrderDetail().isNull());
 }
 
 }  // namespace
