@@ -199,6 +199,20 @@ TEST_F(TradeActionAccountTest, ARefusedActionStaysListedAsInitAndPostsNothing)
     EXPECT_TRUE(centre->All().empty());
 }
 
+TEST_F(TradeActionAccountTest, ARefusedSecondGenerationSmartOrderStaysInitAndReachesNoPlugin)
+{
+    const Json::Value item = Record({ { L"Id", L"S1" }, { L"ReorderEnable", true },
+                                      { L"Order", Record({ { L"PriceType", L"1" }, { L"MiniPriceTick", 0.2 } }) } });
+    EXPECT_EQ(Execute(L"InsertSmartOrder2", Record({ { L"SmartOrderItem", item } })), Json::Value(false));
+    const Json::Value listed = account->GetTradeAction(plan, Json::Value());
+    ASSERT_EQ(listed.size(), 1u);
+    const auto executor = account->TradeActions().FindTradeAction(listed[0]);
+    ASSERT_TRUE(executor);
+    EXPECT_EQ(executor->GetActionData()[L"ActionStatus"], Json::Value(L"Init"));
+    EXPECT_TRUE(centre->Bodies(Veko::Account::SmartOrderItemMsg).empty());
+    EXPECT_TRUE(centre->All().empty());
+}
+
 // Runs with the virtual clock for the life of the test.
 class ThreadActionAccountTest : public TradeActionAccountTest {
 protected:
