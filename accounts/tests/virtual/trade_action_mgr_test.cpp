@@ -6,6 +6,8 @@
 
 #include "../support/ExecutorKinds.h"
 #include "vaccount_fixture.h"
+#include "executors/ComboOrderExecutors.h"
+#include "executors/SmartOrder2Executor.h"
 #include "executors/SmartOrderExecutor.h"
 
 namespace vaccounttest {
@@ -27,6 +29,20 @@ public:
 
     static inline std::atomic<int> starts { 0 };
     static inline std::atomic<bool> startable { true };
+};
+
+// Notes the record of each action made, in order.
+class NotedKind : public Veko::Account::TradeActionExecutor {
+public:
+    NotedKind(const Json::Value& accountId, const Json::Value& record) : TradeActionExecutor(accountId, record)
+    {
+        std::lock_guard guard(lock);
+        made.push_back(record);
+    }
+    void Start() override {}
+
+    static inline std::mutex lock;
+    static inline std::vector<Json::Value> made;
 };
 
 bool IsGuidText(const std::wstring& text)
@@ -84,7 +100,7 @@ TEST(TradeActionRegistry, FiledExecutorsAreFoundByIdAndListedUntilTheEnd)
 TEST(TradeActionRegistry, ARowWithoutAKindMakesNoExecutor)
 {
     TradeActionMgr registry;
-    for (const wchar_t* type : { L"InsertComboOrder", L"InsertSmartOrder2", L"InsertComboOrder2", L"x" })
+    for (const wchar_t* type : { L"x", L"" })
         EXPECT_FALSE(registry.CreateTradeAction(Json::Value(type), Record({ { L"ActionStatus", L"Init" } })));
     EXPECT_TRUE(registry.ListTradeActions().empty());
 }
@@ -97,6 +113,15 @@ TEST(TradeActionRegistry, TheSmartOrderRowMakesTheSmartOrderExecutor)
     EXPECT_NE(dynamic_cast<Veko::Account::SmartOrderExecutor*>(made.get()), nullptr);
     EXPECT_TRUE(made->CanStart());
     EXPECT_EQ(registry.ListTradeActions().size(), 1u);
+
+    const auto second = registry.CreateTradeAction(Json::Value(L"InsertSmartOrder2"), Record({ { L"ActionStatus", L"Init" } }));
+    ASSERT_TRUE(second);
+    EXPECT_NE(dynamic_cast<Veko::Account::SmartOrder2Executor*>(second.get()), nullptr);
+    const auto combo = registry.CreateTradeAction(Json::Value(L"InsertComboOrder"), Record({ { L"ActionStatus", L"Init" } }));
+    EXPECT_NE(dynamic_cast<Veko::Account::ComboOrderExecutor*>(combo.get()), nullptr);
+    const auto combo2 = registry.CreateTradeAction(Json::Value(L"InsertComboOrder2"), Record({ { L"ActionStatus", L"Init" } }));
+    EXPECT_NE(dynamic_cast<Veko::Account::ComboOrder2Executor*>(combo2.get()), nullptr);
+    EXPECT_EQ(registry.ListTradeActions().size(), 4u);
 }
 
 TEST_F(VAccountTest, TheAccountReleasesItsExecutorsWhenItEnds)
@@ -137,6 +162,8 @@ TEST_F(TradeActionAccountTest, TypeNamesMatchTheirRowExactly)
 {
     FilledKind kind(L"InsertComboOrder2", &executortest::Make<CountedKind>);
     FilledKind none(L"InsertSmartOrder", nullptr);
+    FilledKind none2(L"InsertSmartOrder2", nullptr);
+    FilledKind none3(L"InsertComboOrder", nullptr);
     struct Case {
         Json::Value type;
         bool made;
@@ -169,6 +196,20 @@ TEST_F(TradeActionAccountTest, ARefusedActionStaysListedAsInitAndPostsNothing)
     const auto executor = account->TradeActions().FindTradeAction(listed[0]);
     ASSERT_TRUE(executor);
     EXPECT_EQ(executor->GetActionData()[L"ActionStatus"], Json::Value(L"Init"));
+    EXPECT_TRUE(centre->All().empty());
+}
+
+TEST_F(TradeActionAccountTest, ARefusedSecondGenerationSmartOrderStaysInitAndReachesNoPlugin)
+{
+    const Json::Value item = Record({ { L"Id", L"S1" }, { L"ReorderEnable", true },
+                                      { L"Order", Record({ { L"PriceType", L"1" }, { L"MiniPriceTick", 0.2 } }) } });
+    EXPECT_EQ(Execute(L"InsertSmartOrder2", Record({ { L"SmartOrderItem", item } })), Json::Value(false));
+    const Json::Value listed = account->GetTradeAction(plan, Json::Value());
+    ASSERT_EQ(listed.size(), 1u);
+    const auto executor = account->TradeActions().FindTradeAction(listed[0]);
+    ASSERT_TRUE(executor);
+    EXPECT_EQ(executor->GetActionData()[L"ActionStatus"], Json::Value(L"Init"));
+    EXPECT_TRUE(centre->Bodies(Veko::Account::SmartOrderItemMsg).empty());
     EXPECT_TRUE(centre->All().empty());
 }
 
@@ -236,6 +277,57 @@ TEST_F(ThreadActionAccountTest, CancelActionEndsAWaitingThreadBeforeItSaysItIsDo
     EXPECT_EQ(account->ExecuteTradeAction(plan, Json::Value(L"CancelAction"), id, Json::Value()), Json::Value(true));
     EXPECT_EQ(centre->Bodies(TradeActionCancelDoneMsg).size(), 2u);
     EXPECT_EQ(centre->Bodies(TradeActionExitMsg).size(), 1u);
+}
+
+
+TEST_F(ThreadActionAccountTest, ACombinationStartsOneSmartOrderPerOrderInIndexOrderAndStops)
+{
+    FilledKind smart(L"InsertSmartOrder", &executortest::Make<NotedKind>);
+    Handle<executortest::OneVAccountMgr> accounts(new executortest::OneVAccountMgr(id));
+    accounts->account = account;
+    stage.Add(accounts);
+    struct Case {
+        const char* name;
+        Json::Value data;
+        int made;
+    };
+    Json::Value orders(Json::arrayValue);
+    for (int n : { 1, 2, 3 }) orders.append(Record({ { L"N", n } }));
+    const Case cases[] = {
+        { "three orders", Record({ { L"Orders", orders } }), 3 },
+        { "no orders", Record({ { L"Volume", 1 } }), 0 },
+        { "orders that are no array", Record({ { L"Orders", L"x" } }), 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotedKind::made.clear();
+        centre->Clear();
+        const Json::Value actionId = Execute(L"InsertComboOrder", c.data);
+        ASSERT_TRUE(actionId.isObject());
+        ASSERT_TRUE(centre->WaitFor(TradeActionStatusMsg, 2));
+        EXPECT_EQ(executortest::Statuses(*centre), (std::vector<std::wstring> { L"Starting", L"Stop" }));
+        const auto executor = account->TradeActions().FindTradeAction(actionId);
+        ASSERT_TRUE(executor);
+        EXPECT_EQ(executor->GetExitCode(), 0);
+        std::lock_guard guard(NotedKind::lock);
+        ASSERT_EQ(NotedKind::made.size(), std::size_t(c.made));
+        for (int i = 0; i < c.made; ++i) {
+            EXPECT_EQ(NotedKind::made[i][L"ActionData"], orders[i]);
+            EXPECT_EQ(NotedKind::made[i][L"TradePlanID"], plan);
+        }
+    }
+
+    // Without the broker-account manager nothing is requested.
+    NotedKind::made.clear();
+    centre->Clear();
+    stage.Remove(stage.manager);
+    const Json::Value actionId = Execute(L"InsertComboOrder", Record({ { L"Orders", orders } }));
+    ASSERT_TRUE(centre->WaitFor(TradeActionStatusMsg, 2));
+    EXPECT_EQ(executortest::Statuses(*centre), (std::vector<std::wstring> { L"Starting", L"Error" }));
+    EXPECT_EQ(account->TradeActions().FindTradeAction(actionId)->GetExitCode(), -1);
+    EXPECT_TRUE(NotedKind::made.empty());
+    stage.Add(stage.manager);
+    stage.Remove(accounts);
 }
 
 }  // namespace

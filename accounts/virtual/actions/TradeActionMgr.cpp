@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "common/UuidID.h"
+#include "executors/ComboOrderExecutors.h"
+#include "executors/SmartOrder2Executor.h"
 #include "executors/SmartOrderExecutor.h"
 
 namespace Veko::Account {
@@ -17,9 +19,9 @@ std::array<TradeActionMgr::ExecutorKind, TradeActionMgr::ExecutorKindCount>& Tra
 {
     static std::array<ExecutorKind, ExecutorKindCount> kinds { {
         { L"InsertSmartOrder", &MakeSmartOrderExecutor },
-        { L"InsertComboOrder", nullptr },
-        { L"InsertSmartOrder2", nullptr },
-        { L"InsertComboOrder2", nullptr },
+        { L"InsertComboOrder", &MakeComboOrderExecutor },
+        { L"InsertSmartOrder2", &MakeSmartOrder2Executor },
+        { L"InsertComboOrder2", &MakeComboOrder2Executor },
     } };
     return kinds;
 }
