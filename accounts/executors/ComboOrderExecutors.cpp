@@ -6,15 +6,6 @@
 #include "virtual/localdata/StepFields.h"
 
 namespace Veko::Account {
-namespace {
-
-std::wstring ComboOrderText(const Json::Value& record, const wchar_t* member)
-{
-    const Json::Value value = MemberOf(record, member);
-    return value.isString() ? value.asString() : StepText(record, member);
-}
-
-}  // namespace
 
 ComboOrder2Executor::ComboOrder2Executor(Json::Value accountId, Json::Value record)
     : TradeActionExecutor(std::move(accountId), std::move(record)),
@@ -46,7 +37,7 @@ void ComboOrder2Executor::Start()
 {
     const Json::Value data = GetActionRecordData();
     Json::Value combo = MemberOf(data, L"ComboOrderItem");
-    const Json::Value id(ComboOrderText(combo, L"Id"));
+    const Json::Value id(ItemText(combo, L"Id"));
     const Json::Value info = HandOver(id, MemberOf(combo, L"VAccountInfo"));
     if (!combo.isObject()) combo = Json::Value(Json::objectValue);
     combo[L"VAccountInfo"] = info;
@@ -78,7 +69,7 @@ Json::Value ComboOrder2Executor::GetStrategyOrderDetail()
     Json::Value& legs = status[L"SmartOrderStatusList"];
     if (!legs.isArray()) return status;
     for (Json::ArrayIndex i = 0; i < legs.size(); ++i) {
-        const std::wstring legId = ComboOrderText(legs[i], L"Id");
+        const std::wstring legId = ItemText(legs[i], L"Id");
         if (legId.empty() || !legs[i].isObject()) continue;
         legs[i][L"Status"] = GetItemDetail(Json::Value(legId));
     }

@@ -16,13 +16,6 @@ constexpr unsigned char SmartOrder2LogLevel = 30;
 
 void SmartOrder2Log(const std::wstring& text) { WriteVAccountLine(SmartOrder2LogLevel, text); }
 
-// A member read as the item's own texts: a string as it stands, anything else empty.
-std::wstring SmartOrder2Text(const Json::Value& record, const wchar_t* member)
-{
-    const Json::Value value = MemberOf(record, member);
-    return value.isString() ? value.asString() : StepText(record, member);
-}
-
 // The compact JSON text of a value, without the writer's closing line break.
 std::wstring SmartOrder2Json(const Json::Value& value)
 {
@@ -38,6 +31,12 @@ bool SmartOrder2True(const Json::Value& record, const wchar_t* member)
 }
 
 }  // namespace
+
+std::wstring SmartOrder2Executor::ItemText(const Json::Value& record, const wchar_t* member)
+{
+    const Json::Value value = MemberOf(record, member);
+    return value.isString() ? value.asString() : StepText(record, member);
+}
 
 std::int32_t ScaledSplitVolume(std::int32_t volume, double rate)
 {
@@ -63,7 +62,7 @@ SmartOrder2Executor::~SmartOrder2Executor() = default;
 
 bool SmartOrder2Executor::CheckPriceType(const Json::Value& item)
 {
-    std::wstring priceType = SmartOrder2Text(MemberOf(item, L"Order"), L"PriceType");
+    std::wstring priceType = ItemText(MemberOf(item, L"Order"), L"PriceType");
     if (priceType.empty()) priceType = L"0";
     if (priceType != L"1" || !SmartOrder2True(item, L"ReorderEnable")) return true;
     SmartOrder2Log(L"市价单不能有追单!");
@@ -104,16 +103,16 @@ bool SmartOrder2Executor::FillMiniPriceTick(const Json::Value& item, double& tic
 bool SmartOrder2Executor::GetCloseTodayPositions(const Json::Value& item, std::int32_t& today, std::int32_t& yesterday)
 {
     const Json::Value order = MemberOf(item, L"Order");
-    if (SmartOrder2Text(order, L"OffsetFlag") != L"6") return false;
+    if (ItemText(order, L"OffsetFlag") != L"6") return false;
     const Json::Value contract = MemberOf(order, L"Contract");
-    std::wstring direction = SmartOrder2Text(order, L"Direction");
+    std::wstring direction = ItemText(order, L"Direction");
     if (direction == L"0") direction = L"1";
     else if (direction == L"1") direction = L"0";
     Json::Value key(Json::objectValue);
-    key[L"54"] = SmartOrder2Text(contract, L"ExchangeCode");
-    key[L"63"] = SmartOrder2Text(contract, L"ContractCode");
+    key[L"54"] = ItemText(contract, L"ExchangeCode");
+    key[L"63"] = ItemText(contract, L"ContractCode");
     key[L"112"] = direction;
-    key[L"119"] = SmartOrder2Text(MemberOf(order, L"ExtRawData"), L"119");
+    key[L"119"] = ItemText(MemberOf(order, L"ExtRawData"), L"119");
     if (!HasEntityAccountMgr()) {
         SmartOrder2Log(L"找不到实体账号管理服务！");
         return false;
@@ -203,7 +202,7 @@ Json::Value SmartOrder2Executor::HandOver(const Json::Value& id, Json::Value inf
 void SmartOrder2Executor::Start()
 {
     Json::Value item = MemberOf(GetActionRecordData(), L"SmartOrderItem");
-    const Json::Value id(SmartOrder2Text(item, L"Id"));
+    const Json::Value id(ItemText(item, L"Id"));
     const Json::Value info = HandOver(id, MemberOf(item, L"VAccountInfo"));
     if (!item.isObject()) item = Json::Value(Json::objectValue);
     item[L"VAccountInfo"] = info;
@@ -234,7 +233,7 @@ Json::Value SmartOrder2Executor::GetItemDetail(const Json::Value& itemId)
     if (!reorders.isArray()) return item;
     for (Json::ArrayIndex i = 0; i < reorders.size(); ++i) {
         Json::Value& element = reorders[i];
-        const std::wstring reorderId = SmartOrder2Text(element, L"ReorderId");
+        const std::wstring reorderId = ItemText(element, L"ReorderId");
         if (reorderId.empty() || !element.isObject()) continue;
         const Json::Value reorder = m_reorders->GetRecord(reorderId);
         element[L"Status"] = reorder.isObject() ? reorder : Json::Value();

@@ -46,6 +46,8 @@ public:
     bool CompleteItem(Json::Value& item, bool refuseEmpty, bool& changed);
 
 protected:
+    // A member read as an item's own texts: a string as it stands, anything else by its text.
+    static std::wstring ItemText(const Json::Value& record, const wchar_t* member);
     // Sets the strategy data and the record's "StrategyOrderID" to `id`; answers the VAccountInfo
     // to send, with the record's trade-plan id (when valid) and the account id added.
     Json::Value HandOver(const Json::Value& id, Json::Value info);
