@@ -68,6 +68,9 @@ void TradeActionExecutor::SetActionStatus(const std::wstring& status, const Json
 void TradeActionExecutor::Exit(const std::wstring& status, std::int32_t exitCode, const Json::Value& option)
 {
     OnBeforeExit(status, exitCode, option);
+    // Set before the messages go out: a handler that asks for it on the exit or the status
+    // message gets this code, not the one before.
+    m_exitCode = exitCode;
     Json::Value body(Json::objectValue);
     body[L"Status"] = status;
     body[L"TradePlanID"] = MemberOf(GetActionData(), L"TradePlanID");
@@ -75,7 +78,6 @@ void TradeActionExecutor::Exit(const std::wstring& status, std::int32_t exitCode
     body[L"Option"] = option;
     PostJsonMsgMove(TradeActionExitMsg, std::move(body));
     SetActionStatus(status, Json::Value());
-    m_exitCode = exitCode;
     OnAfterExit(status, exitCode, option);
 }
 

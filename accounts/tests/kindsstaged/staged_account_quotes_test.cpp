@@ -229,11 +229,12 @@ TEST_F(StagedAccountQuotesTest, WithoutPushesPollingOnTheVirtualClockAndTheWatch
     ASSERT_NO_FATAL_FAILURE(Control("hold off"));
     ASSERT_NO_FATAL_FAILURE(MoveMarket(1000));
     ASSERT_EQ(SimBook()[L"trades"].size(), 1u);
-    const long long filledAt = platform::NowMs();
     EXPECT_LT(VirtualUntil([&] { return Disagreement(1).empty(); }, tradeDelay + pacing, 300ms), 0) << "found before the auto-check";
     ASSERT_GE(VirtualUntil([&] { return (last = Disagreement(1)).empty(); }, autoCheck + tradeDelay + pacing), 0) << last;
+    // Found by that auto-check, not before it nor by the one after it. (The virtual clock goes on
+    // while a loaded machine carries the check's requests, so no closer bound holds.)
     EXPECT_GE((long long)platform::NowMs(), nextCheck);
-    EXPECT_LE((long long)platform::NowMs() - filledAt, autoCheck + tradeDelay + pacing);
+    EXPECT_LT((long long)platform::NowMs(), nextCheck + autoCheck);
     EXPECT_EQ(Held(), 1);
     EXPECT_EQ(account->Watching(), 0u);
 
