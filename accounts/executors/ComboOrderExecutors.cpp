@@ -35,30 +35,12 @@ bool ComboOrder2Executor::Prepare()
 
 void ComboOrder2Executor::Start()
 {
-    const Json::Value data = GetActionRecordData();
-    Json::Value combo = MemberOf(data, L"ComboOrderItem");
-    const Json::Value id(ItemText(combo, L"Id"));
-    const Json::Value info = HandOver(id, MemberOf(combo, L"VAccountInfo"));
-    if (!combo.isObject()) combo = Json::Value(Json::objectValue);
-    combo[L"VAccountInfo"] = info;
     Json::Value body(Json::objectValue);
-    body[L"Action"] = 2;
-    body[L"ComboOrderItem"] = std::move(combo);
-    body[L"SmartOrderList"] = MemberOf(data, L"SmartOrderList");
-    PostJsonMsgMove(ComboOrderItemMsg, std::move(body));
-    SetActionStatus(L"Started", Json::Value());
+    body[L"SmartOrderList"] = MemberOf(GetActionRecordData(), L"SmartOrderList");
+    PostHandOver(L"ComboOrderItem", ComboOrderItemMsg, std::move(body));
 }
 
-void ComboOrder2Executor::Cancel(const Json::Value& option)
-{
-    const Json::Value cancel = MemberOf(option, L"CancelOrder");
-    Json::Value body(Json::objectValue);
-    body[L"Type"] = 2;
-    body[L"Id"] = GetStrategyData();
-    body[L"CancelOrder"] = cancel.isBool() && cancel.asBool();
-    PostJsonMsgMove(SmartOrderCancelMsg, std::move(body));
-    TradeActionExecutor::Cancel(option);
-}
+void ComboOrder2Executor::Cancel(const Json::Value& option) { PostCancel(2, option); }
 
 Json::Value ComboOrder2Executor::GetStrategyOrderDetail()
 {

@@ -199,29 +199,33 @@ Json::Value SmartOrder2Executor::HandOver(const Json::Value& id, Json::Value inf
     return info;
 }
 
-void SmartOrder2Executor::Start()
+void SmartOrder2Executor::PostHandOver(const wchar_t* member, std::uint32_t msgId, Json::Value body)
 {
-    Json::Value item = MemberOf(GetActionRecordData(), L"SmartOrderItem");
+    Json::Value item = MemberOf(GetActionRecordData(), member);
     const Json::Value id(ItemText(item, L"Id"));
     const Json::Value info = HandOver(id, MemberOf(item, L"VAccountInfo"));
     if (!item.isObject()) item = Json::Value(Json::objectValue);
     item[L"VAccountInfo"] = info;
-    Json::Value body(Json::objectValue);
+    if (!body.isObject()) body = Json::Value(Json::objectValue);
     body[L"Action"] = 2;
-    body[L"SmartOrderItem"] = std::move(item);
-    PostJsonMsgMove(SmartOrderItemMsg, std::move(body));
+    body[member] = std::move(item);
+    PostJsonMsgMove(msgId, std::move(body));
     SetActionStatus(L"Started", Json::Value());
 }
 
-void SmartOrder2Executor::Cancel(const Json::Value& option)
+void SmartOrder2Executor::PostCancel(int type, const Json::Value& option)
 {
     Json::Value body(Json::objectValue);
-    body[L"Type"] = 1;
+    body[L"Type"] = type;
     body[L"Id"] = GetStrategyData();
     body[L"CancelOrder"] = SmartOrder2True(option, L"CancelOrder");
     PostJsonMsgMove(SmartOrderCancelMsg, std::move(body));
     TradeActionExecutor::Cancel(option);
 }
+
+void SmartOrder2Executor::Start() { PostHandOver(L"SmartOrderItem", SmartOrderItemMsg, Json::Value()); }
+
+void SmartOrder2Executor::Cancel(const Json::Value& option) { PostCancel(1, option); }
 
 Json::Value SmartOrder2Executor::GetItemDetail(const Json::Value& itemId)
 {

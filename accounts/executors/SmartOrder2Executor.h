@@ -51,6 +51,11 @@ protected:
     // Sets the strategy data and the record's "StrategyOrderID" to `id`; answers the VAccountInfo
     // to send, with the record's trade-plan id (when valid) and the account id added.
     Json::Value HandOver(const Json::Value& id, Json::Value info);
+    // Hands the action data's item `member` to the plug-in as `msgId` {"Action": 2, member: the
+    // item with its VAccountInfo, and `body`'s own members}, then reports "Started".
+    void PostHandOver(const wchar_t* member, std::uint32_t msgId, Json::Value body);
+    // Asks the plug-in to cancel the handed-over item of `type` (1 an order, 2 a combination).
+    void PostCancel(int type, const Json::Value& option);
     // Replaces the action data's member under the executor lock.
     void StoreActionMember(const wchar_t* member, const Json::Value& value);
 
