@@ -12,6 +12,7 @@
 //   notice PORT            the notice session fetches from the notice server on the port
 //   instruct NAME          the instruction service runs the instruction (known=1 when indexed)
 //   search TEXT            the search service's answer to the text: its count and first result
+//   trade ...              the trade windows and accounts (trade_player.h)
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
 // When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started" and, as the frame does
@@ -33,6 +34,7 @@
 #include <thread>
 
 #include "login_player.h"
+#include "trade_player.h"
 #include "platform/codec.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
@@ -212,6 +214,7 @@ public:
         if (m_push) m_push->Logout(Json::Value());
         m_push = {};
         m_receivers->RemoveAllMsgs();
+        m_tradePlayer.Stop();
         if (m_window) DestroyWindow(m_window);
         m_window = {};
         g_receivers = nullptr;
@@ -222,6 +225,7 @@ private:
     bool Run(const std::string& verb, std::istringstream& words, std::ostringstream& answer)
     {
         if (verb == "quit") return false;
+        if (m_tradePlayer.Run(verb, words, answer)) return true;
         if (verb == "login") {
             const auto instructions = Api<InstructSvcI>(L"Veko.Platform.Service.InstructSvc");
             answer << ";instructions=" << (instructions ? 1 : 0);
@@ -437,6 +441,7 @@ private:
     }
 
     assembled::LoginPlayer m_loginPlayer;
+    assembled::TradePlayer m_tradePlayer;
     Handle<Subscriber> m_subscriber;
     Handle<Receivers> m_receivers { new Receivers };
     Handle<SessionI> m_push;

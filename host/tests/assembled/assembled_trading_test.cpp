@@ -1,0 +1,314 @@
+// Trading end to end in the staged host: the quote simulator with its trade simulator beside it
+// (`--trade-port`), a tree that lists the trade stand-in VKTrade (TradingTree.h), and the probe
+// playing the user of "交易登录" and "模拟交易" (probe/trade_player.h). Every figure is held
+// against the simulator's own record of the account, "book tester".
+#include <cmath>
+#include <set>
+
+#include "AssembledHost.h"
+#include "market/live.h"
+#include "sdk/util/JsonConvert.h"
+
+namespace {
+
+using namespace assembledhost;
+
+const char* const TradeCode = "rb2705";
+
+double Real(const Json::Value& record, const wchar_t* key)
+{
+    const Json::Value& value = record.isObject() ? record[key] : Json::Value::null;
+    if (value.isString()) return std::wcstod(value.asString().c_str(), nullptr);
+    return value.isDouble() || value.isIntegral() ? value.asDouble() : std::nan("");
+}
+
+int Whole(const Json::Value& record, const wchar_t* key)
+{
+    const double value = Real(record, key);
+    return std::isnan(value) ? -1 : int(std::lround(value));
+}
+
+std::string Show(const Json::Value& value) { return platform::WideToUtf8(JsonToFastText(value)); }
+
+// A fund answer is [header, record] or the record.
+Json::Value FundRecord(const Json::Value& fund)
+{
+    return fund.isArray() ? (fund.size() > 1 ? fund[1u] : Json::Value()) : fund;
+}
+
+// Records of an answer without its header (the records that carry the key).
+std::vector<Json::Value> Records(const Json::Value& answer, const wchar_t* key)
+{
+    std::vector<Json::Value> records;
+    if (!answer.isArray()) return records;
+    for (const Json::Value& record : answer)
+        if (record.isObject() && record.isMember(key)) records.push_back(record);
+    return records;
+}
+
+class AssembledTrading : public AssembledTerminal {
+protected:
+    AssembledTrading()
+    {
+        m_trading = true;
+        m_accountKind = ":8";
+        m_quoteExtra = { "--trade-port", "0", "--trade-port-file", (m_base / "trade.port").string() };
+        m_morning = sim::market::TimeOf(m_day, 10 * 60);
+        m_now = m_morning;
+        const auto contract = m_model.GetUniverse().FindContract(TradeCode);
+        const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
+        m_upper = PriceText(day->upperLimit, contract->priceRate);
+        m_lower = PriceText(day->lowerLimit, contract->priceRate);
+    }
+
+    static std::string PriceText(int units, int rate)
+    {
+        if (rate <= 1) return std::to_string(units);
+        std::ostringstream text;
+        text << double(units) / rate;
+        return text.str();
+    }
+
+    // The host over a trading tree, the quote session logged in, "ShowTrade" run.
+    void StartTrading()
+    {
+        MakeTree(true);
+        ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
+        ASSERT_TRUE(fs::exists(m_base / "trade.port"));
+        ASSERT_NO_FATAL_FAILURE(StartHost());
+        EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+        StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+        const Facts shown = Ask("trade show");
+        ASSERT_TRUE(Is(shown, "known", "1")) << Describe(shown);
+        ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
+    }
+    // Types the account and password into "交易登录" and clicks "登录"; "模拟交易" opens.
+    void LogIn(const std::string& password = Password)
+    {
+        const Facts login = Ask("trade login " + std::string(User) + " " + password, 60s);
+        ASSERT_TRUE(Is(login, "trade", "1")) << Describe(login) << m_host->Output();
+    }
+
+    // One control line, once the simulator said it is in effect.
+    void Control(const std::string& line)
+    {
+        const auto count = [&] {
+            const std::string output = m_quote->Output();
+            std::size_t n = 0;
+            for (std::size_t at = 0; (at = output.find("DONE " + line + "\n", at)) != std::string::npos; ++at) ++n;
+            return n;
+        };
+        const std::size_t before = count();
+        m_quote->Say(line);
+        ASSERT_TRUE(Eventually([&] { return count() > before; }, 30s)) << line << "\n" << m_quote->Output();
+    }
+    // The simulator's record of the account: the JSON line before the newest "DONE book tester".
+    Json::Value Book()
+    {
+        const std::string done = "\nDONE book " + std::string(User) + "\n";
+        const auto count = [&](const std::string& output) {
+            std::size_t n = 0;
+            for (std::size_t at = 0; (at = output.find(done, at)) != std::string::npos; ++at) ++n;
+            return n;
+        };
+        const std::size_t before = count(m_quote->Output());
+        m_quote->Say("book " + std::string(User));
+        std::string output;
+        EXPECT_TRUE(Eventually([&] { return count(output = m_quote->Output()) > before; }, 30s)) << output;
+        const std::size_t end = output.rfind(done);
+        if (end == std::string::npos) return {};
+        const std::size_t begin = output.rfind('\n', end - 1);
+        return ParseJsonText(platform::Utf8ToWide(output.substr(begin == std::string::npos ? 0 : begin + 1,
+                                                                end - (begin == std::string::npos ? 0 : begin + 1))));
+    }
+    // What the running components hold (probe/trade_player.cpp writes it).
+    Json::Value Figures()
+    {
+        const Facts answer = Ask("trade figures");
+        EXPECT_TRUE(Is(answer, "figures", "1")) << Describe(answer);
+        return ParseJsonText(platform::Utf8ToWide(ReadFile(m_base / "trade.json")));
+    }
+    // The first entity account the manager holds.
+    static Json::Value Entity(const Json::Value& figures)
+    {
+        return figures[L"entities"].isArray() && figures[L"entities"].size() > 0 ? figures[L"entities"][0u] : Json::Value();
+    }
+    // Moves the market clock on by half a second a round until the figures satisfy `ready`.
+    Json::Value FiguresWhen(const std::function<bool(const Json::Value&)>& ready, std::chrono::seconds limit = 60s,
+                            bool moveClock = true)
+    {
+        Json::Value figures;
+        const bool met = Eventually([&] {
+            if (moveClock) {
+                m_now += 500;
+                SetClock(m_now);
+            }
+            figures = Figures();
+            return ready(figures);
+        }, limit);
+        EXPECT_TRUE(met) << Show(figures);
+        return figures;
+    }
+    Json::Value BookWhen(const std::function<bool(const Json::Value&)>& ready, std::chrono::seconds limit = 60s)
+    {
+        Json::Value book;
+        const bool met = Eventually([&] {
+            m_now += 500;
+            SetClock(m_now);
+            book = Book();
+            return ready(book);
+        }, limit);
+        EXPECT_TRUE(met) << Show(book);
+        return book;
+    }
+    // The payloads of one message that name the order (or detail) `id` under `key`.
+    static int Count(const Json::Value& figures, std::uint32_t msgId, const wchar_t* key, const Json::Value& id)
+    {
+        int count = 0;
+        for (const Json::Value& payload : figures[L"messages"][std::to_wstring(msgId)])
+            count += payload[key] == id ? 1 : 0;
+        return count;
+    }
+    static std::size_t Count(const Json::Value& figures, std::uint32_t msgId)
+    {
+        return figures[L"messages"][std::to_wstring(msgId)].size();
+    }
+
+    // The money invariants between the simulator's record, the entity account and the virtual
+    // account: positions per contract and direction, every order once with its traded volume,
+    // the available funds.
+    void CheckMoney(const Json::Value& book, const Json::Value& figures)
+    {
+        const Json::Value entity = Entity(figures);
+        std::map<std::wstring, long long> booked, held, detailed;
+        for (const Json::Value& p : book[L"positions"])
+            booked[p[L"63"].asString() + L"/" + p[L"112"].asString()] += Whole(p, L"135");
+        for (const Json::Value& p : Records(entity[L"positions"], L"63"))
+            held[p[L"63"].asString() + L"/" + p[L"112"].asString()] += Whole(p, L"135");
+        for (const Json::Value& d : figures[L"virtual"][L"details"]) {
+            const Json::Value& key = d[L"PositionKey"];
+            detailed[key[L"63"].asString() + L"/" + key[L"112"].asString()] += Whole(d, L"Volume");
+        }
+        const auto nonZero = [](std::map<std::wstring, long long> lots) {
+            std::erase_if(lots, [](const auto& entry) { return entry.second == 0; });
+            return lots;
+        };
+        EXPECT_EQ(nonZero(held), nonZero(booked)) << Show(entity[L"positions"]) << "\n" << Show(book[L"positions"]);
+        EXPECT_EQ(nonZero(detailed), nonZero(booked)) << Show(figures[L"virtual"][L"details"]);
+
+        const std::vector<Json::Value> entityOrders = Records(entity[L"orders"], L"65");
+        for (const Json::Value& o : book[L"orders"]) {
+            SCOPED_TRACE(Show(o));
+            int inEntity = 0, inVirtual = 0;
+            for (const Json::Value& mine : entityOrders)
+                if (mine[L"65"] == o[L"65"]) {
+                    ++inEntity;
+                    EXPECT_EQ(Whole(mine, L"113"), Whole(o, L"113")) << Show(mine);
+                }
+            for (const Json::Value& mine : figures[L"virtual"][L"orders"])
+                if (mine[L"OrderID"] == o[L"65"]) {
+                    ++inVirtual;
+                    EXPECT_EQ(Whole(mine, L"VolumeTraded"), Whole(o, L"113")) << Show(mine);
+                }
+            EXPECT_EQ(inEntity, 1);
+            EXPECT_EQ(inVirtual, 1);
+        }
+        EXPECT_EQ(entityOrders.size(), book[L"orders"].size());
+        EXPECT_NEAR(Real(FundRecord(entity[L"fund"]), L"93"), Real(FundRecord(book[L"fund"]), L"93"), 0.005)
+            << Show(entity[L"fund"]) << "\n" << Show(book[L"fund"]);
+    }
+    // The money invariants once the accounts have caught up with the simulator.
+    void SettleAndCheckMoney()
+    {
+        Json::Value book;
+        const Json::Value figures = FiguresWhen([&](const Json::Value& f) {
+            book = Book();
+            const Json::Value entity = Entity(f);
+            if (Records(entity[L"orders"], L"65").size() != book[L"orders"].size()) return false;
+            if (f[L"virtual"][L"orders"].size() < book[L"orders"].size()) return false;
+            if (std::fabs(Real(FundRecord(entity[L"fund"]), L"93") - Real(FundRecord(book[L"fund"]), L"93")) >= 0.005) return false;
+            for (const Json::Value& o : book[L"orders"]) {
+                bool same = false;
+                for (const Json::Value& mine : f[L"virtual"][L"orders"])
+                    same |= mine[L"OrderID"] == o[L"65"] && Whole(mine, L"VolumeTraded") == Whole(o, L"113");
+                if (!same) return false;
+            }
+            return true;
+        });
+        CheckMoney(book, figures);
+    }
+
+    std::int64_t m_morning { 0 };
+    std::int64_t m_now { 0 };
+    std::string m_upper, m_lower;
+};
+
+// The typed login, then a buy at the upper limit that fills at the ask, a buy at the lower limit
+// that rests and its cancellation, each figure as the simulator booked it.
+TEST_F(AssembledTrading, TheLoginABuyAtTheAskAndACancelledRestingBuyBookWhatTheSimulatorDid)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+
+    // 58007055 was posted; "期货户" lists an entity account the manager holds.
+    Json::Value figures = FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+    EXPECT_EQ(Count(figures, 58007055), 1u) << Show(figures[L"messages"]);
+    const Json::Value entityId = Entity(figures)[L"id"];
+    ASSERT_TRUE(entityId.isObject()) << Show(figures);
+    EXPECT_EQ(figures[L"virtual"][L"entities"].size(), 1u) << Show(figures[L"virtual"]);
+    EXPECT_EQ(figures[L"virtual"][L"entities"][0u], entityId);
+    EXPECT_EQ(figures[L"virtual"][L"id"][L"Generator"], Json::Value(L"UUID"));
+    EXPECT_EQ(figures[L"active"][L"EAccountID"], entityId);
+    EXPECT_EQ(figures[L"active"][L"VAccountID"], figures[L"virtual"][L"id"]);
+
+    // A buy at the upper limit fills at the ask.
+    const Facts bought = Ask("trade order " + std::string(TradeCode) + " " + m_upper + " 1 buy open");
+    EXPECT_EQ(bought.at("error"), "") << Describe(bought);
+    Json::Value book = BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 1; });
+    ASSERT_EQ(book[L"orders"].size(), 1u);
+    const Json::Value filled = book[L"orders"][0u][L"65"];
+    const double ask = Real(book[L"trades"][0u], L"114");
+    figures = FiguresWhen([&](const Json::Value& f) {
+        for (const Json::Value& d : f[L"virtual"][L"details"])
+            if (Whole(d, L"Volume") == 1) return Count(f, 58007139) > 0 && Count(f, 58007131, L"OrderID", filled) > 0;
+        return false;
+    });
+    // The order is accepted once. Each of the broker's two pushes of it (accepted, filled)
+    // updates it (58007131), and its detail changes with the lot and with its cost (58007139):
+    // no more, or a push would have been booked twice.
+    EXPECT_EQ(Count(figures, 58007134, L"OrderID", filled), 1) << Show(figures[L"messages"]);
+    EXPECT_GE(Count(figures, 58007131, L"OrderID", filled), 1) << Show(figures[L"messages"]);
+    EXPECT_LE(Count(figures, 58007131, L"OrderID", filled), 2) << Show(figures[L"messages"]);
+    ASSERT_EQ(figures[L"virtual"][L"details"].size(), 1u) << Show(figures[L"virtual"]);
+    const Json::Value detail = figures[L"virtual"][L"details"][0u];
+    EXPECT_GE(Count(figures, 58007139, L"PositionDetailID", detail[L"PositionDetailID"]), 1) << Show(figures[L"messages"]);
+    EXPECT_LE(Count(figures, 58007139, L"PositionDetailID", detail[L"PositionDetailID"]), 2) << Show(figures[L"messages"]);
+    EXPECT_EQ(Whole(detail, L"Volume"), 1);
+    EXPECT_NEAR(Real(detail, L"OpenCost"), ask, 1e-6) << Show(detail);
+    long long lots = 0;
+    for (const Json::Value& p : Records(Entity(figures)[L"positions"], L"63"))
+        if (p[L"63"] == Json::Value(platform::Utf8ToWide(TradeCode))) lots += Whole(p, L"135");
+    EXPECT_EQ(lots, 1) << Show(Entity(figures)[L"positions"]);
+    figures = FiguresWhen([&](const Json::Value& f) {
+        return std::fabs(Real(FundRecord(Entity(f)[L"fund"]), L"95") - Real(FundRecord(Book()[L"fund"]), L"95")) < 0.005;
+    });
+    EXPECT_GT(Real(FundRecord(Entity(figures)[L"fund"]), L"95"), 0);
+
+    // A buy at the lower limit rests; "撤单" on its line ends it "5" and frees its funds.
+    const double availableBefore = Real(FundRecord(Book()[L"fund"]), L"93");
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_lower + " 1 buy open").at("error"), "");
+    book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() == 2; });
+    EXPECT_NE(book[L"orders"][1u][L"156"], Json::Value(L"3"));
+    EXPECT_LT(Real(FundRecord(book[L"fund"]), L"93"), availableBefore) << "the resting order freezes funds";
+    FiguresWhen([&](const Json::Value& f) { return f[L"window"][L"orders"].size() == 2; });
+    const Facts cancelled = Ask("trade cancel " + m_lower);
+    EXPECT_GE(Number(cancelled, "line"), 0) << Describe(cancelled);
+    EXPECT_EQ(cancelled.at("error"), "") << Describe(cancelled);
+    book = BookWhen([](const Json::Value& b) { return b[L"orders"][1u][L"156"] == Json::Value(L"5"); });
+    EXPECT_EQ(Real(FundRecord(book[L"fund"]), L"96"), 0) << Show(book[L"fund"]);
+    EXPECT_NEAR(Real(FundRecord(book[L"fund"]), L"93"), availableBefore, 0.005);
+    SettleAndCheckMoney();
+    QuitHost();
+}
+
+}  // namespace
