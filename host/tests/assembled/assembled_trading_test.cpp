@@ -311,4 +311,51 @@ TEST_F(AssembledTrading, TheLoginABuyAtTheAskAndACancelledRestingBuyBookWhatTheS
     QuitHost();
 }
 
+// "InsertSmartOrder" at "挂单价" with a time-out of a second and a chase: while the broker holds
+// every order, the time-out cancels the resting one and places the rest again (58007144); once
+// the broker matches again the chased order fills and the action ends "OK".
+TEST_F(AssembledTrading, ASmartOrderChasedWhileTheBrokerHoldsFillsOnceItMatchesAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    // The price rule reads the quote: the instrument's tables and a subscription first.
+    EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
+    const std::string instrument = "2000 " + std::string(TradeCode);
+    Ask("subscribe " + instrument);
+    Facts state;
+    EXPECT_TRUE(Eventually([&] { return Number(state = Ask("state " + instrument), "pushes") > 0; }, 120s))
+        << Describe(state);
+    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+
+    ASSERT_NO_FATAL_FAILURE(Control("hold on"));
+    const Facts started = Ask("trade smart " + std::string(TradeCode) + " SHFE 1 1000");
+    ASSERT_NE(started.at("action").find("ActionID"), std::string::npos) << Describe(started);
+    Json::Value figures = FiguresWhen([](const Json::Value& f) { return Count(f, 58007144) > 0; }, 60s, false);
+    Json::Value book = Book();
+    ASSERT_GE(book[L"orders"].size(), 2u) << Show(book);
+    EXPECT_EQ(book[L"orders"][0u][L"156"], Json::Value(L"5")) << Show(book);
+    EXPECT_EQ(book[L"trades"].size(), 0u);
+
+    ASSERT_NO_FATAL_FAILURE(Control("hold off"));
+    figures = FiguresWhen([](const Json::Value& f) { return Count(f, 58007140) > 0; });
+    ASSERT_EQ(Count(figures, 58007140), 1u) << Show(figures[L"messages"]);
+    EXPECT_EQ(figures[L"messages"][L"58007140"][0u][L"Status"], Json::Value(L"OK")) << Show(figures[L"messages"]);
+    book = Book();
+    ASSERT_EQ(book[L"trades"].size(), 1u) << Show(book);
+    int traded = 0;
+    for (const Json::Value& o : book[L"orders"]) {
+        traded += Whole(o, L"113");
+        EXPECT_TRUE(o[L"156"] == Json::Value(L"3") || o[L"156"] == Json::Value(L"5")) << Show(o);
+    }
+    EXPECT_EQ(traded, 1);
+    // Every chase's new order is one of the broker's.
+    for (const Json::Value& reordered : figures[L"messages"][L"58007144"]) {
+        int found = 0;
+        for (const Json::Value& o : book[L"orders"]) found += o[L"65"] == reordered[L"NewOrderID"] ? 1 : 0;
+        EXPECT_EQ(found, 1) << Show(reordered);
+    }
+    SettleAndCheckMoney();
+    QuitHost();
+}
+
 }  // namespace
