@@ -1,8 +1,13 @@
 #include "TradeDialogs.h"
 
+#include <map>
+#include <mutex>
+#include <optional>
+
 #include "TradeWindows.h"
 #include "controls/VkPassEdit.h"
 #include "platform/windlg.h"
+#include "sdk/util/JsonConvert.h"
 
 namespace Veko::TradeStandIn {
 
@@ -43,7 +48,9 @@ void AddLine(HWND list, const std::wstring& text)
 
 }  // namespace
 
-// Delivers the accounts' answers and data changes to "模拟交易" as one posted repaint.
+// Delivers the accounts' answers and data changes to "模拟交易" as one posted repaint, and keeps
+// the broker's refusals of orders and cancellations (6021, 6022) by request number until the
+// window takes them. OnVekoNotify runs on the centre's workers; the lock guards the refusals.
 class TradeWindows::Refresher : public Kernel::MsgHandler {
 public:
     explicit Refresher(HWND window) : m_window(window)
@@ -51,13 +58,42 @@ public:
         AddMsg(58007020);
         AddMsg(58007147);
     }
-    void OnVekoNotify(std::uint32_t, const Json::Value&, const Json::Value&) override
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
     {
+        if (msgId == 58007020) KeepRefusal(payload);
         PostMessageW(m_window, TradeRefreshMsg, 0, 0);
+    }
+    // The refusal's text, or nothing while no refusal of the request came.
+    std::optional<std::wstring> TakeRefusal(const std::wstring& request)
+    {
+        std::lock_guard guard(m_lock);
+        const auto found = m_refusals.find(request);
+        if (found == m_refusals.end()) return std::nullopt;
+        std::wstring text = std::move(found->second);
+        m_refusals.erase(found);
+        return text;
     }
 
 private:
+    // Refusals nobody asks for (another window's requests) are not kept for ever.
+    static constexpr std::size_t KeptRefusals = 64;
+
+    void KeepRefusal(const Json::Value& payload)
+    {
+        const Json::Value& content = payload.isObject() ? payload[L"RawContent"] : Json::Value::null;
+        if (!content.isArray() || content.empty() || !content[0u].isObject()) return;
+        const Json::Value& header = content[0u];
+        const std::wstring function = JsonValueText(header[L"3"]);
+        if (function != L"6021" && function != L"6022") return;
+        if (JsonValueText(header[L"1"]).rfind(L"-", 0) != 0) return;
+        std::lock_guard guard(m_lock);
+        if (m_refusals.size() >= KeptRefusals) m_refusals.erase(m_refusals.begin());
+        m_refusals[JsonValueText(header[L"5"])] = JsonValueText(header[L"2"]);
+    }
+
     HWND m_window;
+    std::mutex m_lock;
+    std::map<std::wstring, std::wstring> m_refusals;
 };
 
 TradeWindows::TradeWindows(std::unique_ptr<TradeSession> session) : m_session(std::move(session)) {}
@@ -193,7 +229,9 @@ void TradeWindows::OnOrder(bool buy)
     line.volume = DialogItemText(m_trade, TradeControls::Volume);
     line.open = IsDlgButtonChecked(m_trade, TradeControls::Close) != BST_CHECKED;
     line.buy = buy;
-    ShowTradeError(m_session->PlaceOrder(line));
+    const std::wstring error = m_session->PlaceOrder(line);
+    ShowTradeError(error);
+    if (error.empty()) Await(m_session->LastRequest());
 }
 
 void TradeWindows::OnCancel()
@@ -202,7 +240,27 @@ void TradeWindows::OnCancel()
     const std::wstring number = selected >= 0 && std::size_t(selected) < m_orderNumbers.size()
                                     ? m_orderNumbers[std::size_t(selected)]
                                     : std::wstring();
-    ShowTradeError(m_session->CancelOrder(number));
+    const std::wstring error = m_session->CancelOrder(number);
+    ShowTradeError(error);
+    if (error.empty()) Await(m_session->LastRequest());
+}
+
+void TradeWindows::Await(const std::wstring& request)
+{
+    // An accepted request is never answered with a refusal: only the newest few are awaited.
+    if (m_awaited.size() >= 16) m_awaited.erase(m_awaited.begin());
+    m_awaited.push_back(request);
+    ShowRefusals();
+}
+
+void TradeWindows::ShowRefusals()
+{
+    if (!m_refresher) return;
+    std::erase_if(m_awaited, [&](const std::wstring& request) {
+        const auto refusal = m_refresher->TakeRefusal(request);
+        if (refusal) ShowTradeError(refusal->empty() ? L"委托被拒绝" : *refusal);
+        return refusal.has_value();
+    });
 }
 
 void TradeWindows::ShowTradeError(const std::wstring& text)
@@ -216,12 +274,14 @@ void TradeWindows::OnTradeClosed()
     m_refresher = {};
     m_trade = {};
     m_orderNumbers.clear();
+    m_awaited.clear();
     m_session->LogOut();
 }
 
 void TradeWindows::Refresh()
 {
     if (!m_trade) return;
+    ShowRefusals();
     Json::Value fund = m_session->Fund();
     if (fund.isArray()) fund = fund.size() > 1 ? fund[1u] : Json::Value();
     SetDlgItemTextW(m_trade, TradeControls::Balance, RecordTextOf(fund, L"57").c_str());

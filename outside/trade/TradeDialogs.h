@@ -1,6 +1,7 @@
 // The stand-in's trade windows over one TradeSession: "交易登录" (account, password, "登录",
 // an error line) and, once logged in, "模拟交易" (fund, positions, the virtual account's
-// orders, the order line and "撤单"). Closing "模拟交易" logs the account out.
+// orders, the order line and "撤单"). Closing "模拟交易" logs the account out. A refusal shows on
+// the window's error line: the order line's own at once, the broker's when its answer comes.
 //
 // Threads: the UI thread only. The message handler posts its repaint to the window.
 #pragma once
@@ -41,6 +42,9 @@ private:
     void OnCancel();
     void OnTradeClosed();
     void ShowTradeError(const std::wstring& text);
+    // The broker's refusal of an order or cancellation sent from the window, once its answer came.
+    void Await(const std::wstring& request);
+    void ShowRefusals();
 
     class Refresher;
 
@@ -51,6 +55,8 @@ private:
     HWND m_trade {};
     // The order numbers of the orders list's lines, in order.
     std::vector<std::wstring> m_orderNumbers;
+    // Request numbers of what the window sent, until their answers came.
+    std::vector<std::wstring> m_awaited;
 };
 
 }  // namespace Veko::TradeStandIn

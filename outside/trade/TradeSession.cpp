@@ -11,6 +11,7 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/json/reader.h"
+#include "sdk/util/JsonConvert.h"
 
 namespace Veko::TradeStandIn {
 
@@ -228,6 +229,7 @@ std::wstring TradeSession::PlaceOrder(const OrderLine& line)
     parameters[L"RawOrder"] = order;
     const Json::Value answer = m_virtual->Invoke(L"InsertOrder", parameters, Json::Value());
     if (!answer.isObject() || !answer[L"5"].isString()) return L"下单失败";
+    m_lastRequest = answer[L"5"].asString();
     return {};
 }
 
@@ -242,6 +244,7 @@ std::wstring TradeSession::CancelOrder(const std::wstring& orderNo)
     cancel.append(fields);
     const Json::Value answer = m_entity->CancelOrder(cancel, Json::Value());
     if (answer.isNull() || (answer.isBool() && !answer.asBool())) return L"撤单失败";
+    m_lastRequest = answer.isObject() ? JsonValueText(answer[L"5"]) : std::wstring();
     return {};
 }
 

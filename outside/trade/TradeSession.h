@@ -63,6 +63,8 @@ public:
     std::wstring PlaceOrder(const OrderLine& line);
     // Empty when the cancellation was sent.
     std::wstring CancelOrder(const std::wstring& orderNo);
+    // The request number of the last order or cancellation sent, whose answer may refuse it.
+    const std::wstring& LastRequest() const { return m_lastRequest; }
 
     Json::Value Fund();
     Json::Value Positions();
@@ -81,6 +83,7 @@ private:
     std::wstring m_cfgFolder;
     Utility::Handle<Interface::EntityAccountI> m_entity;
     Utility::Handle<Interface::VirtualAccountI> m_virtual;
+    std::wstring m_lastRequest;
 };
 
 }  // namespace Veko::TradeStandIn

@@ -358,4 +358,83 @@ TEST_F(AssembledTrading, ASmartOrderChasedWhileTheBrokerHoldsFillsOnceItMatchesA
     QuitHost();
 }
 
+// The broker's faults, one after another on one account, then the money invariants over all
+// that the run booked.
+TEST_F(AssembledTrading, TheBrokersFaultsLeaveEveryFigureAsTheSimulatorBooked)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+    const std::string buyAtTheAsk = "trade order " + std::string(TradeCode) + " " + m_upper;
+    const auto orderCount = [&] { return Book()[L"orders"].size(); };
+
+    {
+        SCOPED_TRACE("reject 1 资金不足: the broker's text on the error line, no order anywhere");
+        ASSERT_NO_FATAL_FAILURE(Control("reject 1 资金不足"));
+        const std::size_t before = orderCount();
+        EXPECT_EQ(Ask(buyAtTheAsk + " 1 buy open").at("error"), "");
+        const Json::Value figures = FiguresWhen([](const Json::Value& f) { return f[L"tradeError"] == Json::Value(L"资金不足"); });
+        EXPECT_EQ(orderCount(), before);
+        EXPECT_EQ(figures[L"virtual"][L"orders"].size(), before) << Show(figures[L"virtual"][L"orders"]);
+        EXPECT_EQ(Count(figures, 58007134), before);
+    }
+    {
+        SCOPED_TRACE("partial 1: the traded volume and the detail grow a lot at a time");
+        ASSERT_NO_FATAL_FAILURE(Control("partial 1"));
+        EXPECT_EQ(Ask(buyAtTheAsk + " 3 buy open").at("error"), "");
+        std::set<int> traded, held;
+        Json::Value order;
+        ASSERT_TRUE(Eventually([&] {
+            m_now += 500;
+            SetClock(m_now);
+            const Json::Value book = Book();
+            order = book[L"orders"][book[L"orders"].size() - 1];
+            // The accounts catch up with each fill before the clock moves again.
+            Json::Value figures;
+            Eventually([&] {
+                figures = Figures();
+                for (const Json::Value& mine : figures[L"virtual"][L"orders"])
+                    if (mine[L"OrderID"] == order[L"65"] && Whole(mine, L"VolumeTraded") == Whole(order, L"113")) return true;
+                return false;
+            }, 30s);
+            traded.insert(Whole(order, L"113"));
+            for (const Json::Value& d : figures[L"virtual"][L"details"])
+                if (Whole(d, L"VolumeOriginal") == 3) held.insert(Whole(d, L"Volume"));
+            return Whole(order, L"113") == 3;
+        }, 120s)) << Show(order);
+        EXPECT_TRUE(traded.count(1) || traded.count(2)) << "no step between nothing and all";
+        EXPECT_TRUE(held.count(1) || held.count(2)) << "the detail never held part of the order";
+        EXPECT_TRUE(held.count(3));
+        ASSERT_NO_FATAL_FAILURE(Control("partial off"));
+    }
+    {
+        SCOPED_TRACE("repeat-push: a trade pushed twice is booked once");
+        ASSERT_NO_FATAL_FAILURE(Control("repeat-push"));
+        const std::size_t trades = Book()[L"trades"].size();
+        EXPECT_EQ(Ask(buyAtTheAsk + " 1 buy open").at("error"), "");
+        BookWhen([&](const Json::Value& b) { return b[L"trades"].size() == trades + 1; });
+        SettleAndCheckMoney();
+    }
+    {
+        SCOPED_TRACE("delay 6000: a blocking refresh times out, a paced one queues at once");
+        ASSERT_NO_FATAL_FAILURE(Control("delay 6000"));
+        const Facts paced = Ask("trade refresh paced");
+        EXPECT_LT(Number(paced, "ms"), 5000) << Describe(paced);
+        const Facts blocking = Ask("trade refresh block");
+        // Each of its queries waits 5 s for an answer the broker sends after 6.
+        EXPECT_GE(Number(blocking, "ms"), 5000) << Describe(blocking);
+        ASSERT_NO_FATAL_FAILURE(Control("delay 0"));
+        SettleAndCheckMoney();
+    }
+    {
+        SCOPED_TRACE("cancelling a filled order: the broker's refusal on the error line");
+        const Json::Value figures = FiguresWhen([](const Json::Value& f) { return f[L"window"][L"orders"].size() >= 2; });
+        const Facts cancelled = Ask("trade cancel 全部成交");
+        EXPECT_GE(Number(cancelled, "line"), 0) << Show(figures[L"window"]);
+        FiguresWhen([](const Json::Value& f) { return f[L"tradeError"] == Json::Value(L"委托已完成，不能撤单"); });
+    }
+    SettleAndCheckMoney();
+    QuitHost();
+}
+
 }  // namespace
