@@ -238,6 +238,41 @@ protected:
         CheckMoney(book, figures);
     }
 
+    // The host again over the same installation and user folders; the probe reads a fresh
+    // command file.
+    void RestartHost()
+    {
+        fs::remove(m_base / "commands.txt");
+        fs::remove(m_base / "results.txt");
+        fs::remove(m_base / "frame.started");
+        ASSERT_NO_FATAL_FAILURE(StartHost());
+        const Facts shown = Ask("trade show");
+        ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
+    }
+    // The virtual account's stored units ("VAccount_..." under the user's data folder).
+    std::vector<fs::path> StoredUnits() const
+    {
+        std::vector<fs::path> units;
+        if (!fs::exists(m_base / "data")) return units;
+        for (const auto& entry : fs::recursive_directory_iterator(m_base / "data"))
+            if (entry.is_regular_file() && entry.path().extension() == ".sdb" &&
+                entry.path().parent_path().filename().string().rfind("VAccount_", 0) == 0)
+                units.push_back(entry.path());
+        return units;
+    }
+    // Logs in, buys a lot at the ask, and closes "模拟交易" once the accounts agree with the book.
+    Json::Value BuyALotAndLogOut()
+    {
+        EXPECT_NO_FATAL_FAILURE(LogIn());
+        EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_upper + " 1 buy open").at("error"), "");
+        BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 1; });
+        SettleAndCheckMoney();
+        const Json::Value figures = Figures();
+        Ask("trade close");
+        FiguresWhen([](const Json::Value& f) { return f[L"entities"].size() == 0 && Count(f, 58007056) == 1; });
+        return figures;
+    }
+
     std::int64_t m_morning { 0 };
     std::int64_t m_now { 0 };
     std::string m_upper, m_lower;
@@ -434,6 +469,78 @@ TEST_F(AssembledTrading, TheBrokersFaultsLeaveEveryFigureAsTheSimulatorBooked)
         FiguresWhen([](const Json::Value& f) { return f[L"tradeError"] == Json::Value(L"委托已完成，不能撤单"); });
     }
     SettleAndCheckMoney();
+    QuitHost();
+}
+
+// Closing "模拟交易" logs out and keeps "期货户"; a second start and login load its details from
+// its "VAccount_" database, and they agree with the book.
+TEST_F(AssembledTrading, ASecondStartLoadsTheFuturesAccountsDetailsFromItsDatabase)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    const Json::Value first = BuyALotAndLogOut();
+    ASSERT_EQ(first[L"virtual"][L"details"].size(), 1u) << Show(first[L"virtual"]);
+    QuitHost();
+    EXPECT_FALSE(StoredUnits().empty());
+
+    ASSERT_NO_FATAL_FAILURE(RestartHost());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    SettleAndCheckMoney();
+    const Json::Value second = Figures();
+    EXPECT_EQ(second[L"virtual"][L"id"], first[L"virtual"][L"id"]);
+    ASSERT_EQ(second[L"virtual"][L"details"].size(), 1u) << Show(second[L"virtual"]);
+    const Json::Value& before = first[L"virtual"][L"details"][0u];
+    const Json::Value& after = second[L"virtual"][L"details"][0u];
+    EXPECT_EQ(after[L"PositionDetailID"], before[L"PositionDetailID"]);
+    EXPECT_EQ(Whole(after, L"Volume"), 1);
+    EXPECT_NEAR(Real(after, L"OpenCost"), Real(before, L"OpenCost"), 1e-6);
+    EXPECT_EQ(second[L"virtual"][L"orders"].size(), 1u) << Show(second[L"virtual"][L"orders"]);
+    QuitHost();
+}
+
+// A damaged "VAccount_" database: the storage's fallback drops the units that do not read, and
+// keeps their files as they were; the host starts, the login refreshes the broker account, whose
+// figures are the book's, and a new order books in the virtual account as the broker did.
+TEST_F(AssembledTrading, ADamagedFuturesAccountDatabaseFallsBackAndRefreshes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    BuyALotAndLogOut();
+    QuitHost();
+    const std::vector<fs::path> units = StoredUnits();
+    ASSERT_FALSE(units.empty());
+    std::map<fs::path, std::string> damaged;
+    for (const fs::path& unit : units) {
+        if (unit.filename() == "Index.sdb") continue;
+        WriteFile(unit, "{\"broken\": [1, 2");
+        damaged[unit] = ReadFile(unit);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(RestartHost());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    Json::Value book;
+    Json::Value figures = FiguresWhen([&](const Json::Value& f) {
+        book = Book();
+        return Records(Entity(f)[L"orders"], L"65").size() == book[L"orders"].size() &&
+               std::fabs(Real(FundRecord(Entity(f)[L"fund"]), L"93") - Real(FundRecord(book[L"fund"]), L"93")) < 0.005;
+    });
+    long long lots = 0;
+    for (const Json::Value& p : Records(Entity(figures)[L"positions"], L"63")) lots += Whole(p, L"135");
+    EXPECT_EQ(lots, 1) << Show(Entity(figures)[L"positions"]);
+    for (const auto& [unit, bytes] : damaged) EXPECT_EQ(ReadFile(unit), bytes) << unit << " was overwritten";
+
+    // What the virtual account books from now on agrees with the broker.
+    const std::size_t known = figures[L"virtual"][L"orders"].size();
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_upper + " 1 buy open").at("error"), "");
+    book = BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 2; });
+    const Json::Value placed = book[L"orders"][1u][L"65"];
+    figures = FiguresWhen([&](const Json::Value& f) {
+        for (const Json::Value& mine : f[L"virtual"][L"orders"])
+            if (mine[L"OrderID"] == placed && Whole(mine, L"VolumeTraded") == 1) return true;
+        return false;
+    });
+    EXPECT_EQ(figures[L"virtual"][L"orders"].size(), known + 1);
+    int held = 0;
+    for (const Json::Value& d : figures[L"virtual"][L"details"]) held += Whole(d, L"Volume");
+    EXPECT_EQ(held, int(known) + 1) << Show(figures[L"virtual"][L"details"]);
     QuitHost();
 }
 
