@@ -544,4 +544,29 @@ TEST_F(AssembledTrading, ADamagedFuturesAccountDatabaseFallsBackAndRefreshes)
     QuitHost();
 }
 
+// "drop tester" closes the trade links only: the account says "Failed" while the quote session
+// stays; the user logs in again, and the full refresh lists every order once.
+TEST_F(AssembledTrading, ADroppedTradeLinkFailsAndTheNextLoginListsEveryOrderOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_upper + " 1 buy open").at("error"), "");
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_lower + " 1 buy open").at("error"), "");
+    BookWhen([](const Json::Value& b) { return b[L"orders"].size() == 2 && b[L"trades"].size() == 1; });
+    SettleAndCheckMoney();
+
+    ASSERT_NO_FATAL_FAILURE(Control("drop " + std::string(User)));
+    FiguresWhen([](const Json::Value& f) { return Entity(f)[L"status"][L"ConnectStatus"] == Json::Value(L"Failed"); });
+    EXPECT_TRUE(Is(Ask("state 2000 " + std::string(TradeCode)), "status", "5")) << "the quote session stays";
+
+    Ask("trade close");
+    ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    SettleAndCheckMoney();
+    const Json::Value figures = Figures();
+    EXPECT_EQ(Count(figures, 58007055), 2u);
+    EXPECT_EQ(Count(figures, 58007056), 1u);
+    QuitHost();
+}
+
 }  // namespace
