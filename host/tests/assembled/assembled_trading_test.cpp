@@ -569,4 +569,38 @@ TEST_F(AssembledTrading, ADroppedTradeLinkFailsAndTheNextLoginListsEveryOrderOnc
     QuitHost();
 }
 
+// A refused login shows the broker's text in "交易登录" and leaves no account; the password is in
+// none of the program's or the simulator's outputs, logs or dumps.
+TEST_F(AssembledTrading, ARefusedLoginShowsTheBrokersTextAndLeavesNoAccount)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    const struct {
+        const char* control;  // empty: none
+        const char* password;
+        const char* error;
+    } rows[] = {
+        { "", "wrong", "登录失败: 密码错误" },
+        { "refuse-login -7 账户已冻结", Password, "登录失败: 账户已冻结" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
+        if (*row.control) ASSERT_NO_FATAL_FAILURE(Control(row.control));
+        const Facts refused = Ask("trade login " + std::string(User) + " " + row.password, 60s);
+        EXPECT_TRUE(Is(refused, "login", "1")) << Describe(refused);
+        EXPECT_TRUE(Is(refused, "trade", "0")) << Describe(refused);
+        EXPECT_EQ(refused.at("error"), row.error) << Describe(refused);
+        EXPECT_EQ(Figures()[L"entities"].size(), 0u);
+    }
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    QuitHost();
+    EXPECT_EQ(m_quote->Output().find(Password), std::string::npos);
+    if (fs::exists(Root() / "Dump"))
+        for (const auto& entry : fs::recursive_directory_iterator(Root() / "Dump"))
+            if (entry.is_regular_file()) {
+                const std::string bytes = ReadFile(entry.path());
+                EXPECT_EQ(bytes.find(Password), std::string::npos) << entry.path();
+                EXPECT_EQ(bytes.find(Utf16(Password)), std::string::npos) << entry.path();
+            }
+}
+
 }  // namespace
