@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
-#include <thread>
 
 #include "TradeStandIn.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -47,28 +49,57 @@ bool SessionOnTick(double price, double tick)
     return std::fabs(steps - std::round(steps)) < 1e-6;
 }
 
-// The broker's text of a refused login (the 6011 answer's header "2"), from the accounts' raw
-// answers while a login waits. Delivered on the centre's workers.
-class SessionLoginRefusal : public Kernel::MsgHandler {
+// What a login waits for: the account's status messages (58007129) and the accounts' raw answers
+// (58007020), from which it keeps the broker's text of a refused login (the 6011 answer's header
+// "2"). Delivered on the centre's workers; the lock guards the text and the count of messages.
+class SessionLoginWatch : public Kernel::MsgHandler {
 public:
-    SessionLoginRefusal() { AddMsg(58007020); }
-    void OnVekoNotify(std::uint32_t, const Json::Value& payload, const Json::Value&) override
+    SessionLoginWatch()
     {
-        const Json::Value& content = payload.isObject() ? payload[L"RawContent"] : Json::Value::null;
-        if (!content.isArray() || content.empty()) return;
-        const Json::Value& header = content[0u];
-        if (SessionText(header, L"3") != L"6011" || SessionText(header, L"1").rfind(L"-", 0) != 0) return;
+        AddMsg(58007020);
+        AddMsg(58007129);
+    }
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
+    {
         std::lock_guard guard(m_lock);
-        m_text = SessionText(header, L"2");
+        if (msgId == 58007020) KeepRefusal(payload);
+        ++m_messages;
+        m_changed.notify_all();
     }
     std::wstring Text()
     {
         std::lock_guard guard(m_lock);
         return m_text;
     }
+    // Waits for `done`, asked again after each message (and every quarter second, so that a
+    // change without a message is seen too), until the deadline; `done`'s last answer.
+    bool WaitFor(const std::function<bool()>& done, std::chrono::steady_clock::time_point until)
+    {
+        std::uint64_t seen = 0;
+        while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= until) return false;
+            std::unique_lock lock(m_lock);
+            m_changed.wait_until(lock, std::min(until, now + std::chrono::milliseconds(250)),
+                                 [&] { return m_messages != seen; });
+            seen = m_messages;
+        }
+        return true;
+    }
 
 private:
+    void KeepRefusal(const Json::Value& payload)
+    {
+        const Json::Value& content = payload.isObject() ? payload[L"RawContent"] : Json::Value::null;
+        if (!content.isArray() || content.empty()) return;
+        const Json::Value& header = content[0u];
+        if (SessionText(header, L"3") != L"6011" || SessionText(header, L"1").rfind(L"-", 0) != 0) return;
+        m_text = SessionText(header, L"2");
+    }
+
     std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::uint64_t m_messages { 0 };
     std::wstring m_text;
 };
 
@@ -132,31 +163,28 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
     fields[L"249"] = user;
     fields[L"58"] = password;
     login.append(fields);
-    const Utility::Handle<SessionLoginRefusal> refusal(new SessionLoginRefusal());
+    const Utility::Handle<SessionLoginWatch> watch(new SessionLoginWatch());
     account->Connect(login, Json::Value(file.address));
 
-    const auto until = std::chrono::steady_clock::now() + timeout;
     std::wstring status;
-    while (true) {
+    watch->WaitFor([&] {
         status = SessionText(account->GetStatus(), L"ConnectStatus");
-        if (status == L"OK" || status == L"Failed" || std::chrono::steady_clock::now() >= until) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return status == L"OK" || status == L"Failed";
+    }, std::chrono::steady_clock::now() + timeout);
     if (status != L"OK") {
         m_entities->DestroyEntityAccount(account->GetAccountID());
         if (status == L"Failed") {
             // The raw answer is posted just after the status changes.
-            const auto textUntil = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-            while (refusal->Text().empty() && std::chrono::steady_clock::now() < textUntil)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            const std::wstring text = refusal->Text();
-            refusal->RemoveAllMsgs();
+            watch->WaitFor([&] { return !watch->Text().empty(); },
+                           std::chrono::steady_clock::now() + std::chrono::seconds(1));
+            const std::wstring text = watch->Text();
+            watch->RemoveAllMsgs();
             return L"登录失败" + (text.empty() ? std::wstring() : L": " + text);
         }
-        refusal->RemoveAllMsgs();
+        watch->RemoveAllMsgs();
         return L"连接交易服务器超时";
     }
-    refusal->RemoveAllMsgs();
+    watch->RemoveAllMsgs();
 
     m_entity = account;
     // Fund, positions, orders, trades and contracts, on the account's refresh thread.
