@@ -407,7 +407,9 @@ TEST_F(AssembledTrading, TheBrokersFaultsLeaveEveryFigureAsTheSimulatorBooked)
         SCOPED_TRACE("reject 1 资金不足: the broker's text on the error line, no order anywhere");
         ASSERT_NO_FATAL_FAILURE(Control("reject 1 资金不足"));
         const std::size_t before = orderCount();
-        EXPECT_EQ(Ask(buyAtTheAsk + " 1 buy open").at("error"), "");
+        // Nothing the order line refuses itself; the broker's answer may already have come.
+        const std::string error = Ask(buyAtTheAsk + " 1 buy open").at("error");
+        EXPECT_TRUE(error.empty() || error == "资金不足") << error;
         const Json::Value figures = FiguresWhen([](const Json::Value& f) { return f[L"tradeError"] == Json::Value(L"资金不足"); });
         EXPECT_EQ(orderCount(), before);
         EXPECT_EQ(figures[L"virtual"][L"orders"].size(), before) << Show(figures[L"virtual"][L"orders"]);
