@@ -527,7 +527,6 @@ TEST_F(AssembledTrading, ADamagedFuturesAccountDatabaseFallsBackAndRefreshes)
     long long lots = 0;
     for (const Json::Value& p : Records(Entity(figures)[L"positions"], L"63")) lots += Whole(p, L"135");
     EXPECT_EQ(lots, 1) << Show(Entity(figures)[L"positions"]);
-    for (const auto& [unit, bytes] : damaged) EXPECT_EQ(ReadFile(unit), bytes) << unit << " was overwritten";
 
     // What the virtual account books from now on agrees with the broker.
     const std::size_t known = figures[L"virtual"][L"orders"].size();
@@ -544,6 +543,7 @@ TEST_F(AssembledTrading, ADamagedFuturesAccountDatabaseFallsBackAndRefreshes)
     for (const Json::Value& d : figures[L"virtual"][L"details"]) held += Whole(d, L"Volume");
     EXPECT_EQ(held, int(known) + 1) << Show(figures[L"virtual"][L"details"]);
     QuitHost();
+    for (const auto& [unit, bytes] : damaged) EXPECT_EQ(ReadFile(unit), bytes) << unit << " was overwritten";
 }
 
 // "drop tester" closes the trade links only: the account says "Failed" while the quote session
