@@ -49,6 +49,31 @@ bool SessionOnTick(double price, double tick)
     return std::fabs(steps - std::round(steps)) < 1e-6;
 }
 
+long long SessionLots(const Json::Value& record, const wchar_t* key)
+{
+    return std::wcstoll(SessionText(record, key).c_str(), nullptr, 10);
+}
+
+// The offset flag of a close: "1" closes earlier lots, "2" today's, which exchanges that keep
+// them apart (SHFE, INE) refuse to close as earlier ones. Today's when the earlier lots of the
+// closed position fall short of the volume and today's cover it. A queried record tells both
+// ("743" today's, "744" earlier); one booked from trade pushes is of one kind ("742" "2": today's).
+std::wstring SessionCloseFlag(const Json::Value& positions, const std::wstring& code, bool buy, long long volume)
+{
+    long long today = 0, earlier = 0;
+    if (positions.isArray())
+        for (const Json::Value& p : positions) {
+            if (SessionText(p, L"63") != code || SessionText(p, L"112") != (buy ? L"1" : L"0")) continue;
+            if (p.isMember(L"743") || p.isMember(L"744")) {
+                today += SessionLots(p, L"743");
+                earlier += SessionLots(p, L"744");
+            } else {
+                (SessionText(p, L"742") == L"2" ? today : earlier) += SessionLots(p, L"135");
+            }
+        }
+    return earlier < volume && today >= volume ? L"2" : L"1";
+}
+
 // What a login waits for: the account's status messages (58007129) and the accounts' raw answers
 // (58007020), from which it keeps the broker's text of a refused login (the 6011 answer's header
 // "2"). Delivered on the centre's workers; the lock guards the text and the count of messages.
@@ -249,15 +274,38 @@ std::wstring TradeSession::PlaceOrder(const OrderLine& line)
     order[L"63"] = line.code;
     order[L"40"] = L"0";
     order[L"112"] = line.buy ? L"0" : L"1";
-    order[L"117"] = line.open ? L"0" : L"1";
+    order[L"117"] = line.open ? L"0" : SessionCloseFlag(m_entity->GetPositions(Json::Value()), line.code, line.buy, volume);
     order[L"129"] = line.price;
     order[L"130"] = std::to_wstring(volume);
     Json::Value parameters(Json::objectValue);
     parameters[L"EntityAccountID"] = m_entity->GetAccountID();
     parameters[L"RawOrder"] = order;
+    // A close names the position detail it takes its lots from, or the virtual account would
+    // book it as nobody's and keep the lots it closed.
+    if (!line.open)
+        if (const Json::Value detail = ClosedDetail(line.code, line.buy, volume); detail.isObject()) {
+            parameters[L"TradePlanID"] = detail[L"TradePlanID"];
+            parameters[L"PositionDetailID"] = detail[L"PositionDetailID"];
+        }
     const Json::Value answer = m_virtual->Invoke(L"InsertOrder", parameters, Json::Value());
     if (!answer.isObject() || !answer[L"5"].isString()) return L"下单失败";
     m_lastRequest = answer[L"5"].asString();
+    return {};
+}
+
+Json::Value TradeSession::ClosedDetail(const std::wstring& code, bool buy, long long volume)
+{
+    const Json::Value entity = m_entity->GetAccountID();
+    for (const Json::Value& detail : m_virtual->GetPositionDetails(Json::Value())) {
+        const Json::Value& key = detail[L"PositionKey"];
+        if (detail[L"EntityAccountID"] != entity || SessionText(key, L"63") != code ||
+            SessionText(key, L"112") != (buy ? L"1" : L"0"))
+            continue;
+        const Json::Value& held = detail[L"Volume"];
+        const Json::Value& frozen = detail[L"VolumeFrozenByOrder"];
+        const long long free = (held.isIntegral() ? held.asInt64() : 0) - (frozen.isIntegral() ? frozen.asInt64() : 0);
+        if (free >= volume) return detail;
+    }
     return {};
 }
 

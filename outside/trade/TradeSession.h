@@ -75,6 +75,8 @@ public:
 
 private:
     Json::Value FindContractRecord(const std::wstring& code);
+    // The virtual account's detail of the position a close of `volume` lots takes them from.
+    Json::Value ClosedDetail(const std::wstring& code, bool buy, long long volume);
     Utility::Handle<Interface::VirtualAccountI> FuturesVirtualAccount();
 
     Utility::Handle<Interface::EntityAccountMgrI> m_entities;

@@ -605,4 +605,25 @@ TEST_F(AssembledTrading, ARefusedLoginShowsTheBrokersTextAndLeavesNoAccount)
             }
 }
 
+// A closing sell at the lower limit fills at the bid against the lots bought today: the broker's
+// position, the entity account's and the position detail's volume fall together.
+TEST_F(AssembledTrading, AClosingSellTakesItsLotsOffEveryRecordOfThePosition)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_upper + " 2 buy open").at("error"), "");
+    BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 1; });
+    SettleAndCheckMoney();
+    // The lots bought are today's: a close of today's position.
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_lower + " 1 sell close").at("error"), "");
+    const Json::Value book = BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 2; });
+    EXPECT_EQ(book[L"orders"][1u][L"156"], Json::Value(L"3")) << Show(book[L"orders"]);
+    EXPECT_EQ(book[L"orders"][1u][L"117"], Json::Value(L"2")) << "SHFE closes today's lots as today's";
+    long long booked = 0;
+    for (const Json::Value& p : book[L"positions"]) booked += Whole(p, L"135");
+    EXPECT_EQ(booked, 1) << Show(book[L"positions"]);
+    SettleAndCheckMoney();
+    QuitHost();
+}
+
 }  // namespace
