@@ -2,6 +2,7 @@
 // (`--trade-port`), a tree that lists the trade stand-in VKTrade (TradingTree.h), and the probe
 // playing the user of "交易登录" and "模拟交易" (probe/trade_player.h). Every figure is held
 // against the simulator's own record of the account, "book tester".
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -415,10 +416,15 @@ TEST_F(AssembledTrading, TheBrokersFaultsLeaveEveryFigureAsTheSimulatorBooked)
         EXPECT_EQ(figures[L"virtual"][L"orders"].size(), before) << Show(figures[L"virtual"][L"orders"]);
         EXPECT_EQ(Count(figures, 58007134), before);
     }
-    {
-        SCOPED_TRACE("partial 1: the traded volume and the detail grow a lot at a time");
-        ASSERT_NO_FATAL_FAILURE(Control("partial 1"));
-        EXPECT_EQ(Ask(buyAtTheAsk + " 3 buy open").at("error"), "");
+    // Partial fills: a lot a time, and as deep as the ask's level (an order deeper than it).
+    const struct {
+        const char* control;
+        int volume;
+    } partials[] = { { "partial 1", 3 }, { "partial on", 60 } };
+    for (const auto& row : partials) {
+        SCOPED_TRACE(std::string(row.control) + ": the traded volume and the detail grow in steps");
+        ASSERT_NO_FATAL_FAILURE(Control(row.control));
+        EXPECT_EQ(Ask(buyAtTheAsk + " " + std::to_string(row.volume) + " buy open").at("error"), "");
         std::set<int> traded, held;
         Json::Value order;
         ASSERT_TRUE(Eventually([&] {
@@ -436,12 +442,15 @@ TEST_F(AssembledTrading, TheBrokersFaultsLeaveEveryFigureAsTheSimulatorBooked)
             }, 30s);
             traded.insert(Whole(order, L"113"));
             for (const Json::Value& d : figures[L"virtual"][L"details"])
-                if (Whole(d, L"VolumeOriginal") == 3) held.insert(Whole(d, L"Volume"));
-            return Whole(order, L"113") == 3;
+                if (Whole(d, L"VolumeOriginal") == row.volume) held.insert(Whole(d, L"Volume"));
+            return Whole(order, L"113") == row.volume;
         }, 120s)) << Show(order);
-        EXPECT_TRUE(traded.count(1) || traded.count(2)) << "no step between nothing and all";
-        EXPECT_TRUE(held.count(1) || held.count(2)) << "the detail never held part of the order";
-        EXPECT_TRUE(held.count(3));
+        const auto between = [&](const std::set<int>& seen) {
+            return std::any_of(seen.begin(), seen.end(), [&](int v) { return v > 0 && v < row.volume; });
+        };
+        EXPECT_TRUE(between(traded)) << "no step between nothing and all";
+        EXPECT_TRUE(between(held)) << "the detail never held part of the order";
+        EXPECT_TRUE(held.count(row.volume));
         ASSERT_NO_FATAL_FAILURE(Control("partial off"));
     }
     {
