@@ -595,7 +595,9 @@ TEST_F(AssembledTrading, ARefusedLoginShowsTheBrokersTextAndLeavesNoAccount)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.error);
-        if (*row.control) ASSERT_NO_FATAL_FAILURE(Control(row.control));
+        if (*row.control) {
+            ASSERT_NO_FATAL_FAILURE(Control(row.control));
+        }
         const Facts refused = Ask("trade login " + std::string(User) + " " + row.password, 60s);
         EXPECT_TRUE(Is(refused, "login", "1")) << Describe(refused);
         EXPECT_TRUE(Is(refused, "trade", "0")) << Describe(refused);
