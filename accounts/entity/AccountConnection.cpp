@@ -49,7 +49,7 @@ bool IsUsableLogin(const Json::Value& login)
 std::wstring AddressText(const Json::Value& value)
 {
     if (value.isString()) return value.asString();
-    if (value.isIntegral()) return std::to_wstring(value.asInt64());
+    if (value.isInt64()) return std::to_wstring(value.asInt64());
     return {};
 }
 

@@ -50,7 +50,7 @@ bool TradeCursorMovesOn(const std::wstring& candidate, const std::wstring& curre
 
 int FunctionNumber(const Json::Value& function)
 {
-    if (function.isIntegral()) return function.asInt();
+    if (function.isInt()) return function.asInt();
     if (function.isString()) return _wtoi(function.asString().c_str());
     return 0;
 }

@@ -164,7 +164,7 @@ void CWWndCombo::PreDestroy(const TextMap& params)
             if (IsStockListUnit(stocks)) {
                 DropStockListUnit(stocks);
                 (*data)[L"Stocks"] = 0;
-            } else if (stocks.isIntegral() && stocks.asInt64() != 0) {
+            } else if (stocks.isInt64() && stocks.asInt64() != 0) {
                 (*data)[L"Stocks"] = 0;
             }
         }

@@ -153,7 +153,7 @@ void CWWndCombo::ApplyStockChange(const Json::Value& command)
                     }
                 }
                 const Json::Value& shared = (*data)[L"Stocks"];
-                if (m_stockList.empty() && !(shared.isIntegral() && shared.asInt64() == 0))
+                if (m_stockList.empty() && !(shared.isInt64() && shared.asInt64() == 0))
                     m_stockList = ReadStockListUnit(shared);
             }
             transient->Unlock();

@@ -60,7 +60,7 @@ void CWMultiStockCombo::ReadSavedLayout()
     const wchar_t* key = m_viewType == L"MultiCycle" ? L"MC_VIEW_COUNT" : L"VIEW_COUNT";
     const Json::Value& saved = data[key];
     // A saved count of another type, or out of a code's range, is not a layout.
-    if (!saved.isIntegral() || saved.asInt64() < 0 || saved.asInt64() > 0xFFFF) return;
+    if (!saved.isInt64() || saved.asInt64() < 0 || saved.asInt64() > 0xFFFF) return;
     ApplyLayoutCode(static_cast<std::uint32_t>(saved.asInt64()));
     m_showInfo = JsonGetBool(data, L"ItemInfoVisible", true);
     if (m_cellCount > 4 && !GetUIPropertyMgr()->settings.screen4K) m_showInfo = false;

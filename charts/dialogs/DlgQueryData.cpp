@@ -38,7 +38,7 @@ int ChangeMethod()
     if (!options) return 1;
     const Json::Value value =
         options->GetOptions().get(L"行情配置", Json::Value()).get(L"内容窗口.公共参数.合约计算涨跌方式", Json::Value());
-    return value.isIntegral() ? value.asInt() : 1;
+    return value.isInt() ? value.asInt() : 1;
 }
 
 std::int32_t ReferencePrice(const Veko::STKPTR& key)

@@ -26,7 +26,7 @@ Veko::Utility::Handle<GlobalOptionSvcI> QueryOptions()
 int StoredMode(const Json::Value& tree)
 {
     const Json::Value value = tree.get(QuoteSection, Json::Value()).get(ModeKey, Json::Value());
-    return value.isIntegral() ? value.asInt() : 0;
+    return value.isInt() ? value.asInt() : 0;
 }
 
 void DrawPicture(HDC dc, Gdiplus::Bitmap* picture, const RECT& at)

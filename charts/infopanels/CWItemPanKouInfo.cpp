@@ -35,7 +35,7 @@ int CWItemPanKouInfo::StoredQuoteLevel(int fallback)
     if (!options) return fallback;
     const Json::Value config = JsonGetValue(options->GetOptions(), L"行情配置", Json::Value());
     const Json::Value stored = JsonGetValue(config, L"行情档位", Json::Value());
-    if (!stored.isIntegral()) return 0;
+    if (!stored.isInt64()) return 0;
     const long long level = stored.asInt64();
     return level >= 0 && level <= 3 ? static_cast<int>(level) : 0;
 }

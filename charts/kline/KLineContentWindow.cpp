@@ -40,7 +40,9 @@ void KLineCWTakeHost(ElementHost& host, HWND window)
 int KLineCWInt(const Json::Value& input, const wchar_t* key, int fallback)
 {
     const Json::Value& value = input[key];
-    if (value.isIntegral() || value.isDouble()) return value.asInt();
+    if (value.isInt()) return value.asInt();
+    // A real is cut towards zero, as long as it lies in the integer's range.
+    if (value.isDouble() && value.asDouble() >= -2147483648.0 && value.asDouble() <= 2147483647.0) return value.asInt();
     if (value.isString() && !value.asString().empty()) return _wtoi(value.asString().c_str());
     return fallback;
 }
@@ -57,7 +59,7 @@ std::wstring KLineCWAsText(const Json::Value& input, const wchar_t* key)
     const Json::Value& value = input[key];
     if (value.isString()) return value.asString();
     if (value.isBool()) return value.asBool() ? L"true" : L"false";
-    if (value.isIntegral()) return std::to_wstring(value.asInt64());
+    if (value.isInt64()) return std::to_wstring(value.asInt64());
     if (value.isDouble()) return std::to_wstring(value.asDouble());
     return {};
 }

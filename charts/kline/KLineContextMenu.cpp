@@ -65,7 +65,7 @@ std::wstring KLineContextText(const Json::Value& object, const wchar_t* key)
     if (!object.isObject()) return {};
     const Json::Value& value = object[key];
     if (value.isString()) return value.asString();
-    if (value.isIntegral()) return std::to_wstring(value.asInt64());
+    if (value.isInt64()) return std::to_wstring(value.asInt64());
     return {};
 }
 
@@ -73,7 +73,7 @@ long long KLineContextInt(const Json::Value& object, const wchar_t* key, long lo
 {
     if (!object.isObject()) return fallback;
     const Json::Value& value = object[key];
-    if (value.isIntegral()) return value.asInt64();
+    if (value.isInt64()) return value.asInt64();
     if (value.isDouble()) return static_cast<long long>(value.asDouble());
     if (value.isString()) {
         const std::wstring text = value.asString();

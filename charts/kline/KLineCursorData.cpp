@@ -72,7 +72,7 @@ std::wstring KLineCursorColour(COLORREF colour) { return platform::FormatW(L"%d"
 int KLineCursorOption(const Json::Value& section, const wchar_t* key)
 {
     const Json::Value value = section.get(key, Json::Value());
-    return value.isIntegral() ? value.asInt() : 0;
+    return value.isInt() ? value.asInt() : 0;
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ int CVkDataReady::GetStockBaseData(void*, std::uint16_t market, const char* code
         // Only a record kept as its bytes (an array of numbers 0 to 255) carries the quarters.
         if (!value.isArray()) return 1;
         const auto byteAt = [&value](unsigned i) -> std::uint8_t {
-            if (i >= value.size() || !value[i].isIntegral()) return 0;
+            if (i >= value.size() || !value[i].isInt()) return 0;
             return static_cast<std::uint8_t>(value[i].asInt() & 0xFF);
         };
         const unsigned from[4] = { 32, 48, 16, 64 };

@@ -254,7 +254,7 @@ void CMiniQuotationList::LoadFuturesMarkets()
     if (!collection.isArray()) collection = defaults;
     std::set<int> wanted;
     for (Json::ArrayIndex i = 0; i < collection.size(); ++i)
-        if (collection[i].isIntegral()) wanted.insert(collection[i].asInt());
+        if (collection[i].isInt()) wanted.insert(collection[i].asInt());
     for (std::int32_t market : quotes->GetMarketIDs()) {
         if (!wanted.count(market)) continue;
         auto stocks = quotes->GetMarketStocks(market);

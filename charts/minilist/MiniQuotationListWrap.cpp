@@ -415,7 +415,7 @@ int CMiniQuotationListWrap::OnMsg(UINT command, void*, WPARAM wParam, LPARAM)
         const Veko::STKPTR selected = m_list.GetSelectedStock();
         bool hit = selected.MarketID < 0;
         for (Json::ArrayIndex i = 0; !hit && markets.isArray() && i < markets.size(); ++i)
-            hit = markets[i].isIntegral() && markets[i].asInt() == selected.MarketID;
+            hit = markets[i].isInt() && markets[i].asInt() == selected.MarketID;
         if (!hit) return 1;
         m_list.SetSource(m_list.SourceId());
         if (selected.MarketID >= 0) {

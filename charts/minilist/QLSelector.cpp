@@ -247,7 +247,7 @@ std::wstring QLSelectorText(const Json::Value& entry, const wchar_t* key)
 int QLSelectorMenuId(const Json::Value& entry)
 {
     const std::wstring text = QLSelectorText(entry, L"id");
-    if (text.empty()) return entry[L"id"].isIntegral() ? entry[L"id"].asInt() : 0;
+    if (text.empty()) return entry[L"id"].isInt() ? entry[L"id"].asInt() : 0;
     wchar_t* end = nullptr;
     const long id = std::wcstol(text.c_str(), &end, 10);
     return end && *end == L'\0' && id > 0 && id <= 0x7FFFFFFF ? static_cast<int>(id) : 0;

@@ -46,7 +46,7 @@ Veko::Interface::ContentWindowI::TextMap TickCWRowOf(const Json::Value& item)
         const Json::Value& value = item[name];
         if (value.isString()) row[name] = value.asString();
         else if (value.isBool()) row[name] = value.asBool() ? L"true" : L"false";
-        else if (value.isIntegral()) row[name] = std::to_wstring(value.asInt64());
+        else if (value.isInt64()) row[name] = std::to_wstring(value.asInt64());
         else if (!value.isNull()) row[name] = Json::FastWriter().write(value);
     }
     return row;

@@ -53,7 +53,7 @@ std::wstring TickMenuText(const Json::Value& data, const wchar_t* name)
 {
     const Json::Value& value = data[name];
     if (value.isString()) return value.asString();
-    if (value.isIntegral()) return std::to_wstring(value.asInt64());
+    if (value.isInt64()) return std::to_wstring(value.asInt64());
     return std::wstring();
 }
 

@@ -282,7 +282,8 @@ Json::Value CWTrend::Do(const Json::Value& input)
     } else if (name == L"ShowHisTrendByDays") {
         const Json::Value& given = input[L"TrendDays"];
         int n = 1;
-        if (given.isIntegral() || given.isDouble()) n = given.asInt();
+        if (given.isInt() || (given.isDouble() && given.asDouble() >= -2147483648.0 && given.asDouble() <= 2147483647.0))
+            n = given.asInt();
         else if (given.isString()) n = _wtoi(given.asString().c_str());
         if (n != 0) {
             m_trendDays = n;

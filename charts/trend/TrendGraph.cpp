@@ -195,7 +195,7 @@ void CTrendGraph::Initialize()
             const Json::Value trend = userData.isObject() ? userData.get(L"Trend", Json::Value()) : Json::Value();
             if (trend.isObject()) {
                 const Json::Value count = trend.get(L"ViewCount", Json::Value());
-                if (count.isIntegral() && count.asInt() >= 1 && count.asInt() <= 12) m_coordinate->m_viewCount = count.asInt();
+                if (count.isInt() && count.asInt() >= 1 && count.asInt() <= 12) m_coordinate->m_viewCount = count.asInt();
                 const Json::Value scale = trend.get(L"Scale", Json::Value());
                 if (scale.isArray() && scale.size() > 0) {
                     std::vector<float> heights;

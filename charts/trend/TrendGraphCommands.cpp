@@ -62,7 +62,7 @@ std::wstring Text(const Json::Value& data, const wchar_t* name)
 {
     const Json::Value& value = data[name];
     if (value.isString()) return value.asString();
-    if (value.isIntegral()) return std::to_wstring(value.asInt64());
+    if (value.isInt64()) return std::to_wstring(value.asInt64());
     return {};
 }
 
@@ -70,7 +70,7 @@ std::wstring Text(const Json::Value& data, const wchar_t* name)
 std::wstring Number(const Json::Value& data, const wchar_t* name)
 {
     const Json::Value& value = data[name];
-    if (value.isIntegral()) return std::to_wstring(value.asInt64());
+    if (value.isInt64()) return std::to_wstring(value.asInt64());
     if (value.isString()) {
         const std::wstring text = value.asString();
         wchar_t* end = nullptr;

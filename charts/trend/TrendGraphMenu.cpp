@@ -106,7 +106,7 @@ std::wstring LineText(const Json::Value& line, const wchar_t* name)
 {
     const Json::Value& value = line[name];
     if (value.isString()) return value.asString();
-    if (value.isIntegral()) return std::to_wstring(value.asInt64());
+    if (value.isInt64()) return std::to_wstring(value.asInt64());
     return {};
 }
 

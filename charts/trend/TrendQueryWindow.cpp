@@ -27,7 +27,7 @@ constexpr const wchar_t* NoValue = L"------";
 int QuoteSetting(const Json::Value& section, const wchar_t* key)
 {
     const Json::Value value = section.isObject() ? section.get(key, Json::Value()) : Json::Value();
-    return value.isIntegral() ? value.asInt() : 0;
+    return value.isInt() ? value.asInt() : 0;
 }
 
 Json::Value QuoteSection()

@@ -60,7 +60,7 @@ int HistoryRefPrice(Veko::Interface::BaseQuoteDataSvcI& quotes, Veko::Interface:
     Json::Reader reader;
     if (info.empty() || !reader.parse(info, value, false) || !value.isObject()) return 0;
     const Json::Value& member = value[advance.IsSettlementPriced(stock) ? L"LastClear" : L"LastClose"];
-    if (member.isIntegral()) return CleanReference(member.asInt());
+    if (member.isInt()) return CleanReference(member.asInt());
     if (member.isDouble()) return CleanReference(TruncateInt(member.asDouble()));
     return 0;
 }

@@ -311,7 +311,7 @@ void TradeWindows::Refresh()
         const Json::Value& traded = o[L"VolumeTraded"];
         AddLine(orders, RecordTextOf(raw, L"63") + L"  " + DirectionName(RecordTextOf(raw, L"112")) + L"  " +
                             OffsetName(RecordTextOf(raw, L"117")) + L"  " + RecordTextOf(raw, L"129") + L"  " +
-                            RecordTextOf(raw, L"130") + L"  " + std::to_wstring(traded.isIntegral() ? traded.asInt() : 0) +
+                            RecordTextOf(raw, L"130") + L"  " + std::to_wstring(traded.isInt() ? traded.asInt() : 0) +
                             L"  " + OrderStatusName(RecordTextOf(o, L"OrderStatus")));
         m_orderNumbers.push_back(number);
         if (number == kept) SendMessageW(orders, LB_SETCURSEL, m_orderNumbers.size() - 1, 0);

@@ -55,15 +55,15 @@ void DataAgentMgr::Destroy()
 bool DataAgentMgr::IsNewTick(const Json::Value& flags)
 {
     if (flags.isObject() && flags.isMember(L"IsNewTick")) return flags[L"IsNewTick"].asBool();
-    const bool hasFlash = flags.isObject() && flags.isMember(L"FlashFlag") && flags[L"FlashFlag"].isIntegral();
-    return hasFlash && (flags[L"FlashFlag"].asInt() & 0x100) != 0;
+    const bool hasFlash = flags.isObject() && flags.isMember(L"FlashFlag") && flags[L"FlashFlag"].isInt64();
+    return hasFlash && (flags[L"FlashFlag"].asInt64() & 0x100) != 0;
 }
 
 bool DataAgentMgr::IsNewStatic(const Json::Value& flags)
 {
     if (flags.isObject() && flags.isMember(L"IsNewStatic")) return flags[L"IsNewStatic"].asBool();
-    const bool hasFlash = flags.isObject() && flags.isMember(L"FlashFlag") && flags[L"FlashFlag"].isIntegral();
-    return hasFlash && (flags[L"FlashFlag"].asInt() & 0x40000) != 0;
+    const bool hasFlash = flags.isObject() && flags.isMember(L"FlashFlag") && flags[L"FlashFlag"].isInt64();
+    return hasFlash && (flags[L"FlashFlag"].asInt64() & 0x40000) != 0;
 }
 
 bool DataAgentMgr::IsIntradayKLine(const DataKey& key)

@@ -196,7 +196,7 @@ bool FullTickDataAgent::LoadHistory()
     const bool changed = TickDataAgent::LoadHistory();
     const Json::Value info = AgentEnv::Current().GetSeriesInfo(HistoryKey());
     const int wanted =
-        info.isObject() && info.isMember(L"HisTickCount") && info[L"HisTickCount"].isIntegral()
+        info.isObject() && info.isMember(L"HisTickCount") && info[L"HisTickCount"].isInt()
             ? info[L"HisTickCount"].asInt()
             : 0;
     std::lock_guard guard(historyLock);

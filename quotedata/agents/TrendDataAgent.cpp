@@ -185,7 +185,7 @@ std::int32_t TrendDataAgent::RefPrice()
     AgentEnv& env = AgentEnv::Current();
     const Json::Value info = env.GetSeriesInfo(key);
     const wchar_t* member = env.IsSettlementPriced(key.Stock) ? L"LastClear" : L"LastClose";
-    const int stored = info.isObject() && info.isMember(member) && info[member].isIntegral() ? info[member].asInt() : 0;
+    const int stored = info.isObject() && info.isMember(member) && info[member].isInt() ? info[member].asInt() : 0;
     return stored != 0 ? stored : env.RefPriceInt(key.Stock);
 }
 

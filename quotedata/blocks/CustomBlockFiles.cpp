@@ -25,7 +25,7 @@ std::wstring TextMember(const Json::Value& object, const wchar_t* key)
     if (!object.isObject()) return {};
     const Json::Value& member = object[key];
     if (member.isString()) return member.asString();
-    if (member.isIntegral()) return std::to_wstring(member.asInt64());
+    if (member.isInt64()) return std::to_wstring(member.asInt64());
     return {};
 }
 

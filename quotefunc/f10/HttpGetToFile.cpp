@@ -222,13 +222,20 @@ bool HttpGetToFile(const std::wstring& host, const std::string& path, const std:
     if (!HttpGetConnect(socket.Fd(), address, timeoutMs)) return false;
     if (!HttpGetSendAll(socket.Fd(), HttpGetRequest(platform::WideToAnsi(host), path, proxy.has_value()))) return false;
 
+    const int fd = socket.Fd();
+    return HttpGetAnswerToFile([fd](char* into, std::size_t size) { return HttpGetReceive(fd, into, size); },
+                               outputFile);
+}
+
+bool HttpGetAnswerToFile(const HttpGetReceiver& receive, const std::wstring& outputFile)
+{
     std::string head;
     head.reserve(HttpGetHeadLimit + 1);
     char buffer[HttpGetHeadLimit];
     std::size_t headEnd = std::string::npos;
     while ((headEnd = head.find("\r\n\r\n")) == std::string::npos) {
         if (head.size() >= HttpGetHeadLimit) return false;
-        const ssize_t got = HttpGetReceive(socket.Fd(), buffer, HttpGetHeadLimit - head.size());
+        const ssize_t got = receive(buffer, HttpGetHeadLimit - head.size());
         if (got <= 0) return false;
         head.append(buffer, static_cast<std::size_t>(got));
     }
@@ -247,7 +254,7 @@ bool HttpGetToFile(const std::wstring& host, const std::string& path, const std:
         remaining -= static_cast<long long>(use);
         if (remaining <= 0) return file.Commit();
         more.resize(HttpGetReceiveChunk);
-        const ssize_t got = HttpGetReceive(socket.Fd(), more.data(), more.size());
+        const ssize_t got = receive(more.data(), more.size());
         if (got <= 0) return false;
         body = std::string_view(more.data(), static_cast<std::size_t>(got));
     }

@@ -12,7 +12,10 @@
 #pragma once
 
 #include <netinet/in.h>
+#include <sys/types.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace zrfunc {
@@ -23,6 +26,14 @@ inline constexpr long long HttpGetToFileMaxLength = 16ll << 20;
 // `host` is a host name or dotted IPv4 address with an optional ":port" (80 without one);
 // `path` comes after the leading "/" of the request target, already encoded.
 bool HttpGetToFile(const std::wstring& host, const std::string& path, const std::wstring& outputFile, int timeoutMs);
+
+// Bytes received into the buffer (at most its size), 0 when the peer closed, -1 on an error or
+// a time-out.
+using HttpGetReceiver = std::function<ssize_t(char* into, std::size_t size)>;
+
+// The answer's part of the fetch, once the request went out: reads the head and the body from
+// `receive` and replaces `outputFile` by the body only when it came whole, as above.
+bool HttpGetAnswerToFile(const HttpGetReceiver& receive, const std::wstring& outputFile);
 
 // The first IPv4 address the system's resolver gives for the name (stream, TCP); family 0
 // when there is none.

@@ -45,7 +45,7 @@ std::wstring KLineF1Text(const Json::Value& data, const wchar_t* name, const wch
 std::wstring KLineF1IntervalText(const Json::Value& data)
 {
     const Json::Value value = data.isObject() ? data.get(L"Interval", Json::Value()) : Json::Value();
-    if (value.isIntegral() && !value.isBool()) return std::to_wstring(value.asInt64());
+    if (value.isInt64() && !value.isBool()) return std::to_wstring(value.asInt64());
     return value.isString() ? value.asString() : std::wstring();
 }
 

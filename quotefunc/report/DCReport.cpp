@@ -237,7 +237,7 @@ std::vector<std::wstring> CDCReport::HistoryDayItems(const Json::Value& file, bo
     for (const auto& element : days) {
         const Json::Value day = element.isObject() ? element.get(L"Day", Json::Value()) : Json::Value();
         // A day that is not a whole number counts as the default 1.
-        const long long number = day.isIntegral() ? day.asInt64() : 1;
+        const long long number = day.isInt64() ? day.asInt64() : 1;
         items.push_back(std::to_wstring(number));
     }
     return items;
@@ -595,7 +595,7 @@ void CDCReport::ShowHongKongPrompt()
     Json::Value answer;
     const auto config = Veko::Kernel::GetNamedService<Veko::Interface::VKTConfigI, L"VKTConfig">();
     if (!config || !config->GetConfigValue(L"Quote", L"799", answer)) return;
-    const bool allowed = answer.isIntegral() ? answer.asInt64() != 0 : (answer.isBool() && answer.asBool());
+    const bool allowed = answer.isInt64() ? answer.asInt64() != 0 : (answer.isBool() && answer.asBool());
     if (allowed || HKDerivativesNoPrompt != 0) return;
     if (!hkTipDlg) {
         hkTipDlg = std::make_unique<CDlgTipMsg>();

@@ -39,7 +39,7 @@ std::wstring DCReportLookupsText(const Json::Value& entry, const wchar_t* key)
 int DCReportLookupsInt(const Json::Value& params, const wchar_t* key)
 {
     const Json::Value value = params.get(key, Json::Value());
-    return value.isIntegral() ? static_cast<int>(value.asInt64()) : 0;
+    return value.isInt64() ? static_cast<int>(value.asInt64()) : 0;
 }
 
 bool DCReportLookupsIsCustom(const std::wstring& blockId)

@@ -61,7 +61,7 @@ void CDCReport::RestoreSortOnTabChange(const Veko::STKPTR& tabStock)
         if (Json::Value* data = unit->Lock()) {
             Json::Value& state = ReportLayoutObject(data);
             const Json::Value undo = state.get(ReportLayoutUndoColumn, Json::Value());
-            if (!undo.isIntegral() || undo.asInt() < 0) {
+            if (!undo.isInt() || undo.asInt() < 0) {
                 state[ReportLayoutClickColumn] = -1;
             } else {
                 sortColumnId = undo.asInt();

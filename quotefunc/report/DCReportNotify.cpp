@@ -82,7 +82,7 @@ void CDCReport::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, co
     case 10000887: {
         if (!GridReady()) break;
         const Json::Value value = payload.isObject() ? payload.get(L"ReportGridHwnd", Json::Value()) : Json::Value();
-        const std::int64_t other = value.isIntegral() ? value.asInt64() : 0;
+        const std::int64_t other = value.isInt64() ? value.asInt64() : 0;
         if (static_cast<std::uint32_t>(other) != DCReportNotifyHandleWord(grid->GetSafeHwnd())) PostReportNotice(12, 0);
         break;
     }

@@ -38,7 +38,7 @@ int DCReportStateInt(const Json::Value& object, const wchar_t* key, int fallback
 {
     if (!object.isObject()) return fallback;
     const Json::Value value = object.get(key, Json::Value());
-    return value.isIntegral() ? static_cast<int>(value.asInt64()) : fallback;
+    return value.isInt64() ? static_cast<int>(value.asInt64()) : fallback;
 }
 
 Json::Value DCReportStateMember(const Json::Value& object, const wchar_t* key)

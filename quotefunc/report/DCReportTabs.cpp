@@ -79,7 +79,7 @@ int CDCReport::RememberedSubIndex(const std::wstring& group) const
 {
     if (!groupSubIndex.isObject()) return 0;
     const Json::Value value = groupSubIndex.get(group, Json::Value());
-    return value.isIntegral() && value.asInt64() > 0 ? static_cast<int>(value.asInt64()) : 0;
+    return value.isInt64() && value.asInt64() > 0 ? static_cast<int>(value.asInt64()) : 0;
 }
 
 DCReportTabsBlock CDCReport::GetActiveBlock() const

@@ -32,7 +32,7 @@ std::int32_t PriceVolumeHistoryCount(const std::wstring& info)
     const Json::Value parsed = info.empty() ? Json::Value() : ParseJsonText(info);
     if (!parsed.isObject()) return 0;
     const Json::Value count = parsed.get(L"HisTickCount", Json::Value());
-    return count.isIntegral() ? count.asInt() : 0;
+    return count.isInt() ? count.asInt() : 0;
 }
 
 }  // namespace

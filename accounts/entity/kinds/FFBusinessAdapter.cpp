@@ -21,7 +21,7 @@ bool FFValueText(const Json::Value& value, std::wstring& text)
         text = value.asString();
         return true;
     }
-    if (value.isIntegral()) {
+    if (value.isInt64()) {
         text = std::to_wstring(value.asInt64());
         return true;
     }

@@ -95,7 +95,7 @@ void TimedOrderSet::CheckTradeDates()
         const Json::Value valid = MemberOf(status, L"IsValid");
         const Json::Value condition = MemberOf(record, L"TimeCondition");
         if (!valid.isBool() || !valid.asBool()) continue;
-        if (!condition.isIntegral() || condition.asInt() != 1) continue;
+        if (!condition.isInt() || condition.asInt() != 1) continue;
 
         const std::wstring setDate = TextOf(MemberOf(record, L"TradeDate"));
         const Json::Value accountId =

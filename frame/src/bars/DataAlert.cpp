@@ -58,7 +58,7 @@ int CDlgStatusBar::CountDomesticFuturesContracts()
     if (!markets.isArray() && !markets.isObject()) return 0;
     long long count = 0;
     for (const Json::Value& market : markets) {
-        if (!market.isIntegral()) continue;
+        if (!market.isInt()) continue;
         if (const auto stocks = base->GetMarketStocks(market.asInt())) count += static_cast<long long>(stocks->size());
     }
     return static_cast<int>(std::min<long long>(count, 0x7fffffff));

@@ -55,7 +55,7 @@ int WindowInstructionCount(const Json::Value& record)
     const Json::Value count = record.get(L"WndCount", Json::Value());
     long long value = 0;
     if (count.isString()) value = _wtoi64(count.asString().c_str());
-    else if (count.isIntegral()) value = count.asInt64();
+    else if (count.isInt64()) value = count.asInt64();
     return static_cast<int>(std::clamp<long long>(value, 0, record.size()));
 }
 
@@ -677,6 +677,6 @@ void CDlgToolBar::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, 
     }
     if (msgId != MsgToolFunctionsChanged) return;
     const Json::Value sender = payload.isObject() ? payload.get(L"HWND", Json::Value()) : Json::Value();
-    const bool own = sender.isIntegral() && sender.asInt64() == static_cast<long long>(m_window.value);
+    const bool own = sender.isInt64() && sender.asInt64() == static_cast<long long>(m_window.value);
     if (!own) ::PostMessageW(m_window, RefreshMsg, 0, 0);
 }

@@ -49,7 +49,7 @@ std::wstring Member(const Json::Value& element, const wchar_t* key)
 int IntMember(const Json::Value& element, const wchar_t* key)
 {
     const Json::Value& value = element[key];
-    if (value.isIntegral()) return static_cast<int>(std::clamp<long long>(value.asInt64(), INT32_MIN, INT32_MAX));
+    if (value.isInt64()) return static_cast<int>(std::clamp<long long>(value.asInt64(), INT32_MIN, INT32_MAX));
     if (value.isDouble()) return static_cast<int>(std::clamp(value.asDouble(), double(INT32_MIN), double(INT32_MAX)));
     if (value.isBool()) return value.asBool() ? 1 : 0;
     return 0;

@@ -245,7 +245,7 @@ bool CDlgDesktop::BuildContentWindowMenu(HMENU menu, HWND, POINT screen, MenuRow
             if (const auto unit = Handle<Veko::Utility::JsonDataUnit>::DynamicCast(container->GetService(dataId))) {
                 if (const Json::Value* data = unit->Lock()) {
                     const Json::Value& stored = JsonGetMember(*data, L"LinkageGroup");
-                    if (stored.isIntegral()) group = stored.asInt();
+                    if (stored.isInt()) group = stored.asInt();
                 }
                 unit->Unlock();
             }

@@ -82,7 +82,7 @@ std::int32_t AnyInt(const Json::Value& value)
     const double number = value.asDouble();
     if (number >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (number <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return value.isIntegral() ? static_cast<std::int32_t>(value.asInt64()) : static_cast<std::int32_t>(number);
+    return value.isInt64() ? static_cast<std::int32_t>(value.asInt64()) : static_cast<std::int32_t>(number);
 }
 
 void AppendCatalogueIndicators(IndicatorCatalogue& catalogue, SearchItems& items)

@@ -38,7 +38,7 @@ T Read(const void* value)
 int ResumeInt(const Json::Value& resume, const wchar_t* name)
 {
     const Json::Value& member = resume[name];
-    return member.isIntegral() ? member.asInt() : 0;
+    return member.isInt() ? member.asInt() : 0;
 }
 
 // Where each main-fund field goes: the group and its member (0 first, 1 second, 2 third).
@@ -177,7 +177,7 @@ void NameTableStatusDPParser::OnEnd()
     const bool reinitialise = m_fields.Apply(market, L"市场状态变更导致重新初始化2|");
 
     const Json::Value resume = data->GetMarketResume(m_fields.market);
-    if (resume.isObject() && resume[L"CheckSum"].isIntegral() && resume[L"CheckSum"].asInt() == m_checksum) {
+    if (resume.isObject() && resume[L"CheckSum"].isInt() && resume[L"CheckSum"].asInt() == m_checksum) {
         const int storedDate = ResumeInt(resume, L"UpdateDate"), storedTime = ResumeInt(resume, L"UpdateTime");
         bool current = storedDate == m_updateDate && storedTime == m_updateTime;
         if (!current) {

@@ -47,7 +47,7 @@ bool IsMinutePeriod(const std::wstring& period)
 int NetTaskIntMember(const Json::Value& v, const wchar_t* name)
 {
     const Json::Value& m = v.isObject() ? v[name] : Json::Value::null;
-    return m.isIntegral() ? m.asInt() : 0;
+    return m.isInt() ? m.asInt() : 0;
 }
 
 constexpr std::size_t kTickRecordSize = 64;
@@ -254,7 +254,7 @@ void TickDataReqTask::Run(bool go)
         if (!positions.empty()) {
             const bool backward = NetTaskIntMember(options, L"Direct") != 0;
             const Json::Value& asked = options.isObject() ? options[L"StartPos"] : Json::Value::null;
-            const int start = asked.isIntegral() ? asked.asInt() : (backward ? -1 : 0);
+            const int start = asked.isInt() ? asked.asInt() : (backward ? -1 : 0);
             const std::optional<int> from = TickStart(positions, backward, start, ServerTickCount(*data, key));
             if (!from) {
                 Finish();

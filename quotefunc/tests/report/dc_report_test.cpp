@@ -423,6 +423,8 @@ TEST_F(DCReportTest, HistoryDayItems)
     const Case cases[] = {
         { LR"({"Days": [{"Day": 5}, {"Day": 10}]})", true, { L"5", L"10" } },
         { LR"({"Days": [{"Day": "x"}, {}, 3]})", true, { L"1", L"1", L"1" } },
+        // Numbers past the signed 64-bit range are no day counts either.
+        { LR"({"Days": [{"Day": 18446744073709551615}, {"Day": 1e19}, {"Day": -3}]})", true, { L"1", L"1", L"-3" } },
         { LR"({"Days": []})", true, nine },
         { LR"({"Days": {}})", true, nine },
         { LR"({"Other": 1})", true, nine },
