@@ -146,11 +146,13 @@ public:
     void Stop() override {}
     void Register(std::uint32_t msgId, Handle<MsgHandlerI> handler) override
     {
+        std::lock_guard lock(m_centreLock);
         log.push_back({ "Register", msgId, {}, nullptr, {}, handler.get() });
         m_handlers[msgId].push_back(handler);
     }
     void Unregister(std::uint32_t msgId, Handle<MsgHandlerI> handler) override
     {
+        std::lock_guard lock(m_centreLock);
         log.push_back({ "Unregister", msgId, {}, nullptr, {}, handler.get() });
         auto& list = m_handlers[msgId];
         for (auto it = list.begin(); it != list.end(); ++it) {
@@ -164,6 +166,7 @@ public:
     // Ids of the messages posted or sent, in order.
     std::vector<std::uint32_t> Ids(const std::string& operation) const
     {
+        std::lock_guard lock(m_centreLock);
         std::vector<std::uint32_t> ids;
         for (const Message& message : log)
             if (message.operation == operation) ids.push_back(message.msgId);
@@ -171,15 +174,21 @@ public:
     }
     std::size_t Registrations(std::uint32_t msgId) const
     {
+        std::lock_guard lock(m_centreLock);
         const auto found = m_handlers.find(msgId);
         return found == m_handlers.end() ? 0 : found->second.size();
     }
     // Delivers every queued post, oldest first, including posts made while delivering.
     void Deliver()
     {
-        while (!m_queue.empty()) {
-            Message message = std::move(m_queue.front());
-            m_queue.erase(m_queue.begin());
+        while (true) {
+            Message message;
+            {
+                std::lock_guard lock(m_centreLock);
+                if (m_queue.empty()) return;
+                message = std::move(m_queue.front());
+                m_queue.erase(m_queue.begin());
+            }
             Dispatch(message);
         }
     }
@@ -187,19 +196,32 @@ public:
 protected:
     void Queue(Message message)
     {
+        std::lock_guard lock(m_centreLock);
         log.push_back(message);
         m_queue.push_back(std::move(message));
     }
+    void Note(const Message& message)
+    {
+        std::lock_guard lock(m_centreLock);
+        log.push_back(message);
+    }
+    // Handlers run outside the lock: they may post, register or wait on other threads.
     void Dispatch(const Message& message)
     {
-        const auto found = m_handlers.find(message.msgId);
-        const auto handlers = found == m_handlers.end() ? std::vector<Handle<MsgHandlerI>>() : found->second;
+        std::vector<Handle<MsgHandlerI>> handlers;
+        {
+            std::lock_guard lock(m_centreLock);
+            const auto found = m_handlers.find(message.msgId);
+            if (found != m_handlers.end()) handlers = found->second;
+        }
         for (const auto& handler : handlers)
             if (handler.get() != message.who) DeliverTo(*handler, message);
         if (message.recycler) message.recycler->Recycle(message.msgId, message.data);
     }
     virtual void DeliverTo(MsgHandlerI& handler, const Message& message) = 0;
 
+    // Components reach the centre from their own threads as well as the test's.
+    mutable std::recursive_mutex m_centreLock;
     std::map<std::uint32_t, std::vector<Handle<MsgHandlerI>>> m_handlers;
     std::vector<Message> m_queue;
 };
@@ -218,7 +240,7 @@ public:
     void Send(std::uint32_t msgId, const Json::Value& payload, MsgHandlerI* sender) override
     {
         Message message { "Send", msgId, payload, nullptr, {}, sender };
-        log.push_back(message);
+        Note(message);
         Dispatch(message);
     }
 
@@ -238,7 +260,7 @@ public:
     void Send(std::uint32_t msgId, void* data, Handle<MsgRecycleI> recycler, MsgHandlerI* sender) override
     {
         Message message { "Send", msgId, {}, data, std::move(recycler), sender };
-        log.push_back(message);
+        Note(message);
         Dispatch(message);
     }
 
