@@ -151,6 +151,17 @@ void BM_RebuildMappings(benchmark::State& state)
 }
 BENCHMARK(BM_RebuildMappings)->Name("rebuild")->Unit(benchmark::kMillisecond);
 
+// The same over a copy of the list, as the account passes one (GetContracts copies its cache):
+// a copied record lies in one block, a record made member by member in several.
+void BM_RebuildMappingsOfACopy(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    const Json::Value copy = stage.list;
+    for (auto _ : state) stage.db.RebuildMappings(copy, true);
+    state.counters["matched"] = double(stage.db.GetMarketIDs().size());
+}
+BENCHMARK(BM_RebuildMappingsOfACopy)->Name("rebuild_copy")->Unit(benchmark::kMillisecond);
+
 void BM_RebuildKeptMappings(benchmark::State& state)
 {
     DbStage& stage = Stage();

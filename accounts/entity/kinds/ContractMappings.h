@@ -58,6 +58,8 @@ public:
     // Enters the key with `instrument` unless the key is present; true when it was entered. A
     // matched instrument of an entered key also goes into the reverse table and the MarketIDs.
     bool AddContract(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument);
+    // The same; the number of the key's entry, whether entered now or present before.
+    std::uint32_t EnterContract(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument);
     // Enters the key when it is absent (a present key keeps its instrument) and the instrument
     // -> key pair when the instrument is absent; the MarketIDs stay as they are.
     void RecordMatch(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument);
