@@ -175,7 +175,7 @@ void BM_RebuildMappingsOfChangedLists(benchmark::State& state)
         stage.db.RebuildMappings(lists[next], true);
         next = 1 - next;
     }
-    stage.db.RebuildMappings(stage.list, true);
+    stage.db.RebuildMappings(stage.list, true, DbStage::ListRevision);
     state.counters["matched"] = double(stage.db.GetMarketIDs().size());
 }
 BENCHMARK(BM_RebuildMappingsOfChangedLists)->Name("rebuild_changed")->Unit(benchmark::kMillisecond);
@@ -183,6 +183,7 @@ BENCHMARK(BM_RebuildMappingsOfChangedLists)->Name("rebuild_changed")->Unit(bench
 void BM_RebuildKeptMappings(benchmark::State& state)
 {
     DbStage& stage = Stage();
+    stage.db.RebuildMappings(stage.list, true, DbStage::ListRevision);
     for (auto _ : state)
         if (!stage.db.RebuildKeptMappings(DbStage::ListRevision)) state.SkipWithError("no kept keys");
     state.counters["matched"] = double(stage.db.GetMarketIDs().size());
@@ -193,6 +194,7 @@ BENCHMARK(BM_RebuildKeptMappings)->Name("rebuild_kept")->Unit(benchmark::kMillis
 void BM_RebuildKeptMappingsOfMovedInstruments(benchmark::State& state)
 {
     DbStage& stage = Stage();
+    stage.db.RebuildMappings(stage.list, true, DbStage::ListRevision);
     for (auto _ : state) {
         ++stage.quotes->serialShift;
         if (!stage.db.RebuildKeptMappings(DbStage::ListRevision)) state.SkipWithError("no kept keys");

@@ -175,10 +175,13 @@ void ContractDB::RebuildListMappings(const Json::Value& list, bool mapOnly, cons
     if (!list.isArray()) return;
     const KeptTables snapshot = KeptNow();
     // A list that gives the kept keys in their order makes the tables a rebuild over them makes.
-    if (!snapshot.tables || !RebuildOverKeptFromList(list, snapshot, listRevision)) {
+    if (snapshot.tables) {
+        RebuildFromListOverKept(list, snapshot, listRevision);
+    } else {
         ContractMappings fresh;
+        fresh.Reserve(list.size());
         auto order = std::make_shared<std::vector<std::uint32_t>>();
-        MapList(list, fresh, *order);
+        MapList(list, nullptr, fresh, *order);
         SwapMappings(fresh, KeepMappings(fresh, std::move(order), listRevision, 0));
     }
     if (!mapOnly) RebuildContractInfo(list);
@@ -213,6 +216,9 @@ public:
         else
             fresh.SetInstrument(number, found);
     }
+
+    // What the search found for a key visited.
+    STKPTR FoundAt(std::size_t number) const { return changed ? fresh.InstrumentAt(number) : kept.InstrumentAt(number); }
 
     // After every key: the tables swapped in and kept when they changed, the kept ones swapped
     // in unless in use already; `listRevision`, when set, becomes theirs.
@@ -259,7 +265,7 @@ bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
     return true;
 }
 
-bool ContractDB::RebuildOverKeptFromList(const Json::Value& list, const KeptTables& snapshot,
+void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTables& snapshot,
                                          const std::uint64_t* listRevision)
 {
     const CommonFunc& common = EnsureCommonFunc();
@@ -268,28 +274,47 @@ bool ContractDB::RebuildOverKeptFromList(const Json::Value& list, const KeptTabl
     KeptRebuild rebuild(*this, snapshot);
     std::wstring scratch;
     std::size_t given = 0, visited = 0;
+    const Json::Value* differing = nullptr;
     const Json::Value* const header = &list[Json::ArrayIndex(0)];
-    const bool walked = ContractDbPrefetchingWalk(list, [&](const Json::Value& element) {
+    ContractDbPrefetchingWalk(list, [&](const Json::Value& element) {
         if (&element == header) return true;
-        if (given == order.size()) return !common.MakeContractKeyTexts(element, scratch, scratch);
-        const std::uint32_t number = order[given];
-        const ContractMappings::Key key = tables.KeyAt(number);
-        switch (common.MatchContractKey(element, key.exchange, key.code, scratch)) {
-        case CommonFunc::KeyMatch::None:
+        if (given < order.size()) {
+            const std::uint32_t number = order[given];
+            const ContractMappings::Key key = tables.KeyAt(number);
+            switch (common.MatchContractKey(element, key.exchange, key.code, scratch)) {
+            case CommonFunc::KeyMatch::None:
+                return true;
+            case CommonFunc::KeyMatch::Same:
+                ++given;
+                // A key's first contract in the list searches it; its duplicates search nothing.
+                if (number == visited) rebuild.Visit(visited++);
+                return true;
+            case CommonFunc::KeyMatch::Other:
+                break;
+            }
+        } else if (!common.MakeContractKeyTexts(element, scratch, scratch)) {
             return true;
-        case CommonFunc::KeyMatch::Same:
-            ++given;
-            // A key's first contract in the list searches it; its duplicates search nothing.
-            if (number == visited) rebuild.Visit(visited++);
-            return true;
-        case CommonFunc::KeyMatch::Other:
-            break;
         }
+        differing = &element;
         return false;
     });
-    if (!walked || given != order.size()) return false;
-    rebuild.Finish(listRevision);
-    return true;
+    if (!differing && given == order.size()) {
+        rebuild.Finish(listRevision);
+        return;
+    }
+    // Another list: its tables anew, from the keys it gave as before, with what their search
+    // found, then from its first contract that differs.
+    ContractMappings fresh;
+    fresh.Reserve(list.size());
+    auto freshOrder = std::make_shared<std::vector<std::uint32_t>>();
+    freshOrder->reserve(list.size());
+    for (std::size_t k = 0; k < given; ++k) {
+        const std::uint32_t number = order[k];
+        const ContractMappings::Key key = tables.KeyAt(number);
+        freshOrder->push_back(fresh.EnterContract(key.exchange, key.code, rebuild.FoundAt(number)));
+    }
+    if (differing) MapList(list, differing, fresh, *freshOrder);
+    SwapMappings(fresh, KeepMappings(fresh, std::move(freshOrder), listRevision, 0));
 }
 
 std::uint64_t ContractDB::KeepMappings(const ContractMappings& tables, std::shared_ptr<const std::vector<std::uint32_t>> order,
@@ -311,9 +336,9 @@ std::uint64_t ContractDB::KeepMappings(const ContractMappings& tables, std::shar
     return kept.generation;
 }
 
-void ContractDB::MapList(const Json::Value& list, ContractMappings& fresh, std::vector<std::uint32_t>& order)
+void ContractDB::MapList(const Json::Value& list, const Json::Value* from, ContractMappings& fresh,
+                         std::vector<std::uint32_t>& order)
 {
-    fresh.Reserve(list.size());
     order.reserve(list.size());
     const CommonFunc& common = EnsureCommonFunc();
     Lookup lookup(adapter.get());
@@ -322,6 +347,10 @@ void ContractDB::MapList(const Json::Value& list, ContractMappings& fresh, std::
     // null stand-in is no element).
     const Json::Value* const header = &list[Json::ArrayIndex(0)];
     ContractDbPrefetchingWalk(list, [&](const Json::Value& element) {
+        if (from) {
+            if (&element != from) return true;
+            from = nullptr;
+        }
         if (&element == header || !common.MakeContractKeyTexts(element, exchange, code)) return true;
         // The first element of a duplicated contract keeps its mapping.
         order.push_back(fresh.EnterContract(exchange, code, LookupTextsWithEquivalents(exchange, code, lookup)));

@@ -147,11 +147,14 @@ private:
     // The map-only rebuild over kept tables: each key searched again, the tables copied and
     // kept anew only when an instrument changed.
     class KeptRebuild;
-    // The same when the list's contracts give the kept keys in their order (read as the list
-    // is walked); false, and nothing swapped or kept, when they do not.
-    bool RebuildOverKeptFromList(const Json::Value& list, const KeptTables& snapshot, const std::uint64_t* listRevision);
-    // The mapping group of the list's keys, with no lock held, and each key's number in it.
-    void MapList(const Json::Value& list, ContractMappings& fresh, std::vector<std::uint32_t>& order);
+    // The same while the list's contracts give the kept keys in their order (read as the list
+    // is walked); from its first contract that differs, new tables, keeping what the search
+    // found for the keys before it.
+    void RebuildFromListOverKept(const Json::Value& list, const KeptTables& snapshot, const std::uint64_t* listRevision);
+    // The mapping group of the list's keys, from the element `from` on (null: all), with no
+    // lock held, and each key's number in it, added to what `fresh` and `order` hold.
+    void MapList(const Json::Value& list, const Json::Value* from, ContractMappings& fresh,
+                 std::vector<std::uint32_t>& order);
     // Swaps the fresh tables in; the old ones are left in `fresh`, to be freed with no lock held.
     // `generation` names the kept tables they equal (0: none).
     void SwapMappings(ContractMappings& fresh, std::uint64_t generation);

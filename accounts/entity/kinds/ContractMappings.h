@@ -38,6 +38,7 @@ public:
     Key KeyAt(std::size_t number) const;
     // The exchange of a key by its number; valid while this table lives and gains no exchange.
     const std::wstring& ExchangeAt(std::size_t number) const { return exchangeNames[entries[number].exchange]; }
+    STKPTR InstrumentAt(std::size_t number) const { return ToSTKPTR(entries[number].instrument); }
 
     // A rebuild over the keys of a copy of an earlier table: while every key's instrument is
     // found again as it was (HoldsInstrument), nothing changes. At the first that differs,

@@ -360,12 +360,9 @@ TEST_F(ContractDbTest, AListChangedInPlaceRebuildsAsAFreshDatabaseWould)
         EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument()) << step;
         EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey()) << step;
         EXPECT_EQ(db.GetMarketIDs(), fresh.GetMarketIDs()) << step;
-        // Kept keys are searched once each; a list read anew searches every contract, the
-        // duplicate too (after the kept keys it gave before the first that differs).
-        if (keysAsBefore)
-            EXPECT_LT(searches, stage.quotes->SearchCount()) << step;
-        else
-            EXPECT_GE(searches, stage.quotes->SearchCount()) << step;
+        // Kept keys are searched once each, where a list read anew searches every contract,
+        // the duplicate too.
+        if (keysAsBefore) EXPECT_LT(searches, stage.quotes->SearchCount()) << step;
     };
     struct Step {
         const char* name;
@@ -403,6 +400,13 @@ TEST_F(ContractDbTest, AListChangedInPlaceRebuildsAsAFreshDatabaseWould)
     // A quote change is seen through the kept keys.
     stage.quotes->RemoveInstrument(KindsStage::Ine, L"sc2701");
     rebuildsAsFresh("after a quote change", true);
+
+    // The search finds another instrument for an early contract, and a late one differs: the
+    // new tables keep what the search found for the contracts before it.
+    stage.quotes->AddInstrument(KindsStage::Ine, L"sc2701");
+    list[list.size() - 1] = JsonOf(LR"({"54": "DCE", "63": "y2705"})");
+    rebuildsAsFresh("a quote change and a late contract changed", false);
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"INE").at(Key(L"INE", L"SC2701")).MarketID, KindsStage::Ine);
 
     list.resize(1);
     rebuildsAsFresh("the header alone", false);
