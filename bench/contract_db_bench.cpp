@@ -1,13 +1,16 @@
 // The contract database of the contract-list accounts. Targets: RebuildMappings of 5,000
 // contracts over a 5,000-instrument generated universe within 1.5 times the bare loop of the
 // same 5,000 FindStock calls ("findstock"; "findstock_keys" asks for the keys' upper-cased codes,
-// as the rebuild does). "rebuild" reads the list, as the first rebuild of a new list does;
-// "rebuild_kept" is the map-only rebuild of 30007 and 30010, over the keys kept from that
-// list, when every contract finds its instrument as before; "rebuild_kept_moved" when every
-// instrument was numbered anew. A FindSTKPTR hit within 2 times one look-up of
-// the same key in a std::map<Json::Value, STKPTR> ("map"), under 2 us; and readers never held
-// longer than the swap while rebuilds run ("readers": FindSTKPTR times during rebuilds against
-// the same calls with none running, and the swap's own time).
+// as the rebuild does). "rebuild" reads the same list again, as every 6018 list that brings the
+// account's contracts once more does: the list is compared with the kept keys as it is read;
+// "rebuild_copy" does so over a copy, as the account passes its list; "rebuild_changed" over
+// lists that differ from the last in their last contract, so that the tables are built anew
+// after the whole list was compared. "rebuild_kept" is the map-only rebuild of 30007 and 30010,
+// over the keys kept from that list, when every contract finds its instrument as before;
+// "rebuild_kept_moved" when every instrument was numbered anew. A FindSTKPTR hit within 2 times
+// one look-up of the same key in a std::map<Json::Value, STKPTR> ("map"), under 2 us; and
+// readers never held longer than the swap while rebuilds run ("readers": FindSTKPTR times
+// during rebuilds against the same calls with none running, and the swap's own time).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,9 +154,36 @@ void BM_RebuildMappings(benchmark::State& state)
 }
 BENCHMARK(BM_RebuildMappings)->Name("rebuild")->Unit(benchmark::kMillisecond);
 
+// The same over a copy of the list, as the account passes one (GetContracts copies its cache):
+// a copied record lies in one block, a record made member by member in several.
+void BM_RebuildMappingsOfACopy(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    const Json::Value copy = stage.list;
+    for (auto _ : state) stage.db.RebuildMappings(copy, true);
+    state.counters["matched"] = double(stage.db.GetMarketIDs().size());
+}
+BENCHMARK(BM_RebuildMappingsOfACopy)->Name("rebuild_copy")->Unit(benchmark::kMillisecond);
+
+void BM_RebuildMappingsOfChangedLists(benchmark::State& state)
+{
+    DbStage& stage = Stage();
+    Json::Value lists[2] = { stage.list, stage.list };
+    for (int i = 0; i < 2; ++i) lists[i][lists[i].size() - 1][L"63"] = i == 0 ? L"zz0001" : L"zz0002";
+    int next = 0;
+    for (auto _ : state) {
+        stage.db.RebuildMappings(lists[next], true);
+        next = 1 - next;
+    }
+    stage.db.RebuildMappings(stage.list, true, DbStage::ListRevision);
+    state.counters["matched"] = double(stage.db.GetMarketIDs().size());
+}
+BENCHMARK(BM_RebuildMappingsOfChangedLists)->Name("rebuild_changed")->Unit(benchmark::kMillisecond);
+
 void BM_RebuildKeptMappings(benchmark::State& state)
 {
     DbStage& stage = Stage();
+    stage.db.RebuildMappings(stage.list, true, DbStage::ListRevision);
     for (auto _ : state)
         if (!stage.db.RebuildKeptMappings(DbStage::ListRevision)) state.SkipWithError("no kept keys");
     state.counters["matched"] = double(stage.db.GetMarketIDs().size());
@@ -164,6 +194,7 @@ BENCHMARK(BM_RebuildKeptMappings)->Name("rebuild_kept")->Unit(benchmark::kMillis
 void BM_RebuildKeptMappingsOfMovedInstruments(benchmark::State& state)
 {
     DbStage& stage = Stage();
+    stage.db.RebuildMappings(stage.list, true, DbStage::ListRevision);
     for (auto _ : state) {
         ++stage.quotes->serialShift;
         if (!stage.db.RebuildKeptMappings(DbStage::ListRevision)) state.SkipWithError("no kept keys");

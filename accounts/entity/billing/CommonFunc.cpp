@@ -18,22 +18,67 @@ void ContractKeyText(const Json::Value& member, std::wstring& text)
     AsciiUpperInPlace(text);
 }
 
+wchar_t ContractKeyUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - L'a' + L'A') : c; }
+
+// Whether the member's key text is `expected`. A string held as ASCII bytes of the expected
+// length, or as wide characters, is compared where it lies; anything else is made first.
+bool ContractKeyTextIs(const Json::Value& member, std::wstring_view expected, std::wstring& scratch)
+{
+    Json::HeldText held;
+    if (Json::ViewString(member, held) && held.length == expected.size()) {
+        if (held.wide) {
+            for (std::size_t i = 0; i < held.length; ++i)
+                if (ContractKeyUpper(held.wide[i]) != expected[i]) return false;
+            return true;
+        }
+        std::size_t i = 0;
+        for (; i < held.length; ++i) {
+            const auto byte = static_cast<unsigned char>(held.bytes[i]);
+            if (byte >= 0x80) break;
+            if (ContractKeyUpper(wchar_t(byte)) != expected[i]) return false;
+        }
+        if (i == held.length) return true;
+    }
+    ContractKeyText(member, scratch);
+    return scratch == expected;
+}
+
+// The members the key is read from: "54" and "63", or else "ExchangeCode" and "ContractCode";
+// false when the record has neither pair.
+bool ContractKeyMembers(const Json::Value& record, const Json::Value*& exchange, const Json::Value*& contract)
+{
+    using namespace std::literals;
+    if (!record.isObject()) return false;
+    const auto member = [&](std::wstring_view name) { return record.find(name.data(), name.data() + name.size()); };
+    exchange = member(L"54"sv);
+    contract = exchange ? member(L"63"sv) : nullptr;
+    if (contract) return true;
+    exchange = member(L"ExchangeCode"sv);
+    contract = exchange ? member(L"ContractCode"sv) : nullptr;
+    return contract != nullptr;
+}
+
 }  // namespace
 
 bool CommonFunc::MakeContractKeyTexts(const Json::Value& record, std::wstring& exchange, std::wstring& contract) const
 {
-    if (!record.isObject()) return false;
-    const auto member = [&](std::wstring_view name) { return record.find(name.data(), name.data() + name.size()); };
-    const Json::Value* exchangeMember = member(L"54");
-    const Json::Value* contractMember = exchangeMember ? member(L"63") : nullptr;
-    if (!contractMember) {
-        exchangeMember = member(L"ExchangeCode");
-        contractMember = exchangeMember ? member(L"ContractCode") : nullptr;
-        if (!contractMember) return false;
-    }
+    const Json::Value* exchangeMember = nullptr;
+    const Json::Value* contractMember = nullptr;
+    if (!ContractKeyMembers(record, exchangeMember, contractMember)) return false;
     ContractKeyText(*exchangeMember, exchange);
     ContractKeyText(*contractMember, contract);
     return true;
+}
+
+CommonFunc::KeyMatch CommonFunc::MatchContractKey(const Json::Value& record, std::wstring_view exchange,
+                                                  std::wstring_view contract, std::wstring& scratch) const
+{
+    const Json::Value* exchangeMember = nullptr;
+    const Json::Value* contractMember = nullptr;
+    if (!ContractKeyMembers(record, exchangeMember, contractMember)) return KeyMatch::None;
+    return ContractKeyTextIs(*contractMember, contract, scratch) && ContractKeyTextIs(*exchangeMember, exchange, scratch)
+        ? KeyMatch::Same
+        : KeyMatch::Other;
 }
 
 Json::Value CommonFunc::MakeContractKey(const Json::Value& record) const

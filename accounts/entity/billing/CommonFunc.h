@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "sdk/json/value.h"
 
@@ -20,6 +21,11 @@ public:
     Json::Value MakeContractKey(const Json::Value& record) const;
     // The two texts of that key without building it; false (texts untouched) when it is null.
     bool MakeContractKeyTexts(const Json::Value& record, std::wstring& exchange, std::wstring& contract) const;
+    // Whether the record's key is the one of the two texts (as MakeContractKeyTexts would make
+    // them), mostly without making its texts; `scratch` is room for those it has to make.
+    enum class KeyMatch { None, Same, Other };
+    KeyMatch MatchContractKey(const Json::Value& record, std::wstring_view exchange, std::wstring_view contract,
+                              std::wstring& scratch) const;
     // "1" for "0", "0" for "1", null for anything else (numbers included).
     Json::Value OppositeDirection(const Json::Value& direction) const;
 };

@@ -8,6 +8,7 @@
 #include "manager/ExchangeMgr.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/json/value_text.h"
 #include "sdk/util/JsonMerge.h"
 
 namespace Veko::Account {
@@ -61,6 +62,22 @@ Json::Value ContractDbSearchOptions(const std::wstring& exchange)
     types.append(1);
     options[L"ShortCodeMapType"] = std::move(types);
     return options;
+}
+
+// Each element of the list in index order until `each` answers false; false then. The records
+// lie apart in memory: while one is read, the members of one a few places ahead are fetched.
+template <typename Each>
+bool ContractDbPrefetchingWalk(const Json::Value& list, Each&& each)
+{
+    constexpr int ahead = 6;
+    const auto end = list.end();
+    auto next = list.begin();
+    for (int i = 0; i < ahead && next != end; ++i) ++next;
+    for (auto at = list.begin(); at != end; ++at) {
+        if (next != end) Json::PrefetchMembers(*next++);
+        if (!each(*at)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -146,47 +163,51 @@ Json::Value ContractDB::KeyOf(const std::wstring& exchange, const std::wstring& 
     return key;
 }
 
-void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly)
-{
-    if (!list.isArray()) return;
-    ContractMappings fresh;
-    MapList(list, fresh);
-    SwapMappings(fresh, 0);
-    if (!mapOnly) RebuildContractInfo(list);
-}
+void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly) { RebuildListMappings(list, mapOnly, nullptr); }
 
 void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly, std::uint64_t listRevision)
 {
+    RebuildListMappings(list, mapOnly, &listRevision);
+}
+
+void ContractDB::RebuildListMappings(const Json::Value& list, bool mapOnly, const std::uint64_t* listRevision)
+{
     if (!list.isArray()) return;
-    ContractMappings fresh;
-    MapList(list, fresh);
-    SwapMappings(fresh, KeepMappings(fresh, listRevision, 0));
+    const KeptTables snapshot = KeptNow();
+    // A list that gives the kept keys in their order makes the tables a rebuild over them makes.
+    if (snapshot.tables) {
+        RebuildFromListOverKept(list, snapshot, listRevision);
+    } else {
+        ContractMappings fresh;
+        fresh.Reserve(list.size());
+        auto order = std::make_shared<std::vector<std::uint32_t>>();
+        MapList(list, nullptr, fresh, *order);
+        SwapMappings(fresh, KeepMappings(fresh, std::move(order), listRevision, 0));
+    }
     if (!mapOnly) RebuildContractInfo(list);
 }
 
-bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
+ContractDB::KeptTables ContractDB::KeptNow()
 {
-    std::shared_ptr<const ContractMappings> kept;
-    std::uint64_t generation = 0;
+    Matrix::CAutoLock guard(keptLock);
+    return kept;
+}
+
+// Mostly every contract finds its instrument of the last rebuild again: then the kept tables
+// hold already what the rebuild would enter, and are copied only from the first contract that
+// found another.
+class ContractDB::KeptRebuild {
+public:
+    KeptRebuild(ContractDB& db, const KeptTables& snapshot) : db(db), snapshot(snapshot), kept(*snapshot.tables) {}
+
+    // The key searched again; keys in their order.
+    void Visit(std::size_t number)
     {
-        Matrix::CAutoLock guard(keptLock);
-        if (!keptMappings || keptRevision != listRevision) return false;
-        kept = keptMappings;
-        generation = keptGeneration;
-    }
-    // Mostly every contract finds its instrument of the last rebuild again: then the kept
-    // tables hold already what the rebuild would enter, and are copied only from the first
-    // contract that found another.
-    Lookup lookup(adapter.get());
-    std::wstring code;
-    ContractMappings fresh;
-    bool changed = false;
-    for (std::size_t number = 0; number < kept->Size(); ++number) {
-        code.assign(kept->KeyAt(number).code);
-        const STKPTR& found = LookupTextsWithEquivalents(kept->ExchangeAt(number), code, lookup);
+        code.assign(kept.KeyAt(number).code);
+        const STKPTR& found = db.LookupTextsWithEquivalents(kept.ExchangeAt(number), code, lookup);
         if (!changed) {
-            if (kept->HoldsInstrument(number, found)) continue;
-            fresh = *kept;
+            if (kept.HoldsInstrument(number, found)) return;
+            fresh = kept;
             fresh.ForgetInstruments(number);
             changed = true;
         }
@@ -195,57 +216,146 @@ bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
         else
             fresh.SetInstrument(number, found);
     }
-    if (changed) {
-        if (fresh.TextsOutgrown()) fresh = fresh.Compacted();
-        SwapMappings(fresh, KeepMappings(fresh, listRevision, generation));
-        return true;
-    }
+
+    // What the search found for a key visited.
+    STKPTR FoundAt(std::size_t number) const { return changed ? fresh.InstrumentAt(number) : kept.InstrumentAt(number); }
+
+    // After every key: the tables swapped in and kept when they changed, the kept ones swapped
+    // in unless in use already; `listRevision`, when set, becomes theirs.
+    void Finish(const std::uint64_t* listRevision)
     {
-        // The tables in use are these already, with nothing recorded since.
-        Matrix::CAutoLock guard(mappingLock);
-        if (mappingsGeneration == generation) return true;
+        if (changed) {
+            if (fresh.TextsOutgrown()) fresh = fresh.Compacted();
+            db.SwapMappings(fresh, db.KeepMappings(fresh, nullptr, listRevision, snapshot.generation));
+            return;
+        }
+        {
+            Matrix::CAutoLock guard(db.keptLock);
+            if (listRevision && db.kept.generation == snapshot.generation) {
+                db.kept.revision = *listRevision;
+                db.kept.revised = true;
+            }
+        }
+        {
+            // The tables in use are these already, with nothing recorded since.
+            Matrix::CAutoLock guard(db.mappingLock);
+            if (db.mappingsGeneration == snapshot.generation) return;
+        }
+        fresh = kept;
+        db.SwapMappings(fresh, snapshot.generation);
     }
-    fresh = *kept;
-    SwapMappings(fresh, generation);
+
+private:
+    ContractDB& db;
+    const KeptTables& snapshot;
+    const ContractMappings& kept;
+    Lookup lookup { db.adapter.get() };
+    std::wstring code;
+    ContractMappings fresh;
+    bool changed { false };
+};
+
+bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
+{
+    const KeptTables snapshot = KeptNow();
+    if (!snapshot.tables || !snapshot.revised || snapshot.revision != listRevision) return false;
+    KeptRebuild rebuild(*this, snapshot);
+    for (std::size_t number = 0; number < snapshot.tables->Size(); ++number) rebuild.Visit(number);
+    rebuild.Finish(&listRevision);
     return true;
 }
 
-std::uint64_t ContractDB::KeepMappings(const ContractMappings& tables, std::uint64_t listRevision, std::uint64_t expected)
+void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTables& snapshot,
+                                         const std::uint64_t* listRevision)
+{
+    const CommonFunc& common = EnsureCommonFunc();
+    const ContractMappings& tables = *snapshot.tables;
+    const std::vector<std::uint32_t>& order = *snapshot.order;
+    KeptRebuild rebuild(*this, snapshot);
+    std::wstring scratch;
+    std::size_t given = 0, visited = 0;
+    const Json::Value* differing = nullptr;
+    const Json::Value* const header = &list[Json::ArrayIndex(0)];
+    ContractDbPrefetchingWalk(list, [&](const Json::Value& element) {
+        if (&element == header) return true;
+        if (given < order.size()) {
+            const std::uint32_t number = order[given];
+            const ContractMappings::Key key = tables.KeyAt(number);
+            switch (common.MatchContractKey(element, key.exchange, key.code, scratch)) {
+            case CommonFunc::KeyMatch::None:
+                return true;
+            case CommonFunc::KeyMatch::Same:
+                ++given;
+                // A key's first contract in the list searches it; its duplicates search nothing.
+                if (number == visited) rebuild.Visit(visited++);
+                return true;
+            case CommonFunc::KeyMatch::Other:
+                break;
+            }
+        } else if (!common.MakeContractKeyTexts(element, scratch, scratch)) {
+            return true;
+        }
+        differing = &element;
+        return false;
+    });
+    if (!differing && given == order.size()) {
+        rebuild.Finish(listRevision);
+        return;
+    }
+    // Another list: its tables anew, from the keys it gave as before, with what their search
+    // found, then from its first contract that differs.
+    ContractMappings fresh;
+    fresh.Reserve(list.size());
+    auto freshOrder = std::make_shared<std::vector<std::uint32_t>>();
+    freshOrder->reserve(list.size());
+    for (std::size_t k = 0; k < given; ++k) {
+        const std::uint32_t number = order[k];
+        const ContractMappings::Key key = tables.KeyAt(number);
+        freshOrder->push_back(fresh.EnterContract(key.exchange, key.code, rebuild.FoundAt(number)));
+    }
+    if (differing) MapList(list, differing, fresh, *freshOrder);
+    SwapMappings(fresh, KeepMappings(fresh, std::move(freshOrder), listRevision, 0));
+}
+
+std::uint64_t ContractDB::KeepMappings(const ContractMappings& tables, std::shared_ptr<const std::vector<std::uint32_t>> order,
+                                       const std::uint64_t* listRevision, std::uint64_t expected)
 {
     auto copy = std::make_shared<const ContractMappings>(tables);
     Matrix::CAutoLock guard(keptLock);
-    if (expected != 0 && (keptGeneration != expected || keptRevision != listRevision)) return 0;
-    keptMappings.swap(copy);
-    keptRevision = listRevision;
-    return ++keptGeneration;
+    if (expected != 0 && kept.generation != expected) return 0;
+    kept.tables.swap(copy);
+    if (order) kept.order = std::move(order);
+    // New keys belong to no list revision until one is given; keys found anew keep theirs.
+    if (listRevision) {
+        kept.revision = *listRevision;
+        kept.revised = true;
+    } else if (expected == 0) {
+        kept.revised = false;
+    }
+    kept.generation = ++keptGenerations;
+    return kept.generation;
 }
 
-void ContractDB::MapList(const Json::Value& list, ContractMappings& fresh)
+void ContractDB::MapList(const Json::Value& list, const Json::Value* from, ContractMappings& fresh,
+                         std::vector<std::uint32_t>& order)
 {
-    fresh.Reserve(list.size());
+    order.reserve(list.size());
     const CommonFunc& common = EnsureCommonFunc();
     Lookup lookup(adapter.get());
     std::wstring exchange, code;
     // In index order, without element 0, the answer header (an array may lack it: then the
-    // null stand-in is no element). The records lie apart in memory: the ones a few places
-    // ahead are fetched while this one is matched.
+    // null stand-in is no element).
     const Json::Value* const header = &list[Json::ArrayIndex(0)];
-    constexpr int ahead = 8;
-    auto next = list.begin();
-    for (int i = 0; i < ahead && next != list.end(); ++i) ++next;
-    auto near = list.begin();
-    for (int i = 0; i < ahead / 2 && near != list.end(); ++i) ++near;
-    for (const Json::Value& element : list) {
-        if (next != list.end()) __builtin_prefetch(&*next++);
-        if (near != list.end()) {
-            if (near->isObject()) __builtin_prefetch(&*near->begin());
-            ++near;
+    ContractDbPrefetchingWalk(list, [&](const Json::Value& element) {
+        if (from) {
+            if (&element != from) return true;
+            from = nullptr;
         }
-        if (&element == header) continue;
-        if (!common.MakeContractKeyTexts(element, exchange, code)) continue;
+        if (&element == header || !common.MakeContractKeyTexts(element, exchange, code)) return true;
         // The first element of a duplicated contract keeps its mapping.
-        fresh.AddContract(exchange, code, LookupTextsWithEquivalents(exchange, code, lookup));
-    }
+        order.push_back(fresh.EnterContract(exchange, code, LookupTextsWithEquivalents(exchange, code, lookup)));
+        return true;
+    });
 }
 
 void ContractDB::SwapMappings(ContractMappings& fresh, std::uint64_t generation)

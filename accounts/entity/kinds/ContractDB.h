@@ -11,10 +11,12 @@
 // mappingLock over its reverse search. The adapter is set once at construction and read without
 // a lock.
 //
-// Kept tables: a rebuild given the owner's revision of its list keeps a copy of the tables it
-// made, under keptLock (taken alone). A map-only rebuild under the same revision then reads no
-// list: it searches the kept keys again, and copies and swaps only when an instrument changed
-// or a look-up recorded a match since.
+// Kept tables: every rebuild from a list keeps a copy of the tables it made and the order of
+// the list's keys, under keptLock (taken alone). A later list that gives the same keys in the
+// same order is only compared with them: the kept keys are searched again, and the tables
+// copied and swapped only when an instrument changed or a look-up recorded a match since. A
+// rebuild given the owner's revision of its list also keeps that revision; a map-only rebuild
+// under the same revision then reads no list at all.
 //
 // Threads: any thread calls any operation. Both locks are re-entrant; they are taken after the
 // account's own locks and nothing of the account is asked for while one is held.
@@ -124,17 +126,43 @@ private:
     RateTable& TableOf(Rates table) { return table == Rates::Commission ? commissionRates : marginRates; }
 
     struct Lookup;
+    // The mapping tables kept from the last list read, as that rebuild (or a later rebuild over
+    // them that found other instruments) made them; never changed once kept. `order` gives,
+    // for each contract of that list with a key, in list order, the number of its key in the
+    // tables. `revision` is the owner's number of a list with these keys when `revised`.
+    // `generation` names the tables (a new one at every change).
+    struct KeptTables {
+        std::shared_ptr<const ContractMappings> tables;
+        std::shared_ptr<const std::vector<std::uint32_t>> order;
+        std::uint64_t revision { 0 };
+        bool revised { false };
+        std::uint64_t generation { 0 };
+    };
 
     static Json::Value KeyOf(const std::wstring& exchange, const std::wstring& code);
     STKPTR LookupTexts(const std::wstring& exchange, const std::wstring& code);
-    // The mapping group of the list's keys, with no lock held.
-    void MapList(const Json::Value& list, ContractMappings& fresh);
+    // With listRevision null the kept tables' revision stays when the list gives their keys.
+    void RebuildListMappings(const Json::Value& list, bool mapOnly, const std::uint64_t* listRevision);
+    KeptTables KeptNow();
+    // The map-only rebuild over kept tables: each key searched again, the tables copied and
+    // kept anew only when an instrument changed.
+    class KeptRebuild;
+    // The same while the list's contracts give the kept keys in their order (read as the list
+    // is walked); from its first contract that differs, new tables, keeping what the search
+    // found for the keys before it.
+    void RebuildFromListOverKept(const Json::Value& list, const KeptTables& snapshot, const std::uint64_t* listRevision);
+    // The mapping group of the list's keys, from the element `from` on (null: all), with no
+    // lock held, and each key's number in it, added to what `fresh` and `order` hold.
+    void MapList(const Json::Value& list, const Json::Value* from, ContractMappings& fresh,
+                 std::vector<std::uint32_t>& order);
     // Swaps the fresh tables in; the old ones are left in `fresh`, to be freed with no lock held.
     // `generation` names the kept tables they equal (0: none).
     void SwapMappings(ContractMappings& fresh, std::uint64_t generation);
-    // Keeps a copy of the tables under the revision; its generation, 0 when the revision
-    // `expected` names is no longer the kept one (with `expected` 0 it always is).
-    std::uint64_t KeepMappings(const ContractMappings& tables, std::uint64_t listRevision, std::uint64_t expected);
+    // Keeps a copy of the tables, with the key order of a new list (null: the kept order
+    // stays, the keys being the same) and the revision when set; its generation, 0 when the
+    // generation `expected` names is no longer the kept one (with `expected` 0 it always is).
+    std::uint64_t KeepMappings(const ContractMappings& tables, std::shared_ptr<const std::vector<std::uint32_t>> order,
+                               const std::uint64_t* listRevision, std::uint64_t expected);
     // Valid until the lookup's next search.
     const STKPTR& LookupTextsWithEquivalents(const std::wstring& exchange, const std::wstring& code, Lookup& lookup);
 
@@ -152,13 +180,9 @@ private:
     // The generation of the kept tables that `mappings` equals; 0 when it equals none, as after
     // a look-up recorded a match. Under mappingLock.
     std::uint64_t mappingsGeneration { 0 };
-    // The mapping tables of the last list read with a revision, as that rebuild (or a later
-    // rebuild over them that found other instruments) made them, and their generation (a new
-    // one at every change); never changed once kept. Under keptLock (taken alone: never with
-    // another of the database's locks).
-    std::shared_ptr<const ContractMappings> keptMappings;
-    std::uint64_t keptRevision { 0 };
-    std::uint64_t keptGeneration { 0 };
+    // Under keptLock, taken alone: never with another of the database's locks.
+    KeptTables kept;
+    std::uint64_t keptGenerations { 0 };
     Matrix::CCSLock keptLock;
 };
 

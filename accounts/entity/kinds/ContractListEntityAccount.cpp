@@ -53,12 +53,15 @@ void ContractListEntityAccount::RebuildContractDB(bool mapOnly)
     const std::uint64_t revision = contractListRevision.load();
     if (!mapOnly || !contractDB.RebuildKeptMappings(revision))
         contractDB.RebuildMappings(GetContracts(Json::Value(), Json::Value()), mapOnly, revision);
-    // The recycler holds the account; none may be made while it is being destroyed.
+    // The recycler holds the account; none may be made while it is being destroyed. A delivery
+    // thread that calls in while another thread drops the last handle finds the count at 0:
+    // the retain then fails instead of resurrecting the account for the post.
     if (closing) return;
     const auto centre = GetHPMsgCenter();
     if (!centre) return;
-    centre->PostAsync(EAccountContractDBRebuiltMsg, new Json::Value(GetAccountID()),
-                      Utility::Handle<Interface::MsgRecycleI>(this), nullptr);
+    auto recycler = Utility::Handle<Interface::MsgRecycleI>::TryRetain(this);
+    if (!recycler) return;
+    centre->PostAsync(EAccountContractDBRebuiltMsg, new Json::Value(GetAccountID()), std::move(recycler), nullptr);
 }
 
 std::wstring ContractListEntityAccount::GetCommissionFilePath()

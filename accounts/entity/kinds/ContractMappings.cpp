@@ -101,12 +101,21 @@ void ContractMappings::Swap(ContractMappings& other) noexcept
 
 bool ContractMappings::AddContract(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument)
 {
+    const std::size_t before = entries.size();
+    EnterContract(exchange, code, instrument);
+    return entries.size() != before;
+}
+
+std::uint32_t ContractMappings::EnterContract(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument)
+{
     const std::uint32_t index = AddExchange(exchange);
     const std::uint32_t hash = ContractMappingsKeyHash(index, code);
     if (keySlots.empty()) GrowKeys();
-    if (keySlots[KeySlot(index, code, hash)] != ContractMappingsEmpty) return false;
-    FileInstrument(AddEntry(index, code, hash, instrument));
-    return true;
+    const std::uint32_t present = keySlots[KeySlot(index, code, hash)];
+    if (present != ContractMappingsEmpty) return present - 1;
+    const std::uint32_t number = AddEntry(index, code, hash, instrument);
+    FileInstrument(number);
+    return number;
 }
 
 ContractMappings::Key ContractMappings::KeyAt(std::size_t number) const

@@ -38,6 +38,7 @@ public:
     Key KeyAt(std::size_t number) const;
     // The exchange of a key by its number; valid while this table lives and gains no exchange.
     const std::wstring& ExchangeAt(std::size_t number) const { return exchangeNames[entries[number].exchange]; }
+    STKPTR InstrumentAt(std::size_t number) const { return ToSTKPTR(entries[number].instrument); }
 
     // A rebuild over the keys of a copy of an earlier table: while every key's instrument is
     // found again as it was (HoldsInstrument), nothing changes. At the first that differs,
@@ -58,6 +59,8 @@ public:
     // Enters the key with `instrument` unless the key is present; true when it was entered. A
     // matched instrument of an entered key also goes into the reverse table and the MarketIDs.
     bool AddContract(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument);
+    // The same; the number of the key's entry, whether entered now or present before.
+    std::uint32_t EnterContract(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument);
     // Enters the key when it is absent (a present key keeps its instrument) and the instrument
     // -> key pair when the instrument is absent; the MarketIDs stay as they are.
     void RecordMatch(std::wstring_view exchange, std::wstring_view code, const STKPTR& instrument);

@@ -1,6 +1,10 @@
 // The contract key and the opposite direction of the accounts' common functions.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "entity/billing/CommonFunc.h"
 #include "sdk/util/CodePage.h"
 #include "sdk/util/JsonConvert.h"
@@ -31,6 +35,48 @@ TEST(CommonFuncTest, AContractKeyComesFromTheNumberedPairFirstWithAsciiCapitals)
     const CommonFunc& common = EnsureCommonFunc();
     for (const Row& row : rows)
         EXPECT_EQ(common.MakeContractKey(ParseJsonText(row.record)), ParseJsonText(row.key)) << WideToUtf8(row.record);
+}
+
+// Matching a record against a key answers as comparing the texts MakeContractKeyTexts makes:
+// for ASCII and wider texts, texts held as wide characters, and members that are no strings.
+TEST(CommonFuncTest, MatchingAKeyAgreesWithTheKeyTextsTheRecordMakes)
+{
+    const CommonFunc& common = EnsureCommonFunc();
+    std::vector<Json::Value> records;
+    for (const wchar_t* text :
+         { LR"({"54": "shfe", "63": "ag2406", "ExchangeCode": "x", "ContractCode": "y"})",
+           LR"({"63": "ag", "ExchangeCode": "dce", "ContractCode": "m2405"})", LR"({"54": "shfe", "ContractCode": "ag"})",
+           LR"({"54": "上期ä", "63": "ab-c1"})", LR"({"54": "", "63": null})", LR"({"54": 5, "63": {"a": 1}})",
+           LR"({"54": "SHFE", "63": "AG2406"})", L"null", LR"(["54", "63"])" })
+        records.push_back(ParseJsonText(text));
+    Json::Value wide(Json::objectValue);
+    wide[L"54"] = L"shfe";
+    wide[L"63"] = std::wstring(L"ag") + wchar_t(0xD800) + L"x1";
+    records.push_back(wide);
+
+    std::wstring scratch;
+    for (const Json::Value& record : records) {
+        const std::string shown = WideToUtf8(record.toFastString());
+        std::wstring exchange, code;
+        if (!common.MakeContractKeyTexts(record, exchange, code)) {
+            EXPECT_EQ(common.MatchContractKey(record, L"SHFE", L"AG2406", scratch), CommonFunc::KeyMatch::None) << shown;
+            continue;
+        }
+        EXPECT_EQ(common.MatchContractKey(record, exchange, code, scratch), CommonFunc::KeyMatch::Same) << shown;
+        std::wstring lower = code;
+        for (wchar_t& c : lower)
+            if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
+        const std::pair<std::wstring, std::wstring> others[] = {
+            { exchange, code + L"X" }, { exchange + L"X", code }, { code, exchange }, { exchange, L"Z" + code.substr(1) },
+            { exchange, code.substr(0, code.size() / 2) },
+        };
+        for (const auto& [otherExchange, otherCode] : others)
+            if (otherExchange != exchange || otherCode != code)
+                EXPECT_EQ(common.MatchContractKey(record, otherExchange, otherCode, scratch), CommonFunc::KeyMatch::Other)
+                    << shown << " " << WideToUtf8(otherExchange) << " " << WideToUtf8(otherCode);
+        if (lower != code)
+            EXPECT_EQ(common.MatchContractKey(record, exchange, lower, scratch), CommonFunc::KeyMatch::Other) << shown;
+    }
 }
 
 TEST(CommonFuncTest, OnlyTheDirectionTextsZeroAndOneAreReversed)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -69,11 +70,15 @@ public:
 
     std::shared_ptr<STKPTR> FindStock(std::int32_t market, const std::wstring& code, const Json::Value& options) override
     {
+        if (beforeSearch) beforeSearch();
         std::lock_guard guard(m_lock);
         m_searches.push_back({ market, code, options });
         const auto found = m_instruments.find(STKPTR(market, code));
         return found == m_instruments.end() ? nullptr : std::make_shared<STKPTR>(*found);
     }
+
+    // Called at every search, before the lock; set before any thread searches.
+    std::function<void()> beforeSearch;
 
 private:
     std::mutex m_lock;

@@ -2,6 +2,9 @@
 // directions, the look-ups of contract records and the product-prefix test.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "KindsStage.h"
 #include "entity/kinds/ContractDB.h"
 
@@ -325,9 +328,88 @@ TEST_F(ContractDbTest, KeptKeysRebuildAsTheListWouldAndOnlyForTheirRevision)
     EXPECT_FALSE(db.RebuildKeptMappings(7));
     ASSERT_TRUE(db.RebuildKeptMappings(9));
     EXPECT_TRUE(db.GetKeyToInstrument().empty());
-    // Rebuilds of the Part's form keep nothing.
-    db.RebuildMappings(list, true);
+    // A list given without a revision keeps its keys under none; one with the kept keys
+    // leaves their revision.
+    db.RebuildMappings(JsonOf(L"[{}, {\"67\": \"no key\"}]"), true);
     ASSERT_TRUE(db.RebuildKeptMappings(9));
+    db.RebuildMappings(list, true);
+    EXPECT_FALSE(db.RebuildKeptMappings(9));
+    EXPECT_EQ(db.GetKeyToInstrument().size(), 4u);
+}
+
+// Every rebuild from a list compares it with the keys kept from the last one; after each change
+// of the list in place, the tables are those a database that never saw it makes.
+TEST_F(ContractDbTest, AListChangedInPlaceRebuildsAsAFreshDatabaseWould)
+{
+    const Json::Value hardMap = JsonOf(LR"({"rb2701": "RBX1"})");
+    db.SetContractHardMap(hardMap);
+    stage.quotes->AddInstrument(KindsStage::Dce, L"y2705");
+    stage.quotes->AddInstrument(KindsStage::Ine, L"sc2701");
+    // Elements 1 and 2 are one contract, in every step but the last.
+    Json::Value list = JsonOf(LR"([{}, {"54": "INE", "63": "sc2701"}, {"54": "ine", "63": "SC2701"},
+        {"54": "SHFE", "63": "RBX1"}, {"54": "SHFE", "63": "rb2701"}, {"54": "DCE", "63": "m2705"},
+        {"67": "no key"}, {"54": "CZCE", "63": 705}, {"54": "SHFE", "63": "au2704-C-580"}])");
+    const auto rebuildsAsFresh = [&](const char* step, bool keysAsBefore) {
+        stage.quotes->ClearSearches();
+        db.RebuildMappings(list, true);
+        const std::size_t searches = stage.quotes->SearchCount();
+        ContractDB fresh;
+        fresh.SetContractHardMap(hardMap);
+        stage.quotes->ClearSearches();
+        fresh.RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument()) << step;
+        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey()) << step;
+        EXPECT_EQ(db.GetMarketIDs(), fresh.GetMarketIDs()) << step;
+        // Kept keys are searched once each, where a list read anew searches every contract,
+        // the duplicate too.
+        if (keysAsBefore) EXPECT_LT(searches, stage.quotes->SearchCount()) << step;
+    };
+    struct Step {
+        const char* name;
+        bool keysAsBefore;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        { "nothing changed", true, [] {} },
+        { "a letter case changed only", true, [&] { list[3][L"54"] = L"shfe"; } },
+        { "another member changed only", true, [&] { list[5][L"244"] = L"10"; } },
+        { "a code changed", false, [&] { list[5][L"63"] = L"y2705"; } },
+        { "an exchange changed", false, [&] { list[8][L"54"] = L"DCE"; } },
+        { "a contract added at the end", false, [&] { list.append(JsonOf(LR"({"54": "DCE", "63": "m2705"})")); } },
+        { "the last contract removed", false, [&] { list.resize(list.size() - 1); } },
+        // RBX1 and rb2701 find the same instrument: the first in the list owns its reverse pair.
+        { "two contracts swapped", false, [&] { list[3].swap(list[4]); } },
+        { "a record without a key given one", false, [&] { list[6] = JsonOf(LR"({"54": "DCE", "63": "m2705"})"); } },
+        { "a record's key taken away", false, [&] { list[5].removeMember(L"63"); } },
+        { "a duplicate made another contract", false, [&] { list[2][L"63"] = L"SC2702"; } },
+    };
+    rebuildsAsFresh("the first list", false);
+    for (const Step& step : steps) {
+        step.change();
+        rebuildsAsFresh(step.name, step.keysAsBefore);
+    }
+    list.append(list[1]);
+    rebuildsAsFresh("a duplicate again", false);
+    rebuildsAsFresh("the same list again", true);
+
+    // A look-up's record by the dash rule goes at the next rebuild of the same list.
+    stage.quotes->AddInstrument(KindsStage::Shfe, L"au2705P600");
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2705-P-600")).MarketID, KindsStage::Shfe);
+    rebuildsAsFresh("after a recorded match", true);
+    EXPECT_FALSE(db.GetKeyToInstrument().at(L"SHFE").count(Key(L"SHFE", L"AU2705-P-600")));
+    // A quote change is seen through the kept keys.
+    stage.quotes->RemoveInstrument(KindsStage::Ine, L"sc2701");
+    rebuildsAsFresh("after a quote change", true);
+
+    // The search finds another instrument for an early contract, and a late one differs: the
+    // new tables keep what the search found for the contracts before it.
+    stage.quotes->AddInstrument(KindsStage::Ine, L"sc2701");
+    list[list.size() - 1] = JsonOf(LR"({"54": "DCE", "63": "y2705"})");
+    rebuildsAsFresh("a quote change and a late contract changed", false);
+    EXPECT_EQ(db.GetKeyToInstrument().at(L"INE").at(Key(L"INE", L"SC2701")).MarketID, KindsStage::Ine);
+
+    list.resize(1);
+    rebuildsAsFresh("the header alone", false);
     EXPECT_TRUE(db.GetKeyToInstrument().empty());
 }
 

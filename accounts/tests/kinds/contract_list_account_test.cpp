@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "KindsStage.h"
@@ -20,6 +21,23 @@ constexpr std::uint32_t Rebuilt = ContractListEntityAccount::EAccountContractDBR
 
 const wchar_t* const Contracts = LR"([{"3": "6018"}, {"54": "SHFE", "63": "rb2701", "244": "10"},
     {"54": "DCE", "63": "m2705", "244": "10"}, {"54": "DCE", "63": "y2705"}])";
+
+constexpr auto RaceDeadline = std::chrono::seconds(30);
+
+// Its destructor, which runs before the contract-list account's own, stops until the test
+// lets it go: the count is 0 and the account not yet marked closing, the window in which a
+// delivery thread may still be rebuilding through its plain pointer.
+class HeldInItsDestructor : public Account {
+public:
+    ~HeldInItsDestructor() override
+    {
+        destroying.set_value();
+        finish.wait_for(RaceDeadline);
+    }
+
+    std::promise<void> destroying;
+    std::shared_future<void> finish;
+};
 
 Veko::STKPTR Instrument(const Json::Value& json)
 {
@@ -327,6 +345,56 @@ TEST_F(ContractListAccountTest, GoldAccountReadsItsOwnHardMap)
     Veko::Account::BaseEntityAccount& base = *gold;
     EXPECT_EQ(base.FindSTKPTR(key).MarketID, KindsStage::Shfe);
     EXPECT_TRUE(dynamic_cast<ContractListEntityAccount*>(&base));
+}
+
+// A rebuild running on another thread through a plain pointer (as the high-performance
+// centre delivers 30007/30010) while the last handle goes: its 50001 post would hold the
+// account again and outlive it; instead no post is made.
+TEST_F(ContractListAccountTest, ARebuildThatRacesTheLastReleasePostsNothing)
+{
+    std::promise<void> searching, searchMayGo, rebuilt, destroyed;
+    std::shared_future<void> mayGo = searchMayGo.get_future().share();
+    std::atomic<bool> first { true };
+    stage.quotes->beforeSearch = [&] {
+        if (!first.exchange(false)) return;
+        searching.set_value();
+        mayGo.wait_for(RaceDeadline);
+    };
+    Handle<HeldInItsDestructor> doomed(new HeldInItsDestructor);
+    std::atomic<bool> gone { false };
+    doomed->gone = &gone;
+    doomed->SetContracts(JsonOf(Contracts));
+    std::future<void> destroying = doomed->destroying.get_future();
+    std::promise<void> finish;
+    doomed->finish = finish.get_future().share();
+
+    HeldInItsDestructor* const delivery = doomed.get();
+    std::thread rebuilder([delivery, &rebuilt] {
+        delivery->RebuildContractDB(true);
+        rebuilt.set_value();
+    });
+    if (searching.get_future().wait_for(RaceDeadline) != std::future_status::ready) {
+        rebuilder.join();
+        FAIL() << "the rebuild never searched";
+    }
+    std::thread releaser([last = std::move(doomed)]() mutable { last = nullptr; });
+    const bool inDestructor = destroying.wait_for(RaceDeadline) == std::future_status::ready;
+    searchMayGo.set_value();
+    const bool rebuildEnded = rebuilt.get_future().wait_for(RaceDeadline) == std::future_status::ready;
+    const std::size_t posts = stage.centre->WaitingCount();
+    finish.set_value();
+    releaser.join();
+    rebuilder.join();
+    stage.quotes->beforeSearch = nullptr;
+
+    EXPECT_TRUE(inDestructor);
+    EXPECT_TRUE(rebuildEnded);
+    EXPECT_TRUE(gone);
+    ASSERT_EQ(posts, 0u) << "a post holds the destroyed account";
+    // A live account still posts after every rebuild.
+    account->SetContracts(JsonOf(Contracts));
+    account->RebuildContractDB(true);
+    EXPECT_EQ(stage.centre->Waiting(Rebuilt).size(), 1u);
 }
 
 TEST_F(ContractListAccountTest, RebuildsOnOtherThreadsSwapWholeTables)

@@ -7,6 +7,19 @@ void Shared::IncRef() noexcept
     m_count.fetch_add(1, std::memory_order_relaxed);
 }
 
+bool Shared::TryIncRef() noexcept
+{
+    if (m_flags.load(std::memory_order_relaxed) & NoDeleteFlag) {
+        IncRef();
+        return true;
+    }
+    // A count that reached 0 never rises again: its releaser is already deleting the object.
+    std::int32_t count = m_count.load(std::memory_order_relaxed);
+    while (count > 0)
+        if (m_count.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) return true;
+    return false;
+}
+
 void Shared::DecRef() noexcept
 {
     // Only the releaser whose decrement produced 0 may delete, so concurrent releases

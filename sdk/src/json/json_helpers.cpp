@@ -19,6 +19,26 @@ bool Json::AssignString(const Value& value, std::wstring& out)
     return true;
 }
 
+bool Json::ViewString(const Value& value, HeldText& out)
+{
+    if (!value.isString()) return false;
+    const detail::TextView view = detail::viewText(detail::ValueAccess::text(value));
+    out.bytes = view.wide ? nullptr : view.bytes;
+    out.wide = view.wide;
+    out.length = view.length;
+    return true;
+}
+
+void Json::PrefetchMembers(const Value& value)
+{
+    if (!value.isObject() && !value.isArray()) return;
+    // The map's head and the first members after it.
+    const char* block = static_cast<const char*>(detail::ValueAccess::members(value));
+    __builtin_prefetch(block);
+    __builtin_prefetch(block + 64);
+    __builtin_prefetch(block + 128);
+}
+
 bool JsonHasMember(const Json::Value& object, const Json::Value& name)
 {
     const std::wstring text = JsonValueToString(name);

@@ -11,6 +11,8 @@ namespace Json::detail {
 struct ValueAccess {
     // The text of a string value (texts.h).
     static const char* text(const Value& value) { return value.m_value.m_string; }
+    // The block of an object's or array's members.
+    static const void* members(const Value& value) { return value.m_value.m_map; }
     static void membersInOrder(Value& container, std::vector<Value*>& out);
     static bool assignUtf8(Value& value, std::string_view bytes);
 };

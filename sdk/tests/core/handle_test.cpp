@@ -47,6 +47,17 @@ void CopyAndDropFromThreads(const Handle<Tracked>& object)
         thread.join();
 }
 
+// Tries to retain itself while it is being destroyed.
+struct Dying : virtual Shared {
+    ~Dying() override
+    {
+        retainedInDestructor = TryIncRef();
+        countInDestructor = GetRef();
+    }
+    inline static bool retainedInDestructor = true;
+    inline static int countInDestructor = -1;
+};
+
 std::wstring PrintOf(const Veko::Utility::Exception& e)
 {
     std::wostringstream out;
@@ -143,6 +154,64 @@ TEST(Handle, DynamicCastChecksTheObjectsType)
     EXPECT_FALSE(Handle<Other>::DynamicCast(base));
     EXPECT_EQ(base->GetRef(), 2);
     EXPECT_FALSE(Handle<Tracked>::DynamicCast(Handle<Base>()));
+}
+
+TEST(Handle, TryRetainHoldsALiveObjectOnly)
+{
+    std::atomic<int> destroyed { 0 };
+    EXPECT_FALSE(Handle<Tracked>::TryRetain(nullptr));
+
+    Handle<Tracked> held(new Tracked(destroyed));
+    {
+        const Handle<Base> retained = Handle<Base>::TryRetain(held.get());
+        ASSERT_TRUE(retained);
+        EXPECT_EQ(retained->Value(), 2);
+        EXPECT_EQ(held->GetRef(), 2);
+    }
+    EXPECT_EQ(held->GetRef(), 1);
+
+    // Never handed to a handle: a count of 0 is taken for an object on its way out.
+    Tracked* unowned = new Tracked(destroyed);
+    EXPECT_FALSE(Handle<Tracked>::TryRetain(unowned));
+    EXPECT_EQ(unowned->GetRef(), 0);
+    delete unowned;
+
+    // Its owner destroys it, whatever the count.
+    Tracked member(destroyed);
+    member.SetNoDelete(true);
+    EXPECT_TRUE(Handle<Tracked>::TryRetain(&member));
+    EXPECT_EQ(member.GetRef(), 0);
+    EXPECT_EQ(destroyed, 1);
+}
+
+// A thread that reaches an object through a plain pointer while the last handle is dropped:
+// the count is 0 all through the destruction and no retain raises it again.
+TEST(Handle, AnObjectBeingDestroyedIsNeverRetainedAgain)
+{
+    Handle<Dying> last(new Dying);
+    last = nullptr;
+    EXPECT_FALSE(Dying::retainedInDestructor);
+    EXPECT_EQ(Dying::countInDestructor, 0);
+}
+
+TEST(Handle, ConcurrentRetainsOfALiveObjectCountExactly)
+{
+    std::atomic<int> destroyed { 0 };
+    {
+        Handle<Tracked> object(new Tracked(destroyed));
+        std::atomic<int> refused { 0 };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&object, &refused] {
+                for (int i = 0; i < 100000; ++i)
+                    if (!Handle<Base>::TryRetain(object.get())) ++refused;
+            });
+        for (auto& thread : threads)
+            thread.join();
+        EXPECT_EQ(refused, 0);
+        EXPECT_EQ(object->GetRef(), 1);
+    }
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST(Handle, EmptyHandleRaisesNullHandleException)

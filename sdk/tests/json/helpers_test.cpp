@@ -46,6 +46,34 @@ TEST(JsonHelpers, AssignStringReusesTheRoomAndTakesStringsOnly)
     }
 }
 
+// A text is seen as it is held: UTF-8 bytes, or wide characters for one UTF-8 cannot carry;
+// each gives back what asString gives. Other values are no text.
+TEST(JsonHelpers, ViewStringShowsTheTextAsHeld)
+{
+    const std::wstring wideForm = std::wstring(L"a") + wchar_t(0xD800) + L"b";
+    const auto asText = [](const Json::HeldText& held) {
+        if (held.wide) return std::wstring(held.wide, held.length);
+        return Value::fromUtf8(std::string_view(held.bytes, held.length)).asString();
+    };
+    for (const Value& text : { Value(L"SHFE"), Value(L""), Value(L"\u5408\u7EA6 rb2701"), Value(wideForm) }) {
+        Json::HeldText held;
+        ASSERT_TRUE(Json::ViewString(text, held));
+        EXPECT_TRUE((held.bytes == nullptr) != (held.wide == nullptr));
+        EXPECT_EQ(asText(held), text.asString());
+    }
+    Json::HeldText held;
+    ASSERT_TRUE(Json::ViewString(Value(L"rb"), held));
+    ASSERT_TRUE(held.bytes);
+    EXPECT_EQ(std::string(held.bytes, held.length), "rb");
+    ASSERT_TRUE(Json::ViewString(Value(wideForm), held));
+    EXPECT_TRUE(held.wide && held.length == 3);
+    for (const Value& other : { Value(), Value(5), Value(Json::arrayValue), Value(Json::objectValue) }) {
+        Json::HeldText untouched;
+        EXPECT_FALSE(Json::ViewString(other, untouched));
+        EXPECT_FALSE(untouched.bytes || untouched.wide);
+    }
+}
+
 TEST(JsonHelpers, MemberLookUps)
 {
     Value object;

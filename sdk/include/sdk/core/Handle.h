@@ -60,6 +60,15 @@ public:
     }
     Handle& operator=(T* object) noexcept { return Assign(object); }
 
+    // A handle on the object unless its count already dropped to 0 (Shared::TryIncRef): empty
+    // then, so an object being destroyed is never held again.
+    static Handle TryRetain(T* object) noexcept
+    {
+        Handle handle;
+        if (object && object->TryIncRef()) handle.m_object = object;
+        return handle;
+    }
+
     // Empty when the source is empty or its object is not a T.
     template <class Y>
     static Handle DynamicCast(const Handle<Y>& other) noexcept
