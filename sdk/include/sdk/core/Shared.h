@@ -23,7 +23,8 @@ public:
     // IncRef unless the count has dropped to 0 (the object is being destroyed): false then, and
     // the count stays 0. For a caller that reaches the object through a plain pointer while
     // another thread may be dropping the last handle. An object set no-delete is always retained.
-    virtual bool TryIncRef() noexcept;
+    // Not virtual: the slots of every interface stay where they were.
+    bool TryIncRef() noexcept;
     // Deletes the object when the count it drops reaches 0, unless the no-delete flag is set.
     virtual void DecRef() noexcept;
     virtual std::int32_t GetRef() const noexcept;
