@@ -223,6 +223,25 @@ TEST_F(SmartOrderEngineTest, OneInsertSmartOrderSendsOneOrderThatTheControllerOn
     EXPECT_EQ(LoggedRequests(6021) - requestsBefore, 1) << "exactly one order sent";
     EXPECT_EQ(book[L"orders"][0u][L"63"], Json::Value(L"rb2705"));
     EXPECT_EQ(book[L"orders"][0u][L"130"], Json::Value(L"1"));
+
+    // The engine's queries and the contract service answer from the same account.
+    Json::Value orders;
+    ASSERT_TRUE(engine->QueryOrders(orders, account, ParseJsonText(LR"({"54": "SHFE", "63": "rb2705"})"), Json::Value()));
+    ASSERT_EQ(orders.size(), 1u) << Text(orders);
+    EXPECT_EQ(orders[0u][L"65"], book[L"orders"][0u][L"65"]);
+    Json::Value positions;
+    ASSERT_TRUE(HoldsWithin([&] { return engine->GetContractPositions(positions, account, Json::Value()); }));
+    bool held = false;
+    for (const Json::Value& position : positions)
+        held |= position[L"63"] == Json::Value(L"rb2705") && position[L"135"] == Json::Value(L"1");
+    EXPECT_TRUE(held) << Text(positions);
+    const Handle<Stand::TradeContracts> contracts(new Stand::TradeContracts());
+    Json::Value record;
+    ASSERT_TRUE(contracts->FindContractOfCode(record, account, L"rb2705"));
+    EXPECT_EQ(record[L"54"], Json::Value(L"SHFE"));
+    EXPECT_FALSE(record[L"245"].asString().empty());
+    EXPECT_TRUE(contracts->SeparatesTodayPositions(record));
+    EXPECT_FALSE(contracts->GetContractInfo(record, account, ParseJsonText(LR"({"54": "SHFE", "63": "xx9999"})")));
 }
 
 TEST_F(SmartOrderEngineTest, OrdersThatCannotBeSoundAreRefusedBeforeAnythingIsSent)

@@ -55,6 +55,24 @@ TEST_F(OrderControlTest, WithoutTheConfigurationTheDefaultsStayAndTheOffsetGoesO
     EXPECT_EQ(bare.ConfiguredOffset(0, L"1"), 0);
 }
 
+// Found at the first look-up, gone at a later one: the defaults' reading raises.
+TEST_F(OrderControlTest, AConfigurationGoneBetweenTwoReadsRaises)
+{
+    struct LeavingConfig : Veko::TradeStandIn::TradeConfig {
+        using TradeConfig::TradeConfig;
+        bool GetDefaultHedgeFlag(std::wstring& flag, const std::wstring& category) override
+        {
+            if (registry) registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(this));
+            return TradeConfig::GetDefaultHedgeFlag(flag, category);
+        }
+        componenttest::CountingAPIMgr* registry { nullptr };
+    };
+    Handle<LeavingConfig> leaving(new LeavingConfig(Json::Value(Json::objectValue)));
+    leaving->registry = stage.registry.get();
+    stage.registry->RegisterAPI(leaving);
+    EXPECT_THROW(COrderUniformControlProbe { Account() }, Veko::Utility::NullHandleException);
+}
+
 TEST_F(OrderControlTest, TheAccountGivesTheLogIdAndTheEngineTheConnection)
 {
     COrderUniformControlProbe control { Json::Value() };
