@@ -165,12 +165,19 @@ Json::Value TradeEngine::PlanOfSmartOrder(const std::wstring& smartOrderId)
 
 bool TradeEngine::GetContractPositions(Json::Value& out, const Json::Value& account, const Json::Value& filter)
 {
-    if (const auto entity = EntityOf(account)) {
-        out = entity->GetPositions(filter);
-        return out.isArray() && out.size() > 0;
+    {
+        // Positions a test set stand for the account's.
+        Guard guard(m_lock);
+        if (m_positionsSet) {
+            out = m_contractPositions;
+            return out.size() > 0;
+        }
     }
-    Guard guard(m_lock);
-    out = m_contractPositions;
+    out = Json::Value(Json::arrayValue);
+    const auto entity = EntityOf(account);
+    if (!entity) return false;
+    const Json::Value positions = entity->GetPositions(filter);
+    if (positions.isArray()) out = positions;
     return out.size() > 0;
 }
 

@@ -152,6 +152,7 @@ void TradeEngine::SetContractPositions(const Json::Value& positions)
 {
     Guard guard(m_lock);
     m_contractPositions = positions.isArray() ? positions : Json::Value(Json::arrayValue);
+    m_positionsSet = true;
 }
 
 bool TradeEngine::ExpandOrder(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&)

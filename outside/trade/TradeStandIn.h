@@ -86,7 +86,7 @@ public:
 
     // The stand-in's own controls.
     void SetActiveAccount(const Json::Value& account);
-    // What GetContractPositions answers from now on (an array).
+    // What GetContractPositions answers from now on (an array), whatever the accounts hold.
     void SetContractPositions(const Json::Value& positions);
     void SetCloudBound(bool bound);
     void SetSetting(const std::wstring& section, const std::wstring& key, int value);
@@ -111,6 +111,7 @@ private:
     std::map<std::pair<std::wstring, std::wstring>, int> m_settings;
     Json::Value m_account;
     Json::Value m_contractPositions { Json::arrayValue };
+    bool m_positionsSet { false };
     std::int64_t m_lastQuery { 0 };
     std::int64_t (*m_clock)() { nullptr };
     int m_userActivity { 0 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../account_fakes.h"
+#include "../log_fakes.h"
 #include "FakeTheme.h"
 #include "TradeStandIn.h"
 #include "base_data_service.h"
@@ -163,32 +164,7 @@ public:
     int lookups { 0 };
 };
 
-class RecordingLog : public Veko::Kernel::ServiceInterface, public Veko::Interface::LogServiceI {
-public:
-    struct Line {
-        int id;
-        int level;
-        int tag;
-        std::wstring module, entry, text;
-    };
-    RecordingLog() : ServiceInterface(L"Veko.Platform.Service.Log", 1) {}
-    int CreateLogger(const Json::Value&) override { return 0; }
-    void WriteLog(int id, unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
-                  const std::wstring& extra) override
-    {
-        lines.push_back({ id, level, tag, module, text, extra });
-    }
-    void CloseLogger(int) override {}
-    unsigned char GetLogLevel(int) override { return 0; }
-    void StartOrderTrace() override {}
-    void StopOrderTrace() override {}
-    void SaveOrderTrace(const wchar_t*) override {}
-    void AddOrderTraceNode(int, int, int) override {}
-    void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
-    void Reserved9(std::int32_t, const Json::Value&, const std::wstring&, const std::wstring&, const std::wstring&) override {}
-    void WriteToSystemLog(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
-    std::vector<Line> lines;
-};
+using logtest::RecordingLog;
 
 inline Json::Value Account() { return Parse(LR"({"EAccountID": {"Type": "EAccountID", "Identity": "E1"}, "VAccountID": "V1"})"); }
 

@@ -306,8 +306,8 @@ TEST_F(OrderControlTest, TheOrderLogLineGoesUnderTheLogIdWithTheEntryAndTheCompa
     stage.registry->RegisterAPI(log);
     dragged.m_nLogId = 9;
     dragged.WriteOrderLog(L"：改单-撤单", Parse(LR"({"65": "12", "63": "rb2705"})"));
-    ASSERT_EQ(log->lines.size(), 1u);
-    const auto& line = log->lines[0];
+    ASSERT_EQ(log->records.size(), 1u);
+    const auto& line = log->records[0];
     EXPECT_EQ(line.id, 9);
     EXPECT_EQ(line.level, 40);
     EXPECT_EQ(line.tag, 14);
