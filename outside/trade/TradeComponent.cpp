@@ -27,10 +27,12 @@ bool TradeComponent::Start()
 {
     m_engine = Utility::Handle<TradeEngine>(new TradeEngine());
     m_config = Utility::Handle<TradeConfig>(new TradeConfig(TradeConfig::ReadDocument(ConfigPath(GetConfig()))));
+    m_contracts = Utility::Handle<TradeContracts>(new TradeContracts());
     m_function = Utility::Handle<DemoFunction>(new DemoFunction());
     if (const auto registry = GetAPIMgr()) {
         registry->RegisterAPI(m_engine);
         registry->RegisterAPI(m_config);
+        registry->RegisterAPI(m_contracts);
         registry->RegisterAPI(m_function);
     }
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
@@ -64,11 +66,13 @@ bool TradeComponent::Stop()
         instructions->UnregisterProvider(m_provider, {});
     if (const auto registry = GetAPIMgr()) {
         if (m_function) registry->UnregisterAPI(m_function);
+        if (m_contracts) registry->UnregisterAPI(m_contracts);
         if (m_config) registry->UnregisterAPI(m_config);
         if (m_engine) registry->UnregisterAPI(m_engine);
     }
     m_provider = {};
     m_function = {};
+    m_contracts = {};
     m_config = {};
     m_engine = {};
     return true;

@@ -1,6 +1,7 @@
 // The stand-in's component "VKTrade": Start registers the trade engine, the trade
-// configuration (read from "TradeStandIn.json" beside the library), the demonstration function
-// service and the instruction "VKTIShowLogin"; Stop takes them down again. Container's thread.
+// configuration (read from "TradeStandIn.json" beside the library), the trade contracts, the
+// demonstration function service and the instruction "VKTIShowLogin"; Stop takes them down
+// again. Container's thread.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,7 @@ public:
 private:
     Utility::Handle<TradeEngine> m_engine;
     Utility::Handle<TradeConfig> m_config;
+    Utility::Handle<TradeContracts> m_contracts;
     Utility::Handle<DemoFunction> m_function;
     Utility::Handle<ShowLoginProvider> m_provider;
     std::unique_ptr<TradeWindows> m_windows;

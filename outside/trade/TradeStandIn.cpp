@@ -130,31 +130,12 @@ void TradeEngine::AddMessage(int kind, const Json::Value& account, const std::ws
     m_messages.push_back(message);
 }
 
-// The stand-in holds no accounts and sends nothing: every trade operation reports failure.
-bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value&, const Json::Value&, const std::wstring&)
-{
-    out = Json::Value();
-    return false;
-}
-
 bool TradeEngine::ReportReorderFailure(const Json::Value&, const Json::Value&, const Json::Value&, std::uint32_t)
 {
     return false;
 }
 
 bool TradeEngine::BuildComboOrder(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&)
-{
-    out = Json::Value();
-    return false;
-}
-
-bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value&, const Json::Value&, int)
-{
-    out = Json::Value();
-    return false;
-}
-
-bool TradeEngine::GetOrderConfirmInfo(Json::Value& out, const Json::Value&, const Json::Value&, int)
 {
     out = Json::Value();
     return false;
@@ -167,29 +148,11 @@ bool TradeEngine::BuildStopPositionAction(Json::Value& out, const Json::Value&, 
     return false;
 }
 
-bool TradeEngine::QueryRate(Json::Value& out, const Json::Value&, const std::wstring&, const Json::Value&)
-{
-    out = Json::Value();
-    return false;
-}
-
-bool TradeEngine::QueryOrders(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&)
-{
-    out = Json::Value(Json::arrayValue);
-    return false;
-}
-
-bool TradeEngine::GetContractPositions(Json::Value& out, const Json::Value&, const Json::Value&)
-{
-    Guard guard(m_lock);
-    out = m_contractPositions;
-    return out.size() > 0;
-}
-
 void TradeEngine::SetContractPositions(const Json::Value& positions)
 {
     Guard guard(m_lock);
     m_contractPositions = positions.isArray() ? positions : Json::Value(Json::arrayValue);
+    m_positionsSet = true;
 }
 
 bool TradeEngine::ExpandOrder(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&)
@@ -197,14 +160,6 @@ bool TradeEngine::ExpandOrder(Json::Value& out, const Json::Value&, const Json::
     out = Json::Value(Json::arrayValue);
     return false;
 }
-
-bool TradeEngine::Request(Json::Value& out, const Json::Value&, int, const Json::Value&, const Json::Value&)
-{
-    out = Json::Value();
-    return false;
-}
-
-bool TradeEngine::IsTradeConnected(const Json::Value&, std::uint32_t) { return false; }
 
 void TradeEngine::SetActiveAccount(const Json::Value& account)
 {
@@ -235,72 +190,6 @@ std::vector<Json::Value> TradeEngine::Messages()
     Guard guard(m_lock);
     return m_messages;
 }
-
-TradeContracts::TradeContracts() : ServiceInterface(Interface::VKTContractSvcName, 1) {}
-
-STKPTR TradeContracts::ContractToStock(const Json::Value&, const Json::Value& contract)
-{
-    const Json::Value& exchange = contract.isObject() ? contract[L"ExchangeCode"] : Json::Value::null;
-    const Json::Value& code = contract.isObject() ? contract[L"ContractCode"] : Json::Value::null;
-    Guard guard(m_lock);
-    const auto found = exchange.isString() ? m_markets.find(exchange.asString()) : m_markets.end();
-    if (found == m_markets.end() || !code.isString()) return STKPTR(-1, L"", -1, -1);
-    return STKPTR(found->second, code.asString());
-}
-
-bool TradeContracts::IsCombinationCode(const std::wstring& code) { return code.find(L'&') != std::wstring::npos; }
-
-void TradeContracts::SetMarket(const std::wstring& exchange, int marketId)
-{
-    Guard guard(m_lock);
-    m_markets[exchange] = marketId;
-}
-
-TradeConfig::TradeConfig(Json::Value document) : ServiceInterface(ConfigName, 1), m_document(std::move(document))
-{
-    if (!m_document.isObject()) m_document = Json::Value(Json::objectValue);
-}
-
-Json::Value TradeConfig::ReadDocument(const std::wstring& path)
-{
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    if (!file) return Json::Value(Json::objectValue);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    Json::Value document;
-    Json::Reader reader;
-    if (!reader.parseUtf8(bytes, document) || !document.isObject()) return Json::Value(Json::objectValue);
-    return document;
-}
-
-bool TradeConfig::GetConfigValue(const std::wstring& section, const std::wstring& key, Json::Value& value)
-{
-    Guard guard(m_lock);
-    const Json::Value& found = m_document[section];
-    if (!found.isObject() || !found.isMember(key)) return false;
-    value = found[key];
-    return true;
-}
-
-bool TradeConfig::GetSection(const std::wstring& name, Json::Value& value)
-{
-    Guard guard(m_lock);
-    if (!m_document.isMember(name) || !m_document[name].isObject()) return false;
-    value = m_document[name];
-    return true;
-}
-
-Json::Value TradeConfig::Member(const wchar_t* section, const wchar_t* key)
-{
-    Json::Value value;
-    GetConfigValue(section, key, value);
-    return value;
-}
-
-bool TradeConfig::IsMsgBoxAtTradeButton() { return Member(L"Control", L"MsgBoxAtTradeButton").asBool(); }
-bool TradeConfig::IsPwdErrorLimitOn(const Json::Value&) { return Member(L"Lock", L"PwdErrorLimitOn").asBool(); }
-int TradeConfig::GetPwdErrorLimit(const Json::Value&) { return Member(L"Lock", L"PwdErrorLimit").asInt(); }
-bool TradeConfig::IsLockOnMinimize(const Json::Value&) { return Member(L"Lock", L"LockOnMinimize").asBool(); }
-bool TradeConfig::IsMoneyBarHidden(const Json::Value&) { return Member(L"Control", L"MoneyBarHidden").asBool(); }
 
 DemoFunction::DemoFunction() : ServiceInterface(DemoFunctionName, 1) {}
 

@@ -3,7 +3,8 @@
 // ("Veko.Platform.Service.VKTDemoFunc") and the instruction "VKTIShowLogin".
 //
 // The engine keeps its properties, its active account, its integer settings and its query clock
-// in memory; tests set them through the setters below. The configuration is a JSON document of
+// in memory; tests set them through the setters below. Its order side (TradeEngineOrders.cpp)
+// works over the real entity and virtual accounts of the account records it is handed. The configuration is a JSON document of
 // sections. The function service makes a small window per call and records every call.
 // Any thread may call; one lock per object guards its state.
 #pragma once
@@ -16,17 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "TradeConfig.h"
+#include "TradeContracts.h"
 #include "sdk/component/InstructProviderI.h"
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/component/VKTConfigI.h"
 #include "sdk/component/VKTContractI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/component/VKTI.h"
+#include "sdk/component/EntityAccountI.h"
+#include "sdk/component/VirtualAccountI.h"
 
 namespace Veko::TradeStandIn {
 
 inline constexpr const wchar_t* EngineName = L"Veko.Platform.Service.VKTEngine";
-inline constexpr const wchar_t* ConfigName = L"Veko.Platform.Service.VKTConfig";
 inline constexpr const wchar_t* DemoFunctionName = L"Veko.Platform.Service.VKTDemoFunc";
 inline constexpr const wchar_t* ShowLoginInstruct = L"VKTIShowLogin";
 inline constexpr const wchar_t* ShowTradeInstruct = L"ShowTrade";
@@ -82,7 +86,7 @@ public:
 
     // The stand-in's own controls.
     void SetActiveAccount(const Json::Value& account);
-    // What GetContractPositions answers from now on (an array).
+    // What GetContractPositions answers from now on (an array), whatever the accounts hold.
     void SetContractPositions(const Json::Value& positions);
     void SetCloudBound(bool bound);
     void SetSetting(const std::wstring& section, const std::wstring& key, int value);
@@ -90,56 +94,30 @@ public:
     void SetQueryClock(std::int64_t (*clock)());
     int UserActivityCount();
     std::vector<Json::Value> Messages();
+    // The trade plan a smart order this engine sent belongs to; null for others.
+    Json::Value PlanOfSmartOrder(const std::wstring& smartOrderId);
 
 private:
+    using Guard = std::lock_guard<std::mutex>;
+
+    // The record's member, else the active account's.
+    Json::Value AccountOf(const Json::Value& account, const wchar_t* key);
+    Utility::Handle<Interface::EntityAccountI> EntityOf(const Json::Value& account);
+    Utility::Handle<Interface::VirtualAccountI> VirtualOf(const Json::Value& account);
+
     std::mutex m_lock;
     std::map<std::wstring, int> m_properties;
     std::map<std::wstring, std::wstring> m_positions;
     std::map<std::pair<std::wstring, std::wstring>, int> m_settings;
     Json::Value m_account;
     Json::Value m_contractPositions { Json::arrayValue };
+    bool m_positionsSet { false };
     std::int64_t m_lastQuery { 0 };
     std::int64_t (*m_clock)() { nullptr };
     int m_userActivity { 0 };
     bool m_cloudBound { true };
     std::vector<Json::Value> m_messages;
-};
-
-// The trade contract service: a contract of an exchange the test named is the instrument of
-// that exchange's market with the contract's code; any other contract has none.
-class TradeContracts : public Kernel::ServiceInterface, public Interface::VKTContractI {
-public:
-    TradeContracts();
-    STKPTR ContractToStock(const Json::Value& account, const Json::Value& contract) override;
-    // A code holding "&" (two legs joined) is a combination.
-    bool IsCombinationCode(const std::wstring& code) override;
-    void SetMarket(const std::wstring& exchange, int marketId);
-
-private:
-    std::mutex m_lock;
-    std::map<std::wstring, int> m_markets;
-};
-
-class TradeConfig : public Kernel::ServiceInterface, public Interface::VKTConfigI {
-public:
-    // `document`: an object of sections, each an object of keys.
-    explicit TradeConfig(Json::Value document);
-    // The document of a JSON file; empty when it cannot be read.
-    static Json::Value ReadDocument(const std::wstring& path);
-
-    bool GetConfigValue(const std::wstring& section, const std::wstring& key, Json::Value& value) override;
-    bool IsMsgBoxAtTradeButton() override;
-    bool GetSection(const std::wstring& name, Json::Value& value) override;
-    bool IsPwdErrorLimitOn(const Json::Value& unused = Json::Value()) override;
-    int GetPwdErrorLimit(const Json::Value& unused = Json::Value()) override;
-    bool IsLockOnMinimize(const Json::Value& unused = Json::Value()) override;
-    bool IsMoneyBarHidden(const Json::Value& unused = Json::Value()) override;
-
-private:
-    Json::Value Member(const wchar_t* section, const wchar_t* key);
-
-    std::mutex m_lock;
-    Json::Value m_document;
+    std::map<std::wstring, Json::Value> m_smartOrderPlans;
 };
 
 class DemoFunction : public Kernel::ServiceInterface, public Interface::VKTI {

@@ -29,6 +29,8 @@ public:
     static constexpr UINT TemplateId = 9008;
     static constexpr std::uint32_t CloseAllNotification = 10000570;
     static constexpr UINT CloseRequestMsg = 11040;
+    // Posted to itself: end with the scripted answer.
+    static constexpr UINT ScriptedAnswerMsg = 11041;
     static constexpr COLORREF FocusBorder = 0xD77800;
     enum ButtonId : UINT {
         IdOk = 9015,
@@ -51,6 +53,8 @@ public:
     void SetPos(POINT point);
     int GetReturnValue() const { return m_nReturn; }
     void SetReturnValue(int value) { m_nReturn = value; }
+    // A test's scripted answer: the box ends with it as soon as its loop runs.
+    void AnswerWith(int result) { m_nScripted = result; }
     UINT GetType() const { return m_nType; }
     // The text form's text.
     const CString& GetText() const { return m_strText; }
@@ -84,6 +88,7 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnDestroy();
     afx_msg LRESULT OnVekoMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnScriptedAnswer(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CVKColorButton m_btnOk;
@@ -103,6 +108,7 @@ protected:
     CWnd* m_pParent { nullptr };
     int m_nReturn { 0 };
     POINT m_ptPos { -1, -1 };
+    int m_nScripted { 0 };
 
 private:
     // The type's buttons from left to right; empty for a type without buttons.

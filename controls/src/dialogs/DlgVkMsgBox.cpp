@@ -45,6 +45,7 @@ ON_BN_CLICKED(CDlgVkMsgBox::IdIgnore, OnBtnIgnore)
 ON_WM_PAINT()
 ON_WM_DESTROY()
 ON_MESSAGE(CDlgVkMsgBox::CloseRequestMsg, OnVekoMsg)
+ON_MESSAGE(CDlgVkMsgBox::ScriptedAnswerMsg, OnScriptedAnswer)
 END_MESSAGE_MAP()
 
 CDlgVkMsgBox::CDlgVkMsgBox(CWnd* parent, const Json::Value& runs, const CString& caption, UINT type)
@@ -96,6 +97,7 @@ BOOL CDlgVkMsgBox::OnInitDialog()
     getMaxWidthAndTotalHeight(size);
     MoveDialog(size);
     MoveButtons(size);
+    if (m_nScripted) PostMessage(ScriptedAnswerMsg, 0, 0);
     return FALSE;
 }
 
@@ -125,9 +127,19 @@ void CDlgVkMsgBox::ShowButtonAndIcon()
         button->ShowWindow(SW_SHOW);
         button->EnableWindow(TRUE);
     }
-    // Abort, Retry, Ignore and Retry, Cancel start on Retry; the others on their first button.
-    CVKColorButton* focus = (m_nType & 0xF) == 2 ? &m_btnRetry : shown.empty() ? nullptr : shown.front();
-    if (focus && focus->GetSafeHwnd()) focus->SetFocus();
+    // MB_DEFBUTTONn picks the n-th button; without it Abort, Retry, Ignore starts on Retry and
+    // the others on their first button. The default button is also what Enter and an
+    // unattended run choose, so a question that gates an order can default to No.
+    const std::size_t chosen = (m_nType & MB_DEFMASK) >> 8;
+    CVKColorButton* focus = chosen > 0 && chosen < shown.size() ? shown[chosen]
+                            : (m_nType & 0xF) == 2              ? &m_btnRetry
+                            : shown.empty()                     ? nullptr
+                                                                : shown.front();
+    if (focus && focus->GetSafeHwnd()) {
+        focus->SetFocus();
+        if (m_hWnd && chosen > 0 && chosen < shown.size())
+            SendMessage(DM_SETDEFID, static_cast<WPARAM>(focus->GetDlgCtrlID()), 0);
+    }
     // Without a button the box keeps the keys itself, so that Escape still closes it.
     else if (m_hWnd && !IsChild(CWnd::FromHandle(::GetFocus()))) SetFocus();
 
@@ -299,6 +311,12 @@ LRESULT CDlgVkMsgBox::OnVekoMsg(WPARAM wParam, LPARAM lParam)
     }
     // A request from elsewhere closes the box too; what its lParam points at is not ours.
     if (wParam == CloseAllNotification) EndDialog(IDCANCEL);
+    return 0;
+}
+
+LRESULT CDlgVkMsgBox::OnScriptedAnswer(WPARAM, LPARAM)
+{
+    EndWith(m_nScripted, m_nScripted == IDCANCEL);
     return 0;
 }
 

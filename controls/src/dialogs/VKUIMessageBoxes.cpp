@@ -6,6 +6,7 @@
 #include "controls/VKUIFunctions.h"
 #include "controls/VkTradeButton2.h"
 #include "platform/afx/afxres.h"
+#include "platform/dialog_script.h"
 #include "sdk/component/UIFrameI.h"
 #include "sdk/component/VKTConfigI.h"
 #include "sdk/component/VKTEngineI.h"
@@ -60,7 +61,11 @@ extern "C" int VKUI_MsgBox(CWnd* parent, CString text, CString caption, COLORREF
     const HWND focus = ::GetFocus();
     CDlgVkMsgBox box(parent, text, caption, color, style);
     box.SetPos(Anchor(focus));
-    return RunBox(box, focus);
+    platform::DialogAnswer scripted;
+    if (platform::TakeScriptedDialogAnswer(scripted)) box.AnswerWith(scripted.result);
+    const int result = RunBox(box, focus);
+    platform::RecordShownMessageBox({ caption.GetString(), text.GetString(), style, result });
+    return result;
 }
 
 extern "C" int VKUI_MsgBoxEx(CWnd* parent, Json::Value content, CString caption, UINT style)

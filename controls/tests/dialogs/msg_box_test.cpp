@@ -297,6 +297,51 @@ TEST_F(MsgBoxTest, EveryButtonEndsWithItsResultAndEnterChoosesTheFocusedOne)
     EXPECT_EQ(Run(yes, [](BoxProbe&) { hl::PressKey(VK_RETURN); }, false), IDYES);
 }
 
+TEST_F(MsgBoxTest, TheDefaultButtonBitsPickTheFocusAndWhatEnterAndAnUnattendedBoxAnswer)
+{
+    const struct {
+        UINT type;
+        UINT focus;
+        int unattended;
+    } cases[] = {
+        { MB_OKCANCEL | MB_DEFBUTTON2, 9016, IDCANCEL },
+        { 0x40024 | MB_DEFBUTTON2, 9018, IDNO },
+        { MB_YESNOCANCEL | MB_DEFBUTTON3, 9016, IDCANCEL },
+        { MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, 9021, IDIGNORE },
+        { MB_YESNO | MB_DEFBUTTON3, 9017, 0 },  // beyond the set: the first, as without the bits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        BoxProbe box(nullptr, CString(L"默认"), CString(L"提示"), 0, c.type);
+        EXPECT_EQ(Run(box, [&](BoxProbe& b) {
+                      EXPECT_EQ(::GetFocus(), ::GetDlgItem(b, static_cast<int>(c.focus)));
+                      hl::PressKey(VK_RETURN);
+                  }, false),
+                  ButtonResults.at(c.focus));
+        if (!c.unattended) continue;
+        hl::SetUnattended(true);
+        EXPECT_EQ(VKUI_MsgBox(nullptr, L"无人值守", L"提示", 0, c.type), c.unattended);
+        hl::SetUnattended(false);
+    }
+}
+
+TEST_F(MsgBoxTest, AScriptedAnswerEndsTheBoxAndEveryBoxIsRecorded)
+{
+    platform::ClearDialogAnswers();
+    platform::ScriptDialogAnswers({ { IDNO }, { IDYES } });
+    EXPECT_EQ(VKUI_MsgBox(nullptr, L"第一", L"提示", RGB(255, 0, 0), MB_YESNO), IDNO);
+    EXPECT_EQ(VKUI_MsgBox(nullptr, L"第二", L"询问", 0, MB_YESNO | MB_DEFBUTTON2), IDYES);
+    const auto shown = platform::ShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].caption, L"提示");
+    EXPECT_EQ(shown[0].text, L"第一");
+    EXPECT_EQ(shown[0].result, IDNO);
+    EXPECT_EQ(shown[1].caption, L"询问");
+    EXPECT_EQ(shown[1].type, static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(shown[1].result, IDYES);
+    platform::ClearDialogAnswers();
+}
+
 TEST_F(MsgBoxTest, EscapeAndTheCloseBoxLeaveZero)
 {
     BoxProbe escape(nullptr, CString(L"是否继续"), CString(L"提示"), 0, MB_YESNO);

@@ -23,6 +23,7 @@
 #include "platform/codec.h"
 #include "platform/image.h"
 #include "sdk/component/InstructSvcI.h"
+#include "../log_fakes.h"
 #include "sdk/component/LogServiceI.h"
 
 namespace pwdtest {
@@ -68,26 +69,7 @@ public:
     std::vector<Instruction> calls;
 };
 
-class RecordingLog : public Veko::Kernel::ServiceInterface, public Veko::Interface::LogServiceI {
-public:
-    RecordingLog() : ServiceInterface(L"Veko.Platform.Service.Log", 1) {}
-    int CreateLogger(const Json::Value&) override { return 0; }
-    void WriteLog(int, unsigned char, int, const std::wstring& module, const std::wstring& text,
-                  const std::wstring&) override
-    {
-        lines.push_back(module + L": " + text);
-    }
-    void CloseLogger(int) override {}
-    unsigned char GetLogLevel(int) override { return 0; }
-    void StartOrderTrace() override {}
-    void StopOrderTrace() override {}
-    void SaveOrderTrace(const wchar_t*) override {}
-    void AddOrderTraceNode(int, int, int) override {}
-    void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
-    void Reserved9(std::int32_t, const Json::Value&, const std::wstring&, const std::wstring&, const std::wstring&) override {}
-    void WriteToSystemLog(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
-    std::vector<std::wstring> lines;
-};
+using logtest::RecordingLog;
 
 // Records the private messages it receives.
 class MessageWindow : public CWnd {

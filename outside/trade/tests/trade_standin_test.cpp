@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TradeStandIn.h"
+#include "platform/headless.h"
+#include "platform/windlg.h"
 #include "platform/winuser.h"
 #include "sdk/core/Handle.h"
 
@@ -198,4 +200,120 @@ TEST(TradeContractService, ACodeHoldingAnAmpersandIsACombinationSeenThroughTheIn
         bool combination;
     } cases[] = { { L"SP rb2705&rb2710", true }, { L"a&", true }, { L"rb2705", false }, { L"", false } };
     for (const auto& c : cases) EXPECT_EQ(contracts->IsCombinationCode(c.code), c.combination) << c.code;
+}
+
+TEST(TradeConfigDocument, TheShippedOrderDefaultsAndAccountOptionsAllOff)
+{
+    const Handle<Interface::VKTConfigI> config(new TradeConfig(TradeConfig::ReadDocument(TRADE_FIXTURE)));
+    std::wstring text;
+    ASSERT_TRUE(config->GetDefaultHedgeFlag(text, L"期货"));
+    EXPECT_EQ(text, L"1");
+    ASSERT_TRUE(config->GetOpenPriceType(text, L"期货"));
+    EXPECT_EQ(text, L"1");
+    ASSERT_TRUE(config->GetClosePriceType(text, L"期货"));
+    EXPECT_EQ(text, L"1");
+    EXPECT_EQ(config->GetOpenPriceOffset(L"期货"), 0);
+    EXPECT_EQ(config->GetClosePriceOffset(L"期货"), 0);
+    EXPECT_TRUE(config->IsOrderCheckEnabled());
+    EXPECT_TRUE(config->IsLinkageOn());
+    EXPECT_TRUE(config->CancelSameSideOnOverClose(L"期货", Json::Value()));
+    EXPECT_FALSE(config->IsOpenLegFirst(L"期货")) << "the closing leg first";
+    EXPECT_FALSE(config->NeedTradePasswordCheck(Json::Value()));
+    EXPECT_TRUE(config->LimitPasswordFailures(Json::Value()));
+    EXPECT_EQ(config->GetPasswordFailureLimit(Json::Value()), 5);
+    Json::Value account(Json::objectValue);
+    account[L"EAccountID"][L"Identity"] = L"E1";
+    for (const wchar_t* option : { L"下单无需确认", L"撤单无需确认", L"改单无需确认", L"全平无需确认" })
+        EXPECT_FALSE(config->GetAccountOption(account, option)) << option;
+
+    Json::Value stored;
+    EXPECT_FALSE(config->ReadSetting(L"快捷数量", L"rb", stored));
+    EXPECT_TRUE(config->WriteSetting(L"快捷数量", L"rb", Json::Value(5)));
+    ASSERT_TRUE(config->ReadSetting(L"快捷数量", L"rb", stored));
+    EXPECT_EQ(stored, Json::Value(5));
+}
+
+TEST(TradeConfigDocument, AnOptionIsPerAccountAndBadValuesReadAsTheDefaults)
+{
+    Json::Value document(Json::objectValue);
+    document[L"AccountOptions"][L"E1"][L"撤单无需确认"] = true;
+    document[L"AccountOptions"][L"E2"][L"撤单无需确认"] = L"true";
+    document[L"OrderDefaults"][L"HedgeFlag"] = 3;
+    document[L"OrderDefaults"][L"OpenPriceOffset"] = L"2";
+    document[L"OrderDefaults"][L"Linkage"] = false;
+    const Handle<Interface::VKTConfigI> config(new TradeConfig(document));
+    Json::Value e1(Json::objectValue), e2(Json::objectValue);
+    e1[L"EAccountID"][L"Identity"] = L"E1";
+    e2[L"EAccountID"][L"Identity"] = L"E2";
+    EXPECT_TRUE(config->GetAccountOption(e1, L"撤单无需确认"));
+    EXPECT_FALSE(config->GetAccountOption(e1, L"下单无需确认"));
+    EXPECT_FALSE(config->GetAccountOption(e2, L"撤单无需确认")) << "a text is no switch";
+    EXPECT_FALSE(config->GetAccountOption(Json::Value(), L"撤单无需确认"));
+    std::wstring hedge;
+    config->GetDefaultHedgeFlag(hedge, L"期货");
+    EXPECT_EQ(hedge, L"1");
+    EXPECT_EQ(config->GetOpenPriceOffset(L"期货"), 0);
+    EXPECT_FALSE(config->IsLinkageOn());
+}
+
+TEST(TradeConfigDocument, UnattendedBothConfirmationsDeclineAndAScriptedYesConfirms)
+{
+    platform::headless::SetUnattended(true);
+    platform::ClearDialogAnswers();
+    const Handle<Interface::VKTConfigI> config(new TradeConfig(TradeConfig::ReadDocument(TRADE_FIXTURE)));
+    Json::Value order(Json::objectValue);
+    order[L"63"] = L"rb2705";
+    order[L"112"] = L"0";
+    order[L"117"] = L"0";
+    order[L"129"] = L"3500";
+    order[L"130"] = L"1";
+    EXPECT_FALSE(config->ConfirmInsertOrder(L"期货", Json::Value(), order, Json::Value(), 0, false));
+    EXPECT_FALSE(config->ConfirmTrade(L"期货", L"确定全部平仓？", Json::Value(), 0));
+    platform::ScriptDialogAnswers({ { IDYES } });
+    EXPECT_TRUE(config->ConfirmInsertOrder(L"期货", Json::Value(), order, Json::Value(), 0, false));
+    const auto shown = platform::ShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].caption, L"提示");
+    EXPECT_EQ(shown[0].text, L"确认下单：rb2705 买入 开仓 价格 3500 数量 1？");
+    EXPECT_EQ(shown[0].result, IDNO);
+    EXPECT_EQ(shown[1].text, L"确定全部平仓？");
+    EXPECT_EQ(shown[0].type & MB_DEFMASK, MB_DEFBUTTON2);
+    platform::ClearDialogAnswers();
+}
+
+TEST(TradeContractService, TodayPositionsApartOnTheSimulatorsExchangesAndKeysWithoutAnAccount)
+{
+    const Handle<TradeStandIn::TradeContracts> contracts(new TradeStandIn::TradeContracts());
+    const struct {
+        const wchar_t* exchange;
+        bool apart;
+    } exchanges[] = { { L"SHFE", true }, { L"INE", true }, { L"DCE", false }, { L"shfe", false }, { L"", false } };
+    for (const auto& c : exchanges) {
+        Json::Value order(Json::objectValue);
+        order[L"54"] = c.exchange;
+        order[L"63"] = L"x";
+        EXPECT_EQ(contracts->SeparatesTodayPositions(order), c.apart) << c.exchange;
+    }
+    contracts->SetMarket(L"SHFE", 7);
+    Json::Value contract(Json::objectValue);
+    contract[L"ExchangeCode"] = L"SHFE";
+    contract[L"ContractCode"] = L"rb2705";
+    STKPTR key;
+    ASSERT_TRUE(contracts->GetQuoteKey(key, contract));
+    EXPECT_EQ(key, STKPTR(7, L"rb2705"));
+    contract[L"ExchangeCode"] = L"DCE";
+    EXPECT_FALSE(contracts->GetQuoteKey(key, contract));
+    EXPECT_EQ(key.MarketID, -1);
+    Json::Value normal;
+    Json::Value record(Json::objectValue);
+    record[L"54"] = L"SHFE";
+    record[L"63"] = L"rb2705";
+    ASSERT_TRUE(contracts->NormalizeContract(normal, record));
+    EXPECT_EQ(normal[L"ExchangeCode"], Json::Value(L"SHFE"));
+    EXPECT_TRUE(contracts->IsSameContract(record, normal));
+    record[L"63"] = 5;
+    EXPECT_FALSE(contracts->NormalizeContract(normal, record));
+    EXPECT_TRUE(normal.isNull());
+    Json::Value found;
+    EXPECT_FALSE(contracts->FindContractOfCode(found, Json::Value(), L"rb2705")) << "no account";
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "dialog_state.h"
+#include "platform/dialog_script.h"
 #include "platform/windlg.h"
 #include "platform/wingdi.h"
 
@@ -148,6 +149,16 @@ bool TakeScriptedAnswer(DialogAnswer& out)
 }
 
 }  // namespace dialogs
+
+bool TakeScriptedDialogAnswer(DialogAnswer& answer) { return dialogs::TakeScriptedAnswer(answer); }
+
+void RecordShownMessageBox(ShownMessageBox box)
+{
+    auto& s = Answers();
+    std::lock_guard<std::mutex> guard(s.mutex);
+    s.shown.push_back(std::move(box));
+}
+
 }  // namespace platform
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)

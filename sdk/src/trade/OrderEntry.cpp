@@ -221,6 +221,29 @@ Json::Value ToTradeContractKey(const Json::Value& source)
     return Json::Value();
 }
 
+Json::Value BuildContractKey(const Json::Value& record)
+{
+    const Json::Value found = ToTradeContractKey(record);
+    Json::Value key(Json::objectValue);
+    key[L"54"] = JsonGetWString(found, L"54", std::wstring());
+    key[L"63"] = JsonGetWString(found, L"63", std::wstring());
+    return key;
+}
+
+Json::Value CompleteRecord(const Json::Value& over, const Json::Value& base)
+{
+    if (!over.isObject()) return base;
+    Json::Value merged = base.isObject() ? base : Json::Value(Json::objectValue);
+    for (const std::wstring& name : over.getMemberNames()) {
+        const Json::Value& member = over[name];
+        if (member.isObject() && merged.isMember(name) && merged[name].isObject())
+            merged[name] = CompleteRecord(member, merged[name]);
+        else
+            merged[name] = member;
+    }
+    return merged;
+}
+
 bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> functions)
 {
     if (messageId != StepAnswerMessage) return true;

@@ -160,6 +160,42 @@ TEST(OrderEntry, ToTradeContractKey)
     }
 }
 
+// Never null, texts only: a null key with a side set would make a query match every contract.
+TEST(OrderEntry, BuildContractKey)
+{
+    const struct {
+        const wchar_t* source;
+        const wchar_t* key;
+    } cases[] = {
+        { L"{\"ExchangeCode\":\"SHFE\",\"ContractCode\":\"rb2705\",\"54\":\"X\"}", L"{\"54\":\"SHFE\",\"63\":\"rb2705\"}" },
+        { L"{\"54\":\"DCE\",\"63\":\"m2509\",\"112\":\"0\"}", L"{\"54\":\"DCE\",\"63\":\"m2509\"}" },
+        { L"{\"54\":5,\"63\":[\"x\"]}", L"{\"54\":\"\",\"63\":\"\"}" },
+        { L"{\"54\":\"DCE\"}", L"{\"54\":\"\",\"63\":\"\"}" },
+        { L"null", L"{\"54\":\"\",\"63\":\"\"}" },
+        { L"[1,2]", L"{\"54\":\"\",\"63\":\"\"}" },
+    };
+    for (const auto& c : cases) EXPECT_EQ(BuildContractKey(Parse(c.source)), Parse(c.key)) << c.source;
+}
+
+TEST(OrderEntry, CompleteRecordSetsOverMembersAndMergesObjectsMemberByMember)
+{
+    const struct {
+        const wchar_t* over;
+        const wchar_t* base;
+        const wchar_t* merged;
+    } cases[] = {
+        { L"{\"a\":1,\"o\":{\"x\":1}}", L"{\"a\":0,\"b\":2,\"o\":{\"x\":0,\"y\":3}}",
+          L"{\"a\":1,\"b\":2,\"o\":{\"x\":1,\"y\":3}}" },
+        { L"{\"o\":{\"p\":{\"q\":1}}}", L"{\"o\":{\"p\":{\"r\":2},\"s\":3}}", L"{\"o\":{\"p\":{\"q\":1,\"r\":2},\"s\":3}}" },
+        { L"{\"o\":[1]}", L"{\"o\":{\"x\":1}}", L"{\"o\":[1]}" },
+        { L"{\"o\":{\"x\":1}}", L"{\"o\":5}", L"{\"o\":{\"x\":1}}" },
+        { L"{\"a\":null}", L"{\"a\":1}", L"{\"a\":null}" },
+        { L"{\"a\":1}", L"null", L"{\"a\":1}" },
+        { L"7", L"{\"a\":1}", L"{\"a\":1}" },
+    };
+    for (const auto& c : cases) EXPECT_EQ(CompleteRecord(Parse(c.over), Parse(c.base)), Parse(c.merged)) << c.over;
+}
+
 TEST(OrderEntry, IsStepFunctionWanted)
 {
     struct Case {

@@ -35,6 +35,13 @@ const wchar_t* GetTradeTypeName(int accountType);
 // {"54": exchange code, "63": contract code} from "ExchangeCode"/"ContractCode" or from "54"/"63";
 // null when the source has neither pair.
 Json::Value ToTradeContractKey(const Json::Value& source);
+// The request parameters {"54", "63"} of a contract or order record, as ToTradeContractKey
+// takes them, with texts only (a member that is no text reads as ""). Never null: a null key
+// beside a side "112" would make a position or order query match every contract.
+Json::Value BuildContractKey(const Json::Value& record);
+// A copy of `base` on which every member of `over` is set; an object member of `over` is merged
+// into `base`'s member the same way, member by member. `over` not an object leaves `base`.
+Json::Value CompleteRecord(const Json::Value& over, const Json::Value& base);
 // Messages other than 58007020 are wanted; that one when member "3" of the first element of
 // "RawContent" names a function of the set.
 bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> functions);

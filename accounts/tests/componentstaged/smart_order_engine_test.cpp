@@ -1,0 +1,284 @@
+// The trade stand-in's engine over the staged account component and the quote simulator with its
+// trade simulator beside it (manual clock): the futures account logged in as the trade windows
+// log it in, one smart order built and sent through "InsertSmartOrder", held against the
+// simulator's request log and its record of the account, and the trade pushes it brings handed
+// to an order-operation controller on the contract.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../../simulators/tests/push/spawned_vksim.h"
+#include "../support/HoldsWithin.h"
+#include "../support/TradeSimAddress.h"
+#include "StagedInstallation.h"
+#include "TradeSession.h"
+#include "TradeStandIn.h"
+#include "controls/OrderUniformControl.h"
+#include "market/live.h"
+#include "market/model.h"
+#include "platform/codec.h"
+#include "market/universe.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/MsgHandler.h"
+#include "sdk/component/VirtualAccountMgrI.h"
+#include "sdk/util/JsonConvert.h"
+#include "sdk/util/TextFormat.h"
+
+// The controller's own operations, opened for the test; records what its contract filter said
+// for each function number.
+class COrderUniformControlProbe : public COrderUniformControl {
+public:
+    using COrderUniformControl::COrderUniformControl;
+    using COrderUniformControl::OnStepDataReturn;
+    using COrderUniformControl::StepFuncIdFilter;
+    using COrderUniformControl::m_jsonContract;
+    using COrderUniformControl::m_mapSmartOrders;
+    void AddSmartOrderToMonitor(const Json::Value& answer) { COrderUniformControl::AddSmartOrderToMonitor(answer); }
+    bool UpdateTradeItems(HWND window, const Json::Value& account, const Json::Value& header, const Json::Value& body,
+                          bool flag) override
+    {
+        const bool concerns = COrderUniformControl::UpdateTradeItems(window, account, header, body, flag);
+        if (concerns) concerned.push_back(header[L"3"].asString());
+        return concerns;
+    }
+    std::vector<std::wstring> concerned;
+};
+
+namespace smartorderengine_test {
+
+using accounttest::HoldsWithin;
+using Veko::Utility::Handle;
+namespace Interface = Veko::Interface;
+namespace Stand = Veko::TradeStandIn;
+
+// 2027-01-05 10:00 in exchange milliseconds.
+constexpr long long TradeMorning = 1799143200000;
+
+std::string Text(const Json::Value& v) { return platform::WideToUtf8(JsonToFastText(v)); }
+
+// Keeps the trade answers and pushes that pass the controller's filter; the centre's workers
+// deliver them, the test thread dispatches them.
+class AnswerTap : public Veko::Kernel::MsgHandler {
+public:
+    explicit AnswerTap(COrderUniformControlProbe& control) : m_control(control) { AddMsg(58007020); }
+    void OnVekoNotify(std::uint32_t id, const Json::Value& payload, const Json::Value&) override
+    {
+        if (!m_control.StepFuncIdFilter(static_cast<long>(id), payload)) return;
+        std::lock_guard guard(m_lock);
+        m_kept.push_back(payload);
+    }
+    std::vector<Json::Value> Take()
+    {
+        std::lock_guard guard(m_lock);
+        return std::exchange(m_kept, {});
+    }
+
+private:
+    COrderUniformControlProbe& m_control;
+    std::mutex m_lock;
+    std::vector<Json::Value> m_kept;
+};
+
+class SmartOrderEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "libVKTradeAPI_Sim.so",
+                                        installation.Root() / "bin" / "libVKTradeAPI_Sim.so");
+        log = installation.Root() / "requests.json";
+        sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
+            "quote", "--clock", "manual", "--port", "0", "--push-port", "0", "--trade-port", "0", "--pump-ms", "0",
+            "--install-root", installation.Root().string(), "--force", "--account", "tester:739204:8", "--log-json",
+            log.string() });
+        ASSERT_TRUE(sim->Started());
+        bool trading = false;
+        for (int i = 0; i < 4 && !trading; ++i) trading = sim->ReadLine(std::chrono::seconds(20)).rfind("READY trade ", 0) == 0;
+        ASSERT_TRUE(trading);
+        accounttest::ControlTradeSim(*sim, "time " + std::to_string(TradeMorning));
+        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRAccount"));
+        entities = Handle<Interface::EntityAccountMgrI>::DynamicCast(
+            installation.Container().GetService(L"Veko.Platform.Service.EntityAccountMgr"));
+        virtuals = Handle<Interface::VirtualAccountMgrI>::DynamicCast(
+            installation.Container().GetService(L"Veko.Platform.Service.VirtualAccountMgr"));
+        ASSERT_TRUE(entities && virtuals);
+        ASSERT_TRUE(GetAPIMgr());
+        GetAPIMgr()->RegisterAPI(engine);
+        session = std::make_unique<Stand::TradeSession>(entities, virtuals, engine, (installation.Root() / "Cfg").wstring());
+    }
+    void TearDown() override
+    {
+        if (tap) tap->RemoveAllMsgs();
+        tap = {};
+        control.reset();
+        session.reset();
+        if (const auto registry = GetAPIMgr()) registry->UnregisterAPI(engine);
+        if (entities) installation.Container().UnloadComponent(L"ZRAccount");
+    }
+    Json::Value Book() { return accounttest::TradeSimBook(*sim, "tester"); }
+    // Moves the market clock until the condition holds.
+    bool Settles(const std::function<bool()>& condition)
+    {
+        return HoldsWithin([&] {
+            now += 500;
+            accounttest::ControlTradeSim(*sim, "time " + std::to_string(now));
+            return condition();
+        });
+    }
+    // The simulator's logged trade requests of a function.
+    int LoggedRequests(int function)
+    {
+        std::ifstream in(log);
+        int count = 0;
+        for (std::string line; std::getline(in, line);) {
+            const Json::Value entry = ParseJsonText(platform::Utf8ToWide(line).c_str());
+            count += entry[L"server"] == Json::Value(L"trade") && entry[L"type"] == Json::Value(function);
+        }
+        return count;
+    }
+
+    frametest::StagedInstallation installation { "accounts_smart_order_engine", { "ZRAccount" } };
+    std::unique_ptr<simtest::SpawnedVksim> sim;
+    std::filesystem::path log;
+    Handle<Interface::EntityAccountMgrI> entities;
+    Handle<Interface::VirtualAccountMgrI> virtuals;
+    Handle<Stand::TradeEngine> engine { new Stand::TradeEngine() };
+    std::unique_ptr<Stand::TradeSession> session;
+    std::unique_ptr<COrderUniformControlProbe> control;
+    Handle<AnswerTap> tap;
+    long long now { TradeMorning };
+};
+
+TEST_F(SmartOrderEngineTest, OneInsertSmartOrderSendsOneOrderThatTheControllerOnItsContractSeesPushed)
+{
+    const Stand::TradeLoginFile file = Stand::ReadTradeLoginFile((installation.Root() / "Cfg").wstring());
+    ASSERT_TRUE(file.error.empty()) << platform::WideToUtf8(file.error);
+    ASSERT_EQ(session->LogIn(file.user, L"739204"), L"");
+    const Json::Value account = engine->GetActiveAccount();
+    ASSERT_TRUE(engine->IsTradeConnected(account, 0)) << Text(account);
+    ASSERT_TRUE(HoldsWithin([&] {
+        Json::Value found;
+        for (const Json::Value& record : session->Entity()->GetContracts(Json::Value(), Json::Value()))
+            if (record[L"63"] == Json::Value(L"rb2705")) found = record;
+        return found.isObject();
+    })) << "the account's contracts";
+
+    // A buy at the day's upper limit trades at once, at the ask.
+    sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
+    const auto contract = model.GetUniverse().FindContract("rb2705");
+    ASSERT_TRUE(contract);
+    const auto day = model.Day("rb2705", sim::market::MarketTradingDay(model, contract->market, TradeMorning));
+    ASSERT_TRUE(day);
+    ASSERT_EQ(contract->priceRate, 1);
+    Json::Value order = ParseJsonText(LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "130": "1"})");
+    order[L"129"] = std::to_wstring(day->upperLimit);
+
+    control = std::make_unique<COrderUniformControlProbe>(account);
+    control->m_jsonContract = ParseJsonText(LR"({"ExchangeCode": "SHFE", "ContractCode": "rb2705"})");
+    tap = Handle<AnswerTap>(new AnswerTap(*control));
+
+    Json::Value built;
+    ASSERT_TRUE(engine->BuildSmartOrder(built, account, order, 1));
+    EXPECT_EQ(built[L"PriceType"], Json::Value(L"LimitPrice"));
+    EXPECT_EQ(built[L"LimitPriceType"], Json::Value(L"CustomPrice"));
+    EXPECT_EQ(built[L"LimitPrice"].asDouble(), double(day->upperLimit));
+    EXPECT_EQ(built[L"ExtRawData"], ParseJsonText(LR"({"119": "1", "41": "3", "42": "1"})"));
+    const int requestsBefore = LoggedRequests(6021);
+    EXPECT_GT(LoggedRequests(6011), 0) << "the log holds the trade requests";
+    Json::Value answer;
+    ASSERT_TRUE(engine->CallAccountFunction(answer, account, built, L"InsertSmartOrder")) << Text(answer);
+    ASSERT_EQ(answer[L"AccountIdList"].size(), 1u) << Text(answer);
+    const std::wstring smartOrderId = answer[L"AccountIdList"][0u][L"SmartOrderId"].asString();
+    EXPECT_EQ(answer[L"AccountIdList"][0u][L"AccountId"], account[L"EAccountID"]);
+    control->AddSmartOrderToMonitor(answer);
+    EXPECT_EQ(control->m_mapSmartOrders.count(smartOrderId), 1u);
+
+    // Listed among the trade actions of its plan.
+    const auto futures = session->Virtual();
+    ASSERT_TRUE(futures);
+    bool listed = false;
+    for (const Json::Value& id : futures->GetTradeAction(engine->PlanOfSmartOrder(smartOrderId), Json::Value()))
+        listed |= id[L"Identity"] == Json::Value(smartOrderId);
+    EXPECT_TRUE(listed) << platform::WideToUtf8(smartOrderId);
+
+    Json::Value book;
+    ASSERT_TRUE(Settles([&] {
+        for (const Json::Value& payload : tap->Take()) {
+            const Json::Value& raw = payload[L"RawContent"];
+            control->OnStepDataReturn(HWND(), raw[0u], raw.size() > 1 ? raw[1u] : Json::Value());
+        }
+        book = Book();
+        const auto saw = [&](const wchar_t* function) {
+            return std::find(control->concerned.begin(), control->concerned.end(), function) != control->concerned.end();
+        };
+        return book[L"orders"].size() == 1 && saw(L"56005") && saw(L"56006");
+    })) << Text(book) << " concerned: " << control->concerned.size();
+    EXPECT_EQ(LoggedRequests(6021) - requestsBefore, 1) << "exactly one order sent";
+    EXPECT_EQ(book[L"orders"][0u][L"63"], Json::Value(L"rb2705"));
+    EXPECT_EQ(book[L"orders"][0u][L"130"], Json::Value(L"1"));
+
+    // The engine's queries and the contract service answer from the same account.
+    Json::Value orders;
+    ASSERT_TRUE(engine->QueryOrders(orders, account, ParseJsonText(LR"({"54": "SHFE", "63": "rb2705"})"), Json::Value()));
+    ASSERT_EQ(orders.size(), 1u) << Text(orders);
+    EXPECT_EQ(orders[0u][L"65"], book[L"orders"][0u][L"65"]);
+    // The positions are the account's own (when the account booked the fill is its matter).
+    Json::Value positions;
+    EXPECT_TRUE(HoldsWithin([&] {
+        engine->GetContractPositions(positions, account, Json::Value());
+        return positions == session->Entity()->GetPositions(Json::Value());
+    })) << Text(positions);
+    const Handle<Stand::TradeContracts> contracts(new Stand::TradeContracts());
+    Json::Value record;
+    ASSERT_TRUE(contracts->FindContractOfCode(record, account, L"rb2705"));
+    EXPECT_EQ(record[L"54"], Json::Value(L"SHFE"));
+    EXPECT_FALSE(record[L"245"].asString().empty());
+    EXPECT_TRUE(contracts->SeparatesTodayPositions(record));
+    EXPECT_FALSE(contracts->GetContractInfo(record, account, ParseJsonText(LR"({"54": "SHFE", "63": "xx9999"})")));
+}
+
+TEST_F(SmartOrderEngineTest, OrdersThatCannotBeSoundAreRefusedBeforeAnythingIsSent)
+{
+    const Stand::TradeLoginFile file = Stand::ReadTradeLoginFile((installation.Root() / "Cfg").wstring());
+    ASSERT_EQ(session->LogIn(file.user, L"739204"), L"");
+    const Json::Value account = engine->GetActiveAccount();
+    ASSERT_TRUE(HoldsWithin([&] { return session->Entity()->GetContracts(Json::Value(), Json::Value()).size() > 0; }));
+    const wchar_t* orders[] = {
+        LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "129": "3500", "130": "0"})",
+        LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "129": "3500", "130": "x"})",
+        LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "129": "abc", "130": "1"})",
+        LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "129": "-5", "130": "1"})",
+        LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "129": "3500.5", "130": "1"})",
+        LR"({"54": "SHFE", "63": "", "112": "0", "117": "0", "129": "3500", "130": "1"})",
+        LR"({"54": "SHFE", "63": "rb2705", "112": "2", "117": "0", "129": "3500", "130": "1"})",
+    };
+    for (const wchar_t* text : orders) {
+        Json::Value built;
+        EXPECT_FALSE(engine->BuildSmartOrder(built, account, ParseJsonText(text), 1)) << platform::WideToUtf8(text);
+        EXPECT_TRUE(built.isNull());
+    }
+    const Json::Value bad[] = {
+        ParseJsonText(LR"({"Volume": 0, "PriceType": "LimitPrice", "LimitPrice": 3500})"),
+        ParseJsonText(LR"({"Volume": 1, "PriceType": "LimitPrice", "LimitPrice": "3500"})"),
+        ParseJsonText(LR"({"Volume": 1, "PriceType": "LimitPrice"})"),
+        ParseJsonText(LR"({"Volume": 1})"),
+    };
+    for (const Json::Value& argument : bad) {
+        Json::Value answer;
+        EXPECT_FALSE(engine->CallAccountFunction(answer, account, argument, L"InsertSmartOrder")) << Text(argument);
+        EXPECT_EQ(answer[L"AccountIdList"], Json::Value(Json::arrayValue));
+    }
+    Json::Value none;
+    EXPECT_FALSE(engine->CallAccountFunction(none, account, bad[0], L"InsertComboOrder"));
+    EXPECT_EQ(LoggedRequests(6021), 0);
+    EXPECT_EQ(Book()[L"orders"].size(), 0u);
+}
+
+}  // namespace smartorderengine_test

@@ -1,0 +1,138 @@
+// COrderUniformControl: the non-visual core that every order-entry window of the trading panels
+// shares. It holds the trade account the window works for, the futures defaults of the trade
+// configuration, the current contract with its quote snapshot and the registries of orders in
+// flight; it filters and dispatches the trade engine's answers, resolves order prices, names the
+// order entry of the calling window, writes the order log line, asks the questions that gate an
+// order and watches the smart orders it sent and their re-orders.
+//
+// The trade services (engine, configuration, contracts) are looked up by name at every use: a
+// caller that tests the handle skips its action when one is missing; using one that went away
+// raises Veko::Utility::NullHandleException, which this class does not catch.
+//
+// Threads: the deriving window's UI thread calls everything, except StepFuncIdFilter, which the
+// centre's worker may call (it touches no member). m_lockCancel guards m_mapCancelItems and
+// m_mapCancelOrderKind, m_lockSmartOrders guards m_mapSmartOrders; no operation holds both.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "controls/ControlsExport.h"
+#include "platform/wintypes.h"
+#include "sdk/json/value.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/util/ItemData.h"
+#include "sdk/window/SolePool.h"
+
+class ZRCTRLS_API COrderUniformControl {
+public:
+    // Copies the account, then reads the trading defaults (this class's OnUserCfgChanged).
+    explicit COrderUniformControl(const Json::Value& account);
+    virtual ~COrderUniformControl();
+    COrderUniformControl(const COrderUniformControl&) = delete;
+    COrderUniformControl& operator=(const COrderUniformControl&) = delete;
+
+    // The message numbers and function numbers the controller reads.
+    static constexpr long StepAnswerMsg = 58007020;
+    static constexpr int LoginFunction = 6011;
+    static constexpr int CancelFunction = 6022;
+    static constexpr int OrderPushFunction = 56005;
+    static constexpr int TradePushFunction = 56006;
+    // The answers of the questions that let an operation go on.
+    static constexpr UINT QuestionStyle = 0x40024;
+    static constexpr UINT ErrorStyle = 0x40;
+
+protected:
+    // Reloads the futures defaults from the trade configuration; nothing changes without it.
+    virtual void OnUserCfgChanged();
+    virtual void OnGlobalCfgChanged();
+    // True for every message but 58007020, and for that one when its first "RawContent" element
+    // names a function the controller handles.
+    virtual bool StepFuncIdFilter(long msgId, const Json::Value& payload);
+    // Dispatches one trade answer by the header's function number; false for a number it does
+    // not handle.
+    virtual bool OnStepDataReturn(HWND window, const Json::Value& header, const Json::Value& body);
+    // One smart-order notice {"SmartOrderId", "ReorderId", "State", "SubState", "Order",
+    // "ErrorMsg"}; always -1.
+    virtual long OnStgyReorderNotify(HWND window, const Json::Value& account, const Json::Value& notice);
+    // The pending-cancel registry's update; this class keeps no such registry and answers false.
+    virtual bool UpdateCancelItems(HWND window, const Json::Value& account, const Json::Value& header,
+                                   const Json::Value& body, bool byRequest);
+    // True when the body's "54" and "63" are exactly the current contract's exchange and code.
+    virtual bool UpdateTradeItems(HWND window, const Json::Value& account, const Json::Value& header,
+                                  const Json::Value& body, bool flag);
+
+    // Makes the record the controller's account; the log id of its entity account when found.
+    void UpdateTradeAccount(const Json::Value& account);
+    // False without the trade engine.
+    bool IsTradeConnected(HWND window);
+    // The price kind of an order and its price, from a plain-number price text, else from the
+    // price type code over the quote snapshot.
+    unsigned long GetPrice(const Veko::DynItemData& quote, int divisor, unsigned long side, double tick,
+                           const std::wstring& priceText, const std::wstring& priceType, int offset, double& price,
+                           bool lastPriceFallback);
+    // The configured price type of an order kind (1 opening, 2 closing; "" otherwise) and its
+    // offset, which applies only when the order's own type is that one.
+    std::wstring ConfiguredPriceType(int orderKind) const;
+    int ConfiguredOffset(int orderKind, const std::wstring& orderPriceType) const;
+    // The most-derived class of this object, as the compiler names it.
+    std::wstring RunTimeClassName() const;
+    // The order log line of a request before it is sent: `suffix` follows the entry name
+    // ("：撤单", "：平仓", ...; "" for an insertion). Skipped without the log service.
+    void WriteOrderLog(const std::wstring& suffix, const Json::Value& request);
+    // A question that gates an order, a cancellation or a modification, caption "提示". The No
+    // (or Cancel) button is the default, so a run nobody answers declines.
+    int AskOrderQuestion(HWND window, const std::wstring& text, UINT style, COLORREF color = 0);
+
+    Json::Value m_jsonAccount;
+    std::int32_t m_chHedgeFlagTwin { 0 };
+    std::int32_t m_chHedgeFlag { 0 };
+    std::int32_t m_nOpenPriceOffset { 0 };
+    std::int32_t m_nClosePriceOffset { 0 };
+    bool m_bNoInsertConfirm { false };
+    std::wstring m_strOpenPriceType;
+    std::wstring m_strClosePriceType;
+    std::map<std::wstring, std::wstring> m_mapPendingQueries;
+    double m_dPriceTick { 0 };
+    double m_dMarginRate { 0 };
+    double m_dCommission[6] {};
+    std::int32_t m_nPriceDecimals { 0 };
+    std::int32_t m_nMaxBuy { 0 };
+    std::int32_t m_nMaxSell { 0 };
+    std::int32_t m_nPriceDivisor { 1 };
+    Veko::DynItemData m_dynData {};
+    std::shared_ptr<const Json::Value> m_spContractInfo;
+    CSolePool<Veko::STKPTR> m_poolDynStocks;
+    Veko::STKPTR m_stkCurrent { -1, L"", -1, -1 };
+    Json::Value m_jsonContract;
+    Json::Value m_jsonContractExtra;
+    Json::Value m_jsonContractRaw;
+    std::recursive_mutex m_lockCancel;
+    std::recursive_mutex m_lockSmartOrders;
+    std::map<Json::Value, Json::Value> m_mapCancelItems;
+    std::map<Json::Value, int> m_mapCancelOrderKind;
+    std::map<std::wstring, Json::Value> m_mapSmartOrders;
+    // 0 until the first UpdateTradeAccount finds the entity account.
+    std::int32_t m_nLogId { 0 };
+    // The texts of the error boxes open now.
+    static std::set<std::wstring> m_sPopupMsg;
+
+private:
+    friend class COrderUniformControlProbe;
+
+    // Registers the smart orders of an "InsertSmartOrder" answer ("AccountIdList").
+    void AddSmartOrderToMonitor(const Json::Value& answer);
+};
+
+// The price kind and price of an order record whose quote is looked up through the trade
+// contract and quote data services (missing ones raise NullHandleException).
+ZRCTRLS_API wchar_t ResolveOrderPrice(const Json::Value& account, const Json::Value& order,
+                                      const std::wstring& priceText, const std::wstring& priceType, int offset,
+                                      double& price);
+// The order-entry name of a window class name ("闪电下单" for one holding "CDlgTradeSpeed"); ""
+// for a class of no known entry.
+ZRCTRLS_API std::wstring GetOrderEntryName(const std::wstring& className);

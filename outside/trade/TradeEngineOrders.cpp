@@ -1,0 +1,226 @@
+// The trade engine's order side over the real accounts: the entity account of a record's
+// "EAccountID" (the active account's when the record has none) and the virtual account of its
+// "VAccountID". Smart orders are built from order records and sent as the virtual account's
+// trade action "InsertSmartOrder"; queries and requests go to the entity account. What cannot
+// be a sound order (no volume, no finite price, a price off the contract's tick) is refused
+// before anything is sent.
+#include <cmath>
+
+#include "TradeStandIn.h"
+#include "platform/crt.h"
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/VirtualAccountMgrI.h"
+#include "sdk/trade/OrderEntry.h"
+#include "sdk/util/JsonGetters.h"
+
+namespace Veko::TradeStandIn {
+
+namespace {
+
+constexpr const wchar_t* SmartOrderAction = L"InsertSmartOrder";
+
+std::wstring EngineText(const Json::Value& record, const wchar_t* key)
+{
+    return JsonGetWString(record, key, std::wstring());
+}
+
+// A whole number of lots of at least 1, in digits; 0 otherwise.
+int EngineVolume(const Json::Value& order)
+{
+    const std::wstring text = EngineText(order, L"130");
+    if (text.empty() || text.size() > 9 || text.find_first_not_of(L"0123456789") != std::wstring::npos) return 0;
+    return _wtoi(text.c_str());
+}
+
+// The price kinds that carry no limit price.
+bool EngineMarketKind(const std::wstring& kind) { return kind == L"1" || kind == L"3" || kind == L"G"; }
+
+Json::Value EngineMember(const Json::Value& record, const wchar_t* key)
+{
+    return record.isObject() && record.isMember(key) ? record[key] : Json::Value();
+}
+
+}  // namespace
+
+Json::Value TradeEngine::AccountOf(const Json::Value& account, const wchar_t* key)
+{
+    const Json::Value own = EngineMember(account, key);
+    if (!own.isNull()) return own;
+    return EngineMember(GetActiveAccount(), key);
+}
+
+Utility::Handle<Interface::EntityAccountI> TradeEngine::EntityOf(const Json::Value& account)
+{
+    const auto entities = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
+    const Json::Value id = AccountOf(account, L"EAccountID");
+    if (!entities || id.isNull()) return {};
+    return entities->GetEntityAccount(id);
+}
+
+Utility::Handle<Interface::VirtualAccountI> TradeEngine::VirtualOf(const Json::Value& account)
+{
+    const auto virtuals = Kernel::GetNamedService<Interface::VirtualAccountMgrI, L"VirtualAccountMgr">();
+    const Json::Value id = AccountOf(account, L"VAccountID");
+    if (!virtuals || id.isNull()) return {};
+    return virtuals->GetVirtualAccount(id);
+}
+
+bool TradeEngine::IsTradeConnected(const Json::Value& account, std::uint32_t)
+{
+    const auto entity = EntityOf(account);
+    return entity && EngineText(entity->GetStatus(), L"ConnectStatus") == L"OK";
+}
+
+bool TradeEngine::GetOrderConfirmInfo(Json::Value& out, const Json::Value& account, const Json::Value&, int)
+{
+    const auto config = Kernel::GetNamedService<Interface::VKTConfigI, L"VKTConfig">();
+    out = Json::Value(Json::objectValue);
+    out[L"NeedConfirm"] = !(config && config->GetAccountOption(account, L"下单无需确认"));
+    out[L"PositionStopEnable"] = false;
+    out[L"PositionStop"] = Json::Value();
+    return true;
+}
+
+bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, const Json::Value& order, int)
+{
+    out = Json::Value();
+    const Json::Value key = BuildContractKey(order);
+    const int volume = EngineVolume(order);
+    const std::wstring side = EngineText(order, L"112");
+    if (key[L"63"].asString().empty() || volume < 1 || (side != L"0" && side != L"1")) return false;
+
+    Json::Value built(Json::objectValue);
+    built[L"EntityAccountID"] = AccountOf(account, L"EAccountID");
+    built[L"Contract"][L"ExchangeCode"] = key[L"54"];
+    built[L"Contract"][L"ContractCode"] = key[L"63"];
+    built[L"Direction"] = side;
+    const std::wstring offset = EngineText(order, L"117");
+    built[L"OffsetFlag"] = offset.empty() ? L"0" : offset;
+    built[L"Volume"] = volume;
+    if (EngineMarketKind(EngineText(order, L"40"))) {
+        built[L"PriceType"] = L"市价";
+    } else {
+        const std::wstring text = EngineText(order, L"129");
+        if (!IsNumberText(text)) return false;
+        const double price = _wtof(text.c_str());
+        if (!std::isfinite(price) || price <= 0) return false;
+        if (const auto entity = EntityOf(account)) {
+            Json::Value contract;
+            for (const Json::Value& record : entity->GetContracts(Json::Value(), Json::Value()))
+                if (EngineText(record, L"63") == key[L"63"].asString()) contract = record;
+            const std::wstring tick = EngineText(contract, L"245");
+            if (!tick.empty() && !IsPriceOnTick(price, _wtof(tick.c_str()))) return false;
+        }
+        built[L"PriceType"] = L"LimitPrice";
+        built[L"LimitPriceType"] = L"CustomPrice";
+        built[L"LimitPrice"] = price;
+    }
+    const std::wstring hedge = EngineText(order, L"119");
+    const std::wstring c41 = EngineText(order, L"41"), c42 = EngineText(order, L"42");
+    built[L"ExtRawData"][L"119"] = hedge.empty() ? L"1" : hedge;
+    built[L"ExtRawData"][L"41"] = c41.empty() ? L"3" : c41;
+    built[L"ExtRawData"][L"42"] = c42.empty() ? L"1" : c42;
+    out = built;
+    return true;
+}
+
+bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& account, const Json::Value& argument,
+                                      const std::wstring& name)
+{
+    out = Json::Value();
+    if (name != SmartOrderAction) return false;
+    out = Json::Value(Json::objectValue);
+    out[L"AccountIdList"] = Json::Value(Json::arrayValue);
+    // A smart order that BuildSmartOrder could not have made is never sent.
+    const Json::Value volume = EngineMember(argument, L"Volume");
+    const Json::Value price = EngineMember(argument, L"LimitPrice");
+    const std::wstring type = EngineText(argument, L"PriceType");
+    if (!volume.isInt() || volume.asInt() < 1) return false;
+    if (type != L"市价" && (type != L"LimitPrice" || !(price.isDouble() || price.isIntegral()) || !std::isfinite(price.asDouble()) ||
+                           price.asDouble() <= 0))
+        return false;
+    const auto virtualAccount = VirtualOf(account);
+    if (!virtualAccount) return false;
+    const Json::Value plan = virtualAccount->CreateTradePlanID();
+    const Json::Value action =
+        virtualAccount->ExecuteTradeAction(plan, Json::Value(SmartOrderAction), argument, Json::Value());
+    const std::wstring id = EngineText(action, L"Identity");
+    if (id.empty()) return false;
+    Json::Value entry(Json::objectValue);
+    entry[L"SmartOrderId"] = id;
+    entry[L"AccountId"] = AccountOf(account, L"EAccountID");
+    out[L"AccountIdList"].append(entry);
+    Guard guard(m_lock);
+    m_smartOrderPlans[id] = plan;
+    return true;
+}
+
+Json::Value TradeEngine::PlanOfSmartOrder(const std::wstring& smartOrderId)
+{
+    Guard guard(m_lock);
+    const auto found = m_smartOrderPlans.find(smartOrderId);
+    return found == m_smartOrderPlans.end() ? Json::Value() : found->second;
+}
+
+bool TradeEngine::GetContractPositions(Json::Value& out, const Json::Value& account, const Json::Value& filter)
+{
+    {
+        // Positions a test set stand for the account's.
+        Guard guard(m_lock);
+        if (m_positionsSet) {
+            out = m_contractPositions;
+            return out.size() > 0;
+        }
+    }
+    out = Json::Value(Json::arrayValue);
+    const auto entity = EntityOf(account);
+    if (!entity) return false;
+    const Json::Value positions = entity->GetPositions(filter);
+    if (positions.isArray()) out = positions;
+    return out.size() > 0;
+}
+
+bool TradeEngine::QueryOrders(Json::Value& out, const Json::Value& account, const Json::Value& filter,
+                              const Json::Value& options)
+{
+    out = Json::Value(Json::arrayValue);
+    const auto entity = EntityOf(account);
+    if (!entity) return false;
+    const Json::Value orders = entity->GetOrders(filter, options);
+    if (orders.isArray()) out = orders;
+    return true;
+}
+
+bool TradeEngine::QueryRate(Json::Value& out, const Json::Value& account, const std::wstring& kind,
+                            const Json::Value& parameters)
+{
+    out = Json::Value();
+    const auto entity = EntityOf(account);
+    if (!entity) return false;
+    if (kind == L"MarginRate" || kind == L"CommissionRate")
+        out = entity->GetExtData(Json::Value(kind), parameters);
+    else if (kind == L"ContractInfo")
+        out = entity->GetData(Json::Value(L"ContractInfo"), parameters);
+    else if (kind == L"Position")
+        out = entity->GetPositions(parameters);
+    return !out.isNull();
+}
+
+bool TradeEngine::Request(Json::Value& out, const Json::Value& account, int function, const Json::Value& parameters,
+                          const Json::Value&)
+{
+    out = Json::Value();
+    const auto entity = EntityOf(account);
+    if (!entity) return false;
+    Json::Value request = parameters;
+    if (!request.isArray()) {
+        request = Json::Value(Json::arrayValue);
+        request.append(Json::Value());
+        request.append(parameters);
+    }
+    out = entity->Request(Json::Value(function), request, Json::Value());
+    return out.isObject() && !EngineText(out, L"5").empty();
+}
+
+}  // namespace Veko::TradeStandIn
