@@ -1,6 +1,7 @@
 #include "Evaluator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -283,10 +284,69 @@ public:
             for (const auto& [output, node] : m_plan.lines) {
                 const int block = round - m_plan.lag[node];
                 if (block < 0 || block >= blocks) continue;
-                const int start = m_from + block * BlockBars;
-                WriteCells(m_sink.Cells(output, start), At(node, start), Length(start), start + Length(start) == m_n);
+                WriteLine(output, node, m_from + block * BlockBars);
             }
         }
+        MarkFieldsRead();
+    }
+
+    // The rounds of a fused shape: each block of the nodes before the recursions as above, then
+    // the recursions and the lines after them a chunk at a time, in one loop over the bars where
+    // every recursion has started, else node by node.
+    void FusedRounds()
+    {
+        const Fusion& fusion = m_plan.fusion;
+        m_fused = true;
+        std::vector<std::pair<int, int>> tailLines;
+        std::vector<std::pair<int, int>> prefixLines;
+        for (const auto& line : m_plan.lines)
+            (std::find(fusion.tail.begin(), fusion.tail.end(), line.second) != fusion.tail.end() ? tailLines : prefixLines)
+                .push_back(line);
+        CalcParam* lineCells[3] {};
+        // The recursions' weights, which are the same at every bar.
+        Recursion weights[3];
+        for (int k = 0; k < 3; ++k) {
+            const int node = fusion.nodes[fusion.shape == FusedShape::EmaSpread ? (k < 2 ? k + 1 : 4) : std::min(k + 1, 2)];
+            weights[k] = RecursionOf(node, m_from);
+        }
+        for (int block = m_from; block < m_n; block += BlockBars) {
+            m_blockStart = block;
+            m_stride = BlockBars;
+            for (const int node : fusion.prefix) Step(node, block);
+            for (const auto& [output, node] : prefixLines) WriteLine(output, node, block);
+            const int blockEnd = std::min(block + BlockBars, m_n);
+            m_stride = RecurChunk;
+            for (int start = block; start < blockEnd; start += RecurChunk) {
+                const int count = std::min(RecurChunk, blockEnd - start);
+                // The last two bars keep their states: they go node by node.
+                if (start + count <= m_n - 2) {
+                    for (int k = 0; k < 3; ++k) lineCells[k] = m_sink.Cells(tailLines[k].first, start);
+                    if (FusedChunk(start, count, weights, tailLines, lineCells)) continue;
+                }
+                for (const int node : fusion.tail) {
+                    if (!IsRecursion(m_program.nodes[node])) {
+                        Step(node, start);
+                        continue;
+                    }
+                    m_recursions.assign(1, RecursionOf(node, start));
+                    RunRecursions(m_recursions);
+                }
+                for (const auto& [output, node] : tailLines) WriteLine(output, node, start);
+            }
+        }
+        MarkFieldsRead();
+    }
+
+private:
+    int Length(int start) const { return std::min(m_stride, m_n - start); }
+
+    void WriteLine(int output, int node, int start)
+    {
+        WriteCells(m_sink.Cells(output, start), At(node, start), Length(start), start + Length(start) == m_n);
+    }
+
+    void MarkFieldsRead()
+    {
         for (const int node : m_plan.reached)
             if (m_fieldOf[node]) {
                 m_fieldOf[node]->input = m_input.input;
@@ -294,8 +354,79 @@ public:
             }
     }
 
-private:
-    int Length(int start) const { return std::min(BlockBars, m_n - start); }
+    // The cells of the fused line `node`.
+    static CalcParam* CellsOf(int node, const std::vector<std::pair<int, int>>& lines, CalcParam* const (&cells)[3])
+    {
+        for (int k = 0; k < 3; ++k)
+            if (lines[k].second == node) return cells[k];
+        return nullptr;
+    }
+
+    // Bars `start` to `start + count` of a fused shape whose recursions have all started, with
+    // the same operations in the same order as the nodes' own steps. An empty input or a value
+    // that is not finite leaves its recursion's later states not finite (see Quick), so the last
+    // states tell whether every bar was a plain step; false, with the states as they were and
+    // the cells to be written again, when not.
+    //
+    // Where every state is finite, so is each recursion's input: a difference of EMAs that
+    // overflowed would have left the next EMA infinite. Only the products and differences after
+    // the last recursion may overflow, and a sum or product of values one of which is not finite
+    // is not finite either, so one test for finiteness at the end gives the bits of the nodes'
+    // tests at every step.
+    bool FusedChunk(int start, int count, const Recursion (&weights)[3], const std::vector<std::pair<int, int>>& lines,
+                    CalcParam* const (&cells)[3])
+    {
+        const Fusion& f = m_plan.fusion;
+        const int* n = f.nodes;
+        const double* x = At(n[0], start);
+        if (f.shape == FusedShape::EmaSpread) {
+            NodeSeries* s[3] { &m_series[n[1]], &m_series[n[2]], &m_series[n[4]] };
+            double y1 = s[0]->run[0], y2 = s[1]->run[0], y3 = s[2]->run[0];
+            if (IsEmpty(y1) || IsEmpty(y2) || IsEmpty(y3)) return false;
+            const WeightStep a(weights[0]), b(weights[1]), c(weights[2]);
+            const double k = m_constant[n[6]];
+            const bool kFirst = f.constantFirst[0];
+            CalcParam* dif = CellsOf(n[3], lines, cells);
+            CalcParam* dea = CellsOf(n[4], lines, cells);
+            CalcParam* bar = CellsOf(n[7], lines, cells);
+            for (int j = 0; j < count; ++j) {
+                const double in = x[j];
+                y1 = a.Next(in, y1, j);
+                y2 = b.Next(in, y2, j);
+                const double d = y1 - y2;
+                y3 = c.Next(d, y3, j);
+                const double spread = d - y3;
+                WriteCell(dif + j, d);
+                WriteCell(dea + j, y3);
+                WriteCell(bar + j, Finite(kFirst ? k * spread : spread * k));
+            }
+            if (!(std::fabs(y1) <= DBL_MAX) || !(std::fabs(y2) <= DBL_MAX) || !(std::fabs(y3) <= DBL_MAX)) return false;
+            s[0]->run[0] = y1;
+            s[1]->run[0] = y2;
+            s[2]->run[0] = y3;
+            return true;
+        }
+        NodeSeries* s[2] { &m_series[n[1]], &m_series[n[2]] };
+        double y1 = s[0]->run[0], y2 = s[1]->run[0];
+        if (IsEmpty(y1) || IsEmpty(y2)) return false;
+        const SmaStep first(weights[0]), second(weights[1]);
+        const double a = m_constant[n[3]], b = m_constant[n[5]];
+        const bool aFirst = f.constantFirst[0], bFirst = f.constantFirst[1];
+        CalcParam* k = CellsOf(n[1], lines, cells);
+        CalcParam* d = CellsOf(n[2], lines, cells);
+        CalcParam* difference = CellsOf(n[7], lines, cells);
+        for (int j = 0; j < count; ++j) {
+            y1 = first.Next(x[j], y1, j);
+            y2 = second.Next(y1, y2, j);
+            WriteCell(k + j, y1);
+            WriteCell(d + j, y2);
+            WriteCell(difference + j, Finite((aFirst ? a * y1 : y1 * a) - (bFirst ? b * y2 : y2 * b)));
+        }
+        if (!(std::fabs(y1) <= DBL_MAX) || !(std::fabs(y2) <= DBL_MAX)) return false;
+        s[0]->run[0] = y1;
+        s[1]->run[0] = y2;
+        return true;
+    }
 
     double* Scratch(int node, int block)
     {
@@ -310,7 +441,10 @@ private:
         case Storage::Constant: return Scratch(node, 0);
         case Storage::Field: return m_fieldOf[node]->values.data() + start;
         case Storage::Whole: return m_series[node].values.data() + start;
-        default: return Scratch(node, (start - m_from) / BlockBars % m_depth);
+        default:
+            // A fused run keeps one block a node and runs its chunks within it.
+            if (m_fused) return Scratch(node, 0) + (start - m_blockStart);
+            return Scratch(node, (start - m_from) / BlockBars % m_depth);
         }
     }
 
@@ -1203,9 +1337,117 @@ private:
     std::vector<char> m_load;             // per node: the field is read from the bars in its blocks
     std::vector<double> m_constant;       // per node
     std::vector<Recursion> m_recursions;
+    int m_stride { BlockBars };  // bars a step runs at a time
+    bool m_fused { false };
+    int m_blockStart { 0 };      // of a fused run's block
+};
+
+std::atomic<bool> g_fusedLoops { true };
+
+// The shapes a fused loop runs: the nodes after the first recursion are exactly those of the
+// shape, each in scratch, and its three lines are the program's only lines after it.
+class FusionFinder {
+public:
+    FusionFinder(const Program& program, const Plan& plan) : m_program(program), m_plan(plan) {}
+
+    Fusion Find() const
+    {
+        Fusion fusion;
+        for (const Output& output : m_program.outputs)
+            if (output.drawing) return fusion;
+        std::vector<char> after(m_program.nodes.size(), 0);
+        for (const int index : m_plan.reached) {
+            const qrcalc::Node& node = m_program.nodes[index];
+            bool late = IsRecursion(node);
+            for (int k = 0; k < node.operandCount; ++k)
+                late = late || (IsValueOperand(node, k) && after[m_program.OperandIndex(node, k)]);
+            after[index] = late;
+            (late ? fusion.tail : fusion.prefix).push_back(index);
+        }
+        std::vector<int> lines;
+        for (const auto& line : m_plan.lines)
+            if (after[line.second]) lines.push_back(line.second);
+        std::sort(lines.begin(), lines.end());
+        if (lines.size() != 3 || std::adjacent_find(lines.begin(), lines.end()) != lines.end()) return fusion;
+        for (const int index : fusion.tail)
+            if (m_plan.storage[index] != Storage::Block) return fusion;
+        std::vector<int> tail = fusion.tail;
+        std::sort(tail.begin(), tail.end());
+        if (EmaSpread(lines, tail, fusion) || SmaPair(lines, tail, fusion)) return fusion;
+        fusion.shape = FusedShape::None;
+        return fusion;
+    }
+
+private:
+    const qrcalc::Node& At(int index) const { return m_program.nodes[index]; }
+    int Arg(int index, int k) const { return m_program.OperandIndex(At(index), k); }
+    bool Is(int index, Builtin builtin) const { return At(index).kind == NodeKind::Call && At(index).builtin == builtin; }
+    bool Is(int index, BinaryOp op) const { return At(index).kind == NodeKind::Binary && At(index).binary == op; }
+    bool Constant(int index) const { return m_plan.storage[index] == Storage::Constant && At(index).kind != NodeKind::Call; }
+
+    static std::vector<int> Sorted(std::vector<int> nodes)
+    {
+        std::sort(nodes.begin(), nodes.end());
+        return nodes;
+    }
+
+    // A product of a constant and a node: the constant, and whether it comes first.
+    bool Product(int index, int& constant, int& other, bool& constantFirst) const
+    {
+        if (!Is(index, BinaryOp::Multiply)) return false;
+        constantFirst = Constant(Arg(index, 0));
+        constant = Arg(index, constantFirst ? 0 : 1);
+        other = Arg(index, constantFirst ? 1 : 0);
+        return Constant(constant);
+    }
+
+    bool EmaSpread(const std::vector<int>& lines, const std::vector<int>& tail, Fusion& f) const
+    {
+        for (const int product : lines) {
+            int k = -1, spread = -1;
+            bool kFirst = false;
+            if (!Product(product, k, spread, kFirst) || !Is(spread, BinaryOp::Subtract)) continue;
+            const int dif = Arg(spread, 0), dea = Arg(spread, 1);
+            if (!Is(dea, Builtin::Ema) || Arg(dea, 0) != dif || !Is(dif, BinaryOp::Subtract)) continue;
+            const int a = Arg(dif, 0), b = Arg(dif, 1);
+            if (!Is(a, Builtin::Ema) || !Is(b, Builtin::Ema) || a == b || Arg(a, 0) != Arg(b, 0)) continue;
+            if (Sorted({ dif, dea, product }) != lines || Sorted({ a, b, dif, dea, spread, product }) != tail) continue;
+            f.shape = FusedShape::EmaSpread;
+            const int nodes[8] { Arg(a, 0), a, b, dif, dea, spread, k, product };
+            std::copy(std::begin(nodes), std::end(nodes), f.nodes);
+            f.constantFirst[0] = kFirst;
+            return true;
+        }
+        return false;
+    }
+
+    bool SmaPair(const std::vector<int>& lines, const std::vector<int>& tail, Fusion& f) const
+    {
+        for (const int difference : lines) {
+            if (!Is(difference, BinaryOp::Subtract)) continue;
+            int a = -1, b = -1, k = -1, d = -1;
+            bool aFirst = false, bFirst = false;
+            const int ak = Arg(difference, 0), bd = Arg(difference, 1);
+            if (!Product(ak, a, k, aFirst) || !Product(bd, b, d, bFirst)) continue;
+            if (!Is(k, Builtin::Sma) || !Is(d, Builtin::Sma) || Arg(d, 0) != k) continue;
+            if (Sorted({ k, d, difference }) != lines || Sorted({ k, d, ak, bd, difference }) != tail) continue;
+            f.shape = FusedShape::SmaPair;
+            const int nodes[8] { Arg(k, 0), k, d, a, ak, b, bd, difference };
+            std::copy(std::begin(nodes), std::end(nodes), f.nodes);
+            f.constantFirst[0] = aFirst;
+            f.constantFirst[1] = bFirst;
+            return true;
+        }
+        return false;
+    }
+
+    const Program& m_program;
+    const Plan& m_plan;
 };
 
 }  // namespace
+
+void SetFusedLoops(bool enabled) { g_fusedLoops.store(enabled, std::memory_order_relaxed); }
 
 double BarField(const HisBar& bar, Builtin field)
 {
@@ -1306,6 +1548,7 @@ Plan MakePlan(const Program& program)
         if (!output.drawing && output.node >= 0 && output.node < nodes && plan.storage[output.node] != Storage::None)
             plan.lines.emplace_back(k, output.node);
     }
+    plan.fusion = FusionFinder(program, plan).Find();
     return plan;
 }
 
@@ -1314,7 +1557,8 @@ bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, 
 {
     Run run(program, plan, input, series, workspace, from, sink);
     if (!run.Start()) return false;
-    run.Rounds();
+    if (plan.fusion.shape != FusedShape::None && g_fusedLoops.load(std::memory_order_relaxed)) run.FusedRounds();
+    else run.Rounds();
     return true;
 }
 
