@@ -323,6 +323,7 @@ public:
                     for (int k = 0; k < 3; ++k) lineCells[k] = m_sink.Cells(tailLines[k].first, start);
                     if (FusedChunk(start, count, weights, tailLines, lineCells)) continue;
                 }
+                for (const int node : fusion.inner) Step(node, start);
                 for (const int node : fusion.tail) {
                     if (!IsRecursion(m_program.nodes[node])) {
                         Step(node, start);
@@ -339,6 +340,65 @@ public:
 
 private:
     int Length(int start) const { return std::min(m_stride, m_n - start); }
+
+    static bool AnyEmpty(const double* x, int from, int to)
+    {
+        int empties = 0;
+        for (int i = from; i < to; ++i) empties += IsEmpty(x[i]);
+        return empties > 0;
+    }
+
+    // A fused SmaPair chunk that works its stochastic out bar by bar from the fields, where every
+    // window is whole and holds no empty value: the windows are scanned oldest first, as Scanned
+    // does, and each difference, quotient and product is tested as its node tests it.
+    bool StochasticChunk(int start, int count, const Recursion (&weights)[3], const std::vector<std::pair<int, int>>& lines,
+                         CalcParam* const (&cells)[3])
+    {
+        const Fusion& f = m_plan.fusion;
+        const int* n = f.nodes;
+        const int* sn = f.stochasticNodes;
+        const int lowWindow = Window(m_program.nodes[sn[3]], 1, 1);
+        const int highWindow = Window(m_program.nodes[sn[4]], 1, 1);
+        if (lowWindow > ScannedWindow || highWindow > ScannedWindow) return false;
+        const int first = start - std::max(lowWindow, highWindow) + 1;
+        const double* c = At(sn[0], 0);
+        const double* low = At(sn[1], 0);
+        const double* high = At(sn[2], 0);
+        const int end = start + count;
+        if (first < 0 || AnyEmpty(c, start, end) || AnyEmpty(low, start - lowWindow + 1, end) ||
+            AnyEmpty(high, start - highWindow + 1, end))
+            return false;
+        NodeSeries* s[2] { &m_series[n[1]], &m_series[n[2]] };
+        double y1 = s[0]->run[0], y2 = s[1]->run[0];
+        const SmaStep kStep(weights[0]), dStep(weights[1]);
+        const double scale = m_constant[sn[5]];
+        const bool scaleFirst = f.stochasticConstantFirst;
+        const double a = m_constant[n[3]], b = m_constant[n[5]];
+        const bool aFirst = f.constantFirst[0], bFirst = f.constantFirst[1];
+        CalcParam* kCells = CellsOf(n[1], lines, cells);
+        CalcParam* dCells = CellsOf(n[2], lines, cells);
+        CalcParam* differences = CellsOf(n[7], lines, cells);
+        for (int i = start; i < end; ++i) {
+            const double* lw = low + i - lowWindow + 1;
+            double lo = lw[0];
+            for (int w = 1; w < lowWindow; ++w) lo = lw[w] < lo ? lw[w] : lo;
+            const double* hw = high + i - highWindow + 1;
+            double hi = hw[0];
+            for (int w = 1; w < highWindow; ++w) hi = hw[w] > hi ? hw[w] : hi;
+            const double q = Finite(Finite(c[i] - lo) / Finite(hi - lo));
+            const double x = Finite(scaleFirst ? scale * q : q * scale);
+            y1 = kStep.Next(x, y1, 0);
+            y2 = dStep.Next(y1, y2, 0);
+            const int j = i - start;
+            WriteCell(kCells + j, y1);
+            WriteCell(dCells + j, y2);
+            WriteCell(differences + j, Finite((aFirst ? a * y1 : y1 * a) - (bFirst ? b * y2 : y2 * b)));
+        }
+        if (!(std::fabs(y1) <= DBL_MAX) || !(std::fabs(y2) <= DBL_MAX)) return false;
+        s[0]->run[0] = y1;
+        s[1]->run[0] = y2;
+        return true;
+    }
 
     void WriteLine(int output, int node, int start)
     {
@@ -409,6 +469,7 @@ private:
         NodeSeries* s[2] { &m_series[n[1]], &m_series[n[2]] };
         double y1 = s[0]->run[0], y2 = s[1]->run[0];
         if (IsEmpty(y1) || IsEmpty(y2)) return false;
+        if (f.stochastic) return StochasticChunk(start, count, weights, lines, cells);
         const SmaStep first(weights[0]), second(weights[1]);
         const double a = m_constant[n[3]], b = m_constant[n[5]];
         const bool aFirst = f.constantFirst[0], bFirst = f.constantFirst[1];
@@ -1436,9 +1497,44 @@ private:
             std::copy(std::begin(nodes), std::end(nodes), f.nodes);
             f.constantFirst[0] = aFirst;
             f.constantFirst[1] = bFirst;
+            Stochastic(f);
             return true;
         }
         return false;
+    }
+
+    // Whether X of a SmaPair is the stochastic over bar fields, read by nothing but its own
+    // nodes and the first SMA; its nodes then leave the prefix.
+    void Stochastic(Fusion& f) const
+    {
+        const int x = f.nodes[0];
+        int k = -1, q = -1;
+        bool kFirst = false;
+        if (!Product(x, k, q, kFirst) || !Is(q, BinaryOp::Divide)) return;
+        const int num = Arg(q, 0), den = Arg(q, 1);
+        if (!Is(num, BinaryOp::Subtract) || !Is(den, BinaryOp::Subtract)) return;
+        const int close = Arg(num, 0), lo = Arg(num, 1), hi = Arg(den, 0);
+        if (Arg(den, 1) != lo || !Is(lo, Builtin::Llv) || !Is(hi, Builtin::Hhv)) return;
+        const int low = Arg(lo, 0), high = Arg(hi, 0);
+        for (const int field : { close, low, high })
+            if (m_plan.storage[field] != Storage::Field) return;
+        const std::vector<int> inner { lo, hi, num, den, q, x };
+        auto isInner = [&](int node) { return std::find(inner.begin(), inner.end(), node) != inner.end(); };
+        for (const int index : m_plan.reached) {
+            if (isInner(index) || index == f.nodes[1]) continue;
+            const qrcalc::Node& node = At(index);
+            for (int i = 0; i < node.operandCount; ++i)
+                if (IsValueOperand(node, i) && isInner(Arg(index, i))) return;
+        }
+        for (const auto& line : m_plan.lines)
+            if (isInner(line.second)) return;
+        f.stochastic = true;
+        const int nodes[6] { close, low, high, lo, hi, k };
+        std::copy(std::begin(nodes), std::end(nodes), f.stochasticNodes);
+        f.stochasticConstantFirst = kFirst;
+        std::vector<int> prefix;
+        for (const int index : f.prefix) (isInner(index) ? f.inner : prefix).push_back(index);
+        f.prefix = std::move(prefix);
     }
 
     const Program& m_program;

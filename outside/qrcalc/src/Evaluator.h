@@ -129,7 +129,13 @@ struct Fusion {
     // SmaPair: X, K, D, a, a * K, b, b * D, the difference.
     int nodes[8] {};
     bool constantFirst[2] {};  // per product: the constant is its first operand
+    // SmaPair whose X is the stochastic (C - LLV(L, n)) / (HHV(H, n') - LLV(L, n)) * k: C, L, H,
+    // the LLV, the HHV and k, with whether k comes first; the loop works it out from the fields.
+    bool stochastic { false };
+    int stochasticNodes[6] {};
+    bool stochasticConstantFirst { false };
     std::vector<int> prefix;   // reached nodes that no recursion precedes, in order
+    std::vector<int> inner;    // the stochastic's nodes, which only the node-by-node chunks need
     std::vector<int> tail;     // the other reached nodes, in order
 };
 

@@ -61,8 +61,10 @@ TEST(CalcFused, TheShapesAreRecognisedFromThePrograms)
         const qrcalc::CompileResult compiled =
             qrcalc::Compile(text, { std::wstring(shipped, shipped + std::strlen(shipped)), { L"主图", L"指标", L"其他" } });
         ASSERT_TRUE(compiled.ok) << shipped;
-        EXPECT_NE(qrcalc::MakePlan(qrcalc::Canonical(compiled.indicator.program)).fusion.shape, qrcalc::FusedShape::None)
-            << shipped;
+        const qrcalc::Fusion fusion = qrcalc::MakePlan(qrcalc::Canonical(compiled.indicator.program)).fusion;
+        EXPECT_NE(fusion.shape, qrcalc::FusedShape::None) << shipped;
+        // KDJ's stochastic is worked out inside the loop.
+        EXPECT_EQ(fusion.stochastic, fusion.shape == qrcalc::FusedShape::SmaPair) << shipped;
     }
 }
 
