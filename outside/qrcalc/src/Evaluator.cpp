@@ -378,6 +378,9 @@ private:
         CalcParam* kCells = CellsOf(n[1], lines, cells);
         CalcParam* dCells = CellsOf(n[2], lines, cells);
         CalcParam* differences = CellsOf(n[7], lines, cells);
+        // The stochastic of the chunk first: its bars do not wait on each other, so they overlap,
+        // and the recursions' waits are not held up behind the windows.
+        double stochastic[RecurChunk];
         for (int i = start; i < end; ++i) {
             const double* lw = low + i - lowWindow + 1;
             double lo = lw[0];
@@ -386,8 +389,10 @@ private:
             double hi = hw[0];
             for (int w = 1; w < highWindow; ++w) hi = hw[w] > hi ? hw[w] : hi;
             const double q = Finite(Finite(c[i] - lo) / Finite(hi - lo));
-            const double x = Finite(scaleFirst ? scale * q : q * scale);
-            y1 = kStep.Next(x, y1, 0);
+            stochastic[i - start] = Finite(scaleFirst ? scale * q : q * scale);
+        }
+        for (int i = start; i < end; ++i) {
+            y1 = kStep.Next(stochastic[i - start], y1, 0);
             y2 = dStep.Next(y1, y2, 0);
             const int j = i - start;
             WriteCell(kCells + j, y1);
