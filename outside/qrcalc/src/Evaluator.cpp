@@ -305,7 +305,7 @@ public:
         CalcParam* lineCells[3] {};
         // The recursions' weights, which are the same at every bar.
         Recursion weights[3];
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 3 && fusion.shape != FusedShape::MovingBand; ++k) {
             const int node = fusion.nodes[fusion.shape == FusedShape::EmaSpread ? (k < 2 ? k + 1 : 4) : std::min(k + 1, 2)];
             weights[k] = RecursionOf(node, m_from);
         }
@@ -340,6 +340,66 @@ public:
 
 private:
     int Length(int start) const { return std::min(m_stride, m_n - start); }
+
+    // A fused MovingBand chunk where both windows are whole, hold no empty value and meet no
+    // recount: the moving sum's and the deviation's slides as QuickSum and QuickDeviation run
+    // them, and the lines from them. Their tests at the end are those of QuickSum and
+    // QuickDeviation; a band or line that overflows is empty, as its node makes it.
+    bool BandChunk(int start, int count, const std::vector<std::pair<int, int>>& lines, CalcParam* const (&cells)[3])
+    {
+        const Fusion& f = m_plan.fusion;
+        const int* nodes = f.nodes;
+        const int end = start + count;
+        NodeSeries& sum = m_series[nodes[1]];
+        NodeSeries& dev = m_series[nodes[3]];
+        const int n = Window(m_program.nodes[nodes[1]], 1, 1);
+        const int m = Window(m_program.nodes[nodes[3]], 1, 1);
+        auto recountAfter = [&](int window) {
+            const int recount = std::max(window, RecountBars);
+            return (start + recount - 1) / recount * recount >= end;
+        };
+        // The moving sum: steady, no empty value in its window, some value not zero.
+        if (start < n || sum.run[1] != 0 || sum.run[2] <= 0 || !recountAfter(n)) return false;
+        // The deviation: whole, no empty value in its window, a divisor above 0.
+        if (start == m_from || dev.run[2] == 0 || m < 2 || dev.run[3] >= start - m + 1 || !recountAfter(m)) return false;
+        const double* x = At(nodes[0], 0);
+        const double* y = At(nodes[2], 0);
+        const double divisor = n;
+        const double share = 1.0 / m;
+        const double perDivisor = 1.0 / (m - 1);
+        const double k = m_constant[nodes[4]];
+        const bool kFirst = f.constantFirst[0];
+        double total = sum.run[0];
+        int nonZero = static_cast<int>(sum.run[2]);
+        int least = nonZero;
+        double mean = dev.run[0], squares = dev.run[1];
+        CalcParam* middle = CellsOf(nodes[1], lines, cells);
+        CalcParam* upper = CellsOf(nodes[6], lines, cells);
+        CalcParam* lower = CellsOf(nodes[7], lines, cells);
+        for (int i = start; i < end; ++i) {
+            const double in = x[i], out = x[i - n];
+            total += in - out;
+            nonZero += (in != 0) - (out != 0);
+            least = std::min(least, nonZero);
+            const double average = total / divisor;
+            const double yin = y[i], yout = y[i - m];
+            const double moved = mean + (yin - yout) * share;
+            squares += (yin - yout) * ((yin - moved) + (yout - mean));
+            mean = moved;
+            const double deviation = std::sqrt(std::max(squares, 0.0) * perDivisor);
+            const double band = kFirst ? k * deviation : deviation * k;
+            WriteCell(middle + (i - start), average);
+            WriteCell(upper + (i - start), Finite(average + band));
+            WriteCell(lower + (i - start), Finite(average - band));
+        }
+        if (least <= 0 || !(std::fabs(total) <= DBL_MAX)) return false;
+        if (!(std::fabs(mean) <= DBL_MAX) || !(std::fabs(squares) <= DBL_MAX)) return false;
+        sum.run[0] = total;
+        sum.run[2] = nonZero;
+        dev.run[0] = mean;
+        dev.run[1] = squares;
+        return true;
+    }
 
     static bool AnyEmpty(const double* x, int from, int to)
     {
@@ -444,6 +504,7 @@ private:
         const Fusion& f = m_plan.fusion;
         const int* n = f.nodes;
         const double* x = At(n[0], start);
+        if (f.shape == FusedShape::MovingBand) return BandChunk(start, count, lines, cells);
         if (f.shape == FusedShape::EmaSpread) {
             NodeSeries* s[3] { &m_series[n[1]], &m_series[n[2]], &m_series[n[4]] };
             double y1 = s[0]->run[0], y2 = s[1]->run[0], y3 = s[2]->run[0];
@@ -1424,7 +1485,8 @@ public:
         std::vector<char> after(m_program.nodes.size(), 0);
         for (const int index : m_plan.reached) {
             const qrcalc::Node& node = m_program.nodes[index];
-            bool late = IsRecursion(node);
+            // The moving sums and deviations of a band carry their states like recursions.
+            bool late = IsRecursion(node) || Is(index, Builtin::Ma) || Is(index, Builtin::Std) || Is(index, Builtin::Stdp);
             for (int k = 0; k < node.operandCount; ++k)
                 late = late || (IsValueOperand(node, k) && after[m_program.OperandIndex(node, k)]);
             after[index] = late;
@@ -1439,7 +1501,7 @@ public:
             if (m_plan.storage[index] != Storage::Block) return fusion;
         std::vector<int> tail = fusion.tail;
         std::sort(tail.begin(), tail.end());
-        if (EmaSpread(lines, tail, fusion) || SmaPair(lines, tail, fusion)) return fusion;
+        if (EmaSpread(lines, tail, fusion) || SmaPair(lines, tail, fusion) || MovingBand(lines, tail, fusion)) return fusion;
         fusion.shape = FusedShape::None;
         return fusion;
     }
@@ -1504,6 +1566,31 @@ private:
             f.constantFirst[1] = bFirst;
             Stochastic(f);
             return true;
+        }
+        return false;
+    }
+
+    bool MovingBand(const std::vector<int>& lines, const std::vector<int>& tail, Fusion& f) const
+    {
+        for (const int lower : lines) {
+            if (!Is(lower, BinaryOp::Subtract)) continue;
+            const int average = Arg(lower, 0), band = Arg(lower, 1);
+            int k = -1, deviation = -1;
+            bool kFirst = false;
+            if (!Is(average, Builtin::Ma) || !Product(band, k, deviation, kFirst) || !Is(deviation, Builtin::Std)) continue;
+            for (const int upper : lines) {
+                if (!Is(upper, BinaryOp::Add)) continue;
+                const bool bandFirst = Arg(upper, 0) == band;
+                if (Arg(upper, bandFirst ? 1 : 0) != average || Arg(upper, bandFirst ? 0 : 1) != band) continue;
+                if (Sorted({ average, upper, lower }) != lines || Sorted({ average, deviation, band, upper, lower }) != tail)
+                    continue;
+                f.shape = FusedShape::MovingBand;
+                const int nodes[8] { Arg(average, 0), average, Arg(deviation, 0), deviation, k, band, upper, lower };
+                std::copy(std::begin(nodes), std::end(nodes), f.nodes);
+                f.constantFirst[0] = kFirst;
+                f.upperBandFirst = bandFirst;
+                return true;
+            }
         }
         return false;
     }

@@ -120,6 +120,8 @@ enum class FusedShape : std::uint8_t {
     EmaSpread,
     // K: SMA(X, n, m); D: SMA(K, n', m'); a * K - b * D, as KDJ.
     SmaPair,
+    // M: MA(X, n); M + k * STD(Y, n'); M - k * STD(Y, n'), as BOLL.
+    MovingBand,
 };
 
 // The nodes of a fused shape and the order the loop reads them in.
@@ -127,8 +129,10 @@ struct Fusion {
     FusedShape shape { FusedShape::None };
     // EmaSpread: X, EMA a, EMA b, DIF, DEA, DIF - DEA, k, the product.
     // SmaPair: X, K, D, a, a * K, b, b * D, the difference.
+    // MovingBand: X, MA, Y, STD, k, k * STD, the upper line, the lower line.
     int nodes[8] {};
     bool constantFirst[2] {};  // per product: the constant is its first operand
+    bool upperBandFirst { false };  // MovingBand: the upper line adds M to the band
     // SmaPair whose X is the stochastic (C - LLV(L, n)) / (HHV(H, n') - LLV(L, n)) * k: C, L, H,
     // the LLV, the HHV and k, with whether k comes first; the loop works it out from the fields.
     bool stochastic { false };

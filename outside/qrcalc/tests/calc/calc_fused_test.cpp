@@ -1,4 +1,4 @@
-// Programs whose recursions and the lines after them run in one fused loop: the shapes that are
+// Programs whose recursions or windows and the lines after them run in one fused loop: the shapes that are
 // recognised, and their cells against the node-by-node run, bit for bit.
 #include "QRCalcFeeder.h"
 #include "QRCalcFormulas.h"
@@ -38,7 +38,12 @@ const ShapeCase Shapes[] = {
     { "SMAPAIR", "", "K: SMA(C - REF(C, 1), 4, 5);\nD: SMA(K, 2, 1);\nJ: K * 1.5 - D * 0.5;\n", qrcalc::FusedShape::SmaPair },
     // The second recursion overflows where the first does not.
     { "SMAOVER", "", "K: SMA(C, 1, 1);\nD: SMA(K, 2, 1);\nJ: 1 * K - 1 * D;\n", qrcalc::FusedShape::SmaPair },
+    { "BOLLLIKE", "#param N 20 5 300\n#param P 2 1 10\n",
+      "BOLL: MA(CLOSE, N);\nUB: BOLL + P * STD(CLOSE, N);\nLB: BOLL - P * STD(CLOSE, N);\n", qrcalc::FusedShape::MovingBand },
+    // The band first, windows apart, and a deviation that crosses its recount.
+    { "BANDLONG", "", "M: MA(C, 3);\nU: STD(H, 1100) * 1.5 + M;\nL: M - STD(H, 1100) * 1.5;\n", qrcalc::FusedShape::MovingBand },
     // Shapes that are not recognised run node by node.
+    { "BANDSTDP", "", "M: MA(C, 5);\nU: M + 2 * STDP(C, 5);\nL: M - 2 * STDP(C, 5);\n", qrcalc::FusedShape::None },
     { "SAMEEMA", "", "DIF: EMA(C, 12) - EMA(C, 12);\nDEA: EMA(DIF, 9);\nMACD: 2 * (DIF - DEA);\n", qrcalc::FusedShape::None },
     { "DIFREAD", "", "DIF: EMA(C, 12) - EMA(C, 26);\nDEA: EMA(DIF, 9);\nMACD: 2 * (DIF - DEA);\nR: REF(DIF, 1);\n",
       qrcalc::FusedShape::None },
@@ -56,7 +61,7 @@ TEST(CalcFused, TheShapesAreRecognisedFromThePrograms)
         const qrcalc::Program program = qrcalc::Canonical(compiled.indicator.program);
         EXPECT_EQ(qrcalc::MakePlan(program).fusion.shape, c.shape) << c.name;
     }
-    for (const char* shipped : { "MACD", "KDJ" }) {
+    for (const char* shipped : { "MACD", "KDJ", "BOLL" }) {
         const std::string text = qrcalctest::ScratchFolder::Read(qrcalctest::ShippedIndexFolder() + "/" + shipped + ".vkf");
         const qrcalc::CompileResult compiled =
             qrcalc::Compile(text, { std::wstring(shipped, shipped + std::strlen(shipped)), { L"主图", L"指标", L"其他" } });
@@ -84,6 +89,8 @@ std::vector<Series> SeriesTable()
     table.push_back({ "walk with empties", qrcalctest::RandomWalkBars(1500, 41, 2020, 0.03, 100) });
     for (const int i : { 0, 63, 64, 65, 127, 255, 256, 511, 1497 }) empty(i);
     for (int i = 700; i < 760; ++i) empty(i);
+    // A clean walk past the recounts of the moving sums and deviations.
+    table.push_back({ "long walk", qrcalctest::RandomWalkBars(2400, 17, 2020, 0.03, 100) });
     // Three one-price limit days and a flat stretch: the stochastic's range is 0 there.
     table.push_back({ "limit days and flat", qrcalctest::RandomWalkBars(900, 7, 2020, 0.03, 100) });
     for (int i = 300; i < 303; ++i) {
@@ -93,6 +100,11 @@ std::vector<Series> SeriesTable()
     for (int i = 500; i < 620; ++i) {
         HisBar& bar = table.back().bars[i];
         bar.open = bar.high = bar.low = bar.close = 12.5;
+    }
+    // A stretch of zeros, whose moving sums are exactly 0.
+    for (int i = 700; i < 790; ++i) {
+        HisBar& bar = table.back().bars[i];
+        bar.open = bar.high = bar.low = bar.close = 0;
     }
     // Prices whose averages and spreads overflow for a stretch, their signs changing, then not.
     table.push_back({ "overflow", qrcalctest::RandomWalkBars(800, 5, 2020, 0.03, 100) });
