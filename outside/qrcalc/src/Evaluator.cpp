@@ -290,9 +290,10 @@ public:
         MarkFieldsRead();
     }
 
-    // The rounds of a fused shape: each block of the nodes before the recursions as above, then
-    // the recursions and the lines after them a chunk at a time, in one loop over the bars where
-    // every recursion has started, else node by node.
+    // The rounds of a fused shape: each block of the nodes before its recursions or windows as
+    // above, then those and the lines after them a chunk at a time, in one loop over the bars
+    // where the shape's loop allows it (every recursion started, every window whole and without
+    // an empty value), else node by node.
     void FusedRounds()
     {
         const Fusion& fusion = m_plan.fusion;

@@ -112,8 +112,9 @@ enum class Storage : std::uint8_t {
     Block,     // only the blocks still read, in scratch
 };
 
-// A recognised shape of a program's recursions and the lines after them, which run bar by bar
-// in one loop instead of node by node: the recursions' waits then hide the other work.
+// A recognised shape of a program's recursions or windows and the lines after them, which run
+// bar by bar in one loop instead of node by node: the recursions' waits then hide the other
+// work, and no series between them is stored.
 enum class FusedShape : std::uint8_t {
     None,
     // DIF: EMA(X, a) - EMA(X, b); DEA: EMA(DIF, c); k * (DIF - DEA), as MACD.
