@@ -409,14 +409,14 @@ private:
         return empties > 0;
     }
 
-    // A fused SmaPair chunk that works its stochastic out bar by bar from the fields, where every
-    // window is whole and holds no empty value: the windows are scanned oldest first, as Scanned
-    // does, and each difference, quotient and product is tested as its node tests it.
-    bool StochasticChunk(int start, int count, const Recursion (&weights)[3], const std::vector<std::pair<int, int>>& lines,
-                         CalcParam* const (&cells)[3])
+    // The stochastic of a fused SmaPair's chunk, from the fields, where every window is whole and
+    // holds no empty value (else false): the windows are scanned oldest first, as Scanned does,
+    // and each difference, quotient and product is tested as its node tests it. It is worked out
+    // before the recursions: its bars do not wait on each other, so they overlap, and the
+    // recursions' waits are not held up behind the windows.
+    bool StochasticOf(int start, int count, double* stochastic)
     {
         const Fusion& f = m_plan.fusion;
-        const int* n = f.nodes;
         const int* sn = f.stochasticNodes;
         const int lowWindow = Window(m_program.nodes[sn[3]], 1, 1);
         const int highWindow = Window(m_program.nodes[sn[4]], 1, 1);
@@ -429,19 +429,8 @@ private:
         if (first < 0 || AnyEmpty(c, start, end) || AnyEmpty(low, start - lowWindow + 1, end) ||
             AnyEmpty(high, start - highWindow + 1, end))
             return false;
-        NodeSeries* s[2] { &m_series[n[1]], &m_series[n[2]] };
-        double y1 = s[0]->run[0], y2 = s[1]->run[0];
-        const SmaStep kStep(weights[0]), dStep(weights[1]);
         const double scale = m_constant[sn[5]];
         const bool scaleFirst = f.stochasticConstantFirst;
-        const double a = m_constant[n[3]], b = m_constant[n[5]];
-        const bool aFirst = f.constantFirst[0], bFirst = f.constantFirst[1];
-        CalcParam* kCells = CellsOf(n[1], lines, cells);
-        CalcParam* dCells = CellsOf(n[2], lines, cells);
-        CalcParam* differences = CellsOf(n[7], lines, cells);
-        // The stochastic of the chunk first: its bars do not wait on each other, so they overlap,
-        // and the recursions' waits are not held up behind the windows.
-        double stochastic[RecurChunk];
         for (int i = start; i < end; ++i) {
             const double* lw = low + i - lowWindow + 1;
             double lo = lw[0];
@@ -452,17 +441,6 @@ private:
             const double q = Finite(Finite(c[i] - lo) / Finite(hi - lo));
             stochastic[i - start] = Finite(scaleFirst ? scale * q : q * scale);
         }
-        for (int i = start; i < end; ++i) {
-            y1 = kStep.Next(stochastic[i - start], y1, 0);
-            y2 = dStep.Next(y1, y2, 0);
-            const int j = i - start;
-            WriteCell(kCells + j, y1);
-            WriteCell(dCells + j, y2);
-            WriteCell(differences + j, Finite((aFirst ? a * y1 : y1 * a) - (bFirst ? b * y2 : y2 * b)));
-        }
-        if (!(std::fabs(y1) <= DBL_MAX) || !(std::fabs(y2) <= DBL_MAX)) return false;
-        s[0]->run[0] = y1;
-        s[1]->run[0] = y2;
         return true;
     }
 
@@ -536,7 +514,11 @@ private:
         NodeSeries* s[2] { &m_series[n[1]], &m_series[n[2]] };
         double y1 = s[0]->run[0], y2 = s[1]->run[0];
         if (IsEmpty(y1) || IsEmpty(y2)) return false;
-        if (f.stochastic) return StochasticChunk(start, count, weights, lines, cells);
+        double stochastic[RecurChunk];
+        if (f.stochastic) {
+            if (!StochasticOf(start, count, stochastic)) return false;
+            x = stochastic;
+        }
         const SmaStep first(weights[0]), second(weights[1]);
         const double a = m_constant[n[3]], b = m_constant[n[5]];
         const bool aFirst = f.constantFirst[0], bFirst = f.constantFirst[1];
