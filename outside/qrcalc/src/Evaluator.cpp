@@ -1,6 +1,7 @@
 #include "Evaluator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -283,10 +284,173 @@ public:
             for (const auto& [output, node] : m_plan.lines) {
                 const int block = round - m_plan.lag[node];
                 if (block < 0 || block >= blocks) continue;
-                const int start = m_from + block * BlockBars;
-                WriteCells(m_sink.Cells(output, start), At(node, start), Length(start), start + Length(start) == m_n);
+                WriteLine(output, node, m_from + block * BlockBars);
             }
         }
+        MarkFieldsRead();
+    }
+
+    // The rounds of a fused shape: each block of the nodes before its recursions or windows as
+    // above, then those and the lines after them a chunk at a time, in one loop over the bars
+    // where the shape's loop allows it (every recursion started, every window whole and without
+    // an empty value), else node by node.
+    void FusedRounds()
+    {
+        const Fusion& fusion = m_plan.fusion;
+        m_fused = true;
+        std::vector<std::pair<int, int>> tailLines;
+        std::vector<std::pair<int, int>> prefixLines;
+        for (const auto& line : m_plan.lines)
+            (std::find(fusion.tail.begin(), fusion.tail.end(), line.second) != fusion.tail.end() ? tailLines : prefixLines)
+                .push_back(line);
+        CalcParam* lineCells[3] {};
+        // The recursions' weights, which are the same at every bar.
+        Recursion weights[3];
+        for (int k = 0; k < 3 && fusion.shape != FusedShape::MovingBand; ++k) {
+            const int node = fusion.nodes[fusion.shape == FusedShape::EmaSpread ? (k < 2 ? k + 1 : 4) : std::min(k + 1, 2)];
+            weights[k] = RecursionOf(node, m_from);
+        }
+        for (int block = m_from; block < m_n; block += BlockBars) {
+            m_blockStart = block;
+            m_stride = BlockBars;
+            for (const int node : fusion.prefix) Step(node, block);
+            for (const auto& [output, node] : prefixLines) WriteLine(output, node, block);
+            const int blockEnd = std::min(block + BlockBars, m_n);
+            m_stride = RecurChunk;
+            for (int start = block; start < blockEnd; start += RecurChunk) {
+                const int count = std::min(RecurChunk, blockEnd - start);
+                // The last two bars keep their states: they go node by node.
+                if (start + count <= m_n - 2) {
+                    for (int k = 0; k < 3; ++k) lineCells[k] = m_sink.Cells(tailLines[k].first, start);
+                    if (FusedChunk(start, count, weights, tailLines, lineCells)) continue;
+                }
+                for (const int node : fusion.inner) Step(node, start);
+                for (const int node : fusion.tail) {
+                    if (!IsRecursion(m_program.nodes[node])) {
+                        Step(node, start);
+                        continue;
+                    }
+                    m_recursions.assign(1, RecursionOf(node, start));
+                    RunRecursions(m_recursions);
+                }
+                for (const auto& [output, node] : tailLines) WriteLine(output, node, start);
+            }
+        }
+        MarkFieldsRead();
+    }
+
+private:
+    int Length(int start) const { return std::min(m_stride, m_n - start); }
+
+    // A fused MovingBand chunk where both windows are whole, hold no empty value and meet no
+    // recount: the moving sum's and the deviation's slides as QuickSum and QuickDeviation run
+    // them, and the lines from them. Their tests at the end are those of QuickSum and
+    // QuickDeviation; a band or line that overflows is empty, as its node makes it.
+    bool BandChunk(int start, int count, const std::vector<std::pair<int, int>>& lines, CalcParam* const (&cells)[3])
+    {
+        const Fusion& f = m_plan.fusion;
+        const int* nodes = f.nodes;
+        const int end = start + count;
+        NodeSeries& sum = m_series[nodes[1]];
+        NodeSeries& dev = m_series[nodes[3]];
+        const int n = Window(m_program.nodes[nodes[1]], 1, 1);
+        const int m = Window(m_program.nodes[nodes[3]], 1, 1);
+        auto recountAfter = [&](int window) {
+            const int recount = std::max(window, RecountBars);
+            return (start + recount - 1) / recount * recount >= end;
+        };
+        // The moving sum: steady, no empty value in its window, some value not zero.
+        if (start < n || sum.run[1] != 0 || sum.run[2] <= 0 || !recountAfter(n)) return false;
+        // The deviation: whole, no empty value in its window, a divisor above 0.
+        if (start == m_from || dev.run[2] == 0 || m < 2 || dev.run[3] >= start - m + 1 || !recountAfter(m)) return false;
+        const double* x = At(nodes[0], 0);
+        const double* y = At(nodes[2], 0);
+        const double divisor = n;
+        const double share = 1.0 / m;
+        const double perDivisor = 1.0 / (m - 1);
+        const double k = m_constant[nodes[4]];
+        const bool kFirst = f.constantFirst[0];
+        double total = sum.run[0];
+        int nonZero = static_cast<int>(sum.run[2]);
+        int least = nonZero;
+        double mean = dev.run[0], squares = dev.run[1];
+        CalcParam* middle = CellsOf(nodes[1], lines, cells);
+        CalcParam* upper = CellsOf(nodes[6], lines, cells);
+        CalcParam* lower = CellsOf(nodes[7], lines, cells);
+        for (int i = start; i < end; ++i) {
+            const double in = x[i], out = x[i - n];
+            total += in - out;
+            nonZero += (in != 0) - (out != 0);
+            least = std::min(least, nonZero);
+            const double average = total / divisor;
+            const double yin = y[i], yout = y[i - m];
+            const double moved = mean + (yin - yout) * share;
+            squares += (yin - yout) * ((yin - moved) + (yout - mean));
+            mean = moved;
+            const double deviation = std::sqrt(std::max(squares, 0.0) * perDivisor);
+            const double band = kFirst ? k * deviation : deviation * k;
+            WriteCell(middle + (i - start), average);
+            WriteCell(upper + (i - start), Finite(average + band));
+            WriteCell(lower + (i - start), Finite(average - band));
+        }
+        if (least <= 0 || !(std::fabs(total) <= DBL_MAX)) return false;
+        if (!(std::fabs(mean) <= DBL_MAX) || !(std::fabs(squares) <= DBL_MAX)) return false;
+        sum.run[0] = total;
+        sum.run[2] = nonZero;
+        dev.run[0] = mean;
+        dev.run[1] = squares;
+        return true;
+    }
+
+    static bool AnyEmpty(const double* x, int from, int to)
+    {
+        int empties = 0;
+        for (int i = from; i < to; ++i) empties += IsEmpty(x[i]);
+        return empties > 0;
+    }
+
+    // The stochastic of a fused SmaPair's chunk, from the fields, where every window is whole and
+    // holds no empty value (else false): the windows are scanned oldest first, as Scanned does,
+    // and each difference, quotient and product is tested as its node tests it. It is worked out
+    // before the recursions: its bars do not wait on each other, so they overlap, and the
+    // recursions' waits are not held up behind the windows.
+    bool StochasticOf(int start, int count, double* stochastic)
+    {
+        const Fusion& f = m_plan.fusion;
+        const int* sn = f.stochasticNodes;
+        const int lowWindow = Window(m_program.nodes[sn[3]], 1, 1);
+        const int highWindow = Window(m_program.nodes[sn[4]], 1, 1);
+        if (lowWindow > ScannedWindow || highWindow > ScannedWindow) return false;
+        const int first = start - std::max(lowWindow, highWindow) + 1;
+        const double* c = At(sn[0], 0);
+        const double* low = At(sn[1], 0);
+        const double* high = At(sn[2], 0);
+        const int end = start + count;
+        if (first < 0 || AnyEmpty(c, start, end) || AnyEmpty(low, start - lowWindow + 1, end) ||
+            AnyEmpty(high, start - highWindow + 1, end))
+            return false;
+        const double scale = m_constant[sn[5]];
+        const bool scaleFirst = f.stochasticConstantFirst;
+        for (int i = start; i < end; ++i) {
+            const double* lw = low + i - lowWindow + 1;
+            double lo = lw[0];
+            for (int w = 1; w < lowWindow; ++w) lo = lw[w] < lo ? lw[w] : lo;
+            const double* hw = high + i - highWindow + 1;
+            double hi = hw[0];
+            for (int w = 1; w < highWindow; ++w) hi = hw[w] > hi ? hw[w] : hi;
+            const double q = Finite(Finite(c[i] - lo) / Finite(hi - lo));
+            stochastic[i - start] = Finite(scaleFirst ? scale * q : q * scale);
+        }
+        return true;
+    }
+
+    void WriteLine(int output, int node, int start)
+    {
+        WriteCells(m_sink.Cells(output, start), At(node, start), Length(start), start + Length(start) == m_n);
+    }
+
+    void MarkFieldsRead()
+    {
         for (const int node : m_plan.reached)
             if (m_fieldOf[node]) {
                 m_fieldOf[node]->input = m_input.input;
@@ -294,8 +458,85 @@ public:
             }
     }
 
-private:
-    int Length(int start) const { return std::min(BlockBars, m_n - start); }
+    // The cells of the fused line `node`.
+    static CalcParam* CellsOf(int node, const std::vector<std::pair<int, int>>& lines, CalcParam* const (&cells)[3])
+    {
+        for (int k = 0; k < 3; ++k)
+            if (lines[k].second == node) return cells[k];
+        return nullptr;
+    }
+
+    // Bars `start` to `start + count` of a fused shape whose recursions have all started, with
+    // the same operations in the same order as the nodes' own steps. An empty input or a value
+    // that is not finite leaves its recursion's later states not finite (see Quick), so the last
+    // states tell whether every bar was a plain step; false, with the states as they were and
+    // the cells to be written again, when not.
+    //
+    // Where every state is finite, so is each recursion's input: a difference of EMAs that
+    // overflowed would have left the next EMA infinite. Only the products and differences after
+    // the last recursion may overflow, and a sum or product of values one of which is not finite
+    // is not finite either, so one test for finiteness at the end gives the bits of the nodes'
+    // tests at every step.
+    bool FusedChunk(int start, int count, const Recursion (&weights)[3], const std::vector<std::pair<int, int>>& lines,
+                    CalcParam* const (&cells)[3])
+    {
+        const Fusion& f = m_plan.fusion;
+        const int* n = f.nodes;
+        const double* x = At(n[0], start);
+        if (f.shape == FusedShape::MovingBand) return BandChunk(start, count, lines, cells);
+        if (f.shape == FusedShape::EmaSpread) {
+            NodeSeries* s[3] { &m_series[n[1]], &m_series[n[2]], &m_series[n[4]] };
+            double y1 = s[0]->run[0], y2 = s[1]->run[0], y3 = s[2]->run[0];
+            if (IsEmpty(y1) || IsEmpty(y2) || IsEmpty(y3)) return false;
+            const WeightStep a(weights[0]), b(weights[1]), c(weights[2]);
+            const double k = m_constant[n[6]];
+            const bool kFirst = f.constantFirst[0];
+            CalcParam* dif = CellsOf(n[3], lines, cells);
+            CalcParam* dea = CellsOf(n[4], lines, cells);
+            CalcParam* bar = CellsOf(n[7], lines, cells);
+            for (int j = 0; j < count; ++j) {
+                const double in = x[j];
+                y1 = a.Next(in, y1, j);
+                y2 = b.Next(in, y2, j);
+                const double d = y1 - y2;
+                y3 = c.Next(d, y3, j);
+                const double spread = d - y3;
+                WriteCell(dif + j, d);
+                WriteCell(dea + j, y3);
+                WriteCell(bar + j, Finite(kFirst ? k * spread : spread * k));
+            }
+            if (!(std::fabs(y1) <= DBL_MAX) || !(std::fabs(y2) <= DBL_MAX) || !(std::fabs(y3) <= DBL_MAX)) return false;
+            s[0]->run[0] = y1;
+            s[1]->run[0] = y2;
+            s[2]->run[0] = y3;
+            return true;
+        }
+        NodeSeries* s[2] { &m_series[n[1]], &m_series[n[2]] };
+        double y1 = s[0]->run[0], y2 = s[1]->run[0];
+        if (IsEmpty(y1) || IsEmpty(y2)) return false;
+        double stochastic[RecurChunk];
+        if (f.stochastic) {
+            if (!StochasticOf(start, count, stochastic)) return false;
+            x = stochastic;
+        }
+        const SmaStep first(weights[0]), second(weights[1]);
+        const double a = m_constant[n[3]], b = m_constant[n[5]];
+        const bool aFirst = f.constantFirst[0], bFirst = f.constantFirst[1];
+        CalcParam* k = CellsOf(n[1], lines, cells);
+        CalcParam* d = CellsOf(n[2], lines, cells);
+        CalcParam* difference = CellsOf(n[7], lines, cells);
+        for (int j = 0; j < count; ++j) {
+            y1 = first.Next(x[j], y1, j);
+            y2 = second.Next(y1, y2, j);
+            WriteCell(k + j, y1);
+            WriteCell(d + j, y2);
+            WriteCell(difference + j, Finite((aFirst ? a * y1 : y1 * a) - (bFirst ? b * y2 : y2 * b)));
+        }
+        if (!(std::fabs(y1) <= DBL_MAX) || !(std::fabs(y2) <= DBL_MAX)) return false;
+        s[0]->run[0] = y1;
+        s[1]->run[0] = y2;
+        return true;
+    }
 
     double* Scratch(int node, int block)
     {
@@ -310,7 +551,10 @@ private:
         case Storage::Constant: return Scratch(node, 0);
         case Storage::Field: return m_fieldOf[node]->values.data() + start;
         case Storage::Whole: return m_series[node].values.data() + start;
-        default: return Scratch(node, (start - m_from) / BlockBars % m_depth);
+        default:
+            // A fused run keeps one block a node and runs its chunks within it.
+            if (m_fused) return Scratch(node, 0) + (start - m_blockStart);
+            return Scratch(node, (start - m_from) / BlockBars % m_depth);
         }
     }
 
@@ -1203,9 +1447,178 @@ private:
     std::vector<char> m_load;             // per node: the field is read from the bars in its blocks
     std::vector<double> m_constant;       // per node
     std::vector<Recursion> m_recursions;
+    int m_stride { BlockBars };  // bars a step runs at a time
+    bool m_fused { false };
+    int m_blockStart { 0 };      // of a fused run's block
+};
+
+std::atomic<bool> g_fusedLoops { true };
+
+// The shapes a fused loop runs: the nodes after the first recursion are exactly those of the
+// shape, each in scratch, and its three lines are the program's only lines after it.
+class FusionFinder {
+public:
+    FusionFinder(const Program& program, const Plan& plan) : m_program(program), m_plan(plan) {}
+
+    Fusion Find() const
+    {
+        Fusion fusion;
+        for (const Output& output : m_program.outputs)
+            if (output.drawing) return fusion;
+        std::vector<char> after(m_program.nodes.size(), 0);
+        for (const int index : m_plan.reached) {
+            const qrcalc::Node& node = m_program.nodes[index];
+            // The moving sums and deviations of a band carry their states like recursions.
+            bool late = IsRecursion(node) || Is(index, Builtin::Ma) || Is(index, Builtin::Std) || Is(index, Builtin::Stdp);
+            for (int k = 0; k < node.operandCount; ++k)
+                late = late || (IsValueOperand(node, k) && after[m_program.OperandIndex(node, k)]);
+            after[index] = late;
+            (late ? fusion.tail : fusion.prefix).push_back(index);
+        }
+        std::vector<int> lines;
+        for (const auto& line : m_plan.lines)
+            if (after[line.second]) lines.push_back(line.second);
+        std::sort(lines.begin(), lines.end());
+        if (lines.size() != 3 || std::adjacent_find(lines.begin(), lines.end()) != lines.end()) return fusion;
+        for (const int index : fusion.tail)
+            if (m_plan.storage[index] != Storage::Block) return fusion;
+        std::vector<int> tail = fusion.tail;
+        std::sort(tail.begin(), tail.end());
+        if (EmaSpread(lines, tail, fusion) || SmaPair(lines, tail, fusion) || MovingBand(lines, tail, fusion)) return fusion;
+        fusion.shape = FusedShape::None;
+        return fusion;
+    }
+
+private:
+    const qrcalc::Node& At(int index) const { return m_program.nodes[index]; }
+    int Arg(int index, int k) const { return m_program.OperandIndex(At(index), k); }
+    bool Is(int index, Builtin builtin) const { return At(index).kind == NodeKind::Call && At(index).builtin == builtin; }
+    bool Is(int index, BinaryOp op) const { return At(index).kind == NodeKind::Binary && At(index).binary == op; }
+    bool Constant(int index) const { return m_plan.storage[index] == Storage::Constant && At(index).kind != NodeKind::Call; }
+
+    static std::vector<int> Sorted(std::vector<int> nodes)
+    {
+        std::sort(nodes.begin(), nodes.end());
+        return nodes;
+    }
+
+    // A product of a constant and a node: the constant, and whether it comes first.
+    bool Product(int index, int& constant, int& other, bool& constantFirst) const
+    {
+        if (!Is(index, BinaryOp::Multiply)) return false;
+        constantFirst = Constant(Arg(index, 0));
+        constant = Arg(index, constantFirst ? 0 : 1);
+        other = Arg(index, constantFirst ? 1 : 0);
+        return Constant(constant);
+    }
+
+    bool EmaSpread(const std::vector<int>& lines, const std::vector<int>& tail, Fusion& f) const
+    {
+        for (const int product : lines) {
+            int k = -1, spread = -1;
+            bool kFirst = false;
+            if (!Product(product, k, spread, kFirst) || !Is(spread, BinaryOp::Subtract)) continue;
+            const int dif = Arg(spread, 0), dea = Arg(spread, 1);
+            if (!Is(dea, Builtin::Ema) || Arg(dea, 0) != dif || !Is(dif, BinaryOp::Subtract)) continue;
+            const int a = Arg(dif, 0), b = Arg(dif, 1);
+            if (!Is(a, Builtin::Ema) || !Is(b, Builtin::Ema) || a == b || Arg(a, 0) != Arg(b, 0)) continue;
+            if (Sorted({ dif, dea, product }) != lines || Sorted({ a, b, dif, dea, spread, product }) != tail) continue;
+            f.shape = FusedShape::EmaSpread;
+            const int nodes[8] { Arg(a, 0), a, b, dif, dea, spread, k, product };
+            std::copy(std::begin(nodes), std::end(nodes), f.nodes);
+            f.constantFirst[0] = kFirst;
+            return true;
+        }
+        return false;
+    }
+
+    bool SmaPair(const std::vector<int>& lines, const std::vector<int>& tail, Fusion& f) const
+    {
+        for (const int difference : lines) {
+            if (!Is(difference, BinaryOp::Subtract)) continue;
+            int a = -1, b = -1, k = -1, d = -1;
+            bool aFirst = false, bFirst = false;
+            const int ak = Arg(difference, 0), bd = Arg(difference, 1);
+            if (!Product(ak, a, k, aFirst) || !Product(bd, b, d, bFirst)) continue;
+            if (!Is(k, Builtin::Sma) || !Is(d, Builtin::Sma) || Arg(d, 0) != k) continue;
+            if (Sorted({ k, d, difference }) != lines || Sorted({ k, d, ak, bd, difference }) != tail) continue;
+            f.shape = FusedShape::SmaPair;
+            const int nodes[8] { Arg(k, 0), k, d, a, ak, b, bd, difference };
+            std::copy(std::begin(nodes), std::end(nodes), f.nodes);
+            f.constantFirst[0] = aFirst;
+            f.constantFirst[1] = bFirst;
+            Stochastic(f);
+            return true;
+        }
+        return false;
+    }
+
+    bool MovingBand(const std::vector<int>& lines, const std::vector<int>& tail, Fusion& f) const
+    {
+        for (const int lower : lines) {
+            if (!Is(lower, BinaryOp::Subtract)) continue;
+            const int average = Arg(lower, 0), band = Arg(lower, 1);
+            int k = -1, deviation = -1;
+            bool kFirst = false;
+            if (!Is(average, Builtin::Ma) || !Product(band, k, deviation, kFirst) || !Is(deviation, Builtin::Std)) continue;
+            for (const int upper : lines) {
+                if (!Is(upper, BinaryOp::Add)) continue;
+                const bool bandFirst = Arg(upper, 0) == band;
+                if (Arg(upper, bandFirst ? 1 : 0) != average || Arg(upper, bandFirst ? 0 : 1) != band) continue;
+                if (Sorted({ average, upper, lower }) != lines || Sorted({ average, deviation, band, upper, lower }) != tail)
+                    continue;
+                f.shape = FusedShape::MovingBand;
+                const int nodes[8] { Arg(average, 0), average, Arg(deviation, 0), deviation, k, band, upper, lower };
+                std::copy(std::begin(nodes), std::end(nodes), f.nodes);
+                f.constantFirst[0] = kFirst;
+                f.upperBandFirst = bandFirst;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether X of a SmaPair is the stochastic over bar fields, read by nothing but its own
+    // nodes and the first SMA; its nodes then leave the prefix.
+    void Stochastic(Fusion& f) const
+    {
+        const int x = f.nodes[0];
+        int k = -1, q = -1;
+        bool kFirst = false;
+        if (!Product(x, k, q, kFirst) || !Is(q, BinaryOp::Divide)) return;
+        const int num = Arg(q, 0), den = Arg(q, 1);
+        if (!Is(num, BinaryOp::Subtract) || !Is(den, BinaryOp::Subtract)) return;
+        const int close = Arg(num, 0), lo = Arg(num, 1), hi = Arg(den, 0);
+        if (Arg(den, 1) != lo || !Is(lo, Builtin::Llv) || !Is(hi, Builtin::Hhv)) return;
+        const int low = Arg(lo, 0), high = Arg(hi, 0);
+        for (const int field : { close, low, high })
+            if (m_plan.storage[field] != Storage::Field) return;
+        const std::vector<int> inner { lo, hi, num, den, q, x };
+        auto isInner = [&](int node) { return std::find(inner.begin(), inner.end(), node) != inner.end(); };
+        for (const int index : m_plan.reached) {
+            if (isInner(index) || index == f.nodes[1]) continue;
+            const qrcalc::Node& node = At(index);
+            for (int i = 0; i < node.operandCount; ++i)
+                if (IsValueOperand(node, i) && isInner(Arg(index, i))) return;
+        }
+        for (const auto& line : m_plan.lines)
+            if (isInner(line.second)) return;
+        f.stochastic = true;
+        const int nodes[6] { close, low, high, lo, hi, k };
+        std::copy(std::begin(nodes), std::end(nodes), f.stochasticNodes);
+        f.stochasticConstantFirst = kFirst;
+        std::vector<int> prefix;
+        for (const int index : f.prefix) (isInner(index) ? f.inner : prefix).push_back(index);
+        f.prefix = std::move(prefix);
+    }
+
+    const Program& m_program;
+    const Plan& m_plan;
 };
 
 }  // namespace
+
+void SetFusedLoops(bool enabled) { g_fusedLoops.store(enabled, std::memory_order_relaxed); }
 
 double BarField(const HisBar& bar, Builtin field)
 {
@@ -1306,6 +1719,7 @@ Plan MakePlan(const Program& program)
         if (!output.drawing && output.node >= 0 && output.node < nodes && plan.storage[output.node] != Storage::None)
             plan.lines.emplace_back(k, output.node);
     }
+    plan.fusion = FusionFinder(program, plan).Find();
     return plan;
 }
 
@@ -1314,7 +1728,8 @@ bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, 
 {
     Run run(program, plan, input, series, workspace, from, sink);
     if (!run.Start()) return false;
-    run.Rounds();
+    if (plan.fusion.shape != FusedShape::None && g_fusedLoops.load(std::memory_order_relaxed)) run.FusedRounds();
+    else run.Rounds();
     return true;
 }
 

@@ -112,6 +112,38 @@ enum class Storage : std::uint8_t {
     Block,     // only the blocks still read, in scratch
 };
 
+// A recognised shape of a program's recursions or windows and the lines after them, which run
+// bar by bar in one loop instead of node by node: the recursions' waits then hide the other
+// work, and no series between them is stored.
+enum class FusedShape : std::uint8_t {
+    None,
+    // DIF: EMA(X, a) - EMA(X, b); DEA: EMA(DIF, c); k * (DIF - DEA), as MACD.
+    EmaSpread,
+    // K: SMA(X, n, m); D: SMA(K, n', m'); a * K - b * D, as KDJ.
+    SmaPair,
+    // M: MA(X, n); M + k * STD(Y, n'); M - k * STD(Y, n'), as BOLL.
+    MovingBand,
+};
+
+// The nodes of a fused shape and the order the loop reads them in.
+struct Fusion {
+    FusedShape shape { FusedShape::None };
+    // EmaSpread: X, EMA a, EMA b, DIF, DEA, DIF - DEA, k, the product.
+    // SmaPair: X, K, D, a, a * K, b, b * D, the difference.
+    // MovingBand: X, MA, Y, STD, k, k * STD, the upper line, the lower line.
+    int nodes[8] {};
+    bool constantFirst[2] {};  // per product: the constant is its first operand
+    bool upperBandFirst { false };  // MovingBand: the upper line adds M to the band
+    // SmaPair whose X is the stochastic (C - LLV(L, n)) / (HHV(H, n') - LLV(L, n)) * k: C, L, H,
+    // the LLV, the HHV and k, with whether k comes first; the loop works it out from the fields.
+    bool stochastic { false };
+    int stochasticNodes[6] {};
+    bool stochasticConstantFirst { false };
+    std::vector<int> prefix;   // reached nodes that no recursion precedes, in order
+    std::vector<int> inner;    // the stochastic's nodes, which only the node-by-node chunks need
+    std::vector<int> tail;     // the other reached nodes, in order
+};
+
 // How a program is run, made once per program.
 struct Plan {
     std::vector<int> reached;     // in evaluation order
@@ -125,6 +157,7 @@ struct Plan {
     // Output lines that are one value per bar: output number and node.
     std::vector<std::pair<int, int>> lines;
     bool incremental { false };
+    Fusion fusion;
 };
 
 // The scratch of one program's runs, kept with it.
@@ -154,6 +187,10 @@ protected:
 // calculation; false, with nothing computed, when the state of bar from - 1 is not kept.
 bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, std::vector<NodeSeries>& series,
               Workspace& workspace, int from, RowSink& sink);
+
+// Whether recognised shapes run in their fused loops (by default they do); tests compare them
+// against the node-by-node run.
+void SetFusedLoops(bool enabled);
 
 // The bar field of a built-in variable.
 double BarField(const HisBar& bar, Builtin field);
