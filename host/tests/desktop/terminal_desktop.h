@@ -238,10 +238,13 @@ protected:
     std::string DescribeWindows() const
     {
         std::ostringstream text;
-        text << "keyboard on 0x" << std::hex << m_x->Focus() << std::dec << "; windows, bottom first:\n";
-        for (const XTopLevel& w : m_x->TopLevels()) {
-            text << "  0x" << std::hex << w.xid << std::dec << " \"" << w.title << "\" (" << w.rect.left << "," << w.rect.top
-                 << ")-(" << w.rect.right << "," << w.rect.bottom << ")" << (w.overrideRedirect ? " override-redirect" : "")
+        const unsigned long focus = m_x->Focus();
+        text << "keyboard on 0x" << std::hex << focus << " in 0x" << m_x->RootChildOf(focus) << std::dec
+             << "; windows, bottom first (with the root's child holding each; hidden ones marked):\n";
+        for (const XTopLevel& w : m_x->TopLevels(true)) {
+            text << "  0x" << std::hex << w.xid << " in 0x" << w.frame << std::dec << " \"" << w.title << "\" (" << w.rect.left
+                 << "," << w.rect.top << ")-(" << w.rect.right << "," << w.rect.bottom << ")"
+                 << (w.viewable ? "" : " hidden") << (w.overrideRedirect ? " override-redirect" : "")
                  << (w.transientFor ? " transient" : "") << " " << w.type << "\n";
         }
         return text.str();

@@ -340,12 +340,20 @@ void CheckFocus()
         if (tw.shown && gtk_window_is_active(GTK_WINDOW(tw.window))) return;
     HWND foreground;
     DWORD tid = 0;
+    bool visible = false;
     {
         std::lock_guard<std::mutex> guard(State().mutex);
         foreground = State().foreground;
-        if (Window* w = FindLocked(foreground)) tid = w->tid;
+        if (Window* w = FindLocked(foreground)) {
+            tid = w->tid;
+            visible = (w->style & WS_VISIBLE) != 0;
+        }
     }
     ReleaseAllKeys();
+    // The keyboard left with the window before our foreground one (the login dialog going
+    // while the frame still waits for its first paint): the foreground window takes it as it
+    // is mapped, so it stays active. No other program took it.
+    if (const TopWindow* tw = FindTop(foreground); visible && (!tw || !tw->mapped)) return;
     if (foreground && tid == CurrentThreadId()) SetActiveInternal(HWND(), WA_INACTIVE);
 }
 

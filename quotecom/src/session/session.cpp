@@ -325,7 +325,13 @@ void Session::OnConnectionEvent(const ConnectionHandle& connection, int event, c
 {
     if (!connection) return;
     switch (event) {
-    case EventConnected: OnConnected(connection); break;
+    case EventConnected: {
+        // A connection's report that it is up is decided in turn with the reports of failures:
+        // one that closed meanwhile must not set "half connected" over the failure's decision.
+        LockT<RecMutex> guard(m_failureLock);
+        OnConnected(connection);
+        break;
+    }
     case EventConnectFailed: {
         Json::Value error = details.isObject() ? details : Json::Value(Json::objectValue);
         if (!error.isMember(L"SocketError")) error[L"SocketError"] = connection->SocketError();

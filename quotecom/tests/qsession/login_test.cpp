@@ -15,6 +15,14 @@ namespace {
 
 using QuoteSessionLogin = QuoteSessionFixture;
 
+// What the session logged, one line each: its states and its connections' ends, in their order.
+std::string SessionLog(quotetest::RecordingLog& log)
+{
+    std::string text;
+    for (const std::wstring& line : log.Lines(L"QuoteSession")) text += platform::WideToUtf8(line) + "\n";
+    return text;
+}
+
 TEST_F(QuoteSessionLogin, LogsInOnBothConnectionsAndBecomesActive)
 {
     ASSERT_TRUE(session->Login(Settings()));
@@ -190,7 +198,7 @@ TEST_F(QuoteSessionLogin, UnansweredLoginFailsAtTheDeadlineAndReconnects)
         session->OnVekoNotify(Veko::Interface::MsgTimerFired, fired, Json::Value());
         EXPECT_EQ(ErrCode(), 5);
         EXPECT_EQ(ErrMsg(), L"网络请求超时");
-        ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 6; })) << session->GetStatus();
+        ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 6; })) << session->GetStatus() << "\n" << SessionLog(*stage.log);
 
         // The reconnection logs in again.
         stage.quoteSim->Hooks()->Clear();

@@ -48,7 +48,13 @@ public:
     // The child of the root window that holds `xid` (a manager's frame, or the window itself).
     unsigned long RootChildOf(unsigned long xid) const;
     // Whether the keyboard is on the top-level window (or inside it, or on its frame).
-    bool HasKeyboard(const XTopLevel& window) const { return RootChildOf(Focus()) == window.frame; }
+    // The holder is looked up now: a window first seen on its own may since have been framed by
+    // a window manager (or framed again).
+    bool HasKeyboard(const XTopLevel& window) const
+    {
+        const unsigned long holder = RootChildOf(window.xid);
+        return holder && RootChildOf(Focus()) == holder;
+    }
     // Whether a window manager runs (it announces itself on the root window).
     bool ManagerRunning() const;
     // The root window's size.

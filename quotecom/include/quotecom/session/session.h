@@ -10,8 +10,10 @@
 // flags are atomics. Nothing is posted or logged while the state lock is held. The failure
 // lock makes each decision after a failed or dropped connection whole: the two connections
 // may fail on two socket threads at once, and a decision taken while the other one was still
-// up must not land after the decision that saw both down. It is taken before the subclass's
-// connection lock and never while the state lock is held.
+// up must not land after the decision that saw both down. A connection's report that it is up
+// (on the connect thread) is decided under it too, or its "half connected" could land after the
+// decision of that same connection's close. It is taken before the subclass's connection lock
+// and never while the state lock is held.
 //
 // Life: the constructor registers for the timer message and starts the tick timer; the owner
 // calls Dispose before it lets the session go, which stops the timers and leaves the centre
