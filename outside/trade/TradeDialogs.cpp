@@ -46,6 +46,15 @@ HWND TradeDialogOwner()
     return main && IsWindow(main) ? main : HWND();
 }
 
+// A price text as the account keeps it ("3405.000000"), shown without its trailing zeros.
+std::wstring PriceShown(std::wstring text)
+{
+    if (text.find(L'.') == std::wstring::npos) return text;
+    while (text.ends_with(L'0')) text.pop_back();
+    if (text.ends_with(L'.')) text.pop_back();
+    return text;
+}
+
 void AddLine(HWND list, const std::wstring& text)
 {
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -267,7 +276,7 @@ void TradeWindows::Refresh()
     for (const Json::Value& p : m_session->Positions()) {
         if (RecordTextOf(p, L"63").empty()) continue;
         AddLine(positions, RecordTextOf(p, L"63") + L"  " + DirectionName(RecordTextOf(p, L"112")) + L"  " +
-                               RecordTextOf(p, L"135") + L"  " + RecordTextOf(p, L"136"));
+                               RecordTextOf(p, L"135") + L"  " + PriceShown(RecordTextOf(p, L"136")));
     }
 
     const HWND orders = GetDlgItem(m_trade, TradeControls::Orders);

@@ -9,19 +9,22 @@ namespace platform::user {
 namespace {
 
 // As on Windows, the windows a top-level window owns stay above it: brought to the top, it
-// takes those of its band along, just above itself, in their order.
+// takes the shown ones of its band along (through shown owners only: a hidden window's own
+// windows are out of sight), just above itself, in their order.
 void RaiseOwnedWithOwnerLocked(std::vector<HWND>& list, const Window& w, bool topmost)
 {
     std::vector<HWND> owned;
     for (HWND h : list) {
         const Window* x = h == w.handle ? nullptr : FindLocked(h);
-        if (!x || ((x->exStyle & WS_EX_TOPMOST) != 0) != topmost) continue;
+        if (!x || !(x->style & WS_VISIBLE) || ((x->exStyle & WS_EX_TOPMOST) != 0) != topmost) continue;
         int depth = 0;
-        for (const Window* o = FindLocked(x->owner); o && depth < 16; o = FindLocked(o->owner), ++depth)
+        for (const Window* o = FindLocked(x->owner); o && depth < 16; o = FindLocked(o->owner), ++depth) {
             if (o == &w) {
                 owned.push_back(h);
                 break;
             }
+            if (!(o->style & WS_VISIBLE)) break;
+        }
     }
     if (owned.empty()) return;
     for (HWND h : owned) std::erase(list, h);
