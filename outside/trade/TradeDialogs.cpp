@@ -7,6 +7,8 @@
 #include "TradeWindows.h"
 #include "controls/VkPassEdit.h"
 #include "platform/windlg.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UIFrameI.h"
 #include "sdk/util/JsonConvert.h"
 
 namespace Veko::TradeStandIn {
@@ -33,12 +35,29 @@ std::wstring OffsetName(const std::wstring& code) { return code == L"0" ? L"开�
 std::wstring OrderStatusName(const std::wstring& code)
 {
     if (code == L"3" || code == L"AllTraded") return L"全部成交";
-    if (code == L"5") return L"已撤单";
+    if (code == L"5" || code == L"Canceled") return L"已撤单";
     if (code == L"4") return L"部成部撤";
     if (code == L"E") return L"废单";
     if (code == L"2") return L"部分成交";
     if (code.empty()) return L"报单中";
     return code.size() == 1 ? L"未成交" : code;
+}
+
+// The frame's main window owns both windows, so that they stay above it (none without a frame).
+HWND TradeDialogOwner()
+{
+    const auto frame = Kernel::GetNamedService<Interface::UIFrameI, L"UIFrame">();
+    const HWND main = frame ? frame->GetMainWnd() : HWND();
+    return main && IsWindow(main) ? main : HWND();
+}
+
+// A price text as the account keeps it ("3405.000000"), shown without its trailing zeros.
+std::wstring PriceShown(std::wstring text)
+{
+    if (text.find(L'.') == std::wstring::npos) return text;
+    while (text.ends_with(L'0')) text.pop_back();
+    if (text.ends_with(L'.')) text.pop_back();
+    return text;
 }
 
 void AddLine(HWND list, const std::wstring& text)
@@ -47,6 +66,19 @@ void AddLine(HWND list, const std::wstring& text)
 }
 
 }  // namespace
+
+// Gives a modeless window the dialog keys (Tab, Return for the default button, Escape): the
+// program's message loop offers each message to the permanent windows it passes through,
+// and these windows are made by the API, not by a class of the framework.
+class TradeWindows::DialogKeys : public CWnd {
+public:
+    explicit DialogKeys(HWND dialog) { Attach(dialog); }
+    ~DialogKeys() override
+    {
+        if (m_hWnd) Detach();
+    }
+    BOOL PreTranslateMessage(MSG* msg) override { return m_hWnd && ::IsDialogMessageW(m_hWnd, msg); }
+};
 
 // Delivers the accounts' answers and data changes to "模拟交易" as one posted repaint, and keeps
 // the broker's refusals of orders and cancellations (6021, 6022) by request number until the
@@ -112,10 +144,13 @@ HWND TradeWindows::ShowTrade()
     if (!m_session->LoggedIn()) return ShowLogin();
     if (!m_trade || !IsWindow(m_trade)) {
         const platform::DialogTemplate t = SimTradeTemplate();
-        m_trade = CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), &TradeWindows::TradeProc,
+        m_trade = CreateDialogIndirectParamW(HINSTANCE(), &t, TradeDialogOwner(), &TradeWindows::TradeProc,
                                              reinterpret_cast<LPARAM>(this));
         if (!m_trade) return {};
+        m_tradeKeys = std::make_unique<DialogKeys>(m_trade);
         CheckRadioButton(m_trade, TradeControls::Open, TradeControls::Close, TradeControls::Open);
+        // The fund the account queries after a fill comes with no message of its own.
+        SetTimer(m_trade, TradeRefreshTimer, 1000, nullptr);
         m_refresher = Utility::Handle<Refresher>(new Refresher(m_trade));
         Refresh();
     }
@@ -128,9 +163,10 @@ HWND TradeWindows::ShowLogin()
 {
     if (!m_login || !IsWindow(m_login)) {
         const platform::DialogTemplate t = TradeLoginTemplate();
-        m_login = CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), &TradeWindows::LoginProc,
+        m_login = CreateDialogIndirectParamW(HINSTANCE(), &t, TradeDialogOwner(), &TradeWindows::LoginProc,
                                              reinterpret_cast<LPARAM>(this));
         if (!m_login) return {};
+        m_loginKeys = std::make_unique<DialogKeys>(m_login);
         m_password = std::make_unique<CVkPassEdit>();
         m_password->SubclassWindow(GetDlgItem(m_login, LoginControls::Password));
         const TradeLoginFile file = ReadTradeLoginFile(m_session->ConfigFolder());
@@ -171,6 +207,7 @@ INT_PTR TradeWindows::LoginProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             self->m_password->ResetContent();
             self->m_password->UnsubclassWindow();
         }
+        self->m_loginKeys.reset();
         self->m_login = {};
         return TRUE;
     default: return FALSE;
@@ -207,6 +244,10 @@ INT_PTR TradeWindows::TradeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     if (!self) return FALSE;
     switch (message) {
     case TradeRefreshMsg: self->Refresh(); return TRUE;
+    case WM_TIMER:
+        if (wParam != TradeRefreshTimer) return FALSE;
+        self->Refresh();
+        return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case TradeControls::Buy: self->OnOrder(true); return TRUE;
@@ -270,6 +311,8 @@ void TradeWindows::ShowTradeError(const std::wstring& text)
 
 void TradeWindows::OnTradeClosed()
 {
+    if (m_trade) KillTimer(m_trade, TradeRefreshTimer);
+    m_tradeKeys.reset();
     if (m_refresher) m_refresher->RemoveAllMsgs();
     m_refresher = {};
     m_trade = {};
@@ -293,7 +336,7 @@ void TradeWindows::Refresh()
     for (const Json::Value& p : m_session->Positions()) {
         if (RecordTextOf(p, L"63").empty()) continue;
         AddLine(positions, RecordTextOf(p, L"63") + L"  " + DirectionName(RecordTextOf(p, L"112")) + L"  " +
-                               RecordTextOf(p, L"135") + L"  " + RecordTextOf(p, L"136"));
+                               RecordTextOf(p, L"135") + L"  " + PriceShown(RecordTextOf(p, L"136")));
     }
 
     const HWND orders = GetDlgItem(m_trade, TradeControls::Orders);

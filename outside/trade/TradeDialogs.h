@@ -19,6 +19,7 @@ namespace Veko::TradeStandIn {
 
 // The repaint the account messages ask of "模拟交易".
 inline constexpr UINT TradeRefreshMsg = WM_USER + 0x222;
+inline constexpr UINT_PTR TradeRefreshTimer = 0x222;
 
 class TradeWindows {
 public:
@@ -47,9 +48,11 @@ private:
     void ShowRefusals();
 
     class Refresher;
+    class DialogKeys;
 
     std::unique_ptr<TradeSession> m_session;
     std::unique_ptr<CVkPassEdit> m_password;
+    std::unique_ptr<DialogKeys> m_loginKeys, m_tradeKeys;
     Utility::Handle<Refresher> m_refresher;
     HWND m_login {};
     HWND m_trade {};

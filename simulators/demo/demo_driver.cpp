@@ -9,8 +9,12 @@
 // drawn, keeps it; presses F5, waits for the combined window's K-line page with bars in its
 // chart, keeps it; then opens the navigation
 // pages "K线" and "分时", each of one chart cell over that instrument, waits for each chart drawn
-// and keeps it, then closes the frame.
+// and keeps it; with VEKO_DEMO_TRADE_PRICE it then clicks the status bar's "交易", logs in to the
+// trade simulator in "交易登录", buys one lot of the instrument at that price in "模拟交易", waits
+// for "期货户" lit and the fill in the fund, positions and orders, and keeps it; then closes the frame.
 //   VEKO_DEMO_ACCOUNT, VEKO_DEMO_PASSWORD: what it types.
+//   VEKO_DEMO_TRADE_ACCOUNT, VEKO_DEMO_TRADE_PASSWORD, VEKO_DEMO_TRADE_PRICE: the trade login and
+//     the buy's price (trade-login.png, else trade-login-unready.png).
 //   VEKO_DEMO_OUT: the folder for login.png, frame.png, wizard.png, report.png, combined.png,
 //     combined-f5.png, chart-kline.png and chart-trend.png.
 //   VEKO_DEMO_SETTLE_MS: how long to let the frame settle once connected (default 2000).
@@ -64,7 +68,8 @@ constexpr WPARAM DriverMark = 0x56454B4F;
 constexpr LPARAM CaptureFrame = 1, CloseFrame = 2, ReadStatusBar = 3, CloseFrameNow = 4, ClickFutures = 5,
                  ReadReport = 6, CaptureReport = 7, DoubleClickRow = 8, ReadCombined = 9, CaptureCombined = 10, CaptureUnready = 11,
                  ClickChartPage = 12, ReadChartPage = 13, CaptureChartPage = 14, CaptureChartPageUnready = 15, PressF5 = 16,
-                 TypeOnFrame = 17, CaptureWizard = 18, PressEscape = 19;
+                 TypeOnFrame = 17, CaptureWizard = 18, PressEscape = 19, ClickTrade = 20, TradeLogIn = 21, TradeBuy = 22,
+                 ReadTrade = 23, CaptureTrade = 24, CaptureTradeUnready = 25;
 
 std::string Env(const char* name, const char* fallback = "")
 {
@@ -528,6 +533,103 @@ ChartPageLook LookAtChartPageAgain(HWND frame)
     return LookOnFrameThread(frame, ReadChartPage, g_chartPageLooks, g_chartPageLock, g_chartPageLook);
 }
 
+// The trade stand-in's windows and controls (outside/trade/TradeWindows.h).
+constexpr int TradeAccountEdit = 2201, TradePasswordEdit = 2202, TradeBalance = 2301, TradeMargin = 2303,
+              TradePositions = 2304, TradeOrders = 2305, TradeCodeEdit = 2306, TradePriceEdit = 2307,
+              TradeVolumeEdit = 2308, TradeBuyButton = 2311;
+constexpr int StatusTradeButton = 508, StatusFuturesButton = 509;
+// 0 not yet, 1 done, 2 could not.
+std::atomic<int> g_tradeClick { 0 }, g_tradeTyped { 0 }, g_tradeOrdered { 0 };
+std::atomic<bool> g_tradeCaptured { false };
+struct TradeLook {
+    bool lit { false };        // 期货户 shows its logged-in picture
+    bool margin { false };     // the fund's margin is above nothing
+    int positions { 0 };
+    bool filled { false };     // an order line reads 全部成交
+    std::string found;
+    bool Ready() const { return lit && margin && positions > 0 && filled; }
+};
+std::mutex g_tradeLock;
+TradeLook g_tradeLook;
+std::atomic<int> g_tradeLooks { 0 };
+
+HWND DescendantWithId(HWND parent, int id)
+{
+    for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(w) == id && IsWindowVisible(w)) return w;
+        if (const HWND inner = DescendantWithId(w, id)) return inner;
+    }
+    return HWND();
+}
+
+HWND ShownWindowTitled(const wchar_t* title)
+{
+    const HWND w = ::FindWindowW(nullptr, title);
+    return w && IsWindowVisible(w) ? w : HWND();
+}
+
+void ClickCentreOf(HWND w)
+{
+    RECT r {};
+    GetWindowRect(w, &r);
+    platform::headless::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Types into a control of a dialog, replacing what it holds. The keyboard is put there first:
+// typed keys go to the control that has it when they come.
+void TypeIntoControl(HWND dialog, int id, const std::wstring& text)
+{
+    const HWND edit = GetDlgItem(dialog, id);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    platform::headless::PressKey(VK_DELETE);
+    platform::headless::TypeText(text);
+}
+
+// The lit picture of 期货户 is orange (230,170,60), the unlit one grey.
+bool FuturesAccountLit(HWND frame)
+{
+    const HWND button = DescendantWithId(frame, StatusFuturesButton);
+    if (!button) return false;
+    RECT area {};
+    GetWindowRect(button, &area);
+    platform::desktop::Flush();
+    const platform::PixelBuffer picture = platform::desktop::CaptureDisplay(&area);
+    int orange = 0;
+    for (const std::uint32_t pixel : picture.pixels) {
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        orange += r > 200 && g > 140 && g < 200 && b < 100;
+    }
+    return orange >= 10;
+}
+
+void LookAtTrade(HWND frame)
+{
+    TradeLook look;
+    look.lit = FuturesAccountLit(frame);
+    if (const HWND trade = ShownWindowTitled(L"模拟交易")) {
+        look.margin = std::wcstod(WindowText(GetDlgItem(trade, TradeMargin)).c_str(), nullptr) > 0;
+        look.positions = static_cast<int>(SendDlgItemMessageW(trade, TradePositions, LB_GETCOUNT, 0, 0));
+        const HWND orders = GetDlgItem(trade, TradeOrders);
+        const int count = static_cast<int>(SendMessageW(orders, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t line[256] {};
+            SendMessageW(orders, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+            look.filled |= std::wstring(line).find(L"全部成交") != std::wstring::npos;
+        }
+        look.found = std::string(look.lit ? "期货户 lit" : "期货户 unlit") + ", 权益 " +
+                     platform::WideToUtf8(WindowText(GetDlgItem(trade, TradeBalance))) + ", 保证金 " +
+                     platform::WideToUtf8(WindowText(GetDlgItem(trade, TradeMargin))) + ", " +
+                     std::to_string(look.positions) + " position lines, " + std::to_string(count) + " order lines" +
+                     (look.filled ? " (one filled)" : "");
+    } else {
+        look.found = "no 模拟交易 window";
+    }
+    std::lock_guard guard(g_tradeLock);
+    g_tradeLook = std::move(look);
+    ++g_tradeLooks;
+}
+
 std::atomic<bool> g_loggingIn { false };
 std::atomic<bool> g_captured { false };
 std::atomic<bool> g_reportCaptured { false };
@@ -628,6 +730,46 @@ void OnFrameMessage(const platform::headless::SpyRecord& r)
     } else if (r.lParam == PressEscape) {
         Say("pressing Escape");
         platform::headless::PressKey(VK_ESCAPE);
+    } else if (r.lParam == ClickTrade) {
+        if (const HWND button = DescendantWithId(r.hwnd, StatusTradeButton)) {
+            Say("clicking 交易 in the status bar");
+            ClickCentreOf(button);
+            g_tradeClick = 1;
+        } else {
+            Say("the status bar has no 交易");
+            g_tradeClick = 2;
+        }
+    } else if (r.lParam == TradeLogIn) {
+        if (const HWND login = ShownWindowTitled(L"交易登录")) {
+            Say("typing the trade account and its password, then Return");
+            TypeIntoControl(login, TradeAccountEdit, platform::Utf8ToWide(Env("VEKO_DEMO_TRADE_ACCOUNT", "demo")));
+            TypeIntoControl(login, TradePasswordEdit, platform::Utf8ToWide(Env("VEKO_DEMO_TRADE_PASSWORD", "demo")));
+            platform::headless::PressKey(VK_RETURN);
+            g_tradeTyped = 1;
+        } else {
+            g_tradeTyped = 2;
+        }
+    } else if (r.lParam == TradeBuy) {
+        const std::wstring price = platform::Utf8ToWide(Env("VEKO_DEMO_TRADE_PRICE"));
+        if (const HWND trade = ShownWindowTitled(L"模拟交易"); trade && !price.empty()) {
+            Say("buying 1 " + platform::WideToUtf8(DemoCode()) + " at " + platform::WideToUtf8(price));
+            TypeIntoControl(trade, TradeCodeEdit, DemoCode());
+            TypeIntoControl(trade, TradePriceEdit, price);
+            TypeIntoControl(trade, TradeVolumeEdit, L"1");
+            ClickCentreOf(GetDlgItem(trade, TradeBuyButton));
+            g_tradeOrdered = 1;
+        } else {
+            Say(trade ? "no price to buy at (VEKO_DEMO_TRADE_PRICE)" : "no 模拟交易 window");
+            g_tradeOrdered = 2;
+        }
+    } else if (r.lParam == ReadTrade) {
+        LookAtTrade(r.hwnd);
+    } else if (r.lParam == CaptureTrade || r.lParam == CaptureTradeUnready) {
+        platform::desktop::Flush();
+        const std::string picture =
+            Env("VEKO_DEMO_OUT", ".") + (r.lParam == CaptureTrade ? "/trade-login.png" : "/trade-login-unready.png");
+        Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
+        g_tradeCaptured = true;
     } else if (r.lParam == CloseFrame) {
         // The close box: the frame runs "Exit", whose confirmation the driver answers.
         Say("closing the main frame");
@@ -731,6 +873,55 @@ void WatchChartPage(HWND frame, int page)
     while (!g_chartPageCaptured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+// Waits for `flag` to leave 0; true when it became 1.
+bool WaitFlag(const std::atomic<int>& flag, std::chrono::seconds limit)
+{
+    const auto by = Clock::now() + limit;
+    while (flag == 0 && Clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return flag == 1;
+}
+
+bool WaitShown(const wchar_t* title, std::chrono::seconds limit)
+{
+    const auto by = Clock::now() + limit;
+    while (!ShownWindowTitled(title) && Clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return bool(ShownWindowTitled(title));
+}
+
+// The status bar's 交易, the trade login typed, a buy of one lot at VEKO_DEMO_TRADE_PRICE; waits
+// for 期货户 lit and "模拟交易" showing the fund, the position and the filled order, and keeps
+// it (else what showed, under the "-unready" name). "模拟交易" stays open.
+void WatchTrading(HWND frame)
+{
+    ::PostMessageW(frame, WM_NULL, DriverMark, ClickTrade);
+    if (!WaitFlag(g_tradeClick, std::chrono::seconds(10))) return;
+    if (!WaitShown(L"交易登录", std::chrono::seconds(30))) {
+        Say("交易登录 did not show");
+        return;
+    }
+    ::PostMessageW(frame, WM_NULL, DriverMark, TradeLogIn);
+    WaitFlag(g_tradeTyped, std::chrono::seconds(10));
+    if (!WaitShown(L"模拟交易", std::chrono::seconds(30))) {
+        Say("the trade login did not open 模拟交易");
+    } else {
+        Say("logged in to the trade simulator: 模拟交易 shows");
+        ::PostMessageW(frame, WM_NULL, DriverMark, TradeBuy);
+        WaitFlag(g_tradeOrdered, std::chrono::seconds(10));
+    }
+    const auto by = Clock::now() + std::chrono::seconds(60);
+    TradeLook shown;
+    int ready = 0;
+    while (Clock::now() < by && ready < 4) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        shown = LookOnFrameThread(frame, ReadTrade, g_tradeLooks, g_tradeLock, g_tradeLook);
+        ready = shown.Ready() ? ready + 1 : 0;
+    }
+    Say((ready < 4 ? "模拟交易 never showed the fill: " : "模拟交易 shows ") + shown.found);
+    ::PostMessageW(frame, WM_NULL, DriverMark, ready < 4 ? CaptureTradeUnready : CaptureTrade);
+    const auto capturedBy = Clock::now() + std::chrono::seconds(30);
+    while (!g_tradeCaptured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 // Types a code on the frame, keeps the keyboard wizard that opens with what it found, and closes
 // it with Escape.
 void WatchWizard(HWND frame)
@@ -780,6 +971,7 @@ void Watch()
         WatchCombined(frame);
     }
     for (int page = 0; page < static_cast<int>(std::size(ChartPages)); ++page) WatchChartPage(frame, page);
+    if (!Env("VEKO_DEMO_TRADE_PRICE").empty()) WatchTrading(frame);
     PlayModalScript([](HWND w) { return WindowText(w) == L"退出确认"; },
                     { Do([] { Say("exit confirmed"); }), ClickOn([] { return GetDlgItem(ExitConfirm(), IDOK); }) },
                     std::chrono::seconds(60));

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "../StagedPrograms.h"
+#include "../TradingTree.h"
 #include "platform/image.h"
 #include "x_server.h"
 #include "x_session.h"
@@ -133,15 +134,18 @@ protected:
         return env;
     }
 
-    // What a test adds to the quote simulator's command line (it starts in SetUp).
+    // What a test adds to the quote simulator's command line (it starts in SetUp), such as
+    // "--trade-port 0" for the trade simulator beside it.
     virtual std::vector<std::string> QuoteArguments() const { return {}; }
 
     // The quote simulator on a port of its own, with the test account, pointing the scratch
-    // installation at itself.
+    // installation at itself. Its control lines come from `Tell`; it ends when its input closes
+    // (the test's end) or the test process goes.
     void StartQuote()
     {
         Process::Options options;
-        options.arguments = { DESKTOP_VKSIM, "quote", "--no-stdin", "--clock", m_quoteClock, "--port", "0",
+        options.inputPipe = true;
+        options.arguments = { DESKTOP_VKSIM, "quote", "--clock", m_quoteClock, "--port", "0",
                               "--port-file", (m_base / "quote.port").string(), "--install-root", Root().string(),
                               "--force", "--account", std::string(User) + ":" + Password, "--parent-pid",
                               std::to_string(::getpid()) };
@@ -153,6 +157,32 @@ protected:
             return !m_quote->Running() || (fs::exists(m_base / "quote.port") && fs::file_size(m_base / "quote.port") > 0);
         }, StartLimit));
         ASSERT_TRUE(m_quote->Running()) << ReadText(m_base / "quote.txt");
+    }
+
+    // One control line to the quote simulator; true once it answered "DONE <line>". `printed`
+    // gets what it wrote before that answer (the JSON line of "book USER").
+    bool Tell(const std::string& line, std::string* printed = nullptr, std::chrono::milliseconds limit = 30s)
+    {
+        const fs::path output = m_base / "quote.txt";
+        std::error_code error;
+        const std::uintmax_t from = fs::file_size(output, error);
+        m_quote->Say(line);
+        std::string before;
+        bool done = false;
+        const bool answered = desktoptest::WaitUntil([&] {
+            const std::string text = ReadText(output);
+            if (error || text.size() < from) return false;
+            std::istringstream lines(text.substr(from));
+            before.clear();
+            // A line still being written (no newline yet) waits.
+            for (std::string l; std::getline(lines, l) && !lines.eof();) {
+                if (l == "DONE " + line || l == "ERROR " + line) return done = l.starts_with("DONE"), true;
+                before += l + "\n";
+            }
+            return false;
+        }, limit);
+        if (printed) *printed = before;
+        return answered && done;
     }
 
     // The program on the test's display, as a user starts it.
@@ -634,6 +664,15 @@ inline void Terminal::ExpectTheNamingDialogTakesLetters(const std::function<void
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// A scratch installation with the trade stand-in: VKTrade in its component list after the
+// account component (which it finds at its start) and before the frame, and the status bar's
+// "期货户" item shown (the shipped list and bar leave both out). False when the shipped files
+// lack the places they go.
+inline bool AddTheTradeStandIn(const fs::path& root)
+{
+    return hosttest::WriteTradingTree(root, Stage / "bin" / "Components" / "ComponentList.xml");
 }
 
 inline std::string ManagerName(const testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; }

@@ -8,6 +8,29 @@
 namespace platform::user {
 namespace {
 
+// As on Windows, the windows a top-level window owns stay above it: brought to the top, it
+// takes the shown ones of its band along (through shown owners only: a hidden window's own
+// windows are out of sight), just above itself, in their order.
+void RaiseOwnedWithOwnerLocked(std::vector<HWND>& list, const Window& w, bool topmost)
+{
+    std::vector<HWND> owned;
+    for (HWND h : list) {
+        const Window* x = h == w.handle ? nullptr : FindLocked(h);
+        if (!x || !(x->style & WS_VISIBLE) || ((x->exStyle & WS_EX_TOPMOST) != 0) != topmost) continue;
+        int depth = 0;
+        for (const Window* o = FindLocked(x->owner); o && depth < 16; o = FindLocked(o->owner), ++depth) {
+            if (o == &w) {
+                owned.push_back(h);
+                break;
+            }
+            if (!(o->style & WS_VISIBLE)) break;
+        }
+    }
+    if (owned.empty()) return;
+    for (HWND h : owned) std::erase(list, h);
+    list.insert(std::find(list.begin(), list.end(), w.handle), owned.begin(), owned.end());
+}
+
 void ReorderLocked(Window& w, HWND after)
 {
     Window* p = FindLocked(w.parent);
@@ -36,6 +59,7 @@ void ReorderLocked(Window& w, HWND after)
     }
     if (after == HWND_TOP) {
         list.insert(bandStart, w.handle);
+        if (topLevel) RaiseOwnedWithOwnerLocked(list, w, isTopmost(w.handle));
     } else if (after == HWND_BOTTOM) {
         list.insert(bandEnd, w.handle);
     } else {

@@ -36,6 +36,29 @@ TEST_F(PlacementTest, TopmostWindowsStayAboveTheOthers)
     EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), top);
 }
 
+// As on Windows, a window stays above its owner: the owner brought to the top (raised, or
+// activated as a click does) takes its shown owned windows along, above itself; a hidden one
+// stays where it was.
+TEST_F(PlacementTest, AnOwnerBroughtToTheTopTakesItsShownOwnedWindowsAlong)
+{
+    HWND owner = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND dialog = Make(WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, owner);
+    HWND hidden = Make(WS_POPUP, 10, 10, 50, 50, owner);
+    HWND other = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    ASSERT_EQ(GetTopWindow(HWND()), other);
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetTopWindow(HWND()), dialog);
+    EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), owner);
+    EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), other);
+    EXPECT_EQ(GetWindow(other, GW_HWNDNEXT), hidden);
+
+    SetActiveWindow(other);
+    ASSERT_EQ(GetTopWindow(HWND()), other);
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetTopWindow(HWND()), dialog);
+    EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), owner);
+}
+
 TEST_F(PlacementTest, DeferredPositionsApplyTogether)
 {
     HWND p = MakeActivePopup(0, 0, 300, 300);

@@ -266,8 +266,10 @@ TEST_F(NewsPages, ASelectedRowFetchesOneArticleIntoThePopUpWhichMovesToScreenOne
     EXPECT_NE(shown.find(platform::WideToUtf8(logo)), std::string::npos) << "the logo's path replaces ./logo.png";
     EXPECT_EQ(shown.find("%title%"), std::string::npos);
 
-    // Closed, as the user would, so that it does not cover the list, and the frame active again.
+    // Closed, as the user would, so that it does not cover the list (the close goes through a
+    // posted 取消, and the frame's own windows stay above it), and the frame active again.
     page->pop->SendMessage(WM_CLOSE);
+    ASSERT_TRUE(PumpUntil([&] { return !page->pop->IsWindowVisible(); }));
     ::SetActiveWindow(frame.GetSafeHwnd());
     ClickIn(page->listBox.GetSafeHwnd(), 20, 5 * 22 + 10);
     ASSERT_TRUE(PumpUntil([&] { return Logged(L"getInfoDetail").size() == 2; }));
