@@ -14,6 +14,7 @@
 #include "FrameScript.h"
 #include "platform/codec.h"
 #include "platform/headless.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
@@ -37,6 +38,26 @@ std::string Text(const std::vector<std::wstring>& order)
     return text;
 }
 
+// The order that the quote data's values of the column give the report's rows, in its
+// direction; empty while a row's quote has not come yet. Before the server's answer the report
+// may show an order ranked on the values its rows held so far, which this is not.
+std::vector<std::wstring> OrderTheValuesGive(const zrfunc::CDCReport& report, int columnId)
+{
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!quotes) return {};
+    std::vector<zrfunc::QuoteItem> rows = report.rows;
+    for (auto& row : rows) {
+        if (quotes->CopyQuote(row.key, &row.quote, sizeof(row.quote)) <= 0 || row.quote.LastClose == 0) return {};
+    }
+    zrfunc::UserReportColInfo layout = report.columnLayout;
+    std::vector<int> order = report.rowOrder;
+    layout.SortRowsAtPosition(layout.FindColumn(columnId), rows, order, report.sortUp != 0);
+    std::vector<std::wstring> stocks;
+    for (const int index : order)
+        stocks.push_back(index >= 0 && index < static_cast<int>(rows.size()) ? rows[index].key.ToText() : L"?");
+    return stocks;
+}
+
 // The template the shipped navigation bar hands its "报价" page.
 std::wstring QuotePageTemplate(reportpagestage::FuturesPageStage& stage)
 {
@@ -48,7 +69,7 @@ std::wstring QuotePageTemplate(reportpagestage::FuturesPageStage& stage)
 // One page's round: the report sorted by a header click, a row double-clicked, the chart's
 // "后退"; what the report showed before and after.
 struct BackRound {
-    std::vector<std::wstring> blockOrder, sorted, back;
+    std::vector<std::wstring> blockOrder, sorted, valuesOrder, back;
     std::wstring chosen, backActive;
     int sortUp { -1 }, backSortColumn { -1 }, backSortUp { -1 };
     bool ready { false }, sortedOk { false }, charted { false }, returned { false };
@@ -58,7 +79,8 @@ struct BackRound {
     {
         SCOPED_TRACE(page);
         ASSERT_TRUE(ready) << "the page shows the report's rows: " << seen;
-        ASSERT_TRUE(sortedOk) << "the header click sorted the rows: " << Text(blockOrder);
+        ASSERT_TRUE(sortedOk) << "the header click sorted the rows: " << Text(blockOrder) << "shown "
+                                 << Text(sorted) << "the values give " << Text(valuesOrder);
         ASSERT_FALSE(chosen.empty());
         ASSERT_TRUE(charted) << "the double click opened the chart: " << seen;
         EXPECT_TRUE(returned) << "back to the report: " << seen;
@@ -92,11 +114,13 @@ std::vector<std::function<void()>> RoundSteps(BackRound& round, std::function<vo
         [&round, first, rowPoint, until] {
             if (!round.ready) return;
             zrfunc::CDCReport* report = *first;
-            // The server's ranking comes back as the rows' new order.
-            round.sortedOk = until(report->sortColumnId == ChangePercentColumn &&
-                                   reportpagestage::ShownOrder(*report) != round.blockOrder);
-            if (!round.sortedOk) return;
+            // The server's ranking comes back as the rows' new order: the one the column's
+            // values give.
             round.sorted = reportpagestage::ShownOrder(*report);
+            round.valuesOrder = OrderTheValuesGive(*report, ChangePercentColumn);
+            round.sortedOk = until(report->sortColumnId == ChangePercentColumn && round.sorted != round.blockOrder &&
+                                   round.sorted == round.valuesOrder);
+            if (!round.sortedOk) return;
             round.sortUp = report->sortUp;
             // The fourth row, then a double click on it.
             *rowPoint = reportpagestage::CellOnScreen(*report, report->grid->GetFixedRows() + 3, 1);
