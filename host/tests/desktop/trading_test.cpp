@@ -366,7 +366,9 @@ TEST_P(TradingOnTheDesktop, ATypedTradeLoginLightsTheFuturesAccountAndItsOrdersF
     for (int attempt = 0; attempt < 5 && !cancelled; ++attempt) {
         std::optional<std::pair<RECT, RECT>> found;
         if (!desktoptest::WaitUntil([&] { return (found = identified()).has_value(); }, ShowLimit)) break;
-        const auto [resting, filled] = *found;
+        // Plain names, not a structured binding: the lambdas below capture them.
+        const RECT resting = found->first;
+        const RECT filled = found->second;
         const auto unselected = m_x->Pixels(resting);
         m_x->Click(Centre(resting));
         // Selected: its line shows the selection, the filled one's stays where it was.
