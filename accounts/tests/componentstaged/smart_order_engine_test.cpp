@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,10 +17,12 @@
 
 #include "../../../simulators/tests/push/spawned_vksim.h"
 #include "../support/HoldsWithin.h"
+#include "../support/KindBooks.h"
 #include "../support/TradeSimAddress.h"
 #include "StagedInstallation.h"
 #include "TradeSession.h"
 #include "TradeStandIn.h"
+#include "common/AccountMessages.h"
 #include "controls/OrderUniformControl.h"
 #include "market/live.h"
 #include "market/model.h"
@@ -68,12 +71,20 @@ std::string Text(const Json::Value& v) { return platform::WideToUtf8(JsonToFastT
 // deliver them, the test thread dispatches them.
 class AnswerTap : public Veko::Kernel::MsgHandler {
 public:
-    explicit AnswerTap(COrderUniformControlProbe& control) : m_control(control) { AddMsg(58007020); }
+    explicit AnswerTap(COrderUniformControlProbe& control) : m_control(&control) { AddMsg(58007020); }
     void OnVekoNotify(std::uint32_t id, const Json::Value& payload, const Json::Value&) override
     {
-        if (!m_control.StepFuncIdFilter(static_cast<long>(id), payload)) return;
         std::lock_guard guard(m_lock);
+        if (!m_control || !m_control->StepFuncIdFilter(static_cast<long>(id), payload)) return;
         m_kept.push_back(payload);
+    }
+    // A delivery already on a worker may still come after the messages were removed: once this
+    // returns, none reaches the controller any more.
+    void Detach()
+    {
+        RemoveAllMsgs();
+        std::lock_guard guard(m_lock);
+        m_control = nullptr;
     }
     std::vector<Json::Value> Take()
     {
@@ -82,9 +93,24 @@ public:
     }
 
 private:
-    COrderUniformControlProbe& m_control;
+    COrderUniformControlProbe* m_control;
     std::mutex m_lock;
     std::vector<Json::Value> m_kept;
+};
+
+// Counts the account's messages that all its positions were replaced (a position answer was
+// filed); a change booked from a trade names its position and is not counted.
+class PositionAnswerTap : public Veko::Kernel::MsgHandler {
+public:
+    PositionAnswerTap() { AddMsg(Veko::Account::EAccountPositionChangedMsg); }
+    void OnVekoNotify(std::uint32_t, const Json::Value& payload, const Json::Value&) override
+    {
+        if (payload.isObject() && !payload.isMember(L"PositionKey")) ++m_count;
+    }
+    int Count() const { return m_count; }
+
+private:
+    std::atomic<int> m_count { 0 };
 };
 
 class SmartOrderEngineTest : public ::testing::Test {
@@ -103,6 +129,8 @@ protected:
         for (int i = 0; i < 4 && !trading; ++i) trading = sim->ReadLine(std::chrono::seconds(20)).rfind("READY trade ", 0) == 0;
         ASSERT_TRUE(trading);
         accounttest::ControlTradeSim(*sim, "time " + std::to_string(TradeMorning));
+        // The terminal's quote data, which the account's position answers are filed with.
+        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
         ASSERT_TRUE(installation.Container().LoadComponent(L"ZRAccount"));
         entities = Handle<Interface::EntityAccountMgrI>::DynamicCast(
             installation.Container().GetService(L"Veko.Platform.Service.EntityAccountMgr"));
@@ -115,8 +143,9 @@ protected:
     }
     void TearDown() override
     {
-        if (tap) tap->RemoveAllMsgs();
+        if (tap) tap->Detach();
         tap = {};
+        positionAnswers->RemoveAllMsgs();
         control.reset();
         session.reset();
         if (const auto registry = GetAPIMgr()) registry->UnregisterAPI(engine);
@@ -144,7 +173,7 @@ protected:
         return count;
     }
 
-    frametest::StagedInstallation installation { "accounts_smart_order_engine", { "ZRAccount" } };
+    frametest::StagedInstallation installation { "accounts_smart_order_engine", { "ZRAccount", "ZRData" } };
     std::unique_ptr<simtest::SpawnedVksim> sim;
     std::filesystem::path log;
     Handle<Interface::EntityAccountMgrI> entities;
@@ -153,6 +182,7 @@ protected:
     std::unique_ptr<Stand::TradeSession> session;
     std::unique_ptr<COrderUniformControlProbe> control;
     Handle<AnswerTap> tap;
+    Handle<PositionAnswerTap> positionAnswers { new PositionAnswerTap() };
     long long now { TradeMorning };
 };
 
@@ -229,7 +259,19 @@ TEST_F(SmartOrderEngineTest, OneInsertSmartOrderSendsOneOrderThatTheControllerOn
     ASSERT_TRUE(engine->QueryOrders(orders, account, ParseJsonText(LR"({"54": "SHFE", "63": "rb2705"})"), Json::Value()));
     ASSERT_EQ(orders.size(), 1u) << Text(orders);
     EXPECT_EQ(orders[0u][L"65"], book[L"orders"][0u][L"65"]);
-    // The positions are the account's own (when the account booked the fill is its matter).
+    // The account holds the simulator's position, also once a position answer given after the
+    // fill has replaced what the trade push booked.
+    const auto heldLots = [&] { return accounttest::NetLots(session->Entity()->GetPositions(Json::Value()), 0, L"rb2705"); };
+    long long simulated = 0;
+    EXPECT_TRUE(HoldsWithin([&] {
+        simulated = accounttest::NetLots(Book()[L"positions"], 0, L"rb2705");
+        return simulated == 1 && heldLots() == simulated;
+    })) << "simulator " << simulated << ", account " << Text(session->Entity()->GetPositions(Json::Value()));
+    const int answered = positionAnswers->Count();
+    session->Entity()->RefreshData(Json::Value(L"Position"), Json::Value(), Json::Value());
+    EXPECT_TRUE(HoldsWithin([&] { return positionAnswers->Count() > answered; })) << "a position answer";
+    EXPECT_EQ(heldLots(), simulated) << Text(session->Entity()->GetPositions(Json::Value()));
+    // The engine answers with the account's own positions.
     Json::Value positions;
     EXPECT_TRUE(HoldsWithin([&] {
         engine->GetContractPositions(positions, account, Json::Value());

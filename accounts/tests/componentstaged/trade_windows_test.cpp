@@ -57,6 +57,9 @@ protected:
         std::string ready;
         ASSERT_FALSE(accounttest::ReadTradeAddress(*sim, ready).empty()) << ready;
         Control("time " + std::to_string(TradeMorning));
+        // The terminal's quote data: without it the account files no position answer, and the
+        // background refresh after a fill would empty the positions the push booked.
+        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
         ASSERT_TRUE(installation.Container().LoadComponent(L"ZRAccount"));
         entities = Handle<Interface::EntityAccountMgrI>::DynamicCast(
             installation.Container().GetService(L"Veko.Platform.Service.EntityAccountMgr"));
@@ -146,7 +149,7 @@ protected:
         return fund.isArray() ? (fund.size() > 1 ? fund[1u] : Json::Value()) : fund;
     }
 
-    frametest::StagedInstallation installation { "accounts_trade_windows", { "ZRAccount" } };
+    frametest::StagedInstallation installation { "accounts_trade_windows", { "ZRAccount", "ZRData" } };
     std::unique_ptr<simtest::SpawnedVksim> sim;
     Handle<Interface::EntityAccountMgrI> entities;
     Handle<Interface::VirtualAccountMgrI> virtuals;
