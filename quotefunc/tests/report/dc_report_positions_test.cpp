@@ -7,6 +7,7 @@
 
 #include "sdk/component/EntityAccountI.h"
 #include "sdk/component/EntityAccountMgrI.h"
+#include "component/ContractServiceStubs.h"
 #include "sdk/component/VKTContractI.h"
 #include "sdk/component/VirtualAccountI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
@@ -21,7 +22,7 @@ namespace dcreportpositionstest {
 using Veko::Utility::Handle;
 
 // Exchange "BAD" has no instrument; other contracts are market 1 with their code.
-class MappingContracts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTContractI {
+class MappingContracts : public Veko::Kernel::ServiceInterface, public contracttest::UnreachedContractOps {
 public:
     MappingContracts() : ServiceInterface(Veko::Interface::VKTContractSvcName, 1) {}
     Veko::STKPTR ContractToStock(const Json::Value&, const Json::Value& contract) override
@@ -29,19 +30,6 @@ public:
         if (contract[L"ExchangeCode"].asString() == L"BAD") return Veko::STKPTR(-1, L"", -1, -1);
         return Veko::STKPTR(1, contract[L"ContractCode"].asString());
     }
-    // The contract operations these tests do not reach.
-    bool GetContractDetail(std::shared_ptr<const Json::Value>& out, const Json::Value&) override { out.reset(); return false; }
-    bool FindContractOfCode(Json::Value& out, const Json::Value&, const std::wstring&) override { out = {}; return false; }
-    bool GetContractRecord(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&) override { out = {}; return false; }
-    bool NormalizeContract(Json::Value& out, const Json::Value&) override { out = {}; return false; }
-    bool GetContractInfo(Json::Value& out, const Json::Value&, const Json::Value&) override { out = {}; return false; }
-    bool GetQuoteKey(Veko::STKPTR&, const Json::Value&) override { return false; }
-    bool FillQuoteBlock(const Json::Value&, Veko::DynItemData&) override { return false; }
-    bool SeparatesTodayPositions(const Json::Value&) override { return false; }
-    bool IsFOKFAKUnsupported(const Json::Value&) override { return false; }
-    bool IsSameContract(const Json::Value&, const Json::Value&) override { return false; }
-    bool AcceptsNonPositivePrice(const Json::Value&) override { return false; }
-    bool GetPriceKindConditions(const std::wstring&, int&, wchar_t&, wchar_t&, std::wstring&, std::wstring&) override { return false; }
 };
 
 // The key is the query with a "742" member the report must drop.

@@ -6,6 +6,7 @@
 #include "platform/commctrl_datetime.h"
 #include "platform/richedit.h"
 #include "platform/winuser_controls.h"
+#include "component/ContractServiceStubs.h"
 #include "sdk/component/VKTContractI.h"
 #include "sdk/util/DpiScale.h"
 
@@ -137,24 +138,11 @@ TEST_F(KeyboardWizard, TheLayoutIsDecidedByTheThirteenthItemOrTheLast)
     }
 }
 
-class CombinationContracts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTContractI {
+class CombinationContracts : public Veko::Kernel::ServiceInterface, public contracttest::UnreachedContractOps {
 public:
     CombinationContracts() : ServiceInterface(Veko::Interface::VKTContractSvcName, 1) {}
     Veko::STKPTR ContractToStock(const Json::Value&, const Json::Value&) override { return {}; }
     bool IsCombinationCode(const std::wstring& code) override { return code.rfind(L"SPD", 0) == 0; }
-    // The contract operations these tests do not reach.
-    bool GetContractDetail(std::shared_ptr<const Json::Value>& out, const Json::Value&) override { out.reset(); return false; }
-    bool FindContractOfCode(Json::Value& out, const Json::Value&, const std::wstring&) override { out = {}; return false; }
-    bool GetContractRecord(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&) override { out = {}; return false; }
-    bool NormalizeContract(Json::Value& out, const Json::Value&) override { out = {}; return false; }
-    bool GetContractInfo(Json::Value& out, const Json::Value&, const Json::Value&) override { out = {}; return false; }
-    bool GetQuoteKey(Veko::STKPTR&, const Json::Value&) override { return false; }
-    bool FillQuoteBlock(const Json::Value&, Veko::DynItemData&) override { return false; }
-    bool SeparatesTodayPositions(const Json::Value&) override { return false; }
-    bool IsFOKFAKUnsupported(const Json::Value&) override { return false; }
-    bool IsSameContract(const Json::Value&, const Json::Value&) override { return false; }
-    bool AcceptsNonPositivePrice(const Json::Value&) override { return false; }
-    bool GetPriceKindConditions(const std::wstring&, int&, wchar_t&, wchar_t&, std::wstring&, std::wstring&) override { return false; }
 };
 
 TEST_F(KeyboardWizard, TheTradeContractServiceNamesCombinationsWithoutAnAmpersand)
