@@ -20,6 +20,7 @@
 #include "../support/KindBooks.h"
 #include "../support/TradeSimAddress.h"
 #include "StagedInstallation.h"
+#include "StagedTradeAccounts.h"
 #include "TradeSession.h"
 #include "TradeStandIn.h"
 #include "common/AccountMessages.h"
@@ -117,8 +118,7 @@ class SmartOrderEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "libVKTradeAPI_Sim.so",
-                                        installation.Root() / "bin" / "libVKTradeAPI_Sim.so");
+        stagedtrade::LinkSimulatorTradeApi(installation.Root());
         log = installation.Root() / "requests.json";
         sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
             "quote", "--clock", "manual", "--port", "0", "--push-port", "0", "--trade-port", "0", "--pump-ms", "0",
@@ -129,14 +129,7 @@ protected:
         for (int i = 0; i < 4 && !trading; ++i) trading = sim->ReadLine(std::chrono::seconds(20)).rfind("READY trade ", 0) == 0;
         ASSERT_TRUE(trading);
         accounttest::ControlTradeSim(*sim, "time " + std::to_string(TradeMorning));
-        // The terminal's quote data, which the account's position answers are filed with.
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRAccount"));
-        entities = Handle<Interface::EntityAccountMgrI>::DynamicCast(
-            installation.Container().GetService(L"Veko.Platform.Service.EntityAccountMgr"));
-        virtuals = Handle<Interface::VirtualAccountMgrI>::DynamicCast(
-            installation.Container().GetService(L"Veko.Platform.Service.VirtualAccountMgr"));
-        ASSERT_TRUE(entities && virtuals);
+        ASSERT_NO_FATAL_FAILURE(stagedtrade::LoadTradingAccounts(installation, entities, virtuals));
         ASSERT_TRUE(GetAPIMgr());
         GetAPIMgr()->RegisterAPI(engine);
         session = std::make_unique<Stand::TradeSession>(entities, virtuals, engine, (installation.Root() / "Cfg").wstring());

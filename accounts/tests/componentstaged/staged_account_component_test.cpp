@@ -22,6 +22,7 @@
 #include "../support/KindBooks.h"
 #include "../support/TradeSimAddress.h"
 #include "StagedInstallation.h"
+#include "StagedTradeAccounts.h"
 #include "entity/BaseEntityAccount.h"
 #include "platform/module.h"
 #include "entity/kinds/ContractListEntityAccount.h"
@@ -82,8 +83,7 @@ protected:
     StagedAccountComponentTest()
     {
         // The stand-in where an installation has it: in the program folder.
-        std::filesystem::create_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "libVKTradeAPI_Sim.so",
-                                        installation.Root() / "bin" / "libVKTradeAPI_Sim.so");
+        stagedtrade::LinkSimulatorTradeApi(installation.Root());
     }
 
     template <class I>

@@ -17,6 +17,7 @@
 #include "../support/KindBooks.h"
 #include "../support/TradeSimAddress.h"
 #include "StagedInstallation.h"
+#include "StagedTradeAccounts.h"
 #include "TradeDialogs.h"
 #include "TradeStandIn.h"
 #include "TradeWindows.h"
@@ -48,8 +49,7 @@ class TradeWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "libVKTradeAPI_Sim.so",
-                                        installation.Root() / "bin" / "libVKTradeAPI_Sim.so");
+        stagedtrade::LinkSimulatorTradeApi(installation.Root());
         sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
             "trade", "--clock", "manual", "--install-root", installation.Root().string(), "--account",
             "tester:739204:8" });
@@ -57,15 +57,7 @@ protected:
         std::string ready;
         ASSERT_FALSE(accounttest::ReadTradeAddress(*sim, ready).empty()) << ready;
         Control("time " + std::to_string(TradeMorning));
-        // The terminal's quote data: without it the account files no position answer, and the
-        // background refresh after a fill would empty the positions the push booked.
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRAccount"));
-        entities = Handle<Interface::EntityAccountMgrI>::DynamicCast(
-            installation.Container().GetService(L"Veko.Platform.Service.EntityAccountMgr"));
-        virtuals = Handle<Interface::VirtualAccountMgrI>::DynamicCast(
-            installation.Container().GetService(L"Veko.Platform.Service.VirtualAccountMgr"));
-        ASSERT_TRUE(entities && virtuals);
+        ASSERT_NO_FATAL_FAILURE(stagedtrade::LoadTradingAccounts(installation, entities, virtuals));
         engine = Handle<Stand::TradeEngine>(new Stand::TradeEngine());
         windows = std::make_unique<Stand::TradeWindows>(std::make_unique<Stand::TradeSession>(
             entities, virtuals, engine, (installation.Root() / "Cfg").wstring()));
