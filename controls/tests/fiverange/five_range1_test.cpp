@@ -2,6 +2,11 @@
 // arrows, 5149 on a click, and a highlight that stays after the mouse leaves.
 #include "five_range_fixture.h"
 
+#include <utility>
+
+#include "platform/codec.h"
+#include "platform/gdiplus.h"
+
 namespace fiverangetest {
 namespace {
 
@@ -21,7 +26,20 @@ TEST_F(FiveRangeTest, TheOlderBookHasTwelveRowsOfATwelfthAndItsLimitRowSplitsInT
     EXPECT_EQ(limitVolume.right, 230 - margin);
     EXPECT_EQ(book.SellPriceText(0), L"3500.00") << "the top row shows the last price";
     EXPECT_EQ(book.ChangeText(), L"0.29%");
-    book.SetStkPtr(quotes->stk);
+    // The arrows the build drew into the installation's skin folder, through the theme.
+    const std::pair<const wchar_t*, const wchar_t*> arrows[] = { { L"交易五档盘口向上箭头", L"五档向上箭头.bmp" },
+                                                                 { L"交易五档盘口向下箭头", L"五档向下箭头.bmp" } };
+    for (const auto& [entry, file] : arrows) {
+        const std::wstring path = platform::Utf8ToWide(STAGE_BIN_DIR) + L"/Skins/Default/交易/" + file;
+        stage.theme->skins[L"交易"][entry] = path;
+        stage.theme->bitmaps[path].reset(Gdiplus::Bitmap::FromFile(path.c_str()));
+        ASSERT_TRUE(stage.theme->bitmaps[path]) << "drawn at build time";
+    }
+    book.Invalidate();
+    const RECT limits = book.BuyRows()[5].label;
+    EXPECT_GT(CountPixels(book, { margin, limits.top, margin + 9, limits.bottom }, Reddish), 0) << "the up arrow";
+    const int downLeft = 115 + margin;
+    EXPECT_GT(CountPixels(book, { downLeft, limits.top, downLeft + 9, limits.bottom }, Greenish), 0);
     SavePicture(book, "book1_full");
 }
 
