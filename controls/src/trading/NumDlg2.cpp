@@ -7,6 +7,7 @@
 #include "controls/VKUIFunctions.h"
 #include "controls/VkImageButton2.h"
 #include "sdk/component/ServiceGetter.h"
+#include "platform/sync.h"
 #include "sdk/component/VKTConfigI.h"
 #include "trading/TradeDialogTemplates.h"
 

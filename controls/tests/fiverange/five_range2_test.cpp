@@ -1,6 +1,9 @@
 // The newer book: rows for the height, texts with implied levels, colours, hover and clicks.
 #include "five_range_fixture.h"
 
+#include <cmath>
+
+#include "TradeContracts.h"
 #include "controls/VkPriceSpinEdit2.h"
 #include "sdk/util/DpiScale.h"
 
@@ -198,6 +201,38 @@ TEST_F(FiveRangeTest, NowPriceFallsBackToThePreviousCloseAndResetEmptiesTheBook)
     book.ResetData();
     EXPECT_EQ(book.GetNowPrice(), 0) << "no instrument after the reset";
     EXPECT_EQ(book.BuyPriceText(0), L"--");
+}
+
+class RecordingContracts : public Veko::TradeStandIn::TradeContracts {
+public:
+    bool FillQuoteBlock(const Json::Value& key, Veko::DynItemData& block) override
+    {
+        keys.push_back(key);
+        block.Now = 1;
+        return true;
+    }
+    std::vector<Json::Value> keys;
+};
+
+TEST_F(FiveRangeTest, ArrowShowAsksTheTradeContractServiceAndChangesNothing)
+{
+    Handle<RecordingContracts> contracts { new RecordingContracts };
+    stage.registry->RegisterAPI(contracts);
+    Book2 book;
+    Open(book, 230, 330);
+    const std::wstring before = book.SellPriceText(0);
+    book.ArrowShow();
+    ASSERT_EQ(contracts->keys.size(), 1u);
+    Veko::STKPTR asked;
+    asked.FromJson(contracts->keys[0]);
+    EXPECT_TRUE(asked == quotes->stk);
+    EXPECT_EQ(book.SellPriceText(0), before);
+    // Both books are made by class, as the panels' dialogs make them.
+    for (CRuntimeClass* cls : { RUNTIME_CLASS(CVkCustomFiveRangeInfo2), RUNTIME_CLASS(CVkCustomFiveRangeInfo) }) {
+        std::unique_ptr<CObject> made(cls->CreateObject());
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CWnd)));
+    }
 }
 
 // The host of the acceptance: a price field beside the book; a number text goes into it.

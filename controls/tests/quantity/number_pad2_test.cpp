@@ -1,5 +1,7 @@
 // The version-2 number pad: its stored quantities, the click outside that closes it, one pad at
 // a time, and its settings editor's checks.
+#include <cmath>
+
 #include "controls/NumberFieldMessages.h"
 #include "controls/QuantityDialogs.h"
 #include "controls/TradePopups.h"
