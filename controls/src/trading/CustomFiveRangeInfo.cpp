@@ -6,8 +6,6 @@
 #include "platform/afx/afxgdi.h"
 #include "platform/gdiplus.h"
 #include "platform/winuser_dc.h"
-#include "sdk/component/ServiceGetter.h"
-#include "sdk/component/VKTContractI.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
 #include "trading/FiveRangeText.h"
@@ -124,19 +122,10 @@ void CVkCustomFiveRangeInfo::ResetData()
 
 double CVkCustomFiveRangeInfo::GetNowPrice()
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    if (!item || !m_bDataValid || item->PriceRate <= 0) return 0;
-    const std::int32_t price = m_dynData.Now > 0 ? m_dynData.Now : m_dynData.LastClose;
-    return static_cast<double>(price) / item->PriceRate;
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).NowPrice();
 }
 
-void CVkCustomFiveRangeInfo::ArrowShow()
-{
-    const auto contracts = Veko::Kernel::GetNamedService<Veko::Interface::VKTContractI, L"VKTContract">();
-    Veko::DynItemData block;
-    contracts->FillQuoteBlock(m_stk.ToJson(), block);
-    zrctrls::FiveRangeItem(m_stk);
-}
+void CVkCustomFiveRangeInfo::ArrowShow() { zrctrls::FiveRangeArrowShow(m_stk); }
 
 void CVkCustomFiveRangeInfo::Repaint()
 {
@@ -160,48 +149,40 @@ std::wstring CVkCustomFiveRangeInfo::GetBuySZPrice(int i)
 {
     if (i == 5) return GetFallLimitPrice();
     if (i < 0 || i > 5) return zrctrls::FiveRangeMissing;
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangePrice(item.get(), m_bDataValid, m_dynData.Levels[i].BidPrice);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).Price(m_dynData.Levels[i].BidPrice);
 }
 
 std::wstring CVkCustomFiveRangeInfo::GetSellPrice(int i)
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    if (i == 0) return zrctrls::FiveRangePrice(item.get(), m_bDataValid, m_dynData.Now);
+    const zrctrls::FiveRangeQuoteTexts texts(m_stk, m_dynData, m_bDataValid);
+    if (i == 0) return texts.Price(m_dynData.Now);
     if (i < 1 || i > 5) return zrctrls::FiveRangeMissing;
-    return zrctrls::FiveRangePrice(item.get(), m_bDataValid, m_dynData.Levels[5 - i].AskPrice);
+    return texts.Price(m_dynData.Levels[5 - i].AskPrice);
 }
 
 std::wstring CVkCustomFiveRangeInfo::GetBuySZVolume(int i)
 {
-    if (i < 0 || i > 4) return zrctrls::FiveRangeMissing;
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangeVolume(item.get(), m_bDataValid, m_dynData.Levels[i].BidVolume);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).BidVolume(i);
 }
 
 std::wstring CVkCustomFiveRangeInfo::GetSellVolume(int i)
 {
-    if (i < 1 || i > 5) return zrctrls::FiveRangeMissing;
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangeVolume(item.get(), m_bDataValid, m_dynData.Levels[5 - i].AskVolume);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).AskVolume(i);
 }
 
 std::wstring CVkCustomFiveRangeInfo::GetSZRange()
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangeChange(item.get(), m_bDataValid, m_dynData.Now, m_dynData.LastClear);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).Change();
 }
 
 std::wstring CVkCustomFiveRangeInfo::GetRiseLimitPrice()
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangePrice(item.get(), m_bDataValid, m_dynData.RiseLimit);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).RiseLimit();
 }
 
 std::wstring CVkCustomFiveRangeInfo::GetFallLimitPrice()
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangePrice(item.get(), m_bDataValid, m_dynData.FallLimit);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).FallLimit();
 }
 
 COLORREF CVkCustomFiveRangeInfo::ColourOf(const std::wstring& priceText)

@@ -7,8 +7,6 @@
 #include "controls/VKTCtrlConfig2.h"
 #include "platform/afx/afxgdi.h"
 #include "platform/winuser_dc.h"
-#include "sdk/component/ServiceGetter.h"
-#include "sdk/component/VKTContractI.h"
 #include "sdk/util/DpiScale.h"
 #include "trading/FiveRangeText.h"
 
@@ -122,10 +120,7 @@ void CVkCustomFiveRangeInfo2::ResetData()
 
 double CVkCustomFiveRangeInfo2::GetNowPrice()
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    if (!item || !m_bDataValid || item->PriceRate <= 0) return 0;
-    const std::int32_t price = m_dynData.Now > 0 ? m_dynData.Now : m_dynData.LastClose;
-    return static_cast<double>(price) / item->PriceRate;
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).NowPrice();
 }
 
 COLORREF CVkCustomFiveRangeInfo2::GetPriceColor(int sign)
@@ -135,13 +130,7 @@ COLORREF CVkCustomFiveRangeInfo2::GetPriceColor(int sign)
     return 0;
 }
 
-void CVkCustomFiveRangeInfo2::ArrowShow()
-{
-    const auto contracts = Veko::Kernel::GetNamedService<Veko::Interface::VKTContractI, L"VKTContract">();
-    Veko::DynItemData block;
-    contracts->FillQuoteBlock(m_stk.ToJson(), block);
-    zrctrls::FiveRangeItem(m_stk);
-}
+void CVkCustomFiveRangeInfo2::ArrowShow() { zrctrls::FiveRangeArrowShow(m_stk); }
 
 COLORREF CVkCustomFiveRangeInfo2::ColourOfPriceText(const std::wstring& text)
 {
@@ -185,50 +174,42 @@ std::wstring CVkCustomFiveRangeInfo2::GetBuySZPrice(int i)
     if (i < 0 || i > 5) return zrctrls::FiveRangeMissing;
     const std::int32_t raw = m_dynData.Levels[i].BidPrice;
     if (raw == 0 && i >= 1) return ImpliedBid(i);
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangePrice(item.get(), m_bDataValid, raw);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).Price(raw);
 }
 
 std::wstring CVkCustomFiveRangeInfo2::GetSellPrice(int i)
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    if (i == 0) return zrctrls::FiveRangePrice(item.get(), m_bDataValid, m_dynData.Now);
+    const zrctrls::FiveRangeQuoteTexts texts(m_stk, m_dynData, m_bDataValid);
+    if (i == 0) return texts.Price(m_dynData.Now);
     if (i < 1 || i > 5) return zrctrls::FiveRangeMissing;
     const std::int32_t raw = m_dynData.Levels[5 - i].AskPrice;
     if (raw == 0 && i <= 4) return ImpliedAsk(i);
-    return zrctrls::FiveRangePrice(item.get(), m_bDataValid, raw);
+    return texts.Price(raw);
 }
 
 std::wstring CVkCustomFiveRangeInfo2::GetBuySZVolume(int i)
 {
-    if (i < 0 || i > 4) return zrctrls::FiveRangeMissing;
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangeVolume(item.get(), m_bDataValid, m_dynData.Levels[i].BidVolume);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).BidVolume(i);
 }
 
 std::wstring CVkCustomFiveRangeInfo2::GetSellVolume(int i)
 {
-    if (i < 1 || i > 5) return zrctrls::FiveRangeMissing;
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangeVolume(item.get(), m_bDataValid, m_dynData.Levels[5 - i].AskVolume);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).AskVolume(i);
 }
 
 std::wstring CVkCustomFiveRangeInfo2::GetSZRange()
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangeChange(item.get(), m_bDataValid, m_dynData.Now, m_dynData.LastClear);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).Change();
 }
 
 std::wstring CVkCustomFiveRangeInfo2::GetRiseLimitPrice()
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangePrice(item.get(), m_bDataValid, m_dynData.RiseLimit);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).RiseLimit();
 }
 
 std::wstring CVkCustomFiveRangeInfo2::GetFallLimitPrice()
 {
-    const auto item = zrctrls::FiveRangeItem(m_stk);
-    return zrctrls::FiveRangePrice(item.get(), m_bDataValid, m_dynData.FallLimit);
+    return zrctrls::FiveRangeQuoteTexts(m_stk, m_dynData, m_bDataValid).FallLimit();
 }
 
 // ---- Layout ----

@@ -10,6 +10,7 @@
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/VKTContractI.h"
 #include "sdk/util/TextFormat.h"
 
 namespace zrctrls {
@@ -106,6 +107,48 @@ int FiveRangeTextHeight(HWND hwnd, HFONT font)
     if (font) ::SelectObject(dc, old);
     ::ReleaseDC(hwnd, dc);
     return size.cy;
+}
+
+std::wstring FiveRangeQuoteTexts::Price(std::int32_t raw) const
+{
+    const auto item = FiveRangeItem(m_stk);
+    return FiveRangePrice(item.get(), m_valid, raw);
+}
+
+std::wstring FiveRangeQuoteTexts::BidVolume(int i) const
+{
+    if (i < 0 || i > 4) return FiveRangeMissing;
+    const auto item = FiveRangeItem(m_stk);
+    return FiveRangeVolume(item.get(), m_valid, m_quote.Levels[i].BidVolume);
+}
+
+std::wstring FiveRangeQuoteTexts::AskVolume(int i) const
+{
+    if (i < 1 || i > 5) return FiveRangeMissing;
+    const auto item = FiveRangeItem(m_stk);
+    return FiveRangeVolume(item.get(), m_valid, m_quote.Levels[5 - i].AskVolume);
+}
+
+std::wstring FiveRangeQuoteTexts::Change() const
+{
+    const auto item = FiveRangeItem(m_stk);
+    return FiveRangeChange(item.get(), m_valid, m_quote.Now, m_quote.LastClear);
+}
+
+double FiveRangeQuoteTexts::NowPrice() const
+{
+    const auto item = FiveRangeItem(m_stk);
+    if (!item || !m_valid || item->PriceRate <= 0) return 0;
+    const std::int32_t price = m_quote.Now > 0 ? m_quote.Now : m_quote.LastClose;
+    return static_cast<double>(price) / item->PriceRate;
+}
+
+void FiveRangeArrowShow(const Veko::STKPTR& stk)
+{
+    const auto contracts = Veko::Kernel::GetNamedService<Veko::Interface::VKTContractI, L"VKTContract">();
+    Veko::DynItemData block;
+    contracts->FillQuoteBlock(stk.ToJson(), block);
+    FiveRangeItem(stk);
 }
 
 }  // namespace zrctrls

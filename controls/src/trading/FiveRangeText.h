@@ -38,4 +38,33 @@ HFONT FiveRangeFont(int height, int weight, const wchar_t* face);
 // The pixel height of "买" in the font on the window's device context.
 int FiveRangeTextHeight(HWND hwnd, HFONT font);
 
+// The texts both books show of one quote block, for the instrument's item record looked up
+// at each call (the record may change or go between pushes).
+class FiveRangeQuoteTexts {
+public:
+    FiveRangeQuoteTexts(const Veko::STKPTR& stk, const Veko::DynItemData& quote, bool valid)
+        : m_stk(stk), m_quote(quote), m_valid(valid)
+    {
+    }
+    std::wstring Price(std::int32_t raw) const;
+    // i = 0 to 4: bid volume of level i + 1; else "--".
+    std::wstring BidVolume(int i) const;
+    // i = 1 to 5: ask volume of level 6 - i; else "--".
+    std::wstring AskVolume(int i) const;
+    std::wstring Change() const;
+    std::wstring RiseLimit() const { return Price(m_quote.RiseLimit); }
+    std::wstring FallLimit() const { return Price(m_quote.FallLimit); }
+    // The last price, or the previous close when the last is not positive; 0 without a record.
+    double NowPrice() const;
+
+private:
+    const Veko::STKPTR& m_stk;
+    const Veko::DynItemData& m_quote;
+    bool m_valid;
+};
+
+// Asks the trade contract service for the instrument's quote block and the quote service for
+// its record, keeping neither; a missing contract service raises NullHandleException.
+void FiveRangeArrowShow(const Veko::STKPTR& stk);
+
 }  // namespace zrctrls
