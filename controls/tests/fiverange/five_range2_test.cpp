@@ -126,11 +126,10 @@ TEST_F(FiveRangeTest, PricesAreColouredAgainstTheSettlementAndLimitsByTheirSide)
     quotes->quote.LastClear = 0;
     book.GetPrimaryData();
     EXPECT_EQ(book.ColourOfPriceText(L"0.01"), RGB(230, 0, 0));
-    for (const auto& row : bids)
-        EXPECT_EQ(CountPixels(book, row.price, Greenish), row.price.top == bids.back().price.top
-                                                              ? CountPixels(book, row.price, Greenish)
-                                                              : 0);
-    for (size_t r = 0; r + 1 < bids.size(); ++r) EXPECT_GT(CountPixels(book, bids[r].price, Reddish), 0) << r;
+    for (size_t r = 0; r + 1 < bids.size(); ++r) {
+        EXPECT_EQ(CountPixels(book, bids[r].price, Greenish), 0) << "no bid falls below a missing settlement: " << r;
+        EXPECT_GT(CountPixels(book, bids[r].price, Reddish), 0) << r;
+    }
     SavePicture(book, "book2_no_settlement");
     EXPECT_EQ(Book2::GetPriceColor(1), 0x2224CCu);
     EXPECT_EQ(Book2::GetPriceColor(-3), 0x5E8B0Cu);
