@@ -67,10 +67,10 @@ function(veko_test_properties var)
   set(${var} ${_properties} PARENT_SCOPE)
 endfunction()
 
-# veko_add_tests(<name> DIR <tests folder> LIBS <libs...>)
+# veko_add_tests(<name> DIR <tests folder> [PREFIX <test name prefix>] LIBS <libs...>)
 # One GoogleTest executable per test folder; its tests are discovered when ctest runs.
 function(veko_add_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PREFIX" "LIBS;SOURCES" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   list(APPEND _srcs ${ARG_SOURCES})
   if(NOT _srcs)
@@ -82,6 +82,7 @@ function(veko_add_tests name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   veko_test_properties(_properties)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${ARG_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ${_properties})
 endfunction()

@@ -3,6 +3,8 @@
 # "strategytrading/18.bmp": the order tags' strip of the fast mouse order ladder, three 16 x 16
 # icons side by side (at rest, pressed, spare): a cancel cross in a small rounded box. A 24-bit
 # bitmap, bottom-up, as the ladder copies it opaque; the output is the same on every run.
+# "交易/五档向上箭头.bmp" and "交易/五档向下箭头.bmp": the older five-level book's arrows beside
+# the rise and fall limits, 9 x 11, a red up and a green down arrow on the book's background.
 import os, struct, sys
 
 SIZE = 16
@@ -44,11 +46,28 @@ def tag_icon(x, y, state):
     return fill
 
 
+ARROW_W, ARROW_H = 9, 11
+BOOK_BACK = (0xF6, 0xF6, 0xF6)
+
+
+def arrow(x, y, up, colour):
+    # A triangle head of five rows over a three-pixel stem; `up` points it to the top.
+    row = y if up else ARROW_H - 1 - y
+    centre = ARROW_W // 2
+    if row < 5:
+        return colour if abs(x - centre) <= row else BOOK_BACK
+    return colour if abs(x - centre) <= 1 else BOOK_BACK
+
+
 def main(skin):
     folder = os.path.join(skin, 'strategytrading')
     os.makedirs(folder, exist_ok=True)
     bmp(os.path.join(folder, '18.bmp'), 3 * SIZE, SIZE,
         lambda x, y: tag_icon(x % SIZE, y, x // SIZE))
+    trade = os.path.join(skin, '交易')
+    os.makedirs(trade, exist_ok=True)
+    bmp(os.path.join(trade, '五档向上箭头.bmp'), ARROW_W, ARROW_H, lambda x, y: arrow(x, y, True, (220, 40, 40)))
+    bmp(os.path.join(trade, '五档向下箭头.bmp'), ARROW_W, ARROW_H, lambda x, y: arrow(x, y, False, (20, 150, 60)))
 
 
 if __name__ == '__main__':

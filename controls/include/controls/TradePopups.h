@@ -5,6 +5,7 @@
 // dialogs come with the trading-panel controls. UI thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,8 @@ protected:
 };
 
 // The version-1 stop-profit/stop-loss panel (template 9058): eight quick offsets, the choice
-// between ticks ("价位") and price ("价格"), and two links that notify the owner.
+// between ticks ("价位") and price ("价格"), and two links that notify the owner. A click on
+// either radio button posts 10000435 (true for ticks) on the normal message centre.
 class ZRCTRLS_API CDlgProfitLoss : public CDialogEx {
 public:
     static constexpr UINT TemplateId = 9058;
@@ -108,6 +110,7 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDestroy();
     afx_msg void OnClose() {}
@@ -122,15 +125,30 @@ protected:
 };
 
 // The version-2 number pad (template 9060): a key writes its number into the target edit and
-// closes the pad, which posts 48000 to its owner; the owner then destroys it.
+// closes the pad, which posts 48000 to its owner; the owner then destroys it. While it is open
+// a mouse hook of the UI thread closes it (posting 48000 too) on a click outside it; one pad is
+// open at a time, and a new one closes the one before. With m_bSetting the ten quantities come
+// from the trade configuration ("下单数量编辑框数量设置" / "数量编辑框数量设置"), and the settings key
+// edits them there (CNumSettingDlg).
+class CNumSettingDlg;
+class CVkImageButton2;
+
 class ZRCTRLS_API CNumDlg2 : public CUnifyFontDlg2 {
 public:
     static constexpr UINT TemplateId = 9060;
     static constexpr UINT FirstNumId = 3000;
+    static constexpr UINT SettingButtonId = 3010;
+    static constexpr UINT ClosedMessage = 48000;
 
     explicit CNumDlg2(CWnd* parent = nullptr);
+    ~CNumDlg2() override;
     BOOL Create(UINT templateId, CWnd* parent = nullptr) override;
     BOOL OnInitDialog() override;
+    // The pad that holds the mouse hook; null when none is open.
+    static CNumDlg2* Current();
+    // The ten button texts, in button order.
+    std::vector<std::wstring> NumberTexts();
+    CNumSettingDlg* SettingDialog() const { return m_pSettingDlg; }
 
     CWnd* m_pTargetEdit { nullptr };
     CWnd* m_pOwner { nullptr };
@@ -140,9 +158,21 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnDestroy();
     void OnOK() override { Close(); }
     void OnCancel() override { Close(); }
+    DECLARE_MESSAGE_MAP()
+
     void Close();
+    void OnSettings();
+
+private:
+    friend LRESULT NumPad2MouseHook(int code, WPARAM wParam, LPARAM lParam);
+    void InstallHook();
+    void RemoveHook();
+
+    std::vector<std::unique_ptr<CVkImageButton2>> m_buttons;
+    CNumSettingDlg* m_pSettingDlg { nullptr };
 };
 
 // The version-1 number pad (template 3012): nine quick numbers and the "设置" link, which
@@ -167,6 +197,7 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnDestroy();
     afx_msg void OnClose() {}

@@ -1,7 +1,8 @@
 // The trading panels' number-setting dialogs (the quantities of the on-screen number pad and
 // the quick buttons, and the profit-loss steps) as the library's functions run them. The
-// order-operation controls that make them register their makers here; until then there is no
-// dialog and the functions answer FALSE. Internal; UI thread only.
+// makers start as the library's own dialogs (CDlgSetNum, CDlgProfitLossSetNum); tests put
+// others in their place, and empty makers leave the functions answering FALSE. Internal; UI
+// thread only.
 #pragma once
 
 #include <functional>
@@ -40,5 +41,8 @@ using ProfitLossSetNumDialogMaker = std::function<std::unique_ptr<ProfitLossSetN
 
 // Empty makers take the dialogs away again.
 void SetNumberDialogMakers(SetNumDialogMaker setNum, ProfitLossSetNumDialogMaker profitLoss);
+// The library's own dialogs.
+SetNumDialogMaker DefaultSetNumDialogMaker();
+ProfitLossSetNumDialogMaker DefaultProfitLossSetNumDialogMaker();
 
 }  // namespace zrctrls

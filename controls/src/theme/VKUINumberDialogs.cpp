@@ -9,13 +9,13 @@ namespace {
 
 SetNumDialogMaker& SetNumMaker()
 {
-    static SetNumDialogMaker maker;
+    static SetNumDialogMaker maker = DefaultSetNumDialogMaker();
     return maker;
 }
 
 ProfitLossSetNumDialogMaker& ProfitLossMaker()
 {
-    static ProfitLossSetNumDialogMaker maker;
+    static ProfitLossSetNumDialogMaker maker = DefaultProfitLossSetNumDialogMaker();
     return maker;
 }
 

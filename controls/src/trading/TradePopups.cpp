@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "common/ControlWindow.h"
+#include "platform/afx/afxgdi.h"
 #include "platform/wingdi.h"
 #include "platform/winuser_dc.h"
 #include "controls/NumberFieldMessages.h"
 #include "inputs/SpinEditLayout.h"
+#include "sdk/ui/FixedMessages.h"
 #include "sdk/util/DpiScale.h"
 #include "trading/TradeDialogTemplates.h"
 
@@ -98,6 +100,26 @@ void ChooseFromList(CDialog& dialog, UINT listId, CWnd* owner, UINT message, CSt
         owner->SendMessage(message, static_cast<WPARAM>(index), 0);
     }
     dialog.ShowWindow(SW_HIDE);
+}
+
+// A 1-pixel line in RGB(129, 129, 129) two pixels below each shown label, from its left edge
+// to its right edge less 2.
+void UnderlineLabels(CDialog& dialog, std::initializer_list<UINT> labelIds)
+{
+    CPaintDC dc(&dialog);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(129, 129, 129));
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), pen);
+    for (const UINT id : labelIds) {
+        CWnd* label = dialog.GetDlgItem(static_cast<int>(id));
+        if (!label || !label->IsWindowVisible()) continue;
+        RECT r;
+        label->GetWindowRect(&r);
+        dialog.ScreenToClient(&r);
+        ::MoveToEx(dc.GetSafeHdc(), r.left, r.bottom + 2, nullptr);
+        ::LineTo(dc.GetSafeHdc(), r.right - 2, r.bottom + 2);
+    }
+    ::SelectObject(dc.GetSafeHdc(), old);
+    ::DeleteObject(pen);
 }
 
 }  // namespace
@@ -201,6 +223,7 @@ void CDlgPrice::OnSelChange() { ChooseFromList(*this, ListId, m_pOwnerEdit, Pric
 // ---- CDlgProfitLoss ----
 
 BEGIN_MESSAGE_MAP(CDlgProfitLoss, CDialogEx)
+ON_WM_PAINT()
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_WM_CLOSE()
@@ -262,6 +285,7 @@ BOOL CDlgProfitLoss::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if ((id == TicksId || id == PriceId) && code == BN_CLICKED) {
         m_bTicks = IsDlgButtonChecked(TicksId) == BST_CHECKED;
+        PostMsg10000435(Json::Value(m_bTicks));
         EnableOffsets(m_bTicks);
         return TRUE;
     }
@@ -274,47 +298,25 @@ BOOL CDlgProfitLoss::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CDlgProfitLoss::OnTimer(UINT_PTR) { HideUnlessCursorOver(m_hWnd, m_pTarget); }
 
+void CDlgProfitLoss::OnPaint()
+{
+    if (!m_bShowLabel) {
+        CPaintDC dc(this);
+        return;
+    }
+    UnderlineLabels(*this, { SettingLinkId, EditLinkId });
+}
+
 void CDlgProfitLoss::OnDestroy()
 {
     if (m_nTimerId) KillTimer(m_nTimerId);
     Default();
 }
 
-// ---- CNumDlg2 ----
-
-CNumDlg2::CNumDlg2(CWnd* parent) : CUnifyFontDlg2(TemplateId, parent) {}
-
-BOOL CNumDlg2::Create(UINT templateId, CWnd* parent) { return CreateFromBuiltIn(*this, templateId, parent); }
-
-BOOL CNumDlg2::OnInitDialog()
-{
-    CUnifyFontDlg2::OnInitDialog();
-    SetWindowPos(nullptr, m_rcPos.left, m_rcPos.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return TRUE;
-}
-
-BOOL CNumDlg2::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const UINT id = LOWORD(wParam);
-    if (id >= FirstNumId && id < FirstNumId + 10 && HIWORD(wParam) == BN_CLICKED) {
-        CString text;
-        GetDlgItemText(static_cast<int>(id), text);
-        if (SafeHwnd(m_pTargetEdit)) m_pTargetEdit->SetWindowText(text.GetString());
-        Close();
-        return TRUE;
-    }
-    return CUnifyFontDlg2::OnCommand(wParam, lParam);
-}
-
-void CNumDlg2::Close()
-{
-    ShowWindow(SW_HIDE);
-    if (SafeHwnd(m_pOwner)) m_pOwner->PostMessage(NumPadClosedMsg2, 0, 0);
-}
-
 // ---- CDlgNum ----
 
 BEGIN_MESSAGE_MAP(CDlgNum, CDialogEx)
+ON_WM_PAINT()
 ON_WM_TIMER()
 ON_WM_DESTROY()
 ON_WM_CLOSE()
@@ -363,6 +365,15 @@ BOOL CDlgNum::OnCommand(WPARAM wParam, LPARAM lParam)
 }
 
 void CDlgNum::OnTimer(UINT_PTR) { HideUnlessCursorOver(m_hWnd, m_pTarget); }
+
+void CDlgNum::OnPaint()
+{
+    if (!m_bShowSetting) {
+        CPaintDC dc(this);
+        return;
+    }
+    UnderlineLabels(*this, { SettingLinkId });
+}
 
 void CDlgNum::OnDestroy()
 {

@@ -103,7 +103,11 @@ TEST_F(AmountFieldTest, ClickIntoEditOpensOneNumberPadUntilItCloses)
     first->GetWindowRect(&pad);
     EXPECT_EQ(pad.TopLeft(), CPoint(10, 34));
     ClickAt(HWND(), 20, 20);
-    EXPECT_EQ(field.m_pNumPad.get(), first) << "no second pad";
+    platform::headless::PumpUntilIdle();
+    EXPECT_FALSE(field.m_pNumPad) << "a click outside the pad, into the edit too, closes it and opens no second one";
+    ClickAt(HWND(), 20, 20);
+    ASSERT_TRUE(field.m_pNumPad);
+    first = field.m_pNumPad.get();
     first->SendMessage(WM_COMMAND, MAKEWPARAM(3005, BN_CLICKED), 0);
     platform::headless::PumpUntilIdle();
     EXPECT_EQ(field.GetValueStr(), L"20");

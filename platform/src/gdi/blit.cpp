@@ -2,6 +2,7 @@
 // AlphaBlend, DIB sections and DIB bits.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -571,13 +572,17 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE, DWORD)
 {
     if (bits) *bits = nullptr;
-    // Only top-down 32-bit sections: their rows lie in memory as Cairo's do.
-    if (!info || info->bmiHeader.biBitCount != 32 || info->bmiHeader.biCompression != BI_RGB ||
-        info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight >= 0) {
+    // Top-down 32-bit sections hand out their bits: their rows lie in memory as Cairo's do.
+    // 24-bit sections (either row order) are drawn on through a device context only: their
+    // bits are not exposed (null), since the store keeps Cairo's layout.
+    const int depth = info ? info->bmiHeader.biBitCount : 0;
+    if (!info || info->bmiHeader.biCompression != BI_RGB || info->bmiHeader.biWidth <= 0 ||
+        info->bmiHeader.biHeight == 0 || (depth == 32 && info->bmiHeader.biHeight > 0) || (depth != 32 && depth != 24)) {
         ::SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    int width = info->bmiHeader.biWidth, height = -info->bmiHeader.biHeight;
+    const bool cairoRows = depth == 32;
+    int width = info->bmiHeader.biWidth, height = std::abs(info->bmiHeader.biHeight);
     if (static_cast<long long>(width) * height > kMaxPixels) {
         ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -586,7 +591,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
     BitmapData* bm = object->bitmap();
     std::fill(bm->storage.begin(), bm->storage.end(), 0u);
     bm->dibSection = true;
-    if (bits) *bits = bm->storage.data();
+    if (bits && cairoRows) *bits = bm->storage.data();
     return HBITMAP(AddObject(object));
 }
 

@@ -76,6 +76,13 @@ TEST(BadInput, ZeroAndNegativeSizes)
     void* bits = reinterpret_cast<void*>(1);
     EXPECT_FALSE(CreateDIBSection(m.dc, &bottomUp, DIB_RGB_COLORS, &bits, nullptr, 0));
     EXPECT_EQ(bits, nullptr);
+    // A 24-bit section of either row order is made but hands out no bits in another layout.
+    bottomUp.bmiHeader.biBitCount = 24;
+    bits = reinterpret_cast<void*>(1);
+    HBITMAP section24 = CreateDIBSection(m.dc, &bottomUp, DIB_RGB_COLORS, &bits, nullptr, 0);
+    EXPECT_TRUE(section24);
+    EXPECT_EQ(bits, nullptr);
+    DeleteObject(section24);
     SelectObject(m.dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(red);
 }
