@@ -436,7 +436,7 @@ protected:
         const POINT row = ReportRow(Rb2705Row);
         // A double click the program took opens the page however long that takes on a loaded
         // machine, and a click while it opens lands on the new page (a double click on the
-        // time-sharing chart maximises its cell, a click on the K-line page's quote list changes
+        // time-sharing chart changes its view, a click on the K-line page's quote list changes
         // the instrument). So the row is clicked again only after a long wait with the report
         // still shown: the two presses reached the X server too far apart to be a double click.
         bool opened = false;
