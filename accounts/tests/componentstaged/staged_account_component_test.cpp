@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -55,11 +56,21 @@ constexpr long long Morning = 1799143200000;
 
 Json::Value J(const wchar_t* text) { return ParseJsonText(text); }
 
-// The threads of this process.
-std::size_t ThreadCount()
+// The ids of this process's threads. Compared as sets, not counted: idle workers of the
+// message centres that earlier tests' installations made end on their own a moment after their
+// pool went, so a count can fall while a component starts a thread of its own.
+std::set<std::string> StagedComponentThreadIds()
+{
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(entry.path().filename());
+    return ids;
+}
+
+// The threads running now that were not among `before`.
+std::size_t StagedComponentNewThreads(const std::set<std::string>& before)
 {
     std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    for (const std::string& id : StagedComponentThreadIds()) count += before.count(id) == 0 ? 1 : 0;
     return count;
 }
 
@@ -255,25 +266,25 @@ protected:
 
 TEST_F(DirectComponentTest, CreatedAndDestroyedWithoutALifeCycleItLeavesNoThreadAndNoService)
 {
-    const std::size_t threads = ThreadCount();
+    const std::set<std::string> threads = StagedComponentThreadIds();
     Create();
     destroy(component);
     component = nullptr;
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(StagedComponentNewThreads(threads), 0u);
     EXPECT_FALSE(Manager());
     EXPECT_FALSE(Service<Interface::VirtualAccountMgrI>(VirtualAccountMgrName));
 }
 
 TEST_F(DirectComponentTest, StopTakesBothManagersDownLogsEveryAccountOutAndJoinsTheBillingWorker)
 {
-    const std::size_t threads = ThreadCount();
+    const std::set<std::string> threads = StagedComponentThreadIds();
     Create();
     ASSERT_TRUE(component->Initialize());
     EXPECT_TRUE(IsFourPartVersion(installation.Container().GetJPathValue(VersionPath, Json::Value()).asString()));
     SetExchangeMap(LR"({"SHFE": [2000], "DCE": [2100]})");
     ASSERT_TRUE(component->Start());
     // The billing worker runs from Start on.
-    EXPECT_GT(ThreadCount(), threads);
+    EXPECT_GT(StagedComponentNewThreads(threads), 0u);
     const auto manager = Manager();
     ASSERT_TRUE(manager);
     ASSERT_TRUE(Service<Interface::VirtualAccountMgrI>(VirtualAccountMgrName));

@@ -295,6 +295,8 @@ TEST_P(KeyboardOnTheDesktop, ThePopupClosedWithoutAPickChangesNoInstrumentAndThe
         EXPECT_TRUE(WaitGone(Titled("智能键盘"))) << DescribeWindows();
         EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(ReportHeader()) == header; }, 2s))
             << "the report went";
+        // The next letters go where the keyboard is: the frame, once the popup gave it back.
+        ASSERT_TRUE(WaitKeyboard(m_frame)) << DescribeWindows();
     }
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return RowSelected(3) && !RowSelected(1); }, ShowLimit))
         << "the click did not select the third row";
@@ -334,6 +336,9 @@ TEST_P(KeyboardOnTheDesktop, ABurstAnUnknownCodeAndAnEditsLettersOpenOnePopupAtM
     EXPECT_EQ(popups, 1u) << DescribeWindows();
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone(Titled("智能键盘"), 2s)) << DescribeWindows();
+    // The popup held the keyboard: letters typed before the window manager gives it back to the
+    // frame reach no window.
+    ASSERT_TRUE(WaitKeyboard(m_frame)) << DescribeWindows();
 
     ASSERT_TRUE(TypeIntoTheWizard("zzzz9")) << DescribeWindows();
     m_x->Tap(XK_Return);

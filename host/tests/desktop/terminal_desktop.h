@@ -434,11 +434,17 @@ protected:
         if (!OpenTheFuturesReport()) return false;
         const auto report = m_x->Pixels(header);
         const POINT row = ReportRow(Rb2705Row);
-        bool opened = desktoptest::WaitUntil([&] {
+        // A double click the program took opens the page however long that takes on a loaded
+        // machine, and a click while it opens lands on the new page (a double click on the
+        // time-sharing chart changes its view, a click on the K-line page's quote list changes
+        // the instrument). So the row is clicked again only after a long wait with the report
+        // still shown: the two presses reached the X server too far apart to be a double click.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened && m_x->Pixels(header) == report; ++attempt) {
             m_x->Click(row);
             m_x->Click(row);
-            return desktoptest::WaitUntil([&] { return m_x->Pixels(header) != report; }, 2s);
-        }, 30s);
+            opened = desktoptest::WaitUntil([&] { return m_x->Pixels(header) != report; }, 20s);
+        }
         if (!opened) ADD_FAILURE() << "the row's double click opened nothing";
         return opened && WaitStill(Frame(300, 90, 1300, 600), 30s);
     }

@@ -47,6 +47,7 @@ struct Event {
         : kind(k), hwnd(h), pt(p), mouseKind(mouse), button(b) {}
     int wheel { 0 };
     guint state { 0 };          // the modifiers held at a button press or release
+    std::uint32_t time { 0 };   // the X server's time of a button press or release
     GdkEvent* key { nullptr };  // owned copy
     std::string text;
     RECT rect {};

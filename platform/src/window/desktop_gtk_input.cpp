@@ -31,6 +31,7 @@ gboolean OnButton(GtkWidget* widget, GdkEventButton* e, gpointer)
     Event ev(Event::MouseInput, tw ? tw->hwnd : HWND(), RootPoint(e->x_root, e->y_root),
              e->type == GDK_BUTTON_PRESS ? kDown : kUp, ButtonOf(e->button));
     ev.state = e->state;
+    ev.time = e->time;
     Push(std::move(ev));
     return TRUE;
 }
@@ -428,7 +429,7 @@ void DrainEvents()
         switch (e.kind) {
         case Event::MouseInput:
             if (e.mouseKind == kDown || e.mouseKind == kUp) ReleaseModifiersLetGo(e.state);
-            InjectMouse(e.pt, e.mouseKind, e.button, e.wheel);
+            InjectMouse(e.pt, e.mouseKind, e.button, e.wheel, e.time);
             break;
         case Event::KeyInput: HandleKey(e); break;
         case Event::ImeCommit: CommitImeText(Utf8ToWide(e.text)); break;

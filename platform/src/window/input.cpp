@@ -392,7 +392,7 @@ void ForgetWindowInputLocked(ThreadQueue& q, HWND hwnd)
     if (q.lastClickWindow == hwnd) q.lastClickWindow = HWND();
 }
 
-void InjectMouse(POINT pt, UINT kind, int button, int wheelDelta)
+void InjectMouse(POINT pt, UINT kind, int button, int wheelDelta, std::uint32_t deviceTime)
 {
     auto& s = State();
     static constexpr UINT kDownMsg[3] = { WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN };
@@ -466,8 +466,11 @@ void InjectMouse(POINT pt, UINT kind, int button, int wheelDelta)
     if (kind == kDown) {
         const UINT dbl = kDownMsg[button] + 2;
         const bool dblClass = !client || (w->cls && (w->cls->style & CS_DBLCLKS));
+        const bool onDeviceClock = deviceTime != 0;
+        const std::uint64_t clickTime = onDeviceClock ? deviceTime : now;
         if (dblClass && q.lastClickWindow == target && q.lastClickMessage == msg && q.lastClickTime &&
-            now - q.lastClickTime <= GetDoubleClickTime() &&
+            q.lastClickOnDeviceClock == onDeviceClock && clickTime >= q.lastClickTime &&
+            clickTime - q.lastClickTime <= GetDoubleClickTime() &&
             std::abs(pt.x - q.lastClickPoint.x) <= MetricLocked(SM_CXDOUBLECLK) / 2 &&
             std::abs(pt.y - q.lastClickPoint.y) <= MetricLocked(SM_CYDOUBLECLK) / 2) {
             msg = dbl;
@@ -475,7 +478,8 @@ void InjectMouse(POINT pt, UINT kind, int button, int wheelDelta)
         } else {
             q.lastClickWindow = target;
             q.lastClickMessage = msg;
-            q.lastClickTime = now ? now : 1;
+            q.lastClickTime = clickTime ? clickTime : 1;
+            q.lastClickOnDeviceClock = onDeviceClock;
             q.lastClickPoint = pt;
         }
     }

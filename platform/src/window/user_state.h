@@ -212,6 +212,7 @@ struct ThreadQueue {
     HWND lastClickWindow;
     UINT lastClickMessage { 0 };
     std::uint64_t lastClickTime { 0 };
+    bool lastClickOnDeviceClock { false };  // lastClickTime is the input device's time
     POINT lastClickPoint;
 };
 
@@ -445,7 +446,10 @@ WPARAM SizeKindOf(DWORD style);
 
 // Activation and injection (input.cpp).
 HWND SetActiveInternal(HWND hwnd, WPARAM how);
-void InjectMouse(POINT screen, UINT kind, int button, int wheelDelta);
+// `deviceTime`, when not 0, is the millisecond time the input device gave a press: double clicks
+// are judged on it, so a second click that waited while the thread handled the first still
+// counts as a double click, as with Windows' message times.
+void InjectMouse(POINT screen, UINT kind, int button, int wheelDelta, std::uint32_t deviceTime = 0);
 void InjectKey(int vk, bool up);
 // A key as the keyboard delivers it. `inputMethod`, when set, sees the key after the low-level
 // hooks and hot keys, only when the focus window has an input context; it answers whether it
