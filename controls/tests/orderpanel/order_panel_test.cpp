@@ -268,6 +268,24 @@ TEST_F(OrderPanelTest, ExitAndAccountChangeLeaveTheContractAndFollowTheWindowAga
     panel->DestroyWindow();
 }
 
+TEST_F(OrderPanelTest, TheBackgroundIsTheThemesTradeColourAndFollowsAThemeChange)
+{
+    stage.theme->items[L"Color"][L"交易区域背景颜色"] = { { L"Color", L"0x204060" } };
+    stage.theme->items[L"Color"][L"主框架弹出式窗口下沉颜色"] = { { L"Color", L"0x0A0B0C" } };
+    ShowInActiveWindow(L"");
+    const auto panel = Open();
+    panel->SetWindowPos(nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOMOVE);
+    panel->ShowWindow(SW_SHOW);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(hl::CaptureWindow(*panel).at(150, 80), 0xFF204060u);
+    stage.theme->items[L"Color"][L"交易区域背景颜色"] = { { L"Color", L"0x102030" } };
+    panel->ProcessVekoMsg(10000705, Json::Value(), Json::Value());
+    hl::PumpUntilIdle();
+    EXPECT_EQ(hl::CaptureWindow(*panel).at(150, 80), 0xFF102030u) << "the theme message repaints";
+    EXPECT_EQ(::SendMessageW(panel->m_hWnd, WM_ERASEBKGND, 0, 0), TRUE);
+    panel->DestroyWindow();
+}
+
 TEST_F(OrderPanelTest, WithoutTheTradeEngineTheDialogCannotInitialise)
 {
     stage.registry->UnregisterAPI(engine);
