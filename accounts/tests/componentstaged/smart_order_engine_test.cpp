@@ -277,6 +277,10 @@ TEST_F(SmartOrderEngineTest, OneInsertSmartOrderSendsOneOrderThatTheControllerOn
     EXPECT_FALSE(record[L"245"].asString().empty());
     EXPECT_TRUE(contracts->SeparatesTodayPositions(record));
     EXPECT_FALSE(contracts->GetContractInfo(record, account, ParseJsonText(LR"({"54": "SHFE", "63": "xx9999"})")));
+    // An order panel asks by the stock its window shows.
+    ASSERT_TRUE(contracts->GetContractInfo(record, account, Veko::STKPTR(3, L"rb2705").ToJson()));
+    EXPECT_EQ(record[L"63"], Json::Value(L"rb2705"));
+    EXPECT_FALSE(contracts->GetContractInfo(record, account, Veko::STKPTR(3, L"xx9999").ToJson()));
 }
 
 TEST_F(SmartOrderEngineTest, OrdersThatCannotBeSoundAreRefusedBeforeAnythingIsSent)
