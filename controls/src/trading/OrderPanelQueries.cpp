@@ -2,6 +2,7 @@
 // a second), of the margin rate (6079) and the commission rates (6078, the engine's cache first),
 // and the dispatch of their answers.
 #include <cmath>
+#include <map>
 
 #include "controls/VkDlgOrderPanelBase.h"
 #include "platform/clock.h"
@@ -43,6 +44,17 @@ int QueryVolumeOf(const Json::Value& answer)
     const std::wstring text = JsonGetWString(answer, L"250", L"0");
     const int volume = IsNumberText(text) ? _wtoi(text.c_str()) : 0;
     return volume > 0 ? volume : 0;
+}
+
+// Erases the request's pending entry when it was recorded with the tag; an entry of another tag
+// stays for its own handler.
+bool QueryTakePending(std::map<std::wstring, std::wstring>& pending, const Json::Value& request, const wchar_t* tag)
+{
+    if (pending.empty()) return false;
+    const auto found = pending.find(JsonGetWString(request, L"5", L""));
+    if (found == pending.end() || found->second != tag) return false;
+    pending.erase(found);
+    return true;
 }
 
 std::wstring QueryPriceText(double price)
@@ -132,10 +144,7 @@ bool CVkDlgOrderPanelBase::QueryMarginRate()
 
 bool CVkDlgOrderPanelBase::OnMarginRate(const Json::Value& request, const Json::Value&)
 {
-    if (m_mapPendingQueries.empty()) return false;
-    const auto found = m_mapPendingQueries.find(JsonGetWString(request, L"5", L""));
-    if (found == m_mapPendingQueries.end() || found->second != QueryMarginTag) return false;
-    m_mapPendingQueries.erase(found);
+    if (!QueryTakePending(m_mapPendingQueries, request, QueryMarginTag)) return false;
     Json::Value cached;
     // The answer fills the engine's cache; the cache is what counts.
     if (QueryEngine()->QueryRate(cached, m_jsonOperAccount, L"MarginRate", m_jsonContract)) {
@@ -164,10 +173,7 @@ bool CVkDlgOrderPanelBase::QueryCommissionRate()
 
 bool CVkDlgOrderPanelBase::OnCommissionRate(const Json::Value& request, const Json::Value&)
 {
-    if (m_mapPendingQueries.empty()) return false;
-    const auto found = m_mapPendingQueries.find(JsonGetWString(request, L"5", L""));
-    if (found == m_mapPendingQueries.end() || found->second != QueryCommissionTag) return false;
-    m_mapPendingQueries.erase(found);
+    if (!QueryTakePending(m_mapPendingQueries, request, QueryCommissionTag)) return false;
     Json::Value cached;
     if (QueryEngine()->QueryRate(cached, m_jsonOperAccount, L"CommissionRate", m_jsonContract))
         for (int i = 0; i < 6; ++i) m_dCommission[i] = QueryRateOf(cached, QueryCommissionKeys[i]);

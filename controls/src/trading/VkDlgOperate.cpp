@@ -67,6 +67,19 @@ bool OperateFilterMessage(Dialog& dialog, const Json::Value& account, long id, c
 
 bool OperateIsKeyDown(const MSG* msg) { return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN); }
 
+// Tab or Enter: handled without a focused window; on the last control before operating, Tab
+// moves on (not handled) and Enter operates; elsewhere `elsewhere` answers.
+template <class Dialog, class Elsewhere>
+BOOL OperateTabOrEnter(Dialog& dialog, unsigned key, Elsewhere&& elsewhere)
+{
+    const HWND focus = ::GetFocus();
+    if (!focus) return TRUE;
+    if (!dialog.IsLastFocusBeforeOperate(::GetDlgCtrlID(focus))) return elsewhere();
+    if (key == VK_TAB) return FALSE;
+    dialog.StartOperate();
+    return TRUE;
+}
+
 void OperateStripChildStyles(CWnd& dialog)
 {
     if (!(dialog.GetStyle() & WS_CHILD)) return;
@@ -204,14 +217,7 @@ BOOL CVkDlgOperate2::PreTansMsg(MSG* msg)
     const auto key = static_cast<unsigned>(msg->wParam);
     if (key == VK_UP || key == VK_DOWN) return KeyUpOrDown(key);
     if (key != VK_TAB && key != VK_RETURN) return FALSE;
-    const HWND focus = ::GetFocus();
-    if (!focus) return TRUE;
-    if (IsLastFocusBeforeOperate(::GetDlgCtrlID(focus))) {
-        if (key == VK_TAB) return FALSE;
-        StartOperate();
-        return TRUE;
-    }
-    return KeyUpOrDown(key);
+    return OperateTabOrEnter(*this, key, [&] { return KeyUpOrDown(key); });
 }
 
 BOOL CVkDlgOperate2::PreTranslateMessage(MSG* msg)
@@ -325,15 +331,10 @@ BOOL CVkDlgOperate::PreTansMsg(MSG* msg)
         return TRUE;
     }
     if (key != VK_TAB && key != VK_RETURN) return FALSE;
-    const HWND focus = ::GetFocus();
-    if (!focus) return TRUE;
-    if (IsLastFocusBeforeOperate(::GetDlgCtrlID(focus))) {
-        if (key == VK_TAB) return FALSE;
-        StartOperate();
+    return OperateTabOrEnter(*this, key, [&] {
+        KeyUpOrDown(key);
         return TRUE;
-    }
-    KeyUpOrDown(key);
-    return TRUE;
+    });
 }
 
 BOOL CVkDlgOperate::PreTranslateMessage(MSG* msg)
