@@ -29,7 +29,14 @@ public:
 class OperateProbe1 : public CVkDlgOperate {
 public:
     OperateProbe1() : CVkDlgOperate(0, nullptr) {}
+    void KeyUpOrDown(unsigned key) override { keys.push_back(key); }
+    void SubscribeMsg() override { subscriptions.push_back(L"subscribe"); }
+    void UnSubscribeMsg() override { subscriptions.push_back(L"unsubscribe"); }
+    using CVkDlgOperate::m_bActive;
+    using CVkDlgOperate::m_bLinkage;
     using CVkDlgOperate::m_mapReqNo;
+    std::vector<unsigned> keys;
+    std::vector<std::wstring> subscriptions;
 };
 
 Json::Value Request(const wchar_t* number)
@@ -200,6 +207,45 @@ TEST_F(OrderPanelTest, ANewContractIsAnnouncedToGroup1003OnlyWhenLinkageIsOn)
     stage.registry->UnregisterAPI(activities);
     dialog.CallStockChangeInstruct(stock, Json::Value());
     EXPECT_EQ(activities->calls.size(), 2u) << "without the activity manager nothing is announced";
+}
+
+TEST_F(OrderPanelTest, TheFirstGenerationAnnouncesTheStockTextOnlyWhileLinkedAndSubscribesWhileActive)
+{
+    Handle<frametest::RecordingInstructSvc> instructions(new frametest::RecordingInstructSvc);
+    stage.registry->RegisterAPI(instructions);
+    OperateProbe1 dialog;
+    dialog.CallStockChangeInstruct(L"(1,rb2705)");
+    ASSERT_EQ(instructions->executed.size(), 1u);
+    EXPECT_EQ(instructions->executed[0].name, L"AnnounceStockChanged");
+    EXPECT_EQ(instructions->executed[0].params, (Veko::Interface::InstructParams { { L"Stock", L"(1,rb2705)" },
+                                                                                   { L"CWID", L"VKTFrame" },
+                                                                                   { L"Enter", L"true" },
+                                                                                   { L"Channel", L"0" } }));
+    ASSERT_EQ(activities->calls.size(), 1u);
+    EXPECT_EQ(activities->calls[0].operation, "DoFunctionActivity");
+    EXPECT_EQ(activities->calls[0].record,
+              Parse(LR"json({"ActivityParam": {"Stock": "(1,rb2705)", "CWID": "VKTFrame"}, "Function": "Linkage"})json"));
+    dialog.m_bLinkage = false;
+    dialog.CallStockChangeInstruct(L"(1,ag2706)");
+    EXPECT_EQ(instructions->executed.size(), 1u) << "not linked";
+
+    dialog.SleepAction();
+    EXPECT_FALSE(dialog.m_bActive);
+    dialog.ActiveAction();
+    EXPECT_TRUE(dialog.m_bActive);
+    EXPECT_EQ(dialog.subscriptions, (std::vector<std::wstring> { L"unsubscribe", L"subscribe" }));
+
+    ASSERT_TRUE(dialog.CreateIndirect(&PanelTemplate(), nullptr));
+    ::SetFocus(::GetDlgItem(dialog.m_hWnd, 100));
+    MSG msg {};
+    msg.message = WM_KEYDOWN;
+    for (const unsigned key : { VK_UP, VK_TAB, VK_RETURN }) {
+        msg.wParam = key;
+        EXPECT_EQ(dialog.PreTansMsg(&msg), TRUE) << key << ": handled, whatever the hook does";
+    }
+    EXPECT_EQ(dialog.keys, (std::vector<unsigned> { VK_UP, VK_TAB, VK_RETURN }));
+    dialog.DestroyWindow();
+    stage.registry->UnregisterAPI(instructions);
 }
 
 }  // namespace
