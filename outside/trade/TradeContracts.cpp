@@ -124,6 +124,11 @@ bool TradeContracts::NormalizeContract(Json::Value& out, const Json::Value& reco
 
 bool TradeContracts::GetContractInfo(Json::Value& out, const Json::Value& account, const Json::Value& contractKey)
 {
+    // An order panel asks by the stock a window shows: its code is the contract's.
+    if (contractKey.isObject() && contractKey.isMember(L"VKCode") && !contractKey.isMember(L"63")) {
+        out = FindRecord(account, std::wstring(), ContractsText(contractKey, L"VKCode"));
+        return out.isObject();
+    }
     return GetContractRecord(out, account, contractKey, Json::Value());
 }
 

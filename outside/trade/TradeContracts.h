@@ -31,6 +31,7 @@ public:
     bool GetContractRecord(Json::Value& out, const Json::Value& account, const Json::Value& item,
                            const Json::Value& unused) override;
     bool NormalizeContract(Json::Value& out, const Json::Value& record) override;
+    // `contractKey`: a contract key, or a stock record ("VKCode"), whose code is the contract's.
     bool GetContractInfo(Json::Value& out, const Json::Value& account, const Json::Value& contractKey) override;
     bool GetQuoteKey(STKPTR& out, const Json::Value& contract) override;
     bool FillQuoteBlock(const Json::Value& contractKey, DynItemData& block) override;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,10 +25,15 @@
 #include "TradeSession.h"
 #include "TradeStandIn.h"
 #include "common/AccountMessages.h"
+#include "TradeConfig.h"
 #include "controls/OrderUniformControl.h"
+#include "controls/VKUIFunctions.h"
+#include "controls/VkDlgOrderPanelBase.h"
 #include "market/live.h"
 #include "market/model.h"
 #include "platform/codec.h"
+#include "platform/headless.h"
+#include "platform/windlg.h"
 #include "market/universe.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -54,6 +60,19 @@ public:
         return concerns;
     }
     std::vector<std::wstring> concerned;
+};
+
+// An order panel whose hook counts the quotes it was told of.
+class StagedOrderPanel : public CVkDlgOrderPanelBase {
+public:
+    StagedOrderPanel() : CVkDlgOrderPanelBase(0, nullptr, Json::Value()) {}
+    void OnDynData() override { ++hooks; }
+    using CVkDlgOrderPanelBase::OnDynData;
+    using CVkDlgOrderPanelBase::m_dMarginRate;
+    using CVkDlgOrderPanelBase::m_mapPendingQueries;
+    using CVkDlgOrderPanelBase::m_nMaxBuy;
+    using CVkDlgOrderPanelBase::m_nMaxSell;
+    int hooks { 0 };
 };
 
 namespace smartorderengine_test {
@@ -277,6 +296,10 @@ TEST_F(SmartOrderEngineTest, OneInsertSmartOrderSendsOneOrderThatTheControllerOn
     EXPECT_FALSE(record[L"245"].asString().empty());
     EXPECT_TRUE(contracts->SeparatesTodayPositions(record));
     EXPECT_FALSE(contracts->GetContractInfo(record, account, ParseJsonText(LR"({"54": "SHFE", "63": "xx9999"})")));
+    // An order panel asks by the stock its window shows.
+    ASSERT_TRUE(contracts->GetContractInfo(record, account, Veko::STKPTR(3, L"rb2705").ToJson()));
+    EXPECT_EQ(record[L"63"], Json::Value(L"rb2705"));
+    EXPECT_FALSE(contracts->GetContractInfo(record, account, Veko::STKPTR(3, L"xx9999").ToJson()));
 }
 
 TEST_F(SmartOrderEngineTest, OrdersThatCannotBeSoundAreRefusedBeforeAnythingIsSent)
@@ -314,6 +337,132 @@ TEST_F(SmartOrderEngineTest, OrdersThatCannotBeSoundAreRefusedBeforeAnythingIsSe
     EXPECT_FALSE(engine->CallAccountFunction(none, account, bad[0], L"InsertComboOrder"));
     EXPECT_EQ(LoggedRequests(6021), 0);
     EXPECT_EQ(Book()[L"orders"].size(), 0u);
+}
+
+// Keeps the trade answers of the given request numbers.
+class RequestAnswers : public Veko::Kernel::MsgHandler {
+public:
+    RequestAnswers() { AddMsg(58007020); }
+    void OnVekoNotify(std::uint32_t, const Json::Value& payload, const Json::Value&) override
+    {
+        const Json::Value& raw = payload[L"RawContent"];
+        if (!raw.isArray() || raw.size() < 2) return;
+        std::lock_guard guard(m_lock);
+        m_answers[raw[0u][L"5"].asString()] = raw[1u];
+    }
+    Json::Value Of(const std::wstring& number)
+    {
+        std::lock_guard guard(m_lock);
+        const auto found = m_answers.find(number);
+        return found == m_answers.end() ? Json::Value() : found->second;
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<std::wstring, Json::Value> m_answers;
+};
+
+// The stand-in's contracts, with the item record the quote data would give (no quote session
+// runs here, so the quote data holds no items).
+class DetailedContracts : public Stand::TradeContracts {
+public:
+    bool GetContractDetail(std::shared_ptr<const Json::Value>& out, const Json::Value&) override
+    {
+        out = std::make_shared<const Json::Value>(ParseJsonText(LR"({"PriceRate": 1, "Deci": 0})"));
+        return true;
+    }
+};
+
+TEST_F(SmartOrderEngineTest, AnOrderPanelShowsTheLotsTheSimulatorSaysCanBeOpenedAndFewerAfterABuy)
+{
+    const Stand::TradeLoginFile file = Stand::ReadTradeLoginFile((installation.Root() / "Cfg").wstring());
+    ASSERT_EQ(session->LogIn(file.user, L"739204"), L"");
+    const Json::Value account = engine->GetActiveAccount();
+    ASSERT_TRUE(HoldsWithin([&] {
+        for (const Json::Value& record : session->Entity()->GetContracts(Json::Value(), Json::Value()))
+            if (record[L"63"] == Json::Value(L"rb2705")) return true;
+        return false;
+    }));
+    const Handle<Stand::TradeConfig> config(new Stand::TradeConfig(Json::Value(Json::objectValue)));
+    const Handle<DetailedContracts> contracts(new DetailedContracts());
+    GetAPIMgr()->RegisterAPI(config);
+    GetAPIMgr()->RegisterAPI(contracts);
+    const Handle<RequestAnswers> answers(new RequestAnswers());
+    // The control library keeps its own container, as a component would give it at start.
+    VKUI_Init(&installation.Container());
+
+    sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
+    const auto contract = model.GetUniverse().FindContract("rb2705");
+    const auto day = model.Day("rb2705", sim::market::MarketTradingDay(model, contract->market, TradeMorning));
+    ASSERT_TRUE(day);
+    const std::wstring price = std::to_wstring(day->upperLimit);
+
+    auto panel = std::make_unique<StagedOrderPanel>();
+    platform::DialogTemplate tmpl(0, 120, 60, WS_POPUP);
+    tmpl.Font(L"宋体", 9);
+    ASSERT_TRUE(panel->CreateIndirect(&tmpl, nullptr));
+    // The stock a chart of the contract shows.
+    contracts->SetMarket(L"SHFE", static_cast<std::int32_t>(contract->market));
+    const Veko::STKPTR stock = contracts->ContractToStock(account, ParseJsonText(LR"({"54": "SHFE", "63": "rb2705"})"));
+    ASSERT_GE(stock.MarketID, 0);
+    ASSERT_TRUE(panel->OnChangeStock(stock, Json::Value(), false)) << "found by its stock";
+    const int before = LoggedRequests(6044);
+    // The pair of figures once both answers came back to the panel.
+    const auto figures = [&] {
+        EXPECT_TRUE(Settles([&] {
+            platform::headless::PumpUntilIdle();
+            return panel->m_mapPendingQueries.empty();
+        })) << "the panel's 6044 pair answered";
+        return std::pair { panel->m_nMaxBuy, panel->m_nMaxSell };
+    };
+    panel->QueryMaxOpen(price, L"");
+    const auto [firstBuy, firstSell] = figures();
+    // The test's own 6044 at the same price and side.
+    const auto asked = [&](const wchar_t* side) {
+        Json::Value parameters = ParseJsonText(LR"({"54": "SHFE", "63": "rb2705", "117": "0", "119": "1", "40": "2"})");
+        parameters[L"112"] = side;
+        parameters[L"129"] = price;
+        Json::Value sent;
+        engine->Request(sent, account, 6044, parameters, Json::Value());
+        Json::Value answer;
+        EXPECT_TRUE(Settles([&] { return !(answer = answers->Of(sent[L"5"].asString())).isNull(); }));
+        return static_cast<int>(std::wcstol(answer[L"250"].asString().c_str(), nullptr, 10));
+    };
+    EXPECT_GT(firstBuy, 0);
+    EXPECT_GT(firstSell, 0);
+    EXPECT_EQ(firstBuy, asked(L"0"));
+    EXPECT_EQ(firstSell, asked(L"1"));
+
+    // A filled buy of one lot leaves fewer lots to open.
+    Json::Value order = ParseJsonText(LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "130": "1"})");
+    order[L"129"] = price;
+    Json::Value built, placed;
+    ASSERT_TRUE(engine->BuildSmartOrder(built, account, order, 1));
+    ASSERT_TRUE(engine->CallAccountFunction(placed, account, built, L"InsertSmartOrder"));
+    ASSERT_TRUE(Settles([&] { return Book()[L"trades"].size() == 1; }));
+    // Within a second of the last pair the query waits for timer 100; one pair goes out either way.
+    panel->QueryMaxOpen(price, L"");
+    ASSERT_TRUE(Settles([&] {
+        platform::headless::PumpUntilIdle();
+        return LoggedRequests(6044) - before == 6;
+    })) << "one pair per query that went out, and the test's two";
+    const auto [laterBuy, laterSell] = figures();
+    EXPECT_EQ(laterSell, asked(L"1"));
+    EXPECT_EQ(LoggedRequests(6044) - before, 7) << "and the test's third";
+    EXPECT_LT(laterBuy, firstBuy);
+
+    EXPECT_TRUE(panel->QueryMarginRate());
+    EXPECT_TRUE(Settles([&] {
+        platform::headless::PumpUntilIdle();
+        return panel->m_mapPendingQueries.empty();
+    }));
+    EXPECT_NEAR(panel->m_dMarginRate, 0.10, 1e-9) << "the simulator's margin rate";
+
+    panel->DestroyWindow();
+    panel.reset();
+    answers->RemoveAllMsgs();
+    GetAPIMgr()->UnregisterAPI(contracts);
+    GetAPIMgr()->UnregisterAPI(config);
 }
 
 }  // namespace smartorderengine_test

@@ -136,3 +136,8 @@ ZRCTRLS_API wchar_t ResolveOrderPrice(const Json::Value& account, const Json::Va
 // The order-entry name of a window class name ("闪电下单" for one holding "CDlgTradeSpeed"); ""
 // for a class of no known entry.
 ZRCTRLS_API std::wstring GetOrderEntryName(const std::wstring& className);
+
+// The box of a question that gates an order (caption "提示", No or Cancel the default), for the
+// windows that ask one without being a controller; COrderUniformControl::AskOrderQuestion asks
+// through it.
+ZRCTRLS_API int AskOrderQuestionBox(HWND window, const std::wstring& text, UINT style, COLORREF color);

@@ -169,6 +169,11 @@ void COrderUniformControl::WriteOrderLog(const std::wstring& suffix, const Json:
 
 int COrderUniformControl::AskOrderQuestion(HWND window, const std::wstring& text, UINT style, COLORREF color)
 {
+    return AskOrderQuestionBox(window, text, style, color);
+}
+
+int AskOrderQuestionBox(HWND window, const std::wstring& text, UINT style, COLORREF color)
+{
     // A box defaults to its first button (OK, Yes); unattended, that would send the order.
     return VKUI_MsgBox(UniformParent(window), text.c_str(), L"提示", color, (style & ~MB_DEFMASK) | MB_DEFBUTTON2);
 }
