@@ -281,7 +281,7 @@ public:
     }
 
     // Makes the chart, shows the contract and lays it out at that size.
-    CTickGraph& Make(int width = 400, int height = 300, bool withLines = false)
+    CTickGraph& Make(int width = 400, int height = 300, bool withLines = false, bool libraryLines = false)
     {
         chart = std::make_unique<CTickGraph>(&host.record);
         chart->SetOwner(&owner);
@@ -291,9 +291,9 @@ public:
             lines = made.get();
             chart->SetTradeLines(std::move(made));
         }
-        // Without lines asked for, the chart gets no manager of the library either.
+        // Without lines asked for, the chart gets no manager of the library either, unless asked.
         const zrgraph::ChartPartMakers parts = zrgraph::GetChartPartMakers();
-        if (!withLines) {
+        if (!withLines && !libraryLines) {
             zrgraph::ChartPartMakers none = parts;
             none.tickTradeLines = nullptr;
             zrgraph::SetChartPartMakers(none);

@@ -12,6 +12,7 @@
 #include "platform/windlg.h"
 #include "testing/ChartTheme.h"
 #include "testing/TrendServiceFakes.h"
+#include "../kline/kline_world.h"
 #include "trade_line_doubles.h"
 
 namespace {
@@ -19,14 +20,15 @@ namespace {
 using namespace tradelinetest;
 using Veko::Utility::Handle;
 
+// The K-line window tests' world, with the pens of the last price and of buy orders.
 chartstest::ChartStage& Stage()
 {
     static chartstest::ChartStage* stage = [] {
-        setenv("VEKO_HEADLESS", "1", 1);
-        auto* made = new chartstest::ChartStage;
+        kline_world::World();
+        chartstest::ChartStage* made = kline_world::Stage();
         made->Pen(L"最新价线", RGB(200, 0, 0), PS_SOLID, 1);
         made->Pen(L"买入委托线画笔", RGB(0, 0, 220), PS_SOLID, 1);
-        GetUIPropertyMgr();
+        GetUIPropertyMgr()->ReloadTheme();
         return made;
     }();
     return *stage;
