@@ -196,8 +196,9 @@ bool TradeLineMgr::BuildOrderAndPositionLines(const Veko::STKPTR& key)
     Json::Value orders;
     if (TradeLineSettings().showOrderLines) {
         Json::Value filter(Json::objectValue);
-        filter[L"63"] = info.isObject() ? info[L"63"] : Json::Value();
-        filter[L"54"] = info.isObject() ? info[L"54"] : Json::Value();
+        // A record without the two keys filters by empty texts, never by null (which matches all).
+        filter[L"63"] = TradeLineText(info, L"63");
+        filter[L"54"] = TradeLineText(info, L"54");
         params[L"CanBeCancelled"] = true;
         Json::Value reply;
         engine->QueryOrders(reply, account, filter, params);

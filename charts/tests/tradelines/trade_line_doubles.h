@@ -70,7 +70,12 @@ public:
     bool ExpandOrder(Json::Value&, const Json::Value&, const Json::Value&, const Json::Value&) override { return false; }
     bool Request(Json::Value&, const Json::Value&, int, const Json::Value&, const Json::Value&) override { return false; }
     bool IsTradeConnected(const Json::Value&, std::uint32_t) override { return true; }
-    Json::Value GetLoggedInAccounts() override { return Json::Value(Json::arrayValue); }
+    Json::Value GetLoggedInAccounts() override
+    {
+        Json::Value accounts(Json::arrayValue);
+        if (!account.isNull()) accounts.append(account);
+        return accounts;
+    }
     bool IsCloudBound(std::uint32_t) override { return true; }
 };
 
