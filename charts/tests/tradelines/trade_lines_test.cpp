@@ -11,6 +11,7 @@
 #include "sdk/json/reader.h"
 #include "platform/windlg.h"
 #include "testing/ChartTheme.h"
+#include "testing/HostWindow.h"
 #include "testing/TrendServiceFakes.h"
 #include "../kline/kline_world.h"
 #include "trade_line_doubles.h"
@@ -411,6 +412,64 @@ TEST_F(DrawOrderTest, WithConditionLinesOffTheFinishOffersTheSettings)
     service.SetParam(0, Parse(LR"({"Enable": true})"));
     service.FinishDrawOrder(0, nullptr);
     EXPECT_EQ(instructions->Named(L"PopupSettingDlg").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawOrderTest, TheTriggerAgainstTheLastPriceChoosesThePrefix)
+{
+    Handle<chartstest::TrendQuotes> quotes { new chartstest::TrendQuotes };
+    Handle<chartstest::TrendAdvance> advance { new chartstest::TrendAdvance };
+    const Veko::STKPTR rb(1, L"rb2705");
+    quotes->Item(rb, 0, {}, {}, 1, 0, 1);
+    quotes->quotes[rb].Now = 3500;
+    Stage().stage.registry->RegisterAPI(quotes);
+    Stage().stage.registry->RegisterAPI(advance);
+    service.SetParam(0, Parse(LR"({"STK": {"MarketID": 1, "VKCode": "rb2705"}, "Side": 1, "Amount": 3, "ShowPrice": 3500})"));
+    struct Case {
+        double trigger;
+        const wchar_t* text;
+    } cases[] = { { 3500, L"<=3500 卖 3手" }, { 3499, L"<=3500 卖 3手" }, { 3501, L">=3500 卖 3手" } };
+    for (const Case& c : cases) {
+        Json::Value trigger(Json::objectValue);
+        trigger[L"ConditionPrice"] = c.trigger;
+        service.SetParam(0, trigger);
+        EXPECT_EQ(service.LabelText(), c.text) << c.trigger;
+    }
+    service.SetParam(0, Parse(LR"({"Side": 2})"));
+    EXPECT_TRUE(service.LabelText().empty()) << "no side, no text";
+    Stage().stage.registry->UnregisterAPI(advance);
+    Stage().stage.registry->UnregisterAPI(quotes);
+}
+
+TEST_F(DrawOrderTest, TheLabelGoesToTheAttachedChartOnlyAndBelowTheLineAtTheTop)
+{
+    HDC screen = GetDC(HWND());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 100);
+    ReleaseDC(HWND(), screen);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, 300, 100, WHITENESS);
+    const RECT area { 0, 0, 300, 100 };
+    chartstest::HostWindow mineHost { 10, 10, 60, 40 };
+    chartstest::HostWindow otherHost { 80, 10, 60, 40 };
+    const HWND mine = mineHost.hwnd;
+    const HWND other = otherHost.hwnd;
+    service.SetParam(0, Parse(LR"({"Enable": true, "Side": 0, "Amount": 1, "ShowPrice": 3500, "Condition": false})"));
+    const POINT near { 50, 5 };
+    service.SetPoint(0, &near);
+    service.AttachWindow(mine, 1);
+    service.DrawLabel(other, 1, dc, &area, &area);
+    service.DrawLabel(mine, 2, dc, &area, &area);
+    EXPECT_EQ(GetPixel(dc, 3, 9), RGB(255, 255, 255)) << "another chart draws nothing";
+    service.DrawLabel(mine, 1, dc, &area, &area);
+    EXPECT_EQ(GetPixel(dc, 3, 9), GetUIPropertyMgr()->colors.background) << "the box below the line";
+    EXPECT_EQ(GetPixel(dc, 150, 4), GetUIPropertyMgr()->themePens.buyOrder.color) << "the line one pixel above";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 }  // namespace
