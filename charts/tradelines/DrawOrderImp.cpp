@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "platform/winuser.h"
 #include "sdk/component/AdvanceDataSvcI.h"
@@ -50,7 +51,7 @@ std::wstring DrawOrderJsonLine(const Json::Value& value)
 
 }  // namespace
 
-DrawOrderImp::DrawOrderImp() : Veko::Kernel::ServiceInterface(DrawOrderServiceName, 1) {}
+DrawOrderImp::DrawOrderImp() : Veko::Kernel::ServiceInterface(zrgraph::DrawOrderServiceName, 1) {}
 
 Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI> MakeDrawOrderService()
 {

@@ -14,8 +14,6 @@
 #include "sdk/core/Handle.h"
 #include "sdk/quote/STKPTR.h"
 
-inline constexpr wchar_t DrawOrderServiceName[] = L"Veko.VekoTools.DrawOrder";
-
 class DrawOrderImp : public virtual Veko::Interface::DrawOrderI, public Veko::Kernel::ServiceInterface {
 public:
     DrawOrderImp();
