@@ -238,22 +238,17 @@ bool TradeLineMgr::BuildOrderAndPositionLines(const Veko::STKPTR& key)
     return result;
 }
 
-bool TradeLineMgr::BuildConditionLines(const Veko::STKPTR& key)
-{
-    const auto engine = TradeLineEngine();
-    if (!engine) return false;
-    const Json::Value account = engine->GetActiveAccount();
-    if (!zrgraph::EnsureTradeAndCloudBinding(HWND(), account, false)) return false;
-    return AddConditionLines(account, key);
-}
+bool TradeLineMgr::BuildConditionLines(const Veko::STKPTR& key) { return BuildBoundLines(key, &TradeLineMgr::AddConditionLines); }
 
-bool TradeLineMgr::BuildStopLines(const Veko::STKPTR& key)
+bool TradeLineMgr::BuildStopLines(const Veko::STKPTR& key) { return BuildBoundLines(key, &TradeLineMgr::AddStopLines); }
+
+bool TradeLineMgr::BuildBoundLines(const Veko::STKPTR& key, bool (TradeLineMgr::*add)(const Json::Value&, const Veko::STKPTR&))
 {
     const auto engine = TradeLineEngine();
     if (!engine) return false;
     const Json::Value account = engine->GetActiveAccount();
     if (!zrgraph::EnsureTradeAndCloudBinding(HWND(), account, false)) return false;
-    return AddStopLines(account, key);
+    return (this->*add)(account, key);
 }
 
 bool TradeLineMgr::ContractTexts(const Json::Value& account, const Veko::STKPTR& key, std::wstring& exchange,

@@ -19,13 +19,6 @@ using namespace tradelinetest;
 using Veko::Utility::Handle;
 namespace Interface = Veko::Interface;
 
-Json::Value ConditionParse(const wchar_t* text)
-{
-    Json::Value value;
-    Json::Reader().parse(text, value);
-    return value;
-}
-
 class BoundCloud : public titlebartest::CloudServiceFake {
 public:
     std::wstring GetBindingIDOfAccount(const Json::Value& account) override
@@ -37,7 +30,7 @@ public:
 class BrokerAccount : public Veko::Kernel::ServiceInterface, public Interface::EntityAccountI {
 public:
     BrokerAccount() : ServiceInterface(L"BrokerAccount", 1) {}
-    Json::Value GetAccountID() override { return ConditionParse(LR"({"249": "8001"})"); }
+    Json::Value GetAccountID() override { return ParseRecord(LR"({"249": "8001"})"); }
     Json::Value GetLoginInfo() override { return {}; }
     Json::Value GetStatus() override { return {}; }
     Json::Value GetOption(const std::wstring&) override { return {}; }
@@ -77,7 +70,7 @@ public:
     Veko::STKPTR ContractToStock(const Json::Value&, const Json::Value&) override { return {}; }
     bool GetContractInfo(Json::Value& out, const Json::Value&, const Json::Value&) override
     {
-        out = ConditionParse(LR"({"54": "SHFE", "63": "rb2705"})");
+        out = ParseRecord(LR"({"54": "SHFE", "63": "rb2705"})");
         return true;
     }
 };
@@ -144,8 +137,8 @@ protected:
         saved = ui->settings;
         ui->settings.showOrderLines = ui->settings.showPositionLines = false;
         ui->settings.alarmLines = ui->settings.conditionOrderLines = ui->settings.stopLines = false;
-        engine->account = ConditionParse(LR"({"EAccountID": {"249": "8001"}})");
-        engine->contractInfo = ConditionParse(LR"({"54": "SHFE", "63": "rb2705", "245": "1"})");
+        engine->account = ParseRecord(LR"({"EAccountID": {"249": "8001"}})");
+        engine->contractInfo = ParseRecord(LR"({"54": "SHFE", "63": "rb2705", "245": "1"})");
         engine->orders = Json::Value(Json::arrayValue);
         kline_world::Stage()->stage.registry->RegisterAPI(engine);
         SetTradeLineFactory(&MakeRecordLine);
@@ -200,20 +193,20 @@ const wchar_t* const ConditionList = LR"([
 TEST_F(TradeLineConditionTest, ConditionOrdersMakeLinesOnlyWhenEveryRuleHoldsAndBadRecordsAreSkipped)
 {
     ui->settings.conditionOrderLines = true;
-    services->brokers->broker->conditions = ConditionParse(ConditionList);
+    services->brokers->broker->conditions = ParseRecord(ConditionList);
     EXPECT_TRUE(lines.RebuildLines(relate.stock));
     EXPECT_EQ(Ids(), (std::vector<std::wstring> { L"1", L"10" }));
     const Json::Value& filter = services->brokers->broker->filters.back();
     EXPECT_EQ(filter[L"OrderAction"][L"SmartOrder"][L"Order"][L"Contract"][L"ContractCode"].asString(), L"rb2705");
     // The list as an object of members gives the same lines.
     Json::Value members(Json::objectValue);
-    const Json::Value list = ConditionParse(ConditionList);
+    const Json::Value list = ParseRecord(ConditionList);
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) members[std::to_wstring(100 + i)] = list[i];
     services->brokers->broker->conditions = members;
     EXPECT_TRUE(lines.RebuildLines(relate.stock));
     EXPECT_EQ(Ids(), (std::vector<std::wstring> { L"1", L"10" }));
     // Without the binding there is no condition line.
-    engine->account = ConditionParse(LR"({"EAccountID": {"249": "9999"}})");
+    engine->account = ParseRecord(LR"({"EAccountID": {"249": "9999"}})");
     EXPECT_FALSE(lines.RebuildLines(relate.stock));
     EXPECT_TRUE(Ids().empty());
 }
@@ -221,7 +214,7 @@ TEST_F(TradeLineConditionTest, ConditionOrdersMakeLinesOnlyWhenEveryRuleHoldsAnd
 TEST_F(TradeLineConditionTest, StopSettingsOfTheAccountAreFiledByTheirConditionNumber)
 {
     ui->settings.stopLines = true;
-    services->brokers->broker->stops = ConditionParse(LR"([
+    services->brokers->broker->stops = ParseRecord(LR"([
       {"ConditionID": 42, "Source": "PC", "Status": "22", "Contracts": [{"ContractCode": "rb2705", "ExchangeCode": "SHFE"}],
        "OrderAction": {"SmartOrder": {"Order": {"EAccountId": {"249": "8001"}}}}},
       {"Source": "PC", "Status": "22", "Contracts": [{"ContractCode": "rb2705", "ExchangeCode": "SHFE"}],
@@ -241,7 +234,7 @@ TEST_F(TradeLineConditionTest, StopSettingsOfTheAccountAreFiledByTheirConditionN
 TEST_F(TradeLineConditionTest, AlarmsOfTheContractWithAnEnabledLimitMakeLines)
 {
     ui->settings.alarmLines = true;
-    services->alarms->list = ConditionParse(LR"([
+    services->alarms->list = ParseRecord(LR"([
       {"ConditionID": 1, "Source": "PC", "Status": "22", "Stock": {"MarketID": 1, "VKCode": "RB2705"},
        "ConditionList": [{"PriceUpLimit": {"Enabled": true}}]},
       {"ConditionID": 2, "Source": "PC", "Status": "22", "Stock": {"MarketID": 1, "VKCode": "rb2705"},
@@ -260,7 +253,7 @@ TEST_F(TradeLineConditionTest, AlarmsOfTheContractWithAnEnabledLimitMakeLines)
 TEST_F(TradeLineConditionTest, AContractRecordWithoutItsKeysFiltersTheOrdersByEmptyTexts)
 {
     ui->settings.showOrderLines = true;
-    engine->contractInfo = ConditionParse(LR"({"245": "1"})");
+    engine->contractInfo = ParseRecord(LR"({"245": "1"})");
     EXPECT_TRUE(lines.RebuildLines(relate.stock));
     ASSERT_TRUE(engine->lastOrderFilter[L"63"].isString());
     ASSERT_TRUE(engine->lastOrderFilter[L"54"].isString());

@@ -11,9 +11,17 @@
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/json/reader.h"
 #include "sdk/util/ItemData.h"
 
 namespace tradelinetest {
+
+inline Json::Value ParseRecord(const wchar_t* text)
+{
+    Json::Value value;
+    Json::Reader().parse(text, value);
+    return value;
+}
 
 class EngineDouble : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTEngineI {
 public:

@@ -35,13 +35,6 @@ chartstest::ChartStage& Stage()
     return *stage;
 }
 
-Json::Value Parse(const wchar_t* text)
-{
-    Json::Value value;
-    Json::Reader().parse(text, value);
-    return value;
-}
-
 class LogDouble : public logtest::RecordingLog {
 public:
     struct SystemLine {
@@ -75,8 +68,8 @@ protected:
         ui->settings.showPositionLines = false;
         ui->settings.alarmLines = ui->settings.conditionOrderLines = ui->settings.stopLines = false;
         ui->settings.lastPriceLine = 1;
-        engine->account = Parse(LR"({"EAccountID": {"249": "8001"}})");
-        engine->contractInfo = Parse(LR"({"54": "SHFE", "63": "rb2705", "245": "1"})");
+        engine->account = ParseRecord(LR"({"EAccountID": {"249": "8001"}})");
+        engine->contractInfo = ParseRecord(LR"({"54": "SHFE", "63": "rb2705", "245": "1"})");
         engine->orders = Json::Value(Json::arrayValue);
         Stage().stage.registry->RegisterAPI(engine);
     }
@@ -139,7 +132,7 @@ TEST(TradeLineBase, StatesHitsAndRanges)
 TEST_F(TradeLinesTest, RebuildKeepsTheLinesForNoContractAndAnEmptyOrderListCounts)
 {
     TradeLineMgr lines(&relate, true);
-    engine->orders = Parse(LR"([{"ID": "A", "129": 3500, "7": 1}])");
+    engine->orders = ParseRecord(LR"([{"ID": "A", "129": 3500, "7": 1}])");
     ASSERT_TRUE(lines.RebuildLines(Veko::STKPTR(1, L"rb2705")));
     EXPECT_EQ(lines.LineCount(), 2u) << "the order and the last price";
     EXPECT_FALSE(lines.RebuildLines(Veko::STKPTR(-1, L"")));
@@ -160,19 +153,19 @@ TEST_F(TradeLinesTest, BadOrderRecordsAndDuplicateIdsMakeNoLineAndTheOthersAreBu
 {
     TradeLineMgr lines(&relate, true);
     lines.SetShowNowPriceLine(false);
-    engine->orders = Parse(LR"([1, "x", null, {"ID": "A", "129": 3500, "7": 1}, {"ID": "A", "129": 3600, "7": 9},
+    engine->orders = ParseRecord(LR"([1, "x", null, {"ID": "A", "129": 3500, "7": 1}, {"ID": "A", "129": 3600, "7": 9},
                                 {"ID": "B", "129": "abc", "7": 2}])");
     EXPECT_TRUE(lines.RebuildLines(Veko::STKPTR(1, L"rb2705")));
     ASSERT_EQ(lines.LineCount(), 2u);
     ASSERT_NE(lines.FindLine(L"A"), nullptr);
     EXPECT_EQ(lines.FindLine(L"A")->GetData()[L"129"].asDouble(), 3500) << "the first of one id stays";
     // Orders that are not an array make no line and do not count.
-    engine->orders = Parse(LR"({"ID": "A"})");
+    engine->orders = ParseRecord(LR"({"ID": "A"})");
     EXPECT_FALSE(lines.RebuildLines(Veko::STKPTR(1, L"rb2705")));
     EXPECT_EQ(lines.LineCount(), 0u);
     // A factory that makes nothing: no line, no crash.
     SetTradeLineFactory(nullptr);
-    engine->orders = Parse(LR"([{"ID": "A", "129": 3500, "7": 1}])");
+    engine->orders = ParseRecord(LR"([{"ID": "A", "129": 3500, "7": 1}])");
     EXPECT_TRUE(lines.RebuildLines(Veko::STKPTR(1, L"rb2705")));
     EXPECT_EQ(lines.LineCount(), 0u);
 }
@@ -193,7 +186,7 @@ TEST_F(TradeLinesTest, ThePriceTickComesFromTheContractRecordElseTheDecimals)
         TradeLineMgr lines(&relate, true);
         relate.item = std::make_shared<Veko::BaseItemData>();
         relate.item->Deci = c.decimals;
-        engine->contractInfo = Parse(c.record);
+        engine->contractInfo = ParseRecord(c.record);
         lines.RebuildLines(Veko::STKPTR(1, L"rb2705"));
         EXPECT_NEAR(lines.GetPriceTick(), c.tick, 1e-12) << c.record;
     }
@@ -203,7 +196,7 @@ TEST_F(TradeLinesTest, TwoOrdersOnOnePixelRowShareOneRowWithTheirVolumesSummed)
 {
     TradeLineMgr lines(&relate, true);
     lines.SetShowNowPriceLine(false);
-    engine->orders = Parse(LR"([{"ID": "A", "129": 3500, "7": 1}, {"ID": "B", "129": 3500.2, "7": 4},
+    engine->orders = ParseRecord(LR"([{"ID": "A", "129": 3500, "7": 1}, {"ID": "B", "129": 3500.2, "7": 4},
                                 {"ID": "C", "129": 3550, "7": 2}])");
     ASSERT_TRUE(lines.RebuildLines(Veko::STKPTR(1, L"rb2705")));
     // 301 rows over 3400..3600: 1.5 rows a unit, so 3500 and 3500.2 fall on one row.
@@ -220,7 +213,7 @@ TEST_F(TradeLinesTest, ALockedTradeScreenLeavesOnlyAlarmLinesToPressAndADropTake
     TradeLineMgr lines(&relate, true);
     auto* order = new StubOrderLine(&lines);
     order->SetKind(TradeLineOrder);
-    order->SetData(Parse(LR"({"ID": "A", "129": 3500, "7": 1})"));
+    order->SetData(ParseRecord(LR"({"ID": "A", "129": 3500, "7": 1})"));
     order->PlaceGrip(RECT { 0, 10, 400, 20 });
     lines.AddLine(order);
     auto* alarm = new StubAlarmLine(&lines);
@@ -341,21 +334,21 @@ protected:
 
 TEST_F(DrawOrderTest, KeysInKeyOrderTheEraserAndThePendingPoint)
 {
-    service.SetParam(0, Parse(LR"({"Enable": true, "Eraser": true})"));
+    service.SetParam(0, ParseRecord(LR"({"Enable": true, "Eraser": true})"));
     EXPECT_FALSE(service.IsActive());
     EXPECT_TRUE(service.IsEraserActive());
     const POINT at { 30, 40 };
     EXPECT_EQ(service.SetPendingPoint(0, &at), 2);
     EXPECT_EQ(service.Point().y, 0) << "the point is not moved";
     EXPECT_EQ(service.SetPoint(0, &at), 0);
-    service.SetParam(0, Parse(LR"({"Enable": true})"));
+    service.SetParam(0, ParseRecord(LR"({"Enable": true})"));
     EXPECT_EQ(service.SetPendingPoint(0, &at), 1);
     EXPECT_EQ(service.Point().y, 40);
     service.SetParam(0, Json::Value());
     EXPECT_FALSE(service.IsActive());
     // "STK" that is not an object leaves the contract; without a contract service the price is "%g".
-    service.SetParam(0, Parse(LR"({"STK": {"MarketID": 3, "VKCode": "rb2705"}})"));
-    service.SetParam(0, Parse(LR"({"STK": "rb", "Side": 0, "Amount": 2, "ShowPrice": 3500.5, "Condition": false})"));
+    service.SetParam(0, ParseRecord(LR"({"STK": {"MarketID": 3, "VKCode": "rb2705"}})"));
+    service.SetParam(0, ParseRecord(LR"({"STK": "rb", "Side": 0, "Amount": 2, "ShowPrice": 3500.5, "Condition": false})"));
     EXPECT_EQ(service.Stock().MarketID, 3);
     EXPECT_FALSE(service.HasContract());
     EXPECT_EQ(service.LabelText(), L"以价格 3500.5 买 2手");
@@ -369,7 +362,7 @@ TEST_F(DrawOrderTest, AnIdleFinishDoesNothingAndAConditionFinishHandsTheOrderOn)
     EXPECT_TRUE(instructions->json.empty());
     EXPECT_TRUE(platform::ShownMessageBoxes().empty());
 
-    service.SetParam(0, Parse(LR"({"Enable": true, "STK": {"MarketID": 3, "VKCode": "rb2705"}, "ConditionPrice": 3500})"));
+    service.SetParam(0, ParseRecord(LR"({"Enable": true, "STK": {"MarketID": 3, "VKCode": "rb2705"}, "ConditionPrice": 3500})"));
     EXPECT_EQ(service.FinishDrawOrder(0, nullptr), 1);
     EXPECT_FALSE(service.IsActive());
     EXPECT_EQ(service.Point().y, -1);
@@ -387,7 +380,7 @@ TEST_F(DrawOrderTest, AnIdleFinishDoesNothingAndAConditionFinishHandsTheOrderOn)
     EXPECT_EQ(log->system[0].extra.find(L'\n'), std::wstring::npos);
 
     // A direct order is handed on too, marked as one.
-    service.SetParam(0, Parse(LR"({"Enable": true, "Condition": false, "ConditionPrice": 3600})"));
+    service.SetParam(0, ParseRecord(LR"({"Enable": true, "Condition": false, "ConditionPrice": 3600})"));
     EXPECT_EQ(service.FinishDrawOrder(0, nullptr), 1);
     ASSERT_EQ(instructions->json.size(), 2u);
     EXPECT_FALSE(instructions->json[1].second[L"Condition"].asBool());
@@ -398,7 +391,7 @@ TEST_F(DrawOrderTest, WithConditionLinesOffTheFinishOffersTheSettings)
 {
     GetUIPropertyMgr()->settings.conditionOrderLines = false;
     platform::ScriptDialogAnswers({ platform::DialogAnswer { IDOK } });
-    service.SetParam(0, Parse(LR"({"Enable": true})"));
+    service.SetParam(0, ParseRecord(LR"({"Enable": true})"));
     EXPECT_EQ(service.FinishDrawOrder(0, nullptr), 1);
     const auto boxes = platform::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -409,7 +402,7 @@ TEST_F(DrawOrderTest, WithConditionLinesOffTheFinishOffersTheSettings)
     EXPECT_EQ(popups[0].params.at(L"SubTab"), L"0");
     // Cancel: no settings.
     platform::ScriptDialogAnswers({ platform::DialogAnswer { IDCANCEL } });
-    service.SetParam(0, Parse(LR"({"Enable": true})"));
+    service.SetParam(0, ParseRecord(LR"({"Enable": true})"));
     service.FinishDrawOrder(0, nullptr);
     EXPECT_EQ(instructions->Named(L"PopupSettingDlg").size(), 1u);
 }
@@ -427,7 +420,7 @@ TEST_F(DrawOrderTest, TheTriggerAgainstTheLastPriceChoosesThePrefix)
     quotes->quotes[rb].Now = 3500;
     Stage().stage.registry->RegisterAPI(quotes);
     Stage().stage.registry->RegisterAPI(advance);
-    service.SetParam(0, Parse(LR"({"STK": {"MarketID": 1, "VKCode": "rb2705"}, "Side": 1, "Amount": 3, "ShowPrice": 3500})"));
+    service.SetParam(0, ParseRecord(LR"({"STK": {"MarketID": 1, "VKCode": "rb2705"}, "Side": 1, "Amount": 3, "ShowPrice": 3500})"));
     struct Case {
         double trigger;
         const wchar_t* text;
@@ -438,7 +431,7 @@ TEST_F(DrawOrderTest, TheTriggerAgainstTheLastPriceChoosesThePrefix)
         service.SetParam(0, trigger);
         EXPECT_EQ(service.LabelText(), c.text) << c.trigger;
     }
-    service.SetParam(0, Parse(LR"({"Side": 2})"));
+    service.SetParam(0, ParseRecord(LR"({"Side": 2})"));
     EXPECT_TRUE(service.LabelText().empty()) << "no side, no text";
     Stage().stage.registry->UnregisterAPI(advance);
     Stage().stage.registry->UnregisterAPI(quotes);
@@ -457,7 +450,7 @@ TEST_F(DrawOrderTest, TheLabelGoesToTheAttachedChartOnlyAndBelowTheLineAtTheTop)
     chartstest::HostWindow otherHost { 80, 10, 60, 40 };
     const HWND mine = mineHost.hwnd;
     const HWND other = otherHost.hwnd;
-    service.SetParam(0, Parse(LR"({"Enable": true, "Side": 0, "Amount": 1, "ShowPrice": 3500, "Condition": false})"));
+    service.SetParam(0, ParseRecord(LR"({"Enable": true, "Side": 0, "Amount": 1, "ShowPrice": 3500, "Condition": false})"));
     const POINT near { 50, 5 };
     service.SetPoint(0, &near);
     service.AttachWindow(mine, 1);

@@ -120,6 +120,8 @@ private:
     bool BuildConditionLines(const Veko::STKPTR& key);
     bool BuildStopLines(const Veko::STKPTR& key);
     bool BuildAlarmLines(const Veko::STKPTR& key);
+    // Lines of the cloud account bound to the active trade account (condition orders, stops).
+    bool BuildBoundLines(const Veko::STKPTR& key, bool (TradeLineMgr::*add)(const Json::Value&, const Veko::STKPTR&));
     bool AddConditionLines(const Json::Value& account, const Veko::STKPTR& key);
     bool AddStopLines(const Json::Value& account, const Veko::STKPTR& key);
     // Exchange "54" and code "63" of the trade contract service's record of the key.
