@@ -153,7 +153,13 @@ class StubAlarmLine : public CTradeLine {
 public:
     using CTradeLine::CTradeLine;
     void Draw(HDC, POINT, double, double, int, const RECT&) override {}
+    bool OnDropAtPrice(double price) override
+    {
+        dropped = price;
+        return false;
+    }
     void PlaceGrip(const RECT& grip) { m_labelRect = grip; }
+    double dropped { -1 };
 };
 
 inline CTradeLine* MakeStubLine(TradeLineMgr* mgr, int kind)

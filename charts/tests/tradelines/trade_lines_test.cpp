@@ -231,6 +231,7 @@ TEST_F(TradeLinesTest, ALockedTradeScreenLeavesOnlyAlarmLinesToPressAndADropTake
     // The drop: an unreadable cursor text drops at 0 and the line is idle again.
     relate.cursorText = L"abc";
     EXPECT_EQ(lines.OnLButtonDown(0, 300, 200), 1);
+    EXPECT_EQ(alarm->dropped, 0);
     EXPECT_TRUE(lines.GetCurrentLineId().empty());
     EXPECT_EQ(alarm->GetState(), TradeLineIdle);
     EXPECT_FALSE(lines.IsCursorClipped());
