@@ -152,7 +152,9 @@ public:
 class StubAlarmLine : public CTradeLine {
 public:
     using CTradeLine::CTradeLine;
-    void Draw(HDC, POINT, double, double, int, const RECT&) override {}
+    void Draw(HDC, POINT, double, double, int, const RECT&) override { ++draws; }
+    void PlaceButton(const RECT& button) { m_closeRect = button; }
+    int draws { 0 };
     bool OnDropAtPrice(double price) override
     {
         dropped = price;

@@ -248,6 +248,36 @@ TEST_F(TradeLinesTest, ALockedTradeScreenLeavesOnlyAlarmLinesToPressAndADropTake
     EXPECT_EQ(relate.magnifierCloses, 1);
 }
 
+TEST_F(TradeLinesTest, ARangeDrawsOnlyTheLinesItTouchesAndTheHotLineIsTheOneUnderTheCursor)
+{
+    TradeLineMgr lines(&relate, true);
+    StubAlarmLine* made[3] {};
+    const int tops[3] = { 10, 40, 70 };
+    for (int i = 0; i < 3; ++i) {
+        made[i] = new StubAlarmLine(&lines);
+        made[i]->SetId(std::wstring(1, static_cast<wchar_t>(L'A' + i)));
+        made[i]->PlaceButton(RECT { 0, tops[i], 50, tops[i] + 10 });
+        made[i]->PlaceGrip(RECT { 60, tops[i], 400, tops[i] + 10 });
+        lines.AddLine(made[i]);
+    }
+    // A range that shares the bottom row of B's button and ends above C's.
+    lines.DrawRelatedLines(HDC(), POINT {}, 0, relate.mainRect, RECT { 0, 50, 400, 69 }, 3600, 3400);
+    EXPECT_EQ(made[0]->draws, 0);
+    EXPECT_EQ(made[1]->draws, 1);
+    EXPECT_EQ(made[2]->draws, 0);
+    SetCursorPos(100, 75);
+    EXPECT_EQ(lines.GetHotLine(), made[2]);
+    SetCursorPos(100, 30);
+    EXPECT_EQ(lines.GetHotLine(), nullptr);
+    // A line that is not filed is neither removed nor deleted.
+    StubAlarmLine stranger(&lines);
+    stranger.SetId(L"A");
+    lines.RemoveLine(&stranger);
+    EXPECT_EQ(lines.LineCount(), 3u);
+    lines.RemoveLine(made[0]);
+    EXPECT_EQ(lines.LineCount(), 2u);
+}
+
 class NowPriceLineTest : public TradeLinesTest {
 protected:
     void SetUp() override
