@@ -5,6 +5,7 @@
 
 #include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "platform/windlg.h"
 #include "platform/winuser.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"

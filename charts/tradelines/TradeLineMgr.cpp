@@ -16,6 +16,7 @@
 #include "sdk/component/VKTContractI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/util/ItemData.h"
+#include "sdk/util/ModuleInfo.h"
 #include "sdk/util/TextFormat.h"
 
 namespace {
