@@ -10,6 +10,8 @@
 #include "charts/kline/KGraphIndex.h"
 #include "charts/kline/KLineContentWindow.h"
 #include "charts/tick/CWTickChart.h"
+#include "charts/tradelines/DrawOrderImp.h"
+#include "charts/tradelines/TradeLineMakers.h"
 #include "charts/trend/CWTrendChart.h"
 #include "charts/trend/DlgHisTrend.h"
 
@@ -38,6 +40,10 @@ ChartPartMakers LibraryPartMakers()
     ChartPartMakers makers;
     makers.klineGraphLayer = &MakeKLineGraphLayer;
     makers.hisTrendDialog = &MakeHisTrendDialog;
+    makers.klineTradeLines = &MakeKLineTradeLines;
+    makers.tickTradeLines = &MakeTickTradeLines;
+    makers.trendTradeLines = &MakeTrendTradeLines;
+    makers.drawOrderService = &MakeDrawOrderService;
     return makers;
 }
 

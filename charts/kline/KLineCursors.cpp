@@ -66,6 +66,32 @@ platform::PixelBuffer KLineCursorCross(bool withTag, bool withPlus)
     return p;
 }
 
+// The trade-line eraser: a slanted eraser above a small cross at the point (7, 24); the one over
+// a condition line has its sleeve filled.
+platform::PixelBuffer KLineCursorEraser(bool filledSleeve)
+{
+    platform::PixelBuffer p = KLineCursorBlank();
+    // Along the slant u runs from the tip up to the right, v across it.
+    KLineCursorShape(p, [](int x, int y) {
+        const int u = (x - 9) + (20 - y);
+        const int v = (x - 9) - (20 - y);
+        return u >= 0 && u <= 26 && v >= -7 && v <= 7;
+    });
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const int u = (x - 9) + (20 - y);
+            const int v = (x - 9) - (20 - y);
+            const bool sleeve = u >= 14 && u <= 26 && v > -7 && v < 7;
+            const bool band = u == 13 && v >= -7 && v <= 7;
+            if (band || (filledSleeve && sleeve)) p.set(x, y, KLineCursorBlack);
+        }
+    for (int d = -2; d <= 2; ++d) {
+        p.set(7 + d, 24, KLineCursorBlack);
+        p.set(7, 24 + d, KLineCursorBlack);
+    }
+    return p;
+}
+
 }  // namespace
 
 void RegisterKLineCursors()
@@ -76,8 +102,9 @@ void RegisterKLineCursors()
         resources.AddCursor(KLineOpenHandCursorId, KLineCursorHand(true));
         resources.AddCursor(KLineClosedHandCursorId, KLineCursorHand(false));
         resources.AddCursor(KLineDrawCursorId, KLineCursorCross(false, false));
-        resources.AddCursor(KLineOrderPriceCursorId, KLineCursorCross(true, false));
-        resources.AddCursor(KLineOrderPlaceCursorId, KLineCursorCross(true, true));
+        // 4005 and 4006 are the trade-line erasers (over a condition line, over the others).
+        resources.AddCursor(KLineOrderPriceCursorId, KLineCursorEraser(true));
+        resources.AddCursor(KLineOrderPlaceCursorId, KLineCursorEraser(false));
     });
 }
 

@@ -346,6 +346,8 @@ int CKLineWindowSingleGraph::OnLButtonUp(UINT flags, POINT point)
         return 1;
     }
     if (m_tradeLines && m_tradeLines->OnLButtonUp(flags, point.x, point.y)) return 1;
+    // What the lines' handlers left may be a click on a line's label.
+    if (m_tradeLines && m_tradeLines->OfferClick(point)) return 1;
     if (KLineMouseTradeLineSelected(m_tradeLines)) return 1;
 
     if (order) {

@@ -19,6 +19,7 @@
 #include "charts/tick/TickQuoteSubscriber.h"
 #include "charts/tradelines/CMagnifierI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
+#include "charts/component/ChartWindowMakers.h"
 #include "platform/winuser.h"
 #include "qrcalc/CalcInterface.h"
 #include "sdk/component/APIMgrI.h"
@@ -180,6 +181,10 @@ void CTickGraph::Initialize()
     for (const TickGraphNotice& notice : TickGraphNotices) m_msgHandler->AddMsg(notice.notice);
 
     MeasureTexts();
+    if (!m_tradeLines) {
+        const zrgraph::ChartPartMakers parts = zrgraph::GetChartPartMakers();
+        if (parts.tickTradeLines) SetTradeLines(std::unique_ptr<TradeLineMgrI>(parts.tickTradeLines(&Relate())));
+    }
     RebuildTradeLines();
     if (GetUIPropertyMgr()->settings.dataQueueControl) SetTimer(TickQueueTimer, TickQueueTimerPeriod);
     // Theme and settings reloads come as 21000 and 10044.

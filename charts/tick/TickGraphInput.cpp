@@ -175,7 +175,11 @@ int CTickGraph::OnLButtonUp(UINT flags, POINT point)
             taken = true;
         }
     }
-    if (!taken && m_tradeLines) taken = m_tradeLines->OnLButtonUp(flags, point.x, point.y) != 0;
+    if (!taken && m_tradeLines) {
+        taken = m_tradeLines->OnLButtonUp(flags, point.x, point.y) != 0;
+        // What the lines' handlers left may be a click on a line's label.
+        if (!taken) taken = m_tradeLines->OfferClick(point);
+    }
     if (!taken && !doubleClickCross && downInPlot) {
         SetCrossMode(true);
         DrawCursor(point.x, point.y, m_model.HitTestX(point.x), false);

@@ -181,6 +181,8 @@ int CTrendMainGraph::OnLButtonUp(UINT flags, POINT point)
         if (chart) chart->ReleaseAlarmConfinement();
         return 1;
     }
+    // What the lines' handlers left may be a click on a line's label.
+    if (m_tradeLines && m_tradeLines->OfferClick(point)) return 1;
     if (m_drawLine && m_drawLine->OnLButtonUp(flags, point)) return 1;
     if (!order) return 0;
     double price = 0;

@@ -13,6 +13,8 @@
 #include "charts/trend/AxisValueLabel.h"
 #include "charts/trend/TrendDay.h"
 #include "charts/tradelines/TradeLineMgrI.h"
+#include "charts/component/ChartWindowMakers.h"
+#include "charts/tradelines/TradeLineRelateWnd.h"
 #include "charts/trend/TrendGraph.h"
 #include "charts/trendindex/CoordinateGraph.h"
 #include "charts/trendindex/DrawLine.h"
@@ -94,10 +96,19 @@ CTrendMainGraph::CTrendMainGraph(ElementHost* host, CBaseUI* parent, CoordinateG
 {
 }
 
-CTrendMainGraph::~CTrendMainGraph() = default;
+CTrendMainGraph::~CTrendMainGraph()
+{
+    delete m_tradeLines;
+    m_tradeLines = nullptr;
+}
 
 void CTrendMainGraph::Prepare(TrendChartI* chart)
 {
+    if (!m_tradeLines) {
+        const zrgraph::ChartPartMakers parts = zrgraph::GetChartPartMakers();
+        if (auto* relate = dynamic_cast<CTradeLineRelateWnd*>(chart); relate && parts.trendTradeLines)
+            m_tradeLines = parts.trendTradeLines(relate);
+    }
     if (!m_indicator) m_indicator = std::make_unique<CGraphIndex2>(m_host, this);
     m_indicator->SetChart(chart);
     if (!m_drawLine) m_drawLine = std::make_unique<CDrawLine>(m_host, this);

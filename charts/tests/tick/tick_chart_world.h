@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/component/ChartWindowMakers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/tick/TickGraph.h"
@@ -280,7 +281,7 @@ public:
     }
 
     // Makes the chart, shows the contract and lays it out at that size.
-    CTickGraph& Make(int width = 400, int height = 300, bool withLines = false)
+    CTickGraph& Make(int width = 400, int height = 300, bool withLines = false, bool libraryLines = false)
     {
         chart = std::make_unique<CTickGraph>(&host.record);
         chart->SetOwner(&owner);
@@ -290,7 +291,15 @@ public:
             lines = made.get();
             chart->SetTradeLines(std::move(made));
         }
+        // Without lines asked for, the chart gets no manager of the library either, unless asked.
+        const zrgraph::ChartPartMakers parts = zrgraph::GetChartPartMakers();
+        if (!withLines && !libraryLines) {
+            zrgraph::ChartPartMakers none = parts;
+            none.tickTradeLines = nullptr;
+            zrgraph::SetChartPartMakers(none);
+        }
         chart->Initialize();
+        zrgraph::SetChartPartMakers(parts);
         chart->OnMsg(1035, nullptr, 0, 0);
         chart->SetPos(0, 0, width, height);
         return *chart;

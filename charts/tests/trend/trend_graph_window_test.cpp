@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/TradeLinesOnLoan.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/dialogs/DlgQueryData.h"
 #include "charts/tradelines/TradeLineMgrI.h"
@@ -203,7 +204,7 @@ TEST_F(TrendGraphWindowTest, TheValueLabelCarriesTheTradeLinesPriceLabels)
     quotes->Item(rb, 100, { 1260, 540, 630, 810 }, { 1380, 615, 690, 900 }, 100, 2);
     ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
     LabelLines lines;
-    chart->m_mainGraph->m_tradeLines = &lines;
+    chartstest::TradeLinesOnLoan linesOnLoan(*chart->m_mainGraph, lines);
     chart->m_crossCursor.Show(true);
     chart->Paint(target, nullptr);
     ASSERT_EQ(lines.labels.size(), 1u);

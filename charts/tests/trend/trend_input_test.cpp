@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/TradeLinesOnLoan.h"
 #include "charts/kline/KLineCursors.h"
 #include "charts/trendindex/GraphIndex.h"
 #include "charts/trendindex/SubIndexGraph.h"
@@ -123,7 +124,7 @@ TEST_F(TrendInputTest, AClickTogglesTheCrosshairUnlessTheDoubleClickDoesIt)
     EXPECT_FALSE(chart->m_crossCursor.m_shown);
     // A dragged trade line keeps it as it is.
     InputLines lines;
-    chart->m_mainGraph->m_tradeLines = &lines;
+    chartstest::TradeLinesOnLoan linesOnLoan(*chart->m_mainGraph, lines);
     lines.dragging = true;
     EXPECT_EQ(click(POINT { 300, 150 }), 0);
     EXPECT_FALSE(chart->m_crossCursor.m_shown);

@@ -186,7 +186,7 @@ protected:
     void DestroyChart()
     {
         if (!chart) return;
-        chart->m_mainGraph->m_tradeLines = nullptr;
+        // The main graph deletes the manager it made; a test's own is taken back by its loan.
         chart->m_mainGraph->m_magnifier = nullptr;
         chart->OnDestroyElement();
         chart.reset();

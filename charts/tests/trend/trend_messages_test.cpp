@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "testing/TradeLinesOnLoan.h"
 #include "charts/trendindex/GraphIndex.h"
 #include "charts/trendindex/SubIndexGraph.h"
 #include "sdk/util/ItemData.h"
@@ -74,7 +75,7 @@ TEST_F(TrendMessagesTest, ASettingsRefreshLetsConditionAndStopLinesThroughWhatev
     world.Quote(L"内容窗口.公共参数.画线详情", Json::Value(false));
     chart->m_showConditionLines = chart->m_showStopLines = false;
     InputLines lines;
-    chart->m_mainGraph->m_tradeLines = &lines;
+    chartstest::TradeLinesOnLoan linesOnLoan(*chart->m_mainGraph, lines);
     for (UINT message : { 10025u, 10044u }) {
         chart->OnMsg(message, nullptr, 0, 0);
         CTradeLineRelateWnd& relate = *chart;
@@ -196,7 +197,7 @@ TEST_F(TrendMessagesTest, ItsOwnRecordAHiddenChartOrAnEmptyOneIgnoreTheCrosshair
 TEST_F(TrendMessagesTest, EnterInAMultiWindowAsksForANewWindowElseRebuildsTheLines)
 {
     InputLines lines;
-    chart->m_mainGraph->m_tradeLines = &lines;
+    chartstest::TradeLinesOnLoan linesOnLoan(*chart->m_mainGraph, lines);
     chart->OnMsg(1528, nullptr, 0, 0);
     EXPECT_EQ(lines.rebuilt.size(), 1u);
     EXPECT_TRUE(instructions->Named(L"ChangeCurCW").empty());
@@ -213,7 +214,7 @@ TEST_F(TrendMessagesTest, EnterInAMultiWindowAsksForANewWindowElseRebuildsTheLin
 TEST_F(TrendMessagesTest, TradeLineRebuildsInvalidateOnlyWhenALineChanged)
 {
     InputLines lines;
-    chart->m_mainGraph->m_tradeLines = &lines;
+    chartstest::TradeLinesOnLoan linesOnLoan(*chart->m_mainGraph, lines);
     for (UINT message : { 10053u, 10056u, 20003u }) {
         chart->ClearRepaintPending();
         lines.changes = false;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <cmath>
 
+#include "testing/TradeLinesOnLoan.h"
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
@@ -561,7 +562,7 @@ TEST_F(TrendPanesTest, TheCursorRefreshPricesOverlaysAtTheCursorAndRestoresTheHe
 TEST_F(TrendPanesTest, TradeLinesGetThePriceRangeAndTheirMovesSetTheCursor)
 {
     PanesTradeLines lines;
-    chart->m_mainGraph->m_tradeLines = &lines;
+    chartstest::TradeLinesOnLoan linesOnLoan(*chart->m_mainGraph, lines);
     chart->m_mainGraph->DrawTradeLines(surface.dc);
     EXPECT_TRUE(lines.drawn.empty()) << "no contract";
     ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);

@@ -18,7 +18,14 @@ protected:
     {
         TrendInputTest::SetUp();
         chart->m_mainGraph->m_magnifier = &lens;
+        delete chart->m_mainGraph->m_tradeLines;
         chart->m_mainGraph->m_tradeLines = &lines;
+    }
+    void TearDown() override
+    {
+        // The lines are the fixture's, not the chart's to delete.
+        if (chart && chart->m_mainGraph) chart->m_mainGraph->m_tradeLines = nullptr;
+        TrendInputTest::TearDown();
     }
     // Prices in hundredths with two decimals and the given tick.
     void Cents(double tick)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/TradeLinesOnLoan.h"
 #include "../../../frame/tests/titlebar/CloudServiceFake.h"
 #include "../../../login/tests/support/ModalScript.h"
 #include "../../../login/tests/support/NullOptionsData.h"
@@ -273,7 +274,7 @@ protected:
 
 TEST_F(TrendMenuTest, ALineUnderThePointGetsOnlyItsRows)
 {
-    Chart().m_mainGraph->m_tradeLines = &lines;
+    chartstest::TradeLinesOnLoan linesOnLoan(*Chart().m_mainGraph, lines);
     lines.hot = Parsed(LR"j({"ID": "L7", "Type": "4", "Data": {"Type": "4", "ConditionID": 9}})j");
     auto rows = Build(300, 150, 3);
     ASSERT_TRUE(rows);
@@ -482,6 +483,15 @@ TEST_F(TrendMenuTest, BlocksAlarmsAndOverlays)
 
 TEST_F(TrendMenuTest, TheAlarmLineConfinesUntilItIsLetGo)
 {
+    // The chart is destroyed below, its main graph with it: the lines are taken back by the chart.
+    struct TakeBack {
+        CTrendGraph& chart;
+        ~TakeBack()
+        {
+            if (chart.m_mainGraph) chart.m_mainGraph->m_tradeLines = nullptr;
+        }
+    } takeBack { Chart() };
+    delete Chart().m_mainGraph->m_tradeLines;
     Chart().m_mainGraph->m_tradeLines = &lines;
     ClipCursor(nullptr);
     RECT screen {};
@@ -533,7 +543,11 @@ TEST_F(TrendMenuTest, TheAlarmLineConfinesUntilItIsLetGo)
               Chart().m_mainGraph->OnLButtonUp(0, { area.left + 5, area.top + 5 });
               lines.dropsOnRelease = false;
           } },
-        { "destroyed", [&] { Chart().OnDestroyElement(); } },
+        { "destroyed",
+          [&] {
+              Chart().m_mainGraph->m_tradeLines = nullptr;
+              Chart().OnDestroyElement();
+          } },
     };
     // Placed again while placed: the new line is the one being placed.
     Run({ { L"Identity", L"画线预警" } });

@@ -28,6 +28,7 @@ class ServiceInterfaceI;
 class CKLineWindowBaseGraph;
 class KLineGraphLayerI;
 class TradeLineMgrI;
+class CTradeLineRelateWnd;
 class CMagnifierI;
 
 namespace zrgraph {
@@ -89,6 +90,10 @@ struct ChartPartMakers {
     TradeLineMgrI* (*klineTradeLines)(CKLineWindowBaseGraph* window) { nullptr };
     // CMagnifier over the K-line adapter that refers to the window.
     CMagnifierI* (*klineMagnifier)(CKLineWindowBaseGraph* window) { nullptr };
+    // TradeLineMgr over the tick chart's relate window (borrowed: the chart keeps it).
+    TradeLineMgrI* (*tickTradeLines)(CTradeLineRelateWnd* relate) { nullptr };
+    // TradeLineMgr over the time-sharing chart itself (borrowed), without a last-price line.
+    TradeLineMgrI* (*trendTradeLines)(CTradeLineRelateWnd* relate) { nullptr };
 };
 
 ChartWindowMakers GetChartWindowMakers();

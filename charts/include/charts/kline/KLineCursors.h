@@ -1,7 +1,8 @@
 // The K-line chart's own cursors, drawn in code and registered in the chart library's
 // resources: the open hand over the chart (4119) and the closed hand while dragging it (4120),
-// the drawing cross (3120), and the two cursors of a pending draw-line order (4005 picks the
-// price of a line, 4006 places an order).
+// the drawing cross (3120), and the trade-line erasers (4005 over a condition line, 4006 over
+// the others), which the charts also show while a draw-line order picks its price (4005) and
+// places it (4006).
 #pragma once
 
 #include "platform/wintypes.h"

@@ -57,6 +57,8 @@ public:
     // The settings are read again at the next use.
     virtual void ReloadSettings() = 0;
     virtual void ResetSettingsFlag() = 0;
+    // A left-button-up the other handlers left: offered to each line's label; true when one took it.
+    virtual bool OfferClick(POINT) { return false; }
 };
 
 // A manager for the window's lines; null when none can be made.

@@ -1,0 +1,26 @@
+#include "charts/tradelines/TradeLineMakers.h"
+
+#include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/tradelines/TradeLineGraphKLine.h"
+#include "charts/tradelines/TradeLineMgr.h"
+
+TradeLineMgrI* MakeKLineTradeLines(CKLineWindowBaseGraph* window)
+{
+    auto* chart = dynamic_cast<CKLineWindowSingleGraph*>(window);
+    if (!chart) return nullptr;
+    return new TradeLineMgr(new CTradeLineGraphKLine(chart), false);
+}
+
+TradeLineMgrI* MakeTickTradeLines(CTradeLineRelateWnd* relate)
+{
+    if (!relate) return nullptr;
+    return new TradeLineMgr(relate, true);
+}
+
+TradeLineMgrI* MakeTrendTradeLines(CTradeLineRelateWnd* relate)
+{
+    if (!relate) return nullptr;
+    auto* lines = new TradeLineMgr(relate, true);
+    lines->SetShowNowPriceLine(false);
+    return lines;
+}
