@@ -91,11 +91,6 @@ bool COrderUniformControl::UpdateTradeItems(HWND, const Json::Value&, const Json
            JsonGetWString(body, L"63", none) == JsonGetWString(m_jsonContract, L"ContractCode", none);
 }
 
-bool COrderUniformControl::UpdateCancelItems(HWND, const Json::Value&, const Json::Value&, const Json::Value&, bool)
-{
-    return false;
-}
-
 bool COrderUniformControl::StepFuncIdFilter(long msgId, const Json::Value& payload)
 {
     return IsStepFunctionWanted(static_cast<int>(msgId), payload, UniformFunctions());
