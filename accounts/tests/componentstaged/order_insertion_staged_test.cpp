@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -45,6 +47,7 @@ public:
     using COrderUniformControl::COrderUniformControl;
     using COrderUniformControl::InsertOrderWithConformProcess;
     using COrderUniformControl::IsTradeConnected;
+    using COrderUniformControl::AddCancelItems;
     using COrderUniformControl::m_jsonAccount;
     using COrderUniformControl::ModifyOrderWithConformProcess;
     using COrderUniformControl::OnStepDataReturn;
@@ -151,7 +154,7 @@ protected:
             Json::Value found;
             return contracts->FindContractOfCode(found, account, L"rb2705");
         })) << "the account's contracts";
-        Configure(L"{}");
+        Configure(AccountOptions());
         control = std::make_unique<COrderUniformControlSimProbe>(account);
         second = std::make_unique<COrderUniformControlSimProbe>(account);
         tap = Handle<InsertionAnswerTap>(new InsertionAnswerTap({ control.get(), second.get() }));
@@ -173,10 +176,11 @@ protected:
         SetControlsContainer({});
     }
     void Control(const std::string& line) { ASSERT_NO_FATAL_FAILURE(accounttest::ControlTradeSim(*sim, line)); }
-    // The stand-in's configuration with the account options given for the futures account.
+    // The futures account's options in the stand-in's configuration, which the control library
+    // keeps once it found it.
+    virtual const wchar_t* AccountOptions() const { return L"{}"; }
     void Configure(const wchar_t* accountOptions)
     {
-        if (config) GetAPIMgr()->UnregisterAPI(config);
         Json::Value document(Json::objectValue);
         document[L"OrderDefaults"] = Json::Value(Json::objectValue);
         document[L"AccountOptions"] = Json::Value(Json::objectValue);
@@ -280,6 +284,23 @@ protected:
             traded += (trade[L"112"] == Json::Value(L"0") ? 1 : -1) * WStringToInt(trade[L"113"].asString());
         EXPECT_EQ(traded, accounttest::NetLots(book[L"positions"], 0, L"rb2705")) << Text(book);
     }
+    // The account's one working order of rb2705 as a modification's filter.
+    Json::Value WorkingFilter()
+    {
+        Json::Value orders;
+        engine->QueryOrders(orders, account, ParseJsonText(LR"({"54": "SHFE", "63": "rb2705"})"),
+                            ParseJsonText(LR"({"CanBeCancelled": true})"));
+        Json::Value filter(Json::arrayValue);
+        filter.append(Json::Value(Json::objectValue));
+        if (orders.size() > 0) filter[0u][L"65"] = orders[0u][L"65"];
+        return filter;
+    }
+    static Json::Value ListOf(const Json::Value& record)
+    {
+        Json::Value list(Json::arrayValue);
+        list.append(record);
+        return list;
+    }
     // The book's orders after the first `from`.
     std::vector<Json::Value> BookOrders(std::size_t from)
     {
@@ -322,12 +343,11 @@ TEST_F(StagedInsertionTest, ACloseOfYesterdayAndTodayGoesAsTwoOrdersThatEmptyThe
     ASSERT_TRUE(Settles([&] { return SimLots() == 0; })) << Text(Book());
     Quiet();
     EXPECT_EQ(LoggedCount(6021) - before, 2);
-    const std::vector<Json::Value> closes = BookOrders(booked);
-    ASSERT_EQ(closes.size(), 2u) << Text(Book());
-    EXPECT_EQ(closes[0][L"130"], Json::Value(L"3"));
-    EXPECT_EQ(closes[0][L"117"], Json::Value(L"1")) << "yesterday's lots first";
-    EXPECT_EQ(closes[1][L"130"], Json::Value(L"2"));
-    EXPECT_EQ(closes[1][L"117"], Json::Value(L"2"));
+    // The executors send from threads of their own: the book may list the two either way.
+    std::map<std::wstring, std::wstring> lotsByFlag;
+    for (const Json::Value& close : BookOrders(booked)) lotsByFlag[close[L"117"].asString()] += close[L"130"].asString();
+    const std::map<std::wstring, std::wstring> expected { { L"1", L"3" }, { L"2", L"2" } };
+    EXPECT_EQ(lotsByFlag, expected) << "yesterday's 3 lots and today's 2: " << Text(Book());
     EXPECT_TRUE(HoldsWithin([&] { return AccountLots() == 0; })) << AccountLots();
     ExpectEveryOrderBookedOnce(requestsOfTheDayBefore, 3);
 }
@@ -355,21 +375,116 @@ TEST_F(StagedInsertionTest, AnOverCloseCancelsTheRestingClosesAndPlacesTheCloseO
     platform::ScriptDialogAnswers({ { IDOK } });
     Control("repeat-push");
     ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"1", L"z", 3, lower), HWND(), 2, false, true, false));
-    ASSERT_TRUE(Settles([&] { return LoggedCount(6022) == cancels + 2 && control->m_mapCancelItems.empty(); }))
-        << LoggedCount(6022) - cancels << " cancels";
+    ASSERT_TRUE(HoldsWithin([&] { return LoggedCount(6022) == cancels + 2; })) << LoggedCount(6022) - cancels;
+    EXPECT_EQ(LoggedCount(6021), inserts) << "nothing is sent before the cancels are through";
+    // The smart order's executor sends from its own thread.
+    ASSERT_TRUE(Settles([&] { return control->m_mapCancelItems.empty() && LoggedCount(6021) == inserts + 1; }));
     Quiet();
     EXPECT_EQ(LoggedCount(6021), inserts + 1) << "the waiting close is placed once";
     const Json::Value orders = Book()[L"orders"];
     ASSERT_EQ(orders.size(), 5u) << Text(orders);
-    EXPECT_EQ(orders[1u][L"156"].asString(), L"5");
-    EXPECT_EQ(orders[2u][L"156"].asString(), L"5");
-    EXPECT_NE(orders[3u][L"156"].asString(), L"5") << "the opening sell stays";
-    EXPECT_EQ(orders[4u][L"130"].asString(), L"3");
-    EXPECT_EQ(orders[4u][L"117"].asString(), L"2");
+    // By kind, as the executors' threads may have sent them in either order.
+    std::multiset<std::wstring> kinds;
+    for (Json::ArrayIndex i = 1; i < orders.size(); ++i)
+        kinds.insert(orders[i][L"117"].asString() + L"/" + orders[i][L"130"].asString() + L"/" +
+                     (orders[i][L"156"].asString() == L"5" ? L"cancelled" : L"not cancelled"));
+    const std::multiset<std::wstring> expected { L"2/1/cancelled", L"2/1/cancelled", L"0/1/not cancelled",
+                                                 L"2/3/not cancelled" };
+    EXPECT_EQ(kinds, expected) << "the opening sell stays: " << Text(orders);
 
     Control("hold off");
     ASSERT_TRUE(Settles([&] { return SimLots() == -1 || SimLots() == 0; })) << Text(Book());
     ExpectEveryOrderBookedOnce();
+}
+
+class StagedModificationTest : public StagedInsertionTest {
+protected:
+    const wchar_t* AccountOptions() const override { return LR"({"改单无需确认": true})"; }
+};
+
+TEST_F(StagedModificationTest, AModificationPlacesItsReplacementOnlyOnceTheOldOrdersCancelIsThrough)
+{
+    const auto [upper, lower] = Limits();
+    ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"0", L"0", 3, lower + 1), HWND(), 1, false, true, false));
+    ASSERT_TRUE(Settles([&] { return WorkingOrders() == 1; }));
+    const int inserts = LoggedCount(6021);
+    const int cancels = LoggedCount(6022);
+    Json::Value replacement = Order(L"0", L"0", 3, lower + 2);
+    ASSERT_TRUE(control->ModifyOrderWithConformProcess(L"改单？", WorkingFilter(), ListOf(replacement), HWND(), 1));
+    EXPECT_TRUE(Boxes().empty()) << Boxes();
+    // The cancel goes at once; the replacement waits for the answers the controller is handed.
+    ASSERT_TRUE(HoldsWithin([&] { return LoggedCount(6022) == cancels + 1; }));
+    for (int i = 0; i < 4; ++i) Control("time " + std::to_string(now += 500));
+    EXPECT_EQ(LoggedCount(6021), inserts);
+    ASSERT_TRUE(Settles([&] { return LoggedCount(6021) == inserts + 1; }));
+    Quiet();
+    EXPECT_EQ(LoggedCount(6021), inserts + 1);
+    EXPECT_EQ(LoggedCount(6022), cancels + 1);
+    const Json::Value orders = Book()[L"orders"];
+    ASSERT_EQ(orders.size(), 2u) << Text(orders);
+    EXPECT_EQ(orders[0u][L"156"].asString(), L"5");
+    EXPECT_EQ(orders[1u][L"129"].asString(), std::to_wstring(lower + 2));
+    EXPECT_EQ(orders[1u][L"130"].asString(), L"3") << "the working volume stays";
+    EXPECT_EQ(orders[1u][L"156"].asString(), L"1") << Text(orders);
+    ExpectEveryOrderBookedOnce();
+}
+
+TEST_F(StagedModificationTest, AReplacementOfAPartlyTradedOrderGoesWithWhatWasLeft)
+{
+    Control("partial 1");
+    const auto [upper, lower] = Limits();
+    ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"0", L"0", 3, upper), HWND(), 1, false, true, false));
+    ASSERT_TRUE(Settles([&] { return Book()[L"orders"][0u][L"113"] == Json::Value(L"1") && WorkingOrders() == 1; }))
+        << Text(Book());
+    const int inserts = LoggedCount(6021);
+    ASSERT_TRUE(control->ModifyOrderWithConformProcess(L"改单？", WorkingFilter(), ListOf(Order(L"0", L"0", 3, lower + 1)),
+                                                       HWND(), 1));
+    ASSERT_TRUE(Settles([&] { return LoggedCount(6021) == inserts + 1; })) << Text(Book());
+    Quiet();
+    const Json::Value orders = Book()[L"orders"];
+    ASSERT_EQ(orders.size(), 2u) << Text(orders);
+    EXPECT_EQ(orders[0u][L"156"].asString(), L"4") << Text(orders);
+    EXPECT_EQ(orders[0u][L"113"].asString(), L"1");
+    EXPECT_EQ(orders[1u][L"130"].asString(), L"2") << "no more than the old order left";
+    ExpectEveryOrderBookedOnce();
+}
+
+// Pushes off: the resting order trades unseen, so its cancel is refused. The refusal's text is
+// shown once and the replacement never goes out.
+TEST_F(StagedModificationTest, ARefusedCancelShowsItsTextAndItsReplacementIsNotPlaced)
+{
+    const auto [upper, lower] = Limits();
+    ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"0", L"0", 1, lower), HWND(), 1, false, true, false));
+    ASSERT_TRUE(Settles([&] { return WorkingOrders() == 1; }));
+    Control("pushes off");
+    Control("limit rb2705 down");
+    ASSERT_TRUE(HoldsWithin([&] { return Book()[L"orders"][0u][L"156"] == Json::Value(L"3"); })) << Text(Book());
+    ASSERT_EQ(WorkingOrders(), 1) << "the account did not see the fill";
+    const int inserts = LoggedCount(6021);
+    ASSERT_TRUE(control->ModifyOrderWithConformProcess(L"改单？", WorkingFilter(), ListOf(Order(L"0", L"0", 1, lower)),
+                                                       HWND(), 1));
+    ASSERT_TRUE(Settles([&] { return control->m_mapCancelItems.empty(); }));
+    Quiet();
+    EXPECT_EQ(Boxes(), "委托已完成，不能撤单; ");
+    EXPECT_EQ(LoggedCount(6021), inserts);
+    EXPECT_EQ(Book()[L"orders"].size(), 1u) << "no new order";
+    Control("pushes on");
+}
+
+TEST_F(StagedInsertionTest, UnattendedAModificationThatAsksSendsAndCancelsNothing)
+{
+    const auto [upper, lower] = Limits();
+    ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"0", L"0", 1, lower), HWND(), 1, false, true, false));
+    ASSERT_TRUE(Settles([&] { return WorkingOrders() == 1; }));
+    const int inserts = LoggedCount(6021);
+    const int cancels = LoggedCount(6022);
+    EXPECT_FALSE(control->ModifyOrderWithConformProcess(L"改单？", WorkingFilter(), ListOf(Order(L"0", L"0", 1, lower + 1)),
+                                                        HWND(), 1));
+    EXPECT_EQ(Boxes(), "改单？; ");
+    Quiet();
+    EXPECT_EQ(LoggedCount(6021), inserts);
+    EXPECT_EQ(LoggedCount(6022), cancels);
+    EXPECT_EQ(WorkingOrders(), 1);
 }
 
 }  // namespace orderinsertionstaged_test
