@@ -356,7 +356,8 @@ TEST_F(StagedInsertionTest, AnOverCloseCancelsTheRestingClosesAndPlacesTheCloseO
 {
     ASSERT_NO_FATAL_FAILURE(BuyFilled(3, 3));
     Control("hold on");
-    const auto [upper, lower] = Limits();
+    const auto limits = Limits();
+    const long long upper = limits.first, lower = limits.second;
     ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"1", L"2", 1, lower), HWND(), 2, false, false, false));
     ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"1", L"2", 1, lower), HWND(), 2, false, false, false));
     ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"1", L"0", 1, upper), HWND(), 1, false, false, false));
@@ -404,7 +405,7 @@ protected:
 
 TEST_F(StagedModificationTest, AModificationPlacesItsReplacementOnlyOnceTheOldOrdersCancelIsThrough)
 {
-    const auto [upper, lower] = Limits();
+    const long long lower = Limits().second;
     ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"0", L"0", 3, lower + 1), HWND(), 1, false, true, false));
     ASSERT_TRUE(Settles([&] { return WorkingOrders() == 1; }));
     const int inserts = LoggedCount(6021);
@@ -432,7 +433,8 @@ TEST_F(StagedModificationTest, AModificationPlacesItsReplacementOnlyOnceTheOldOr
 TEST_F(StagedModificationTest, AReplacementOfAPartlyTradedOrderGoesWithWhatWasLeft)
 {
     Control("partial 1");
-    const auto [upper, lower] = Limits();
+    const auto limits = Limits();
+    const long long upper = limits.first, lower = limits.second;
     ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"0", L"0", 3, upper), HWND(), 1, false, true, false));
     ASSERT_TRUE(Settles([&] { return Book()[L"orders"][0u][L"113"] == Json::Value(L"1") && WorkingOrders() == 1; }))
         << Text(Book());
@@ -453,7 +455,7 @@ TEST_F(StagedModificationTest, AReplacementOfAPartlyTradedOrderGoesWithWhatWasLe
 // shown once and the replacement never goes out.
 TEST_F(StagedModificationTest, ARefusedCancelShowsItsTextAndItsReplacementIsNotPlaced)
 {
-    const auto [upper, lower] = Limits();
+    const long long lower = Limits().second;
     ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"0", L"0", 1, lower), HWND(), 1, false, true, false));
     ASSERT_TRUE(Settles([&] { return WorkingOrders() == 1; }));
     Control("pushes off");
@@ -473,7 +475,7 @@ TEST_F(StagedModificationTest, ARefusedCancelShowsItsTextAndItsReplacementIsNotP
 
 TEST_F(StagedInsertionTest, UnattendedAModificationThatAsksSendsAndCancelsNothing)
 {
-    const auto [upper, lower] = Limits();
+    const long long lower = Limits().second;
     ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"0", L"0", 1, lower), HWND(), 1, false, true, false));
     ASSERT_TRUE(Settles([&] { return WorkingOrders() == 1; }));
     const int inserts = LoggedCount(6021);

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "controls/ControlsExport.h"
 #include "platform/wintypes.h"
@@ -155,6 +156,14 @@ private:
         long long untraded { 0 };
     };
     std::map<Json::Value, CancelGroupLimit> m_mapCancelLimits;
+    // Where each order number and request number is outstanding (the group's key in
+    // m_mapCancelItems, once per item), so that an answer visits only the groups that hold it;
+    // and the groups registered empty. A group leaves the map only once it holds no item.
+    std::map<std::wstring, std::vector<const Json::Value*>> m_mapCancelKeysByOrder;
+    std::map<std::wstring, std::vector<const Json::Value*>> m_mapCancelKeysByRequest;
+    std::vector<Json::Value> m_vecEmptyCancelKeys;
+    void IndexCancelItem(const Json::Value* key, const Json::Value& item, bool add);
+    void ClearCancelRegistry();
     void RegisterCancelItems(const Json::Value& items, const Json::Value& key, int orderKind, bool boundByUntraded);
     // True (and one log line) when the account changed or the trade was left since `account`
     // and `exits` were taken, across a message box.

@@ -61,32 +61,82 @@ void COrderUniformControl::AddCancelItems(const Json::Value& items, const Json::
     RegisterCancelItems(items, key, orderKind, false);
 }
 
+void COrderUniformControl::IndexCancelItem(const Json::Value* key, const Json::Value& item, bool add)
+{
+    const std::pair<std::map<std::wstring, std::vector<const Json::Value*>>*, std::wstring> indexes[] = {
+        { &m_mapCancelKeysByOrder, RegistryText(item, L"65") },
+        { &m_mapCancelKeysByRequest, RegistryText(item, L"5") },
+    };
+    for (const auto& index : indexes) {
+        std::vector<const Json::Value*>& keys = (*index.first)[index.second];
+        if (add) {
+            keys.push_back(key);
+        } else {
+            const auto found = std::find(keys.begin(), keys.end(), key);
+            if (found != keys.end()) keys.erase(found);
+        }
+        if (keys.empty()) index.first->erase(index.second);
+    }
+}
+
+void COrderUniformControl::ClearCancelRegistry()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lockCancel);
+    m_mapCancelItems.clear();
+    m_mapCancelOrderKind.clear();
+    m_mapCancelLimits.clear();
+    m_mapCancelKeysByOrder.clear();
+    m_mapCancelKeysByRequest.clear();
+    m_vecEmptyCancelKeys.clear();
+}
+
 void COrderUniformControl::RegisterCancelItems(const Json::Value& items, const Json::Value& key, int orderKind,
                                                bool boundByUntraded)
 {
     const Json::Value list = items.isArray() ? items : Json::Value(Json::arrayValue);
     std::lock_guard<std::recursive_mutex> guard(m_lockCancel);
-    // An order is outstanding only under its latest registration.
+    // An order is outstanding only under its latest registration; a group left empty (or
+    // registered empty) ends without placing its order.
+    const auto eraseIfEmpty = [this](const Json::Value& group) {
+        const auto entry = m_mapCancelItems.find(group);
+        if (entry == m_mapCancelItems.end() || entry->second.size() > 0) return;
+        m_mapCancelLimits.erase(group);
+        m_mapCancelItems.erase(entry);
+    };
     for (const Json::Value& item : list) {
         const std::wstring orderNo = RegistryText(item, L"65");
-        for (auto entry = m_mapCancelItems.begin(); entry != m_mapCancelItems.end();) {
-            RemoveOrderNumber(entry->second, orderNo);
-            if (entry->second.size() > 0) {
-                ++entry;
-                continue;
+        const auto indexed = m_mapCancelKeysByOrder.find(orderNo);
+        std::vector<const Json::Value*> holders =
+            indexed == m_mapCancelKeysByOrder.end() ? std::vector<const Json::Value*>() : indexed->second;
+        std::sort(holders.begin(), holders.end());
+        holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+        for (const Json::Value* holder : holders) {
+            const auto entry = m_mapCancelItems.find(*holder);
+            if (entry == m_mapCancelItems.end()) continue;
+            Json::Value& entryItems = entry->second;
+            for (Json::ArrayIndex i = 0; i < entryItems.size();) {
+                if (RegistryText(entryItems[i], L"65") != orderNo) {
+                    ++i;
+                    continue;
+                }
+                IndexCancelItem(holder, entryItems[i], false);
+                entryItems.removeIndex(i, nullptr);
             }
-            m_mapCancelLimits.erase(entry->first);
-            entry = m_mapCancelItems.erase(entry);
+            eraseIfEmpty(Json::Value(*holder));
         }
+        for (const Json::Value& empty : m_vecEmptyCancelKeys) eraseIfEmpty(empty);
+        m_vecEmptyCancelKeys.clear();
     }
-    const auto found = m_mapCancelItems.find(key);
+    auto found = m_mapCancelItems.find(key);
     if (found == m_mapCancelItems.end()) {
-        m_mapCancelItems.emplace(key, list);
+        found = m_mapCancelItems.emplace(key, list).first;
         m_mapCancelOrderKind.emplace(key, orderKind);
         m_mapCancelLimits[key] = CancelGroupLimit { m_jsonAccount, boundByUntraded, 0 };
-        return;
+        if (list.size() == 0) m_vecEmptyCancelKeys.push_back(key);
+    } else {
+        for (const Json::Value& item : list) found->second.append(item);
     }
-    for (const Json::Value& item : list) found->second.append(item);
+    for (const Json::Value& item : list) IndexCancelItem(&found->first, item, true);
 }
 
 bool COrderUniformControl::UpdateCancelItems(HWND window, const Json::Value&, const Json::Value& header,
@@ -107,8 +157,7 @@ bool COrderUniformControl::UpdateCancelItems(HWND window, const Json::Value&, co
         bool known = false;
         {
             std::lock_guard<std::recursive_mutex> guard(m_lockCancel);
-            for (const auto& entry : m_mapCancelItems)
-                for (const Json::Value& item : entry.second) known = known || RegistryText(item, L"5") == requestNo;
+            known = m_mapCancelKeysByRequest.count(requestNo) > 0;
         }
         if (!known) return false;
         found = true;
@@ -132,28 +181,33 @@ bool COrderUniformControl::UpdateCancelItems(HWND window, const Json::Value&, co
     std::vector<WaitingPlacement> waiting;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lockCancel);
-        for (auto entry = m_mapCancelItems.begin(); entry != m_mapCancelItems.end();) {
+        // The groups that hold the number, in key order, as a walk of every group would meet them.
+        const auto& index = byRequest ? m_mapCancelKeysByRequest : m_mapCancelKeysByOrder;
+        const auto indexed = index.find(byRequest ? requestNo : orderNo);
+        std::vector<const Json::Value*> holders =
+            indexed == index.end() ? std::vector<const Json::Value*>() : indexed->second;
+        std::sort(holders.begin(), holders.end());
+        holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
+        std::sort(holders.begin(), holders.end(), [](const Json::Value* a, const Json::Value* b) { return *a < *b; });
+        for (const Json::Value* holder : holders) {
+            const auto entry = m_mapCancelItems.find(*holder);
+            if (entry == m_mapCancelItems.end() || entry->second.size() == 0) continue;
             Json::Value& items = entry->second;
-            if (items.size() == 0) {
-                ++entry;
-                continue;
-            }
             bool removed = false;
             for (Json::ArrayIndex i = 0; i < items.size() && !removed; ++i) {
                 const bool matches = byRequest ? RegistryText(items[i], L"5") == requestNo
                                                : RegistryText(items[i], L"65") == orderNo;
                 if (!matches) continue;
+                IndexCancelItem(holder, items[i], false);
                 items.removeIndex(i, nullptr);
                 removed = true;
             }
+            if (!removed) continue;
             CancelGroupLimit& limit = m_mapCancelLimits[entry->first];
-            if (removed && !byRequest && code >= 0 && IsCancelledStatus(status))
+            if (!byRequest && code >= 0 && IsCancelledStatus(status))
                 limit.untraded += std::max(0LL, RegistryLots(body, L"130") - RegistryLots(body, L"113"));
-            if (!removed || items.size() > 0) {
-                ++entry;
-                continue;
-            }
-            const Json::Value& key = entry->first;
+            if (items.size() > 0) continue;
+            const Json::Value key = entry->first;
             const auto kind = m_mapCancelOrderKind.find(key);
             const int orderKind = kind == m_mapCancelOrderKind.end() ? 0 : kind->second;
             if (kind != m_mapCancelOrderKind.end()) m_mapCancelOrderKind.erase(kind);
@@ -169,7 +223,7 @@ bool COrderUniformControl::UpdateCancelItems(HWND window, const Json::Value&, co
                 }
             }
             m_mapCancelLimits.erase(key);
-            entry = m_mapCancelItems.erase(entry);
+            m_mapCancelItems.erase(entry);
         }
     }
     for (const WaitingPlacement& placement : waiting) {

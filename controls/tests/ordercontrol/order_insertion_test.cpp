@@ -200,7 +200,8 @@ TEST_F(InsertionTest, TheConfirmationDeclinesUnattendedAndAClosingOrderAlwaysAsk
 
 TEST_F(InsertionTest, AnAutomaticStopWithoutTheCloudAsksAndYesSendsWithoutIt)
 {
-    Handle<BindingCloud> cloud(new BindingCloud);
+    // The kit keeps the cloud service once found: one for the whole program.
+    static const Handle<BindingCloud> cloud(new BindingCloud);
     stage.registry->RegisterAPI(cloud);
     sender->options[L"PositionStopEnable"] = true;
     sender->options[L"PositionStop"] = Parse(LR"({"Loss": 10})");

@@ -1,6 +1,8 @@
 // The pending-cancel registry: registrations, answers and pushes that resolve them, error
 // answers shown once, and the waiting orders placed once their cancels are through (a
 // modification's replacement with no more than its old orders left untraded).
+#include <functional>
+
 #include "insertion_fixture.h"
 
 namespace pendingcancelregistrytest {
@@ -194,6 +196,50 @@ TEST_F(RegistryTest, AReplacementIsPlacedWithNoMoreThanItsOldOrdersLeftUntraded)
         EXPECT_EQ(sender->sent[0][L"130"], Json::Value(c.placed));
         EXPECT_EQ(sender->sent[0][L"129"], Json::Value(L"3510"));
     }
+}
+
+// What a posted message does once the error box's loop handles it.
+std::function<void()> g_duringRegistryBox;
+constexpr UINT DuringBoxMsg = WM_USER + 77;
+
+LRESULT RegistryBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == DuringBoxMsg && g_duringRegistryBox) g_duringRegistryBox();
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// The box's loop handles posted messages: a second controller's refusal with the same text shows
+// no second box, and a login that empties the registry meanwhile leaves nothing to place.
+TEST_F(RegistryTest, WhileAnErrorBoxIsOpenTheSameTextShowsNoSecondBoxAndALoginEmptiesTheRegistry)
+{
+    WNDCLASSEXW wc {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = RegistryBoxProc;
+    wc.lpszClassName = L"RegistryBoxProbe";
+    RegisterClassExW(&wc);
+    const HWND poster = CreateWindowExW(0, L"RegistryBoxProbe", L"", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), nullptr, nullptr);
+    ASSERT_TRUE(poster);
+    COrderUniformControlProbe other(Account());
+    other.AddCancelItems(Items({ { L"B", L"1" } }), Waiting(L"3"), 1);
+    control.AddCancelItems(Items({ { L"A", L"1" } }), Waiting(), 1);
+    control.AddCancelItems(Items({ { L"C", L"2" } }), Waiting(L"5"), 1);
+    bool ran = false;
+    g_duringRegistryBox = [&] {
+        ran = true;
+        other.OnStepDataReturn(HWND(), CancelAnswer(L"1", L"-1", L"拒绝"), Json::Value());
+        control.OnStepDataReturn(HWND(), Parse(LR"({"3": "6011"})"), Json::Value());
+    };
+    PostMessageW(poster, DuringBoxMsg, 0, 0);
+    platform::ScriptDialogAnswers({ { IDOK } });
+    control.OnStepDataReturn(HWND(), CancelAnswer(L"1", L"-1", L"拒绝"), Json::Value());
+    g_duringRegistryBox = nullptr;
+    EXPECT_TRUE(ran) << "the box's loop handled the posted message";
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring> { L"拒绝" });
+    EXPECT_TRUE(other.m_mapCancelItems.empty()) << "its item ended all the same";
+    EXPECT_TRUE(control.m_mapCancelItems.empty());
+    control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(L"C", L"5"));
+    EXPECT_TRUE(sender->sent.empty());
+    DestroyWindow(poster);
 }
 
 }  // namespace
