@@ -131,14 +131,7 @@ protected:
         platform::ClearDialogAnswers();
         stagedtrade::LinkSimulatorTradeApi(installation.Root());
         log = installation.Root() / "requests.json";
-        sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
-            "quote", "--clock", "manual", "--port", "0", "--push-port", "0", "--trade-port", "0", "--pump-ms", "0",
-            "--install-root", installation.Root().string(), "--force", "--account", "tester:739204:8", "--log-json",
-            log.string() });
-        ASSERT_TRUE(sim->Started());
-        bool trading = false;
-        for (int i = 0; i < 4 && !trading; ++i) trading = sim->ReadLine(std::chrono::seconds(20)).rfind("READY trade ", 0) == 0;
-        ASSERT_TRUE(trading);
+        ASSERT_NO_FATAL_FAILURE(stagedtrade::StartQuoteTradeSimulator(installation.Root(), log, sim));
         Control("time " + std::to_string(now));
         ASSERT_NO_FATAL_FAILURE(stagedtrade::LoadTradingAccounts(installation, entities, virtuals));
         ASSERT_TRUE(GetAPIMgr());
@@ -219,17 +212,7 @@ protected:
         }
     }
     // The simulator's logged trade requests of a function.
-    std::vector<Json::Value> Logged(int function)
-    {
-        std::ifstream in(log);
-        std::vector<Json::Value> found;
-        for (std::string line; std::getline(in, line);) {
-            const Json::Value entry = ParseJsonText(platform::Utf8ToWide(line).c_str());
-            if (entry[L"server"] == Json::Value(L"trade") && entry[L"type"] == Json::Value(function)) found.push_back(entry);
-        }
-        return found;
-    }
-    int LoggedCount(int function) { return static_cast<int>(Logged(function).size()); }
+    int LoggedCount(int function) { return stagedtrade::LoggedTradeRequests(log, function); }
     // The day's limits of rb2705: a buy at the upper and a sell at the lower one trade at once.
     std::pair<long long, long long> Limits()
     {
