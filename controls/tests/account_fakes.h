@@ -65,4 +65,41 @@ public:
     int lookups { 0 };
 };
 
+// An account with working orders: GetOrders matches every member of the filter by value and,
+// asked for {"CanBeCancelled": true}, keeps orders still working ("156" not "3", "4", "5");
+// CancelOrder records its parameters and answers request numbers "C1", "C2", ... ("5").
+class OrderingAccount : public FakeAccount {
+public:
+    using FakeAccount::FakeAccount;
+    Json::Value GetOrders(const Json::Value& filter, const Json::Value& selection) override
+    {
+        orderFilters.push_back(filter);
+        const bool cancellable = selection.isObject() && selection[L"CanBeCancelled"] == Json::Value(true);
+        Json::Value found(Json::arrayValue);
+        for (const Json::Value& order : orders) {
+            bool matches = true;
+            if (filter.isObject())
+                for (const auto& name : filter.getMemberNames()) matches = matches && order[name] == filter[name];
+            const Json::Value& status = order[L"156"];
+            if (cancellable && (status == Json::Value(L"3") || status == Json::Value(L"4") || status == Json::Value(L"5")))
+                matches = false;
+            if (matches) found.append(order);
+        }
+        return found;
+    }
+    Json::Value CancelOrder(const Json::Value& parameters, const Json::Value& options) override
+    {
+        cancels.push_back(parameters);
+        cancelOptions.push_back(options);
+        Json::Value answer(Json::objectValue);
+        answer[L"5"] = L"C" + std::to_wstring(cancels.size());
+        return answer;
+    }
+
+    Json::Value orders { Json::arrayValue };
+    std::vector<Json::Value> orderFilters;
+    std::vector<Json::Value> cancels;
+    std::vector<Json::Value> cancelOptions;
+};
+
 }  // namespace accounttest

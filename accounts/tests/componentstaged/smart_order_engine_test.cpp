@@ -139,14 +139,7 @@ protected:
     {
         stagedtrade::LinkSimulatorTradeApi(installation.Root());
         log = installation.Root() / "requests.json";
-        sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
-            "quote", "--clock", "manual", "--port", "0", "--push-port", "0", "--trade-port", "0", "--pump-ms", "0",
-            "--install-root", installation.Root().string(), "--force", "--account", "tester:739204:8", "--log-json",
-            log.string() });
-        ASSERT_TRUE(sim->Started());
-        bool trading = false;
-        for (int i = 0; i < 4 && !trading; ++i) trading = sim->ReadLine(std::chrono::seconds(20)).rfind("READY trade ", 0) == 0;
-        ASSERT_TRUE(trading);
+        ASSERT_NO_FATAL_FAILURE(stagedtrade::StartQuoteTradeSimulator(installation.Root(), log, sim));
         accounttest::ControlTradeSim(*sim, "time " + std::to_string(TradeMorning));
         ASSERT_NO_FATAL_FAILURE(stagedtrade::LoadTradingAccounts(installation, entities, virtuals));
         ASSERT_TRUE(GetAPIMgr());
@@ -174,16 +167,7 @@ protected:
         });
     }
     // The simulator's logged trade requests of a function.
-    int LoggedRequests(int function)
-    {
-        std::ifstream in(log);
-        int count = 0;
-        for (std::string line; std::getline(in, line);) {
-            const Json::Value entry = ParseJsonText(platform::Utf8ToWide(line).c_str());
-            count += entry[L"server"] == Json::Value(L"trade") && entry[L"type"] == Json::Value(function);
-        }
-        return count;
-    }
+    int LoggedRequests(int function) { return stagedtrade::LoggedTradeRequests(log, function); }
 
     frametest::StagedInstallation installation { "accounts_smart_order_engine", { "ZRAccount", "ZRData" } };
     std::unique_ptr<simtest::SpawnedVksim> sim;

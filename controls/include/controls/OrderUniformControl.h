@@ -20,6 +20,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "controls/ControlsExport.h"
 #include "platform/wintypes.h"
@@ -59,7 +60,8 @@ protected:
     // One smart-order notice {"SmartOrderId", "ReorderId", "State", "SubState", "Order",
     // "ErrorMsg"}; always -1.
     virtual long OnStgyReorderNotify(HWND window, const Json::Value& account, const Json::Value& notice);
-    // The pending-cancel registry's update; this class keeps no such registry and answers false.
+    // The pending-cancel registry's update from a cancel answer (byRequest) or an order push;
+    // places the waiting orders whose cancels are all done. Always false.
     virtual bool UpdateCancelItems(HWND window, const Json::Value& account, const Json::Value& header,
                                    const Json::Value& body, bool byRequest);
     // True when the body's "54" and "63" are exactly the current contract's exchange and code.
@@ -121,11 +123,51 @@ protected:
     // The texts of the error boxes open now.
     static std::set<std::wstring> m_sPopupMsg;
 
+    // Order insertion, modification and the pending-cancel registry (OrderInsertion.cpp,
+    // OrderModification.cpp, PendingCancelRegistry.cpp).
+    //
+    // Sends one order: checks, questions, the close split over position dates, smart orders
+    // through the engine. True when sent or left waiting for cancels.
+    bool InsertOrderWithConformProcess(const Json::Value& order, HWND window, int orderKind, bool confirm, bool check,
+                                       bool flag);
+    // Cancels each old order and leaves its replacement waiting until the cancel is through.
+    bool ModifyOrderWithConformProcess(const std::wstring& question, const Json::Value& oldOrders,
+                                       const Json::Value& newOrders, HWND window, int orderKind);
+    // Registers cancel items {"65", "5"} under a key: an order to place once they are done, or a
+    // marker {"Identity": ...} that places nothing.
+    void AddCancelItems(const Json::Value& items, const Json::Value& key, int orderKind);
+    // A deriving window calls it when it leaves the trade: an operation that was waiting in a
+    // message box then sends nothing.
+    void NoteTradeLeft() { ++m_nTradeExits; }
+    std::uint32_t m_nTradeExits { 0 };
+
 private:
     friend class COrderUniformControlProbe;
 
     // Registers the smart orders of an "InsertSmartOrder" answer ("AccountIdList").
     void AddSmartOrderToMonitor(const Json::Value& answer);
+
+    // What a waiting order of the registry may place, beside its key (under m_lockCancel): the
+    // account it was registered for, and for a modification's replacement the lots its
+    // cancelled orders left untraded, which bound its volume.
+    struct CancelGroupLimit {
+        Json::Value account;
+        bool boundByUntraded { false };
+        long long untraded { 0 };
+    };
+    std::map<Json::Value, CancelGroupLimit> m_mapCancelLimits;
+    // Where each order number and request number is outstanding (the group's key in
+    // m_mapCancelItems, once per item), so that an answer visits only the groups that hold it;
+    // and the groups registered empty. A group leaves the map only once it holds no item.
+    std::map<std::wstring, std::vector<const Json::Value*>> m_mapCancelKeysByOrder;
+    std::map<std::wstring, std::vector<const Json::Value*>> m_mapCancelKeysByRequest;
+    std::vector<Json::Value> m_vecEmptyCancelKeys;
+    void IndexCancelItem(const Json::Value* key, const Json::Value& item, bool add);
+    void ClearCancelRegistry();
+    void RegisterCancelItems(const Json::Value& items, const Json::Value& key, int orderKind, bool boundByUntraded);
+    // True (and one log line) when the account changed or the trade was left since `account`
+    // and `exits` were taken, across a message box.
+    bool AccountLeftSince(const Json::Value& account, std::uint32_t exits, const Json::Value& record);
 };
 
 // The price kind and price of an order record whose quote is looked up through the trade

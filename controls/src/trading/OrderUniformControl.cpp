@@ -91,11 +91,6 @@ bool COrderUniformControl::UpdateTradeItems(HWND, const Json::Value&, const Json
            JsonGetWString(body, L"63", none) == JsonGetWString(m_jsonContract, L"ContractCode", none);
 }
 
-bool COrderUniformControl::UpdateCancelItems(HWND, const Json::Value&, const Json::Value&, const Json::Value&, bool)
-{
-    return false;
-}
-
 bool COrderUniformControl::StepFuncIdFilter(long msgId, const Json::Value& payload)
 {
     return IsStepFunctionWanted(static_cast<int>(msgId), payload, UniformFunctions());
@@ -106,11 +101,7 @@ bool COrderUniformControl::OnStepDataReturn(HWND window, const Json::Value& head
     const int function = _wtoi(JsonGetWString(header, L"3", L"-1").c_str());
     switch (function) {
     case LoginFunction: {
-        {
-            std::lock_guard<std::recursive_mutex> cancel(m_lockCancel);
-            m_mapCancelItems.clear();
-            m_mapCancelOrderKind.clear();
-        }
+        ClearCancelRegistry();
         std::lock_guard<std::recursive_mutex> smart(m_lockSmartOrders);
         m_mapSmartOrders.clear();
         return true;

@@ -56,6 +56,12 @@ public:
     using COrderUniformControl::m_strOpenPriceType;
 
     void AddSmartOrderToMonitor(const Json::Value& answer) { COrderUniformControl::AddSmartOrderToMonitor(answer); }
+    // Insertion, modification and the pending-cancel registry.
+    using COrderUniformControl::AddCancelItems;
+    using COrderUniformControl::InsertOrderWithConformProcess;
+    using COrderUniformControl::ModifyOrderWithConformProcess;
+    using COrderUniformControl::NoteTradeLeft;
+    using COrderUniformControl::m_jsonAccount;
 
     bool UpdateTradeItems(HWND window, const Json::Value& account, const Json::Value& header, const Json::Value& body,
                           bool flag) override

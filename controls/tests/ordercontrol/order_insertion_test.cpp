@@ -1,0 +1,311 @@
+// Order insertion: the close split over position dates, the input checks and their messages,
+// the over-close question and its cancels, the confirmation and cloud questions, combination
+// legs, the latency trace, and an account switched across a box.
+#include <cfloat>
+#include <functional>
+
+#include "insertion_fixture.h"
+
+namespace orderinsertiontest {
+namespace {
+
+using namespace ordercontroltest;
+using Sends = std::vector<std::pair<std::wstring, std::wstring>>;
+
+const auto* const g_screen = testing::AddGlobalTestEnvironment(new HeadlessScreen);
+
+TEST_F(InsertionTest, ACloseIsSplitOverThePositionDatesOfItsContract)
+{
+    const struct {
+        const wchar_t* offset;
+        const wchar_t* exchange;
+        std::vector<Json::Value> positions;
+        Sends sends;
+    } cases[] = {
+        { L"z", L"SHFE", { LongPosition(L"1", 3), LongPosition(L"2", 2) }, { { L"3", L"1" }, { L"2", L"2" } } },
+        { L"z", L"SHFE", { LongPosition(L"1", 5) }, { { L"5", L"1" } } },
+        { L"z", L"SHFE", { LongPosition(L"2", 5) }, { { L"5", L"2" } } },
+        { L"z", L"SHFE", {}, { { L"5", L"1" } } },
+        { L"y", L"SHFE", { LongPosition(L"2", 2), LongPosition(L"1", 3) }, { { L"2", L"2" }, { L"3", L"1" } } },
+        { L"y", L"DCE", { LongPosition(L"0", 5, L"DCE") }, { { L"5", L"1" } } },
+        { L"2", L"SHFE", { LongPosition(L"1", 5) }, { { L"5", L"2" } } },
+        { L"0", L"SHFE", { LongPosition(L"1", 5) }, { { L"5", L"0" } } },
+    };
+    for (const auto& c : cases) {
+        sender->sent.clear();
+        sender->positions = Json::Value(Json::arrayValue);
+        for (const Json::Value& position : c.positions) sender->positions.append(position);
+        // Checks off: a close above the closable volume is not questioned here.
+        EXPECT_TRUE(control.InsertOrderWithConformProcess(SellOrder(c.offset, L"5", c.exchange), HWND(), 2, false, false,
+                                                          false));
+        EXPECT_EQ(Sent(), c.sends) << c.offset << " " << c.exchange << " " << c.positions.size();
+        for (const Json::Value& order : sender->sent) {
+            EXPECT_EQ(order[L"129"], Json::Value(L"3500"));
+            EXPECT_EQ(order[L"40"], Json::Value(L"2"));
+            EXPECT_EQ(order[L"41"], Json::Value(L"3"));
+            EXPECT_EQ(order[L"42"], Json::Value(L"1"));
+        }
+    }
+    EXPECT_EQ(sender->names, std::vector<std::wstring>(sender->names.size(), L"InsertSmartOrder"));
+    EXPECT_EQ(control.m_mapSmartOrders.count(L"S1"), 1u) << "each answer goes to the monitor";
+}
+
+TEST_F(InsertionTest, TheFirstFailingCheckShowsItsMessageAndNothingIsSent)
+{
+    quotes->quotes[L"rb2705"] = {};
+    quotes->quotes[L"rb2705"].Levels[0].BidPrice = 0;
+    quotes->quotes[L"rb2705"].Levels[0].AskPrice = static_cast<int>(0x80000000u);
+    const struct {
+        const wchar_t* order;
+        Json::Value account;
+        const wchar_t* message;
+    } cases[] = {
+        { LR"({"130": "1", "129": "3500"})", Json::Value(), L"账号不存在！" },
+        { LR"({"130": "1", "129": "3500"})", Json::Value(Json::arrayValue), L"账号不存在！" },
+        { LR"({"130": "1", "129": "3500"})", Json::Value(Json::objectValue), L"账号不存在！" },
+        { LR"({"130": "1", "129": "0"})", Account(), L"请输入价格！" },
+        { LR"({"130": "1", "129": "-1"})", Account(), L"请输入价格！" },
+        { LR"({"130": "1", "129": "3500."})", Account(), L"请输入价格！" },
+        { LR"({"130": "1", "129": "+"})", Account(), L"请输入价格！" },
+        { LR"({"130": "1", "129": "1e3"})", Account(), L"请输入价格！" },
+        { LR"({"130": "1", "129": "nan"})", Account(), L"请输入价格！" },
+        { LR"({"130": "1", "129": "inf"})", Account(), L"请输入价格！" },
+        { LR"({"130": "1", "40": "4"})", Account(), L"无法获取正确的价格，请尝试手动输入价格下单。" },
+        { LR"({"130": "1", "40": "1"})", Account(), L"无法获取正确的价格，请尝试手动输入价格下单。" },
+        { LR"({"130": "1", "129": "3500.5"})", Account(), L"下单价格不是该合约最小变动价位的整数倍！" },
+        { LR"({"130": "1", "129": "3500", "245": "0"})", Account(), L"下单价格不是该合约最小变动价位的整数倍！" },
+        { LR"({"130": "0", "129": "3500"})", Account(), L"请输入数量!" },
+        { LR"({"130": "abc", "129": "3500"})", Account(), L"请输入数量!" },
+        { LR"({"129": "3500"})", Account(), L"请输入数量!" },
+    };
+    for (const auto& c : cases) {
+        platform::ClearDialogAnswers();
+        Json::Value order = Parse(c.order);
+        order[L"54"] = L"SHFE";
+        order[L"63"] = L"rb2705";
+        order[L"112"] = L"0";
+        order[L"117"] = L"0";
+        control.m_jsonAccount = c.account;
+        EXPECT_FALSE(control.InsertOrderWithConformProcess(order, HWND(), 1, false, true, false)) << c.order;
+        EXPECT_EQ(BoxTexts(), std::vector<std::wstring> { c.message }) << c.order;
+    }
+    EXPECT_TRUE(sender->sent.empty());
+
+    // Checks off: what the engine cannot build is still not sent, and the volume "0" reaches it.
+    control.m_jsonAccount = Account();
+    EXPECT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"0"), HWND(), 1, false, false, false));
+    EXPECT_TRUE(sender->sent.empty());
+    ASSERT_FALSE(sender->builtKinds.empty());
+    // A market kind carries no price and passes.
+    platform::ClearDialogAnswers();
+    Json::Value market = SellOrder(L"0", L"1");
+    market[L"40"] = L"6";
+    market.removeMember(L"129");
+    EXPECT_TRUE(control.InsertOrderWithConformProcess(market, HWND(), 1, false, true, false));
+    ASSERT_EQ(sender->sent.size(), 1u);
+    EXPECT_EQ(sender->sent[0][L"40"], Json::Value(L"1"));
+    EXPECT_EQ(sender->sent[0][L"129"], Json::Value(L"0"));
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(InsertionTest, WithoutTypeOrPriceAClosingOrderTakesTheConfiguredClosingType)
+{
+    Reconfigure(LR"({"ClosePriceType": "1", "ClosePriceOffset": 1})", L"{}");
+    quotes->quotes[L"rb2705"].Levels[0].BidPrice = 3499;
+    quotes->quotes[L"rb2705"].Levels[0].AskPrice = 3501;
+    Json::Value order = SellOrder(L"0", L"1");
+    order.removeMember(L"40");
+    order.removeMember(L"129");
+    ASSERT_TRUE(control.InsertOrderWithConformProcess(order, HWND(), 2, false, true, false));
+    ASSERT_EQ(sender->sent.size(), 1u);
+    EXPECT_EQ(sender->sent[0][L"129"], Json::Value(L"3498")) << "the sell's bid, one tick worse";
+    // Kind 0 takes no type: no price.
+    EXPECT_FALSE(control.InsertOrderWithConformProcess(order, HWND(), 0, false, true, false));
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring> { L"请输入价格！" });
+}
+
+TEST_F(InsertionTest, AnOverCloseAnsweredOkCancelsTheSameSidesClosingOrdersAndWaits)
+{
+    sender->positions.append(LongPosition(L"1", 3));
+    entity->orders.append(WorkingOrder(L"A1", L"1", L"1"));
+    entity->orders.append(WorkingOrder(L"A2", L"1", L"2", L"2"));
+    entity->orders.append(WorkingOrder(L"OPEN", L"1", L"0"));
+    entity->orders.append(WorkingOrder(L"BUY", L"0", L"1"));
+    entity->orders.append(WorkingOrder(L"DONE", L"1", L"1", L"3"));
+
+    // Unattended: the question declines.
+    EXPECT_FALSE(control.InsertOrderWithConformProcess(SellOrder(L"1", L"5"), HWND(), 2, false, true, false));
+    EXPECT_TRUE(entity->cancels.empty());
+    ASSERT_EQ(BoxTexts(), std::vector<std::wstring> { L"平仓数超过可用持仓数，将撤销所有同向平仓委托，是否继续？" });
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].result, IDCANCEL);
+
+    platform::ClearDialogAnswers();
+    platform::ScriptDialogAnswers({ { IDOK } });
+    EXPECT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"1", L"5"), HWND(), 2, false, true, false));
+    EXPECT_TRUE(sender->sent.empty()) << "nothing goes out before the cancels are through";
+    ASSERT_EQ(entity->cancels.size(), 2u) << "the opening sell stays";
+    EXPECT_EQ(entity->cancels[0][1u][L"65"], Json::Value(L"A1"));
+    EXPECT_EQ(entity->cancels[1][1u][L"65"], Json::Value(L"A2"));
+    EXPECT_TRUE(entity->cancels[0][0u].isNull());
+    EXPECT_EQ(entity->cancelOptions[0], Json::Value(L""));
+    ASSERT_EQ(control.m_mapCancelItems.size(), 1u);
+    const Json::Value key = control.m_mapCancelItems.begin()->first;
+    EXPECT_EQ(key[L"130"], Json::Value(L"5"));
+    EXPECT_EQ(control.m_mapCancelItems.begin()->second,
+              Parse(LR"([{"65": "A1", "5": "C1"}, {"65": "A2", "5": "C2"}])"));
+    EXPECT_EQ(control.m_mapCancelOrderKind.at(key), 2);
+
+    // A code-0 answer changes nothing; both "5" pushes place the close once, unchecked and
+    // unconfirmed; a repeated push places nothing more.
+    control.OnStepDataReturn(HWND(), CancelAnswer(L"C1", L"0"), Json::Value());
+    control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(L"A1", L"5"));
+    EXPECT_TRUE(sender->sent.empty());
+    control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(L"A2", L"5"));
+    control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(L"A2", L"5"));
+    EXPECT_EQ(Sent(), (Sends { { L"5", L"1" } }));
+    EXPECT_TRUE(control.m_mapCancelItems.empty());
+    EXPECT_EQ(BoxTexts().size(), 1u) << "no question the second time";
+}
+
+TEST_F(InsertionTest, AnOverCloseWithNothingToCancelIsSentAndWithTheSwitchOffIsNotQuestioned)
+{
+    sender->positions.append(LongPosition(L"1", 3));
+    platform::ScriptDialogAnswers({ { IDOK } });
+    EXPECT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"1", L"5"), HWND(), 2, false, true, false));
+    EXPECT_EQ(Sent(), (Sends { { L"5", L"1" } }));
+    EXPECT_EQ(BoxTexts().size(), 1u);
+
+    Reconfigure(LR"({"CancelSameSideOnOverClose": false})", L"{}");
+    platform::ClearDialogAnswers();
+    entity->orders.append(WorkingOrder(L"A1", L"1", L"1"));
+    EXPECT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"1", L"5"), HWND(), 2, false, true, false));
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_TRUE(entity->cancels.empty());
+    EXPECT_EQ(sender->sent.size(), 2u);
+}
+
+TEST_F(InsertionTest, TheConfirmationDeclinesUnattendedAndAClosingOrderAlwaysAsks)
+{
+    sender->positions.append(LongPosition(L"1", 1));
+    EXPECT_FALSE(control.InsertOrderWithConformProcess(SellOrder(L"1", L"1"), HWND(), 2, true, true, false));
+    EXPECT_TRUE(sender->sent.empty());
+    EXPECT_EQ(BoxTexts().size(), 1u);
+
+    platform::ClearDialogAnswers();
+    platform::ScriptDialogAnswers({ { IDYES } });
+    EXPECT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"1", L"1"), HWND(), 2, true, true, false));
+    ASSERT_EQ(sender->sent.size(), 1u);
+    EXPECT_EQ(sender->sent[0][L"NeedConfirm"], Json::Value(true)) << "the options travel with the order";
+}
+
+TEST_F(InsertionTest, AnAutomaticStopWithoutTheCloudAsksAndYesSendsWithoutIt)
+{
+    // The kit keeps the cloud service once found: one for the whole program.
+    static const Handle<BindingCloud> cloud(new BindingCloud);
+    stage.registry->RegisterAPI(cloud);
+    sender->options[L"PositionStopEnable"] = true;
+    sender->options[L"PositionStop"] = Parse(LR"({"Loss": 10})");
+    const struct {
+        bool loggedIn;
+        const wchar_t* bindId;
+        std::vector<platform::DialogAnswer> answers;
+        bool result;
+        bool stopKept;
+        const wchar_t* question;
+    } cases[] = {
+        { false, L"B1", {}, false, false, L"您未登陆云账号，自动止损止盈无法生效，是否继续发出委托单？" },
+        { false, L"B1", { { IDYES } }, true, false, L"您未登陆云账号，自动止损止盈无法生效，是否继续发出委托单？" },
+        { true, L"", { { IDYES } }, true, false, L"当前交易账号未绑定云服务，自动止损止盈无法生效，是否继续发出委托单？" },
+        { true, L"", { { IDNO } }, false, false, L"当前交易账号未绑定云服务，自动止损止盈无法生效，是否继续发出委托单？" },
+        { true, L"B1", {}, true, true, nullptr },
+    };
+    for (const auto& c : cases) {
+        platform::ClearDialogAnswers();
+        platform::ScriptDialogAnswers(c.answers);
+        sender->sent.clear();
+        cloud->loggedIn = c.loggedIn;
+        cloud->bindId = c.bindId;
+        cloud->binding = Parse(LR"({"BindID": "B1"})");
+        EXPECT_EQ(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, false, true, false), c.result);
+        EXPECT_EQ(BoxTexts(), c.question ? std::vector<std::wstring> { c.question } : std::vector<std::wstring> {});
+        ASSERT_EQ(sender->sent.size(), c.result ? 1u : 0u);
+        if (!c.result) continue;
+        EXPECT_EQ(sender->sent[0][L"PositionStopEnable"], Json::Value(c.stopKept)) << c.loggedIn << c.bindId;
+        EXPECT_EQ(sender->sent[0][L"PositionStop"].isNull(), !c.stopKept);
+    }
+    stage.registry->UnregisterAPI(cloud);
+}
+
+TEST_F(InsertionTest, ACombinationGoesAsItsLegsAndOnlyOpeningLegsKeepTheStop)
+{
+    sender->options[L"PositionStopEnable"] = true;
+    sender->options[L"PositionStop"] = Parse(LR"({"Loss": 10})");
+    Json::Value open = SellOrder(L"0", L"1"), close = SellOrder(L"1", L"1");
+    sender->legs.append(open);
+    sender->legs.append(close);
+    EXPECT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"3", L"1"), HWND(), 1, false, true, false));
+    ASSERT_EQ(sender->sent.size(), 2u);
+    EXPECT_EQ(sender->sent[0][L"PositionStopEnable"], Json::Value(true));
+    EXPECT_EQ(sender->sent[1][L"PositionStopEnable"], Json::Value(false));
+    EXPECT_TRUE(sender->sent[1][L"PositionStop"].isNull());
+
+    // No legs: an error, not a success with nothing sent.
+    sender->legs = Json::Value(Json::arrayValue);
+    sender->sent.clear();
+    EXPECT_FALSE(control.InsertOrderWithConformProcess(SellOrder(L"3", L"1"), HWND(), 1, false, true, false));
+    EXPECT_TRUE(sender->sent.empty());
+    EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+TEST_F(InsertionTest, TheLatencyTraceMarksEveryStepOfASingleOrder)
+{
+    ASSERT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, false, true, false));
+    const std::vector<std::vector<int>> expected {
+        { 10, 0, 11 }, { 10, 0, 12 }, { 10, 0, 1 }, { 10, 0, 2 }, { 10, 0, 3 },
+        { 11, 1, 0 },  { 11, 0, 1 },  { 11, 0, 2 }, { 10, 0, 4 },
+    };
+    EXPECT_EQ(tracing->traces, expected);
+    ASSERT_EQ(tracing->lines.size(), 1u) << "one order log line";
+}
+
+TEST_F(InsertionTest, WithoutAConnectionNothingHappens)
+{
+    sender->connected = false;
+    EXPECT_FALSE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, true, true, false));
+    EXPECT_TRUE(tracing->traces.empty());
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+// The box's loop ran the account change (or the panel left the trade): the confirmed order is
+// not sent, to the new account or any.
+TEST_F(InsertionTest, AnAccountSwitchedOrATradeLeftDuringTheConfirmationSendsNothing)
+{
+    struct SwitchingConfig : Veko::TradeStandIn::TradeConfig {
+        using TradeConfig::TradeConfig;
+        bool ConfirmInsertOrder(const std::wstring&, const Json::Value&, const Json::Value&, const Json::Value&,
+                                std::uint32_t, bool) override
+        {
+            during();
+            return true;
+        }
+        std::function<void()> during;
+    };
+    stage.registry->UnregisterAPI(config);
+    Handle<SwitchingConfig> switching(new SwitchingConfig(Json::Value(Json::objectValue)));
+    stage.registry->RegisterAPI(switching);
+    switching->during = [this] { control.UpdateTradeAccount(Parse(LR"({"EAccountID": "E2"})")); };
+    EXPECT_FALSE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, true, true, false));
+    switching->during = [this] { control.NoteTradeLeft(); };
+    control.UpdateTradeAccount(Account());
+    EXPECT_FALSE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, true, true, false));
+    EXPECT_TRUE(sender->sent.empty());
+    ASSERT_EQ(tracing->lines.size(), 2u);
+    switching->during = [] {};
+    EXPECT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, true, true, false));
+    ASSERT_EQ(sender->sent.size(), 1u);
+    EXPECT_EQ(sender->sentTo[0], Account());
+    stage.registry->UnregisterAPI(switching);
+}
+
+}  // namespace
+}  // namespace orderinsertiontest
