@@ -125,8 +125,9 @@ struct Player {
     }
 
     // Takes the player for a new sound, stopping the one that plays; with `keepPlaying`, null
-    // instead while a sound plays.
-    std::shared_ptr<std::atomic<bool>> Take(bool keepPlaying = false)
+    // instead while a sound plays. `start` is read under the lock that marks the sound playing, so
+    // whoever sees it playing and moves the clock moves it after the sound's start.
+    std::shared_ptr<std::atomic<bool>> Take(std::uint64_t& start, bool keepPlaying = false)
     {
         auto stop = std::make_shared<std::atomic<bool>>(false);
         std::unique_lock<std::mutex> guard(lock);
@@ -134,6 +135,7 @@ struct Player {
         StopLocked(guard);
         currentStop = stop;
         ++playing;
+        start = NowMs();
         return stop;
     }
 
@@ -304,9 +306,9 @@ BOOL PlaySoundW(LPCWSTR sound, HMODULE, DWORD flags)
     platform::WaveSound wave;
     if (!platform::ReadWave(bytes, wave)) return FALSE;
 
-    auto stop = p.Take(flags & SND_NOSTOP);
+    std::uint64_t start = 0;
+    auto stop = p.Take(start, flags & SND_NOSTOP);
     if (!stop) return FALSE;
-    const std::uint64_t start = platform::NowMs();
     const bool async = flags & SND_ASYNC;
     const bool loop = async && (flags & SND_LOOP);
     if (!async) {
@@ -327,7 +329,8 @@ BOOL Beep(DWORD frequency, DWORD duration)
     }
     const platform::WaveSound tone = platform::Tone(frequency, std::min(duration, platform::BeepLongestMs));
     auto& p = platform::GetPlayer();
-    auto stop = p.Take();
-    p.Run(std::wstring(), tone, false, platform::NowMs(), stop, frequency);
+    std::uint64_t start = 0;
+    auto stop = p.Take(start);
+    p.Run(std::wstring(), tone, false, start, stop, frequency);
     return TRUE;
 }
