@@ -225,6 +225,8 @@ void CVkDlgOrderPanelBase::SetCurrentStock(const Veko::STKPTR& stock)
 
 void CVkDlgOrderPanelBase::OnExitTrade()
 {
+    // An insertion or modification waiting in a message box must not send after this.
+    NoteTradeLeft();
     m_jsonOperAccount = Json::Value();
     m_jsonContract = Json::Value();
     m_jsonContractRaw = Json::Value();

@@ -172,6 +172,7 @@ public:
     using CVkDlgOrderPanelBase::m_mapPendingQueries;
     using CVkDlgOrderPanelBase::m_nMaxBuy;
     using CVkDlgOrderPanelBase::m_nMaxSell;
+    using CVkDlgOrderPanelBase::m_nTradeExits;
     using CVkDlgOrderPanelBase::m_stkCurrent;
 
     int hookCalls { 0 };

@@ -256,8 +256,10 @@ TEST_F(OrderPanelTest, ExitAndAccountChangeLeaveTheContractAndFollowTheWindowAga
 {
     ShowInActiveWindow(L"(1,rb2705)");
     const auto panel = Open();
+    const std::uint32_t exitsBefore = panel->m_nTradeExits;
     panel->ProcessVekoMsg(58007057, Json::Value(), Json::Value());
     EXPECT_EQ(engine->exits, 1);
+    EXPECT_EQ(panel->m_nTradeExits, exitsBefore + 1) << "an order waiting in a message box is then not sent";
     EXPECT_TRUE(panel->m_jsonContract.isNull());
     EXPECT_TRUE(panel->m_jsonOperAccount.isNull());
     Json::Value second = Account();
