@@ -61,7 +61,12 @@ void ThisComponent::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
 {
     if (msgId != Veko::Interface::MsgApiRegistered || !data) return;
     if (static_cast<const Veko::Interface::ApiMsgRecord*>(data)->name != TimeServiceName) return;
-    if (const auto provider = UpdateProvider()) provider->ArmCheckTimer();
+    {
+        std::lock_guard lock(m_armLock);
+        if (m_timerArmed) return;
+        m_timerArmed = true;
+        if (const auto provider = UpdateProvider()) provider->ArmCheckTimer();
+    }
     // Only once.
     RemoveHPMsg(Veko::Interface::MsgApiRegistered);
 }
@@ -96,11 +101,20 @@ void ThisComponent::StartInstructions()
         m_updateProvider = update;
     }
     instructions->RegisterProvider(Handle<Veko::Interface::InstructProviderI>(update), {});
-    if (update->ArmCheckTimer()) return;
+    {
+        std::lock_guard lock(m_armLock);
+        m_timerArmed = update->ArmCheckTimer();
+        if (m_timerArmed) return;
+    }
     // Armed once the time service is registered; asked again after the registration for its
     // message, so that a service registered in between is not missed.
     AddHPMsg(Veko::Interface::MsgApiRegistered);
-    if (update->ArmCheckTimer()) RemoveHPMsg(Veko::Interface::MsgApiRegistered);
+    bool armed = false;
+    {
+        std::lock_guard lock(m_armLock);
+        if (!m_timerArmed) m_timerArmed = armed = update->ArmCheckTimer();
+    }
+    if (armed) RemoveHPMsg(Veko::Interface::MsgApiRegistered);
 }
 
 void ThisComponent::StopInstructions()
