@@ -12,6 +12,7 @@
 #include "charts/tick/CWTickChart.h"
 #include "charts/tradelines/DrawOrderImp.h"
 #include "charts/tradelines/TradeLineMakers.h"
+#include "charts/tradelines/Magnifier.h"
 #include "charts/trend/CWTrendChart.h"
 #include "charts/trend/DlgHisTrend.h"
 
@@ -41,6 +42,9 @@ ChartPartMakers LibraryPartMakers()
     makers.klineGraphLayer = &MakeKLineGraphLayer;
     makers.hisTrendDialog = &MakeHisTrendDialog;
     makers.klineTradeLines = &MakeKLineTradeLines;
+    makers.klineMagnifier = &MakeKLineMagnifier;
+    makers.tickMagnifier = &MakeTickMagnifier;
+    makers.trendMagnifier = &MakeTrendMagnifier;
     makers.tickTradeLines = &MakeTickTradeLines;
     makers.trendTradeLines = &MakeTrendTradeLines;
     makers.drawOrderService = &MakeDrawOrderService;

@@ -11,6 +11,7 @@
 #include "charts/kline/KLineGraphLayer.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/tradelines/CMagnifierI.h"
+#include "charts/tradelines/Magnifier.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
@@ -30,8 +31,9 @@ int KLineMagnifierRowHeight()
 }  // namespace
 
 KLineMagnifierGraph::KLineMagnifierGraph(CKLineWindowSingleGraph* window)
-    : m_rowHeight(KLineMagnifierRowHeight()), m_window(window)
+    : m_window(window)
 {
+    m_rowStep = KLineMagnifierRowHeight();
 }
 
 Veko::STKPTR KLineMagnifierGraph::GetStockKey()
@@ -112,19 +114,8 @@ void KLineMagnifierGraph::OnPick(POINT point)
     const int centreY = m_window->m_magnifier->GetPoint().y;
     const double tick = m_window->m_priceTickOf ? m_window->m_priceTickOf(m_window->m_dataKey.Stock) : 0;
     const double centre = NearestTick(YToPrice(centreY));
-    // Seven rows around the centre, the upper one winning a tie.
     int chosen = 0;
-    int nearest = 177;
-    bool found = false;
-    for (int k = -3; k <= 3; ++k) {
-        const int rowY = centreY - 3 * m_rowHeight + (k + 3) * m_rowHeight;
-        const int distance = std::abs(rowY - point.y);
-        if (distance < nearest) {
-            nearest = distance;
-            chosen = k;
-            found = true;
-        }
-    }
+    const bool found = NearestMagnifierRow(centreY, m_rowStep, point.y, chosen);
     const auto finish = [this] {
         m_window->m_leftDown = false;
         ReleaseCapture();
@@ -136,28 +127,15 @@ void KLineMagnifierGraph::OnPick(POINT point)
         zrgraph::EndDrawLineOrder(true);
         if (m_window->m_tradeLines) m_window->m_tradeLines->SelectLine();
         ClipCursor(nullptr);
+        if (const HWND host = m_window->GetHost() ? m_window->GetHost()->hwnd : HWND()) SetFocus(host);
+        m_window->m_magnifier->Close();
         finish();
         return;
     }
     const double price = NearestTick(centre - chosen * (tick > 1e-8 ? tick : 0));
-    if (m_window->m_itemData) {
-        ClipCursor(nullptr);
-        // Dropping a dragged line at the price is the trade lines' own; until they come the
-        // selection is only refreshed.
-        if (m_window->m_tradeLines && m_window->m_tradeLines->GetCurrentLineEntry()) {
-            m_window->m_tradeLines->SelectLine();
-        } else if (const auto order = zrgraph::GetDrawOrder()) {
-            if (order->IsActive()) {
-                Json::Value shown(Json::objectValue);
-                shown[L"ShowPrice"] = price;
-                order->SetParam(0, shown);
-                const double factor = m_window->m_mainUnitFactor;
-                Json::Value condition(Json::objectValue);
-                condition[L"ConditionPrice"] = std::fabs(factor - 1) > 1e-8 && factor != 0 ? price / factor : price;
-                order->SetParam(0, condition);
-                order->FinishDrawOrder(0, nullptr);
-            }
-        }
-    }
+    // Without the contract's item record nothing is handed on and the lens stays open.
+    if (!m_window->m_itemData) return;
+    HandOnPickedPrice(m_window->m_tradeLines, price, m_window->m_mainUnitFactor);
+    m_window->m_magnifier->Close();
     finish();
 }

@@ -446,6 +446,7 @@ int CKLineWindowSingleGraph::OnRButtonUp(UINT flags, POINT point)
     }
     if (m_magnifier) {
         const int r = m_magnifier->OnRButton(flags, point.x, point.y);
+        m_magnifierPending = r != 0;
         if (m_tradeLines)
             if (CTradeLineI* line = m_tradeLines->GetCurrentLineEntry()) line->SetFlag(r != 0);
     }

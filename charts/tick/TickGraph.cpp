@@ -185,6 +185,10 @@ void CTickGraph::Initialize()
         const zrgraph::ChartPartMakers parts = zrgraph::GetChartPartMakers();
         if (parts.tickTradeLines) SetTradeLines(std::unique_ptr<TradeLineMgrI>(parts.tickTradeLines(&Relate())));
     }
+    if (!m_magnifier) {
+        const zrgraph::ChartPartMakers parts = zrgraph::GetChartPartMakers();
+        if (parts.tickMagnifier) SetMagnifier(std::unique_ptr<CMagnifierI>(parts.tickMagnifier(this)));
+    }
     RebuildTradeLines();
     if (GetUIPropertyMgr()->settings.dataQueueControl) SetTimer(TickQueueTimer, TickQueueTimerPeriod);
     // Theme and settings reloads come as 21000 and 10044.

@@ -149,7 +149,7 @@ void CTickGraph::CapturePainted(PaintedView& view) const
     const TickChartModel& model = m_model;
     const int begin = std::max(model.firstIndex, 0);
     const int end = model.ticks ? std::min(model.lastIndex + 1, model.tickCount) : 0;
-    if (!m_followLatest || m_priceFactor < 1 || begin >= end || !model.pricePoints || !m_background || m_magnifier ||
+    if (!m_followLatest || m_priceFactor < 1 || begin >= end || !model.pricePoints || !m_background || (m_magnifier && m_magnifier->IsActive()) ||
         !m_item)
         return;
     const TickLineSwitches& lines = GetTickLineSwitches();

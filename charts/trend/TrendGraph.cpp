@@ -23,6 +23,7 @@
 #include "charts/trendindex/IndexPaneCache.h"
 #include "charts/trendindex/SubIndexGraph.h"
 #include "charts/component/ThisComponent.h"
+#include "charts/tradelines/CMagnifierI.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/DrawOrderI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -465,7 +466,7 @@ void CTrendGraph::DrawCursorLabels(HDC target)
     m_surfaceLabels[0] = m_surfaceLabels[1] = RECT {};
     m_valueAxis.axisLabels = m_coordinate->RightLabelBoxes();
     m_valueAxis.axisLabelArea = plot;
-    if (m_mainGraph->m_magnifier == nullptr && !orderActive && m_valueAxis.Draw(target, area)) {
+    if (!(m_mainGraph->m_magnifier && m_mainGraph->m_magnifier->IsActive()) && !orderActive && m_valueAxis.Draw(target, area)) {
         if (onSurface) m_surfaceLabels[0] = m_valueAxis.CoverRect();
         RECT label = m_valueAxis.LabelRect();
         if (!IsRectEmpty(&label)) DrawAxisLineLabels(target, label);

@@ -14,6 +14,7 @@
 #include "charts/trendindex/GraphContext.h"
 #include "charts/trendindex/GraphIndex.h"
 #include "charts/trendindex/SubIndexGraph.h"
+#include "charts/tradelines/CMagnifierI.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -181,7 +182,7 @@ int CTrendGraph::OnLButtonDblClk(UINT flags, POINT point)
 {
     using namespace trend_graph_keys_detail;
     if (!m_coordinate) return 0;
-    if (m_mainGraph->m_magnifier || (m_mainGraph->m_tradeLines && m_mainGraph->m_tradeLines->GetCurrentLineEntry()))
+    if ((m_mainGraph->m_magnifier && m_mainGraph->m_magnifier->IsActive()) || (m_mainGraph->m_tradeLines && m_mainGraph->m_tradeLines->GetCurrentLineEntry()))
         return 0;
     const POINT local { point.x - m_rect.left, point.y - m_rect.top };
     const int width = m_localRect.right;

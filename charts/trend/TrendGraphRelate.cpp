@@ -8,6 +8,7 @@
 #include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/tradelines/CMagnifierI.h"
+#include "charts/tradelines/Magnifier.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/trend/TrendGraph.h"
 #include "charts/trend/TrendPanes.h"
@@ -23,7 +24,6 @@
 namespace trend_graph_relate_detail {
 
 // Beyond this distance from every row a click is outside the lens.
-constexpr int LensReach = 177;
 
 bool RelateScaled(double factor) { return std::fabs(factor - 1.0) > 1e-8; }
 
@@ -140,17 +140,8 @@ void CTrendGraph::OnPick(POINT point)
     const int centreY = magnifier->GetPoint().y;
 
     // Seven rows around the centre, the highest price on top; the upper row wins a tie.
-    int best = LensReach;
     int chosen = 0;
-    bool found = false;
-    for (int i = -3; i <= 3; ++i) {
-        const int distance = std::abs(centreY + i * step - point.y);
-        if (distance < best) {
-            best = distance;
-            chosen = i;
-            found = true;
-        }
-    }
+    const bool found = NearestMagnifierRow(centreY, step, point.y, chosen);
     TradeLineMgrI* lines = m_mainGraph->m_tradeLines;
     const HWND host = GetHostWindow();
     if (!found) {
@@ -162,26 +153,12 @@ void CTrendGraph::OnPick(POINT point)
         magnifier->Close();
         return;
     }
-    double price = centre - chosen * tick;
+    double price = centre - chosen * (std::isfinite(tick) ? tick : 0);
     if (tick > 1e-8) zrgraph::RoundToTick(price, tick);
 
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (!quotes || !quotes->GetItemData(m_stock)) return;
-    ClipCursor(nullptr);
-    if (CTradeLineI* line = lines ? lines->GetCurrentLineEntry() : nullptr) {
-        if (!line->OnDropAtPrice(price)) {
-            lines->SelectLine();
-            ClipCursor(nullptr);
-        }
-    } else if (const auto order = zrgraph::GetDrawOrder(); order && order->IsActive()) {
-        const double factor = GetPriceFactor();
-        Json::Value params(Json::objectValue);
-        params[L"ShowPrice"] = price;
-        params[L"ConditionPrice"] = RelateScaled(factor) && factor != 0 ? price / factor : price;
-        order->SetParam(0, params);
-        order->FinishDrawOrder(0, nullptr);
-        ClipCursor(nullptr);
-    }
+    HandOnPickedPrice(lines, price, GetPriceFactor());
     if (host) SetFocus(host);
     magnifier->Close();
     m_mainGraph->Invalidate();

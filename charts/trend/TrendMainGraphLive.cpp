@@ -14,6 +14,7 @@
 #include "charts/trendindex/DrawLine.h"
 #include "charts/trendindex/GraphIndex2.h"
 #include "charts/trendindex/SubIndexGraph.h"
+#include "charts/tradelines/CMagnifierI.h"
 #include "platform/wingdi.h"
 
 namespace {
@@ -32,7 +33,7 @@ CTrendMainGraph::LiveFrame CTrendMainGraph::CurrentFrame(CTrendGraph& chart) con
     const TrendChartModel& model = m_coordinate->m_model;
     // Anything drawn over the lines or following the mouse may move with a new minute.
     if (chart.m_historyMode || !model.overlays.empty() || chart.m_crossCursor.m_shown || chart.m_guideLine ||
-        (m_tradeLines && m_tradeLines->HasLines()) || m_magnifier || (m_indicator && !m_indicator->m_indicatorName.empty()) ||
+        (m_tradeLines && m_tradeLines->HasLines()) || (m_magnifier && m_magnifier->IsActive()) || (m_indicator && !m_indicator->m_indicatorName.empty()) ||
         (m_drawLine && m_drawLine->m_view))
         return frame;
     if (chart.m_chosenDate.IsValid(true) && chart.m_chosenDate.Year > 0 && !(chart.m_chosenDate == chart.m_latestDate))

@@ -12,6 +12,8 @@
 #include "charts/layers/StockCategory.h"
 #include "charts/trend/AxisValueLabel.h"
 #include "charts/trend/TrendDay.h"
+#include "charts/tradelines/CMagnifierI.h"
+#include "charts/tradelines/IMagnifierRelateWnd.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/component/ChartWindowMakers.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
@@ -100,6 +102,8 @@ CTrendMainGraph::~CTrendMainGraph()
 {
     delete m_tradeLines;
     m_tradeLines = nullptr;
+    delete m_magnifier;
+    m_magnifier = nullptr;
 }
 
 void CTrendMainGraph::Prepare(TrendChartI* chart)
@@ -108,6 +112,11 @@ void CTrendMainGraph::Prepare(TrendChartI* chart)
         const zrgraph::ChartPartMakers parts = zrgraph::GetChartPartMakers();
         if (auto* relate = dynamic_cast<CTradeLineRelateWnd*>(chart); relate && parts.trendTradeLines)
             m_tradeLines = parts.trendTradeLines(relate);
+    }
+    if (!m_magnifier) {
+        const zrgraph::ChartPartMakers parts = zrgraph::GetChartPartMakers();
+        if (auto* relate = dynamic_cast<IMagnifierRelateWnd*>(chart); relate && parts.trendMagnifier)
+            m_magnifier = parts.trendMagnifier(relate);
     }
     if (!m_indicator) m_indicator = std::make_unique<CGraphIndex2>(m_host, this);
     m_indicator->SetChart(chart);

@@ -174,7 +174,7 @@ TEST_F(MagnifierLink, WithoutAWindowEveryAnswerIsEmpty)
 TEST_F(MagnifierLink, AClickAwayFromEveryRowAbortsTheOrderWithTheNotice)
 {
     KLineMagnifierGraph link(window.get());
-    link.OnPick(POINT { 150, lens.centre.y + 3 * link.m_rowHeight + 177 });
+    link.OnPick(POINT { 150, lens.centre.y + 3 * link.m_rowStep + 177 });
     ASSERT_EQ(instructions->Named(L"FlushMSGBox").size(), 1u);
     EXPECT_EQ(instructions->Named(L"FlushMSGBox")[0].params.at(L"内容"), L"请在放大镜内进行此操作。");
     ASSERT_EQ(instructions->jsonCalls.size(), 1u);
@@ -193,11 +193,11 @@ TEST_F(MagnifierLink, APickedRowGivesTheOrderItsPriceOnTheTick)
     KLineMagnifierGraph link(window.get());
     const double centre = link.NearestTick(link.YToPrice(lens.centre.y));
     // Row k = 1 lies one row below the centre and carries one tick less; 176 px is the reach.
-    link.OnPick(POINT { 150, lens.centre.y + link.m_rowHeight + 3 });
-    ASSERT_EQ(order->params.size(), 2u);
+    link.OnPick(POINT { 150, lens.centre.y + link.m_rowStep + 3 });
+    ASSERT_EQ(order->params.size(), 1u) << "one call with both prices";
     const double shown = order->params[0][L"ShowPrice"].asDouble();
     EXPECT_DOUBLE_EQ(shown, centre - 1);
-    EXPECT_DOUBLE_EQ(order->params[1][L"ConditionPrice"].asDouble(), shown) << "a unit factor of 1";
+    EXPECT_DOUBLE_EQ(order->params[0][L"ConditionPrice"].asDouble(), shown) << "a unit factor of 1";
     EXPECT_EQ(order->finished, 1);
     EXPECT_FALSE(window->m_magnifierPending);
     EXPECT_TRUE(instructions->Named(L"FlushMSGBox").empty());
@@ -206,10 +206,10 @@ TEST_F(MagnifierLink, APickedRowGivesTheOrderItsPriceOnTheTick)
     window->m_magnifierPending = true;
     window->m_mainUnitFactor = 10;
     order->params.clear();
-    link.OnPick(POINT { 150, lens.centre.y - 3 * link.m_rowHeight - 176 });
-    ASSERT_EQ(order->params.size(), 2u);
+    link.OnPick(POINT { 150, lens.centre.y - 3 * link.m_rowStep - 176 });
+    ASSERT_EQ(order->params.size(), 1u);
     EXPECT_DOUBLE_EQ(order->params[0][L"ShowPrice"].asDouble(), centre + 3);
-    EXPECT_DOUBLE_EQ(order->params[1][L"ConditionPrice"].asDouble(), (centre + 3) / 10);
+    EXPECT_DOUBLE_EQ(order->params[0][L"ConditionPrice"].asDouble(), (centre + 3) / 10);
     // Without an active order nothing is set, but the pick still ends.
     window->m_magnifierPending = true;
     order->active = false;

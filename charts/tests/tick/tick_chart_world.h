@@ -281,7 +281,8 @@ public:
     }
 
     // Makes the chart, shows the contract and lays it out at that size.
-    CTickGraph& Make(int width = 400, int height = 300, bool withLines = false, bool libraryLines = false)
+    CTickGraph& Make(int width = 400, int height = 300, bool withLines = false, bool libraryLines = false,
+                     bool libraryLens = false)
     {
         chart = std::make_unique<CTickGraph>(&host.record);
         chart->SetOwner(&owner);
@@ -292,12 +293,12 @@ public:
             chart->SetTradeLines(std::move(made));
         }
         // Without lines asked for, the chart gets no manager of the library either, unless asked.
+        // Nor the library's lens.
         const zrgraph::ChartPartMakers parts = zrgraph::GetChartPartMakers();
-        if (!withLines && !libraryLines) {
-            zrgraph::ChartPartMakers none = parts;
-            none.tickTradeLines = nullptr;
-            zrgraph::SetChartPartMakers(none);
-        }
+        zrgraph::ChartPartMakers none = parts;
+        if (!withLines && !libraryLines) none.tickTradeLines = nullptr;
+        if (!libraryLens) none.tickMagnifier = nullptr;
+        zrgraph::SetChartPartMakers(none);
         chart->Initialize();
         zrgraph::SetChartPartMakers(parts);
         chart->OnMsg(1035, nullptr, 0, 0);

@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         TrendInputTest::SetUp();
+        delete chart->m_mainGraph->m_magnifier;
         chart->m_mainGraph->m_magnifier = &lens;
         delete chart->m_mainGraph->m_tradeLines;
         chart->m_mainGraph->m_tradeLines = &lines;

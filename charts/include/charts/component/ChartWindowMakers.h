@@ -30,6 +30,8 @@ class KLineGraphLayerI;
 class TradeLineMgrI;
 class CTradeLineRelateWnd;
 class CMagnifierI;
+class CTickGraph;
+class IMagnifierRelateWnd;
 
 namespace zrgraph {
 
@@ -94,6 +96,10 @@ struct ChartPartMakers {
     TradeLineMgrI* (*tickTradeLines)(CTradeLineRelateWnd* relate) { nullptr };
     // TradeLineMgr over the time-sharing chart itself (borrowed), without a last-price line.
     TradeLineMgrI* (*trendTradeLines)(CTradeLineRelateWnd* relate) { nullptr };
+    // CMagnifier over a new CTickMagnifierGraph of the tick chart, which the lens owns.
+    CMagnifierI* (*tickMagnifier)(CTickGraph* chart) { nullptr };
+    // CMagnifier over the time-sharing chart itself (borrowed); the main graph deletes the lens.
+    CMagnifierI* (*trendMagnifier)(IMagnifierRelateWnd* chart) { nullptr };
 };
 
 ChartWindowMakers GetChartWindowMakers();

@@ -34,6 +34,5 @@ public:
     // The price on the nearest multiple of the contract's tick.
     double NearestTick(double price);
 
-    int m_rowHeight;
     CKLineWindowSingleGraph* m_window;
 };
