@@ -67,6 +67,13 @@ void TradeLineConfineCursor(TradeLineMgr* mgr)
 
 void TradeLineReleaseCursor() { ClipCursor(nullptr); }
 
+std::wstring TradeLineCompactJson(const Json::Value& value)
+{
+    std::wstring text = value.toFastString();
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    return text;
+}
+
 bool DrawTradeLineBoxes(CTradeLine& line, HDC dc, CTradeLineRelateWnd* relate, const RECT& area, int y,
                         const std::wstring& label, const TradeLineBoxStyle& style, RECT& button, RECT& tag)
 {
@@ -254,7 +261,7 @@ void CAlarmSubLine::OnDelete()
     request.hwnd = static_cast<int>(owner.value);
     request.msgId = 33;
     request.url = WideToUtf8(url);
-    request.body = WideToUtf8(body.toFastString());
+    request.body = WideToUtf8(TradeLineCompactJson(body));
     cloud->AddRequest(request);
 }
 
@@ -291,7 +298,7 @@ bool CAlarmSubLine::OnDropAtPrice(double price)
     }
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
     if (!instructions) return false;
-    instructions->Execute(L"DragAndModifyAlarmOrder", { { L"Data", params.toFastString() } }, {});
+    instructions->Execute(L"DragAndModifyAlarmOrder", { { L"Data", TradeLineCompactJson(params) } }, {});
     return true;
 }
 
@@ -316,7 +323,7 @@ void CAlarmDataLine::SetState(int state)
 
 void CAlarmDataLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals, const RECT& mainRect)
 {
-    if (!GetUIPropertyMgr()->settings.alarmLines) return;
+    // The sides check the option themselves, so that they too know they drew nothing.
     m_upperSide.Draw(dc, mouse, high, low, decimals, mainRect);
     m_lowerSide.Draw(dc, mouse, high, low, decimals, mainRect);
 }

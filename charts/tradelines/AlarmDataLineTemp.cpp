@@ -105,7 +105,7 @@ void CAlarmDataLineTemp::SubmitAlert(double price)
     params[L"Stock"] = key.ToJson();
     params[L"LimitDirection"] = last >= price ? 2 : 1;
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
-    if (instructions) instructions->Execute(L"AddAlert", { { L"Data", params.toFastString() } }, {});
+    if (instructions) instructions->Execute(L"AddAlert", { { L"Data", TradeLineCompactJson(params) } }, {});
 }
 
 bool CAlarmDataLineTemp::OnDropAtPrice(double price)

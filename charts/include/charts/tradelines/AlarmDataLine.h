@@ -85,6 +85,8 @@ bool TradeLineQuoteOfChart(TradeLineMgr* mgr, Veko::DynItemData& quote, double& 
 COLORREF TradeLineColourAgainstLast(TradeLineMgr* mgr, double price);
 void TradeLineConfineCursor(TradeLineMgr* mgr);
 void TradeLineReleaseCursor();
+// A record as one line of compact JSON, without the line end.
+std::wstring TradeLineCompactJson(const Json::Value& value);
 
 // The label, price tag, button and tag boxes of a line with a button in the price-axis strip.
 struct TradeLineBoxStyle {
