@@ -339,22 +339,14 @@ void CConditionLine::OnDelete()
     CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
     const wchar_t* question = GetSubType() == L"a" ? L"确定要删除该画线单？" : L"确定要删除该条件单？";
     if (MessageBoxW(relate ? relate->GetHwnd() : HWND(), question, L"提醒", MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
-    // An order of no readable number is not deleted: order 0 is not this one.
-    int id = 0;
-    if (!ConditionNumber(id)) return;
-    const auto instructions = ConditionLineInstructions();
-    if (!engine || !instructions) return;
-    const Json::Value account = engine->GetActiveAccount(nullptr);
-    const auto cloud = ConditionLineCloud();
-    Json::Value params(Json::objectValue);
-    params[L"ConditionID"] = IntToWString(id);
-    params[L"BindID"] = cloud ? cloud->GetBindingIDOfAccount(ConditionLineMember(account, L"EAccountID")) : std::wstring();
-    Json::Value result;
-    instructions->ExecuteJson(L"DeleteConditionOrder", params, result);
+    SendOrderInstruction(L"DeleteConditionOrder");
 }
 
-void CConditionLine::EndDrawLineOrder()
+void CConditionLine::EndDrawLineOrder() { SendOrderInstruction(L"EndDrawLineOrder"); }
+
+void CConditionLine::SendOrderInstruction(const wchar_t* instruction)
 {
+    // An order of no readable number is not touched: order 0 is not this one.
     int id = 0;
     if (!ConditionNumber(id)) return;
     const auto engine = ConditionLineEngine();
@@ -366,7 +358,7 @@ void CConditionLine::EndDrawLineOrder()
     params[L"ConditionID"] = IntToWString(id);
     params[L"BindID"] = cloud ? cloud->GetBindingIDOfAccount(ConditionLineMember(account, L"EAccountID")) : std::wstring();
     Json::Value result;
-    instructions->ExecuteJson(L"EndDrawLineOrder", params, result);
+    instructions->ExecuteJson(instruction, params, result);
 }
 
 bool CConditionLine::OnLabelClick(POINT point)

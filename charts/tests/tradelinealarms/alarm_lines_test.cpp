@@ -224,6 +224,43 @@ TEST_F(AlarmLinesTest, BadAlarmRecordsGiveNoLimitAndNoCrash)
     EXPECT_TRUE(Executed(L"DragAndModifyAlarmOrder").empty());
 }
 
+TEST_F(AlarmLinesTest, TheButtonAndTagSitInThePriceAxisStripAndAChartWithoutOneOffersNoButton)
+{
+    HDC screen = GetDC(HWND());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 500, 320);
+    ReleaseDC(HWND(), screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    services->alarms->list = ParseRecord(TwoAlarms);
+    ASSERT_TRUE(lines.RebuildLines(relate.stock));
+    CAlarmDataLine* alarm = Alarm(L"7");
+    ASSERT_TRUE(alarm);
+    lines.DrawLines(dc, POINT {}, 0, relate.mainRect, 4000, 3000, false);
+    const RECT button = alarm->UpperSide().CloseRect();
+    const RECT tag = alarm->UpperSide().LineRect();
+    EXPECT_EQ(button.left, relate.axisRect.left + 1) << "a strip right of the area: the button at its left";
+    EXPECT_EQ(button.right - button.left, GetUIPropertyMgr()->metrics.tradeLineLabelWidth);
+    EXPECT_EQ(tag.left, button.right + 1);
+    EXPECT_GT(tag.right, tag.left);
+    EXPECT_LE(button.top, RowOf(3800));
+    EXPECT_GE(button.bottom, RowOf(3800) - 1);
+    // A press on the button asks at once and, declined, sends nothing.
+    platform::ScriptDialogAnswers({ platform::DialogAnswer { IDCANCEL } });
+    EXPECT_EQ(lines.OnLButtonDown(0, POINT { (button.left + button.right) / 2, (button.top + button.bottom) / 2 }), 3);
+    EXPECT_EQ(platform::ShownMessageBoxes().back().text, L"确定要删除该预警设置吗？");
+    EXPECT_TRUE(services->cloud->requests.empty());
+    EXPECT_TRUE(alarm->SelectedSide().empty());
+
+    relate.axisRect = RECT { 400, 0, 400, 300 };
+    ASSERT_TRUE(lines.RebuildLines(relate.stock));
+    alarm = Alarm(L"7");
+    lines.DrawLines(dc, POINT {}, 0, relate.mainRect, 4000, 3000, false);
+    EXPECT_EQ(alarm->UpperSide().CloseRect().right, 0) << "no strip, no button";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 // The new alarm line.
 
 CAlarmDataLineTemp* TempLine(TradeLineMgr& lines, const std::wstring& id) { return dynamic_cast<CAlarmDataLineTemp*>(lines.FindLine(id)); }

@@ -48,6 +48,8 @@ private:
     std::wstring LabelOf(const std::wstring& op, const std::wstring& condition, const std::wstring& direction);
     // "ConditionID" as an integer; false when it is absent or of another type.
     bool ConditionNumber(int& id);
+    // The instruction with {"ConditionID", "BindID"} of this order and the active account.
+    void SendOrderInstruction(const wchar_t* instruction);
 
     int m_dragRow { 0 };
     std::wstring m_lastLabel;
