@@ -1,6 +1,9 @@
 #include "charts/tradelines/TradeLineMakers.h"
 
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/tradelines/AlarmDataLine.h"
+#include "charts/tradelines/AlarmDataLineTemp.h"
+#include "charts/tradelines/ConditionLine.h"
 #include "charts/tradelines/TradeLineGraphKLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 
@@ -23,4 +26,14 @@ TradeLineMgrI* MakeTrendTradeLines(CTradeLineRelateWnd* relate)
     auto* lines = new TradeLineMgr(relate, true);
     lines->SetShowNowPriceLine(false);
     return lines;
+}
+
+CTradeLine* MakeLibraryTradeLine(TradeLineMgr* mgr, int kind)
+{
+    switch (kind) {
+    case TradeLineAlarm: return new CAlarmDataLine(mgr);
+    case TradeLineAlarmTemp: return new CAlarmDataLineTemp(mgr);
+    case TradeLineCondition: return new CConditionLine(mgr);
+    default: return nullptr;
+    }
 }

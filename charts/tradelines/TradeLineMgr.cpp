@@ -7,6 +7,7 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/BaseUI.h"
 #include "charts/tradelines/NowPriceLine.h"
+#include "charts/tradelines/TradeLineMakers.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "platform/winuser.h"
 #include "sdk/component/AlarmSvcI.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-std::atomic<TradeLineFactory> g_tradeLineFactory { nullptr };
+std::atomic<TradeLineFactory> g_tradeLineFactory { &MakeLibraryTradeLine };
 
 auto TradeLineEngine() { return Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">(); }
 auto TradeLineContracts() { return Veko::Kernel::GetNamedService<Veko::Interface::VKTContractI, L"VKTContract">(); }

@@ -4,6 +4,8 @@
 class CKLineWindowBaseGraph;
 class CTradeLineRelateWnd;
 class TradeLineMgrI;
+class CTradeLine;
+class TradeLineMgr;
 
 // Over a new CTradeLineGraphKLine of the window, which the manager owns; null for a window
 // that is not a K-line chart.
@@ -12,3 +14,6 @@ TradeLineMgrI* MakeKLineTradeLines(CKLineWindowBaseGraph* window);
 TradeLineMgrI* MakeTickTradeLines(CTradeLineRelateWnd* relate);
 // Over the time-sharing chart (borrowed), with no last-price line.
 TradeLineMgrI* MakeTrendTradeLines(CTradeLineRelateWnd* relate);
+
+// The trade lines this library makes, by kind; null for a kind it does not make.
+CTradeLine* MakeLibraryTradeLine(TradeLineMgr* mgr, int kind);
