@@ -1,6 +1,8 @@
 #include "charts/tradelines/TradeLineMakers.h"
 
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/tradelines/OderLine.h"
+#include "charts/tradelines/PositionLine.h"
 #include "charts/tradelines/TradeLineGraphKLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 
@@ -23,4 +25,14 @@ TradeLineMgrI* MakeTrendTradeLines(CTradeLineRelateWnd* relate)
     auto* lines = new TradeLineMgr(relate, true);
     lines->SetShowNowPriceLine(false);
     return lines;
+}
+
+CTradeLine* MakeLibraryTradeLine(TradeLineMgr* mgr, int kind)
+{
+    switch (kind) {
+    // Orders and positions.
+    case TradeLineOrder: return new COderLine(mgr);
+    case TradeLinePosition: return new CPositionLine(mgr);
+    default: return nullptr;
+    }
 }

@@ -12,3 +12,9 @@ TradeLineMgrI* MakeKLineTradeLines(CKLineWindowBaseGraph* window);
 TradeLineMgrI* MakeTickTradeLines(CTradeLineRelateWnd* relate);
 // Over the time-sharing chart (borrowed), with no last-price line.
 TradeLineMgrI* MakeTrendTradeLines(CTradeLineRelateWnd* relate);
+
+class CTradeLine;
+class TradeLineMgr;
+// The line kinds this library makes (the trade-line factory the component installs); null for
+// a kind it does not make.
+CTradeLine* MakeLibraryTradeLine(TradeLineMgr* mgr, int kind);
