@@ -3,6 +3,8 @@
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/tradelines/OderLine.h"
 #include "charts/tradelines/PositionLine.h"
+#include "charts/tradelines/PositionStopLine.h"
+#include "charts/tradelines/PositionStopTemp.h"
 #include "charts/tradelines/TradeLineGraphKLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 
@@ -33,6 +35,9 @@ CTradeLine* MakeLibraryTradeLine(TradeLineMgr* mgr, int kind)
     // Orders and positions.
     case TradeLineOrder: return new COderLine(mgr);
     case TradeLinePosition: return new CPositionLine(mgr);
+    // Stop settings (their sides live inside them) and the new stop being placed.
+    case TradeLineStop: return new CPositionStopLine(mgr);
+    case TradeLineStopTemp: return new CPositionStopTemp(mgr);
     default: return nullptr;
     }
 }
