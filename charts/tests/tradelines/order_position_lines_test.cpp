@@ -100,6 +100,7 @@ protected:
         OrderLinesStage().stage.registry->UnregisterAPI(engine);
         SetTradeLineFactory(nullptr);
         platform::ClearDialogAnswers();
+        GetUIPropertyMgr()->settings.profitLossAvgPriceField = L"136";
     }
     // Rebuilds from the engine and draws every line over 3000..4000 on 0..300.
     void RebuildAndDraw(int decimals = 0)

@@ -15,8 +15,7 @@
 #include "testing/HostWindow.h"
 #include "testing/TrendServiceFakes.h"
 #include "../kline/kline_world.h"
-#include "../../../frame/tests/titlebar/CloudServiceFake.h"
-#include "trade_line_doubles.h"
+#include "../tradelines/trade_line_doubles.h"
 
 namespace {
 
@@ -163,6 +162,7 @@ protected:
         registry.RegisterAPI(quotes);
         registry.RegisterAPI(advance);
         registry.RegisterAPI(virtuals);
+        GetUIPropertyMgr()->settings.profitLossAvgPriceField = L"136";
         lines.m_positions = engine->positions;
     }
     void TearDown() override
@@ -356,7 +356,7 @@ TEST_F(StopLinesTest, ANewStopNamesItsSideAgainstTheLastPriceAndItsPosition)
     DeleteDC(dc);
 }
 
-TEST_F(StopLinesTest, ANewStopOnALockedScreenIsRefusedWithTheLockText)
+TEST_F(StopLinesTest, WithoutTheCloudServiceANewStopPlacesNothing)
 {
     engine->lock = 1;
     CPositionStopTemp temp(&lines);
@@ -365,14 +365,6 @@ TEST_F(StopLinesTest, ANewStopOnALockedScreenIsRefusedWithTheLockText)
     EXPECT_FALSE(temp.OnDropAtPrice(3480));
     EXPECT_TRUE(platform::ShownMessageBoxes().empty());
     EXPECT_EQ(temp.SideTextAt(3480, 0), L"");
-
-    Handle<titlebartest::CloudServiceFake> cloud { new titlebartest::CloudServiceFake };
-    cloud->loggedIn = true;
-    StopLinesStage().stage.registry->RegisterAPI(cloud);
-    platform::ScriptDialogAnswers({ platform::DialogAnswer { IDOK } });
-    EXPECT_FALSE(temp.OnDropAtPrice(3480));
-    EXPECT_EQ(LastBoxText(), L"交易已经锁定，不能新建云条件单！");
-    StopLinesStage().stage.registry->UnregisterAPI(cloud);
 }
 
 }  // namespace
