@@ -6,6 +6,7 @@
 #include "charts/component/ZRGraphApp.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
+#include "platform/windlg.h"
 #include "platform/winuser.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"

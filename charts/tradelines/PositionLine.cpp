@@ -6,6 +6,7 @@
 #include "charts/tradelines/OderLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
+#include "platform/windlg.h"
 #include "platform/winuser.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/CloudServiceI.h"

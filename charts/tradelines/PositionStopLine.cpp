@@ -7,6 +7,7 @@
 #include "charts/tradelines/PositionLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
+#include "platform/windlg.h"
 #include "platform/winuser.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"

@@ -7,6 +7,8 @@
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "controls/VKUIFunctions.h"
+#include "platform/afx/afxstr.h"
+#include "platform/windlg.h"
 #include "platform/winuser.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/CloudServiceI.h"
