@@ -32,6 +32,49 @@ std::wstring TradeLinePriceText(double price, int decimals)
     return FormatText(FormatText(L"%%.%df", decimals).c_str(), price);
 }
 
+RECT TradeLineLabelBox(const SIZE& extent, int y, const RECT& area, int labelSideX, int rightGap, int rightEnd)
+{
+    RECT box { area.left + 1, y - extent.cy - 6, area.left + extent.cx + 8, y };
+    if (labelSideX < (area.right - area.left) / 2)
+        box = RECT { area.right - extent.cx - rightGap, y - extent.cy - 6, area.right - rightEnd, y };
+    if (box.top < area.top) {
+        box.top = y;
+        box.bottom = y + extent.cy + 6;
+    }
+    return box;
+}
+
+TradeLineAxisBoxes TradeLineButtonAndTag(CTradeLineRelateWnd* relate, const RECT& area, int top, int bottom, int tagWidth)
+{
+    RECT strip {};
+    relate->GetAxisLabelRect(&strip);
+    TradeLineAxisBoxes boxes;
+    boxes.noStrip = strip.left == strip.right;
+    if (boxes.noStrip) return boxes;
+    if (strip.right > area.right) {
+        boxes.button = RECT { strip.left + 1, top, strip.left + 1 + TradeLineButtonWidth, bottom };
+        boxes.tag = RECT { boxes.button.right + 1, top, boxes.button.right + 1 + tagWidth, bottom };
+    } else {
+        boxes.button = RECT { strip.right - 1 - TradeLineButtonWidth, top, strip.right - 1, bottom };
+        boxes.tag = RECT { boxes.button.left - 1 - tagWidth, top, boxes.button.left - 1, bottom };
+    }
+    return boxes;
+}
+
+RECT TradeLinePriceTagBox(const SIZE& extent, int y)
+{
+    return RECT { 10, y - extent.cy / 2 - 1, extent.cx + 11, y + extent.cy / 2 + 1 };
+}
+
+void TradeLineClipWhilePressed(CTradeLineRelateWnd* relate, int state, int& clipped)
+{
+    if (state != TradeLinePressed || clipped != 0) return;
+    clipped = 1;
+    RECT clip {};
+    relate->GetMainRectOnScreen(&clip);
+    ClipCursor(&clip);
+}
+
 COderLine::COderLine(TradeLineMgr* mgr) : CTradeLine(mgr) { m_kind = TradeLineOrder; }
 
 void COderLine::SetData(const Json::Value& data)
@@ -68,12 +111,7 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
     m_priceText.clear();
     CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
     if (m_data.isNull() || !relate || !relate->IsShowOrderLines()) return;
-    if (m_state == TradeLinePressed && m_cursorClipped == 0) {
-        m_cursorClipped = 1;
-        RECT clip {};
-        relate->GetMainRectOnScreen(&clip);
-        ClipCursor(&clip);
-    }
+    TradeLineClipWhilePressed(relate, m_state, m_cursorClipped);
     CUIPropertyMgr* ui = GetUIPropertyMgr();
     const HGDIOBJ oldFont = SelectObject(dc, ui->fonts.aidLineInfo.font);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -132,32 +170,15 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
 
     SIZE extent {};
     GetTextExtentPoint32W(dc, m_labelText.c_str(), static_cast<int>(m_labelText.size()), &extent);
-    RECT box { area.left + 1, y - extent.cy - 6, area.left + extent.cx + 8, y };
-    if (relate->GetLabelSideX() < (area.right - area.left) / 2)
-        box = RECT { area.right - extent.cx - 2, y - extent.cy - 6, area.right, y };
-    if (box.top < area.top) {
-        box.top = y;
-        box.bottom = y + extent.cy + 6;
-    }
-
-    RECT strip {};
-    relate->GetAxisLabelRect(&strip);
-    strip.top = box.top;
-    strip.bottom = box.bottom;
-    const bool noStrip = strip.left == strip.right;
+    RECT box = TradeLineLabelBox(extent, y, area, relate->GetLabelSideX(), 2, 0);
     SIZE priceExtent {}, tagExtent {};
     GetTextExtentPoint32W(dc, m_priceText.c_str(), static_cast<int>(m_priceText.size()), &priceExtent);
     GetTextExtentPoint32W(dc, L"委托", 2, &tagExtent);
-    RECT priceTag {}, button {}, tag {};
-    if (noStrip) {
-        priceTag = RECT { 10, y - priceExtent.cy / 2 - 1, priceExtent.cx + 11, y + priceExtent.cy / 2 + 1 };
-    } else if (strip.right > area.right) {
-        button = RECT { strip.left + 1, box.top, strip.left + 1 + TradeLineButtonWidth, box.bottom };
-        tag = RECT { button.right + 1, box.top, button.right + 1 + tagExtent.cx, box.bottom };
-    } else {
-        button = RECT { strip.right - 1 - TradeLineButtonWidth, box.top, strip.right - 1, box.bottom };
-        tag = RECT { button.left - 1 - tagExtent.cx, box.top, button.left - 1, box.bottom };
-    }
+    const TradeLineAxisBoxes axis = TradeLineButtonAndTag(relate, area, box.top, box.bottom, tagExtent.cx);
+    const bool noStrip = axis.noStrip;
+    RECT priceTag = noStrip ? TradeLinePriceTagBox(priceExtent, y) : RECT {};
+    RECT button = axis.button;
+    RECT tag = axis.tag;
 
     const HGDIOBJ oldPen = SelectObject(dc, pen.pen);
     MoveToEx(dc, area.left, y - 1, nullptr);

@@ -110,13 +110,7 @@ void CPositionLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
     SIZE extent {}, labelExtent {};
     GetTextExtentPoint32W(dc, measured.c_str(), static_cast<int>(measured.size()), &extent);
     GetTextExtentPoint32W(dc, m_labelText.c_str(), static_cast<int>(m_labelText.size()), &labelExtent);
-    RECT box { area.left + 1, y - extent.cy - 6, area.left + extent.cx + 8, y };
-    if (relate->GetLabelSideX() < (area.right - area.left) / 2)
-        box = RECT { area.right - extent.cx - 9, y - extent.cy - 6, area.right, y };
-    if (box.top < area.top) {
-        box.top = y;
-        box.bottom = y + extent.cy + 6;
-    }
+    RECT box = TradeLineLabelBox(extent, y, area, relate->GetLabelSideX(), 9, 0);
     const bool details = relate->IsShowLineDetails() || IsMouseOver();
     if (details) {
         FillRect(dc, &box, ui->brushes.background);
@@ -138,7 +132,7 @@ void CPositionLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
     GetTextExtentPoint32W(dc, priceText.c_str(), static_cast<int>(priceText.size()), &priceExtent);
     const bool noStrip = strip.left == strip.right;
     RECT tag {};
-    if (noStrip) tag = RECT { 10, y - priceExtent.cy / 2 - 1, priceExtent.cx + 11, y + priceExtent.cy / 2 + 1 };
+    if (noStrip) tag = TradeLinePriceTagBox(priceExtent, y);
     else if (strip.right > area.right) tag = RECT { strip.left + 1, box.top, strip.left + tagExtent.cx + 6, box.bottom };
     else tag = RECT { strip.right - tagExtent.cx - 6, box.top, strip.right - 1, box.bottom };
     SetTextColor(dc, profitColour);

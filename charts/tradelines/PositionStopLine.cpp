@@ -110,12 +110,7 @@ void CSubPositionStopLine::Draw(HDC dc, POINT mouse, double high, double low, in
     m_labelText.clear();
     CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
     if (!IsActive() || !relate) return;
-    if (m_state == TradeLinePressed && m_cursorClipped == 0) {
-        m_cursorClipped = 1;
-        RECT clip {};
-        relate->GetMainRectOnScreen(&clip);
-        ClipCursor(&clip);
-    }
+    TradeLineClipWhilePressed(relate, m_state, m_cursorClipped);
     CUIPropertyMgr* ui = GetUIPropertyMgr();
     const HGDIOBJ oldFont = SelectObject(dc, ui->fonts.aidLineInfo.font);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -161,32 +156,17 @@ void CSubPositionStopLine::Draw(HDC dc, POINT mouse, double high, double low, in
 
     SIZE extent {};
     GetTextExtentPoint32W(dc, m_labelText.c_str(), static_cast<int>(m_labelText.size()), &extent);
-    RECT box { area.left + 1, y - extent.cy - 6, area.left + extent.cx + 8, y };
-    if (relate->GetLabelSideX() < (area.right - area.left) / 2)
-        box = RECT { area.right - extent.cx - 2, y - extent.cy - 6, area.right, y };
-    if (box.top < area.top) {
-        box.top = y;
-        box.bottom = y + extent.cy + 6;
-    }
-    RECT strip {};
-    relate->GetAxisLabelRect(&strip);
-    strip.top = box.top;
-    strip.bottom = box.bottom;
+    RECT box = TradeLineLabelBox(extent, y, area, relate->GetLabelSideX(), 2, 0);
     SIZE tagExtent {}, priceExtent {};
     GetTextExtentPoint32W(dc, sideText, 2, &tagExtent);
     GetTextExtentPoint32W(dc, priceText.c_str(), static_cast<int>(priceText.size()), &priceExtent);
-    const bool noStrip = strip.left == strip.right;
-    RECT button {}, tag {};
+    const TradeLineAxisBoxes axis = TradeLineButtonAndTag(relate, area, box.top, box.bottom, tagExtent.cx);
+    const bool noStrip = axis.noStrip;
+    const RECT button = axis.button;
+    RECT tag = axis.tag;
     if (noStrip) {
         box.right = area.left + extent.cx + 3;
-        tag = RECT { 10, y - priceExtent.cy / 2 - 1, priceExtent.cx + 11, y + priceExtent.cy / 2 + 1 };
-        button = RECT {};
-    } else if (strip.right > area.right) {
-        button = RECT { strip.left + 1, box.top, strip.left + 1 + TradeLineButtonWidth, box.bottom };
-        tag = RECT { button.right + 1, box.top, button.right + 1 + tagExtent.cx, box.bottom };
-    } else {
-        button = RECT { strip.right - 1 - TradeLineButtonWidth, box.top, strip.right - 1, box.bottom };
-        tag = RECT { button.left - 1 - tagExtent.cx, box.top, button.left - 1, box.bottom };
+        tag = TradeLinePriceTagBox(priceExtent, y);
     }
     if (relate->IsShowLineDetails() || m_state == TradeLinePressed || IsMouseOver()) {
         FillRect(dc, &box, ui->brushes.background);

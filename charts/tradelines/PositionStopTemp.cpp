@@ -76,12 +76,7 @@ void CPositionStopTemp::Draw(HDC dc, POINT mouse, double high, double low, int d
     m_labelText.clear();
     CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
     if (!relate) return;
-    if (m_state == TradeLinePressed && m_cursorClipped == 0) {
-        m_cursorClipped = 1;
-        RECT clip {};
-        relate->GetMainRectOnScreen(&clip);
-        ClipCursor(&clip);
-    }
+    TradeLineClipWhilePressed(relate, m_state, m_cursorClipped);
     CUIPropertyMgr* ui = GetUIPropertyMgr();
     const HGDIOBJ oldFont = SelectObject(dc, ui->fonts.aidLineInfo.font);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -115,13 +110,9 @@ void CPositionStopTemp::Draw(HDC dc, POINT mouse, double high, double low, int d
     LineTo(dc, area.right, y - 1);
     SIZE extent {};
     GetTextExtentPoint32W(dc, m_labelText.c_str(), static_cast<int>(m_labelText.size()), &extent);
-    RECT box { area.left + 1, y - extent.cy - 6, area.left + extent.cx + 8, y };
     const bool atRight = relate->GetLabelSideX() < (area.right - area.left) / 2;
-    if (atRight) box = RECT { area.right - extent.cx - 20, y - extent.cy - 6, area.right - 18, y };
-    if (box.top < area.top) {
-        box.top = y;
-        box.bottom = y + extent.cy + 6;
-    }
+    // The only trade line whose label stands 18 pixels inside the right edge.
+    RECT box = TradeLineLabelBox(extent, y, area, relate->GetLabelSideX(), 20, 18);
     FillRect(dc, &box, ui->brushes.background);
     FrameRect(dc, &box, ui->brushes.drawOrderLine);
     SetTextColor(dc, m_direction == L"1" ? ui->colors.priceDown : ui->colors.priceUp);

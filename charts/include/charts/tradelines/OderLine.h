@@ -39,6 +39,25 @@ private:
     std::wstring m_priceText;
 };
 
+class CTradeLineRelateWnd;
+
+// The label box of a line on row `y` for a text of `extent`: at the area's left, or at its right
+// end ({right - w - rightGap, ..., right - rightEnd}) when the chart keeps labels there; below
+// the line when it would rise above the area.
+RECT TradeLineLabelBox(const SIZE& extent, int y, const RECT& area, int labelSideX, int rightGap, int rightEnd);
+// The button and the tag of `tagWidth` in the chart's price-axis strip, between `top` and
+// `bottom`; both empty when the chart has no strip.
+struct TradeLineAxisBoxes {
+    bool noStrip { true };
+    RECT button {};
+    RECT tag {};
+};
+TradeLineAxisBoxes TradeLineButtonAndTag(CTradeLineRelateWnd* relate, const RECT& area, int top, int bottom, int tagWidth);
+// The price tag at x = 10 that a chart without a strip shows, for a text of `extent`.
+RECT TradeLinePriceTagBox(const SIZE& extent, int y);
+// A line that draws first while pressed holds the cursor in the chart's price area.
+void TradeLineClipWhilePressed(CTradeLineRelateWnd* relate, int state, int& clipped);
+
 // A record member read as a string: missing or not a string reads as the empty string.
 std::wstring TradeLineStringField(const Json::Value& record, const wchar_t* key);
 // `price` with `decimals` decimals, "%g" when the decimals are negative.
