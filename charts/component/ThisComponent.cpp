@@ -11,6 +11,8 @@
 #include "charts/component/ZRGraphApp.h"
 #include "charts/component/ZRGraphCW.h"
 #include "charts/component/ZRGraphInstruct.h"
+#include "charts/tradelines/TradeLineMakers.h"
+#include "charts/tradelines/TradeLineMgr.h"
 #include "controls/VKUIFunctions.h"
 #include "platform/gdiplus.h"
 #include "sdk/component/APIMgrI.h"
@@ -90,6 +92,7 @@ ThisComponent::~ThisComponent()
 
 bool ThisComponent::Start()
 {
+    SetTradeLineFactory(&MakeLibraryTradeLine);
     if (const auto contentWindows = GraphContentWindowService()) {
         m_contentWindowProvider = Handle<CZRGraphCW>(new CZRGraphCW());
         if (m_contentWindowProvider)

@@ -4,6 +4,10 @@
 #include "charts/tradelines/AlarmDataLine.h"
 #include "charts/tradelines/AlarmDataLineTemp.h"
 #include "charts/tradelines/ConditionLine.h"
+#include "charts/tradelines/OderLine.h"
+#include "charts/tradelines/PositionLine.h"
+#include "charts/tradelines/PositionStopLine.h"
+#include "charts/tradelines/PositionStopTemp.h"
 #include "charts/tradelines/TradeLineGraphKLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 
@@ -31,9 +35,16 @@ TradeLineMgrI* MakeTrendTradeLines(CTradeLineRelateWnd* relate)
 CTradeLine* MakeLibraryTradeLine(TradeLineMgr* mgr, int kind)
 {
     switch (kind) {
+    // Price alarms, the new alarm and condition orders.
     case TradeLineAlarm: return new CAlarmDataLine(mgr);
     case TradeLineAlarmTemp: return new CAlarmDataLineTemp(mgr);
     case TradeLineCondition: return new CConditionLine(mgr);
+    // Orders and positions.
+    case TradeLineOrder: return new COderLine(mgr);
+    case TradeLinePosition: return new CPositionLine(mgr);
+    // Stop settings (their sides live inside them) and the new stop being placed.
+    case TradeLineStop: return new CPositionStopLine(mgr);
+    case TradeLineStopTemp: return new CPositionStopTemp(mgr);
     default: return nullptr;
     }
 }

@@ -5,7 +5,11 @@
 #include "../../../frame/tests/titlebar/CloudServiceFake.h"
 #include "../../../sdk/tests/component/ContractServiceStubs.h"
 #include "../kline/kline_world.h"
+#include "charts/tradelines/PositionLine.h"
+#include "charts/tradelines/PositionStopTemp.h"
+#include "charts/tradelines/TradeLineMakers.h"
 #include "charts/tradelines/TradeLineMgr.h"
+#include "platform/windlg.h"
 #include "sdk/component/AlarmSvcI.h"
 #include "sdk/component/EntityAccountI.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -259,6 +263,49 @@ TEST_F(TradeLineConditionTest, AContractRecordWithoutItsKeysFiltersTheOrdersByEm
     ASSERT_TRUE(engine->lastOrderFilter[L"54"].isString());
     EXPECT_TRUE(engine->lastOrderFilter[L"63"].asString().empty());
     EXPECT_TRUE(engine->lastOrderFilter[L"54"].asString().empty());
+}
+
+// The cloud service of this program is the one the new stop line meets.
+TEST_F(TradeLineConditionTest, AClickOnAPositionStartsANewStopUnlessLockedOrLoggedOutAndALockedPlacingIsRefused)
+{
+    SetTradeLineFactory(&MakeLibraryTradeLine);
+    CPositionLine* position = new CPositionLine(&lines);
+    position->SetData(ParseRecord(LR"({"63": "rb2410", "54": "SHFE", "112": "0", "119": "1", "135": "2", "742": "0",
+                                       "125": "k", "136": "3500"})"));
+    lines.AddLine(position);
+    const RECT main { 0, 0, 400, 300 };
+    HDC dc = CreateCompatibleDC(HDC());
+    position->Draw(dc, POINT {}, 4000, 3000, 0, main);
+    DeleteDC(dc);
+    const POINT on { 100, (position->LabelRect().top + position->LabelRect().bottom) / 2 };
+    struct Case {
+        int lock;
+        bool loggedIn;
+        int result;
+    } cases[] = { { 1, true, 0 }, { 0, false, 0 }, { 0, true, 2 } };
+    for (const Case& c : cases) {
+        engine->lock = c.lock;
+        services->cloud->loggedIn = c.loggedIn;
+        EXPECT_EQ(position->OnLButtonDown(0, on), c.result) << c.lock << c.loggedIn;
+    }
+    EXPECT_EQ(position->OnLButtonDown(0, POINT { 100, on.y + 50 }), 0) << "off the line";
+    auto* temp = dynamic_cast<CPositionStopTemp*>(lines.FindLine(lines.m_currentId));
+    ASSERT_NE(temp, nullptr) << "the new stop is the current line";
+    EXPECT_EQ(temp->PositionId(), L"rb2410_SHFE_0_1_2_0");
+    EXPECT_EQ(temp->GetState(), TradeLinePressed);
+
+    engine->lock = 1;
+    platform::ClearDialogAnswers();
+    platform::ScriptDialogAnswers({ platform::DialogAnswer { IDOK } });
+    EXPECT_FALSE(temp->OnDropAtPrice(3480));
+    const auto boxes = platform::ShownMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, L"交易已经锁定，不能新建云条件单！");
+    // The reset removes the new stop.
+    const std::size_t count = lines.LineCount();
+    lines.ResetCurrentLine();
+    EXPECT_EQ(lines.LineCount(), count - 1);
+    platform::ClearDialogAnswers();
 }
 
 }  // namespace trade_line_condition_test

@@ -1,0 +1,233 @@
+// The trade lines of a chart on a headless 1200 x 700 surface at 96 DPI (a K-line's price area
+// of 1140 x 700 with its value-axis strip): 100 working orders, 20 positions and 20 stop
+// settings from an in-memory trade engine.
+// - DrawLines (row layout and every line) against the same lines, boxes and labels drawn
+//   straight with the platform's GDI over Cairo: at most 2 times, at most 1 ms a frame.
+// - RebuildLines with 500 working orders: at most 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/tradelines/PositionStopLine.h"
+#include "charts/tradelines/TradeLineMakers.h"
+#include "charts/tradelines/TradeLineMgr.h"
+#include "sdk/util/DpiScale.h"
+#include "testing/ChartTheme.h"
+#include "testing/TrendServiceFakes.h"
+#include "tradelines/trade_line_doubles.h"
+
+namespace {
+
+using Veko::Utility::Handle;
+
+constexpr int LinesWidth = 1200;
+constexpr int LinesHeight = 700;
+constexpr RECT LinesArea { 0, 0, 1140, 700 };
+
+Json::Value LinesOrders(int count)
+{
+    Json::Value orders(Json::arrayValue);
+    for (int i = 0; i < count; ++i) {
+        Json::Value order(Json::objectValue);
+        order[L"65"] = L"O" + std::to_wstring(i);
+        order[L"129"] = std::to_wstring(3000 + (i * 7) % 1000);
+        order[L"112"] = i % 2 ? L"1" : L"0";
+        order[L"130"] = std::to_wstring(1 + i % 5);
+        order[L"117"] = L"0";
+        orders.append(order);
+    }
+    return orders;
+}
+
+Json::Value LinesPositions(int count)
+{
+    Json::Value positions(Json::arrayValue);
+    for (int i = 0; i < count; ++i) {
+        Json::Value position(Json::objectValue);
+        position[L"63"] = L"rb2705";
+        position[L"112"] = i % 2 ? L"1" : L"0";
+        position[L"742"] = L"0";
+        position[L"119"] = L"1";
+        position[L"125"] = std::to_wstring(i);
+        position[L"135"] = L"2";
+        position[L"136"] = std::to_wstring(3100 + i * 37);
+        positions.append(position);
+    }
+    return positions;
+}
+
+Json::Value LinesStop(int i)
+{
+    Json::Value record = tradelinetest::ParseRecord(LR"({"ConditionList": [{"PositionStop": {}}],
+        "AttachObject": [{"Direction": "0"}], "OrderAction": {"SmartOrder": {"Order": {"Volume": 2}}}})");
+    record[L"ConditionID"] = i;
+    Json::Value& stop = record[L"ConditionList"][0u][L"PositionStop"];
+    stop[L"AbsoluteStopLoss"] = true;
+    stop[L"StopLossPrice"] = 3050 + i * 11;
+    stop[L"AbsoluteStopProfit"] = true;
+    stop[L"StopProfitPrice"] = 3600 + i * 13;
+    return record;
+}
+
+struct LinesWorld {
+    LinesWorld()
+    {
+        setenv("VEKO_HEADLESS", "1", 1);
+        Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
+            x = y = 96;
+            return true;
+        });
+        stage = new chartstest::ChartStage;
+        stage->Color(L"背景色", RGB(0, 0, 0));
+        stage->Color(L"价格涨颜色", RGB(255, 0, 0));
+        stage->Color(L"价格跌颜色", RGB(0, 255, 0));
+        stage->Color(L"价格平颜色", RGB(250, 250, 250));
+        stage->Color(L"文字颜色", RGB(250, 250, 250));
+        stage->Pen(L"买入委托线画笔", RGB(0, 0, 220), 0, 1);
+        stage->Pen(L"卖出委托线画笔", RGB(0, 160, 0), 0, 1);
+        stage->Pen(L"买入持仓线画笔", RGB(220, 0, 0), 0, 1);
+        stage->Pen(L"卖出持仓线画笔", RGB(0, 220, 0), 0, 1);
+        stage->Pen(L"画线下单画笔", RGB(220, 220, 0), 0, 1);
+        stage->Font(L"辅助功能线信息字体", L"DejaVu Sans", 12);
+        CUIPropertyMgr* ui = GetUIPropertyMgr();
+        ui->ReloadTheme();
+        ui->settings.showOrderLines = ui->settings.showPositionLines = true;
+        ui->settings.alarmLines = ui->settings.conditionOrderLines = ui->settings.stopLines = false;
+        ui->settings.profitLossAvgPriceField = L"136";
+        SetTradeLineFactory(&MakeLibraryTradeLine);
+        engine->account = tradelinetest::ParseRecord(LR"({"EAccountID": "E1"})");
+        engine->contractInfo = tradelinetest::ParseRecord(LR"({"54": "SHFE", "63": "rb2705", "245": "1", "244": "10"})");
+        engine->positions = LinesPositions(20);
+        engine->orders = LinesOrders(100);
+        engine->accountType = 8;
+        auto item = std::make_shared<Veko::BaseItemData>();
+        item->PriceRate = 1;
+        relate.item = item;
+        relate.mainRect = LinesArea;
+        relate.axisRect = RECT { 1140, 0, 1200, 700 };
+        quotes->Item(relate.stock, 0, {}, {}, 1, 0, 1);
+        quotes->quotes[relate.stock].Now = 3500;
+        stage->stage.registry->RegisterAPI(engine);
+        stage->stage.registry->RegisterAPI(quotes);
+        HDC screen = GetDC(HWND());
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, LinesWidth, LinesHeight);
+        ReleaseDC(HWND(), screen);
+        SelectObject(dc, bitmap);
+    }
+    chartstest::ChartStage* stage { nullptr };
+    Handle<tradelinetest::EngineDouble> engine { new tradelinetest::EngineDouble };
+    Handle<chartstest::TrendQuotes> quotes { new chartstest::TrendQuotes };
+    tradelinetest::RelateDouble relate;
+    HDC dc;
+    HBITMAP bitmap;
+};
+
+LinesWorld& World()
+{
+    static LinesWorld* world = new LinesWorld;
+    return *world;
+}
+
+void BM_TradeLinesDraw(benchmark::State& state)
+{
+    LinesWorld& world = World();
+    world.engine->orders = LinesOrders(100);
+    TradeLineMgr lines(&world.relate, true);
+    lines.SetShowNowPriceLine(false);
+    lines.RebuildLines(world.relate.stock);
+    for (int i = 0; i < 20; ++i) {
+        auto* stop = new CPositionStopLine(&lines);
+        stop->SetData(LinesStop(i));
+        stop->SetId(L"S" + std::to_wstring(i));
+        lines.AddLine(stop);
+    }
+    GetUIPropertyMgr()->settings.stopLines = true;
+    for (auto _ : state) {
+        PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
+        lines.DrawLines(world.dc, POINT { 10, 10 }, 0, LinesArea, 4000, 3000, true);
+    }
+    state.counters["lines"] = static_cast<double>(lines.LineCount());
+}
+BENCHMARK(BM_TradeLinesDraw)->Unit(benchmark::kMicrosecond);
+
+// The same 160 lines (100 orders, 20 positions, 40 stop sides) with their label box, the axis
+// button and tag, drawn straight.
+void BM_TradeLinesGdiReference(benchmark::State& state)
+{
+    LinesWorld& world = World();
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    struct Row {
+        int y;
+        std::wstring label, tag;
+        HPEN pen;
+        HBRUSH frame;
+    };
+    std::vector<Row> rows;
+    const auto rowOf = [](double price) { return static_cast<int>((4000 - price) * 699 / 1000); };
+    const Json::Value orders = LinesOrders(100);
+    for (Json::ArrayIndex i = 0; i < orders.size(); ++i) {
+        const bool buy = orders[i][L"112"].asString() == L"0";
+        rows.push_back({ rowOf(std::stod(orders[i][L"129"].asString())),
+                         orders[i][L"129"].asString() + (buy ? L" 买 开 " : L" 卖 开 ") + orders[i][L"130"].asString() + L"手",
+                         L"委托", buy ? ui->themePens.buyOrder.pen : ui->themePens.sellOrder.pen,
+                         buy ? ui->brushes.buyOrderLine : ui->brushes.sellOrderLine });
+    }
+    const Json::Value positions = LinesPositions(20);
+    for (Json::ArrayIndex i = 0; i < positions.size(); ++i)
+        rows.push_back({ rowOf(std::stod(positions[i][L"136"].asString())), positions[i][L"136"].asString() + L".0 买 2手盈200.00",
+                         L"持仓", ui->themePens.buyPosition.pen, ui->brushes.priceUp });
+    for (int i = 0; i < 20; ++i) {
+        rows.push_back({ rowOf(3050 + i * 11), std::to_wstring(3050 + i * 11) + L" 多头止损 2手", L"止损",
+                         ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
+        rows.push_back({ rowOf(3600 + i * 13), std::to_wstring(3600 + i * 13) + L" 多头止盈 2手", L"止盈",
+                         ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
+    }
+    for (auto _ : state) {
+        PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
+        const HGDIOBJ oldFont = SelectObject(world.dc, ui->fonts.aidLineInfo.font);
+        SetBkMode(world.dc, TRANSPARENT);
+        for (const Row& row : rows) {
+            const HGDIOBJ oldPen = SelectObject(world.dc, row.pen);
+            MoveToEx(world.dc, 0, row.y - 1, nullptr);
+            LineTo(world.dc, 1140, row.y - 1);
+            SelectObject(world.dc, oldPen);
+            SIZE extent {};
+            GetTextExtentPoint32W(world.dc, row.label.c_str(), static_cast<int>(row.label.size()), &extent);
+            RECT box { 1, row.y - extent.cy - 6, extent.cx + 8, row.y };
+            FillRect(world.dc, &box, ui->brushes.background);
+            FrameRect(world.dc, &box, row.frame);
+            SetTextColor(world.dc, ui->colors.priceUp);
+            DrawTextW(world.dc, row.label.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            RECT button { 1141, box.top, 1169, box.bottom };
+            FillRect(world.dc, &button, ui->brushes.background);
+            FrameRect(world.dc, &button, row.frame);
+            DrawTextW(world.dc, L"撤单", -1, &button, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            SIZE tagExtent {};
+            GetTextExtentPoint32W(world.dc, row.tag.c_str(), 2, &tagExtent);
+            RECT tag { 1170, box.top, 1170 + tagExtent.cx, box.bottom };
+            FillRect(world.dc, &tag, ui->brushes.background);
+            DrawTextW(world.dc, row.tag.c_str(), -1, &tag, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        SelectObject(world.dc, oldFont);
+    }
+    state.counters["lines"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_TradeLinesGdiReference)->Unit(benchmark::kMicrosecond);
+
+void BM_TradeLinesRebuild500(benchmark::State& state)
+{
+    LinesWorld& world = World();
+    world.engine->orders = LinesOrders(500);
+    TradeLineMgr lines(&world.relate, true);
+    lines.SetShowNowPriceLine(false);
+    for (auto _ : state) benchmark::DoNotOptimize(lines.RebuildLines(world.relate.stock));
+    state.counters["lines"] = static_cast<double>(lines.LineCount());
+    world.engine->orders = LinesOrders(100);
+}
+BENCHMARK(BM_TradeLinesRebuild500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/component/ZRGraphApp.h"
+#include "charts/tradelines/OderLine.h"
+#include "charts/tradelines/PositionLine.h"
+#include "charts/tradelines/TradeLineMakers.h"
+#include "platform/headless.h"
+#include "platform/windlg.h"
+#include "testing/ChartTheme.h"
+#include "testing/HostWindow.h"
+#include "testing/TrendServiceFakes.h"
+#include "../kline/kline_world.h"
+#include "trade_line_doubles.h"
+
+namespace {
+
+using namespace tradelinetest;
+using Veko::Utility::Handle;
+
+chartstest::ChartStage& OrderLinesStage()
+{
+    static chartstest::ChartStage* stage = [] {
+        kline_world::World();
+        chartstest::ChartStage* made = kline_world::Stage();
+        made->Pen(L"买入委托线画笔", RGB(0, 0, 220), PS_SOLID, 1);
+        made->Pen(L"卖出委托线画笔", RGB(0, 160, 0), PS_SOLID, 1);
+        GetUIPropertyMgr()->ReloadTheme();
+        return made;
+    }();
+    return *stage;
+}
+
+// The trade engine double that also records its requests and answers them from a field.
+class OrderLinesEngine : public EngineDouble {
+public:
+    struct Sent {
+        int function;
+        Json::Value record;
+    };
+    std::vector<Sent> requests;
+    Json::Value reply;
+    bool Request(Json::Value& out, const Json::Value&, int function, const Json::Value& record, const Json::Value&) override
+    {
+        requests.push_back({ function, record });
+        out = reply;
+        return !reply.isNull();
+    }
+};
+
+class OrderLinesInstructions : public frametest::RecordingInstructSvc {
+public:
+    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value&) override
+    {
+        json.push_back({ name, params });
+    }
+    std::vector<std::pair<std::wstring, Json::Value>> json;
+};
+
+class OrderPositionLinesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        OrderLinesStage();
+        platform::ClearDialogAnswers();
+        SetTradeLineFactory(&MakeLibraryTradeLine);
+        CUIPropertyMgr* ui = GetUIPropertyMgr();
+        ui->settings.showOrderLines = true;
+        ui->settings.showPositionLines = true;
+        ui->settings.alarmLines = ui->settings.conditionOrderLines = ui->settings.stopLines = false;
+        ui->settings.profitLossAvgPriceField = L"136";
+        engine->account = ParseRecord(LR"({"EAccountID": {"249": "8001"}})");
+        engine->contractInfo = ParseRecord(LR"({"54": "SHFE", "63": "rb2705", "245": "1", "244": "10"})");
+        engine->orders = Json::Value(Json::arrayValue);
+        engine->positions = Json::Value(Json::arrayValue);
+        auto item = std::make_shared<Veko::BaseItemData>();
+        item->PriceRate = 1;
+        relate.item = item;
+        OrderLinesStage().stage.registry->RegisterAPI(engine);
+        OrderLinesStage().stage.registry->RegisterAPI(instructions);
+        OrderLinesStage().stage.registry->RegisterAPI(quotes);
+        quotes->Item(relate.stock, 0, {}, {}, 1, 0, 1);
+        lines.SetShowNowPriceLine(false);
+        HDC screen = GetDC(HWND());
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, 500, 320);
+        ReleaseDC(HWND(), screen);
+        old = SelectObject(dc, bitmap);
+    }
+    void TearDown() override
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        OrderLinesStage().stage.registry->UnregisterAPI(quotes);
+        OrderLinesStage().stage.registry->UnregisterAPI(instructions);
+        OrderLinesStage().stage.registry->UnregisterAPI(engine);
+        SetTradeLineFactory(nullptr);
+        platform::ClearDialogAnswers();
+        GetUIPropertyMgr()->settings.profitLossAvgPriceField = L"136";
+    }
+    // Rebuilds from the engine and draws every line over 3000..4000 on 0..300.
+    void RebuildAndDraw(int decimals = 0)
+    {
+        ASSERT_TRUE(lines.RebuildLines(relate.stock));
+        lines.DrawLines(dc, POINT { 50, 50 }, decimals, main, 4000, 3000, true);
+    }
+    COderLine* Order(const wchar_t* id) { return dynamic_cast<COderLine*>(lines.FindLine(id)); }
+    CPositionLine* Position(const wchar_t* id) { return dynamic_cast<CPositionLine*>(lines.FindLine(id)); }
+
+    Handle<OrderLinesEngine> engine { new OrderLinesEngine };
+    Handle<OrderLinesInstructions> instructions { new OrderLinesInstructions };
+    Handle<chartstest::TrendQuotes> quotes { new chartstest::TrendQuotes };
+    RelateDouble relate;
+    TradeLineMgr lines { &relate, true };
+    const RECT main { 0, 0, 400, 300 };
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+TEST_F(OrderPositionLinesTest, OrdersOnOneRowShowTheCoveredLotsOnTheLineListedLast)
+{
+    engine->orders = ParseRecord(LR"([{"65": "O1", "129": "3500", "112": "0", "130": "1", "117": "0"},
+                                      {"65": "O2", "129": "3500", "112": "0", "130": "2", "117": "1"},
+                                      {"65": "O3", "129": "3700", "112": "1", "130": "4", "117": "1"}])");
+    RebuildAndDraw();
+    ASSERT_NE(Order(L"O1"), nullptr);
+    ASSERT_NE(Order(L"O2"), nullptr);
+    EXPECT_EQ(Order(L"O1")->LabelText(), L"3500 买 1手");
+    EXPECT_EQ(Order(L"O2")->LabelText(), L"3500 买 2手(覆盖3手)");
+    EXPECT_EQ(Order(L"O3")->LabelText(), L"3700 卖 4手") << "alone on its row";
+    // The line is drawn in the buy pen one pixel above its row, and the button sits in the strip.
+    const int row = Order(L"O1")->LabelRect().top + 2;
+    EXPECT_EQ(GetPixel(dc, 200, row - 1), RGB(0, 0, 220));
+    EXPECT_GT(Order(L"O1")->CloseRect().left, main.right);
+    EXPECT_EQ(Order(L"O1")->CloseRect().right - Order(L"O1")->CloseRect().left, TradeLineButtonWidth);
+}
+
+TEST_F(OrderPositionLinesTest, OpenCloseMarkersOnlyForFuturesAndOptionAccountsAndNoButtonWithoutAStrip)
+{
+    engine->orders = ParseRecord(LR"([{"65": "O1", "129": "3500", "112": "0", "130": "1", "117": "0"},
+                                      {"65": "O2", "129": "3600", "112": "1", "130": "2", "117": "1"}])");
+    struct Case {
+        int type;
+        const wchar_t* first;
+        const wchar_t* second;
+    } cases[] = {
+        { 8, L"3500 买 开 1手", L"3600 卖 平 2手" },
+        { 6, L"3500 买 开 1手", L"3600 卖 平 2手" },
+        { 2, L"3500 买 1手", L"3600 卖 2手" },
+    };
+    for (const Case& c : cases) {
+        engine->accountType = c.type;
+        RebuildAndDraw();
+        EXPECT_EQ(Order(L"O1")->LabelText(), c.first) << c.type;
+        EXPECT_EQ(Order(L"O2")->LabelText(), c.second) << c.type;
+    }
+    relate.axisRect = RECT {};
+    RebuildAndDraw();
+    EXPECT_EQ(Order(L"O1")->LineRect().left, 10) << "the price at x = 10";
+    EXPECT_TRUE(IsRectEmpty(&Order(L"O1")->CloseRect())) << "no 撤单";
+}
+
+TEST_F(OrderPositionLinesTest, ACancelConfirmedSendsOne6022AndTracksItsRequestNumber)
+{
+    zrgraph::CZRGraphApp app;
+    const Json::Value order = ParseRecord(LR"({"65": "O1", "129": "3500", "112": "0", "130": "1"})");
+    COderLine line(&lines);
+    line.SetData(order);
+    EXPECT_EQ(line.GetId(), L"O1");
+
+    platform::ScriptDialogAnswers({ platform::DialogAnswer { IDCANCEL } });
+    line.OnDelete();
+    EXPECT_TRUE(engine->requests.empty()) << "Cancel sends nothing";
+
+    engine->reply = ParseRecord(LR"({"5": "R7"})");
+    platform::ScriptDialogAnswers({ platform::DialogAnswer { IDOK } });
+    line.OnDelete();
+    ASSERT_EQ(engine->requests.size(), 1u);
+    EXPECT_EQ(engine->requests[0].function, 6022);
+    EXPECT_EQ(engine->requests[0].record, order);
+    EXPECT_TRUE(zrgraph::IsPendingCancel(L"R7"));
+    const auto boxes = platform::ShownMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, L"确定要撤销该委托单？");
+    EXPECT_EQ(boxes.back().caption, L"提醒");
+
+    // Replies without a request number: the cancel goes, nothing is tracked.
+    for (const wchar_t* reply : { L"null", L"{}", L"{\"5\": 12}", L"[\"R8\"]" }) {
+        engine->reply = ParseRecord(reply);
+        platform::ScriptDialogAnswers({ platform::DialogAnswer { IDOK } });
+        line.OnDelete();
+    }
+    EXPECT_EQ(engine->requests.size(), 5u);
+    EXPECT_FALSE(zrgraph::IsPendingCancel(L"R8"));
+    EXPECT_FALSE(zrgraph::IsPendingCancel(L""));
+    zrgraph::RemovePendingCancel(L"R7");
+}
+
+TEST_F(OrderPositionLinesTest, TheFactorScalesTheLabelAndADropSendsOneMoveInRecordUnits)
+{
+    relate.factor = 10;
+    const Json::Value order = ParseRecord(LR"({"65": "O1", "129": "350.0", "112": "0", "130": "1", "7": "x"})");
+    engine->orders = Json::Value(Json::arrayValue);
+    engine->orders.append(order);
+    ASSERT_TRUE(lines.RebuildLines(relate.stock));
+    lines.DrawLines(dc, POINT { 50, 50 }, 1, main, 400, 300, true);
+    COderLine* line = Order(L"O1");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->LabelText(), L"3500.0 买 1手");
+
+    struct Case {
+        int decimals;
+        double drop;
+        const wchar_t* sent;  // null: nothing sent
+    } cases[] = {
+        { 1, 3600, L"360.0" },
+        { -1, 3600, L"360" },
+        { 2, 3601.5, L"360.15" },
+        { 1, std::numeric_limits<double>::quiet_NaN(), nullptr },
+        { 1, std::numeric_limits<double>::infinity(), nullptr },
+        { 1, 0, nullptr },
+        { 1, -5, nullptr },
+    };
+    for (const Case& c : cases) {
+        instructions->json.clear();
+        line->Draw(dc, POINT { 50, 50 }, 400, 300, c.decimals, main);
+        EXPECT_FALSE(line->OnDropAtPrice(c.drop));
+        if (!c.sent) {
+            EXPECT_TRUE(instructions->json.empty()) << c.drop;
+            continue;
+        }
+        ASSERT_EQ(instructions->json.size(), 1u) << c.drop;
+        const auto& [name, params] = instructions->json[0];
+        EXPECT_EQ(name, L"DragAndModifyOrder");
+        EXPECT_EQ(params[L"STKPTR"], relate.stock.ToJson());
+        EXPECT_TRUE(params[L"HWND"].isIntegral());
+        ASSERT_EQ(params[L"OrdersToWithdraw"].size(), 1u);
+        EXPECT_EQ(params[L"OrdersToWithdraw"][0u], order) << "the line's record unchanged";
+        ASSERT_EQ(params[L"NewOrders"].size(), 1u);
+        Json::Value expected = order;
+        expected[L"129"] = c.sent;
+        EXPECT_EQ(params[L"NewOrders"][0u], expected) << "one copy differing only in 129";
+    }
+    EXPECT_EQ(line->GetData(), order) << "the line never moves itself";
+}
+
+TEST_F(OrderPositionLinesTest, RecordsWithoutPriceDirectionOrVolumeDrawNoLabel)
+{
+    engine->orders = ParseRecord(LR"([{"65": "A", "112": "0", "130": "1"}, {"65": "B", "129": "3500", "130": "1"},
+                                      {"65": "C", "129": "3500", "112": "0"}, {"65": "D", "129": 3500, "112": "0", "130": "1"},
+                                      {"65": "E", "129": "3500", "112": "0", "130": "abc"},
+                                      {"65": "F", "129": "3500", "112": "5", "130": "1"}, {"129": "3500"}])");
+    RebuildAndDraw();
+    for (const wchar_t* id : { L"A", L"B", L"C", L"D" }) {
+        ASSERT_NE(Order(id), nullptr) << id;
+        EXPECT_EQ(Order(id)->LabelText(), L"") << id;
+        EXPECT_EQ(Order(id)->GetOrderVolume(), id == std::wstring(L"C") ? 0 : 1) << id;
+    }
+    EXPECT_EQ(Order(L"E")->GetOrderVolume(), 0);
+    EXPECT_EQ(Order(L"F")->LabelText(), L"") << "another direction has no label";
+    EXPECT_EQ(Order(L"D")->GetOrderPrice(), 0) << "a number is not a price text";
+}
+
+TEST_F(OrderPositionLinesTest, APositionShowsItsFloatingProfitFromTheLastPrice)
+{
+    engine->positions = ParseRecord(LR"([{"63": "rb2705", "54": "SHFE", "112": "0", "742": "0", "119": "1",
+                                          "125": "k", "135": "2", "136": "3500"}])");
+    struct Case {
+        int last, settle;
+        const wchar_t* contract244;  // null: none in the contract record
+        double unit;
+        const wchar_t* profit;
+    } cases[] = {
+        { 3510, 0, L"10", 0, L"盈200.00" },
+        { 3490, 0, L"10", 0, L"亏200.00" },
+        { 3500, 0, L"10", 0, L" " },
+        { 0, 3505, L"10", 0, L"盈100.00" },
+        { 3510, 0, nullptr, 5, L"盈100.00" },
+        { 3510, 0, L"0", 5, L"盈100.00" },
+    };
+    for (const Case& c : cases) {
+        quotes->quotes[relate.stock].Now = c.last;
+        quotes->quotes[relate.stock].LastClear = c.settle;
+        engine->contractInfo = ParseRecord(LR"({"54": "SHFE", "63": "rb2705", "245": "1"})");
+        if (c.contract244) engine->contractInfo[L"244"] = c.contract244;
+        relate.item->ContractMultiple = c.unit;
+        RebuildAndDraw();
+        CPositionLine* line = Position(L"rb2705|0|0|1|k");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->ProfitText(), c.profit) << c.last << " " << c.unit;
+        EXPECT_EQ(line->LabelText(), L"3500.0 买 2手") << "one decimal more than the chart";
+    }
+}
+
+TEST_F(OrderPositionLinesTest, ShortPositionsAndBadPositionRecords)
+{
+    quotes->quotes[relate.stock].Now = 3490;
+    engine->positions = ParseRecord(LR"([{"63": "rb2705", "112": "1", "742": "0", "119": "1", "125": "s", "135": "2", "136": "3500"},
+                                          {"63": "rb2705", "112": "0", "742": "0", "119": "1", "125": "n", "135": "2"},
+                                          {"63": "rb2705", "112": "0", "742": "0", "119": "1", "125": "v", "135": 2, "136": "3500"},
+                                          {"63": "rb2705", "112": "1", "742": "0", "119": "1", "125": "s", "135": "9", "136": "1"}])");
+    RebuildAndDraw();
+    EXPECT_EQ(lines.LineCount(), 3u) << "a duplicate position key makes one line";
+    EXPECT_EQ(Position(L"rb2705|1|0|1|s")->ProfitText(), L"盈200.00");
+    EXPECT_EQ(Position(L"rb2705|0|0|1|n")->LabelText(), L"") << "no cost price";
+    EXPECT_EQ(Position(L"rb2705|0|0|1|v")->LabelText(), L"") << "a volume that is not a text";
+    // Another cost field moves the line's price.
+    GetUIPropertyMgr()->settings.profitLossAvgPriceField = L"137";
+    engine->positions[0u][L"137"] = L"3480";
+    RebuildAndDraw();
+    EXPECT_EQ(Position(L"rb2705|1|0|1|s")->LabelText(), L"3480.0 卖 2手");
+    EXPECT_EQ(Position(L"rb2705|1|0|1|s")->ProfitText(), L"亏200.00");
+}
+
+}  // namespace

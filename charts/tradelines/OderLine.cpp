@@ -1,0 +1,255 @@
+#include "charts/tradelines/OderLine.h"
+
+#include <cmath>
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/component/ZRGraphApp.h"
+#include "charts/tradelines/TradeLineMgr.h"
+#include "charts/tradelines/TradeLineRelateWnd.h"
+#include "platform/windlg.h"
+#include "platform/winuser.h"
+#include "sdk/component/InstructSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/VKTEngineI.h"
+#include "sdk/util/TextFormat.h"
+
+namespace {
+
+bool OderLineFactorApplies(double factor) { return std::isfinite(factor) && std::fabs(factor - 1.0) > 1e-8 && factor != 0; }
+
+}  // namespace
+
+std::wstring TradeLineStringField(const Json::Value& record, const wchar_t* key)
+{
+    if (!record.isObject()) return {};
+    const Json::Value& value = record[key];
+    return value.isString() ? value.asString() : std::wstring();
+}
+
+std::wstring TradeLinePriceText(double price, int decimals)
+{
+    if (decimals < 0) return FormatText(L"%g", price);
+    return FormatText(FormatText(L"%%.%df", decimals).c_str(), price);
+}
+
+RECT TradeLineLabelBox(const SIZE& extent, int y, const RECT& area, int labelSideX, int rightGap, int rightEnd)
+{
+    RECT box { area.left + 1, y - extent.cy - 6, area.left + extent.cx + 8, y };
+    if (labelSideX < (area.right - area.left) / 2)
+        box = RECT { area.right - extent.cx - rightGap, y - extent.cy - 6, area.right - rightEnd, y };
+    if (box.top < area.top) {
+        box.top = y;
+        box.bottom = y + extent.cy + 6;
+    }
+    return box;
+}
+
+TradeLineAxisBoxes TradeLineButtonAndTag(CTradeLineRelateWnd* relate, const RECT& area, int top, int bottom, int tagWidth)
+{
+    RECT strip {};
+    relate->GetAxisLabelRect(&strip);
+    TradeLineAxisBoxes boxes;
+    boxes.noStrip = strip.left == strip.right;
+    if (boxes.noStrip) return boxes;
+    if (strip.right > area.right) {
+        boxes.button = RECT { strip.left + 1, top, strip.left + 1 + TradeLineButtonWidth, bottom };
+        boxes.tag = RECT { boxes.button.right + 1, top, boxes.button.right + 1 + tagWidth, bottom };
+    } else {
+        boxes.button = RECT { strip.right - 1 - TradeLineButtonWidth, top, strip.right - 1, bottom };
+        boxes.tag = RECT { boxes.button.left - 1 - tagWidth, top, boxes.button.left - 1, bottom };
+    }
+    return boxes;
+}
+
+RECT TradeLinePriceTagBox(const SIZE& extent, int y)
+{
+    return RECT { 10, y - extent.cy / 2 - 1, extent.cx + 11, y + extent.cy / 2 + 1 };
+}
+
+void TradeLineClipWhilePressed(CTradeLineRelateWnd* relate, int state, int& clipped)
+{
+    if (state != TradeLinePressed || clipped != 0) return;
+    clipped = 1;
+    RECT clip {};
+    relate->GetMainRectOnScreen(&clip);
+    ClipCursor(&clip);
+}
+
+COderLine::COderLine(TradeLineMgr* mgr) : CTradeLine(mgr) { m_kind = TradeLineOrder; }
+
+void COderLine::SetData(const Json::Value& data)
+{
+    m_data = data;
+    m_id = TradeLineStringField(data, L"65");
+}
+
+double COderLine::GetOrderPrice()
+{
+    const std::wstring text = TradeLineStringField(m_data, L"129");
+    if (text.empty()) return 0;
+    const double price = WStringToDouble(text);
+    return std::isfinite(price) ? price : 0;
+}
+
+int COderLine::GetOrderVolume()
+{
+    const std::wstring text = TradeLineStringField(m_data, L"130");
+    return text.empty() ? 0 : WStringToInt(text);
+}
+
+void COderLine::DrawDeleteButton(HDC dc, const RECT& rect, COLORREF colour)
+{
+    const COLORREF previous = SetTextColor(dc, colour);
+    RECT box = rect;
+    DrawTextW(dc, L"撤单", -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SetTextColor(dc, previous);
+}
+
+void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals, const RECT& area)
+{
+    m_labelText.clear();
+    m_priceText.clear();
+    CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
+    if (m_data.isNull() || !relate || !relate->IsShowOrderLines()) return;
+    TradeLineClipWhilePressed(relate, m_state, m_cursorClipped);
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    const HGDIOBJ oldFont = SelectObject(dc, ui->fonts.aidLineInfo.font);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = GetTextColor(dc);
+    const auto restore = [&] {
+        SelectObject(dc, oldFont);
+        SetBkMode(dc, oldMode);
+        SetTextColor(dc, oldColour);
+    };
+
+    const std::wstring priceField = TradeLineStringField(m_data, L"129");
+    const std::wstring direction = TradeLineStringField(m_data, L"112");
+    const std::wstring volume = TradeLineStringField(m_data, L"130");
+    std::wstring openClose;
+    if (m_accountType == 8 || m_accountType == 6)
+        openClose = TradeLineStringField(m_data, L"117") == L"0" ? L"开 " : L"平 ";
+    m_decimals = decimals;
+    if (priceField.empty() || direction.empty() || volume.empty()) {
+        restore();
+        return;
+    }
+
+    int y = mouse.y;
+    double price = GetOrderPrice();
+    int covered = 0;
+    if (m_state == TradeLineIdle) {
+        y = PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset);
+        const auto row = m_mgr->m_orderRows.find(y);
+        if (row != m_mgr->m_orderRows.end() && row->second.size() > 1 && row->second.back() == m_id) {
+            const auto lots = m_mgr->m_orderRowVolumes.find(y);
+            covered = lots != m_mgr->m_orderRowVolumes.end() ? lots->second : 0;
+        }
+    } else if (m_state == TradeLinePressed) {
+        if (m_magnifierOpen) {
+            y = m_dragRow;
+            price = relate->GetMagnifierPrice();
+        } else {
+            m_dragRow = y = mouse.y;
+            price = m_mgr->GetCursorPrice();
+        }
+    }
+    const double factor = relate->GetPriceFactor();
+    if (OderLineFactorApplies(factor)) price *= factor;
+    m_priceText = TradeLinePriceText(price, decimals);
+    if (m_state != TradeLinePressed) m_labelRect = RECT { area.left - 1, y - 2, area.right + 1, y + 2 };
+
+    const bool buy = direction == L"0";
+    const bool sell = direction == L"1";
+    const ThemePen& pen = buy ? ui->themePens.buyOrder : ui->themePens.sellOrder;
+    const HBRUSH frame = buy ? ui->brushes.buyOrderLine : ui->brushes.sellOrderLine;
+    const COLORREF textColour = buy ? ui->colors.priceUp : ui->colors.priceDown;
+    if (buy || sell)
+        m_labelText = m_priceText + (buy ? L" 买 " : L" 卖 ") + openClose + volume + L"手";
+    // A line of an unknown direction has no label to extend.
+    if (covered > 0 && !m_labelText.empty()) m_labelText = FormatText(L"%s(覆盖%d手)", m_labelText.c_str(), covered);
+
+    SIZE extent {};
+    GetTextExtentPoint32W(dc, m_labelText.c_str(), static_cast<int>(m_labelText.size()), &extent);
+    RECT box = TradeLineLabelBox(extent, y, area, relate->GetLabelSideX(), 2, 0);
+    SIZE priceExtent {}, tagExtent {};
+    GetTextExtentPoint32W(dc, m_priceText.c_str(), static_cast<int>(m_priceText.size()), &priceExtent);
+    GetTextExtentPoint32W(dc, L"委托", 2, &tagExtent);
+    const TradeLineAxisBoxes axis = TradeLineButtonAndTag(relate, area, box.top, box.bottom, tagExtent.cx);
+    const bool noStrip = axis.noStrip;
+    RECT priceTag = noStrip ? TradeLinePriceTagBox(priceExtent, y) : RECT {};
+    RECT button = axis.button;
+    RECT tag = axis.tag;
+
+    const HGDIOBJ oldPen = SelectObject(dc, pen.pen);
+    MoveToEx(dc, area.left, y - 1, nullptr);
+    LineTo(dc, area.right, y - 1);
+    if (relate->IsShowLineDetails() || IsMouseOver() || m_state == TradeLinePressed) {
+        FillRect(dc, &box, ui->brushes.background);
+        FrameRect(dc, &box, frame);
+        SetTextColor(dc, textColour);
+        DrawTextW(dc, m_labelText.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    } else if (noStrip) {
+        FillRect(dc, &priceTag, ui->brushes.background);
+        SetTextColor(dc, textColour);
+        DrawTextW(dc, m_priceText.c_str(), -1, &priceTag, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    if (!noStrip) {
+        FillRect(dc, &button, ui->brushes.background);
+        FrameRect(dc, &button, frame);
+        SelectObject(dc, oldPen);
+        DrawDeleteButton(dc, button, ui->colors.priceFlat);
+        FillRect(dc, &tag, ui->brushes.background);
+        SetTextColor(dc, pen.color);
+        DrawTextW(dc, L"委托", -1, &tag, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        m_closeRect = button;
+        m_lineRect = tag;
+    } else {
+        SelectObject(dc, oldPen);
+        // Without a strip there is no button to hit; the price tag is what the mouse finds.
+        m_closeRect = RECT {};
+        m_lineRect = priceTag;
+    }
+    restore();
+}
+
+void COderLine::OnDelete()
+{
+    ClipCursor(nullptr);
+    CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
+    const HWND owner = relate ? relate->GetHwnd() : HWND();
+    if (MessageBoxW(owner, L"确定要撤销该委托单？", L"提醒", MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
+    const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">();
+    if (!engine) return;
+    const Json::Value account = engine->GetActiveAccount();
+    Json::Value reply;
+    engine->Request(reply, account, 6022, Json::Value(m_data), Json::Value());
+    if (!reply.isObject()) return;
+    const std::wstring request = TradeLineStringField(reply, L"5");
+    if (!request.empty()) zrgraph::AddPendingCancel(request);
+}
+
+bool COderLine::OnDropAtPrice(double price)
+{
+    m_cursorClipped = 2;
+    ClipCursor(nullptr);
+    CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
+    if (!relate) return false;
+    const double factor = relate->GetPriceFactor();
+    if (OderLineFactorApplies(factor)) price /= factor;
+    // No order moves to a price that is not finite and positive.
+    if (!std::isfinite(price) || price <= 0) return false;
+    const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+    if (!instructions) return false;
+    Json::Value moved = m_data;
+    moved[L"129"] = TradeLinePriceText(price, m_decimals);
+    Json::Value params(Json::objectValue);
+    params[L"STKPTR"] = m_mgr->GetStockKey().ToJson();
+    params[L"HWND"] = static_cast<Json::Int64>(relate->GetHwnd().value);
+    params[L"OrdersToWithdraw"] = Json::Value(Json::arrayValue);
+    params[L"OrdersToWithdraw"].append(m_data);
+    params[L"NewOrders"] = Json::Value(Json::arrayValue);
+    params[L"NewOrders"].append(moved);
+    Json::Value extra;
+    instructions->ExecuteJson(L"DragAndModifyOrder", params, extra);
+    return false;
+}
