@@ -16,6 +16,7 @@
 #include "testing/TrendServiceFakes.h"
 #include "../kline/kline_world.h"
 #include "../tradelines/trade_line_doubles.h"
+#include "../../../sdk/tests/component/VirtualAccountStubs.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ public:
 };
 
 // A virtual account that records what it is asked to run.
-class StopLinesAccount : public Veko::Interface::VirtualAccountI {
+class StopLinesAccount : public virtualtest::NullVirtualAccount {
 public:
     std::vector<std::pair<std::wstring, Json::Value>> invoked;
     Json::Value Invoke(const std::wstring& function, const Json::Value& params, const Json::Value&) override
@@ -64,53 +65,6 @@ public:
         invoked.push_back({ function, params });
         return {};
     }
-    Json::Value GetAccountID() override { return {}; }
-    Json::Value GetAccountInfo() override { return {}; }
-    void SetOptions(const Json::Value&) override {}
-    void SaveData(const Json::Value&) override {}
-    void LoadData(const Json::Value&) override {}
-    Json::Value GetStorageStatus(const Json::Value&) override { return {}; }
-    void DetachAllEntityAccounts() override {}
-    void DetachEntityAccount(Handle<Veko::Interface::EntityAccountI>) override {}
-    void DetachEntityAccount(const Json::Value&) override {}
-    void AttachEntityAccount(Handle<Veko::Interface::EntityAccountI>) override {}
-    void AttachEntityAccount(const Json::Value&) override {}
-    bool IsEntityAccountAttached(Handle<Veko::Interface::EntityAccountI>) override { return {}; }
-    bool IsEntityAccountAttached(const Json::Value&) override { return {}; }
-    void SetEntityAccounts(const Veko::Interface::VirtualAccountI::IdSet&) override {}
-    Veko::Interface::VirtualAccountI::IdSet GetEntityAccounts(const Json::Value&) override { return {}; }
-    Json::Value GetFund(const Json::Value&) override { return {}; }
-    Json::Value GetTradeDetails(const Json::Value&) override { return {}; }
-    Veko::Interface::VirtualAccountI::RecordSet GetOrders(const Json::Value&) override { return {}; }
-    Veko::Interface::VirtualAccountI::RecordSet GetPositionDetails(const Json::Value&) override { return {}; }
-    Json::Value GetData(const Json::Value&, const Json::Value&) override { return {}; }
-    Json::Value Reserved20(const Json::Value&, const Json::Value&) override { return {}; }
-    Json::Value GetPositionDetail(const Json::Value&, const Json::Value&) override { return {}; }
-    Json::Value GetOrder(const Json::Value&, const Json::Value&, const Json::Value&) override { return {}; }
-    Json::Value CreateTradePlanID() override { return {}; }
-    Json::Value GetTradePlanID(const Json::Value&) override { return {}; }
-    Json::Value GetTradePlans(const Json::Value&) override { return {}; }
-    void DeleteTradePlan(const Json::Value&, const Json::Value&) override {}
-    void SetTradePlan(const Json::Value&, const Json::Value&) override {}
-    Json::Value GetTradePlan(const Json::Value&, const Json::Value&) override { return {}; }
-    Json::Value DeletePositionDetail(const Json::Value&) override { return {}; }
-    Json::Value AddPositionDetail(const Json::Value&, const Json::Value&) override { return {}; }
-    Json::Value ModifyPositionDetail(const Json::Value&, const Json::Value&) override { return {}; }
-    Json::Value GetStrategyOrderDetail(const Json::Value&, const Json::Value&) override { return {}; }
-    Json::Value GetTradeAction(const Json::Value&, const Json::Value&) override { return {}; }
-    Json::Value ExecuteTradeAction(const Json::Value&, const Json::Value&, const Json::Value&, const Json::Value&) override { return {}; }
-    void Reserved35(const Json::Value&) override {}
-    void Refresh(const Json::Value&) override {}
-    Json::Value Reserved38(const Json::Value&) override { return {}; }
-    Json::Value Reserved39(const Json::Value&, const Json::Value&) override { return {}; }
-    void UnlockData() override {}
-    Json::Value* LockData() override { return nullptr; }
-    void UnlockTradePlan(const Json::Value&, const Json::Value&) override {}
-    Json::Value& LockTradePlan(const Json::Value&, const Json::Value&) override { return scratch; }
-    void UnlockPositionDetail(const Json::Value&, const Json::Value&) override {}
-    Json::Value& LockPositionDetail(const Json::Value&, const Json::Value&) override { return scratch; }
-    bool MovePositionDetail(const Json::Value&, const Json::Value&, const Json::Value&) override { return false; }
-    Json::Value scratch;
 };
 
 class StopLinesAccounts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VirtualAccountMgrI {
