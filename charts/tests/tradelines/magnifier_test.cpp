@@ -22,6 +22,7 @@
 #include "testing/HostWindow.h"
 #include "testing/RecordingDrawOrder.h"
 #include "testing/TrendServiceFakes.h"
+#include "rebar_kline_window.h"
 #include "trade_line_doubles.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -229,19 +230,7 @@ protected:
         Json::Reader().parse(LR"({"EAccountID": {"249": "8001"}})", engine->account);
         kline_world::Stage()->stage.registry->RegisterAPI(engine);
         kline_world::Stage()->stage.registry->RegisterAPI(order);
-        window = std::make_unique<kline_world::TestWindow>(&host.record);
-        window->ApplyDefaults();
-        window->CreateGraphs();
-        window->SetPos(0, 0, 400, 300);
-        chartstest::FakeGraphLayer* main = kline_world::Layer(0);
-        main->hasRange = true;
-        main->minValue = 3400;
-        main->maxValue = 3600;
-        window->m_priceFactor = 1;
-        auto item = std::make_shared<Veko::BaseItemData>();
-        item->PriceRate = 1;
-        window->m_itemData = item;
-        window->m_dataKey.Stock = Veko::STKPTR(1, L"rb2705");
+        window = MakeRebarKLineWindow(host);
         window->m_priceTickOf = [](const Veko::STKPTR&) { return 1.0; };
     }
     void TearDown() override

@@ -15,6 +15,7 @@
 #include "testing/FakeGraphLayer.h"
 #include "testing/HostWindow.h"
 #include "testing/TrendServiceFakes.h"
+#include "rebar_kline_window.h"
 #include "trade_line_doubles.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -99,19 +100,7 @@ protected:
     }
     void MakeWindow()
     {
-        window = std::make_unique<kline_world::TestWindow>(&host.record);
-        window->ApplyDefaults();
-        window->CreateGraphs();
-        window->SetPos(0, 0, 400, 300);
-        chartstest::FakeGraphLayer* main = kline_world::Layer(0);
-        main->hasRange = true;
-        main->minValue = 3400;
-        main->maxValue = 3600;
-        window->m_priceFactor = 1;
-        auto item = std::make_shared<Veko::BaseItemData>();
-        item->PriceRate = 1;
-        window->m_itemData = item;
-        window->m_dataKey.Stock = Veko::STKPTR(1, L"rb2705");
+        window = MakeRebarKLineWindow(host);
     }
     // The row an order's price is drawn on.
     int RowOf(double price)
