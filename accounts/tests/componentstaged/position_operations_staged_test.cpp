@@ -45,6 +45,7 @@ class COrderUniformControlPositionSimProbe : public COrderUniformControl {
 public:
     using COrderUniformControl::COrderUniformControl;
     using COrderUniformControl::CancelAllOrderByStockWithConformProcess;
+    using COrderUniformControl::CancelOrderByFilter;
     using COrderUniformControl::ClosePositionByAvaliableWithConform;
     using COrderUniformControl::InsertOrderWithConformProcess;
     using COrderUniformControl::LockPositionWithConformProcess;
@@ -445,6 +446,41 @@ TEST_F(StagedPositionOperationsTest, UnattendedNothingIsCancelledOrSent)
     EXPECT_EQ(Book()[L"orders"].size(), 2u);
     EXPECT_EQ(SideLots(L"rb2705", L"0"), 3);
     Control("hold off");
+}
+
+// The trade link drops after the question: the cancels fail with the account's answers, nothing
+// reaches the simulator, and the next login's answer (6011) empties the registry, so nothing
+// waits for ever and the orders stay as they were.
+TEST_F(StagedPositionOperationsTest, CancelsAfterADroppedLinkFailAndTheNextLoginEmptiesTheRegistry)
+{
+    Control("hold on");
+    for (const wchar_t* side : { L"0", L"1" })
+        ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"SHFE", L"rb2705", side, L"0", 1), HWND(), 1, false,
+                                                           true, false));
+    ASSERT_TRUE(Settles([&] { return Book()[L"orders"].size() == 2; }));
+    Quiet();
+    const int cancels = LoggedCount(6022);
+    Control("drop tester");
+    ASSERT_TRUE(HoldsWithin([&] {
+        return JsonGetWString(session->Entity()->GetStatus(), L"ConnectStatus", L"") == L"Failed";
+    }));
+    control->CancelOrderByFilter(ParseJsonText(LR"({"54": "SHFE", "63": "rb2705"})"));
+    Quiet();
+    EXPECT_EQ(LoggedCount(6022), cancels) << "nothing went out on the dropped link";
+    ASSERT_EQ(control->m_mapCancelItems.size(), 1u) << "both wait for answers that never come";
+    EXPECT_EQ(control->m_mapCancelItems.begin()->second.size(), 2u);
+
+    session->LogOut();
+    const Stand::TradeLoginFile file = Stand::ReadTradeLoginFile((installation.Root() / "Cfg").wstring());
+    ASSERT_EQ(session->LogIn(file.user, L"739204"), L"");
+    ASSERT_TRUE(Settles([&] { return control->m_mapCancelItems.empty(); })) << "the login's answer empties it";
+    Quiet();
+    EXPECT_EQ(LoggedCount(6022), cancels) << "no cancel is sent late";
+    const Json::Value orders = Book()[L"orders"];
+    ASSERT_EQ(orders.size(), 2u) << Show(orders);
+    for (const Json::Value& order : orders) EXPECT_NE(order[L"156"].asString(), L"5") << Show(order);
+    Control("hold off");
+    ExpectEveryOrderBookedOnce();
 }
 
 }  // namespace positionoperationsstaged_test
