@@ -483,4 +483,27 @@ TEST_F(StagedPositionOperationsTest, CancelsAfterADroppedLinkFailAndTheNextLogin
     ExpectEveryOrderBookedOnce();
 }
 
+// The engine lists the position twice: it is reversed once, and the book holds one turn.
+TEST_F(StagedPositionOperationsTest, APositionListedTwiceIsReversedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Opened(L"CZCE", L"SR2705", L"0", 2, 2));
+    const DayLimits limits = Limits("SR2705");
+    ASSERT_NO_FATAL_FAILURE(QuoteAt(L"CZCE", L"SR2705", limits.lower, limits.rate));
+    const Json::Value item = ParseJsonText(LR"({"54": "CZCE", "63": "SR2705"})");
+    Json::Value positions;
+    ASSERT_TRUE(engine->GetContractPositions(positions, account, item));
+    ASSERT_EQ(positions.size(), 1u) << Show(positions);
+    positions.append(positions[0u]);
+    engine->SetContractPositions(positions);
+    const int inserts = LoggedCount(6021);
+    control->ReversePositionWithConformProcess(item, ParseJsonText(LR"({"40": "1"})"), 2, HWND(), false);
+    ASSERT_TRUE(Settles([&] { return SideLots(L"SR2705", L"1") == 2 && AccountSideLots(L"SR2705", L"1") == 2; }))
+        << Show(Book());
+    Quiet();
+    EXPECT_EQ(LoggedCount(6021) - inserts, 2);
+    EXPECT_EQ(SideLots(L"SR2705", L"0"), 0);
+    EXPECT_EQ(SideLots(L"SR2705", L"1"), 2);
+    ExpectEveryOrderBookedOnce();
+}
+
 }  // namespace positionoperationsstaged_test
