@@ -36,6 +36,14 @@ void ShowReverseBox(HWND window, const std::wstring& text, COLORREF color, UINT 
 
 bool HasPrice(double price) { return std::isfinite(price) && price < DBL_MAX; }
 
+// A record as the compact one-line text of a log line.
+std::wstring ReverseLogText(const Json::Value& record)
+{
+    std::wstring text = record.toFastString();
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    return text;
+}
+
 // The leg record: what the engine builds for the order laid over its confirmation record; null
 // when it cannot build the order.
 Json::Value LegRecord(const Json::Value& account, const Json::Value& order, const Json::Value& confirmInfo,
@@ -85,12 +93,12 @@ void COrderUniformControl::ReversePositionWithConformProcess(const Json::Value& 
         ReverseEngine()->GetOrderConfirmInfo(details, account, work, orderKind);
         const std::wstring question = ContractItemQuestion(item, L"的可用持仓执行反手操作，是否继续？");
         if (!ReverseConfig()->ConfirmTrade(PositionCategory, question, details, window.value)) {
-            WriteOrderLog(L"：用户终止反手", work);
+            WriteOrderLogText(logId, L"：用户终止反手", ReverseLogText(work));
             return;
         }
         if (AccountLeftSince(account, exits, work)) return;
         if (!TradePasswordChecked()) {
-            WriteOrderLog(L"：用户交易密码验证失败，被迫终止反手", work);
+            WriteOrderLogText(logId, L"：用户交易密码验证失败，被迫终止反手", ReverseLogText(work));
             return;
         }
         if (AccountLeftSince(account, exits, work)) return;
@@ -162,7 +170,8 @@ void COrderUniformControl::ReversePositionWithConformProcess(const Json::Value& 
         ReverseEngine()->GetOrderConfirmInfo(openInfo, account, open, orderKind);
         const Json::Value openLeg = LegRecord(account, open, openInfo, orderKind);
         if (closeLeg.isNull() || openLeg.isNull()) {
-            WriteOrderLog(label + L"：委托无法生成，反手操作终止", closeLeg.isNull() ? close : open);
+            WriteOrderLogText(logId, label + L"：委托无法生成，反手操作终止",
+                              ReverseLogText(closeLeg.isNull() ? close : open));
             return;
         }
 
@@ -172,14 +181,12 @@ void COrderUniformControl::ReversePositionWithConformProcess(const Json::Value& 
         legs.append(openFirst ? closeLeg : openLeg);
         Json::Value combination;
         if (!ReverseEngine()->BuildComboOrder(combination, account, legs, parameters)) {
-            WriteOrderLog(label + L"：委托无法生成，反手操作终止", legs);
+            WriteOrderLogText(logId, label + L"：委托无法生成，反手操作终止", ReverseLogText(legs));
             return;
         }
         Json::Value answer;
         ReverseEngine()->CallAccountFunction(answer, account, combination, L"InsertComboOrder");
-        std::wstring text = answer.toFastString();
-        while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
-        WriteOrderLogText(logId, L"：反手", text);
+        WriteOrderLogText(logId, L"：反手", ReverseLogText(answer));
         AddSmartOrderToMonitor(answer);
     }
 }

@@ -649,6 +649,33 @@ TEST_F(ReverseTest, NoPositionNothingAvailableOrADeclineStopsWithTheirLines)
     EXPECT_EQ(engine2->sent.size(), 1u);
 }
 
+// Quotes that go away after a number of look-ups: the close leg finds its price, the open leg
+// none.
+class FadingQuotes : public CountingQuotes {
+public:
+    std::shared_ptr<Veko::BaseItemData> GetItemData(const Veko::STKPTR& key) override
+    {
+        if (lookups >= fadeAfter) return nullptr;
+        return CountingQuotes::GetItemData(key);
+    }
+    int fadeAfter { 0 };
+};
+
+TEST_F(ReverseTest, WithoutAnOpeningPriceNothingIsSentAndLaterPositionsStay)
+{
+    Handle<FadingQuotes> fading { new FadingQuotes };
+    fading->quotes = quotes->quotes;
+    stage.registry->UnregisterAPI(quotes);
+    stage.registry->RegisterAPI(fading);
+    // One look-up of the item and one of the quote price the close leg.
+    fading->fadeAfter = 2;
+    engine2->positions.append(Parse(LR"({"54": "SHFE", "63": "rb2705", "112": "1", "742": "1", "135": "3"})"));
+    Reverse(LR"({"40": "1"})");
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring> { L"取不到有效开仓价格，反手操作终止！" });
+    EXPECT_EQ(Entries(), std::vector<std::wstring> { L"合约（rb2705)：取不到有效开仓价格，反手操作终止" });
+    EXPECT_TRUE(engine2->sent.empty()) << "neither this nor the next position";
+}
+
 TEST_F(ReverseTest, ALegTheEngineCannotBuildSendsNoCombination)
 {
     for (const wchar_t* refused : { L"0", L"1" }) {
