@@ -166,9 +166,9 @@ protected:
 
 // ---- Cancellation ----
 
-class CancellationTest : public PositionOperationsTest {
+class OrderCancellationTest : public PositionOperationsTest {
 protected:
-    CancellationTest()
+    OrderCancellationTest()
     {
         account->orders.append(WorkingOrder(L"A", L"0", L"0"));
         account->orders.append(WorkingOrder(L"B", L"1", L"1"));
@@ -177,7 +177,7 @@ protected:
     Json::Value Filter() { return Parse(LR"({"54": "SHFE", "63": "rb2705"})"); }
 };
 
-TEST_F(CancellationTest, CancelAllAsksRedYesNoAndSendsNothingUnlessYes)
+TEST_F(OrderCancellationTest, CancelAllAsksRedYesNoAndSendsNothingUnlessYes)
 {
     operations.CancelAllOrderByStockWithConformProcess(Filter(), HWND());
     ASSERT_EQ(BoxTexts(), std::vector<std::wstring> { L"是否撤销当前合约所有可撤委托？" });
@@ -209,7 +209,7 @@ TEST_F(CancellationTest, CancelAllAsksRedYesNoAndSendsNothingUnlessYes)
     EXPECT_EQ(operations.m_mapCancelOrderKind.at(entry.first), 0);
 }
 
-TEST_F(CancellationTest, NothingCancellableIsToldAndNothingAsked)
+TEST_F(OrderCancellationTest, NothingCancellableIsToldAndNothingAsked)
 {
     operations.CancelAllOrderByStockWithConformProcess(Parse(LR"({"63": "rb2710"})"), HWND());
     ASSERT_EQ(BoxTexts(), std::vector<std::wstring> { L"当前合约没有可撤委托。" });
@@ -225,7 +225,7 @@ TEST_F(CancellationTest, NothingCancellableIsToldAndNothingAsked)
     EXPECT_TRUE(passwords->passwordAsked.empty());
 }
 
-TEST_F(CancellationTest, WithoutTheQuestionThePasswordCheckStillRunsAndGates)
+TEST_F(OrderCancellationTest, WithoutTheQuestionThePasswordCheckStillRunsAndGates)
 {
     Options(LR"({"TradePasswordCheck": true})", LR"({"E1": {"撤单无需确认": true}})");
     operations.CancelAllOrderByStockWithConformProcess(Filter(), HWND());
@@ -244,7 +244,7 @@ TEST_F(CancellationTest, WithoutTheQuestionThePasswordCheckStillRunsAndGates)
     EXPECT_EQ(account->cancels.size(), 2u);
 }
 
-TEST_F(CancellationTest, MissingNumbersRegisterEmptyAndALoginEmptiesTheRegistry)
+TEST_F(OrderCancellationTest, MissingNumbersRegisterEmptyAndALoginEmptiesTheRegistry)
 {
     account->orders = Json::Value(Json::arrayValue);
     account->orders.append(Parse(LR"({"63": "rb2705", "65": 12, "156": "1"})"));
@@ -258,7 +258,7 @@ TEST_F(CancellationTest, MissingNumbersRegisterEmptyAndALoginEmptiesTheRegistry)
     EXPECT_TRUE(operations.m_mapCancelItems.empty());
 }
 
-TEST_F(CancellationTest, NoConnectionOrNoAccountCancelsNothing)
+TEST_F(OrderCancellationTest, NoConnectionOrNoAccountCancelsNothing)
 {
     platform::ScriptDialogAnswers({ { IDYES }, { IDYES } });
     engine2->connected = false;
@@ -274,7 +274,7 @@ TEST_F(CancellationTest, NoConnectionOrNoAccountCancelsNothing)
 
 // ---- Closing ----
 
-class CloseTest : public PositionOperationsTest {
+class PositionCloseTest : public PositionOperationsTest {
 protected:
     bool Close(const Json::Value& filter, const wchar_t* orderTemplate, int kind = 2, bool confirm = false)
     {
@@ -282,7 +282,7 @@ protected:
     }
 };
 
-TEST_F(CloseTest, EachAvailablePositionGetsOneClosingOrderOfTheTable)
+TEST_F(PositionCloseTest, EachAvailablePositionGetsOneClosingOrderOfTheTable)
 {
     const struct {
         const char* name;
@@ -325,7 +325,7 @@ TEST_F(CloseTest, EachAvailablePositionGetsOneClosingOrderOfTheTable)
     EXPECT_TRUE(passwords->passwordAsked.empty()) << "without the confirm flag";
 }
 
-TEST_F(CloseTest, TheClosingOrderGoesThroughTheInsertionAsAClose)
+TEST_F(PositionCloseTest, TheClosingOrderGoesThroughTheInsertionAsAClose)
 {
     const Json::Value position = LongPosition(L"2", 3);
     account->positions.append(position);
@@ -341,7 +341,7 @@ TEST_F(CloseTest, TheClosingOrderGoesThroughTheInsertionAsAClose)
     EXPECT_EQ(account->positionFilters[0], Parse(LR"({"63": "rb2705"})"));
 }
 
-TEST_F(CloseTest, TheQuestionIsWordedByTheFilterAndDeclinesUnattended)
+TEST_F(PositionCloseTest, TheQuestionIsWordedByTheFilterAndDeclinesUnattended)
 {
     account->positions = Parse(LR"([{"54": "SHFE", "63": "rb2705", "112": "0", "137": "3"}])");
     const struct {
@@ -365,7 +365,7 @@ TEST_F(CloseTest, TheQuestionIsWordedByTheFilterAndDeclinesUnattended)
     EXPECT_TRUE(engine2->sent.empty());
 }
 
-TEST_F(CloseTest, CloseAllWithoutConfirmationAsksNothingButChecksThePassword)
+TEST_F(PositionCloseTest, CloseAllWithoutConfirmationAsksNothingButChecksThePassword)
 {
     account->positions = Parse(LR"([{"54": "SHFE", "63": "rb2705", "112": "0", "137": "3"}])");
     Options(LR"({"TradePasswordCheck": true})", LR"({"E1": {"全平无需确认": true}})");
@@ -385,7 +385,7 @@ TEST_F(CloseTest, CloseAllWithoutConfirmationAsksNothingButChecksThePassword)
     EXPECT_EQ(Logged(L"：平仓").size(), 1u);
 }
 
-TEST_F(CloseTest, NoPositionNoAccountOrNoConnectionClosesNothingAndAnswersFalse)
+TEST_F(PositionCloseTest, NoPositionNoAccountOrNoConnectionClosesNothingAndAnswersFalse)
 {
     EXPECT_FALSE(Close(Json::Value(), L"{}"));
     ASSERT_EQ(BoxTexts(), std::vector<std::wstring> { L"没有可平持仓！" });
@@ -407,7 +407,7 @@ TEST_F(CloseTest, NoPositionNoAccountOrNoConnectionClosesNothingAndAnswersFalse)
 
 // ---- Locking ----
 
-class LockTest : public PositionOperationsTest {
+class PositionLockTest : public PositionOperationsTest {
 protected:
     void Lock(const wchar_t* items, bool confirm = false, const wchar_t* orderTemplate = LR"({"40": "2", "129": "3500"})")
     {
@@ -424,7 +424,7 @@ protected:
     }
 };
 
-TEST_F(LockTest, TheSmallerSideOpensTheDifference)
+TEST_F(PositionLockTest, TheSmallerSideOpensTheDifference)
 {
     const struct {
         const char* name;
@@ -459,7 +459,7 @@ TEST_F(LockTest, TheSmallerSideOpensTheDifference)
     EXPECT_EQ(engine2->sent.back()[L"130"], Json::Value(L"5"));
 }
 
-TEST_F(LockTest, AListIsAskedOnceAndSkipsWhatIsLocked)
+TEST_F(PositionLockTest, AListIsAskedOnceAndSkipsWhatIsLocked)
 {
     Hold(L"rb2705", L"0", L"2");
     Hold(L"rb2705", L"1", L"2");
@@ -480,7 +480,7 @@ TEST_F(LockTest, AListIsAskedOnceAndSkipsWhatIsLocked)
     EXPECT_EQ(passwords->passwordAsked.size(), 1u);
 }
 
-TEST_F(LockTest, ASingleItemIsAskedWithItsOwnWordingOrToldItIsLocked)
+TEST_F(PositionLockTest, ASingleItemIsAskedWithItsOwnWordingOrToldItIsLocked)
 {
     Lock(LR"([{"54": "SHFE", "63": "rb2705", "112": "0"}])", true);
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring> { L"合约（rb2705）当前已处于锁仓状态，锁仓操作中止！" });
@@ -509,7 +509,7 @@ TEST_F(LockTest, ASingleItemIsAskedWithItsOwnWordingOrToldItIsLocked)
     EXPECT_TRUE(passwords->passwordAsked.empty());
 }
 
-TEST_F(LockTest, AnEmptyOrBadContainerPlacesAndAsksNothing)
+TEST_F(PositionLockTest, AnEmptyOrBadContainerPlacesAndAsksNothing)
 {
     Hold(L"rb2705", L"0", L"5");
     for (const wchar_t* items : { L"[]", L"{}", L"null", LR"("rb2705")", L"[1, \"x\"]" }) Lock(items, true);
@@ -523,9 +523,9 @@ TEST_F(LockTest, AnEmptyOrBadContainerPlacesAndAsksNothing)
 
 // ---- Reversing ----
 
-class ReverseTest : public PositionOperationsTest {
+class PositionReverseTest : public PositionOperationsTest {
 protected:
-    ReverseTest()
+    PositionReverseTest()
     {
         Quote(3500);
         engine2->positions = Parse(LR"([{"54": "SHFE", "63": "rb2705", "112": "0", "742": "1", "119": "1",
@@ -538,7 +538,7 @@ protected:
     }
 };
 
-TEST_F(ReverseTest, APositionBecomesOneCombinationOfACloseAndAnOpenOfItsClosableVolume)
+TEST_F(PositionReverseTest, APositionBecomesOneCombinationOfACloseAndAnOpenOfItsClosableVolume)
 {
     for (const bool openFirst : { false, true }) {
         SCOPED_TRACE(openFirst);
@@ -578,7 +578,7 @@ TEST_F(ReverseTest, APositionBecomesOneCombinationOfACloseAndAnOpenOfItsClosable
     }
 }
 
-TEST_F(ReverseTest, ClosingFlagsFollowThePositionDate)
+TEST_F(PositionReverseTest, ClosingFlagsFollowThePositionDate)
 {
     const struct {
         const wchar_t* date;
@@ -597,7 +597,7 @@ TEST_F(ReverseTest, ClosingFlagsFollowThePositionDate)
     }
 }
 
-TEST_F(ReverseTest, WithoutAPriceItStopsWithItsMessageUnlessTheTypeNeedsNone)
+TEST_F(PositionReverseTest, WithoutAPriceItStopsWithItsMessageUnlessTheTypeNeedsNone)
 {
     quotes->quotes.clear();
     Reverse(LR"({"40": "1"})");
@@ -614,7 +614,7 @@ TEST_F(ReverseTest, WithoutAPriceItStopsWithItsMessageUnlessTheTypeNeedsNone)
         EXPECT_EQ(leg[L"129"], Json::Value(FormatText(L"%g", DBL_MAX)));
 }
 
-TEST_F(ReverseTest, NoPositionNothingAvailableOrADeclineStopsWithTheirLines)
+TEST_F(PositionReverseTest, NoPositionNothingAvailableOrADeclineStopsWithTheirLines)
 {
     engine2->positions = Json::Value(Json::arrayValue);
     Reverse(L"{}", true);
@@ -661,7 +661,7 @@ public:
     int fadeAfter { 0 };
 };
 
-TEST_F(ReverseTest, WithoutAnOpeningPriceNothingIsSentAndLaterPositionsStay)
+TEST_F(PositionReverseTest, WithoutAnOpeningPriceNothingIsSentAndLaterPositionsStay)
 {
     Handle<FadingQuotes> fading { new FadingQuotes };
     fading->quotes = quotes->quotes;
@@ -676,7 +676,7 @@ TEST_F(ReverseTest, WithoutAnOpeningPriceNothingIsSentAndLaterPositionsStay)
     EXPECT_TRUE(engine2->sent.empty()) << "neither this nor the next position";
 }
 
-TEST_F(ReverseTest, ALegTheEngineCannotBuildSendsNoCombination)
+TEST_F(PositionReverseTest, ALegTheEngineCannotBuildSendsNoCombination)
 {
     for (const wchar_t* refused : { L"0", L"1" }) {
         engine2->refusedOffset = refused;
