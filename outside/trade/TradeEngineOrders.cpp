@@ -1,9 +1,9 @@
 // The trade engine's order side over the real accounts: the entity account of a record's
 // "EAccountID" (the active account's when the record has none) and the virtual account of its
 // "VAccountID". Smart orders are built from order records and sent as the virtual account's
-// trade action "InsertSmartOrder"; queries and requests go to the entity account. What cannot
-// be a sound order (no volume, no finite price, a price off the contract's tick) is refused
-// before anything is sent.
+// trade action "InsertSmartOrder", combinations of them as "InsertComboOrder"; queries and
+// requests go to the entity account. What cannot be a sound order (no volume, no finite price, a
+// price off the contract's tick) is refused before anything is sent.
 #include <cmath>
 
 #include "TradeStandIn.h"
@@ -19,6 +19,7 @@ namespace Veko::TradeStandIn {
 namespace {
 
 constexpr const wchar_t* SmartOrderAction = L"InsertSmartOrder";
+constexpr const wchar_t* ComboOrderAction = L"InsertComboOrder";
 
 std::wstring EngineText(const Json::Value& record, const wchar_t* key)
 {
@@ -39,6 +40,30 @@ bool EngineMarketKind(const std::wstring& kind) { return kind == L"1" || kind ==
 Json::Value EngineMember(const Json::Value& record, const wchar_t* key)
 {
     return record.isObject() && record.isMember(key) ? record[key] : Json::Value();
+}
+
+// A smart order that BuildSmartOrder could have made: a volume of at least 1 and a market type
+// or a finite positive limit price.
+bool EngineSendable(const Json::Value& argument)
+{
+    const Json::Value volume = EngineMember(argument, L"Volume");
+    const Json::Value price = EngineMember(argument, L"LimitPrice");
+    const std::wstring type = EngineText(argument, L"PriceType");
+    if (!volume.isInt() || volume.asInt() < 1) return false;
+    if (type == L"市价") return true;
+    return type == L"LimitPrice" && (price.isDouble() || price.isIntegral()) && std::isfinite(price.asDouble()) &&
+           price.asDouble() > 0;
+}
+
+// A combination goes only when every leg could go: a lone leg of a reversal would double the
+// position instead of turning it.
+bool EngineSendableCombination(const Json::Value& argument)
+{
+    const Json::Value legs = EngineMember(argument, L"Orders");
+    if (!legs.isArray() || legs.size() == 0) return false;
+    for (const Json::Value& leg : legs)
+        if (!EngineSendable(leg)) return false;
+    return true;
 }
 
 }  // namespace
@@ -129,22 +154,15 @@ bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& accou
                                       const std::wstring& name)
 {
     out = Json::Value();
-    if (name != SmartOrderAction) return false;
+    if (name != SmartOrderAction && name != ComboOrderAction) return false;
     out = Json::Value(Json::objectValue);
     out[L"AccountIdList"] = Json::Value(Json::arrayValue);
-    // A smart order that BuildSmartOrder could not have made is never sent.
-    const Json::Value volume = EngineMember(argument, L"Volume");
-    const Json::Value price = EngineMember(argument, L"LimitPrice");
-    const std::wstring type = EngineText(argument, L"PriceType");
-    if (!volume.isInt() || volume.asInt() < 1) return false;
-    if (type != L"市价" && (type != L"LimitPrice" || !(price.isDouble() || price.isIntegral()) || !std::isfinite(price.asDouble()) ||
-                           price.asDouble() <= 0))
-        return false;
+    // An order that BuildSmartOrder or BuildComboOrder could not have made is never sent.
+    if (!(name == SmartOrderAction ? EngineSendable(argument) : EngineSendableCombination(argument))) return false;
     const auto virtualAccount = VirtualOf(account);
     if (!virtualAccount) return false;
     const Json::Value plan = virtualAccount->CreateTradePlanID();
-    const Json::Value action =
-        virtualAccount->ExecuteTradeAction(plan, Json::Value(SmartOrderAction), argument, Json::Value());
+    const Json::Value action = virtualAccount->ExecuteTradeAction(plan, Json::Value(name), argument, Json::Value());
     const std::wstring id = EngineText(action, L"Identity");
     if (id.empty()) return false;
     Json::Value entry(Json::objectValue);
@@ -153,6 +171,20 @@ bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& accou
     out[L"AccountIdList"].append(entry);
     Guard guard(m_lock);
     m_smartOrderPlans[id] = plan;
+    return true;
+}
+
+bool TradeEngine::BuildComboOrder(Json::Value& out, const Json::Value&, const Json::Value& legs,
+                                  const Json::Value& options)
+{
+    out = Json::Value();
+    if (!legs.isArray() || legs.size() == 0) return false;
+    for (const Json::Value& leg : legs)
+        if (!leg.isObject()) return false;
+    out = Json::Value(Json::objectValue);
+    out[L"Orders"] = legs;
+    out[L"Parallelism"] = EngineMember(options, L"Parallelism");
+    out[L"TimeSpan"] = EngineMember(options, L"TimeSpan");
     return true;
 }
 

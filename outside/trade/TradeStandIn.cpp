@@ -135,12 +135,6 @@ bool TradeEngine::ReportReorderFailure(const Json::Value&, const Json::Value&, c
     return false;
 }
 
-bool TradeEngine::BuildComboOrder(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&)
-{
-    out = Json::Value();
-    return false;
-}
-
 bool TradeEngine::BuildStopPositionAction(Json::Value& out, const Json::Value&, const Json::Value&,
                                           const Json::Value&)
 {

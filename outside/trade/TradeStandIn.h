@@ -94,7 +94,7 @@ public:
     void SetQueryClock(std::int64_t (*clock)());
     int UserActivityCount();
     std::vector<Json::Value> Messages();
-    // The trade plan a smart order this engine sent belongs to; null for others.
+    // The trade plan a smart order or combination this engine sent belongs to; null for others.
     Json::Value PlanOfSmartOrder(const std::wstring& smartOrderId);
 
 private:

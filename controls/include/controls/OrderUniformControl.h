@@ -141,6 +141,30 @@ protected:
     void NoteTradeLeft() { ++m_nTradeExits; }
     std::uint32_t m_nTradeExits { 0 };
 
+    // Cancelling, closing, locking and reversing (OrderCancellation.cpp, PositionClose.cpp,
+    // PositionLock.cpp, PositionReverse.cpp). Each asks before it sends unless told not to, then
+    // re-checks the trade password; an account switched across a box ends it unsent.
+    //
+    // Cancels the cancellable orders of the filter after the question "是否撤销当前合约所有可撤委托？"
+    // (none with the account option "撤单无需确认"); the second without any question.
+    void CancelAllOrderByStockWithConformProcess(const Json::Value& filter, HWND window);
+    void CancelOrderByFilterWithConformProcess(const Json::Value& filter, HWND window);
+    // One cancel and one log line per cancellable order, all registered so that a refusal is
+    // shown once. Asks nothing.
+    void CancelOrderByFilter(const Json::Value& filter);
+    // Closes the available volume of each position of the filter (null: all) through the
+    // order insertion. False when nothing was handed over: no connection, no account, no
+    // position, declined, or the password re-check failed.
+    bool ClosePositionByAvaliableWithConform(const Json::Value& filter, const Json::Value& orderTemplate, int orderKind,
+                                             HWND window, bool confirm);
+    // Evens out the buy and sell volume of each contract item with one opening order.
+    void LockPositionWithConformProcess(const Json::Value& items, const Json::Value& orderTemplate, int orderKind,
+                                        HWND window, bool confirm);
+    // Closes the closable volume of each position of the contract item and opens as much on the
+    // other side, both as one combination order.
+    void ReversePositionWithConformProcess(const Json::Value& item, const Json::Value& orderTemplate, int orderKind,
+                                           HWND window, bool confirm);
+
 private:
     friend class COrderUniformControlProbe;
 
@@ -168,6 +192,11 @@ private:
     // True (and one log line) when the account changed or the trade was left since `account`
     // and `exits` were taken, across a message box.
     bool AccountLeftSince(const Json::Value& account, std::uint32_t exits, const Json::Value& record);
+    // The trade-password re-check after a question: passes when the configuration wants none,
+    // else when the user typed the password into the modal check.
+    bool TradePasswordChecked();
+    // An order log line whose third text is given as it stands ("" for none).
+    void WriteOrderLogText(int logId, const std::wstring& suffix, const std::wstring& text);
 };
 
 // The price kind and price of an order record whose quote is looked up through the trade

@@ -150,12 +150,17 @@ std::wstring COrderUniformControl::RunTimeClassName() const
 
 void COrderUniformControl::WriteOrderLog(const std::wstring& suffix, const Json::Value& request)
 {
-    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
-    if (!log) return;
     // One line: the writer ends its text with a line break, which the log line must not carry.
     std::wstring text = request.toFastString();
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
-    log->WriteLog(m_nLogId, 40, 14, L"下单入口", GetOrderEntryName(RunTimeClassName()) + suffix, text);
+    WriteOrderLogText(m_nLogId, suffix, text);
+}
+
+void COrderUniformControl::WriteOrderLogText(int logId, const std::wstring& suffix, const std::wstring& text)
+{
+    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
+    if (!log) return;
+    log->WriteLog(logId, 40, 14, L"下单入口", GetOrderEntryName(RunTimeClassName()) + suffix, text);
 }
 
 int COrderUniformControl::AskOrderQuestion(HWND window, const std::wstring& text, UINT style, COLORREF color)

@@ -1,0 +1,63 @@
+// The engine's combinations: what BuildComboOrder makes of its legs, and what "InsertComboOrder"
+// refuses before anything could be sent (the sending itself is held against the trade
+// simulator by the staged position-operation tests).
+#include <gtest/gtest.h>
+
+#include "TradeStandIn.h"
+#include "sdk/core/Handle.h"
+#include "sdk/json/reader.h"
+
+namespace {
+
+using Veko::TradeStandIn::TradeEngine;
+using Veko::Utility::Handle;
+
+Json::Value ComboJson(const wchar_t* text)
+{
+    Json::Value value;
+    Json::Reader().parse(text, value, false);
+    return value;
+}
+
+TEST(TradeEngineCombination, TheLegsAndParametersMakeTheCombinationAndBadLegsNone)
+{
+    Handle<TradeEngine> engine(new TradeEngine());
+    const Json::Value legs = ComboJson(LR"([{"Volume": 2, "OffsetFlag": "1"}, {"Volume": 2, "OffsetFlag": "0"}])");
+    Json::Value combination;
+    ASSERT_TRUE(engine->BuildComboOrder(combination, Json::Value(), legs, ComboJson(LR"({"Parallelism": 1, "TimeSpan": 0.1})")));
+    EXPECT_EQ(combination, ComboJson(LR"({"Orders": [{"Volume": 2, "OffsetFlag": "1"}, {"Volume": 2, "OffsetFlag": "0"}],
+                                          "Parallelism": 1, "TimeSpan": 0.1})"));
+    EXPECT_TRUE(combination[L"Parallelism"].isInt());
+    EXPECT_TRUE(combination[L"TimeSpan"].isDouble());
+
+    for (const wchar_t* bad : { L"[]", L"null", L"{}", LR"({"a": {"Volume": 1}})", LR"([{"Volume": 1}, 3])" }) {
+        combination = Json::Value(L"left over");
+        EXPECT_FALSE(engine->BuildComboOrder(combination, Json::Value(), ComboJson(bad), Json::Value()));
+        EXPECT_TRUE(combination.isNull());
+    }
+}
+
+TEST(TradeEngineCombination, ACombinationWithALegThatCouldNotBeBuiltOrWithoutAnAccountIsNotSent)
+{
+    Handle<TradeEngine> engine(new TradeEngine());
+    const wchar_t* arguments[] = {
+        LR"({"Volume": 1, "PriceType": "市价"})",
+        LR"({"Orders": []})",
+        LR"({"Orders": [{"Volume": 1, "PriceType": "市价"}, {"Volume": 0, "PriceType": "市价"}]})",
+        LR"({"Orders": [{"Volume": 1, "PriceType": "LimitPrice", "LimitPrice": 1.79769e+308}, {"Volume": 1,
+             "PriceType": "LimitPrice"}]})",
+        LR"({"Orders": "x"})",
+        // Sound, but no virtual account stands behind the record.
+        LR"({"Orders": [{"Volume": 1, "PriceType": "LimitPrice", "LimitPrice": 3500}]})",
+    };
+    for (const wchar_t* argument : arguments) {
+        Json::Value answer;
+        EXPECT_FALSE(engine->CallAccountFunction(answer, Json::Value(), ComboJson(argument), L"InsertComboOrder"));
+        EXPECT_EQ(answer, ComboJson(LR"({"AccountIdList": []})"));
+    }
+    Json::Value answer;
+    EXPECT_FALSE(engine->CallAccountFunction(answer, Json::Value(), ComboJson(arguments[2]), L"InsertComboOrder2"));
+    EXPECT_TRUE(answer.isNull()) << "a function the engine does not have";
+}
+
+}  // namespace
