@@ -2,6 +2,7 @@
 // handed), a trade engine and contract service of fields and the active chart's contract.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -426,6 +427,30 @@ TEST_F(DrawOrderDialogTest, TheSpinRunsFromOneAndTheReverseButtonHidesWhenTheClo
     ASSERT_TRUE(second.MakeWindow());
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(second.GetSafeHwnd(), CDlgDrawOrder::IdReverse)));
     Registry()->UnregisterAPI(cloud);
+}
+
+TEST_F(DrawOrderDialogTest, TheEraserTakesOneThirdOfItsPictureKeepingItsLeftAndBottomEdges)
+{
+    const char* staged = std::getenv("VEKO_STAGE_DIR");
+    ASSERT_NE(staged, nullptr);
+    const std::filesystem::path skins = std::filesystem::path(staged) / "bin" / "Skins" / "Default";
+    ASSERT_TRUE(std::filesystem::exists(skins / "交易" / "画线下单橡皮.png"));
+    stage.stage.theme->skinPath = skins.wstring() + L"/";
+    stage.stage.theme->skins[L"交易"][L"画线下单橡皮"] = L"交易/画线下单橡皮.png";
+    const auto edges = [](CDlgDrawOrder& d) {
+        RECT place {};
+        ::GetWindowRect(::GetDlgItem(d.GetSafeHwnd(), CDlgDrawOrder::IdEraser), &place);
+        ::MapWindowPoints(HWND(), d.GetSafeHwnd(), reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    };
+    const RECT plain = edges(*dialog);
+    CDlgDrawOrder pictured;
+    ASSERT_TRUE(pictured.MakeWindow());
+    const RECT sized = edges(pictured);
+    EXPECT_EQ(sized.left, plain.left);
+    EXPECT_EQ(sized.bottom, plain.bottom);
+    EXPECT_EQ(sized.right - sized.left, 16);
+    EXPECT_EQ(sized.bottom - sized.top, 14);
 }
 
 TEST_F(DrawOrderDialogTest, TheInstructionsDialogLetGoWhileTheChooserWaitsGoesAfterTheAnswerArmingNothing)
