@@ -7,7 +7,9 @@
 #include "charts/tradelines/DlgDrawOrderCloseSelect.h"
 #include "platform/afx/afxmsg.h"
 #include "platform/atlimage.h"
+#include "platform/codec.h"
 #include "platform/commctrl.h"
+#include "platform/paths.h"
 #include "platform/wincaret.h"
 #include "platform/windlg.h"
 #include "platform/winuser_controls.h"
@@ -213,7 +215,10 @@ void CDlgDrawOrder::LoadEraserPicture()
 {
     const std::wstring path = GetSkinFilePath(L"交易", L"画线下单橡皮");
     if (path.empty()) return;
-    m_btnEraser.LoadImageFile(path, 3);
+    // The theme names its skin folder from the program folder, whatever the current folder is.
+    const std::wstring file = path.front() == L'/' ? platform::Utf8ToWide(platform::ToFileSystemPath(path).string())
+                                                   : platform::JoinPath(platform::GetProgramFolder(), path);
+    m_btnEraser.LoadImageFile(file, 3);
     const CImage* picture = m_btnEraser.GetImage();
     if (!picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return;
     RECT place {};

@@ -14,6 +14,7 @@
 #include "../tradelines/trade_line_doubles.h"
 #include "charts/tradelines/DlgDrawOrder.h"
 #include "charts/tradelines/DlgDrawOrderCloseSelect.h"
+#include "platform/codec.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/windlg.h"
@@ -183,7 +184,7 @@ TEST(DrawOrderDialogAmount, TheQuantityIsItsLeadingDigits)
     };
     for (const Case c : { Case { L"", 0 }, Case { L"12abc", 12 }, Case { L"7", 7 }, Case { L"abc", 0 }, Case { L"-3", 0 },
                           Case { L" 5", 0 }, Case { L"1.9", 1 }, Case { L"99999999999999", 2147483647 } })
-        EXPECT_EQ(CDlgDrawOrder::LeadingAmount(c.text), c.amount) << std::filesystem::path(c.text).string();
+        EXPECT_EQ(CDlgDrawOrder::LeadingAmount(c.text), c.amount) << platform::WideToUtf8(c.text);
 }
 
 TEST_F(DrawOrderDialogTest, EachDirectAndConditionButtonArmsItsOrderWithTheQuantity)
@@ -435,7 +436,7 @@ TEST_F(DrawOrderDialogTest, TheEraserTakesOneThirdOfItsPictureKeepingItsLeftAndB
     ASSERT_NE(staged, nullptr);
     const std::filesystem::path skins = std::filesystem::path(staged) / "bin" / "Skins" / "Default";
     ASSERT_TRUE(std::filesystem::exists(skins / "交易" / "画线下单橡皮.png"));
-    stage.stage.theme->skinPath = skins.wstring() + L"/";
+    stage.stage.theme->skinPath = platform::Utf8ToWide(skins.string()) + L"/";
     stage.stage.theme->skins[L"交易"][L"画线下单橡皮"] = L"交易/画线下单橡皮.png";
     const auto edges = [](CDlgDrawOrder& d) {
         RECT place {};
