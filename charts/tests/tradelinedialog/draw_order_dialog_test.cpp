@@ -285,6 +285,22 @@ TEST_F(DrawOrderDialogTest, UnattendedTheSideChooserArmsNothing)
     EXPECT_TRUE(order->params_.empty());
 }
 
+TEST_F(DrawOrderDialogTest, ATradeLockChangeWhileTheChooserWaitsLeavesTheAnswerUnarmed)
+{
+    engine->positions = ParseRecord(LR"([{"112": "0"}, {"112": "1"}])");
+    ModalStep chooser(L"平仓", [&](HWND select) {
+        std::thread centre([&] { dialog->OnVekoNotify(CDlgDrawOrder::TradeLockChanged, Json::Value(), Json::Value()); });
+        centre.join();
+        hl::PumpUntilIdle();
+        ::SendMessageW(select, WM_COMMAND, MAKEWPARAM(CDlgDrawOrderCloseSelect::IdLeft, BN_CLICKED), 0);
+    });
+    Press(CDlgDrawOrder::IdReverse);
+    EXPECT_TRUE(chooser.Shown());
+    EXPECT_TRUE(Armed().empty());
+    EXPECT_FALSE(order->IsActive());
+    EXPECT_FALSE(dialog->IsWindowVisible());
+}
+
 TEST_F(DrawOrderDialogTest, TheLockTheAccountsContractAndTheWindowsContractAreCheckedInThatOrder)
 {
     struct Case {
