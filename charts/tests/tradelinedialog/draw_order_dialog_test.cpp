@@ -13,6 +13,7 @@
 #include "../../../sdk/tests/component/ContractServiceStubs.h"
 #include "../tradelines/trade_line_doubles.h"
 #include "charts/tradelines/DlgDrawOrder.h"
+#include "charts/component/ChartWindowMakers.h"
 #include "charts/tradelines/DlgDrawOrderCloseSelect.h"
 #include "platform/codec.h"
 #include "platform/commctrl.h"
@@ -468,6 +469,42 @@ TEST_F(DrawOrderDialogTest, TheEraserTakesOneThirdOfItsPictureKeepingItsLeftAndB
     EXPECT_EQ(sized.bottom, plain.bottom);
     EXPECT_EQ(sized.right - sized.left, 16);
     EXPECT_EQ(sized.bottom - sized.top, 14);
+}
+
+TEST_F(DrawOrderDialogTest, TheLibrarysMakerGivesADialogThatCentresOnItsOwnerAndShowsWhatItIsTold)
+{
+    dialog.reset();
+    const auto maker = zrgraph::GetChartPartMakers().drawOrderDialog;
+    ASSERT_NE(maker, nullptr);
+    std::unique_ptr<zrgraph::DrawOrderDialog> made(maker());
+    CDlgDrawOrder* window = DrawOrderDialogWindow(made.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->GetSafeHwnd()) << "no window before it is needed";
+    EXPECT_FALSE(made->RememberedOwner());
+
+    CWnd chart;
+    ASSERT_TRUE(chart.CreateEx(0, nullptr, L"chart", WS_POPUP | WS_VISIBLE, 300, 200, 600, 400, HWND(), HMENU()));
+    made->CentreOn(chart.GetSafeHwnd());
+    EXPECT_EQ(made->RememberedOwner(), chart.GetSafeHwnd());
+    RECT mine {};
+    ::GetWindowRect(window->GetSafeHwnd(), &mine);
+    EXPECT_NEAR((mine.left + mine.right) / 2, 600, 1);
+    EXPECT_NEAR((mine.top + mine.bottom) / 2, 400, 1);
+
+    made->ShowCloseButton(false);
+    made->ShowReverseButton(false);
+    made->SetQuantityText(L"1");
+    made->ShowOnTop();
+    const HWND hwnd = window->GetSafeHwnd();
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, CDlgDrawOrder::IdClose)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hwnd, CDlgDrawOrder::IdReverse)));
+    EXPECT_EQ(ItemText(hwnd, CDlgDrawOrder::IdAmount), L"1");
+    made->ShowCloseButton(true);
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hwnd, CDlgDrawOrder::IdClose)));
+    made.reset();
+    EXPECT_FALSE(::IsWindow(hwnd)) << "let go while idle, it goes at once";
+    chart.DestroyWindow();
 }
 
 TEST_F(DrawOrderDialogTest, TheInstructionsDialogLetGoWhileTheChooserWaitsGoesAfterTheAnswerArmingNothing)
