@@ -2,6 +2,7 @@
 // handed), a trade engine and contract service of fields and the active chart's contract.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "../tradelines/trade_line_doubles.h"
 #include "charts/tradelines/DlgDrawOrder.h"
 #include "charts/component/ChartWindowMakers.h"
+#include "charts/component/ZRGraphInstruct.h"
 #include "charts/tradelines/DlgDrawOrderCloseSelect.h"
 #include "platform/codec.h"
 #include "platform/commctrl.h"
@@ -505,6 +507,50 @@ TEST_F(DrawOrderDialogTest, TheLibrarysMakerGivesADialogThatCentresOnItsOwnerAnd
     made.reset();
     EXPECT_FALSE(::IsWindow(hwnd)) << "let go while idle, it goes at once";
     chart.DestroyWindow();
+}
+
+TEST_F(DrawOrderDialogTest, TheDrawOrderInstructionKeepsOneDialogAndMakesItAgainOverAnotherChart)
+{
+    dialog.reset();
+    ShowInActiveChart(L"(1,rb2705)");
+    windows->active->SetType(L"VekoKLine");
+    CWnd first;
+    CWnd second;
+    ASSERT_TRUE(first.CreateEx(0, nullptr, L"a", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, HWND(), HMENU()));
+    ASSERT_TRUE(second.CreateEx(0, nullptr, L"b", WS_POPUP | WS_VISIBLE, 800, 500, 400, 300, HWND(), HMENU()));
+    Handle<zrgraph::ZRGraphInstruct> provider(new zrgraph::ZRGraphInstruct);
+    const auto open = [&](CWnd& over) {
+        provider->Execute(L"DrawOrder", { { L"HwndDesktop", std::to_wstring(static_cast<std::uint32_t>(over.GetSafeHwnd())) } }, {});
+        hl::PumpUntilIdle();
+        CDlgDrawOrder* made = DrawOrderDialogWindow(provider->DrawOrderDlg());
+        return made ? made->GetSafeHwnd() : HWND();
+    };
+    const auto centredOn = [](HWND dialogWindow, CWnd& over) {
+        RECT mine {};
+        RECT theirs {};
+        ::GetWindowRect(dialogWindow, &mine);
+        ::GetWindowRect(over.GetSafeHwnd(), &theirs);
+        return std::abs((mine.left + mine.right) - (theirs.left + theirs.right)) <= 2 &&
+               std::abs((mine.top + mine.bottom) - (theirs.top + theirs.bottom)) <= 2;
+    };
+    const HWND made = open(first);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(::IsWindowVisible(made));
+    EXPECT_TRUE(centredOn(made, first));
+    EXPECT_EQ(ItemText(made, CDlgDrawOrder::IdAmount), L"1");
+    SetQuantity(L"8");
+    EXPECT_EQ(open(first), made) << "kept over the same chart";
+    EXPECT_EQ(ItemText(made, CDlgDrawOrder::IdAmount), L"1") << "the quantity starts at 1 again";
+
+    const HWND again = open(second);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(::IsWindow(made)) << "the first dialog is gone";
+    EXPECT_TRUE(centredOn(again, second));
+    EXPECT_EQ(hl::FindWindowByText(L"画线下单", WC_DIALOG), again) << "one dialog";
+    provider = {};
+    EXPECT_FALSE(::IsWindow(again));
+    first.DestroyWindow();
+    second.DestroyWindow();
 }
 
 TEST_F(DrawOrderDialogTest, TheInstructionsDialogLetGoWhileTheChooserWaitsGoesAfterTheAnswerArmingNothing)
