@@ -10,6 +10,7 @@
 #include "charts/kline/KGraphIndex.h"
 #include "charts/kline/KLineContentWindow.h"
 #include "charts/tick/CWTickChart.h"
+#include "charts/tradelines/DlgDrawOrder.h"
 #include "charts/tradelines/DrawOrderImp.h"
 #include "charts/tradelines/TradeLineMakers.h"
 #include "charts/tradelines/Magnifier.h"
@@ -48,6 +49,7 @@ ChartPartMakers LibraryPartMakers()
     makers.tickTradeLines = &MakeTickTradeLines;
     makers.trendTradeLines = &MakeTrendTradeLines;
     makers.drawOrderService = &MakeDrawOrderService;
+    makers.drawOrderDialog = &MakeDrawOrderDialog;
     return makers;
 }
 

@@ -4,7 +4,8 @@
 # The function bar's buttons (normal, hover, and the second state of the two-state ones), the
 # quote-list button, the price query window's close and mode buttons and the indicator
 # switches, each a symbol on a 12x10 grid centred on a transparent picture; and the mini quote
-# list's drop-down triangle, drawn at its own size.
+# list's drop-down triangle, drawn at its own size. Beside that folder, in "交易", the draw-line
+# order dialog's eraser.
 import os, struct, sys, zlib
 
 
@@ -72,3 +73,27 @@ for name in ('查价窗口关闭', '简洁模式', '完整模式', '指标循环
 TRIANGLE = ['.........', '#######..', '.#####...', '..###....', '...#.....', '.........']
 png(d + '/复式报表三角形.png', 9, 6,
     lambda x, y: NORMAL + (255,) if TRIANGLE[y][x] == '#' else (0, 0, 0, 0))
+
+# The draw-line order dialog's eraser ("交易/画线下单橡皮.png"): three 16 x 14 states side by side
+# (normal, hover, pressed), a tilted eraser with a light tip and a dark sleeve.
+ERASER = ['................', '..........###...', '.........#ooo#..', '........#ooooo#.', '.......#ooooo#..',
+          '......#ooooo#...', '.....#+#ooo#....', '....#+++#o#.....', '...#+++++#......', '..#+++++#.......',
+          '..#++++#........', '...####.........', '..........######', '................']
+ERASER_STATES = [((235, 235, 240), (90, 120, 200)), ((255, 255, 255), (110, 150, 235)), ((200, 200, 210), (60, 90, 170))]
+trade = os.path.join(os.path.dirname(os.path.abspath(d)), '交易')
+os.makedirs(trade, exist_ok=True)
+
+
+def eraser(x, y):
+    tip, sleeve = ERASER_STATES[x // 16]
+    c = ERASER[y][x % 16]
+    if c == '#':
+        return (70, 70, 80, 255)
+    if c == '+':
+        return tip + (255,)
+    if c == 'o':
+        return sleeve + (255,)
+    return (0, 0, 0, 0)
+
+
+png(os.path.join(trade, '画线下单橡皮.png'), 48, 14, eraser)

@@ -7,6 +7,8 @@
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
+#include "charts/tradelines/DlgDrawOrder.h"
+#include "platform/codec.h"
 #include "platform/paths.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
@@ -91,6 +93,28 @@ TEST_F(StagedChartTheme, DefaultThemeHoldsTheChartsPictures)
     ASSERT_NE(triangle, nullptr);
     EXPECT_EQ(triangle->GetWidth(), 9u);
     EXPECT_EQ(triangle->GetHeight(), 6u);
+}
+
+TEST_F(StagedChartTheme, DefaultThemeNamesTheDrawOrderEraserAsAFileOfThreeStates)
+{
+    // The dialog loads it by its path, as a strip of normal, hover and pressed.
+    const std::wstring path = GetSkinFilePath(L"交易", L"画线下单橡皮");
+    ASSERT_FALSE(path.empty());
+    const std::string file = platform::WideToUtf8(platform::JoinPath(platform::GetProgramFolder(), path));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(file))) << file;
+    Gdiplus::Bitmap* image = GetSkinImage(L"交易", L"画线下单橡皮");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), 48u);
+    EXPECT_EQ(image->GetHeight(), 14u);
+
+    // The dialog finds it from the program folder, not the current one, and sizes the eraser
+    // to one state.
+    CDlgDrawOrder dialog;
+    ASSERT_TRUE(dialog.MakeWindow());
+    RECT eraser {};
+    ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), CDlgDrawOrder::IdEraser), &eraser);
+    EXPECT_EQ(eraser.right - eraser.left, 16);
+    EXPECT_EQ(eraser.bottom - eraser.top, 14);
 }
 
 }  // namespace staged_theme_test
