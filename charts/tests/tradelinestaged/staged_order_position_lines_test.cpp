@@ -18,7 +18,14 @@
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "TradeStandIn.h"
+#include "charts/component/ChartWindowMakers.h"
+#include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
+#include "charts/trend/CWTrendChart.h"
+#include "charts/trend/TrendGraph.h"
+#include "charts/trend/TrendPanes.h"
+#include "charts/trendindex/CoordinateGraph.h"
 #include "charts/component/ZRGraphApp.h"
 #include "charts/tradelines/OderLine.h"
 #include "charts/tradelines/PositionLine.h"
@@ -28,10 +35,13 @@
 #include "market/model.h"
 #include "market/universe.h"
 #include "platform/codec.h"
+#include "platform/headless.h"
+#include "platform/module.h"
 #include "platform/windlg.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/TextFormat.h"
 #include "support/HoldsWithin.h"
@@ -303,6 +313,90 @@ TEST_F(StagedOrderPositionLines, AFilledBuyIsOnePositionLineOfTheBooksVolume)
     EXPECT_EQ(WStringToInt(line->GetData()[L"135"].asString()), booked(book[L"positions"]));
     const std::wstring label = line->LabelText();
     EXPECT_NE(label.find(L" 买 2手"), std::wstring::npos) << platform::WideToUtf8(label);
+}
+
+// A page window with a time-sharing chart cell of `stock`, made from the chart component's window
+// table as a page makes it: its contract in its data, parented, placed, shown and activated.
+HWND MakeLinesPage()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing;
+    if (!GetClassInfoExW(instance, L"TradeLinesTestPage", &existing)) {
+        WNDCLASSEXW wc {};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = instance;
+        wc.lpszClassName = L"TradeLinesTestPage";
+        RegisterClassExW(&wc);
+    }
+    return CreateWindowExW(0, L"TradeLinesTestPage", L"page", WS_POPUP | WS_VISIBLE, 50, 50, 600, 400, HWND(), HMENU(),
+                           instance, nullptr);
+}
+
+Handle<CWTrend> MakeTrendCell(HWND page, const Veko::STKPTR& stock)
+{
+    Json::Value persistent(Json::objectValue);
+    persistent[L"ActiveStock"] = stock.ToText();
+    const Veko::Interface::ContentWindowParams params {
+        { L"PersistentDataID", SaveJsonDataUnit(persistent) },
+        { L"TransientDataID", SaveJsonDataUnit(Json::Value(Json::objectValue)) },
+        { L"PageHwnd", std::to_wstring(page.value) } };
+    const zrgraph::ChartWindowMakers makers = zrgraph::GetChartWindowMakers();
+    if (!makers.trend) return {};
+    Handle<CWTrend> cell(dynamic_cast<CWTrend*>(makers.trend(params)));
+    if (!cell) return cell;
+    cell->SetParent(page);
+    cell->Move(0, 0, 600, 400);
+    cell->Show(true);
+    cell->DoCommand(L"NewParam", {});
+    cell->DoCommand(L"UpdateState", { { L"State", L"Active" } });
+    return cell;
+}
+
+// The demonstration's road: a time-sharing chart of rb2705 is open when a buy fills; the trade
+// push the account handled reaches the chart component, which tells the charts that the trade
+// changed, and the chart rebuilds its lines with the new position.
+TEST_F(StagedOrderPositionLines, AFilledBuyReachesAnOpenTimeSharingChartAsAPositionLine)
+{
+    const Handle<zrgraph::ThisComponent> component(
+        new zrgraph::ThisComponent(Handle<Veko::Interface::ContainerI>(&installation.Container())));
+    ASSERT_TRUE(component->Start());
+    GetWndMsgAgent();
+    const HWND page = MakeLinesPage();
+    ASSERT_TRUE(page);
+    Handle<CWTrend> trend = MakeTrendCell(page, relate.stock);
+    ASSERT_TRUE(trend);
+    platform::headless::PumpUntilIdle();
+    CTrendGraph& chart = *trend->m_chart;
+    ASSERT_EQ(chart.m_stock, relate.stock);
+    ASSERT_TRUE(chart.m_mainGraph);
+    auto* chartLines = dynamic_cast<TradeLineMgr*>(chart.m_mainGraph->m_tradeLines);
+    ASSERT_NE(chartLines, nullptr) << "the chart has its trade lines";
+    const auto positionLines = [&] {
+        std::size_t shown = 0;
+        for (const Json::Value& held : chartLines->m_positions) {
+            const std::wstring id = held[L"63"].asString() + L"|" + held[L"112"].asString() + L"|" +
+                                    held[L"742"].asString() + L"|" + held[L"119"].asString() + L"|" +
+                                    held[L"125"].asString();
+            shown += dynamic_cast<CPositionLine*>(chartLines->FindLine(id)) != nullptr;
+        }
+        return shown;
+    };
+    EXPECT_EQ(positionLines(), 0u);
+
+    Insert(L"2", upper, 2);
+    Json::Value book;
+    ASSERT_TRUE(Settles([&] {
+        platform::headless::PumpUntilIdle();
+        book = Book();
+        return book[L"positions"].size() == 1 && positionLines() == 1;
+    })) << Show(book) << "\n" << Show(chartLines->m_positions);
+    EXPECT_EQ(chartLines->m_positions[0u][L"135"], book[L"positions"][0u][L"135"]);
+
+    trend->PreDestroy({});
+    trend = {};
+    platform::headless::PumpUntilIdle();
+    DestroyWindow(page);
+    component->Stop();
 }
 
 }  // namespace staged_order_position_lines_test
