@@ -1,8 +1,8 @@
 // A chart's order and position lines over a real futures account: the account logged in through
 // the trade-API stand-in to the trade simulator beside `vksim quote --clock manual`, whose quote
 // session maps its contracts to the chart's instrument, and the trade stand-in's engine as the
-// lines' engine. Every figure is held against the simulator's record of the account
-// ("book demo") and its request log.
+// lines' engine, and the chart component relaying the trade answers. Every figure is held
+// against the simulator's record of the account ("book demo") and its request log.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -87,11 +87,17 @@ public:
         if (!header.isObject() || header[L"3"] != Json::Value(L"6022")) return;
         std::lock_guard guard(m_lock);
         m_numbers.push_back(header[L"5"].isString() ? header[L"5"].asString() : std::wstring());
+        m_texts.push_back(header[L"2"].isString() ? header[L"2"].asString() : std::wstring());
     }
-    std::wstring First()
+    std::wstring Number(std::size_t i)
     {
         std::lock_guard guard(m_lock);
-        return m_numbers.empty() ? std::wstring() : m_numbers.front();
+        return i < m_numbers.size() ? m_numbers[i] : std::wstring();
+    }
+    std::wstring Text(std::size_t i)
+    {
+        std::lock_guard guard(m_lock);
+        return i < m_texts.size() ? m_texts[i] : std::wstring();
     }
     int Count()
     {
@@ -102,6 +108,7 @@ public:
 private:
     std::mutex m_lock;
     std::vector<std::wstring> m_numbers;
+    std::vector<std::wstring> m_texts;
 };
 
 class StagedOrderPositionLines : public testing::Test {
@@ -232,6 +239,12 @@ protected:
 TEST_F(StagedOrderPositionLines, ThreeRestingOrdersAreThreeLinesOnTheirRowsAndOneConfirmedCancelEndsOne)
 {
     const Handle<CancelAnswers> answers(new CancelAnswers());
+    // The chart component relays the answer of the cancel to its box.
+    const Handle<zrgraph::ThisComponent> component(
+        new zrgraph::ThisComponent(Handle<Veko::Interface::ContainerI>(&installation.Container())));
+    ASSERT_TRUE(component->Start());
+    std::vector<std::wstring> boxes;
+    zrgraph::SetCancelAnswerBoxForTesting([&](const std::wstring& text) { boxes.push_back(text); });
     ASSERT_NO_FATAL_FAILURE(Control("hold on"));
     for (const int price : { lower + 10, lower + 20, lower + 30 }) Insert(L"2", price, 1);
     Json::Value book;
@@ -270,19 +283,41 @@ TEST_F(StagedOrderPositionLines, ThreeRestingOrdersAreThreeLinesOnTheirRowsAndOn
         return status(book) == L"5" && Cancellable() == 2;
     })) << Show(book);
     EXPECT_EQ(Working(book).size(), 2u) << "the others still rest";
-    // The answer's request number is the one the line left for the answer box.
+    // The answer carries the request number the line left for the answer box, and the relay
+    // takes it: the answer's text (if any) in one box, the entry emptied.
     std::wstring request;
-    ASSERT_TRUE(HoldsWithin([&] { return !(request = answers->First()).empty(); })) << "the 6022 answer";
-    EXPECT_TRUE(zrgraph::IsPendingCancel(request)) << platform::WideToUtf8(request);
-    zrgraph::RemovePendingCancel(request);
+    ASSERT_TRUE(HoldsWithin([&] { return !(request = answers->Number(0)).empty(); })) << "the 6022 answer";
+    EXPECT_TRUE(HoldsWithin([&] {
+        platform::headless::PumpUntilIdle();
+        return !zrgraph::IsPendingCancel(request);
+    })) << platform::WideToUtf8(request);
+    EXPECT_TRUE(HoldsWithin([&] { return LoggedTradeRequests(log, 6022) >= 1; }));
+    EXPECT_EQ(LoggedTradeRequests(log, 6022), 1) << "Cancel sent nothing, OK sent one";
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(boxes, std::vector<std::wstring>()) << "a cancel that went through has no answer text";
+
+    // The line stays until the next rebuild: a second cancel of the ended order is refused, and
+    // the refusal comes up in the box.
+    platform::ScriptDialogAnswers({ platform::DialogAnswer { IDOK } });
+    lines.DeleteLine(number);
+    ASSERT_TRUE(HoldsWithin([&] { return answers->Count() == 2; })) << "the second 6022 answer";
+    const std::wstring refusal = answers->Text(1);
+    EXPECT_FALSE(refusal.empty());
+    EXPECT_TRUE(HoldsWithin([&] {
+        platform::headless::PumpUntilIdle();
+        return boxes.size() == 1;
+    }));
+    EXPECT_EQ(boxes, std::vector<std::wstring> { refusal });
+    EXPECT_FALSE(zrgraph::IsPendingCancel(answers->Number(1)));
+    EXPECT_EQ(status(Book()), L"5");
 
     ASSERT_NO_FATAL_FAILURE(RebuildAndDraw());
     EXPECT_EQ(lines.LineCount(), 2u);
     EXPECT_EQ(lines.FindLine(number), nullptr);
-    EXPECT_TRUE(HoldsWithin([&] { return LoggedTradeRequests(log, 6022) >= 1; }));
-    EXPECT_EQ(LoggedTradeRequests(log, 6022), 1) << "Cancel sent nothing, OK sent one";
-    EXPECT_EQ(answers->Count(), 1);
+    EXPECT_EQ(LoggedTradeRequests(log, 6022), 2) << "one for each confirmed cancel";
     answers->RemoveAllMsgs();
+    component->Stop();
+    zrgraph::SetCancelAnswerBoxForTesting(nullptr);
 }
 
 TEST_F(StagedOrderPositionLines, AFilledBuyIsOnePositionLineOfTheBooksVolume)
