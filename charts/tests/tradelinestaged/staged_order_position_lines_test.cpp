@@ -348,6 +348,15 @@ TEST_F(StagedOrderPositionLines, AFilledBuyIsOnePositionLineOfTheBooksVolume)
     EXPECT_EQ(WStringToInt(line->GetData()[L"135"].asString()), booked(book[L"positions"]));
     const std::wstring label = line->LabelText();
     EXPECT_NE(label.find(L" 买 2手"), std::wstring::npos) << platform::WideToUtf8(label);
+
+    // The charts of other contracts, known to the account or not, show none of these lots.
+    for (const Veko::STKPTR& other : { Veko::STKPTR(2000, L"au2702"), Veko::STKPTR(2000, L"xx9999") }) {
+        Json::Value params(Json::objectValue);
+        params[L"STKPTR"] = other.ToJson();
+        Json::Value positions;
+        engine->QueryRate(positions, engine->GetActiveAccount(), L"Position", params);
+        EXPECT_EQ(positions, Json::Value(Json::arrayValue)) << platform::WideToUtf8(other.VKCode);
+    }
 }
 
 // A page window with a time-sharing chart cell of `stock`, made from the chart component's window
