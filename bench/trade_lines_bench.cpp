@@ -4,6 +4,8 @@
 // - DrawLines (row layout and every line) against the same lines, boxes and labels drawn
 //   straight with the platform's GDI over Cairo: at most 2 times, at most 1 ms a frame.
 // - RebuildLines with 500 working orders: at most 2 ms.
+// - The same frame with 20 price alarms (both limits on) and 20 condition orders besides:
+//   against the same straight drawing with their rows, at most 2 times, at most 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/tradelines/AlarmDataLine.h"
+#include "charts/tradelines/ConditionLine.h"
 #include "charts/tradelines/PositionStopLine.h"
 #include "charts/tradelines/TradeLineMakers.h"
 #include "charts/tradelines/TradeLineMgr.h"
@@ -72,6 +76,30 @@ Json::Value LinesStop(int i)
     return record;
 }
 
+// An alarm with both limits on, 250 apart.
+Json::Value LinesAlarm(int i)
+{
+    Json::Value record = tradelinetest::ParseRecord(LR"({"Source": "PC", "Status": "22",
+        "Stock": {"MarketID": 1, "VKCode": "rb2705"}, "ConditionList": [{"PriceUpLimit": {"Enabled": true},
+        "PriceDownLimit": {"Enabled": true}}]})");
+    record[L"ConditionID"] = 100 + i;
+    record[L"ConditionList"][0u][L"PriceUpLimit"][L"Value"] = 3520 + i * 17;
+    record[L"ConditionList"][0u][L"PriceDownLimit"][L"Value"] = 3270 + i * 9;
+    return record;
+}
+
+// A draw-line condition order at a plain price, buys and sells by turns.
+Json::Value LinesCondition(int i)
+{
+    Json::Value record = tradelinetest::ParseRecord(LR"({"ConditionChoiced": 1, "ConditionList": [{"Price": {}}],
+        "OrderAction": {"ActionType": 1, "SmartOrder": {"Order": {"OffsetFlag": "0", "Volume": 2}}}})");
+    record[L"ConditionID"] = 200 + i;
+    record[L"ConditionList"][0u][L"Price"][L"Value"] = 3010 + i * 47;
+    record[L"ConditionList"][0u][L"Price"][L"Operator"] = i % 2 ? L"<=" : L">=";
+    record[L"OrderAction"][L"SmartOrder"][L"Order"][L"Direction"] = i % 2 ? L"1" : L"0";
+    return record;
+}
+
 struct LinesWorld {
     LinesWorld()
     {
@@ -91,6 +119,7 @@ struct LinesWorld {
         stage->Pen(L"买入持仓线画笔", RGB(220, 0, 0), 0, 1);
         stage->Pen(L"卖出持仓线画笔", RGB(0, 220, 0), 0, 1);
         stage->Pen(L"画线下单画笔", RGB(220, 220, 0), 0, 1);
+        stage->Pen(L"预警线画笔", RGB(220, 120, 0), 0, 1);
         stage->Font(L"辅助功能线信息字体", L"DejaVu Sans", 12);
         CUIPropertyMgr* ui = GetUIPropertyMgr();
         ui->ReloadTheme();
@@ -229,5 +258,107 @@ void BM_TradeLinesRebuild500(benchmark::State& state)
     world.engine->orders = LinesOrders(100);
 }
 BENCHMARK(BM_TradeLinesRebuild500)->Unit(benchmark::kMicrosecond);
+
+// The frame above with 20 alarms (40 limit lines) and 20 condition orders added.
+void BM_TradeLinesDrawWithAlarmsAndConditions(benchmark::State& state)
+{
+    LinesWorld& world = World();
+    world.engine->orders = LinesOrders(100);
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    TradeLineMgr lines(&world.relate, true);
+    lines.SetShowNowPriceLine(false);
+    lines.RebuildLines(world.relate.stock);
+    for (int i = 0; i < 20; ++i) {
+        auto* stop = new CPositionStopLine(&lines);
+        stop->SetData(LinesStop(i));
+        stop->SetId(L"S" + std::to_wstring(i));
+        lines.AddLine(stop);
+        auto* alarm = new CAlarmDataLine(&lines);
+        alarm->SetData(LinesAlarm(i));
+        alarm->SetId(L"A" + std::to_wstring(i));
+        lines.AddLine(alarm);
+        auto* condition = new CConditionLine(&lines);
+        condition->SetData(LinesCondition(i));
+        lines.AddLine(condition);
+    }
+    ui->settings.stopLines = ui->settings.alarmLines = ui->settings.conditionOrderLines = true;
+    for (auto _ : state) {
+        PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
+        lines.DrawLines(world.dc, POINT { 10, 10 }, 0, LinesArea, 4000, 3000, true);
+    }
+    ui->settings.alarmLines = ui->settings.conditionOrderLines = false;
+    state.counters["lines"] = static_cast<double>(lines.LineCount());
+}
+BENCHMARK(BM_TradeLinesDrawWithAlarmsAndConditions)->Unit(benchmark::kMicrosecond);
+
+// The reference's 160 rows and the 40 alarm limits and 20 condition orders, drawn straight.
+void BM_TradeLinesGdiReferenceWithAlarmsAndConditions(benchmark::State& state)
+{
+    LinesWorld& world = World();
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    struct Row {
+        int y;
+        std::wstring label, tag;
+        HPEN pen;
+        HBRUSH frame;
+    };
+    std::vector<Row> rows;
+    const auto rowOf = [](double price) { return static_cast<int>((4000 - price) * 699 / 1000); };
+    const Json::Value orders = LinesOrders(100);
+    for (Json::ArrayIndex i = 0; i < orders.size(); ++i) {
+        const bool buy = orders[i][L"112"].asString() == L"0";
+        rows.push_back({ rowOf(std::stod(orders[i][L"129"].asString())),
+                         orders[i][L"129"].asString() + (buy ? L" 买 开 " : L" 卖 开 ") + orders[i][L"130"].asString() + L"手",
+                         L"委托", buy ? ui->themePens.buyOrder.pen : ui->themePens.sellOrder.pen,
+                         buy ? ui->brushes.buyOrderLine : ui->brushes.sellOrderLine });
+    }
+    const Json::Value positions = LinesPositions(20);
+    for (Json::ArrayIndex i = 0; i < positions.size(); ++i)
+        rows.push_back({ rowOf(std::stod(positions[i][L"136"].asString())), positions[i][L"136"].asString() + L".0 买 2手盈200.00",
+                         L"持仓", ui->themePens.buyPosition.pen, ui->brushes.priceUp });
+    for (int i = 0; i < 20; ++i) {
+        rows.push_back({ rowOf(3050 + i * 11), std::to_wstring(3050 + i * 11) + L" 多头止损 2手", L"止损",
+                         ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
+        rows.push_back({ rowOf(3600 + i * 13), std::to_wstring(3600 + i * 13) + L" 多头止盈 2手", L"止盈",
+                         ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
+        rows.push_back({ rowOf(3520 + i * 17), L"价格预警 >= " + std::to_wstring(3520 + i * 17), L"预警",
+                         ui->themePens.alarm.pen, ui->brushes.alarmLine });
+        rows.push_back({ rowOf(3270 + i * 9), L"价格预警 <= " + std::to_wstring(3270 + i * 9), L"预警",
+                         ui->themePens.alarm.pen, ui->brushes.alarmLine });
+        rows.push_back({ rowOf(3010 + i * 47), (i % 2 ? L"<=" : L">=") + std::to_wstring(3010 + i * 47) +
+                                                   (i % 2 ? L" 卖 开 2手" : L" 买 开 2手"),
+                         L"条件", ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
+    }
+    for (auto _ : state) {
+        PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
+        const HGDIOBJ oldFont = SelectObject(world.dc, ui->fonts.aidLineInfo.font);
+        SetBkMode(world.dc, TRANSPARENT);
+        for (const Row& row : rows) {
+            const HGDIOBJ oldPen = SelectObject(world.dc, row.pen);
+            MoveToEx(world.dc, 0, row.y - 1, nullptr);
+            LineTo(world.dc, 1140, row.y - 1);
+            SelectObject(world.dc, oldPen);
+            SIZE extent {};
+            GetTextExtentPoint32W(world.dc, row.label.c_str(), static_cast<int>(row.label.size()), &extent);
+            RECT box { 1, row.y - extent.cy - 6, extent.cx + 8, row.y };
+            FillRect(world.dc, &box, ui->brushes.background);
+            FrameRect(world.dc, &box, row.frame);
+            SetTextColor(world.dc, ui->colors.priceUp);
+            DrawTextW(world.dc, row.label.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            RECT button { 1141, box.top, 1169, box.bottom };
+            FillRect(world.dc, &button, ui->brushes.background);
+            FrameRect(world.dc, &button, row.frame);
+            DrawTextW(world.dc, L"撤单", -1, &button, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            SIZE tagExtent {};
+            GetTextExtentPoint32W(world.dc, row.tag.c_str(), 2, &tagExtent);
+            RECT tag { 1170, box.top, 1170 + tagExtent.cx, box.bottom };
+            FillRect(world.dc, &tag, ui->brushes.background);
+            DrawTextW(world.dc, row.tag.c_str(), -1, &tag, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        SelectObject(world.dc, oldFont);
+    }
+    state.counters["lines"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_TradeLinesGdiReferenceWithAlarmsAndConditions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -47,6 +47,12 @@ std::wstring StopLineConditionId(const Json::Value& record)
     return id.isIntegral() ? IntToWString(id.asInt()) : std::wstring(L"-1");
 }
 
+// The cloud binds the broker account ("EAccountID"), not the trade account record around it.
+Json::Value StopLineBrokerId(const Json::Value& account)
+{
+    return account.isObject() ? account[L"EAccountID"] : Json::Value();
+}
+
 bool StopLineBool(const Json::Value& object, const wchar_t* key)
 {
     return object.isObject() && object[key].isBool() && object[key].asBool();
@@ -261,7 +267,7 @@ bool CSubPositionStopLine::CommitCloudMove()
     if (!refusal.empty()) return RefuseMove(refusal);
     const auto engine = StopLineEngine();
     const Json::Value account = engine ? engine->GetActiveAccount() : Json::Value();
-    const std::wstring bind = cloud->GetBindingIDOfAccount(account);
+    const std::wstring bind = cloud->GetBindingIDOfAccount(StopLineBrokerId(account));
     const std::wstring cid = StopLineConditionId(m_data);
     Json::Value params(Json::objectValue);
     params[L"BindID"] = bind;
@@ -374,7 +380,7 @@ void CSubPositionStopLine::OnDelete()
         const Json::Value account = engine->GetActiveAccount();
         Json::Value params(Json::objectValue);
         params[L"ConditionID"] = StopLineConditionId(m_data);
-        params[L"BindID"] = cloud->GetBindingIDOfAccount(account);
+        params[L"BindID"] = cloud->GetBindingIDOfAccount(StopLineBrokerId(account));
         Json::Value extra;
         instructions->ExecuteJson(L"DeleteConditionOrder", params, extra);
         return;

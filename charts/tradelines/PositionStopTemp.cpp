@@ -177,7 +177,8 @@ bool CPositionStopTemp::PlaceStopSetting(double price)
     contracts->GetContractInfo(contract, account, m_mgr->GetStockKey().ToJson());
     if (!contract.isObject() || !contract.isMember(L"63")) return false;
     const std::wstring positionId = PositionId();
-    const std::wstring bind = cloud->GetBindingIDOfAccount(account);
+    // The binding belongs to the broker account the active account names.
+    const std::wstring bind = cloud->GetBindingIDOfAccount(account.isObject() ? account[L"EAccountID"] : Json::Value());
     CTradeLineRelateWnd* relate = m_mgr->RelateWnd();
     const double factor = relate ? relate->GetPriceFactor() : 1.0;
     const double placed = StopTempFactorApplies(factor) ? price / factor : price;

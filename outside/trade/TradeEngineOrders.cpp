@@ -66,6 +66,24 @@ bool EngineSendableCombination(const Json::Value& argument)
     return true;
 }
 
+// The positions of the contract a chart shows ({"STKPTR"}): the records carry the account's
+// exchange and code, never the instrument key, so the key is turned into them first. A key the
+// account cannot name has no positions (never all of them).
+Json::Value EngineContractPositions(Interface::EntityAccountI& entity, const Json::Value& parameters)
+{
+    const Json::Value stock = EngineMember(parameters, L"STKPTR");
+    if (stock.isNull()) return entity.GetPositions(parameters);
+    Json::Value asked(Json::objectValue);
+    asked[L"STKPTR"] = stock;
+    const Json::Value contract = entity.GetData(Json::Value(L"ContractInfo"), asked);
+    const std::wstring code = EngineText(contract, L"63");
+    if (code.empty()) return Json::Value(Json::arrayValue);
+    Json::Value filter(Json::objectValue);
+    filter[L"54"] = EngineText(contract, L"54");
+    filter[L"63"] = code;
+    return entity.GetPositions(filter);
+}
+
 }  // namespace
 
 Json::Value TradeEngine::AccountOf(const Json::Value& account, const wchar_t* key)
@@ -235,7 +253,7 @@ bool TradeEngine::QueryRate(Json::Value& out, const Json::Value& account, const 
     else if (kind == L"ContractInfo")
         out = entity->GetData(Json::Value(L"ContractInfo"), parameters);
     else if (kind == L"Position")
-        out = entity->GetPositions(parameters);
+        out = EngineContractPositions(*entity, parameters);
     return !out.isNull();
 }
 
