@@ -213,6 +213,7 @@ public:
         item.Name = name;
         item.PriceRate = rate;
         item.VolShowUnit = unit;
+        item.GroupID = 0;
         quotes.AddItem(item, Veko::DynItemData());
         return Veko::STKPTR(marketId, code);
     }
