@@ -70,6 +70,7 @@ void CDCQuoteBoards::SetPageWindow(HWND window)
         pageWnd = window;
     }
     if (window && ::IsWindow(window)) pageDC = ::GetDC(window);
+    for (const auto& [stock, board] : boards) board->SetTargets(pageDC, backDC, pageRect);
 }
 
 HWND CDCQuoteBoards::PageWindow()

@@ -60,6 +60,9 @@ void RemoveCustomStockOf(const Veko::STKPTR& stock, const std::wstring& blockId)
 
 CWQuoteBoards::CWQuoteBoards(Veko::Interface::ContentWindowParams& params)
 {
+    // Registering hands out counted handles to this window: one is held across the constructor
+    // so that none of them can be the last.
+    const CDCQuoteBoards::OwnerHandle self(static_cast<Veko::Interface::ContentWindowI*>(this));
     AddMsg(BoardsActiveWindowMsg);
     SetLinkGroup(2);
     const std::wstring given = WQuoteBoardsParam(params, L"PageHwnd");
@@ -67,7 +70,6 @@ CWQuoteBoards::CWQuoteBoards(Veko::Interface::ContentWindowParams& params)
         pageWnd = HWND(static_cast<std::intptr_t>(_wtoi(given.c_str())));
         inChildFrame = _wtoi(WQuoteBoardsParam(params, L"InChildFrame").c_str()) != 0;
     }
-    const CDCQuoteBoards::OwnerHandle self(static_cast<Veko::Interface::ContentWindowI*>(this));
     page = std::make_unique<CDCQuoteBoards>(self, pageWnd && ::IsWindow(pageWnd) ? pageWnd : HWND(), inChildFrame);
     page->SetOwnerHandle(self);
     page->Start();
