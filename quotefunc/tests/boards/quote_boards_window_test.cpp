@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TradeStandIn.h"
+#include "controls/DlgVkMsgBox.h"
 #include "boards/WQuoteBoards.h"
 #include "sdk/component/Do2I.h"
 #include "sdk/component/VKTI.h"
@@ -52,6 +53,34 @@ public:
     void RequestLogin(const std::vector<STKPTR>& instruments, int) override { prompts.push_back(instruments); }
     std::vector<std::vector<STKPTR>> prompts;
     bool loggedIn { true };
+};
+
+// Answers every message box with OK and keeps its caption and text.
+class BoardsBoxes {
+public:
+    BoardsBoxes()
+    {
+        hl::SetUnattended(false);
+        spy = hl::AddMessageSpy([this](const hl::SpyRecord& r) {
+            if (r.message != WM_KICKIDLE || r.lParam != 0) return;
+            if (auto* box = dynamic_cast<CDlgVkMsgBox*>(CWnd::FromHandlePermanent(r.hwnd))) {
+                CString caption;
+                box->GetWindowText(caption);
+                captions.push_back(caption.GetString());
+                box->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgVkMsgBox::IdOk, BN_CLICKED), 0);
+            }
+        });
+    }
+    ~BoardsBoxes()
+    {
+        hl::RemoveMessageSpy(spy);
+        hl::SetUnattended(unattended);
+    }
+    std::vector<std::wstring> captions;
+
+private:
+    bool unattended { hl::IsUnattended() };
+    int spy { 0 };
 };
 
 class QuoteBoardsWindow : public QuoteBoardStage {
@@ -423,6 +452,15 @@ TEST_F(QuoteBoardsPointOrder, NoOrderWindowWithoutAPriceLoginOrWhileLocked)
     EXPECT_EQ(calls[0].parameters[L"InitPrice"].asString(), L"1234567") << "the whole price, not the rounded text";
 
     calls.clear();
+    {
+        BoardsBoxes boxes;
+        engine->SetProperty(L"Lock", 1);
+        board->OnClick({ board->askBox.left + 10, board->askBox.top + 10 });
+        engine->SetProperty(L"Lock", 0);
+        EXPECT_TRUE(calls.empty()) << "the trade screen is locked";
+        EXPECT_EQ(boxes.captions, (std::vector<std::wstring> { L"提示" }));
+    }
+
     login->loggedIn = false;
     board->OnClick({ board->askBox.left + 10, board->askBox.top + 10 });
     EXPECT_TRUE(calls.empty());
