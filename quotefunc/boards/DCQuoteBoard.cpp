@@ -99,7 +99,7 @@ int BoardVolume(double volume, std::int32_t unit)
 }
 
 // "%g" keeps six digits, which rounds a longer price: the order window then gets all of them.
-std::wstring OrderPriceText(const QuoteBoardPriceText& shown)
+std::wstring BoardOrderPriceText(const QuoteBoardPriceText& shown)
 {
     if (std::wcstod(shown.text.c_str(), nullptr) == shown.value) return shown.text;
     return FormatText(L"%.15g", shown.value);
@@ -427,8 +427,8 @@ void CDCQuoteBoard::OnClick(POINT point)
 {
     selected = true;
     UpdatePriceBoxes();
-    if (::PtInRect(&bidBox, point)) PointPriceOrder(OrderPriceText(bid));
-    else if (::PtInRect(&askBox, point)) PointPriceOrder(OrderPriceText(ask));
+    if (::PtInRect(&bidBox, point)) PointPriceOrder(BoardOrderPriceText(bid));
+    else if (::PtInRect(&askBox, point)) PointPriceOrder(BoardOrderPriceText(ask));
     if (page) {
         page->UnselectOtherBoards(this);
         page->RecordSelection(this);

@@ -112,6 +112,7 @@ void CDCQuoteBoards::RebuildBoards()
         std::unique_ptr<CDCQuoteBoard> board(CreateBoard());
         if (!board) continue;
         board->SetStock(stock);
+        boardsById[board->Id()] = board.get();
         boards.emplace(stock, std::move(board));
     }
     for (auto it = boards.begin(); it != boards.end();) {
@@ -120,6 +121,7 @@ void CDCQuoteBoards::RebuildBoards()
             continue;
         }
         if (selectedBoard == it->second.get()) selectedBoard = nullptr;
+        boardsById.erase(it->second->Id());
         it = boards.erase(it);
     }
     LayoutPage();
@@ -312,15 +314,14 @@ void CDCQuoteBoards::DestroyBoards()
     started = false;
     cells.clear();
     selectedBoard = nullptr;
+    boardsById.clear();
     boards.clear();
 }
 
 CDCQuoteBoard* CDCQuoteBoards::FindBoard(std::uint32_t id) const
 {
-    if (id == 0) return nullptr;
-    for (const auto& [stock, board] : boards)
-        if (board->Id() == id) return board.get();
-    return nullptr;
+    const auto found = boardsById.find(id);
+    return found == boardsById.end() ? nullptr : found->second;
 }
 
 void CDCQuoteBoards::CloseOtherAddinWindows(const std::wstring& addin)

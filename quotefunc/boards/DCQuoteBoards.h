@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "boards/DCQuoteBoard.h"
@@ -122,6 +123,8 @@ private:
     HWND pageWnd {};        // written under postLock
     OwnerHandle ownerHandle;  // written under postLock
     std::uint32_t nextBoardId { 0 };
+    // The boards of the map by id, for the 11027 records.
+    std::unordered_map<std::uint32_t, CDCQuoteBoard*> boardsById;
     bool started { false };
 };
 
