@@ -289,3 +289,33 @@ TEST_F(QuoteBoard, AThemeWithoutBoardFontsFallsBackToTheQuoteFonts)
 }
 
 }  // namespace quoteboardtest
+
+namespace quoteboarddpitest {
+
+using namespace quoteboardstage;
+
+class QuoteBoardAt144 : public QuoteBoardStage {
+protected:
+    QuoteBoardAt144() : QuoteBoardStage(144) {}
+};
+
+TEST_F(QuoteBoardAt144, SizesAndFontsGrowWithTheScreen)
+{
+    SetBlock({ Veko::STKPTR(2000, L"rb2705") });
+    zrfunc::CDCQuoteBoards& shown = MakePage(600, 400);
+    EXPECT_EQ(shown.boardWidth, 238);
+    EXPECT_EQ(shown.boardHeight, 169);
+    const zrfunc::CDCQuoteBoard& board = *shown.boards.begin()->second;
+    EXPECT_EQ(board.nameRowHeight, 30);
+    EXPECT_EQ(board.highLowRowHeight, 30);
+    EXPECT_EQ(board.priceRowHeight, 76);
+    EXPECT_EQ(board.volumeRowHeight, 33);
+    EXPECT_EQ(board.priceMargin, 15);
+    LOGFONTW price {};
+    ::GetObjectW(board.fonts.mainPrice, sizeof(price), &price);
+    EXPECT_EQ(price.lfHeight, -42) << "the theme's -28 at 1.5";
+    EXPECT_EQ(board.bidBox.right, 119);
+    EXPECT_EQ(board.bidBox.top, 60);
+}
+
+}  // namespace quoteboarddpitest
