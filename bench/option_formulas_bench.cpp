@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "formulas/OptionFormulas.h"
+#include "sdk/quote/OptionFormulas.h"
 
 namespace {
 

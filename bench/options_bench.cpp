@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../quotedata/tests/options/OptionsStage.h"
-#include "formulas/OptionFormulas.h"
+#include "sdk/quote/OptionFormulas.h"
 
 namespace {
 

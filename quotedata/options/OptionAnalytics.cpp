@@ -3,7 +3,7 @@
 #include <iterator>
 #include <mutex>
 
-#include "formulas/OptionFormulas.h"
+#include "sdk/quote/OptionFormulas.h"
 #include "options/OptionKinds.h"
 #include "options/OptionsCalculator.h"
 #include "options/OptionsDataCenter.h"

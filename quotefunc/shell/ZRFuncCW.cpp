@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "boards/WQuoteBoards.h"
 #include "f10/WF10.h"
 #include "klinelist/WKLineF1.h"
 #include "news/WNewsInfo.h"
@@ -36,6 +37,8 @@ Veko::Kernel::ContentWindow* ZRFuncCWMakePriceVolumeDetail(ContentWindowParams& 
     return new CWPriceVolumeDetail(params);
 }
 
+Veko::Kernel::ContentWindow* ZRFuncCWMakeQuoteBoard(ContentWindowParams& params) { return new CWQuoteBoards(params); }
+
 Veko::Kernel::ContentWindow* ZRFuncCWMakeKLineF1(ContentWindowParams& params) { return new CWKLineF1(params); }
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeF10(ContentWindowParams&) { return new CWF10; }
@@ -63,6 +66,7 @@ constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
     { L"F10", L"F10基本资料", L"F10基本资料", L"true", &ZRFuncCWMakeF10 },
     { L"ReportChart", L"报价界面", L"报价界面", L"false", &ZRFuncCWMakeReport },
     { L"OptionTReportChart", L"T型报价", L"期权报价", L"false", &ZRFuncCWMakeTReport },
+    { L"QuoteBoard", L"报价牌", L"报价牌", L"true", &ZRFuncCWMakeQuoteBoard },
     { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false", &ZRFuncCWMakeKLineF1 },
 };
 

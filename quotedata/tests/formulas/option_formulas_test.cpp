@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "formulas/OptionFormulas.h"
+#include "sdk/quote/OptionFormulas.h"
 
 using namespace Veko;
 
@@ -200,4 +200,73 @@ TEST(OptionFormulasTest, SensitivitiesAtOnceMatchBlackScholesReferenceValues)
     const OptionSensitivities invalid = CalcSensitivities(false, BlackScholes, 0, 100, 0.2, 0.05, 1);
     EXPECT_EQ(invalid.delta, 1.0);
     EXPECT_EQ(invalid.gamma + invalid.vega + invalid.theta + invalid.rho, 0.0);
+}
+
+TEST(OptionFormulasTest, PricesVolatilitiesAndRangesAtTheirEdges)
+{
+    const double Rate = 0.045;
+    const double callAt30 = OptionTheoreticalPrice(false, Black76, 3500, 3400, 0.3, Rate, 0.5);
+    const double putAt30 = OptionTheoreticalPrice(true, Black76, 3500, 3400, 0.3, Rate, 0.5);
+    const auto d = [](double S, double X, double sigma, double r, double T) {
+        return (std::log(S / X) + (sigma * sigma / 2 + r) * T) / (sigma * std::sqrt(T));
+    };
+    struct Case {
+        const char* what;
+        double got;
+        double want;
+        double tolerance;
+    };
+    const Case cases[] = {
+        { "N(0)", NormalCdf(0), 0.5, 1e-7 },
+        { "N(-0.4) = 1 - N(0.4)", NormalCdf(-0.4), 1 - NormalCdf(0.4), 0 },
+        { "N(-2.7) = 1 - N(2.7)", NormalCdf(-2.7), 1 - NormalCdf(2.7), 0 },
+        { "T = 0, Black", OptionTheoreticalPrice(false, Black76, 100, 100, 0.2, Rate, 0), -1, 0 },
+        { "T = 0, Black-Scholes put", OptionTheoreticalPrice(true, BlackScholes, 100, 100, 0.2, Rate, 0), -1, 0 },
+        { "sigma = 0", OptionTheoreticalPrice(false, BlackScholes, 100, 100, 0, Rate, 1), -1, 0 },
+        { "r = 0 call", OptionTheoreticalPrice(false, Black76, 95, 110, 0.35, 0, 0.25),
+          OptionTheoreticalPrice(false, BlackScholes, 95, 110, 0.35, 0, 0.25), 1e-12 },
+        { "r = 0 put", OptionTheoreticalPrice(true, Black76, 95, 110, 0.35, 0, 0.25),
+          OptionTheoreticalPrice(true, BlackScholes, 95, 110, 0.35, 0, 0.25), 1e-12 },
+        { "volatility at the call's price of sigma0", ImpliedVolatility(false, 3500, 3400, 0.3, Rate, 0.5, callAt30), 0.3, 0 },
+        { "volatility at the put's price of sigma0", ImpliedVolatility(true, 3500, 3400, 0.3, Rate, 0.5, putAt30), 0.3, 0 },
+        // Without a price the start prices at -1 too, and a target of -1 is the start.
+        { "volatility without a price at target -1", ImpliedVolatility(false, 100, 100, 0.25, Rate, 0, -1), 0.25, 0 },
+        { "range with upper = lower", PriceRangeProbability(100, 105, 105, 0.2, Rate, 0.5), 0, 0 },
+        { "range with upper < lower", PriceRangeProbability(100, 95, 105, 0.2, Rate, 0.5), 0, 0 },
+        { "range with T = 0", PriceRangeProbability(100, 110, 90, 0.2, Rate, 0), 0, 0 },
+        { "range with a NaN price", PriceRangeProbability(std::nan(""), 110, 90, 0.2, Rate, 0.5), 0, 0 },
+        { "range between 90 and 110",
+          PriceRangeProbability(100, 110, 90, 0.2, Rate, 0.5),
+          NormalCdf(d(100, 90, 0.2, Rate, 0.5)) - NormalCdf(d(100, 110, 0.2, Rate, 0.5)), 1e-15 },
+    };
+    for (const Case& c : cases) {
+        if (c.tolerance == 0) EXPECT_EQ(c.got, c.want) << c.what;
+        else EXPECT_NEAR(c.got, c.want, c.tolerance) << c.what;
+    }
+}
+
+TEST(OptionFormulasTest, ImpliedVolatilityUsesTheBlackModelAndNeverLandsOnZero)
+{
+    for (bool isPut : { false, true }) {
+        for (double sigma : { 0.08, 0.3, 1.1 }) {
+            SCOPED_TRACE(testing::Message() << "put " << isPut << " sigma " << sigma);
+            const double black = OptionTheoreticalPrice(isPut, Black76, 480, 500, sigma, 0.045, 30.0 / 365);
+            EXPECT_NEAR(ImpliedVolatility(isPut, 480, 500, 0.25, 0.045, 30.0 / 365, black), sigma, 3e-4);
+        }
+    }
+    // A stock option's Black-Scholes price read back under Black is another volatility.
+    const double scholes = OptionTheoreticalPrice(false, BlackScholes, 100, 100, 0.2, 0.05, 1);
+    EXPECT_GT(std::fabs(ImpliedVolatility(false, 100, 100, 0.3, 0.05, 1, scholes) - 0.2), 0.01);
+
+    // Prices that nothing reaches: above, the bracket widens to its end; below, it closes on
+    // its floor. Neither is the 0 of CalcImpliedVolatility.
+    double bound = 0.2;
+    for (int i = 0; i < 31; ++i) bound = bound * 2 + 0.0001;
+    const double above = ImpliedVolatility(false, 100, 100, 0.2, 0.05, 0, 3.0);
+    EXPECT_GT(above, bound / 2);
+    EXPECT_LE(above, bound);
+    const double below = ImpliedVolatility(false, 0, 100, 0.2, 0.05, 1, -3.0);
+    EXPECT_GT(below, 0.0001);
+    EXPECT_LT(below, 0.001);
+    EXPECT_EQ(CalcImpliedVolatility(false, BlackScholes, 100, 100, 0.2, 0.05, 0, 3.0), 0.0);
 }

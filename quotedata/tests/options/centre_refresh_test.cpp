@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "CentreFixture.h"
-#include "formulas/OptionFormulas.h"
+#include "sdk/quote/OptionFormulas.h"
 
 using namespace optest;
 

@@ -67,6 +67,7 @@ TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
                                       { L"F10", L"F10基本资料", L"F10基本资料", L"true" },
                                       { L"ReportChart", L"报价界面", L"报价界面", L"false" },
                                       { L"OptionTReportChart", L"T型报价", L"期权报价", L"false" },
+                                      { L"QuoteBoard", L"报价牌", L"报价牌", L"true" },
                                       { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false" } };
     ASSERT_EQ(types->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -1,4 +1,5 @@
-// Implied volatility and the sensitivities of European options.
+// Prices, implied volatility and the sensitivities of European options, shared by the quote
+// data (ZRData) and the quote windows (ZRFunc).
 //
 // model 0 is Black-Scholes without dividends; any other value is Black (1976) for options on
 // futures. S underlying price, K strike, sigma volatility and r rate (annual fractions), T
@@ -16,7 +17,14 @@ double NormalCdf(double x);
 // -1 when S, K, T or sigma is not above 0.
 double OptionTheoreticalPrice(bool isPut, int model, double S, double K, double sigma, double r, double T);
 
+// 0 when no volatility prices (S, K or T not above 0).
 double CalcImpliedVolatility(bool isPut, int model, double S, double K, double sigma0, double r, double T, double price);
+// Always the Black model. An input that prices nothing counts as the price -1 and the search
+// runs on, so the answer is then sigma0, a midpoint or the last bracket value, never 0.
+double ImpliedVolatility(bool isPut, double S, double K, double sigma0, double r, double T, double price);
+// The probability that the underlying ends between lower and upper; 0 when S, a bound, sigma or
+// T is not above 0, and when upper is not above lower.
+double PriceRangeProbability(double S, double upper, double lower, double sigma, double r, double T);
 // 1 when S, K, T or sigma is not above 0.
 double CalcDelta(bool isPut, int model, double S, double K, double sigma, double r, double T);
 // The four below give 0 when S, K, T or sigma is not above 0.
@@ -35,18 +43,15 @@ struct OptionSensitivities {
 };
 OptionSensitivities CalcSensitivities(bool isPut, int model, double S, double K, double sigma, double r, double T);
 
-// The search behind CalcImpliedVolatility over any price function of sigma (-1 meaning no
-// price). The bracket is widened upwards at most 31 times and bisected at most 100 times.
+// Widens the bracket from sigma0 towards the price and bisects it, q0 being the price at
+// sigma0. The bracket is widened upwards at most 31 times and bisected at most 100 times.
 template <class PriceOfSigma>
-double SearchImpliedVolatility(PriceOfSigma&& priceOf, double sigma0, double price)
+double BisectImpliedVolatility(PriceOfSigma&& priceOf, double sigma0, double q0, double price)
 {
     constexpr double Step = 0.0001;
     constexpr int MaxWidenings = 31;
     constexpr int MaxBisections = 100;
 
-    const double q0 = priceOf(sigma0);
-    // Without a price every bracket would widen to its end; no volatility is better than that.
-    if (q0 == -1.0) return 0.0;
     double lo = sigma0;
     double hi = sigma0;
     if (price < q0) {
@@ -73,6 +78,17 @@ double SearchImpliedVolatility(PriceOfSigma&& priceOf, double sigma0, double pri
         if (std::fabs(next - mid) <= Step) break;
     }
     return mid;
+}
+
+// The search behind CalcImpliedVolatility over any price function of sigma (-1 meaning no
+// price).
+template <class PriceOfSigma>
+double SearchImpliedVolatility(PriceOfSigma&& priceOf, double sigma0, double price)
+{
+    const double q0 = priceOf(sigma0);
+    // Without a price every bracket would widen to its end; no volatility is better than that.
+    if (q0 == -1.0) return 0.0;
+    return BisectImpliedVolatility(priceOf, sigma0, q0, price);
 }
 
 }  // namespace Veko

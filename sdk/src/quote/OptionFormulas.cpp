@@ -1,4 +1,4 @@
-#include "formulas/OptionFormulas.h"
+#include "sdk/quote/OptionFormulas.h"
 
 #include <cmath>
 
@@ -97,6 +97,23 @@ double CalcImpliedVolatility(bool isPut, int model, double S, double K, double s
     return SearchImpliedVolatility(
         [&](double sigma) { return sigma > 0 ? PriceOf(isPut, model, S, K, TermsAt(model, fixed, sigma, r, T)) : -1.0; },
         sigma0, price);
+}
+
+double ImpliedVolatility(bool isPut, double S, double K, double sigma0, double r, double T, double price)
+{
+    constexpr int Black = 1;
+    const auto priceOf = [&](double sigma) { return OptionTheoreticalPrice(isPut, Black, S, K, sigma, r, T); };
+    return BisectImpliedVolatility(priceOf, sigma0, priceOf(sigma0), price);
+}
+
+double PriceRangeProbability(double S, double upper, double lower, double sigma, double r, double T)
+{
+    if (S <= 0 || upper <= 0 || lower <= 0 || T <= 0 || sigma <= 0) return 0;
+    const double spread = sigma * std::sqrt(T);
+    const auto d = [&](double X) { return (std::log(S / X) + (sigma * sigma / 2 + r) * T) / spread; };
+    const double p = std::fabs(NormalCdf(d(upper)) - 1) + std::fabs(NormalCdf(d(lower))) - 1;
+    // NaN inputs land here too and give 0.
+    return p > 0 ? p : 0;
 }
 
 double CalcDelta(bool isPut, int model, double S, double K, double sigma, double r, double T)
