@@ -4,6 +4,7 @@
 
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/quote/Block.h"
 #include "shell/QuoteOptions.h"
@@ -56,6 +57,9 @@ ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_MOUSEHOVER()
 ON_WM_MOUSELEAVE()
+ON_NOTIFY_REFLECT(NM_CLICK, OnClickRow)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClickRow)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClickRow)
 END_MESSAGE_MAP()
 
 BOOL CHotSortList::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -219,10 +223,32 @@ void CHotSortList::OnMouseMove(UINT flags, CPoint point)
     CStyleListCtrl::OnMouseMove(flags, point);
 }
 
-void CHotSortList::OnMouseHover(UINT, CPoint)
+void CHotSortList::OnMouseHover(UINT, CPoint point)
 {
-    // The hint over a price belongs to the list's actions; the list itself only lets it pass.
+    if (PointOnPriceText(point)) {
+        // The user guide explains point-price orders where they start.
+        if (const auto instructions = GetNamedService<Interface::InstructSvcI, L"InstructSvc">())
+            instructions->Execute(L"ShowUserGuid", { { L"Name", L"Hot_Trade" }, { L"Type", L"Anchor" } }, {});
+    }
+    trackingArmed = false;
     Default();
+}
+
+bool CHotSortList::PointOnPriceText(const CPoint& point)
+{
+    LVHITTESTINFO hit {};
+    hit.pt = point;
+    if (SubItemHitTest(&hit) < 0 || hit.iSubItem != 1 || !EntryOfRow(hit.iItem)) return false;
+    CRect cell;
+    GetSubItemRect(hit.iItem, 1, LVIR_LABEL, cell);
+    cell.left += 1;
+    const CString text = GetItemText(hit.iItem, 1);
+    if (text.IsEmpty()) return false;
+    CClientDC dc(this);
+    const HGDIOBJ old = QuoteTheme.numberFont ? HGDIOBJ(::SelectObject(dc.GetSafeHdc(), QuoteTheme.numberFont)) : HGDIOBJ();
+    const bool on = PriceBox(dc, cell, text).PtInRect(point) != FALSE;
+    if (old) ::SelectObject(dc.GetSafeHdc(), old);
+    return on;
 }
 
 void CHotSortList::OnMouseLeave()
