@@ -232,7 +232,9 @@ void CDCHotSort::BuildPanes()
     const int count = simple ? static_cast<int>(configuredCategories.size()) : 9;
     for (int i = 0; i < count; ++i) {
         auto pane = std::make_unique<HotSortPane>();
-        if (page) pane->Create(page, FirstHotPaneId + static_cast<UINT>(i), !simple);
+        // A pane without rows shows the list's own background: the theme's, not white.
+        if (page && pane->Create(page, FirstHotPaneId + static_cast<UINT>(i), !simple))
+            pane->list.SetBkColor(QuoteTheme.background);
         pane->showTitle = !simple;
         pane->index = i;
         if (simple) {
@@ -522,7 +524,9 @@ void CDCHotSort::ApplyTheme()
         VekoListStyle& style = pane->list.m_style;
         style.m_clrRow = style.m_clrAltRow = style.m_clrGrid = style.m_clrBorder = QuoteTheme.background;
         style.m_clrSelect = QuoteTheme.selectedRowBackground;
-        if (pane->list.GetSafeHwnd()) pane->list.Invalidate(FALSE);
+        if (!pane->list.GetSafeHwnd()) continue;
+        pane->list.SetBkColor(QuoteTheme.background);
+        pane->list.Invalidate(FALSE);
     }
 }
 
