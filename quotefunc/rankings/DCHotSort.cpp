@@ -133,7 +133,35 @@ CDCHotSort::~CDCHotSort()
 {
     Close();
     DestroyPanes();
+    ReleaseMemory();
     if (parentDC) ::ReleaseDC(parentWnd, parentDC);
+}
+
+bool CDCHotSort::PrepareMemory(int width, int height)
+{
+    if (!parentDC) return false;
+    if (memDC && memSize.cx == width && memSize.cy == height) return true;
+    ReleaseMemory();
+    memDC = ::CreateCompatibleDC(parentDC);
+    memBitmap = ::CreateCompatibleBitmap(parentDC, width, height);
+    if (!memDC || !memBitmap) {
+        ReleaseMemory();
+        return false;
+    }
+    memOld = HGDIOBJ(::SelectObject(memDC, memBitmap));
+    memSize = { width, height };
+    return true;
+}
+
+void CDCHotSort::ReleaseMemory()
+{
+    if (memDC && memOld) ::SelectObject(memDC, memOld);
+    if (memBitmap) ::DeleteObject(memBitmap);
+    if (memDC) ::DeleteDC(memDC);
+    memDC = {};
+    memBitmap = {};
+    memOld = {};
+    memSize = {};
 }
 
 void CDCHotSort::SetOwnerHandle(const OwnerHandle& window)
@@ -148,6 +176,7 @@ void CDCHotSort::SetOwnerHandle(const OwnerHandle& window)
 
 void CDCHotSort::SetParentWindow(HWND parent)
 {
+    ReleaseMemory();
     if (parentDC) ::ReleaseDC(parentWnd, parentDC);
     {
         std::lock_guard guard(postLock);
@@ -318,10 +347,8 @@ void CDCHotSort::LayoutPanes()
 void CDCHotSort::Redraw()
 {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (!parentDC || width <= 0 || height <= 0) return;
-    const HDC memory = ::CreateCompatibleDC(parentDC);
-    const HBITMAP bitmap = ::CreateCompatibleBitmap(parentDC, width, height);
-    const HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+    if (width <= 0 || height <= 0 || !PrepareMemory(width, height)) return;
+    const HDC memory = memDC;
     const RECT whole { 0, 0, width, height };
     HotSortFill(memory, whole, QuoteTheme.background);
     PaintStrip(memory);
@@ -335,9 +362,6 @@ void CDCHotSort::Redraw()
     }
     PaintSeparators(memory);
     ::BitBlt(parentDC, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
-    ::SelectObject(memory, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
 }
 
 void CDCHotSort::PaintStrip(HDC dc)

@@ -4,6 +4,9 @@
 // (2 s, until the first ranking arrived; three rebuilds of the scope at most) and the day
 // (60 s; a new local day empties the process's scope cache).
 //
+// The strip, the title bands and the separators are painted into a memory picture of the
+// display's size, kept while the size stays, and copied to the page window in one BitBlt.
+//
 // Full mode shows nine panes in three rows with their title bands and the scope's overall
 // title; simple mode takes its panes from the persistent data ("Titles", "SortType",
 // "ShowType", "Type"), one strip title per column, at most six rows and six columns.
@@ -106,6 +109,11 @@ public:
     HWND parentWnd {};  // and ownerHandle: written under postLock
     OwnerHandle ownerHandle;
     HDC parentDC {};
+    // The memory picture of the display's size, kept while the size stays.
+    HDC memDC {};
+    HBITMAP memBitmap {};
+    HGDIOBJ memOld {};
+    SIZE memSize {};
     RECT rect {};
     RECT stripRect {};
     int rowHeight { 0 };
@@ -140,6 +148,8 @@ private:
     void BuildPanes();
     void DestroyPanes();
     void LayoutPanes();
+    bool PrepareMemory(int width, int height);
+    void ReleaseMemory();
     void PaintStrip(HDC dc);
     void PaintSeparators(HDC dc);
     // Adds every key to the subscriber's pending keys.

@@ -97,11 +97,9 @@ void CHotSortList::DrawItem(LPDRAWITEMSTRUCT item)
     const CRect rowRect = RowRect(*item);
     if (rowRect.IsRectEmpty()) return;
     CDC* target = CDC::FromHandle(item->hDC);
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(target, rowRect.Width(), rowRect.Height());
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+    const HDC rowDC = RowMemory(item->hDC, rowRect.Width(), rowRect.Height());
+    if (!rowDC) return;
+    CDC& memory = *CDC::FromHandle(rowDC);
     memory.SetWindowOrg(rowRect.left, rowRect.top);
     FillRect(memory, rowRect, QuoteTheme.background);
 
@@ -138,7 +136,34 @@ void CHotSortList::DrawItem(LPDRAWITEMSTRUCT item)
 
     memory.SetWindowOrg(0, 0);
     target->BitBlt(rowRect.left, rowRect.top, rowRect.Width(), rowRect.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
+}
+
+CHotSortList::~CHotSortList() { ReleaseRowMemory(); }
+
+HDC CHotSortList::RowMemory(HDC target, int width, int height)
+{
+    if (m_rowDC && width <= m_rowSize.cx && height <= m_rowSize.cy) return m_rowDC;
+    ReleaseRowMemory();
+    m_rowDC = ::CreateCompatibleDC(target);
+    m_rowBitmap = ::CreateCompatibleBitmap(target, width, height);
+    if (!m_rowDC || !m_rowBitmap) {
+        ReleaseRowMemory();
+        return HDC();
+    }
+    m_rowOld = HGDIOBJ(::SelectObject(m_rowDC, m_rowBitmap));
+    m_rowSize = { width, height };
+    return m_rowDC;
+}
+
+void CHotSortList::ReleaseRowMemory()
+{
+    if (m_rowDC && m_rowOld) ::SelectObject(m_rowDC, m_rowOld);
+    if (m_rowBitmap) ::DeleteObject(m_rowBitmap);
+    if (m_rowDC) ::DeleteDC(m_rowDC);
+    m_rowDC = {};
+    m_rowBitmap = {};
+    m_rowOld = {};
+    m_rowSize = {};
 }
 
 CRect CHotSortList::PriceBox(CDC& dc, const CRect& cell, const CString& text) const

@@ -72,6 +72,8 @@ public:
     // How long the mouse rests over a price before the hover message, in milliseconds.
     static constexpr DWORD HoverTime = 1000;
 
+    ~CHotSortList() override;
+
     void DrawItem(LPDRAWITEMSTRUCT item) override;
     // Creates the list view alone: the list has no header to style.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
@@ -127,6 +129,14 @@ private:
     // Whether `point` lies on the price text of its row.
     bool PointOnPriceText(const CPoint& point);
     void ShowListMenu(const CPoint& screenPoint);
+    // The memory picture a row is painted into: kept, and made anew only for a larger row.
+    HDC RowMemory(HDC target, int width, int height);
+    void ReleaseRowMemory();
+
+    HDC m_rowDC {};
+    HBITMAP m_rowBitmap {};
+    HGDIOBJ m_rowOld {};
+    SIZE m_rowSize {};
 };
 
 }  // namespace zrfunc
