@@ -64,7 +64,10 @@ END_MESSAGE_MAP()
 
 BOOL CHotSortList::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    return CListCtrl::Create(style, rect, parent, id);
+    if (!CListCtrl::Create(style, rect, parent, id)) return FALSE;
+    // A click on the price selects its row, which the point-price order then takes.
+    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    return TRUE;
 }
 
 const HotRankEntry* CHotSortList::EntryOfRow(int row) const

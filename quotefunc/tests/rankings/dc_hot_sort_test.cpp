@@ -211,6 +211,15 @@ TEST_F(HotSortDisplay, SimpleModeFallsBackAndReadsItsScopeOnlyFromAnIntegralType
         EXPECT_TRUE(display.simple);
         EXPECT_EQ(display.scope, c.scope) << c.type.toFastString();
     }
+    // Sort types that are not a list give no panes; the page still lays out and draws.
+    Json::Value flat = Simple({ L"一" }, {});
+    flat[L"SortType"] = L"涨幅";
+    zrfunc::CWHotSort* empty = Make(flat);
+    EXPECT_TRUE(empty->Display()->panes.empty());
+    empty->Move(0, 0, 300, 200);
+    empty->Redraw();
+    EXPECT_EQ(empty->GetRect().right, 300);
+
     // A page file cannot make more than six columns or six rows.
     Json::Value wide = Simple({ L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8" }, {});
     for (int i = 0; i < 60; ++i) wide[L"SortType"].append(L"涨幅");
@@ -524,6 +533,29 @@ TEST_F(HotSortWindowCommands, ThePageMenuIsEmptiedAndItsCommandsGoToTheSelection
     }
     window->OnMenuCommand({ { L"Identity", L"刷新" } }, 0);
     EXPECT_EQ(subscriptions->FieldRequests().size(), requests + 1);
+}
+
+TEST_F(HotSortWindowCommands, AnOptionChangeRestartsTheRefreshTimerOfAShownPageOnly)
+{
+    zrfunc::CWHotSort* window = Make();
+    zrfunc::CDCHotSort& display = *window->Display();
+    window->Move(0, 0, 600, 400);
+    const Json::Value before = display.refreshTimer;
+    zrfunc::HotRankRefreshSeconds = 3;
+    stage.kit.normal->Post(10000704, Json::Value(), nullptr);
+    stage.kit.normal->Deliver();
+    hl::PumpUntilIdle();
+    ASSERT_TRUE(display.refreshTimer.isString());
+    EXPECT_NE(display.refreshTimer, before);
+    EXPECT_TRUE(time->timers[before.asString()].deleted);
+    EXPECT_EQ(time->timers[display.refreshTimer.asString()].options[L"Period"].asInt(), 3000);
+    EXPECT_EQ(zrfunc::CurrentRankingKind, 810);
+
+    window->Move(0, 0, 0, 0);
+    stage.kit.normal->Post(10000704, Json::Value(), nullptr);
+    stage.kit.normal->Deliver();
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(display.refreshTimer.isNull()) << "a hidden page gets no refresh timer";
 }
 
 TEST_F(HotSortWindowCommands, AThemeChangeRecoloursThePaneLists)

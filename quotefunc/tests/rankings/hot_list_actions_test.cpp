@@ -382,6 +382,41 @@ TEST_F(HotListActions, ARightClickShowsTheListMenuAndItsCommandsAct)
     }
 }
 
+TEST_F(HotListActions, OnlyAClickOnAHotPriceOrders)
+{
+    const int row = RowOf(L"rb2705");
+    struct Case {
+        int column;
+        bool hot;
+        std::size_t orders;
+    };
+    for (const Case& c : { Case { 0, true, 0 }, { 2, true, 0 }, { 1, false, 0 }, { 1, true, 1 } }) {
+        future->calls.clear();
+        List().priceHotRows[row] = c.hot;
+        const CPoint point = RowPoint(row, c.column);
+        List().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        List().priceHotRows[row] = c.hot;
+        List().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+        EXPECT_EQ(host.current, rb) << "a click selects: column " << c.column;
+        ASSERT_EQ(future->calls.size(), c.orders) << "column " << c.column << " hot " << c.hot;
+        if (c.orders) EXPECT_EQ(future->calls[0].parameters[L"InitPrice"].asString(), L"3500");
+        hl::PumpUntilIdle();
+    }
+}
+
+TEST_F(HotListActions, RestingOnAPriceShowsTheTradeGuide)
+{
+    const int row = RowOf(L"CL2702");
+    List().SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(RowPoint(row, 0).x, RowPoint(row, 0).y));
+    EXPECT_TRUE(instructions->Named(L"ShowUserGuid").empty()) << "not over a price";
+    CRect cell;
+    List().GetSubItemRect(row, 1, LVIR_LABEL, cell);
+    List().SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(cell.right - 3, cell.CenterPoint().y));
+    const auto guides = instructions->Named(L"ShowUserGuid");
+    ASSERT_EQ(guides.size(), 1u);
+    EXPECT_EQ(guides[0].params, (Veko::Interface::InstructParams { { L"Name", L"Hot_Trade" }, { L"Type", L"Anchor" } }));
+}
+
 TEST_F(HotListActions, ADoubleClickOnARowReachesTheAction)
 {
     const CPoint point = RowPoint(RowOf(L"600000"), 0);
