@@ -30,6 +30,7 @@ constexpr std::int32_t HotSortThemeCode = 4;
 constexpr std::int32_t HotSortBlocksCode = 7;
 constexpr std::int32_t HotSortRebuildCode = 9;
 constexpr std::int32_t HotSortTimerCode = 10;
+constexpr std::int32_t HotSortLayoutCode = 11;
 constexpr std::uint32_t HotSortTimerMsg = 10000003;
 constexpr std::uint32_t HotSortOptionsMsg = 10000704;
 constexpr std::uint32_t HotSortRebuildMsg = 10000872;
@@ -311,6 +312,11 @@ void CDCHotSort::SwitchLayout(bool simpleMode)
     Redraw();
 }
 
+void CDCHotSort::RequestLayout(bool simpleMode)
+{
+    if (!PostToPage(HotSortNoticeMsg, HotSortLayoutCode, simpleMode ? 1 : 0)) SwitchLayout(simpleMode);
+}
+
 // ---- Geometry and painting ----
 
 void CDCHotSort::Move(int x, int y, int width, int height)
@@ -538,6 +544,9 @@ void CDCHotSort::OnNotice(std::int32_t code, std::int32_t data)
         if (m_jsonPool.Take(data, payload)) OnTimerTick(payload);
         break;
     }
+    case HotSortLayoutCode:
+        if (simple != (data != 0)) SwitchLayout(data != 0);
+        break;
     default: break;
     }
 }

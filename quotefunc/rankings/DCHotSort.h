@@ -75,6 +75,8 @@ public:
     void Deactivate();
     // Rebuilds the panes in simple or full mode.
     void SwitchLayout(bool simple);
+    // The same once the page's queue gets to it: a list that asked for it may still be running.
+    void RequestLayout(bool simple);
     // "SaveParam": the module's default scope and "ActiveStock".
     void Save();
     std::shared_ptr<MenuRows> BuildMenu(HMENU menu, const MenuRows& rows);

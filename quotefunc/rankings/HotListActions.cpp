@@ -118,7 +118,9 @@ void CHotSortList::OpenHotRowInstrument(int row, int column)
     if (!instructions) return;
     Interface::InstructParams params { { L"NewType", L"VekoTrend" } };
     if (maximized) params[L"EnableSimple"] = L"false";
-    instructions->Execute(L"ChangeCurCW", params, {});
+    // Later, from the frame's queue: the change ends this page, whose list is still handling
+    // the double click.
+    instructions->Execute(L"ChangeCurCW", params, { { L"CallLater", L"true" } });
 }
 
 void CHotSortList::PointPriceOrder(const std::wstring& priceText)

@@ -134,8 +134,9 @@ std::shared_ptr<std::wstring> CWHotSort::DoCommand(const std::wstring& command, 
         display->Save();
     } else if (command == L"MaximizeEvent") {
         if (!createdSimple) return result;
-        if (state == L"MAX" && display->simple) display->SwitchLayout(false);
-        else if (state == L"Normal" && !display->simple) display->SwitchLayout(true);
+        // The page sends it while a compact list's double click still runs in a pane.
+        if (state == L"MAX" && display->simple) display->RequestLayout(false);
+        else if (state == L"Normal" && !display->simple) display->RequestLayout(true);
     } else if (command == L"UpdateState") {
         if (state == L"Active") {
             display->Activate();

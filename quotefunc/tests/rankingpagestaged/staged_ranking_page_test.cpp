@@ -3,7 +3,8 @@
 // entry "排名" opens it on the domestic main contracts (scope 810), whose nine panes fill after
 // the first refresh; a contract put at its upper limit leads "今日涨幅" at a later refresh tick;
 // once another page hides it the simulator's request log shows no more field queries; and the
-// shipped "行情" item "热点排名" opens it from the quote report's page.
+// shipped "行情" item "热点排名" opens it from the quote report's page, where a double click on a
+// row turns the page into the instrument's time-sharing chart.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,6 +51,8 @@ int LoggedFieldQueries(const std::filesystem::path& log, std::string* kinds = nu
     }
     return count;
 }
+
+using CHotSortListRef = zrfunc::CHotSortList&;
 
 zrfunc::CDCHotSort* ShownRankings(HWND frame, std::string& seen)
 {
@@ -129,6 +132,8 @@ TEST(StagedRankingPage, TheNavigationEntryOpensFilledPanesThatFollowTheQuotesWhi
     std::chrono::steady_clock::time_point hiddenAt;
     bool refreshTimerWhileShown = false;
     bool fromMenu = false;
+    bool trendShown = false, rankingsLeft = false;
+    std::wstring clickedName;
     std::vector<std::function<void()>> steps {
         [&] { instructions->Execute(entryCall, entryParams, {}); },
         // The first refresh fills the panes.
@@ -177,6 +182,25 @@ TEST(StagedRankingPage, TheNavigationEntryOpensFilledPanesThatFollowTheQuotesWhi
             const zrfunc::CDCHotSort* shown = ShownRankings(frame->GetMainWnd(), seen);
             fromMenu = until(shown && shown->rankingArrived && !FirstRow(*shown->panes[0]).empty());
         },
+        // A double click on a row opens the instrument's time-sharing chart in place of the page.
+        [&] {
+            zrfunc::CDCHotSort* shown = ShownRankings(frame->GetMainWnd(), seen);
+            if (!shown) return;
+            CHotSortListRef list = shown->panes[0]->list;
+            CRect cell;
+            list.GetSubItemRect(0, 0, LVIR_LABEL, cell);
+            const LPARAM at = MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y);
+            clickedName = FirstRow(*shown->panes[0]);
+            list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+            list.SendMessage(WM_LBUTTONUP, 0, at);
+            list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            list.SendMessage(WM_LBUTTONUP, 0, at);
+        },
+        [&] {
+            std::string ignored;
+            trendShown = until(reportpagestage::ShownCombo(frame->GetMainWnd(), L"VekoTrend", ignored) != nullptr);
+            rankingsLeft = ShownRankings(frame->GetMainWnd(), ignored) == nullptr;
+        },
     };
     EXPECT_EQ(framepagestaged::RunFrame(frame, steps), steps.size()) << "the frame ran every step: " << seen;
     stage.Close();
@@ -193,6 +217,9 @@ TEST(StagedRankingPage, TheNavigationEntryOpensFilledPanesThatFollowTheQuotesWhi
     EXPECT_GE(queriesWhenHidden, 2) << types;
     EXPECT_EQ(queriesLater, queriesWhenHidden) << "a hidden page asks for nothing; " << queries << " in all";
     EXPECT_TRUE(fromMenu) << "the menu item opens the rankings: " << seen;
+    EXPECT_FALSE(clickedName.empty());
+    EXPECT_TRUE(trendShown) << "a double click opens the trend: " << seen;
+    EXPECT_TRUE(rankingsLeft);
 }
 
 }  // namespace staged_ranking_page_test

@@ -449,6 +449,7 @@ TEST_F(HotSortWindowCommands, MaximizeSwitchesOnlyAWindowCreatedSimple)
 {
     zrfunc::CWHotSort* full = Make();
     full->DoCommand(L"MaximizeEvent", { { L"State", L"Normal" } });
+    hl::PumpUntilIdle();
     EXPECT_FALSE(full->Display()->simple);
     EXPECT_EQ(full->Display()->panes.size(), 9u);
 
@@ -457,13 +458,19 @@ TEST_F(HotSortWindowCommands, MaximizeSwitchesOnlyAWindowCreatedSimple)
     simple->Move(0, 0, 600, 400);
     EXPECT_EQ(simple->Display()->panes.size(), 4u);
     simple->DoCommand(L"MaximizeEvent", { { L"State", L"Other" } });
+    hl::PumpUntilIdle();
     EXPECT_EQ(simple->Display()->panes.size(), 4u);
     simple->DoCommand(L"MaximizeEvent", { { L"State", L"MAX" } });
+    // The switch waits for the page's queue: the list that asked may still be running.
+    EXPECT_TRUE(simple->Display()->simple);
+    EXPECT_EQ(simple->Display()->panes.size(), 4u);
+    hl::PumpUntilIdle();
     EXPECT_FALSE(simple->Display()->simple);
     ASSERT_EQ(simple->Display()->panes.size(), 9u);
     EXPECT_EQ(simple->Display()->stripTitles, std::vector<std::wstring> { L"综合排名-国内期货" });
     EXPECT_TRUE(simple->Display()->panes[8]->list.IsWindowVisible());
     simple->DoCommand(L"MaximizeEvent", { { L"State", L"Normal" } });
+    hl::PumpUntilIdle();
     EXPECT_TRUE(simple->Display()->simple);
     EXPECT_EQ(Categories(*simple->Display()), (std::vector<int> { 1, 2, 8, 12 }));
     EXPECT_EQ(simple->Display()->stripTitles, (std::vector<std::wstring> { L"一", L"二" }));

@@ -328,6 +328,8 @@ TEST_F(HotListActions, ADoubleClickOpensTheTrendAndACompactPaneMaximizesFirst)
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(Param(changes[0], L"NewType"), L"VekoTrend");
     EXPECT_EQ(Param(changes[0], L"EnableSimple"), L"<none>");
+    // From the frame's queue: the change ends the page whose list runs this.
+    EXPECT_EQ(changes[0].extra, (Veko::Interface::InstructParams { { L"CallLater", L"true" } }));
     EXPECT_EQ(host.persistent->GetData()[L"ActiveStock"].asString(), cl.ToText());
     EXPECT_EQ(host.transient->GetData()[L"StockList"].size(), 3u);
 
