@@ -328,6 +328,13 @@ void CDCHotSort::Move(int x, int y, int width, int height)
     LayoutPanes();
 }
 
+int CDCHotSort::GridRows() const
+{
+    // A last row that is not full still gets its place.
+    const int columns = std::max(columnCount, 1);
+    return std::max((static_cast<int>(panes.size()) + columns - 1) / columns, 1);
+}
+
 void CDCHotSort::LayoutPanes()
 {
     const int x = rect.left, y = rect.top;
@@ -335,7 +342,7 @@ void CDCHotSort::LayoutPanes()
     const int stripHeight = ScaleY(simple ? 20 : 24);
     stripRect = { 0, 0, width, simple ? stripHeight - 1 : stripHeight };
     const int columns = std::max(columnCount, 1);
-    const int rows = std::max(static_cast<int>(panes.size()) / columns, 1);
+    const int rows = GridRows();
     rowHeight = (height - stripHeight) / rows;
     columnWidth = width / columns;
     for (std::size_t k = 0; k < panes.size(); ++k) {
@@ -407,7 +414,7 @@ void CDCHotSort::PaintSeparators(HDC dc)
     const int stripBottom = stripRect.bottom - 1;
     HotSortLine(dc, 0, stripBottom, width, stripBottom);
     const int columns = std::max(columnCount, 1);
-    const int rows = std::max(static_cast<int>(panes.size()) / columns, 1);
+    const int rows = GridRows();
     const int top = ScaleY(simple ? 20 : 24);
     // Between every two rows and columns: a grid of up to six keeps its lines.
     for (int i = 1; i < rows; ++i) HotSortLine(dc, 0, top + i * rowHeight - 1, width, top + i * rowHeight - 1);

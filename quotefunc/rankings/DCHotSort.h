@@ -150,6 +150,7 @@ private:
     void BuildPanes();
     void DestroyPanes();
     void LayoutPanes();
+    int GridRows() const;
     bool PrepareMemory(int width, int height);
     void ReleaseMemory();
     void PaintStrip(HDC dc);

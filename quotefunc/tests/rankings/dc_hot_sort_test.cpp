@@ -186,6 +186,16 @@ TEST_F(HotSortDisplay, SimpleModeReadsItsPanesFromThePersistentData)
     EXPECT_EQ(display.panes[1]->mode, 0);
     EXPECT_FALSE(display.panes[2]->list.compact);
     EXPECT_EQ(display.panes[2]->mode, 1);
+
+    // The fifth pane, alone in its row, gets the third row's place.
+    zrfunc::CWHotSort* second = Make(data);
+    second->Move(0, 0, 400, 320);
+    zrfunc::CDCHotSort& laid = *second->Display();
+    const int strip = laid.stripRect.bottom + 1;
+    EXPECT_EQ(laid.rowHeight, (320 - strip) / 3);
+    EXPECT_EQ(laid.panes[4]->listRect.top, strip + 2 * laid.rowHeight);
+    EXPECT_EQ(laid.panes[4]->listRect.bottom, 319);
+    EXPECT_EQ(laid.panes[4]->listRect.right, 200);
 }
 
 TEST_F(HotSortDisplay, SimpleModeFallsBackAndReadsItsScopeOnlyFromAnIntegralType)
