@@ -4,17 +4,27 @@
 // in the same run, the least such a refresh can do: for each category one 960-byte CopyQuote
 // per entry and std::sort of 2,000 precomputed doubles. RefreshAgainstBaseline times both in
 // turn in one loop (counter "ratio"), so a loaded machine slows both alike: within 4.
+//
+// The rankings page at 1600 x 900 on the headless screen: after a ranking arrived (2046) the
+// display sorts and fills its nine panes from 80 main contracts and redraws its strip, title
+// bands and separators through its memory bitmap. PageAgainstBlit times that against one
+// BitBlt of the same area (counter "ratio"): within 10. RankingPageFillAndPaint adds the
+// lists' own painting that follows, for the record.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "../frame/tests/support/RecordingServices.h"
 #include "../quotedata/tests/support/TreeContainer.h"
 #include "advance/AdvanceDataSvc.h"
 #include "basequote/BaseQuoteDataSvc.h"
+#include "platform/afx/afxwin.h"
+#include "platform/headless.h"
+#include "rankings/DCHotSort.h"
 #include "rankings/HotRankingEngine.h"
 #include "sdk/quote/QuoteExtBlock.h"
 #include "tables/MarketTable.h"
@@ -165,8 +175,102 @@ void BM_RefreshAgainstBaseline(benchmark::State& state)
     state.counters["ratio"] = bare.count() ? static_cast<double>(refresh.count()) / static_cast<double>(bare.count()) : 0;
 }
 
+constexpr int PageWidth = 1600;
+constexpr int PageHeight = 900;
+constexpr int PageContracts = 80;
+
+// The page window and its display over the stage's first contracts, laid out and active.
+class RankingPageStage {
+public:
+    RankingPageStage()
+    {
+        RankingBenchStage& ranking = Stage();
+        page.CreateEx(0, AfxDefaultWndClass(), L"page", WS_POPUP | WS_VISIBLE, 0, 0, PageWidth, PageHeight, HWND(), HMENU());
+        display = std::make_unique<zrfunc::CDCHotSort>(nullptr, page.GetSafeHwnd());
+        display->Init();
+        const auto& entries = ranking.engine.Entries();
+        display->engine.Entries().assign(entries.begin(), entries.begin() + PageContracts);
+        display->Move(0, 0, PageWidth, PageHeight);
+        display->Activate();
+        platform::headless::PumpUntilIdle();
+        source = ::CreateCompatibleDC(nullptr);
+        bitmap = ::CreateCompatibleBitmap(source, PageWidth, PageHeight);
+        old = ::SelectObject(source, bitmap);
+        target = ::GetDC(page.GetSafeHwnd());
+    }
+    ~RankingPageStage()
+    {
+        ::ReleaseDC(page.GetSafeHwnd(), target);
+        ::SelectObject(source, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(source);
+        display->Close();
+        display.reset();
+        page.DestroyWindow();
+        platform::headless::PumpUntilIdle();
+    }
+    // The nine fills of a ranking and the page's redraw; the lists paint later, on their own.
+    void Fill()
+    {
+        display->OnRankingNotice(zrfunc::RankingDataArrived, 0);
+        display->Redraw();
+    }
+    void Paint() { platform::headless::PumpUntilIdle(); }
+    void Blit() { ::BitBlt(target, 0, 0, PageWidth, PageHeight, source, 0, 0, SRCCOPY); }
+
+    CWnd page;
+    std::unique_ptr<zrfunc::CDCHotSort> display;
+    HDC source {};
+    HBITMAP bitmap {};
+    HGDIOBJ old {};
+    HDC target {};
+};
+
+void BM_RankingPageFill(benchmark::State& state)
+{
+    RankingPageStage page;
+    for (auto _ : state) page.Fill();
+    page.Paint();
+}
+
+// For the record: the fills with the nine lists' painting after them.
+void BM_RankingPageFillAndPaint(benchmark::State& state)
+{
+    RankingPageStage page;
+    for (auto _ : state) {
+        page.Fill();
+        page.Paint();
+    }
+}
+
+void BM_RankingPageBlit(benchmark::State& state)
+{
+    RankingPageStage page;
+    for (auto _ : state) page.Blit();
+}
+
+void BM_PageAgainstBlit(benchmark::State& state)
+{
+    RankingPageStage page;
+    std::chrono::nanoseconds fill {}, blit {};
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        page.Fill();
+        const auto t1 = std::chrono::steady_clock::now();
+        page.Blit();
+        const auto t2 = std::chrono::steady_clock::now();
+        fill += t1 - t0;
+        blit += t2 - t1;
+    }
+    state.counters["ratio"] = blit.count() ? static_cast<double>(fill.count()) / static_cast<double>(blit.count()) : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_RankingPageFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RankingPageFillAndPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RankingPageBlit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageAgainstBlit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HotRankingRefresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyQuotesAndSortDoubles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshAgainstBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -4,6 +4,7 @@
 
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/quote/Block.h"
 #include "shell/QuoteOptions.h"
@@ -56,11 +57,17 @@ ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
 ON_WM_MOUSEHOVER()
 ON_WM_MOUSELEAVE()
+ON_NOTIFY_REFLECT(NM_CLICK, OnClickRow)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClickRow)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClickRow)
 END_MESSAGE_MAP()
 
 BOOL CHotSortList::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    return CListCtrl::Create(style, rect, parent, id);
+    if (!CListCtrl::Create(style, rect, parent, id)) return FALSE;
+    // A click on the price selects its row, which the point-price order then takes.
+    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    return TRUE;
 }
 
 const HotRankEntry* CHotSortList::EntryOfRow(int row) const
@@ -93,11 +100,9 @@ void CHotSortList::DrawItem(LPDRAWITEMSTRUCT item)
     const CRect rowRect = RowRect(*item);
     if (rowRect.IsRectEmpty()) return;
     CDC* target = CDC::FromHandle(item->hDC);
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(target, rowRect.Width(), rowRect.Height());
-    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+    const HDC rowDC = RowMemory(item->hDC, rowRect.Width(), rowRect.Height());
+    if (!rowDC) return;
+    CDC& memory = *CDC::FromHandle(rowDC);
     memory.SetWindowOrg(rowRect.left, rowRect.top);
     FillRect(memory, rowRect, QuoteTheme.background);
 
@@ -134,7 +139,34 @@ void CHotSortList::DrawItem(LPDRAWITEMSTRUCT item)
 
     memory.SetWindowOrg(0, 0);
     target->BitBlt(rowRect.left, rowRect.top, rowRect.Width(), rowRect.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
+}
+
+CHotSortList::~CHotSortList() { ReleaseRowMemory(); }
+
+HDC CHotSortList::RowMemory(HDC target, int width, int height)
+{
+    if (m_rowDC && width <= m_rowSize.cx && height <= m_rowSize.cy) return m_rowDC;
+    ReleaseRowMemory();
+    m_rowDC = ::CreateCompatibleDC(target);
+    m_rowBitmap = ::CreateCompatibleBitmap(target, width, height);
+    if (!m_rowDC || !m_rowBitmap) {
+        ReleaseRowMemory();
+        return HDC();
+    }
+    m_rowOld = HGDIOBJ(::SelectObject(m_rowDC, m_rowBitmap));
+    m_rowSize = { width, height };
+    return m_rowDC;
+}
+
+void CHotSortList::ReleaseRowMemory()
+{
+    if (m_rowDC && m_rowOld) ::SelectObject(m_rowDC, m_rowOld);
+    if (m_rowBitmap) ::DeleteObject(m_rowBitmap);
+    if (m_rowDC) ::DeleteDC(m_rowDC);
+    m_rowDC = {};
+    m_rowBitmap = {};
+    m_rowOld = {};
+    m_rowSize = {};
 }
 
 CRect CHotSortList::PriceBox(CDC& dc, const CRect& cell, const CString& text) const
@@ -219,10 +251,32 @@ void CHotSortList::OnMouseMove(UINT flags, CPoint point)
     CStyleListCtrl::OnMouseMove(flags, point);
 }
 
-void CHotSortList::OnMouseHover(UINT, CPoint)
+void CHotSortList::OnMouseHover(UINT, CPoint point)
 {
-    // The hint over a price belongs to the list's actions; the list itself only lets it pass.
+    if (PointOnPriceText(point)) {
+        // The user guide explains point-price orders where they start.
+        if (const auto instructions = GetNamedService<Interface::InstructSvcI, L"InstructSvc">())
+            instructions->Execute(L"ShowUserGuid", { { L"Name", L"Hot_Trade" }, { L"Type", L"Anchor" } }, {});
+    }
+    trackingArmed = false;
     Default();
+}
+
+bool CHotSortList::PointOnPriceText(const CPoint& point)
+{
+    LVHITTESTINFO hit {};
+    hit.pt = point;
+    if (SubItemHitTest(&hit) < 0 || hit.iSubItem != 1 || !EntryOfRow(hit.iItem)) return false;
+    CRect cell;
+    GetSubItemRect(hit.iItem, 1, LVIR_LABEL, cell);
+    cell.left += 1;
+    const CString text = GetItemText(hit.iItem, 1);
+    if (text.IsEmpty()) return false;
+    CClientDC dc(this);
+    const HGDIOBJ old = QuoteTheme.numberFont ? HGDIOBJ(::SelectObject(dc.GetSafeHdc(), QuoteTheme.numberFont)) : HGDIOBJ();
+    const bool on = PriceBox(dc, cell, text).PtInRect(point) != FALSE;
+    if (old) ::SelectObject(dc.GetSafeHdc(), old);
+    return on;
 }
 
 void CHotSortList::OnMouseLeave()

@@ -8,6 +8,7 @@
 #include "news/WNewsInfo.h"
 #include "news/WNewsTab.h"
 #include "platform/afx/afxwin.h"
+#include "rankings/WHotSort.h"
 #include "report/WReport.h"
 #include "shell/WTReport.h"
 #include "ticks/WPriceVolumeDetail.h"
@@ -18,6 +19,8 @@ namespace zrfunc {
 namespace {
 
 using Veko::Interface::ContentWindowParams;
+
+Veko::Kernel::ContentWindow* ZRFuncCWMakeHotSort(ContentWindowParams& params) { return new CWHotSort(params); }
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeNewsInfo(ContentWindowParams& params) { return new CWNewsInfo(params); }
 
@@ -59,6 +62,7 @@ struct ZRFuncCWTypeRow {
 // "OptionTReportChart", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart",
 // "OptionStrategy" (which alone gets no handle to itself).
 constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
+    { L"HotSortWindow", L"热点排名", L"热点排名", L"true", &ZRFuncCWMakeHotSort },
     { L"NewsInfo", L"新闻资讯", L"新闻资讯", L"true", &ZRFuncCWMakeNewsInfo },
     { L"NewsTab", L"新闻资讯页签", L"新闻资讯页签", L"true", &ZRFuncCWMakeNewsTab },
     { L"TransactionDetail", L"成交明细", L"成交明细", L"false", &ZRFuncCWMakeTransactionDetail },

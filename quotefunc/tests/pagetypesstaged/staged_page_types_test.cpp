@@ -133,7 +133,7 @@ TEST(StagedPageTypes, CellsOfTypesNobodyMakesShowTheHintAndTheReportOffersNone)
     }
     ASSERT_TRUE(reportShown) << seen;
     EXPECT_FALSE(menuIdentities.empty());
-    EXPECT_EQ(std::count(menuIdentities.begin(), menuIdentities.end(), L"热点排名"), 0);
+    EXPECT_EQ(std::count(menuIdentities.begin(), menuIdentities.end(), L"热点排名"), 1) << "the rankings window is made";
     EXPECT_EQ(std::count(menuIdentities.begin(), menuIdentities.end(), L"基本资料"), 1) << "the F10 window is made";
     EXPECT_EQ(reportCellType, L"VekoReport");
     EXPECT_EQ(typeAfterChange, L"VekoReport") << "a page over a window nobody makes is not taken";

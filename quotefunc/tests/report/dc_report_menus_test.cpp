@@ -183,8 +183,7 @@ protected:
     Json::Value descriptions { Json::arrayValue };
 };
 
-// "热点排名" waits for the library's "HotSortWindow" window.
-const std::vector<std::wstring> DCReportMenusHead { L"基本资料", L"品种同列", L"周期同列", L"-" };
+const std::vector<std::wstring> DCReportMenusHead { L"基本资料", L"品种同列", L"周期同列", L"热点排名", L"-" };
 
 std::vector<std::wstring> DCReportMenusJoin(std::vector<std::wstring> a, const std::vector<std::wstring>& b)
 {
@@ -199,11 +198,11 @@ TEST_F(DCReportMenusTest, TheTitleRowAndTheSpaceBelowTheRowsGetNoBlockItems)
     std::shared_ptr<CDCReport::MenuRows> rows;
     auto items = GridMenu(0, 1, &rows);
     EXPECT_EQ(Texts(items), DCReportMenusJoin(DCReportMenusHead, { L"关闭此栏目", L"编辑表头栏目" }));
-    ASSERT_EQ(rows->size(), 5u);
+    ASSERT_EQ(rows->size(), 6u);
     EXPECT_EQ(rows->back().at(L"Identity"), L"编辑表头栏目");
     // Each item's id is the first id plus its row's position.
-    EXPECT_EQ(Item(items, L"关闭此栏目")->id, 103u);
-    EXPECT_EQ(Item(items, L"编辑表头栏目")->id, 104u);
+    EXPECT_EQ(Item(items, L"关闭此栏目")->id, 104u);
+    EXPECT_EQ(Item(items, L"编辑表头栏目")->id, 105u);
 
     // Below the last row: block C only, and block B on an arbitrage tab.
     items = GridMenu(report->grid->GetRows(), 1);

@@ -50,7 +50,7 @@ protected:
 };
 
 // The provider lists only the types it makes, each of which makes its window. Known gap: the
-// windows of "HotSortWindow", "ArbCalendarSpreadReportChart", "QuoteBoard" and "OptionStrategy"
+// windows of "ArbCalendarSpreadReportChart" and "OptionStrategy"
 // are not in the library yet, so neither are their rows.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
@@ -60,7 +60,8 @@ TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
         std::wstring type, name, menuName, isPublic;
     };
     // Only the T-quote's menu name differs from its name.
-    const std::vector<Row> expected { { L"NewsInfo", L"新闻资讯", L"新闻资讯", L"true" },
+    const std::vector<Row> expected { { L"HotSortWindow", L"热点排名", L"热点排名", L"true" },
+                                      { L"NewsInfo", L"新闻资讯", L"新闻资讯", L"true" },
                                       { L"NewsTab", L"新闻资讯页签", L"新闻资讯页签", L"true" },
                                       { L"TransactionDetail", L"成交明细", L"成交明细", L"false" },
                                       { L"PriceVolumeDetail", L"价量分布", L"价量分布", L"false" },

@@ -98,17 +98,17 @@ protected:
     Handle<OneOptionData> options { stage.Add<OneOptionData>() };
 };
 
-// "基本资料" and "热点排名" open the library's "F10" and "HotSortWindow" windows; the head offers
-// only the one the library makes ("HotSortWindow" is not in it yet).
+// "基本资料" and "热点排名" open the library's "F10" and "HotSortWindow" windows.
 TEST_F(MenuHead, WithoutALoggedInAccountItOffersTheWindowsTheLibraryMakes)
 {
     Build(options->option);
     using Item = std::pair<std::wstring, UINT>;
-    EXPECT_EQ(Items(), (std::vector<Item> { { L"基本资料", 500 }, { L"品种同列", 501 }, { L"周期同列", 502 }, { L"-", 503 } }));
-    EXPECT_EQ(Identities(), (std::vector<std::wstring> { L"基本资料", L"品种同列", L"周期同列" }));
+    EXPECT_EQ(Items(), (std::vector<Item> { { L"基本资料", 500 }, { L"品种同列", 501 }, { L"周期同列", 502 },
+                                            { L"热点排名", 503 }, { L"-", 504 } }));
+    EXPECT_EQ(Identities(), (std::vector<std::wstring> { L"基本资料", L"品种同列", L"周期同列", L"热点排名" }));
     EXPECT_FALSE(zrfunc::CanOptionEnquiry(options->option));
     EXPECT_TRUE(zrfunc::ZRFuncCW::Offers(L"F10"));
-    EXPECT_FALSE(zrfunc::ZRFuncCW::Offers(L"HotSortWindow"));
+    EXPECT_TRUE(zrfunc::ZRFuncCW::Offers(L"HotSortWindow"));
 }
 
 TEST_F(MenuHead, WithAnAccountAndAnOptionTheEnquiryComesFirst)
@@ -124,8 +124,9 @@ TEST_F(MenuHead, WithAnAccountAndAnOptionTheEnquiryComesFirst)
     Build(options->option);
     using Item = std::pair<std::wstring, UINT>;
     EXPECT_EQ(Items(), (std::vector<Item> { { L"期权询价", 501 }, { L"-", 502 }, { L"基本资料", 502 }, { L"品种同列", 503 },
-                                            { L"周期同列", 504 }, { L"-", 505 } }));
-    EXPECT_EQ(Identities(), (std::vector<std::wstring> { L"Earlier", L"期权询价", L"基本资料", L"品种同列", L"周期同列" }));
+                                            { L"周期同列", 504 }, { L"热点排名", 505 }, { L"-", 506 } }));
+    EXPECT_EQ(Identities(),
+              (std::vector<std::wstring> { L"Earlier", L"期权询价", L"基本资料", L"品种同列", L"周期同列", L"热点排名" }));
 
     stage.Remove(options);
     EXPECT_FALSE(zrfunc::CanOptionEnquiry(options->option)) << "no options data";

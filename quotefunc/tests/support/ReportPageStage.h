@@ -35,9 +35,15 @@ using Veko::Utility::Handle;
 struct FuturesPageStage : multistockpagestage::TenFuturesStage {
     // `more` follows the simulator's other arguments ("--info-port", "0", ...).
     explicit FuturesPageStage(const std::string& name, const std::vector<std::string>& more = {})
+        : FuturesPageStage(name, SimulatorOptions([more](const std::filesystem::path&) { return more; }))
+    {
+    }
+    // The same with arguments that name files of the installation's root (a request log).
+    FuturesPageStage(const std::string& name, const SimulatorOptions& more)
         : TenFuturesStage(name, { "ZRGraph", "ZRFunc", "ZRCom", "ZRData" }, [more](const std::filesystem::path& root) {
               std::vector<std::string> arguments { "--install-root", root.string(), "--force", "--clock", "manual" };
-              arguments.insert(arguments.end(), more.begin(), more.end());
+              const std::vector<std::string> extra = more(root);
+              arguments.insert(arguments.end(), extra.begin(), extra.end());
               return arguments;
           })
     {
