@@ -1,6 +1,9 @@
 // Point orders from the report's bid and ask cells (lock, login, spread, the add-in windows),
 // the chart actions, and the hover hints: the tool tip of a truncated cell and the user-guide
 // entry of the place.
+#include <atomic>
+#include <thread>
+
 #include "controls/DlgVkMsgBox.h"
 #include "dialogs/DlgToolTip.h"
 #include "sdk/component/VKTI.h"
@@ -223,6 +226,51 @@ TEST_F(DCReportTrading, APointOrderOpensTheAddinWindowAndClosesTheEarlierOne)
     EXPECT_EQ(report->addinWindowId, 0);
     EXPECT_TRUE(report->addinWindows.empty());
     EXPECT_TRUE(instructions->Named(L"ShowArbitrageOrderDlg").empty());
+}
+
+// An add-in that the report's worker and its UI thread may call at once.
+class ConcurrentAddin : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTI {
+public:
+    ConcurrentAddin() : ServiceInterface(L"Veko.Platform.Service.VKTAddinFuture", 1) {}
+    int InvokeFunction(VKTFunctionRecord* record, const Json::Value&, Json::Value&, Json::Value&) override
+    {
+        if (record->command == 1001) return 100 + ++opened;
+        ++hidden;
+        return 1;
+    }
+    std::atomic<int> opened { 0 };
+    std::atomic<int> hidden { 0 };
+};
+
+// 58007008 hides and 58007057 clears the recorded windows on a worker while the UI thread
+// erases and records them for its point orders.
+TEST_F(DCReportTrading, PointOrdersShareTheWindowMapWithTheWorkersHideAndClear)
+{
+    const Handle<Veko::Kernel::ServiceInterface> fake(future.get());
+    Handle<ConcurrentAddin> addin(new ConcurrentAddin);
+    columns.stage.registry->UnregisterAPI(fake);
+    columns.stage.registry->RegisterAPI(Handle<Veko::Kernel::ServiceInterface>(addin.get()));
+    constexpr int Orders = 500;
+    std::atomic<bool> started { false };
+    std::thread worker([&] {
+        for (int i = 0; i < 2 * Orders; ++i) {
+            report->OnVekoNotify(i % 2 ? 58007057 : 58007008, Json::Value(), Json::Value());
+            started = true;
+            std::this_thread::yield();
+        }
+    });
+    while (!started) std::this_thread::yield();
+    for (int i = 0; i < Orders; ++i) ClickBid(1);
+    worker.join();
+    hl::PumpUntilIdle();
+    columns.stage.registry->UnregisterAPI(Handle<Veko::Kernel::ServiceInterface>(addin.get()));
+    columns.stage.registry->RegisterAPI(fake);
+
+    EXPECT_EQ(addin->opened.load(), Orders);
+    // Each order took the earlier window out first: at most the newest is still recorded.
+    const auto left = report->TradeAddinWindows();
+    EXPECT_LE(left.size(), 1u);
+    if (!left.empty()) EXPECT_EQ(left.begin()->first, 100 + Orders);
 }
 
 TEST_F(DCReportTrading, LockLoginAndOptionStopTheOrder)
