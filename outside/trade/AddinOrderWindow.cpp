@@ -58,8 +58,10 @@ BOOL AddinOrderWindow::OnInitDialog()
     return TRUE;
 }
 
-void AddinOrderWindow::ShowOrder(const STKPTR& stock, const std::wstring& name, const std::wstring& priceText)
+void AddinOrderWindow::ShowOrder(const STKPTR& stock, const std::wstring& name, const std::wstring& priceText,
+                                 std::uint32_t showing)
 {
+    m_showing = showing;
     m_stock = stock;
     SetDlgItemTextW(m_hWnd, Ids::Code, stock.VKCode.c_str());
     SetDlgItemTextW(m_hWnd, Ids::Name, name.c_str());
@@ -135,7 +137,9 @@ void AddinOrderWindow::PlaceOrder(bool buy)
 LRESULT AddinOrderWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case HideMsg: ShowWindow(SW_HIDE); return 0;
+    case HideMsg:
+        if (static_cast<std::uint32_t>(wParam) == m_showing) ShowWindow(SW_HIDE);
+        return 0;
     case WM_CLOSE: ShowWindow(SW_HIDE); return 0;
     case FiveRangePriceMsg2: {
         const std::wstring text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";

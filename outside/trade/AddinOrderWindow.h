@@ -4,9 +4,11 @@
 // and confirmation. The window keeps the instrument it was given: it follows neither the
 // active window nor the linked windows. Closing it only hides it.
 //
-// Threads: the UI thread, except that any thread may post HideMsg to the window.
+// Threads: the UI thread, except that any thread may post HideMsg to the window: its wParam
+// is the showing it hides, so that a hide posted before a later showing leaves that one alone.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,8 +30,9 @@ public:
 
     // Makes the window, hidden, owned by `owner` (none when it is not a window).
     bool Make(HWND owner);
-    // Shows the instrument with its name and the price text (empty: an empty price field).
-    void ShowOrder(const STKPTR& stock, const std::wstring& name, const std::wstring& priceText);
+    // Shows the instrument with its name and the price text (empty: an empty price field) as the
+    // numbered showing.
+    void ShowOrder(const STKPTR& stock, const std::wstring& name, const std::wstring& priceText, std::uint32_t showing);
     const STKPTR& Stock() const { return m_stock; }
     std::wstring PriceText() const;
     int Lots() const;
@@ -48,6 +51,7 @@ private:
     void ShowError(const std::wstring& text);
 
     std::wstring m_caption;
+    std::uint32_t m_showing { 0 };
     STKPTR m_stock { -1, L"", -1, -1 };
     bool m_ownChange { false };
     CVkCustomFiveRangeInfo2 m_book;

@@ -184,11 +184,21 @@ int TradeAddin::OpenOrder(std::uint32_t owner, const Json::Value& parameters)
             m_shown = 0;
         }
         m_window.reset();
-        auto made = std::make_unique<AddinOrderWindow>(m_caption);
-        if (!made->Make(HWND(owner))) return 0;
-        m_window = std::move(made);
+        try {
+            auto made = std::make_unique<AddinOrderWindow>(m_caption);
+            if (!made->Make(HWND(owner))) return 0;
+            m_window = std::move(made);
+        } catch (const Utility::NullHandleException&) {
+            // Without the trade configuration or engine there is no order window to show.
+            return 0;
+        }
     }
-    m_window->ShowOrder(stock, item->Name, AddinPriceText(parameters[L"InitPrice"]));
+    std::uint32_t showing = 0;
+    {
+        std::lock_guard guard(m_lock);
+        showing = ++m_showing;
+    }
+    m_window->ShowOrder(stock, item->Name, AddinPriceText(parameters[L"InitPrice"]), showing);
     const auto handle = static_cast<std::uint32_t>(m_window->m_hWnd);
     std::lock_guard guard(m_lock);
     m_shown = handle;
@@ -200,7 +210,7 @@ int TradeAddin::Hide(std::uint32_t window)
     std::lock_guard guard(m_lock);
     if (window == 0 || window != m_shown) return 0;
     // The window lives on the UI thread; a worker's request only posts.
-    return ::PostMessageW(HWND(window), AddinOrderWindow::HideMsg, 0, 0) ? 1 : 0;
+    return ::PostMessageW(HWND(window), AddinOrderWindow::HideMsg, m_showing, 0) ? 1 : 0;
 }
 
 void TradeAddin::Log(std::int32_t command, std::uint32_t window, int answer)

@@ -108,8 +108,9 @@ private:
     const std::wstring m_caption;
     const std::wstring m_logFile;
     std::mutex m_lock;
-    // The window's handle for the workers' 1002, under m_lock.
+    // The window's handle and its newest showing, for the workers' 1002, under m_lock.
     std::uint32_t m_shown { 0 };
+    std::uint32_t m_showing { 0 };
     std::unique_ptr<AddinOrderWindow> m_window;
 };
 

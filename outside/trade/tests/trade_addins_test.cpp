@@ -276,6 +276,12 @@ TEST_F(TradeAddins, BadParametersAnswerZeroAndMakeNoWindow)
     }
     Json::Value result, extra;
     EXPECT_EQ(future->InvokeFunction(nullptr, OrderParameters(Rebar, Json::Value(L"3405")), result, extra), 0);
+    // Without the trade configuration there is no window to show.
+    stage.registry->UnregisterAPI(config);
+    EXPECT_EQ(OpenRebar(), 0);
+    EXPECT_EQ(future->Window(), nullptr);
+    stage.registry->RegisterAPI(config);
+    EXPECT_NE(OpenRebar(), 0);
 }
 
 TEST_F(TradeAddins, TheWindowStaysOneAndItsHandleStableWhileItLives)
@@ -287,6 +293,16 @@ TEST_F(TradeAddins, TheWindowStaysOneAndItsHandleStableWhileItLives)
     EXPECT_EQ(OpenRebar(Json::Value(L"3406")), first);
     EXPECT_TRUE(IsWindowVisible(future->Window()->m_hWnd));
     EXPECT_EQ(future->Window()->PriceText(), L"3406");
+
+    // The quote lists' sequence: the hide, then the next order, before the UI thread runs.
+    VKTFunctionRecord hide = Request(std::uint32_t(first), 1002, 1534);
+    VKTFunctionRecord open = Request(0, 1001, 1534);
+    Json::Value result, extra;
+    EXPECT_NE(future->InvokeFunction(&hide, Json::Value(), result, extra), 0);
+    EXPECT_EQ(future->InvokeFunction(&open, OrderParameters(Crude, Json::Value(L"71")), result, extra), first);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(future->Window()->m_hWnd)) << "a hide posted before a showing leaves it";
+    EXPECT_EQ(future->Window()->Stock().VKCode, L"CL2702");
 
     // Closed by the user it hides; destroyed, the next request makes a new one.
     SendMessageW(future->Window()->m_hWnd, WM_CLOSE, 0, 0);
