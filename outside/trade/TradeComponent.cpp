@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "controls/ZRCtrlsApp.h"
 #include "platform/paths.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/kernel/ContainerAccess.h"
 
 namespace Veko::TradeStandIn {
 
@@ -25,6 +27,9 @@ TradeComponent::TradeComponent(Utility::Handle<Interface::ContainerI> container)
 
 bool TradeComponent::Start()
 {
+    // The order window's base finds the trade services through the control library's
+    // container, which no other component may have set yet when the first one opens.
+    SetControlsContainer(GetContainer());
     m_engine = Utility::Handle<TradeEngine>(new TradeEngine());
     m_config = Utility::Handle<TradeConfig>(new TradeConfig(TradeConfig::ReadDocument(ConfigPath(GetConfig()))));
     m_contracts = Utility::Handle<TradeContracts>(new TradeContracts());

@@ -18,7 +18,6 @@
 // When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started" and, as the frame does
 // when it makes its desktop, posts 10000569. Before the frame, the probe may play the user of
 // the login dialog (login_player.h).
-#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -51,7 +50,6 @@
 #include "sdk/component/SessionMgrI.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/component/UIFrameI.h"
-#include "sdk/kernel/ContainerAccess.h"
 #include "sdk/window/QuoteSubscriber.h"
 
 namespace {
@@ -169,19 +167,6 @@ LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return 0;
 }
 
-// As the frame does when it makes its windows: the control library (loaded with the components
-// that use it) reaches the services through this container.
-void InitControls()
-{
-    void* library = ::dlopen("libZRCtrls.so", RTLD_NOW | RTLD_NOLOAD);
-    if (!library) return;
-    using Init = void (*)(Veko::Interface::ContainerI*);
-    const auto init = reinterpret_cast<Init>(::dlsym(library, "VKUI_Init"));
-    const auto container = GetContainer();
-    if (init && container) init(container.get());
-    ::dlclose(library);
-}
-
 class ProbeFrame final : public Veko::Kernel::ServiceInterface, public UIFrameI {
 public:
     ProbeFrame() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) { m_loginPlayer.Start(); }
@@ -193,7 +178,6 @@ public:
         const char* dir = std::getenv("VEKO_ASSEMBLED_DIR");
         if (!dir) return;
         g_receivers = m_receivers.get();
-        InitControls();
         std::ofstream(std::string(dir) + "/frame.started") << "1\n";
         PostJsonMsg(10000569, Json::Value());
         // The test that drives this frame; the frame ends when it has gone.
