@@ -59,11 +59,8 @@ bool CDCReport::CursorOnPriceText(int gridRow, int gridCol, const RECT& cell)
     if (!GridReady()) return false;
     const int width = PriceTextWidth(gridRow, gridCol);
     if (width <= 0) return false;
-    RECT part { std::max(cell.left, cell.right - width), cell.top, cell.right, cell.bottom };
-    POINT corners[2] { { part.left, part.top }, { part.right, part.bottom } };
-    ::ClientToScreen(grid->GetSafeHwnd(), &corners[0]);
-    ::ClientToScreen(grid->GetSafeHwnd(), &corners[1]);
-    part = { corners[0].x, corners[0].y, corners[1].x, corners[1].y };
+    // The grid's click names the cell in screen coordinates, as the cursor is.
+    const RECT part { std::max(cell.left, cell.right - width), cell.top, cell.right, cell.bottom };
     POINT cursor {};
     ::GetCursorPos(&cursor);
     return ::PtInRect(&part, cursor) != 0;

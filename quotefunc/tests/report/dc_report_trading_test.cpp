@@ -177,13 +177,15 @@ protected:
         return { cell.left, cell.top, cell.right, cell.bottom };
     }
     // A left click on the bid cell of `row`, the cursor `fromRight` pixels left of its right edge.
+    // The grid's click names the cell in screen coordinates.
     void ClickBid(int row, int fromRight = 3)
     {
         const RECT cell = Cell(row, 1);
-        POINT point { cell.right - fromRight, (cell.top + cell.bottom) / 2 };
-        ::ClientToScreen(report->grid->GetSafeHwnd(), &point);
-        ::SetCursorPos(point.x, point.y);
-        report->OnCellMouseDown(0, 0, row, 1, cell);
+        POINT corners[2] { { cell.left, cell.top }, { cell.right, cell.bottom } };
+        for (POINT& corner : corners) ::ClientToScreen(report->grid->GetSafeHwnd(), &corner);
+        const RECT screen { corners[0].x, corners[0].y, corners[1].x, corners[1].y };
+        ::SetCursorPos(screen.right - fromRight, (screen.top + screen.bottom) / 2);
+        report->OnCellMouseDown(0, 0, row, 1, screen);
         hl::PumpUntilIdle();
     }
 
@@ -197,6 +199,13 @@ protected:
 
 TEST_F(DCReportTrading, APointOrderOpensTheAddinWindowAndClosesTheEarlierOne)
 {
+    // Away from the screen's corner, where the grid's client and screen coordinates differ.
+    const HWND top = ::GetAncestor(report->grid->GetSafeHwnd(), GA_ROOT);
+    ::SetWindowPos(top, HWND(), 240, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    hl::PumpUntilIdle();
+    POINT origin {};
+    ::ClientToScreen(report->grid->GetSafeHwnd(), &origin);
+    ASSERT_GE(origin.x, 240);
     zrfunc::CDCReport::CellLook look;
     ASSERT_TRUE(report->ComputeCellLook(1, 1, look));
     ASSERT_EQ(look.text, L"3520.5");
