@@ -52,6 +52,9 @@ BOOL AddinOrderWindow::OnInitDialog()
                    Ids::PriceEdit);
     m_amount.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, TakePlaceholder(dialog, Ids::Amount), this, Ids::Amount,
                     Ids::AmountEdit);
+    // Both fields on the ground the lot field has by itself.
+    m_price.SetBackColor(RGB(255, 255, 255));
+    m_price.SetTextColor(RGB(0, 0, 0));
     m_amount.SetMin(1);
     m_amount.SetValue(1);
     ::CheckRadioButton(dialog, Ids::Open, Ids::Close, Ids::Open);

@@ -396,6 +396,92 @@ TEST_P(TradingOnTheDesktop, ATypedTradeLoginLightsTheFuturesAccountAndItsOrdersF
     ExpectNoPasswordWritten();
 }
 
+// The futures report's ask of rb2705 clicked on its text: before the trade login it opens
+// "交易登录"; after it, "期货下单", whose "买入" and the confirmation's 是 place one order, which
+// the simulator books.
+TEST_P(TradingOnTheDesktop, APointOrderAtTheReportsAskPromptsTheLoginThenBuysOnceThroughTheFuturesOrderWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    // The right end of the ask's text in rb2705's row (卖价, right-aligned, the eighth column).
+    const POINT ask { At(798, ReportRow(Rb2705Row).y - m_frame.rect.top) };
+    std::optional<XTopLevel> shown;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        m_x->Click(ask);
+        return (shown = WaitFor(Titled("交易登录"), 5s)).has_value();
+    }, 30s)) << DescribeWindows();
+    EXPECT_FALSE(Find(Titled("期货下单"))) << DescribeWindows();
+    const auto login = Settled(shown->xid);
+    ASSERT_TRUE(login) << DescribeWindows();
+    std::vector<Box> fields;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return !(fields = WhiteBoxes(*login, 60, 12)).empty(); }, ShowLimit))
+        << DescribeWindows();
+    const Box account = fields[0];
+    const LONG down = LONG(20.0 * (account.Height() + 2) / 14.0);
+    const Box password { RECT { account.rect.left, account.rect.top + down, account.rect.right, account.rect.bottom + down } };
+    ASSERT_TRUE(KeepsKeyboard(*login)) << DescribeWindows();
+    TypeInto(account, User);
+    TypeInto(password, Password);
+    m_x->Tap(XK_Return);
+    const auto trade = WaitFor(Titled("模拟交易"), 30s);
+    ASSERT_TRUE(trade) << DescribeWindows() << ProgramOutput();
+    const auto settledTrade = Settled(trade->xid);
+    ASSERT_TRUE(settledTrade) << DescribeWindows();
+    // The dialog units of the stand-in's windows, measured on "模拟交易" as its own case does.
+    std::vector<Box> boxes;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*settledTrade, 30, 12)).size() == 5; }, ShowLimit))
+        << DescribeWindows();
+    const double unitX = double(boxes[3].rect.left - boxes[2].rect.left) / 78.0;
+    const double unitY = double(boxes[1].rect.top - boxes[0].rect.top) / 68.0;
+    // Out of the report's way.
+    const SIZE screen = m_x->ScreenSize();
+    m_x->MoveWindow(settledTrade->xid, screen.cx - (settledTrade->rect.right - settledTrade->rect.left) - 10,
+                    screen.cy - (settledTrade->rect.bottom - settledTrade->rect.top) - 10);
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        const auto moved = Find(Titled("模拟交易"));
+        return moved && moved->rect.top > ask.y + 20;
+    }, ShowLimit)) << DescribeWindows();
+
+    std::optional<XTopLevel> order;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        m_x->Click(ask);
+        return (order = WaitFor(Titled("期货下单"), 5s)).has_value();
+    }, 30s)) << DescribeWindows();
+    const auto window = Settled(order->xid);
+    ASSERT_TRUE(window) << DescribeWindows();
+    EXPECT_TRUE(Book()[L"orders"].empty());
+    KeepScreen("order-window.png");
+
+    // "买入" (126 to 164 by 98 to 114 of the window's 214 by 140 units), then 是: the left one
+    // of the box's two buttons, which stand side by side at its middle some 33 pixels over its
+    // bottom.
+    const POINT buy { window->rect.left + LONG(145 * unitX), window->rect.bottom - LONG(34 * unitY) };
+    ASSERT_TRUE(KeepsKeyboard(*window)) << DescribeWindows();
+    m_x->Click(buy);
+    const auto asked = WaitFor(Titled("提示"), 10s);
+    ASSERT_TRUE(asked) << DescribeWindows();
+    const auto box = Settled(asked->xid);
+    ASSERT_TRUE(box) << DescribeWindows();
+    KeepScreen("order-confirm.png");
+    m_x->Click(POINT { (box->rect.left + box->rect.right) / 2 - 30, box->rect.bottom - 33 });
+    Json::Value book;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        book = Book();
+        return book[L"orders"].size() >= 1;
+    }, 30s)) << BookText(book) << "\n" << DescribeWindows();
+    ASSERT_EQ(book[L"orders"].size(), 1u) << BookText(book);
+    const Json::Value placed = book[L"orders"][0u];
+    EXPECT_EQ(placed[L"63"], Json::Value(L"rb2705")) << BookText(book);
+    EXPECT_EQ(placed[L"112"], Json::Value(L"0")) << BookText(book);
+    EXPECT_EQ(placed[L"130"], Json::Value(L"1")) << BookText(book);
+    const double price = std::stod(WideToUtf8(placed[L"129"].asString()));
+    EXPECT_GE(price, std::stod(m_lower));
+    EXPECT_LE(price, std::stod(m_upper));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, TradingOnTheDesktop, testing::Bool(), ManagerName);
 
 }  // namespace desktoptrading
