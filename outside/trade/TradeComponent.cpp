@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "controls/ZRCtrlsApp.h"
 #include "platform/paths.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/kernel/ContainerAccess.h"
 
 namespace Veko::TradeStandIn {
 
@@ -25,6 +27,9 @@ TradeComponent::TradeComponent(Utility::Handle<Interface::ContainerI> container)
 
 bool TradeComponent::Start()
 {
+    // The order window's base finds the trade services through the control library's
+    // container, which no other component may have set yet when the first one opens.
+    SetControlsContainer(GetContainer());
     m_engine = Utility::Handle<TradeEngine>(new TradeEngine());
     m_config = Utility::Handle<TradeConfig>(new TradeConfig(TradeConfig::ReadDocument(ConfigPath(GetConfig()))));
     m_contracts = Utility::Handle<TradeContracts>(new TradeContracts());
@@ -34,6 +39,18 @@ bool TradeComponent::Start()
         registry->RegisterAPI(m_config);
         registry->RegisterAPI(m_contracts);
         registry->RegisterAPI(m_function);
+    }
+    const auto check = std::make_shared<TradeLoginCheck>(m_engine, [this] { Open(ShowLoginInstruct); });
+    m_loginTool = Utility::Handle<TradeLoginTool>(new TradeLoginTool(check));
+    m_loginService = Utility::Handle<TradeLoginService>(new TradeLoginService(check));
+    const std::wstring log = (std::filesystem::path(platform::GetLogFolder()) / L"VKTAddin.log").wstring();
+    m_futureAddin = Utility::Handle<TradeAddin>(new TradeAddin(FutureAddinName, 1534, L"期货下单", log));
+    m_foreignAddin = Utility::Handle<TradeAddin>(new TradeAddin(ForeignAddinName, 2206, L"外盘下单", log));
+    if (const auto registry = GetAPIMgr()) {
+        registry->RegisterAPI(m_loginTool);
+        registry->RegisterAPI(m_loginService);
+        registry->RegisterAPI(m_futureAddin);
+        registry->RegisterAPI(m_foreignAddin);
     }
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
         m_provider = Utility::Handle<ShowLoginProvider>(new ShowLoginProvider());
@@ -64,13 +81,23 @@ bool TradeComponent::Stop()
     m_windows.reset();
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">(); m_provider && instructions)
         instructions->UnregisterProvider(m_provider, {});
+    if (m_futureAddin) m_futureAddin->CloseWindow();
+    if (m_foreignAddin) m_foreignAddin->CloseWindow();
     if (const auto registry = GetAPIMgr()) {
+        if (m_foreignAddin) registry->UnregisterAPI(m_foreignAddin);
+        if (m_futureAddin) registry->UnregisterAPI(m_futureAddin);
+        if (m_loginService) registry->UnregisterAPI(m_loginService);
+        if (m_loginTool) registry->UnregisterAPI(m_loginTool);
         if (m_function) registry->UnregisterAPI(m_function);
         if (m_contracts) registry->UnregisterAPI(m_contracts);
         if (m_config) registry->UnregisterAPI(m_config);
         if (m_engine) registry->UnregisterAPI(m_engine);
     }
     m_provider = {};
+    m_foreignAddin = {};
+    m_futureAddin = {};
+    m_loginService = {};
+    m_loginTool = {};
     m_function = {};
     m_contracts = {};
     m_config = {};

@@ -1,11 +1,13 @@
 // The stand-in's component "VKTrade": Start registers the trade engine, the trade
 // configuration (read from "TradeStandIn.json" beside the library), the trade contracts, the
-// demonstration function service and the instruction "VKTIShowLogin"; Stop takes them down
-// again. Container's thread.
+// demonstration function service, the instruction "VKTIShowLogin", the login tool, the trade
+// login service and the two order add-ins (TradeAddins.h); Stop takes them down again.
+// Container's thread.
 #pragma once
 
 #include <memory>
 
+#include "TradeAddins.h"
 #include "TradeDialogs.h"
 #include "TradeStandIn.h"
 #include "sdk/component/Component.h"
@@ -25,6 +27,10 @@ private:
     Utility::Handle<TradeContracts> m_contracts;
     Utility::Handle<DemoFunction> m_function;
     Utility::Handle<ShowLoginProvider> m_provider;
+    Utility::Handle<TradeLoginTool> m_loginTool;
+    Utility::Handle<TradeLoginService> m_loginService;
+    Utility::Handle<TradeAddin> m_futureAddin;
+    Utility::Handle<TradeAddin> m_foreignAddin;
     std::unique_ptr<TradeWindows> m_windows;
 
     void Open(const std::wstring& instruct);

@@ -1,6 +1,6 @@
-// The stand-in's two windows as control tables in dialog units: the login dialog "交易登录"
-// and the window "模拟交易". The windows are built from these tables, and the desktop tests
-// click by them.
+// The stand-in's windows as control tables in dialog units: the login dialog "交易登录", the
+// window "模拟交易" and the add-ins' order window ("期货下单" / "外盘下单"). The windows are
+// built from these tables, and the desktop tests click by them.
 #pragma once
 
 #include "platform/windlg.h"
@@ -31,6 +31,23 @@ inline constexpr int Sell = 2312;
 inline constexpr int Cancel = 2313;
 inline constexpr int Error = 2314;
 }  // namespace TradeControls
+
+// The order window's widgets are made over the rectangles of their placeholders (Book, Price,
+// Amount); the price and lot fields keep their text in an edit child of the ids below.
+namespace AddinOrderControls {
+inline constexpr int Code = 2401;
+inline constexpr int Name = 2402;
+inline constexpr int Book = 2403;
+inline constexpr int Price = 2404;
+inline constexpr int Amount = 2405;
+inline constexpr int Open = 2406;
+inline constexpr int Close = 2407;
+inline constexpr int Buy = 2408;
+inline constexpr int Sell = 2409;
+inline constexpr int Error = 2410;
+inline constexpr int PriceEdit = 2414;
+inline constexpr int AmountEdit = 2415;
+}  // namespace AddinOrderControls
 
 inline platform::DialogTemplate TradeLoginTemplate()
 {
@@ -79,6 +96,29 @@ inline platform::DialogTemplate SimTradeTemplate()
         .Control(Sell, L"Button", L"卖出", button, 86, 212, 50, 14)
         .Control(Cancel, L"Button", L"撤单", button, 142, 212, 50, 14)
         .Control(Error, L"Static", L"", label, 8, 232, 314, 12);
+    return t;
+}
+
+inline platform::DialogTemplate AddinOrderTemplate(const wchar_t* caption)
+{
+    using namespace AddinOrderControls;
+    constexpr DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT;
+    constexpr DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    platform::DialogTemplate t(2400, 214, 140, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    t.Caption(caption);
+    t.Control(Code, L"Static", L"", label, 8, 6, 60, 10)
+        .Control(Name, L"Static", L"", label, 70, 6, 136, 10)
+        .Control(Book, L"Static", L"", WS_CHILD, 8, 20, 110, 100)
+        .Control(-1, L"Static", L"价格", label, 126, 22, 30, 10)
+        .Control(Price, L"Static", L"", WS_CHILD, 126, 33, 80, 14)
+        .Control(-1, L"Static", L"数量", label, 126, 51, 30, 10)
+        .Control(Amount, L"Static", L"", WS_CHILD, 126, 62, 80, 14)
+        .Control(Open, L"Button", L"开仓", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 126, 81,
+                 36, 12)
+        .Control(Close, L"Button", L"平仓", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 166, 81, 36, 12)
+        .Control(Buy, L"Button", L"买入", button, 126, 98, 38, 16)
+        .Control(Sell, L"Button", L"卖出", button, 168, 98, 38, 16)
+        .Control(Error, L"Static", L"", label, 8, 124, 198, 12);
     return t;
 }
 

@@ -487,7 +487,8 @@ public:
     // The instrument's group in its market; -1 when unknown.
     static int MarketGroupType(const Veko::STKPTR& stock);
     // The width of the cell's text in its font; whether the mouse cursor is on the clickable
-    // right part of the cell as wide as that text.
+    // right part of the cell as wide as that text (`cell` in screen coordinates, as the grid's
+    // click gives it).
     int PriceTextWidth(int gridRow, int gridCol);
     bool CursorOnPriceText(int gridRow, int gridCol, const RECT& cell);
     // Grid notification 3018; row and column -9 for the tab bar.

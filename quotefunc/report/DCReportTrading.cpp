@@ -1,6 +1,9 @@
 // Point orders from the bid and ask cells, the chart of the active row on Enter or a double
 // click, and the switch of the window to a K-line chart with its indicator manager.
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "boards/TradeAddinRequests.h"
 #include "controls/CustomGrid.h"
@@ -56,11 +59,8 @@ bool CDCReport::CursorOnPriceText(int gridRow, int gridCol, const RECT& cell)
     if (!GridReady()) return false;
     const int width = PriceTextWidth(gridRow, gridCol);
     if (width <= 0) return false;
-    RECT part { std::max(cell.left, cell.right - width), cell.top, cell.right, cell.bottom };
-    POINT corners[2] { { part.left, part.top }, { part.right, part.bottom } };
-    ::ClientToScreen(grid->GetSafeHwnd(), &corners[0]);
-    ::ClientToScreen(grid->GetSafeHwnd(), &corners[1]);
-    part = { corners[0].x, corners[0].y, corners[1].x, corners[1].y };
+    // The grid's click names the cell in screen coordinates, as the cursor is.
+    const RECT part { std::max(cell.left, cell.right - width), cell.top, cell.right, cell.bottom };
     POINT cursor {};
     ::GetCursorPos(&cursor);
     return ::PtInRect(&part, cursor) != 0;
@@ -126,16 +126,26 @@ void CDCReport::StartPointOrder(int row, int col)
     const std::wstring addin = GetTradeAddinName(category);
     const int requestCode = GetTradeAddinId(category);
     if (addin.empty() || requestCode == 0) return;
-    for (auto it = addinWindows.begin(); it != addinWindows.end();) {
-        if (it->second == addin) {
-            RequestTradeAddin(it->first, AddinIdOfName(it->second), it->second);
-            it = addinWindows.erase(it);
-        } else {
-            ++it;
+    // The trade messages' worker reads and clears the map under sortKeyLock; the requests call
+    // out to the add-in, so they go outside it.
+    std::vector<std::pair<int, std::wstring>> earlier;
+    {
+        std::lock_guard guard(sortKeyLock);
+        for (auto it = addinWindows.begin(); it != addinWindows.end();) {
+            if (it->second == addin) {
+                earlier.emplace_back(it->first, it->second);
+                it = addinWindows.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
+    for (const auto& window : earlier) RequestTradeAddin(window.first, AddinIdOfName(window.second), window.second);
     addinWindowId = OpenAddinWindow(requestCode, stock, addin, priceText);
-    if (addinWindowId != 0 && !addinWindows.count(addinWindowId)) addinWindows[addinWindowId] = addin;
+    if (addinWindowId != 0) {
+        std::lock_guard guard(sortKeyLock);
+        addinWindows.emplace(addinWindowId, addin);
+    }
 }
 
 int CDCReport::OpenAddinWindow(int requestCode, const Veko::STKPTR& stock, const std::wstring& addinName,

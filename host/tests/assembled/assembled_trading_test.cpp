@@ -637,4 +637,107 @@ TEST_F(AssembledTrading, AClosingSellTakesItsLotsOffEveryRecordOfThePosition)
     QuitHost();
 }
 
+
+// The 6021 requests of the simulator's request log, each as its logged text.
+std::vector<std::string> OrderRequests(const fs::path& log)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(ReadFile(log));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"type\":6021,") != std::string::npos) found.push_back(line);
+    return found;
+}
+
+// The add-in log's lines, wherever the installation keeps its log folder.
+std::vector<std::string> AddinLogLines(const fs::path& base)
+{
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(base))
+        if (entry.is_regular_file() && entry.path().filename() == "VKTAddin.log") {
+            std::istringstream text(ReadFile(entry.path()));
+            for (std::string line; std::getline(text, line);) lines.push_back(line);
+        }
+    return lines;
+}
+
+// A quote list's point order at rb2705's ask: before the trade login it prompts "交易登录" and
+// sends nothing; after it, "期货下单" shows the clicked text, an unattended "买入" sends nothing
+// and a confirmed one sends exactly one 6021 at that text, which the simulator books. A second
+// point order (rb2710's bid) hides the window and shows it again with the new instrument.
+TEST_F(AssembledTrading, APointOrderAtTheAskPromptsTheLoginThenBuysOnceAtTheClickedText)
+{
+    const fs::path requests = m_base / "requests.json";
+    m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
+    const auto contract = m_model.GetUniverse().FindContract(TradeCode);
+    const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
+    const int middle = day->lowerLimit + (day->upperLimit - day->lowerLimit) / 2 / contract->tickUnits * contract->tickUnits;
+    MakeTree(true);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+    EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
+    StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
+    Ask("subscribe 2000 rb2705");
+    Ask("subscribe 2000 rb2710");
+    ASSERT_NO_FATAL_FAILURE(Control("price rb2705 " + PriceText(middle, contract->priceRate)));
+    Facts quoted;
+    ASSERT_TRUE(Eventually([&] {
+        m_now += 500;
+        SetClock(m_now);
+        quoted = Ask("state 2000 rb2705");
+        return Number(quoted, "pushes") > 1;
+    }, 60s)) << Describe(quoted);
+
+    const Facts prompted = Ask("trade point 2000 rb2705 ask");
+    EXPECT_TRUE(Is(prompted, "checked", "0")) << Describe(prompted);
+    EXPECT_TRUE(Is(prompted, "login", "1")) << Describe(prompted);
+    EXPECT_TRUE(Is(Ask("trade check 2000 rb2705"), "can", "0"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+    // The account knows its contracts once their list came.
+    EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check 2000 rb2705"), "can", "1"); }, 60s));
+
+    const Facts opened = Ask("trade point 2000 rb2705 ask");
+    ASSERT_TRUE(Is(opened, "checked", "1")) << Describe(opened);
+    const std::string price = opened.at("price");
+    EXPECT_NE(price, "0") << Describe(opened);
+    EXPECT_NE(Number(opened, "window"), 0) << Describe(opened);
+    Facts window = Ask("trade addin");
+    EXPECT_TRUE(Is(window, "caption", "期货下单")) << Describe(window);
+    EXPECT_TRUE(Is(window, "code", "rb2705")) << Describe(window);
+    EXPECT_TRUE(Is(window, "price", price)) << Describe(window);
+    EXPECT_TRUE(Is(Ask("trade check 2000 rb2705 rb9999"), "can", "0"));
+
+    // Unattended, the confirmation declines: nothing goes.
+    window = Ask("trade addin buy 1 unattended");
+    EXPECT_TRUE(Is(window, "addin", "1")) << Describe(window);
+    window = Ask("trade addin buy 1 yes");
+    EXPECT_TRUE(Is(window, "error", "")) << Describe(window);
+    const Json::Value book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() >= 1; });
+    EXPECT_EQ(book[L"orders"].size(), 1u) << Show(book);
+    const std::vector<std::string> sent = OrderRequests(requests);
+    ASSERT_EQ(sent.size(), 1u) << ReadFile(requests);
+    EXPECT_NE(sent[0].find("\\\"129\\\":\\\"" + price + "\\\""), std::string::npos) << sent[0] << " " << price;
+    SettleAndCheckMoney();
+
+    // rb2710's bid: the earlier window is hidden (1002) and shown again (1001 answering it).
+    const Facts again = Ask("trade point 2000 rb2710 bid");
+    EXPECT_EQ(again.at("window"), opened.at("window")) << Describe(again);
+    window = Ask("trade addin");
+    EXPECT_TRUE(Is(window, "code", "rb2710")) << Describe(window);
+    EXPECT_TRUE(Is(window, "price", again.at("price"))) << Describe(window);
+    const std::vector<std::string> lines = AddinLogLines(m_base);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "VKTAddinFuture 1002 " + opened.at("window") + " 1");
+    EXPECT_EQ(lines.back(), "VKTAddinFuture 1001 0 " + opened.at("window"));
+
+    // Logged out, the check fails again.
+    Ask("trade close");
+    FiguresWhen([](const Json::Value& f) { return f[L"entities"].size() == 0; });
+    EXPECT_TRUE(Is(Ask("trade check 2000 rb2705"), "can", "0"));
+    EXPECT_EQ(OrderRequests(requests).size(), 1u);
+    QuitHost();
+}
+
 }  // namespace

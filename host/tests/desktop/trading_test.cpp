@@ -396,6 +396,135 @@ TEST_P(TradingOnTheDesktop, ATypedTradeLoginLightsTheFuturesAccountAndItsOrdersF
     ExpectNoPasswordWritten();
 }
 
+// The point orders' part of the trading desktop: the trade login typed into the "交易登录" a
+// point order opened, and the order window's "买入" confirmed.
+class PointOrdersOnTheDesktop : public TradingOnTheDesktop {
+protected:
+    // Clicks `at` until "交易登录" (or another window of `title`) shows: the window, settled.
+    std::optional<XTopLevel> ClickUntilShown(POINT at, const std::string& title)
+    {
+        std::optional<XTopLevel> shown;
+        if (!desktoptest::WaitUntil([&] {
+                m_x->Click(at);
+                return (shown = WaitFor(Titled(title), 5s)).has_value();
+            }, 30s))
+            return std::nullopt;
+        return Settled(shown->xid);
+    }
+
+    // The account and the password typed into "交易登录", Return; "模拟交易" opens, and the
+    // dialog units of the stand-in's windows are measured on it as its own case does. It is
+    // then moved to the screen's lower right corner, out of the way.
+    bool LogInThere(const XTopLevel& login)
+    {
+        std::vector<Box> fields;
+        if (!desktoptest::WaitUntil([&] { return !(fields = WhiteBoxes(login, 60, 12)).empty(); }, ShowLimit)) return false;
+        const Box account = fields[0];
+        const LONG down = LONG(20.0 * (account.Height() + 2) / 14.0);
+        const Box password { RECT { account.rect.left, account.rect.top + down, account.rect.right, account.rect.bottom + down } };
+        if (!KeepsKeyboard(login)) return false;
+        TypeInto(account, User);
+        TypeInto(password, Password);
+        m_x->Tap(XK_Return);
+        const auto opened = WaitFor(Titled("模拟交易"), 30s);
+        const auto trade = opened ? Settled(opened->xid) : std::nullopt;
+        std::vector<Box> boxes;
+        if (!trade || !desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*trade, 30, 12)).size() == 5; }, ShowLimit))
+            return false;
+        m_unitX = double(boxes[3].rect.left - boxes[2].rect.left) / 78.0;
+        m_unitY = double(boxes[1].rect.top - boxes[0].rect.top) / 68.0;
+        const SIZE screen = m_x->ScreenSize();
+        const LONG width = trade->rect.right - trade->rect.left, height = trade->rect.bottom - trade->rect.top;
+        m_x->MoveWindow(trade->xid, screen.cx - width - 10, screen.cy - height - 10);
+        return desktoptest::WaitUntil([&] {
+            const auto moved = Find(Titled("模拟交易"));
+            return moved && moved->rect.top >= screen.cy - height - 40;
+        }, ShowLimit);
+    }
+
+    // "买入" of the order window (126 to 164 by 98 to 114 of its 214 by 140 units), then 是:
+    // the left one of the question's two buttons, side by side at its middle some 33 pixels over
+    // its bottom. The book's one order once it came.
+    Json::Value BuyOnceConfirmed(const XTopLevel& window)
+    {
+        if (!KeepsKeyboard(window)) return Json::Value();
+        m_x->Click(POINT { window.rect.left + LONG(145 * m_unitX), window.rect.bottom - LONG(34 * m_unitY) });
+        const auto asked = WaitFor(Titled("提示"), 10s);
+        const auto box = asked ? Settled(asked->xid) : std::nullopt;
+        if (!box) return Json::Value();
+        m_x->Click(POINT { (box->rect.left + box->rect.right) / 2 - 30, box->rect.bottom - 33 });
+        Json::Value book;
+        desktoptest::WaitUntil([&] {
+            book = Book();
+            return book[L"orders"].size() >= 1;
+        }, 30s);
+        return book;
+    }
+
+    // One buy of a lot of rb2705, opening, at a price of the day.
+    void ExpectOneBuy(const Json::Value& book)
+    {
+        ASSERT_EQ(book[L"orders"].size(), 1u) << BookText(book) << "\n" << DescribeWindows();
+        const Json::Value placed = book[L"orders"][0u];
+        EXPECT_EQ(placed[L"63"], Json::Value(L"rb2705")) << BookText(book);
+        EXPECT_EQ(placed[L"112"], Json::Value(L"0")) << BookText(book);
+        EXPECT_EQ(placed[L"130"], Json::Value(L"1")) << BookText(book);
+        const double price = std::stod(WideToUtf8(placed[L"129"].asString()));
+        EXPECT_GE(price, std::stod(m_lower));
+        EXPECT_LE(price, std::stod(m_upper));
+    }
+
+    double m_unitX { 0 }, m_unitY { 0 };
+};
+
+// The futures report's ask of rb2705 clicked on its text: before the trade login it opens
+// "交易登录"; after it, "期货下单", whose confirmed "买入" places one order.
+TEST_P(PointOrdersOnTheDesktop, TheReportsAskPromptsTheLoginThenBuysOnceThroughTheFuturesOrderWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    // The right end of the ask's text in rb2705's row (卖价, right-aligned, the eighth column).
+    const POINT ask { At(798, ReportRow(Rb2705Row).y - m_frame.rect.top) };
+    const auto login = ClickUntilShown(ask, "交易登录");
+    ASSERT_TRUE(login) << DescribeWindows();
+    EXPECT_FALSE(Find(Titled("期货下单"))) << DescribeWindows();
+    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+
+    const auto window = ClickUntilShown(ask, "期货下单");
+    ASSERT_TRUE(window) << DescribeWindows();
+    EXPECT_TRUE(Book()[L"orders"].empty());
+    KeepScreen("order-window.png");
+    ASSERT_NO_FATAL_FAILURE(ExpectOneBuy(BuyOnceConfirmed(*window)));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The item panel of rb2705's combined window: its 卖一 price, clicked, opens "交易登录" before
+// the login and "期货下单" after it.
+TEST_P(PointOrdersOnTheDesktop, TheItemPanelsFirstAskPromptsTheLoginThenBuysOnceThroughTheFuturesOrderWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    // 卖一's price in the panel right of the chart.
+    const POINT firstAsk = At(1453, 175);
+    const auto login = ClickUntilShown(firstAsk, "交易登录");
+    ASSERT_TRUE(login) << DescribeWindows();
+    EXPECT_FALSE(Find(Titled("期货下单"))) << DescribeWindows();
+    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+
+    const auto window = ClickUntilShown(firstAsk, "期货下单");
+    ASSERT_TRUE(window) << DescribeWindows();
+    EXPECT_TRUE(Book()[L"orders"].empty());
+    KeepScreen("item-order-window.png");
+    ASSERT_NO_FATAL_FAILURE(ExpectOneBuy(BuyOnceConfirmed(*window)));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, PointOrdersOnTheDesktop, testing::Bool(), ManagerName);
+
 INSTANTIATE_TEST_SUITE_P(Desktop, TradingOnTheDesktop, testing::Bool(), ManagerName);
 
 }  // namespace desktoptrading

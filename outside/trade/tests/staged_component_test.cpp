@@ -10,7 +10,9 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/VKTConfigI.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/component/LoginUIInterface.h"
 #include "sdk/component/VKTI.h"
+#include "sdk/component/VKTLoginToolI.h"
 
 namespace {
 
@@ -70,6 +72,14 @@ TEST_F(StagedTrade, TheStagedComponentOffersEngineConfigurationFunctionAndLogin)
     EXPECT_EQ(section[L"版面设置"].asInt(), 1);
 
     EXPECT_TRUE(Service<Veko::Interface::VKTI>(L"Veko.Platform.Service.VKTDemoFunc.1"));
+    EXPECT_TRUE(Service<Veko::Interface::VKTI>(L"Veko.Platform.Service.VKTAddinFuture.1"));
+    EXPECT_TRUE(Service<Veko::Interface::VKTI>(L"Veko.Platform.Service.VKTAddinForeign.1"));
+    const auto tool = Service<Veko::Interface::VKTLoginToolI>(L"Veko.TradeTool.LoginTool.1");
+    ASSERT_TRUE(tool);
+    EXPECT_FALSE(tool->CheckLogin({ Veko::STKPTR(2000, L"rb2705") }, 0, 0)) << "nobody is logged in";
+    const auto login = Service<Veko::Interface::LoginUIInterface>(L"Veko.Platform.Service.TradeLogin.1");
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->IsTradeLoggedIn({ Veko::STKPTR(2000, L"rb2705") }, 0, 0));
     const auto instructions = Service<Veko::Interface::InstructSvcI>(L"Veko.Platform.Service.InstructSvc");
     ASSERT_TRUE(instructions);
     instructions->ReloadInstructs({});
@@ -77,6 +87,8 @@ TEST_F(StagedTrade, TheStagedComponentOffersEngineConfigurationFunctionAndLogin)
 
     container->Stop();
     EXPECT_FALSE(Service<Veko::Interface::VKTEngineI>(L"Veko.Platform.Service.VKTEngine"));
+    EXPECT_FALSE(Service<Veko::Interface::VKTLoginToolI>(L"Veko.TradeTool.LoginTool"));
+    EXPECT_FALSE(Service<Veko::Interface::VKTI>(L"Veko.Platform.Service.VKTAddinFuture"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Point orders from the report's bid and ask cells (lock, login, spread, the add-in windows),
 // the chart actions, and the hover hints: the tool tip of a truncated cell and the user-guide
 // entry of the place.
+#include <atomic>
+#include <thread>
+
 #include "controls/DlgVkMsgBox.h"
 #include "dialogs/DlgToolTip.h"
 #include "sdk/component/VKTI.h"
@@ -174,13 +177,15 @@ protected:
         return { cell.left, cell.top, cell.right, cell.bottom };
     }
     // A left click on the bid cell of `row`, the cursor `fromRight` pixels left of its right edge.
+    // The grid's click names the cell in screen coordinates.
     void ClickBid(int row, int fromRight = 3)
     {
         const RECT cell = Cell(row, 1);
-        POINT point { cell.right - fromRight, (cell.top + cell.bottom) / 2 };
-        ::ClientToScreen(report->grid->GetSafeHwnd(), &point);
-        ::SetCursorPos(point.x, point.y);
-        report->OnCellMouseDown(0, 0, row, 1, cell);
+        POINT corners[2] { { cell.left, cell.top }, { cell.right, cell.bottom } };
+        for (POINT& corner : corners) ::ClientToScreen(report->grid->GetSafeHwnd(), &corner);
+        const RECT screen { corners[0].x, corners[0].y, corners[1].x, corners[1].y };
+        ::SetCursorPos(screen.right - fromRight, (screen.top + screen.bottom) / 2);
+        report->OnCellMouseDown(0, 0, row, 1, screen);
         hl::PumpUntilIdle();
     }
 
@@ -194,6 +199,13 @@ protected:
 
 TEST_F(DCReportTrading, APointOrderOpensTheAddinWindowAndClosesTheEarlierOne)
 {
+    // Away from the screen's corner, where the grid's client and screen coordinates differ.
+    const HWND top = ::GetAncestor(report->grid->GetSafeHwnd(), GA_ROOT);
+    ::SetWindowPos(top, HWND(), 240, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    hl::PumpUntilIdle();
+    POINT origin {};
+    ::ClientToScreen(report->grid->GetSafeHwnd(), &origin);
+    ASSERT_GE(origin.x, 240);
     zrfunc::CDCReport::CellLook look;
     ASSERT_TRUE(report->ComputeCellLook(1, 1, look));
     ASSERT_EQ(look.text, L"3520.5");
@@ -223,6 +235,51 @@ TEST_F(DCReportTrading, APointOrderOpensTheAddinWindowAndClosesTheEarlierOne)
     EXPECT_EQ(report->addinWindowId, 0);
     EXPECT_TRUE(report->addinWindows.empty());
     EXPECT_TRUE(instructions->Named(L"ShowArbitrageOrderDlg").empty());
+}
+
+// An add-in that the report's worker and its UI thread may call at once.
+class ConcurrentAddin : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTI {
+public:
+    ConcurrentAddin() : ServiceInterface(L"Veko.Platform.Service.VKTAddinFuture", 1) {}
+    int InvokeFunction(VKTFunctionRecord* record, const Json::Value&, Json::Value&, Json::Value&) override
+    {
+        if (record->command == 1001) return 100 + ++opened;
+        ++hidden;
+        return 1;
+    }
+    std::atomic<int> opened { 0 };
+    std::atomic<int> hidden { 0 };
+};
+
+// 58007008 hides and 58007057 clears the recorded windows on a worker while the UI thread
+// erases and records them for its point orders.
+TEST_F(DCReportTrading, PointOrdersShareTheWindowMapWithTheWorkersHideAndClear)
+{
+    const Handle<Veko::Kernel::ServiceInterface> fake(future.get());
+    Handle<ConcurrentAddin> addin(new ConcurrentAddin);
+    columns.stage.registry->UnregisterAPI(fake);
+    columns.stage.registry->RegisterAPI(Handle<Veko::Kernel::ServiceInterface>(addin.get()));
+    constexpr int Orders = 500;
+    std::atomic<bool> started { false };
+    std::thread worker([&] {
+        for (int i = 0; i < 2 * Orders; ++i) {
+            report->OnVekoNotify(i % 2 ? 58007057 : 58007008, Json::Value(), Json::Value());
+            started = true;
+            std::this_thread::yield();
+        }
+    });
+    while (!started) std::this_thread::yield();
+    for (int i = 0; i < Orders; ++i) ClickBid(1);
+    worker.join();
+    hl::PumpUntilIdle();
+    columns.stage.registry->UnregisterAPI(Handle<Veko::Kernel::ServiceInterface>(addin.get()));
+    columns.stage.registry->RegisterAPI(fake);
+
+    EXPECT_EQ(addin->opened.load(), Orders);
+    // Each order took the earlier window out first: at most the newest is still recorded.
+    const auto left = report->TradeAddinWindows();
+    EXPECT_LE(left.size(), 1u);
+    if (!left.empty()) EXPECT_EQ(left.begin()->first, 100 + Orders);
 }
 
 TEST_F(DCReportTrading, LockLoginAndOptionStopTheOrder)

@@ -1,6 +1,8 @@
 #include "trade_player.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,8 +22,14 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/VKTI.h"
+#include "sdk/component/VKTLoginToolI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
+#include "sdk/quote/MarketCategory.h"
 #include "sdk/util/JsonConvert.h"
+#include "sdk/util/TextFormat.h"
+#include "platform/windlg.h"
 
 namespace assembled {
 
@@ -31,6 +39,7 @@ using Veko::Utility::Handle;
 using namespace Veko::Interface;
 namespace Login = Veko::TradeStandIn::LoginControls;
 namespace Trade = Veko::TradeStandIn::TradeControls;
+namespace Order = Veko::TradeStandIn::AddinOrderControls;
 
 // The account messages the test counts: the trade login and logout, the virtual account's
 // order accepted and traded, a position detail changed, a chase's new order, an action's exit.
@@ -196,6 +205,19 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
         platform::headless::PumpUntilIdle();
     } else if (what == "smart") {
         Smart(words, answer);
+    } else if (what == "point") {
+        Point(words, answer);
+    } else if (what == "check") {
+        std::int32_t market = 0;
+        words >> market;
+        std::vector<Veko::STKPTR> instruments;
+        for (std::wstring code = next(); !code.empty(); code = next()) instruments.emplace_back(market, code);
+        const auto registry = GetAPIMgr();
+        const auto tool = registry ? Handle<VKTLoginToolI>::DynamicCast(registry->GetAPI(VKTLoginToolName, 1))
+                                   : Handle<VKTLoginToolI>();
+        answer << ";tool=" << (tool ? 1 : 0) << ";can=" << (tool && tool->CheckLogin(instruments, 0, 0) ? 1 : 0);
+    } else if (what == "addin") {
+        Addin(words, answer);
     } else if (what == "refresh") {
         const std::wstring how = next();
         const auto engine = TradeApi<VKTEngineI>(L"Veko.Platform.Service.VKTEngine");
@@ -221,6 +243,135 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
     platform::headless::PumpUntilIdle();
     answer << ";login=" << (ShownWindow(L"交易登录") ? 1 : 0) << ";trade=" << (ShownWindow(L"模拟交易") ? 1 : 0);
     return true;
+}
+
+namespace {
+
+// A request record as the quote lists fill it: window, command, 100 at byte 8 and the add-in's
+// "-<number>-@" at byte 272.
+VKTFunctionRecord AddinRecord(std::uint32_t window, std::int32_t command, int functionId)
+{
+    VKTFunctionRecord record;
+    record.window = window;
+    record.command = command;
+    const std::int32_t mark = 100;
+    std::memcpy(reinterpret_cast<unsigned char*>(&record) + VKTRecordSubCommandOffset, &mark, sizeof mark);
+    WriteRecordText(record, VKTRecordCallerOffset, VKTRecordCallerUnits, FormatText(L"-%d-@", functionId).c_str());
+    return record;
+}
+
+int AddinNumber(const std::wstring& addin) { return addin == L"VKTAddinFuture" ? 1534 : addin == L"VKTAddinForeign" ? 2206 : 0; }
+
+Handle<VKTI> AddinService(const std::wstring& addin)
+{
+    const auto registry = GetAPIMgr();
+    return registry && !addin.empty() ? Handle<VKTI>::DynamicCast(registry->GetAPI(L"Veko.Platform.Service." + addin, 1))
+                                      : Handle<VKTI>();
+}
+
+HWND ShownOrderWindow()
+{
+    for (const wchar_t* caption : { L"期货下单", L"外盘下单" })
+        if (const HWND window = ShownWindow(caption)) return window;
+    return {};
+}
+
+std::wstring InnerText(HWND dialog, int id, int inner)
+{
+    wchar_t buffer[256] {};
+    const HWND field = dialog ? GetDlgItem(GetDlgItem(dialog, id), inner) : HWND();
+    if (field) GetWindowTextW(field, buffer, 256);
+    return buffer;
+}
+
+}  // namespace
+
+void TradePlayer::Point(std::istringstream& words, std::ostringstream& answer)
+{
+    std::int32_t market = 0;
+    std::string code, side;
+    words >> market >> code >> side;
+    const Veko::STKPTR stock(market, platform::Utf8ToWide(code));
+    const auto quotes = TradeApi<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+    const auto item = quotes ? quotes->GetItemData(stock) : nullptr;
+    if (!item || item->PriceRate <= 0) {
+        answer << ";item=0";
+        return;
+    }
+    Veko::DynItemData quote {};
+    quotes->CopyQuote(stock, &quote, sizeof quote);
+    const std::int32_t stored = side == "bid" ? quote.Levels[0].BidPrice : quote.Levels[0].AskPrice;
+    const std::wstring price = FormatText(FormatText(L"%%.%dlf", std::clamp(item->Deci, 0, 10)).c_str(),
+                                          double(stored) / item->PriceRate);
+    answer << ";price=" << platform::WideToUtf8(price);
+
+    const auto registry = GetAPIMgr();
+    const auto tool = registry ? Handle<VKTLoginToolI>::DynamicCast(registry->GetAPI(VKTLoginToolName)) : Handle<VKTLoginToolI>();
+    if (!tool || !tool->CheckLogin({ stock }, 0, 0)) {
+        answer << ";checked=0";
+        // A box naming what the account cannot trade must not hold the probe.
+        const bool unattended = platform::headless::IsUnattended();
+        platform::headless::SetUnattended(true);
+        if (tool) tool->RequestLogin({ stock }, 0);
+        platform::headless::PumpUntilIdle();
+        platform::headless::SetUnattended(unattended);
+        return;
+    }
+    answer << ";checked=1";
+    const std::wstring category = Veko::GetMarketCategoryName(stock);
+    const std::wstring addin = category == L"期货" ? L"VKTAddinFuture" : category == L"外盘" ? L"VKTAddinForeign" : L"";
+    for (auto it = m_addinWindows.begin(); it != m_addinWindows.end();) {
+        if (it->second != addin) {
+            ++it;
+            continue;
+        }
+        if (const auto service = AddinService(it->second)) {
+            VKTFunctionRecord record = AddinRecord(std::uint32_t(it->first), 1002, AddinNumber(it->second));
+            Json::Value result, extra;
+            service->InvokeFunction(&record, Json::Value(), result, extra);
+        }
+        it = m_addinWindows.erase(it);
+    }
+    int window = 0;
+    if (const auto service = AddinService(addin)) {
+        VKTFunctionRecord record = AddinRecord(0, 1001, AddinNumber(addin));
+        Json::Value parameters(Json::objectValue);
+        parameters[L"stk"] = stock.ToJson();
+        parameters[L"InitPrice"] = price;
+        Json::Value result, extra;
+        window = service->InvokeFunction(&record, parameters, result, extra);
+    }
+    if (window != 0) m_addinWindows.emplace(window, addin);
+    platform::headless::PumpUntilIdle();
+    answer << ";addin=" << platform::WideToUtf8(addin) << ";window=" << window;
+}
+
+void TradePlayer::Addin(std::istringstream& words, std::ostringstream& answer)
+{
+    std::string side, answerText;
+    int lots = 0;
+    words >> side >> lots >> answerText;
+    const HWND window = ShownOrderWindow();
+    if (window && (side == "buy" || side == "sell")) {
+        // By messages: "模拟交易" may lie over the order window's controls.
+        SetDlgItemTextW(GetDlgItem(window, Order::Amount), Order::AmountEdit, std::to_wstring(lots).c_str());
+        const bool unattended = platform::headless::IsUnattended();
+        if (answerText == "yes" || answerText == "no") platform::ScriptDialogAnswers({ { answerText == "yes" ? IDYES : IDNO } });
+        platform::headless::SetUnattended(answerText == "unattended");
+        SendDlgItemMessageW(window, side == "sell" ? Order::Sell : Order::Buy, BM_CLICK, 0, 0);
+        platform::headless::PumpUntilIdle();
+        platform::headless::SetUnattended(unattended);
+        platform::ClearDialogAnswers();
+    }
+    answer << ";addin=" << (window ? 1 : 0);
+    if (!window) return;
+    wchar_t caption[64] {};
+    GetWindowTextW(window, caption, 64);
+    answer << ";caption=" << platform::WideToUtf8(caption) << ";window=" << std::uint32_t(window)
+           << ";code=" << platform::WideToUtf8(ControlText(window, Order::Code))
+           << ";price=" << platform::WideToUtf8(InnerText(window, Order::Price, Order::PriceEdit))
+           << ";lots=" << platform::WideToUtf8(InnerText(window, Order::Amount, Order::AmountEdit))
+           << ";error=" << platform::WideToUtf8(ControlText(window, Order::Error));
 }
 
 void TradePlayer::Smart(std::istringstream& words, std::ostringstream& answer)

@@ -11,10 +11,19 @@
 //   trade smart CODE EXCHANGE VOLUME TIMEOUT   "InsertSmartOrder" at "挂单价" with a chase
 //   trade refresh block|paced       the entity account's full refresh at once, or paced
 //   trade figures                   writes "<VEKO_ASSEMBLED_DIR>/trade.json"
+//   trade point MARKET CODE ask|bid a quote list's point order at the best ask or bid as the
+//                                   report makes it: the login tool's check (the prompt when it
+//                                   fails), 1002 for the add-in's earlier window, then 1001
+//                                   (checked=, window=, price=)
+//   trade check MARKET CODE...      the login tool's check of the instruments (can=)
+//   trade addin                     the shown order window (addin=1, caption, code, price)
+//   trade addin buy|sell LOTS yes|no|unattended   the lots typed, then "买入"/"卖出", the
+//                                   confirmation answered, or left to the unattended default
 //
 // Main thread only (the handler keeps its records under its own lock).
 #pragma once
 
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -35,6 +44,11 @@ private:
     class Messages;
     void Figures(std::ostringstream& answer);
     void Smart(std::istringstream& words, std::ostringstream& answer);
+    void Point(std::istringstream& words, std::ostringstream& answer);
+    void Addin(std::istringstream& words, std::ostringstream& answer);
+
+    // The add-in windows the point orders opened, with their add-in, as the report keeps them.
+    std::map<int, std::wstring> m_addinWindows;
 
     Veko::Utility::Handle<Messages> m_messages;
 };

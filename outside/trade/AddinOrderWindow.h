@@ -1,0 +1,62 @@
+// The trade add-ins' order window ("期货下单" / "外盘下单"): one instrument with its code and
+// name, its five-level book (a click on a price fills the price field), the price and lot
+// fields, 开仓/平仓 and "买入"/"卖出", which place through the order insertion with its checks
+// and confirmation. The window keeps the instrument it was given: it follows neither the
+// active window nor the linked windows. Closing it only hides it.
+//
+// Threads: the UI thread, except that any thread may post HideMsg to the window: its wParam
+// is the showing it hides, so that a hide posted before a later showing leaves that one alone.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "controls/CustomFiveRangeInfo.h"
+#include "controls/VkAmountSpinEdit.h"
+#include "controls/VkDlgOrderPanelBase.h"
+#include "controls/VkPriceSpinEdit2.h"
+#include "sdk/quote/STKPTR.h"
+
+namespace Veko::TradeStandIn {
+
+class AddinOrderWindow : public CVkDlgOrderPanelBase {
+public:
+    static constexpr UINT HideMsg = WM_USER + 0x241;
+
+    // The account is the engine's active one when the window is made.
+    explicit AddinOrderWindow(std::wstring caption);
+    ~AddinOrderWindow() override;
+
+    // Makes the window, hidden, owned by `owner` (none when it is not a window).
+    bool Make(HWND owner);
+    // Shows the instrument with its name and the price text (empty: an empty price field) as the
+    // numbered showing.
+    void ShowOrder(const STKPTR& stock, const std::wstring& name, const std::wstring& priceText, std::uint32_t showing);
+    const STKPTR& Stock() const { return m_stock; }
+    std::wstring PriceText() const;
+    int Lots() const;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnDynData() override;
+    bool OnChangeStock(const STKPTR& stock, const Json::Value& params, bool force) override;
+    void OnAccountChanged(const Json::Value& account) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Loads the contract of m_stock into the base and the book.
+    void ApplyStock();
+    void PlaceOrder(bool buy);
+    void ShowError(const std::wstring& text);
+
+    std::wstring m_caption;
+    std::uint32_t m_showing { 0 };
+    STKPTR m_stock { -1, L"", -1, -1 };
+    bool m_ownChange { false };
+    CVkCustomFiveRangeInfo2 m_book;
+    CVkPriceHSpinEdit2 m_price;
+    CVkAmountHSpinEdit2 m_amount;
+};
+
+}  // namespace Veko::TradeStandIn
