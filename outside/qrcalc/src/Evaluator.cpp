@@ -404,16 +404,25 @@ private:
 
     static bool AnyEmpty(const double* x, int from, int to)
     {
-        int empties = 0;
-        for (int i = from; i < to; ++i) empties += IsEmpty(x[i]);
-        return empties > 0;
+        int i = from;
+#if defined(__SSE2__)
+        __m128d empties = _mm_setzero_pd();
+        for (; i + 2 <= to; i += 2) {
+            const __m128d v = _mm_loadu_pd(x + i);
+            empties = _mm_or_pd(empties, _mm_cmpunord_pd(v, v));
+        }
+        if (_mm_movemask_pd(empties) != 0) return true;
+#endif
+        for (; i < to; ++i)
+            if (IsEmpty(x[i])) return true;
+        return false;
     }
 
     // The stochastic of a fused SmaPair's chunk, from the fields, where every window is whole and
     // holds no empty value (else false): the windows are scanned oldest first, as Scanned does,
     // and each difference, quotient and product is tested as its node tests it. It is worked out
-    // before the recursions: its bars do not wait on each other, so they overlap, and the
-    // recursions' waits are not held up behind the windows.
+    // before the recursions, a pass per window position over the chunk's bars: the bars do not
+    // wait on each other, so a pass runs them side by side.
     bool StochasticOf(int start, int count, double* stochastic)
     {
         const Fusion& f = m_plan.fusion;
@@ -431,15 +440,19 @@ private:
             return false;
         const double scale = m_constant[sn[5]];
         const bool scaleFirst = f.stochasticConstantFirst;
-        for (int i = start; i < end; ++i) {
-            const double* lw = low + i - lowWindow + 1;
-            double lo = lw[0];
-            for (int w = 1; w < lowWindow; ++w) lo = lw[w] < lo ? lw[w] : lo;
-            const double* hw = high + i - highWindow + 1;
-            double hi = hw[0];
-            for (int w = 1; w < highWindow; ++w) hi = hw[w] > hi ? hw[w] : hi;
-            const double q = Finite(Finite(c[i] - lo) / Finite(hi - lo));
-            stochastic[i - start] = Finite(scaleFirst ? scale * q : q * scale);
+        double lo[RecurChunk], hi[RecurChunk];
+        const double* lw = low + start - lowWindow + 1;
+        const double* hw = high + start - highWindow + 1;
+        for (int j = 0; j < count; ++j) lo[j] = lw[j];
+        for (int w = 1; w < lowWindow; ++w)
+            for (int j = 0; j < count; ++j) lo[j] = lw[j + w] < lo[j] ? lw[j + w] : lo[j];
+        for (int j = 0; j < count; ++j) hi[j] = hw[j];
+        for (int w = 1; w < highWindow; ++w)
+            for (int j = 0; j < count; ++j) hi[j] = hw[j + w] > hi[j] ? hw[j + w] : hi[j];
+        const double* close = c + start;
+        for (int j = 0; j < count; ++j) {
+            const double q = Finite(Finite(close[j] - lo[j]) / Finite(hi[j] - lo[j]));
+            stochastic[j] = Finite(scaleFirst ? scale * q : q * scale);
         }
         return true;
     }
