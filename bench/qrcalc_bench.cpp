@@ -249,6 +249,11 @@ void BM_FeederCopy(benchmark::State& state)
 }
 BENCHMARK(BM_FeederCopy)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
 
+// Large blocks always come fresh from the system and go back to it when freed: otherwise the
+// allocator's moving threshold lets a block freed by an earlier benchmark serve a later one
+// already touched, and the first-touch figures depend on the order the benchmarks ran in.
+const bool FreshLargeBlocks = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+
 std::size_t HeapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -274,6 +279,7 @@ void BM_FirstCalcMacd(benchmark::State& state)
         CalcInterface::DestroyOutObject(&outputs);
     }
     state.counters["bytes_per_bar"] = bytesPerBar;
+    if (!FreshLargeBlocks) state.SkipWithError("the allocator's threshold could not be set");
 }
 BENCHMARK(BM_FirstCalcMacd)->Arg(100000)->Arg(MaxBars)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -285,15 +291,18 @@ void BM_AllocateAndWrite(benchmark::State& state)
     const std::size_t pieces[] = { bars, bars + bars / 8 + 64, bars + bars / 8 + 64, bars + bars / 8 + 64 };
     for (auto _ : state) {
         std::unique_ptr<double[]> room[4];
+        // Timed by hand as the first Calc is: the blocks go back after the timed span.
+        const auto start = std::chrono::steady_clock::now();
         for (int k = 0; k < 4; ++k) {
             room[k].reset(new double[pieces[k]]);
             for (std::size_t i = 0; i < pieces[k]; ++i) room[k][i] = static_cast<double>(i);
             benchmark::DoNotOptimize(room[k].get());
         }
         benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_AllocateAndWrite)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllocateAndWrite)->Arg(100000)->Arg(MaxBars)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // UpdateCalc after one new bar: each round calculates n - 1 bars and reads n untimed, then
 // times the UpdateCalc alone by hand: pausing the framework's clocks reads the CPU time inside

@@ -217,8 +217,8 @@ public:
             fresh.SetInstrument(number, found);
     }
 
-    // What the search found for a key visited.
-    STKPTR FoundAt(std::size_t number) const { return changed ? fresh.InstrumentAt(number) : kept.InstrumentAt(number); }
+    // The kept tables with what the search found for the keys visited.
+    ContractMappings Found() { return changed ? std::move(fresh) : kept; }
 
     // After every key: the tables swapped in and kept when they changed, the kept ones swapped
     // in unless in use already; `listRevision`, when set, becomes theirs.
@@ -302,18 +302,16 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
         rebuild.Finish(listRevision);
         return;
     }
-    // Another list: its tables anew, from the keys it gave as before, with what their search
-    // found, then from its first contract that differs.
-    ContractMappings fresh;
-    fresh.Reserve(list.size());
+    // Another list: the keys it gave as before are the kept tables' first ones, numbered in the
+    // order they came (a key's first contract takes the next number), so its tables are those
+    // keys with what their search found, then its contracts from the first that differs.
+    ContractMappings fresh = rebuild.Found();
+    fresh.KeepFirst(visited, list.size());
     auto freshOrder = std::make_shared<std::vector<std::uint32_t>>();
     freshOrder->reserve(list.size());
-    for (std::size_t k = 0; k < given; ++k) {
-        const std::uint32_t number = order[k];
-        const ContractMappings::Key key = tables.KeyAt(number);
-        freshOrder->push_back(fresh.EnterContract(key.exchange, key.code, rebuild.FoundAt(number)));
-    }
+    freshOrder->assign(order.begin(), order.begin() + std::ptrdiff_t(given));
     if (differing) MapList(list, differing, fresh, *freshOrder);
+    if (fresh.TextsOutgrown()) fresh = fresh.Compacted();
     SwapMappings(fresh, KeepMappings(fresh, std::move(freshOrder), listRevision, 0));
 }
 

@@ -167,6 +167,22 @@ ContractMappings ContractMappings::Compacted() const
     return compact;
 }
 
+void ContractMappings::KeepFirst(std::size_t keep, std::size_t room)
+{
+    if (keep >= entries.size()) return;
+    entries.resize(keep);
+    // The exchanges of the keys left keep their numbers, which their hashes hold; the texts of
+    // the others stay behind until the tables are compacted.
+    keySlots.assign(ContractMappingsSlotsFor(std::max(room, keep + 1)), ContractMappingsEmpty);
+    const std::size_t mask = keySlots.size() - 1;
+    for (std::uint32_t number = 0; number < keep; ++number) {
+        std::size_t at = entries[number].hash & mask;
+        while (keySlots[at] != ContractMappingsEmpty) at = (at + 1) & mask;
+        keySlots[at] = number + 1;
+    }
+    ForgetInstruments(keep);
+}
+
 void ContractMappings::RefileInstrument(std::size_t number) { FileInstrument(std::uint32_t(number)); }
 
 void ContractMappings::FileInstrument(std::uint32_t number)

@@ -55,6 +55,9 @@ public:
     // tables made by AddContract and SetInstrument, with nothing recorded.
     bool TextsOutgrown() const;
     ContractMappings Compacted() const;
+    // Only the first `keep` keys, with room for `room`: the tables entering just those keys with
+    // their instruments would have made (another list that begins as the last one did).
+    void KeepFirst(std::size_t keep, std::size_t room);
 
     // Enters the key with `instrument` unless the key is present; true when it was entered. A
     // matched instrument of an entered key also goes into the reverse table and the MarketIDs.

@@ -266,14 +266,25 @@ public:
         return true;
     }
 
-    void Rounds()
+    // `direct`: a moving sum that is a line writes its cells in its own loop where it can.
+    void Rounds(bool direct)
     {
         const int blocks = (m_n - m_from + BlockBars - 1) / BlockBars;
         std::vector<Recursion>& recursions = m_recursions;
+        if (direct) FindDirectLines();
         for (int round = 0; round < blocks + m_plan.maxLag; ++round) {
             for (const int node : m_plan.steps) {
                 const int block = round - m_plan.lag[node];
-                if (block >= 0 && block < blocks) Step(node, m_from + block * BlockBars);
+                if (block < 0 || block >= blocks) continue;
+                const int start = m_from + block * BlockBars;
+                const int output = m_directOutput.empty() ? -1 : m_directOutput[node];
+                if (output >= 0) {
+                    m_stepCells = m_sink.Cells(output, start);
+                    m_stepWritten = &m_written[node];
+                }
+                Step(node, start);
+                m_stepCells = nullptr;
+                m_stepWritten = nullptr;
             }
             recursions.clear();
             for (const int node : m_plan.recursions) {
@@ -402,18 +413,42 @@ private:
         return true;
     }
 
+    // Whether a value is zero, of either sign.
+    static bool AnyZero(const double* x, int from, int to)
+    {
+        int i = from;
+#if defined(__SSE2__)
+        const __m128d zero = _mm_setzero_pd();
+        __m128d zeros = zero;
+        for (; i + 2 <= to; i += 2) zeros = _mm_or_pd(zeros, _mm_cmpeq_pd(_mm_loadu_pd(x + i), zero));
+        if (_mm_movemask_pd(zeros) != 0) return true;
+#endif
+        for (; i < to; ++i)
+            if (x[i] == 0) return true;
+        return false;
+    }
+
     static bool AnyEmpty(const double* x, int from, int to)
     {
-        int empties = 0;
-        for (int i = from; i < to; ++i) empties += IsEmpty(x[i]);
-        return empties > 0;
+        int i = from;
+#if defined(__SSE2__)
+        __m128d empties = _mm_setzero_pd();
+        for (; i + 2 <= to; i += 2) {
+            const __m128d v = _mm_loadu_pd(x + i);
+            empties = _mm_or_pd(empties, _mm_cmpunord_pd(v, v));
+        }
+        if (_mm_movemask_pd(empties) != 0) return true;
+#endif
+        for (; i < to; ++i)
+            if (IsEmpty(x[i])) return true;
+        return false;
     }
 
     // The stochastic of a fused SmaPair's chunk, from the fields, where every window is whole and
     // holds no empty value (else false): the windows are scanned oldest first, as Scanned does,
     // and each difference, quotient and product is tested as its node tests it. It is worked out
-    // before the recursions: its bars do not wait on each other, so they overlap, and the
-    // recursions' waits are not held up behind the windows.
+    // before the recursions, a pass per window position over the chunk's bars: the bars do not
+    // wait on each other, so a pass runs them side by side.
     bool StochasticOf(int start, int count, double* stochastic)
     {
         const Fusion& f = m_plan.fusion;
@@ -431,22 +466,55 @@ private:
             return false;
         const double scale = m_constant[sn[5]];
         const bool scaleFirst = f.stochasticConstantFirst;
-        for (int i = start; i < end; ++i) {
-            const double* lw = low + i - lowWindow + 1;
-            double lo = lw[0];
-            for (int w = 1; w < lowWindow; ++w) lo = lw[w] < lo ? lw[w] : lo;
-            const double* hw = high + i - highWindow + 1;
-            double hi = hw[0];
-            for (int w = 1; w < highWindow; ++w) hi = hw[w] > hi ? hw[w] : hi;
-            const double q = Finite(Finite(c[i] - lo) / Finite(hi - lo));
-            stochastic[i - start] = Finite(scaleFirst ? scale * q : q * scale);
+        double lo[RecurChunk], hi[RecurChunk];
+        const double* lw = low + start - lowWindow + 1;
+        const double* hw = high + start - highWindow + 1;
+        for (int j = 0; j < count; ++j) lo[j] = lw[j];
+        for (int w = 1; w < lowWindow; ++w)
+            for (int j = 0; j < count; ++j) lo[j] = lw[j + w] < lo[j] ? lw[j + w] : lo[j];
+        for (int j = 0; j < count; ++j) hi[j] = hw[j];
+        for (int w = 1; w < highWindow; ++w)
+            for (int j = 0; j < count; ++j) hi[j] = hw[j + w] > hi[j] ? hw[j + w] : hi[j];
+        const double* close = c + start;
+        for (int j = 0; j < count; ++j) {
+            const double q = Finite(Finite(close[j] - lo[j]) / Finite(hi[j] - lo[j]));
+            stochastic[j] = Finite(scaleFirst ? scale * q : q * scale);
         }
         return true;
     }
 
     void WriteLine(int output, int node, int start)
     {
-        WriteCells(m_sink.Cells(output, start), At(node, start), Length(start), start + Length(start) == m_n);
+        CalcParam* cells = m_sink.Cells(output, start);
+        const double* v = At(node, start);
+        const int count = Length(start);
+        int at = 0;
+        if (!m_written.empty()) {
+            // Around the stretches the node's own loop wrote; a stretch's last cell before one
+            // of those is written alone, not over the next cell.
+            WrittenCells& written = m_written[node];
+            for (int k = 0; k < written.count; ++k) {
+                const int from = written.from[k] - start;
+                WriteCells(cells + at, v + at, from - at, true);
+                at = written.to[k] - start;
+            }
+            written.count = 0;
+        }
+        WriteCells(cells + at, v + at, count - at, start + count == m_n);
+    }
+
+    // The lines that are moving sums, each the only line of its node.
+    void FindDirectLines()
+    {
+        m_directOutput.assign(m_program.nodes.size(), -1);
+        m_written.assign(m_program.nodes.size(), WrittenCells {});
+        std::vector<int> lines(m_program.nodes.size(), 0);
+        for (const auto& line : m_plan.lines) ++lines[line.second];
+        for (const auto& [output, node] : m_plan.lines) {
+            const qrcalc::Node& n = m_program.nodes[node];
+            if (lines[node] == 1 && n.kind == NodeKind::Call && (n.builtin == Builtin::Ma || n.builtin == Builtin::Sum))
+                m_directOutput[node] = output;
+        }
     }
 
     void MarkFieldsRead()
@@ -805,6 +873,7 @@ private:
         // The bars before the last two whose window is whole and reaches back n bars.
         const int steadyFrom = n > 0 ? std::clamp(n, start, end) : end;
         const int steadyTo = std::clamp(m_n - 2, steadyFrom, end);
+        CalcParam* const cells = m_stepCells ? m_stepCells - start : nullptr;  // by bar
         int i = start;
         auto general = [&](int to) {
             for (; i < to; ++i) {
@@ -854,7 +923,8 @@ private:
             bool steady = true;
             while (i < to && steady) {
                 const int end = std::min(to, i + RecurChunk);
-                if (empties == 0 && QuickSum(x, v - start, i, end, n, divisor, sum, nonZero)) {
+                if (empties == 0 && QuickSum(x, v - start, cells, i, end, n, divisor, sum, nonZero)) {
+                    if (m_stepWritten) m_stepWritten->Add(i, end);
                     i = end;
                     continue;
                 }
@@ -885,9 +955,33 @@ private:
     // leaves the sum empty and an overflow leaves it not finite, so the last sum and the least
     // number of non-zero values tell whether every bar was a plain step; false, with the state as
     // it was, when not.
-    static bool QuickSum(const double* x, double* v, int from, int to, int n, double divisor, double& sum, int& nonZero)
+    // With `cells`, the line's cells of those bars are written too, in the same loop: the
+    // divisions leave room for them.
+    static bool QuickSum(const double* x, double* v, CalcParam* cells, int from, int to, int n, double divisor, double& sum,
+                         int& nonZero)
     {
         if (nonZero <= 0) return false;
+        if (cells) return QuickSumOf<true>(x, v, cells, from, to, n, divisor, sum, nonZero);
+        return QuickSumOf<false>(x, v, cells, from, to, n, divisor, sum, nonZero);
+    }
+
+    template <bool WithCells>
+    static bool QuickSumOf(const double* x, double* v, CalcParam* cells, int from, int to, int n, double divisor,
+                           double& sum, int& nonZero)
+    {
+        if (nonZero == n && !AnyZero(x, from - n, to)) {
+            // Every window holds n values that are not zero: the count stays as it is.
+            double next = sum;
+            for (int i = from; i < to; ++i) {
+                next += x[i] - x[i - n];
+                const double value = next / divisor;
+                v[i] = value;
+                if constexpr (WithCells) WriteCell(cells + i, value);
+            }
+            if (!(std::fabs(next) <= DBL_MAX)) return false;
+            sum = next;
+            return true;
+        }
         double next = sum;
         int count = nonZero;
         int least = count;
@@ -897,7 +991,9 @@ private:
             next += in - out;
             count += (in != 0) - (out != 0);
             least = std::min(least, count);
-            v[i] = next / divisor;
+            const double value = next / divisor;
+            v[i] = value;
+            if constexpr (WithCells) WriteCell(cells + i, value);
         }
         if (least <= 0 || !(std::fabs(next) <= DBL_MAX)) return false;
         sum = next;
@@ -1449,6 +1545,25 @@ private:
     std::vector<Recursion> m_recursions;
     int m_stride { BlockBars };  // bars a step runs at a time
     bool m_fused { false };
+    // Lines whose node writes cells itself: per node, its output or -1 (empty when none do);
+    // the stretches of the block it wrote, for the line's writer; those of the step running.
+    struct WrittenCells {
+        int count { 0 };
+        int from[BlockBars / RecurChunk + 1] {};
+        int to[BlockBars / RecurChunk + 1] {};
+        void Add(int first, int end)
+        {
+            if (count > 0 && to[count - 1] == first) to[count - 1] = end;
+            else if (count < BlockBars / RecurChunk + 1) {
+                from[count] = first;
+                to[count++] = end;
+            }
+        }
+    };
+    std::vector<int> m_directOutput;
+    std::vector<WrittenCells> m_written;
+    CalcParam* m_stepCells { nullptr };
+    WrittenCells* m_stepWritten { nullptr };
     int m_blockStart { 0 };      // of a fused run's block
 };
 
@@ -1728,8 +1843,9 @@ bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, 
 {
     Run run(program, plan, input, series, workspace, from, sink);
     if (!run.Start()) return false;
-    if (plan.fusion.shape != FusedShape::None && g_fusedLoops.load(std::memory_order_relaxed)) run.FusedRounds();
-    else run.Rounds();
+    const bool fused = g_fusedLoops.load(std::memory_order_relaxed);
+    if (plan.fusion.shape != FusedShape::None && fused) run.FusedRounds();
+    else run.Rounds(fused);
     return true;
 }
 

@@ -48,6 +48,10 @@ const ShapeCase Shapes[] = {
     { "DIFREAD", "", "DIF: EMA(C, 12) - EMA(C, 26);\nDEA: EMA(DIF, 9);\nMACD: 2 * (DIF - DEA);\nR: REF(DIF, 1);\n",
       qrcalc::FusedShape::None },
     { "NOTCONST", "", "K: SMA(C, 3, 1);\nD: SMA(K, 3, 1);\nJ: C * K - 2 * D;\n", qrcalc::FusedShape::None },
+    // Moving sums that are lines write their cells in their own loop: a kept series, one in
+    // scratch, a window past the recount, and a node that is two lines.
+    { "SUMLINES", "", "M: MA(C, 20);\nS: SUM(VOL, 5);\nR: REF(M, 3);\nW: MA(H, 1100);\n", qrcalc::FusedShape::None },
+    { "SAMESUM", "", "A: MA(C, 5);\nB: MA(C, 5);\nT: SUM(C, 0);\n", qrcalc::FusedShape::None },
 };
 
 TEST(CalcFused, TheShapesAreRecognisedFromThePrograms)
