@@ -439,12 +439,20 @@ protected:
         // time-sharing chart changes its view, a click on the K-line page's quote list changes
         // the instrument). So the row is clicked again only after a long wait with the report
         // still shown: the two presses reached the X server too far apart to be a double click.
+        // A page that opens just after a wait ran out has opened all the same: it is not clicked
+        // again, and it counts.
+        const auto changed = [&] { return m_x->Pixels(header) != report; };
         bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened && m_x->Pixels(header) == report; ++attempt) {
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            if (changed()) {
+                opened = true;
+                break;
+            }
             m_x->Click(row);
             m_x->Click(row);
-            opened = desktoptest::WaitUntil([&] { return m_x->Pixels(header) != report; }, 20s);
+            opened = desktoptest::WaitUntil(changed, 20s);
         }
+        if (!opened) opened = desktoptest::WaitUntil(changed, 30s);
         if (!opened) ADD_FAILURE() << "the row's double click opened nothing";
         return opened && WaitStill(Frame(300, 90, 1300, 600), 30s);
     }
