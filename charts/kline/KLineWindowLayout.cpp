@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "charts/common/MemDC.h"
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/ChartWindowMakers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/dialogs/DlgKData.h"
@@ -16,6 +17,7 @@
 #include "charts/tradelines/CMagnifierI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "platform/winuser.h"
+#include "sdk/component/DrawOrderI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/DpiScale.h"
 
@@ -453,6 +455,15 @@ void CKLineWindowSingleGraph::Render(int flag)
     DrawGraphs(picture, flag);
     DrawTimeAxis(picture);
     if (m_imageButtons) m_imageButtons->Paint(picture);
+    const auto order = zrgraph::GetDrawOrder();
+    if (order && !m_graphs.empty() && m_graphs[0]) {
+        const RECT draw = m_graphs[0]->GetDrawRect();
+        RECT screen = draw;
+        RectToScreen(&screen);
+        order->DrawLabel(m_host ? m_host->hwnd : HWND(), GetElementId(), picture, &draw, &screen);
+    }
+    // An armed draw-line order has its own line at the pointer: no crosshair over it.
+    const bool ordering = order && order->IsActive();
     DrawTradeLines(picture);
     DrawManualDrawings(picture, m_mousePoint);
     if (m_showCountdown) DrawCountdown(picture);
@@ -480,7 +491,7 @@ void CKLineWindowSingleGraph::Render(int flag)
         }
         SelectClipRgn(hostDC, clip);
     }
-    const bool crosshair = !m_tradeLines || m_tradeLines->GetCurrentLineId().empty();
+    const bool crosshair = (!m_tradeLines || m_tradeLines->GetCurrentLineId().empty()) && !ordering;
     if (crosshair) m_crossCursor.MoveTo(picture, &m_plotRectHost, this);
     m_overlayDC->BlitTo(hostDC, m_rect.left, m_rect.top);
     if (crosshair) m_crossCursor.DrawOnElement(picture, this);

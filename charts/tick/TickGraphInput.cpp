@@ -221,9 +221,11 @@ int CTickGraph::OnRButtonUp(UINT flags, POINT point)
 {
     PointToLocal(&point);
     CTradeLineI* line = m_tradeLines ? m_tradeLines->GetCurrentLineEntry() : nullptr;
-    if (!line) return 0;
+    // An armed draw-line order is placed through the lens as a dragged line is.
+    const auto order = zrgraph::GetDrawOrder();
+    if (!line && !(order && order->IsActive())) return 0;
     const int taken = m_magnifier ? m_magnifier->OnRButton(flags, point.x, point.y) : 0;
-    line->SetFlag(taken != 0);
+    if (line) line->SetFlag(taken != 0);
     RECT area = PriceAreaRect();
     RectToHost(&area);
     if (m_host && m_host->hwnd) MapWindowPoints(m_host->hwnd, HWND(), reinterpret_cast<POINT*>(&area), 2);

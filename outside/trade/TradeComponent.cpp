@@ -57,6 +57,7 @@ bool TradeComponent::Start()
         m_provider->SetOpener([this](const std::wstring& instruct) { Open(instruct); });
         instructions->RegisterProvider(m_provider, {});
     }
+    m_drawLinePanel = DrawLinePanelRegistration::Register();
     return true;
 }
 
@@ -78,6 +79,7 @@ void TradeComponent::Open(const std::wstring& instruct)
 bool TradeComponent::Stop()
 {
     if (m_provider) m_provider->SetOpener({});
+    m_drawLinePanel = {};
     m_windows.reset();
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">(); m_provider && instructions)
         instructions->UnregisterProvider(m_provider, {});

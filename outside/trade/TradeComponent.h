@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "DrawLinePanel.h"
 #include "TradeAddins.h"
 #include "TradeDialogs.h"
 #include "TradeStandIn.h"
@@ -32,6 +33,7 @@ private:
     Utility::Handle<TradeAddin> m_futureAddin;
     Utility::Handle<TradeAddin> m_foreignAddin;
     std::unique_ptr<TradeWindows> m_windows;
+    DrawLinePanelRegistration m_drawLinePanel;
 
     void Open(const std::wstring& instruct);
 };

@@ -465,10 +465,14 @@ public:
     }
     int SetPendingPoint(int, const POINT*) override { return enabled ? 1 : 0; }
     void SetParam(int, const Json::Value& params) override { this->params.push_back(params); }
-    void DrawLabel(HWND, int id, HDC, const RECT* drawRect, const RECT*) override
+    void DrawLabel(HWND window, int id, HDC dc, const RECT* drawRect, const RECT* screenRect) override
     {
+        labelWindow = window;
+        labelDC = dc;
         labelId = id;
         labelRect = *drawRect;
+        if (screenRect) labelScreen = *screenRect;
+        ++labels;
     }
     bool IsActive() override { return active; }
     bool IsEraserActive() override { return pending; }
@@ -482,8 +486,12 @@ public:
     int finishes { 0 };
     HWND attached {};
     int attachedId { -1 };
+    HWND labelWindow {};
+    HDC labelDC {};
     int labelId { -1 };
+    int labels { 0 };
     RECT labelRect {};
+    RECT labelScreen {};
     std::vector<Json::Value> params;
 };
 
@@ -721,6 +729,36 @@ TEST_F(KLineLayerInputTest, PressPostsTheInstrumentAndTheDrawLineOrderTakesItsTu
 
     registry->UnregisterAPI(order);
     registry->UnregisterAPI(instructs);
+}
+
+// Every paint hands the service the window's picture and the main graph's area, on the chart
+// and on the screen: an armed order's label follows the pointer only through the paints that
+// the pointer's moves ask for.
+TEST_F(KLineLayerInputTest, APaintLetsTheDrawLineOrderDrawItsLabelOverTheMainGraph)
+{
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    Veko::Utility::Handle<RecordingDrawOrder> order { new RecordingDrawOrder };
+    auto& registry = kline_world::Stage()->stage.registry;
+    window->Render(0);
+    EXPECT_EQ(order->labels, 0);
+    registry->RegisterAPI(order);
+
+    window->Render(0);
+    ASSERT_EQ(order->labels, 1);
+    EXPECT_EQ(order->labelWindow, host.hwnd);
+    EXPECT_EQ(order->labelId, window->GetElementId());
+    EXPECT_EQ(order->labelDC, window->m_overlayDC->GetDC());
+    const RECT mainDraw = window->m_graphs[0]->GetDrawRect();
+    EXPECT_TRUE(EqualRect(&order->labelRect, &mainDraw));
+    RECT onScreen = mainDraw;
+    OffsetRect(&onScreen, Screen({ 0, 0 }).x, Screen({ 0, 0 }).y);
+    EXPECT_TRUE(EqualRect(&order->labelScreen, &onScreen));
+
+    // Without item data the chart paints its ground only.
+    window->m_itemData.reset();
+    window->Render(0);
+    EXPECT_EQ(order->labels, 1);
+    registry->UnregisterAPI(order);
 }
 
 }  // namespace kline_input_test

@@ -61,4 +61,32 @@ TEST_F(TickMagnifierTest, WithoutAContractOrAnArmedOrderThePickSendsNothing)
     EXPECT_EQ(order->finishes, 0);
 }
 
+// The chart's right click opens the lens for an armed draw-line order as for a dragged line,
+// and a second one closes it; with neither, the release is left to the owner's menu.
+TEST_F(TickMagnifierTest, TheChartsRightClickOpensTheLensForAnArmedDrawLineOrder)
+{
+    Ticks(30);
+    CTickGraph& graph = Make(400, 300, false, false, true);
+    auto* lens = dynamic_cast<CMagnifier*>(graph.Magnifier());
+    ASSERT_NE(lens, nullptr);
+    world->stage.registry->RegisterAPI(order);
+    const RECT price = graph.PriceAreaRect();
+    const POINT centre { (price.left + price.right) / 2, (price.top + price.bottom) / 2 };
+    EXPECT_EQ(graph.OnRButtonUp(0, centre), 0) << "nothing armed: the menu's";
+    EXPECT_FALSE(lens->IsActive());
+
+    order->Arm();
+    EXPECT_EQ(graph.OnRButtonUp(0, centre), 1);
+    EXPECT_TRUE(lens->IsActive());
+    EXPECT_FALSE(graph.CrossMode());
+    EXPECT_EQ(graph.OnRButtonUp(0, centre), 1);
+    EXPECT_FALSE(lens->IsActive()) << "the second right click closes it";
+
+    // Opened again, a pick in it places the armed order.
+    ASSERT_EQ(graph.OnRButtonUp(0, centre), 1);
+    ASSERT_TRUE(lens->IsActive());
+    EXPECT_EQ(lens->OnLButtonDown(0, centre.x, centre.y), 1);
+    EXPECT_EQ(order->finishes, 1);
+}
+
 }  // namespace tick_magnifier_test

@@ -523,6 +523,113 @@ TEST_P(PointOrdersOnTheDesktop, TheItemPanelsFirstAskPromptsTheLoginThenBuysOnce
     EXPECT_TRUE(ProgramRuns());
 }
 
+// The draw-line order from rb2705's K-line: the chart's context menu opens "画线下单" over the
+// chart, its "委买" arms a direct buy whose label then follows the pointer over the chart, and
+// Escape disarms it. Nothing is clicked on the chart, so no order may reach the simulator.
+class DrawLineOrdersOnTheDesktop : public PointOrdersOnTheDesktop {
+protected:
+    std::vector<std::string> QuoteArguments() const override
+    {
+        auto arguments = TradingOnTheDesktop::QuoteArguments();
+        arguments.insert(arguments.end(), { "--log-json", Requests().string() });
+        return arguments;
+    }
+
+    fs::path Requests() const { return m_base / "requests.json"; }
+};
+
+TEST_P(DrawLineOrdersOnTheDesktop, TheKLineMenusDrawLineOrderArmsADirectBuyWhoseLabelFollowsThePointerUntilEscape)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(WaitInStrip("交易", 60s)) << "the status bar shows no 交易\n" << DescribeWindows();
+    const auto login = ClickUntilShown(*FindInStrip("交易"), "交易登录");
+    ASSERT_TRUE(login) << DescribeWindows();
+    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+
+    // The chart's own menu, away from its lines: 画线下单 is its eleventh item, after five of
+    // the page's and five of the chart's, at about two fifths of the menu's height.
+    auto before = Windows();
+    m_x->Click(At(500, 150), 3);
+    const auto shown = WaitNew(before);
+    ASSERT_TRUE(shown) << DescribeWindows();
+    const auto menu = Settled(shown->xid);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    KeepScreen("draw-line-menu.png");
+    m_x->Click(POINT { Centre(menu->rect).x, menu->rect.top + (menu->rect.bottom - menu->rect.top) * 41 / 100 });
+    const auto opened = WaitFor(Titled("画线下单"));
+    ASSERT_TRUE(opened) << DescribeWindows();
+    const auto dialog = Settled(opened->xid);
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    EXPECT_FALSE(Find(Titled("提示"))) << "the dialog was refused\n" << DescribeWindows();
+    EXPECT_GT(StackIndex(dialog->xid), StackIndex(m_frame.xid)) << DescribeWindows();
+    EXPECT_LT(BlackShare(dialog->rect), 0.5) << DescribeWindows();
+    const RECT chart = Frame(300, 90, 1300, 600);
+    EXPECT_TRUE(Inside(chart, RECT { Centre(dialog->rect).x, Centre(dialog->rect).y, Centre(dialog->rect).x + 1,
+                                     Centre(dialog->rect).y + 1 }))
+        << "the dialog is not centred over the chart\n" << DescribeWindows();
+
+    // 委买: the one button drawn in its red (229,0,0).
+    RECT buy { INT_MAX, INT_MAX, INT_MIN, INT_MIN };
+    std::size_t red = 0;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(dialog->rect);
+        const LONG width = dialog->rect.right - dialog->rect.left;
+        red = 0;
+        buy = RECT { INT_MAX, INT_MAX, INT_MIN, INT_MIN };
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            if ((pixels[i] & 0xFFFFFF) != 0xE50000) continue;
+            ++red;
+            const LONG x = dialog->rect.left + LONG(i % width), y = dialog->rect.top + LONG(i / width);
+            buy = RECT { std::min(buy.left, x), std::min(buy.top, y), std::max(buy.right, x + 1), std::max(buy.bottom, y + 1) };
+        }
+        return red >= 40;
+    }, ShowLimit)) << red << " pixels of 委买's red\n" << DescribeWindows();
+    KeepScreen("draw-line-dialog.png");
+
+    // The label's line and frame in the buy order line's colour, in a band over the pointer's
+    // row (left of the trade window in the corner).
+    const std::uint32_t labelColour = ThemeColour("买入委托线画笔");
+    const auto band = [&](int y) { return Frame(300, y - 30, 880, y + 4); };
+    const auto labelled = [&](int y) { return Pixels(band(y), labelColour) >= 300; };
+    const int upper = 200, lower = 480;
+    EXPECT_FALSE(labelled(upper) || labelled(lower)) << "a label before the order is armed";
+
+    ASSERT_TRUE(KeepsKeyboard(*dialog)) << DescribeWindows();
+    m_x->Click(Centre(buy));
+    // Armed: the label comes to the pointer's row over the chart, and moves with it.
+    bool followed = false;
+    for (int attempt = 0; attempt < 10 && !followed; ++attempt) {
+        m_x->Move(At(420, upper).x, At(420, upper).y + attempt % 2);
+        followed = desktoptest::WaitUntil([&] { return labelled(upper) && !labelled(lower); }, 1s);
+    }
+    ASSERT_TRUE(followed) << "no label at the pointer's row once 委买 was pressed\n" << DescribeWindows();
+    KeepScreen("draw-line-armed-upper.png");
+    m_x->Move(At(420, lower).x, At(420, lower).y);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return labelled(lower) && !labelled(upper); }, ShowLimit))
+        << "the label did not follow the pointer down\n" << DescribeWindows();
+    KeepScreen("draw-line-armed-lower.png");
+
+    // Escape, the dialog holding the keyboard, disarms: the pointer moved up again draws no label.
+    ASSERT_TRUE(WaitKeyboard(*dialog)) << DescribeWindows();
+    m_x->Tap(XK_Escape);
+    m_x->Move(At(430, upper).x, At(430, upper).y);
+    SettledPixels(band(upper));
+    EXPECT_FALSE(labelled(upper)) << "Escape left the order armed\n" << DescribeWindows();
+    KeepScreen("draw-line-disarmed.png");
+
+    // Nothing was confirmed: no order request reached the simulator, nor an order its book.
+    const std::string requests = ReadText(Requests());
+    EXPECT_EQ(requests.find("\"type\":6021,"), std::string::npos) << requests;
+    EXPECT_TRUE(Book()[L"orders"].empty());
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DrawLineOrdersOnTheDesktop, testing::Bool(), ManagerName);
+
 INSTANTIATE_TEST_SUITE_P(Desktop, PointOrdersOnTheDesktop, testing::Bool(), ManagerName);
 
 INSTANTIATE_TEST_SUITE_P(Desktop, TradingOnTheDesktop, testing::Bool(), ManagerName);
