@@ -1,12 +1,17 @@
 #include "TradeStandIn.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "platform/crt.h"
 #include "platform/winuser.h"
 #include "sdk/json/reader.h"
+#include "sdk/trade/OrderEntry.h"
+#include "sdk/util/JsonGetters.h"
 
 namespace Veko::TradeStandIn {
 
@@ -149,10 +154,54 @@ void TradeEngine::SetContractPositions(const Json::Value& positions)
     m_positionsSet = true;
 }
 
-bool TradeEngine::ExpandOrder(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&)
+// A close the engine splits: the closed side's earlier lots first ("117" "1"), then today's
+// ("117" "2") where the exchange keeps them apart; elsewhere one close of the whole volume. The
+// lots are the available ones ("137") of the account's position records by their date ("742"
+// "2" today's). A volume that the position cannot cover answers no legs: closing part of it
+// would leave the user believing the rest was closed too.
+bool TradeEngine::ExpandOrder(Json::Value& out, const Json::Value& account, const Json::Value& order,
+                              const Json::Value&)
 {
     out = Json::Value(Json::arrayValue);
-    return false;
+    const Json::Value key = BuildContractKey(order);
+    const std::wstring code = key[L"63"].asString();
+    const std::wstring side = JsonGetWString(order, L"112", std::wstring());
+    const std::wstring volumeText = JsonGetWString(order, L"130", std::wstring());
+    if (code.empty() || (side != L"0" && side != L"1") || volumeText.empty() || volumeText.size() > 9 ||
+        volumeText.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return false;
+    const long long volume = _wtoi(volumeText.c_str());
+    if (volume < 1) return false;
+
+    Json::Value query = key;
+    query[L"112"] = side == L"0" ? L"1" : L"0";
+    if (order.isMember(L"119")) query[L"119"] = order[L"119"];
+    Json::Value positions;
+    GetContractPositions(positions, account, query);
+    long long today = 0, earlier = 0;
+    for (const Json::Value& position : positions) {
+        if (JsonGetWString(position, L"63", std::wstring()) != code || position[L"112"] != query[L"112"]) continue;
+        const std::wstring held = JsonGetWString(position, L"137", JsonGetWString(position, L"135", L"0"));
+        const long long lots = std::max(0LL, std::wcstoll(held.c_str(), nullptr, 10));
+        (JsonGetWString(position, L"742", std::wstring()) == L"2" ? today : earlier) += lots;
+    }
+    if (volume > today + earlier) return false;
+
+    const auto leg = [&](long long lots, const wchar_t* flag) {
+        Json::Value part = order;
+        part[L"130"] = std::to_wstring(lots);
+        part[L"117"] = flag;
+        out.append(part);
+    };
+    const std::wstring exchange = key[L"54"].asString();
+    if (exchange != L"SHFE" && exchange != L"INE") {
+        leg(volume, L"1");
+        return true;
+    }
+    const long long fromEarlier = std::min(volume, earlier);
+    if (fromEarlier > 0) leg(fromEarlier, L"1");
+    if (volume > fromEarlier) leg(volume - fromEarlier, L"2");
+    return true;
 }
 
 void TradeEngine::SetActiveAccount(const Json::Value& account)

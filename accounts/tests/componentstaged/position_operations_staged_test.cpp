@@ -64,6 +64,7 @@ namespace Stand = Veko::TradeStandIn;
 
 // 2027-01-05 10:00 in exchange milliseconds.
 constexpr long long OperationsMorning = 1799143200000;
+constexpr long long OperationsDayMs = 24 * 3600 * 1000LL;
 
 std::string Show(const Json::Value& v) { return platform::WideToUtf8(JsonToFastText(v)); }
 
@@ -504,6 +505,50 @@ TEST_F(StagedPositionOperationsTest, APositionListedTwiceIsReversedOnce)
     EXPECT_EQ(SideLots(L"SR2705", L"0"), 0);
     EXPECT_EQ(SideLots(L"SR2705", L"1"), 2);
     ExpectEveryOrderBookedOnce();
+}
+
+// A close the engine splits ("117" "3") of a long held since yesterday and added to today: on
+// SHFE it goes as the earlier lots' close and today's, and their fills take the position to 0.
+TEST_F(StagedPositionOperationsTest, AnEngineSplitCloseOfYesterdayAndTodayGoesAsTwoOrdersThatEmptyThePosition)
+{
+    ASSERT_NO_FATAL_FAILURE(Opened(L"SHFE", L"rb2705", L"0", 3, 3));
+    Control("roll");
+    now += OperationsDayMs;
+    Control("time " + std::to_string(now));
+    ASSERT_TRUE(session->Entity()->RefreshAllData(ParseJsonText(LR"({"BlockMode": true})")));
+    ASSERT_NO_FATAL_FAILURE(Opened(L"SHFE", L"rb2705", L"0", 2, 5));
+    const Json::Value before = Book();
+    ASSERT_EQ(before[L"positions"].size(), 1u) << Show(before);
+    EXPECT_EQ(before[L"positions"][0u][L"744"].asString(), L"3") << Show(before);
+    EXPECT_EQ(before[L"positions"][0u][L"743"].asString(), L"2") << Show(before);
+    const int inserts = LoggedCount(6021);
+    const std::size_t booked = before[L"orders"].size();
+
+    ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"SHFE", L"rb2705", L"1", L"3", 5), HWND(), 2, false,
+                                                       true, false))
+        << ShownBoxes();
+    EXPECT_TRUE(ShownBoxes().empty()) << ShownBoxes();
+    ASSERT_TRUE(Settles([&] { return SideLots(L"rb2705", L"0") == 0 && AccountSideLots(L"rb2705", L"0") == 0; }))
+        << Show(Book());
+    Quiet();
+    EXPECT_EQ(LoggedCount(6021) - inserts, 2);
+    const Json::Value book = Book();
+    // The executors send from threads of their own: the book may list the two either way.
+    std::map<std::wstring, std::wstring> lotsByFlag;
+    std::set<std::wstring> closes;
+    for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(booked); i < book[L"orders"].size(); ++i) {
+        const Json::Value& close = book[L"orders"][i];
+        EXPECT_EQ(close[L"112"].asString(), L"1") << Show(close);
+        lotsByFlag[close[L"117"].asString()] += close[L"130"].asString();
+        closes.insert(close[L"65"].asString());
+    }
+    const std::map<std::wstring, std::wstring> expected { { L"1", L"3" }, { L"2", L"2" } };
+    EXPECT_EQ(lotsByFlag, expected) << "yesterday's 3 lots and today's 2: " << Show(book);
+    long long closed = 0;
+    for (const Json::Value& trade : book[L"trades"])
+        if (closes.count(trade[L"65"].asString())) closed += WStringToInt(trade[L"113"].asString());
+    EXPECT_EQ(closed, 5) << "the fills are the position's change: " << Show(book);
+    EXPECT_EQ(SideLots(L"rb2705", L"1"), 0) << "nothing opened the other side";
 }
 
 }  // namespace positionoperationsstaged_test

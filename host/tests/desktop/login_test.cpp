@@ -76,6 +76,28 @@ TEST_P(LoginOnTheDesktop, TheLoginButtonShowsItHasTheKeyboardBeforeReturnLogsIn)
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 
+// Keys typed right after a click into the password field belong to it, not to the account
+// field that had the keyboard before: the login goes through with the account and password as
+// typed.
+TEST_P(LoginOnTheDesktop, KeysTypedRightAfterAClickGoToTheClickedField)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const auto shown = WaitLoginDialog();
+    ASSERT_TRUE(shown) << DescribeWindows() << ProgramOutput();
+    const auto dialog = Settled(shown->xid);
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ASSERT_TRUE(ClickAccountField(*dialog)) << DescribeWindows();
+    m_x->Type(User);
+    // The password field, under the account field of the shipped layout; typed at once.
+    m_x->Click(POINT { dialog->rect.left + 470, dialog->rect.top + 156 });
+    m_x->Type(Password);
+    m_x->Tap(XK_Return);
+    m_x->Tap(XK_Return);
+    EXPECT_TRUE(WaitFor([](const XTopLevel& w) { return w.rect.right - w.rect.left >= 1000; }, StartLimit))
+        << DescribeWindows() << ProgramOutput();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, LoginOnTheDesktop, testing::Bool(), ManagerName);
 
 }  // namespace desktopterminal

@@ -188,8 +188,8 @@ protected:
 
     // Clicks into an edit, empties it from the keyboard and types `text`. The program sends a
     // key to the control that has the keyboard when the key comes, so the typing waits for
-    // the click to have moved it there: the field shows its caret (or, the password field, its
-    // ground changes). A field that had the keyboard already may show no change.
+    // the click to have moved it there: the field shows its caret. A field that had the
+    // keyboard already may show no change.
     void TypeInto(const Box& edit, const std::string& text)
     {
         const auto before = m_x->Pixels(edit.rect);
@@ -292,9 +292,10 @@ TEST_P(TradingOnTheDesktop, ATypedTradeLoginLightsTheFuturesAccountAndItsOrdersF
     const auto login = Settled(shown->xid);
     ASSERT_TRUE(login) << DescribeWindows();
     std::vector<Box> fields;
-    // The account field (the password field, which has the keyboard, shows no white ground).
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return !(fields = WhiteBoxes(*login, 60, 12)).empty(); }, ShowLimit))
-        << DescribeWindows();
+    // The account field and the password field, which has the keyboard and keeps its white
+    // ground all the same.
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (fields = WhiteBoxes(*login, 60, 12)).size() == 2; }, ShowLimit))
+        << fields.size() << " white boxes\n" << DescribeWindows();
     // The password field 20 dialog units under the account's (14 high).
     const Box account = fields[0];
     const LONG down = LONG(20.0 * (account.Height() + 2) / 14.0);

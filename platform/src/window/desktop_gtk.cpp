@@ -160,7 +160,9 @@ void Wait(int timeoutMs)
             *static_cast<guint*>(data) = 0;
             return G_SOURCE_REMOVE;
         }, &timer);
-    g_main_context_iteration(nullptr, timeoutMs != 0 && g_desktop.events.empty());
+    // Keys held back for a click still to come wait with the thread.
+    const bool ready = !g_desktop.events.empty() && !g_desktop.events.front().held;
+    g_main_context_iteration(nullptr, timeoutMs != 0 && !ready);
     IterateReady(64);
     if (timer) g_source_remove(timer);
     if (g_displayLost) {

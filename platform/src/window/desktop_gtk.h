@@ -49,6 +49,7 @@ struct Event {
     guint state { 0 };          // the modifiers held at a button press or release
     std::uint32_t time { 0 };   // the X server's time of a button press or release
     GdkEvent* key { nullptr };  // owned copy
+    bool held { false };        // a key waiting for a click the X server has not given us yet
     std::string text;
     RECT rect {};
 };
@@ -69,6 +70,9 @@ struct Desktop {
     std::uint32_t restacks { 0 };  // the core's count of restacks when it was applied
     std::map<std::uint32_t, std::uint64_t> heldSince;  // new windows waiting for their first paint
     int pointerInside { 0 };
+    guint buttonsDown { 0 };     // the buttons (GDK masks) whose press came and whose release has not
+    guint awaitedButtons { 0 };  // the buttons held keys showed, whose click has not come yet
+    unsigned heldRound { 0 };    // counts the times keys began to wait
     double wheelAcc[2] {};  // smooth scrolling, summed up to whole notches
 };
 

@@ -3,6 +3,7 @@
 #if defined(VEKO_HAVE_GTK3)
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "desktop_gtk.h"
@@ -22,22 +23,70 @@ POINT RootPoint(double x, double y) { return POINT { static_cast<LONG>(x), stati
 
 int ButtonOf(guint button) { return button == 3 ? 1 : (button == 2 ? 2 : 0); }
 
+constexpr guint kButtonMasks = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK;
+constexpr guint kHoldKeysMs = 500;
+
+// A window manager that takes clicks first (to focus or raise the window) freezes the pointer
+// until it passes the press on, but not the keyboard: keys typed right after the click reach
+// us ahead of it, and would go to the window that had the keyboard before the click. Such keys
+// show it, as their state holds a button whose press has not come. They wait, and what came
+// after them with them, until the click has come, press and release (both go ahead of them:
+// a key between them would reach a button that its press has not clicked yet), until an event
+// shows the button let go without it (the manager kept the click), or half a second at most.
+void LetHeldKeysGo()
+{
+    auto& d = D();
+    d.awaitedButtons = 0;
+    for (Event& e : d.events) e.held = false;
+}
+
+// An event that shows none of the awaited buttons held comes after their release: a press
+// that has not come by now went elsewhere.
+void NoteButtonState(guint state)
+{
+    if (D().awaitedButtons && !(state & D().awaitedButtons)) LetHeldKeysGo();
+}
+
+void HoldKeysFor(guint buttons)
+{
+    auto& d = D();
+    if (!d.awaitedButtons) {
+        const unsigned round = ++d.heldRound;
+        g_timeout_add(kHoldKeysMs, [](gpointer data) -> gboolean {
+            if (D().heldRound == GPOINTER_TO_UINT(data)) LetHeldKeysGo();
+            return G_SOURCE_REMOVE;
+        }, GUINT_TO_POINTER(round));
+    }
+    d.awaitedButtons |= buttons;
+}
+
 gboolean OnButton(GtkWidget* widget, GdkEventButton* e, gpointer)
 {
     // Double-clicks are the window core's to find.
     if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
     if (e->button > 3) return TRUE;
+    auto& d = D();
+    const guint mask = GDK_BUTTON1_MASK << (e->button - 1);
+    if (e->type == GDK_BUTTON_PRESS) d.buttonsDown |= mask;
+    else d.buttonsDown &= ~mask;
     TopWindow* tw = TopOfWidget(widget);
     Event ev(Event::MouseInput, tw ? tw->hwnd : HWND(), RootPoint(e->x_root, e->y_root),
              e->type == GDK_BUTTON_PRESS ? kDown : kUp, ButtonOf(e->button));
     ev.state = e->state;
     ev.time = e->time;
-    Push(std::move(ev));
+    // Ahead of the keys that were typed after it.
+    d.events.insert(std::find_if(d.events.begin(), d.events.end(), [](const Event& x) { return x.held; }),
+                    std::move(ev));
+    if ((d.awaitedButtons & mask) && e->type == GDK_BUTTON_RELEASE) {
+        d.awaitedButtons &= ~mask;
+        if (!d.awaitedButtons) LetHeldKeysGo();
+    }
     return TRUE;
 }
 
 gboolean OnMotion(GtkWidget* widget, GdkEventMotion* e, gpointer)
 {
+    NoteButtonState(e->state);
     TopWindow* tw = TopOfWidget(widget);
     auto& events = D().events;
     const POINT pt = RootPoint(e->x_root, e->y_root);
@@ -82,9 +131,12 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* e, gpointer)
 
 gboolean OnKey(GtkWidget* widget, GdkEventKey* e, gpointer)
 {
+    NoteButtonState(e->state);
+    if (const guint unseen = e->state & kButtonMasks & ~D().buttonsDown) HoldKeysFor(unseen);
     TopWindow* tw = TopOfWidget(widget);
     Event ev(Event::KeyInput, tw ? tw->hwnd : HWND());
     ev.key = gdk_event_copy(reinterpret_cast<GdkEvent*>(e));
+    ev.held = D().awaitedButtons != 0;
     Push(std::move(ev));
     return TRUE;
 }
@@ -416,7 +468,7 @@ void DrainEvents()
     auto& d = D();
     if (d.draining) return;
     d.draining = true;
-    while (!d.events.empty()) {
+    while (!d.events.empty() && !d.events.front().held) {
         Event e = std::move(d.events.front());
         d.events.pop_front();
         // As on Windows, input is taken one press at a time: the keys after a click go to the

@@ -6,6 +6,8 @@
 // when BeginPaint finds it marked.
 #include "user_state.h"
 
+#include <vector>
+
 #include "platform/window_surface.h"
 #include "platform/wingdi.h"
 
@@ -101,6 +103,47 @@ bool GetDrawTargetLocked(Window& w, bool wholeWindow, WindowDrawTarget& out)
     }
     out.clip = clip;
     return true;
+}
+
+// The ancestors whose pending paint would draw over `w` (those without WS_CLIPCHILDREN, whose
+// painting reaches their children, with an update region over it), outermost first.
+std::vector<HWND> CoveringPaintsLocked(const Window& w)
+{
+    std::vector<HWND> covering;
+    const RECT own = WindowRectOnScreenLocked(w);
+    for (Window* p = FindLocked(w.parent); p && !IsDesktop(p->handle); p = FindLocked(p->parent)) {
+        if ((p->style & WS_CLIPCHILDREN) || p->tid != w.tid || !p->update) continue;
+        const RECT client = ClientRectOnScreenLocked(*p);
+        const cairo_rectangle_int_t r { own.left - client.left, own.top - client.top, own.right - own.left,
+                                        own.bottom - own.top };
+        if (cairo_region_contains_rectangle(p->update, &r) != CAIRO_REGION_OVERLAP_OUT)
+            covering.insert(covering.begin(), p->handle);
+    }
+    return covering;
+}
+
+// A window painted at once ahead of its parent (a control that redraws itself when it gets the
+// focus in a dialog not yet painted) would be painted over when the parent's turn comes, and
+// nothing would paint it again: the parents that would cover it paint first, in the order the
+// message loop gives them.
+void PaintCoveringAncestors(HWND hwnd)
+{
+    std::vector<HWND> covering;
+    {
+        std::lock_guard<std::mutex> guard(State().mutex);
+        Window* w = FindLocked(hwnd);
+        if (!w || !IsVisibleLocked(*w)) return;
+        covering = CoveringPaintsLocked(*w);
+    }
+    for (HWND ancestor : covering) {
+        bool paint = false;
+        {
+            std::lock_guard<std::mutex> guard(State().mutex);
+            Window* a = FindLocked(ancestor);
+            paint = a && IsVisibleLocked(*a) && NeedsPaintLocked(*a);
+        }
+        if (paint) SendMessageW(ancestor, WM_PAINT, 0, 0);
+    }
 }
 
 void UpdateTree(HWND hwnd)
@@ -356,6 +399,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags)
         if (region) cairo_region_destroy(region);
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        PaintCoveringAncestors(hwnd);
         if (flags & RDW_NOCHILDREN) {
             bool paint;
             {
@@ -391,6 +435,7 @@ BOOL UpdateWindow(HWND hwnd)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    PaintCoveringAncestors(hwnd);
     UpdateTree(hwnd);
     return TRUE;
 }

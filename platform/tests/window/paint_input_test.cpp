@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/window_surface.h"
@@ -557,6 +559,51 @@ TEST_F(InputTest, PressOnChildTellsEachAncestorInItsOwnCoordinates)
     hl::PumpUntilIdle();
     EXPECT_TRUE(notes.empty());
     (void)inner;
+}
+
+// A child that paints itself at once in a window shown but not yet painted (an edit that
+// redraws when it gets the focus in a new dialog): the parent, which draws over its children
+// unless it clips them, paints first, so the child keeps its pixels; each paints once.
+TEST_F(PaintTest, AChildPaintedAtOnceBeforeItsNewParentKeepsItsPixels)
+{
+    struct Case {
+        const char* name;
+        DWORD parentClip;
+        std::function<void(HWND)> paintNow;
+    };
+    const std::vector<Case> cases {
+        { "update now", 0, [](HWND c) { RedrawWindow(c, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); } },
+        { "update now, no children", 0,
+          [](HWND c) { RedrawWindow(c, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN); } },
+        { "update window", 0, [](HWND c) { UpdateWindow(c); } },
+        { "parent clips its children", WS_CLIPCHILDREN, [](HWND c) { UpdateWindow(c); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND parent = Make(WS_POPUP | c.parentClip, 20, 20, 120, 80);
+        HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 60, 30, parent);
+        std::vector<HWND> painted;
+        CurrentHandler() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+            if (m != WM_PAINT || (h != parent && h != child)) return false;
+            painted.push_back(h);
+            PAINTSTRUCT ps;
+            BeginPaint(h, &ps);
+            if (h == parent) FillClient(h, 1, 1, 1);
+            else FillClient(h, 1, 0, 0);
+            EndPaint(h, &ps);
+            return true;
+        };
+        ShowWindow(parent, SW_SHOW);
+        c.paintNow(child);
+        hl::PumpUntilIdle();
+        CurrentHandler() = nullptr;
+        const platform::PixelBuffer shot = hl::CaptureWindow(parent);
+        EXPECT_EQ(shot.at(40, 25), kRed) << "the child";
+        EXPECT_EQ(shot.at(100, 60), kWhite) << "the parent";
+        EXPECT_EQ(std::count(painted.begin(), painted.end(), parent), 1);
+        EXPECT_EQ(std::count(painted.begin(), painted.end(), child), 1);
+        DestroyWindow(parent);
+    }
 }
 
 }  // namespace
