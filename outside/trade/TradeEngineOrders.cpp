@@ -20,6 +20,7 @@ namespace {
 
 constexpr const wchar_t* SmartOrderAction = L"InsertSmartOrder";
 constexpr const wchar_t* ComboOrderAction = L"InsertComboOrder";
+constexpr const wchar_t* StopPositionAction = L"CreateStopPosition";
 
 std::wstring EngineText(const Json::Value& record, const wchar_t* key)
 {
@@ -172,6 +173,13 @@ bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& accou
                                       const std::wstring& name)
 {
     out = Json::Value();
+    if (name == StopPositionAction) {
+        // The stop lines' stop records belong to the virtual account, which answers them.
+        const auto virtualAccount = VirtualOf(account);
+        if (!virtualAccount) return false;
+        out = virtualAccount->Invoke(name, argument, Json::Value());
+        return !out.isNull();
+    }
     if (name != SmartOrderAction && name != ComboOrderAction) return false;
     out = Json::Value(Json::objectValue);
     out[L"AccountIdList"] = Json::Value(Json::arrayValue);

@@ -60,4 +60,14 @@ TEST(TradeEngineCombination, ACombinationWithALegThatCouldNotBeBuiltOrWithoutAnA
     EXPECT_TRUE(answer.isNull()) << "a function the engine does not have";
 }
 
+// The stop lines' stop records go to the virtual account: without one nothing answers them.
+TEST(TradeEngineCombination, AStopPositionWithoutAVirtualAccountIsRefused)
+{
+    Handle<TradeEngine> engine(new TradeEngine());
+    Json::Value answer(L"left over");
+    EXPECT_FALSE(engine->CallAccountFunction(answer, ComboJson(LR"({"VAccountID": "V1"})"),
+                                             ComboJson(LR"({"63": "rb2705", "StopPrice": 3390})"), L"CreateStopPosition"));
+    EXPECT_TRUE(answer.isNull());
+}
+
 }  // namespace
