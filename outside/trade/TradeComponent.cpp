@@ -98,6 +98,7 @@ bool TradeComponent::Stop()
         windows->UnregisterProvider(m_windowProvider);
     m_windowProvider = {};
     m_orderInstructions = {};
+    if (m_orderInstructions) m_orderInstructions->Close();
     if (m_futureAddin) m_futureAddin->CloseWindow();
     if (m_foreignAddin) m_foreignAddin->CloseWindow();
     if (const auto registry = GetAPIMgr()) {

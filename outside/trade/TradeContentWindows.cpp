@@ -84,13 +84,18 @@ void TradePanelWindow::Subclass()
 {
     VKTContentWindow2::Subclass();
     const auto frame = Kernel::GetNamedService<Interface::UIFrameI, L"UIFrame">();
-    MakePanel(frame ? frame->GetMainWnd() : HWND());
+    const HWND main = frame ? frame->GetMainWnd() : HWND();
+    if (::IsWindow(main)) MakePanel(main);
 }
 
 void TradePanelWindow::SetParent(HWND parent)
 {
     VKTContentWindow2::SetParent(parent);
-    if (const HWND panel = PanelHandle()) ::SetParent(panel, parent);
+    // Without a main window at Subclass the panel is made under its first parent.
+    if (const HWND panel = PanelHandle())
+        ::SetParent(panel, parent);
+    else if (::IsWindow(parent))
+        MakePanel(parent);
 }
 
 void TradePanelWindow::Move(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
@@ -152,6 +157,19 @@ std::shared_ptr<Interface::ContentWindowTypes> TradeWindowProvider::GetContentWi
 
 TradeOrderInstructions::TradeOrderInstructions(LogLine log) : m_log(std::move(log)) {}
 
+CHideOrderDlg* TradeOrderInstructions::HiddenEntry()
+{
+    if (!m_hidden) m_hidden = std::make_unique<CHideOrderDlg>();
+    if (!m_hidden->Make()) {
+        m_hidden.reset();
+        Log(L"委托线拖动改单: 无法建立下单入口，未发送");
+        return nullptr;
+    }
+    return m_hidden.get();
+}
+
+void TradeOrderInstructions::Close() { m_hidden.reset(); }
+
 void TradeOrderInstructions::Log(const std::wstring& line)
 {
     std::lock_guard guard(m_logLock);
@@ -208,8 +226,8 @@ bool TradeOrderInstructions::DragAndModify(const Json::Value& params)
         Log(L"DragAndModifyOrder: 改单参数不正确，未发送");
         return false;
     }
-    CHideOrderDlg hidden;
-    return hidden.Modify(withdraw, replace, InstructOwner(params));
+    CHideOrderDlg* hidden = HiddenEntry();
+    return hidden && hidden->Modify(withdraw, replace, InstructOwner(params));
 }
 
 bool TradeOrderInstructions::DrawLineOrder(const Json::Value& params)
@@ -256,8 +274,8 @@ bool TradeOrderInstructions::DrawLineOrder(const Json::Value& params)
     order[L"117"] = L"0";
     order[L"129"] = decimals >= 0 ? platform::FormatW(L"%.*f", decimals, price) : platform::FormatW(L"%g", price);
     order[L"130"] = std::to_wstring(lots);
-    CHideOrderDlg hidden;
-    return hidden.Insert(order, InstructOwner(params));
+    CHideOrderDlg* hidden = HiddenEntry();
+    return hidden && hidden->Insert(order, InstructOwner(params));
 }
 
 }  // namespace Veko::TradeStandIn

@@ -22,8 +22,9 @@
 
 namespace Veko::TradeStandIn {
 
-// One panel in a page: the panel is made by Subclass under the frame's main window (or by
-// MakePanel under any parent) and follows the page's stock.
+// One panel in a page: the panel is made by Subclass under the frame's main window (without
+// one, under the first parent it gets; or by MakePanel under any parent) and follows the
+// page's stock.
 class TradePanelWindow : public VKTContentWindow2, public Interface::Do2I {
 public:
     enum class Kind { Normal, FastMouse };
@@ -69,12 +70,18 @@ public:
 
     // The answer of the last instruction: true when an order request went to the order logic.
     bool LastSent() const { return m_lastSent; }
+    // Ends the hidden order entry (UI thread).
+    void Close();
 
 private:
     bool DragAndModify(const Json::Value& params);
     bool DrawLineOrder(const Json::Value& params);
     void Log(const std::wstring& line);
 
+    // The hidden entry, made at the first order and kept, so that the replacements it left
+    // waiting are placed once their cancels are through.
+    CHideOrderDlg* HiddenEntry();
+    std::unique_ptr<CHideOrderDlg> m_hidden;
     LogLine m_log;
     std::mutex m_logLock;
     bool m_lastSent { false };

@@ -100,7 +100,32 @@ std::vector<std::wstring> CDlgTradeNormal::OrderLines() const
 void CDlgTradeNormal::ProcessVekoMsg(long id, const Json::Value& payload, const Json::Value& payload2)
 {
     AddinOrderWindow::ProcessVekoMsg(id, payload, payload2);
-    if (id == COrderUniformControl::StepAnswerMsg) RefreshOrders();
+    if (id != COrderUniformControl::StepAnswerMsg) return;
+    FollowAnswer(payload);
+    RefreshOrders();
+}
+
+void CDlgTradeNormal::FollowAnswer(const Json::Value& payload)
+{
+    if (!m_awaitingAnswer) return;
+    const Json::Value& content = payload.isObject() ? payload[L"RawContent"] : Json::Value::null;
+    if (!content.isArray() || content.size() == 0 || !content[0u].isObject()) return;
+    const Json::Value& header = content[0u];
+    const std::wstring function = JsonGetWString(header, L"3", L"");
+    if (function == L"56005") {
+        // The order is on the book: no refusal follows.
+        const Json::Value& body = content.size() > 1 ? content[1u] : Json::Value::null;
+        if (PanelText(body, L"63") == PanelText(m_jsonContractRaw, L"63")) m_awaitingAnswer = false;
+        return;
+    }
+    if (function != L"6021") return;
+    m_awaitingAnswer = false;
+    const std::wstring code = JsonGetWString(header, L"1", L"");
+    if (code.rfind(L"-", 0) != 0) return;
+    std::wstring text = JsonGetWString(header, L"2", L"");
+    if (text.empty()) text = L"委托被拒绝";
+    ShowError(text);
+    ::MessageBoxW(m_hWnd, text.c_str(), L"提示", MB_OK | MB_ICONWARNING);
 }
 
 LRESULT CDlgTradeNormal::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -110,7 +135,7 @@ LRESULT CDlgTradeNormal::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         switch (LOWORD(wParam)) {
         case PanelIds::Buy:
         case PanelIds::Sell:
-            PlaceOrder(LOWORD(wParam) == PanelIds::Buy);
+            if (PlaceOrder(LOWORD(wParam) == PanelIds::Buy)) m_awaitingAnswer = true;
             RefreshOrders();
             return 0;
         case PanelIds::CloseAll: {
@@ -328,7 +353,22 @@ LRESULT CFastMousePanelDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 // ---- CHideOrderDlg ----
 
-CHideOrderDlg::CHideOrderDlg() : COrderUniformControl(PanelActiveAccount()) {}
+CHideOrderDlg::CHideOrderDlg() : CVkDlgOrderPanelBase(0, nullptr, PanelActiveAccount())
+{
+    m_bStockLock = true;
+}
+
+CHideOrderDlg::~CHideOrderDlg()
+{
+    if (::IsWindow(m_hWnd)) DestroyWindow();
+}
+
+bool CHideOrderDlg::Make()
+{
+    if (::IsWindow(m_hWnd)) return true;
+    const platform::DialogTemplate table(2430, 10, 10, WS_POPUP);
+    return CreateIndirect(&table, nullptr) != FALSE;
+}
 
 bool CHideOrderDlg::Modify(const Json::Value& withdraw, const Json::Value& replace, HWND owner)
 {

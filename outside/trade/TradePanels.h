@@ -1,12 +1,13 @@
 // The order panels the stand-in shows inside pages and charts:
 // - CDlgTradeNormal ("传统下单"): the order window (AddinOrderWindow) as a child panel, with
 //   平仓 (the contract's available position), 撤单 (its cancellable orders) and its working
-//   orders. The book's price click and the item panel's "SyncPrice" fill the price.
+//   orders. The book's price click and the item panel's "SyncPrice" fill the price. The
+//   broker's refusal of the order it sent last shows in one box ("提示").
 // - CFastMousePanelDlg ("快鼠下单"): the price ladder over the contract's book and working
 //   orders. The ladder's requests place, cancel and move orders through the order logic with
 //   its questions, so an unattended run sends nothing.
-// - CHideOrderDlg ("委托线拖动改单"): no window of its own; the order lines' drag modifies
-//   through it.
+// - CHideOrderDlg ("委托线拖动改单"): a hidden window; the order lines' drag modifies through
+//   it, and the chart's direct draw-line order is placed through it.
 // UI thread only.
 #pragma once
 
@@ -37,6 +38,10 @@ protected:
 
 private:
     Json::Value ContractFilter() const;
+    // Shows the broker's refusal of the order this panel sent last, once.
+    void FollowAnswer(const Json::Value& payload);
+
+    bool m_awaitingAnswer { false };
 };
 
 class CFastMousePanelDlg : public CVkDlgOrderPanelBase {
@@ -77,9 +82,13 @@ private:
     bool m_ownChange { false };
 };
 
-class CHideOrderDlg : public COrderUniformControl {
+// A window that is never shown, so that the order logic gets the trade answers and pushes:
+// a modification's replacement is placed once its cancels are through.
+class CHideOrderDlg : public CVkDlgOrderPanelBase {
 public:
     CHideOrderDlg();
+    ~CHideOrderDlg() override;
+    bool Make();
     // Cancels `withdraw` and places `replace` once the cancels are through, after the question
     // of the order logic; false when nothing was sent.
     bool Modify(const Json::Value& withdraw, const Json::Value& replace, HWND owner);
