@@ -785,6 +785,12 @@ TEST_F(AssembledTrading, ThePanelTheLadderAndADraggedLineEachSendOnceWhatTheSimu
     ASSERT_NO_FATAL_FAILURE(LogIn());
     FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
     EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check 2000 rb2705"), "can", "1"); }, 60s));
+    // What the chart lines read of the contract.
+    const Facts record = Ask("trade contract 2000 rb2705");
+    EXPECT_TRUE(Is(record, "found", "1")) << Describe(record);
+    EXPECT_TRUE(Is(record, "f63", "rb2705")) << Describe(record);
+    EXPECT_FALSE(record.at("f54").empty()) << Describe(record);
+    EXPECT_GT(std::wcstod(platform::Utf8ToWide(record.at("f245")).c_str(), nullptr), 0) << Describe(record);
 
     // 传统下单: unattended nothing, confirmed one 6021 that fills.
     const Facts normal = Ask("trade panel normal 2000 rb2705");
@@ -845,6 +851,9 @@ TEST_F(AssembledTrading, ThePanelTheLadderAndADraggedLineEachSendOnceWhatTheSimu
     EXPECT_EQ(Book()[L"orders"].size(), 3u);
     SettleAndCheckMoney();
     QuitHost();
+    // The logs were read by QuitHost; the simulator's output and request log hold no password.
+    EXPECT_EQ(m_quote->Output().find(Password), std::string::npos);
+    EXPECT_EQ(ReadFile(requests).find(Password), std::string::npos);
 }
 
 }  // namespace

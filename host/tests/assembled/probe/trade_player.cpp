@@ -229,6 +229,19 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
         Panel(words, answer);
     } else if (what == "panelbuy" || what == "ladder" || what == "drag") {
         PanelOrder(what, words, answer);
+    } else if (what == "contract") {
+        // The contract record the chart lines read, as the engine answers it.
+        std::int32_t market = 0;
+        words >> market;
+        const std::wstring code = next();
+        const auto engine = TradeApi<VKTEngineI>(L"Veko.Platform.Service.VKTEngine");
+        Json::Value params(Json::objectValue), info;
+        params[L"STKPTR"] = Veko::STKPTR(market, code).ToJson();
+        const bool found = engine && engine->QueryRate(info, engine->GetActiveAccount(), L"ContractInfo", params);
+        answer << ";found=" << (found ? 1 : 0);
+        for (const wchar_t* key : { L"54", L"63", L"245" })
+            answer << ";f" << platform::WideToUtf8(key) << "="
+                   << (info.isObject() && info[key].isString() ? platform::WideToUtf8(info[key].asString()) : std::string());
     } else if (what == "boxes") {
         platform::headless::PumpUntilIdle();
         TakeBoxes();

@@ -27,6 +27,7 @@
 //   trade drag OLDPRICE NEWPRICE yes|no   an order line of the working order at OLDPRICE
 //                                   dropped at NEWPRICE ("DragAndModifyOrder")
 //   trade boxes                     the message boxes shown so far (boxes=, last=)
+//   trade contract MARKET CODE      the engine's "ContractInfo" (found=, f54=, f63=, f245=)
 //
 // Main thread only (the handler keeps its records under its own lock).
 #pragma once
