@@ -40,7 +40,12 @@ AddinOrderWindow::~AddinOrderWindow()
 bool AddinOrderWindow::Make(HWND owner)
 {
     const platform::DialogTemplate t = AddinOrderTemplate(m_caption.c_str());
-    return CreateIndirect(&t, ::IsWindow(owner) ? CWnd::FromHandle(owner) : nullptr) != FALSE;
+    return MakeFrom(t, owner);
+}
+
+bool AddinOrderWindow::MakeFrom(const platform::DialogTemplate& table, HWND parent)
+{
+    return CreateIndirect(&table, ::IsWindow(parent) ? CWnd::FromHandle(parent) : nullptr) != FALSE;
 }
 
 BOOL AddinOrderWindow::OnInitDialog()
@@ -65,14 +70,24 @@ void AddinOrderWindow::ShowOrder(const STKPTR& stock, const std::wstring& name, 
                                  std::uint32_t showing)
 {
     m_showing = showing;
+    LoadStock(stock, name);
+    m_price.SetWindowTextW(priceText);
+    ShowWindow(SW_SHOW);
+    SetForegroundWindow();
+}
+
+void AddinOrderWindow::LoadStock(const STKPTR& stock, const std::wstring& name)
+{
     m_stock = stock;
     SetDlgItemTextW(m_hWnd, Ids::Code, stock.VKCode.c_str());
     SetDlgItemTextW(m_hWnd, Ids::Name, name.c_str());
     ShowError(L"");
     ApplyStock();
-    m_price.SetWindowTextW(priceText);
-    ShowWindow(SW_SHOW);
-    SetForegroundWindow();
+}
+
+void AddinOrderWindow::SetPriceText(const std::wstring& text)
+{
+    if (!text.empty() && text != L"--") m_price.SetWindowTextW(text);
 }
 
 void AddinOrderWindow::ApplyStock()
@@ -111,19 +126,19 @@ int AddinOrderWindow::Lots() const { return m_amount.GetValue(); }
 
 void AddinOrderWindow::ShowError(const std::wstring& text) { SetDlgItemTextW(m_hWnd, Ids::Error, text.c_str()); }
 
-void AddinOrderWindow::PlaceOrder(bool buy)
+bool AddinOrderWindow::PlaceOrder(bool buy)
 {
     ShowError(L"");
     const std::wstring price = PriceText();
     if (price.empty()) {
         // An empty price would take the configured price type: nothing is sent without one.
         ShowError(L"请输入价格！");
-        return;
+        return false;
     }
     const std::wstring code = JsonGetWString(m_jsonContractRaw, L"63", m_stock.VKCode);
     if (code.empty() || m_jsonContractRaw.isNull()) {
         ShowError(L"合约不存在");
-        return;
+        return false;
     }
     const bool open = ::IsDlgButtonChecked(m_hWnd, Ids::Close) != BST_CHECKED;
     Json::Value order(Json::objectValue);
@@ -134,7 +149,9 @@ void AddinOrderWindow::PlaceOrder(bool buy)
     order[L"117"] = open ? L"0" : L"z";
     order[L"129"] = price;
     order[L"130"] = std::to_wstring(Lots());
-    if (!InsertOrderWithConformProcess(order, m_hWnd, open ? 1 : 2, true, true, false)) ShowError(L"未下单");
+    if (InsertOrderWithConformProcess(order, m_hWnd, open ? 1 : 2, true, true, false)) return true;
+    ShowError(L"未下单");
+    return false;
 }
 
 LRESULT AddinOrderWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -145,8 +162,7 @@ LRESULT AddinOrderWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE: ShowWindow(SW_HIDE); return 0;
     case FiveRangePriceMsg2: {
-        const std::wstring text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-        if (!text.empty() && text != L"--") m_price.SetWindowTextW(text);
+        SetPriceText(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
         return 0;
     }
     case WM_COMMAND:

@@ -16,6 +16,7 @@
 #include "controls/VkAmountSpinEdit.h"
 #include "controls/VkDlgOrderPanelBase.h"
 #include "controls/VkPriceSpinEdit2.h"
+#include "platform/windlg.h"
 #include "sdk/quote/STKPTR.h"
 
 namespace Veko::TradeStandIn {
@@ -30,6 +31,11 @@ public:
 
     // Makes the window, hidden, owned by `owner` (none when it is not a window).
     bool Make(HWND owner);
+    // Makes it from another table of the same controls (a child panel's), under `parent`.
+    bool MakeFrom(const platform::DialogTemplate& table, HWND parent);
+    // Loads the instrument with its name without showing the window.
+    void LoadStock(const STKPTR& stock, const std::wstring& name);
+    void SetPriceText(const std::wstring& text);
     // Shows the instrument with its name and the price text (empty: an empty price field) as the
     // numbered showing.
     void ShowOrder(const STKPTR& stock, const std::wstring& name, const std::wstring& priceText, std::uint32_t showing);
@@ -44,12 +50,14 @@ protected:
     void OnAccountChanged(const Json::Value& account) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
     // Loads the contract of m_stock into the base and the book.
     void ApplyStock();
-    void PlaceOrder(bool buy);
     void ShowError(const std::wstring& text);
+    // Places the shown order through the insertion with its checks and confirmation; false when
+    // nothing was sent.
+    bool PlaceOrder(bool buy);
 
+private:
     std::wstring m_caption;
     std::uint32_t m_showing { 0 };
     STKPTR m_stock { -1, L"", -1, -1 };

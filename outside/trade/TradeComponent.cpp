@@ -5,6 +5,8 @@
 #include "controls/ZRCtrlsApp.h"
 #include "platform/paths.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/ContentWindowSvcI.h"
+#include "sdk/component/LogServiceI.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
@@ -56,6 +58,15 @@ bool TradeComponent::Start()
         m_provider = Utility::Handle<ShowLoginProvider>(new ShowLoginProvider());
         m_provider->SetOpener([this](const std::wstring& instruct) { Open(instruct); });
         instructions->RegisterProvider(m_provider, {});
+        m_orderInstructions = Utility::Handle<TradeOrderInstructions>(new TradeOrderInstructions([](const std::wstring& line) {
+            if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
+                log->WriteToSystemLog(15, L"VKTrade", line, L"VKTrade");
+        }));
+        instructions->RegisterProvider(m_orderInstructions, {});
+    }
+    if (const auto windows = Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">()) {
+        m_windowProvider = Utility::Handle<TradeWindowProvider>(new TradeWindowProvider());
+        windows->RegisterProvider(m_windowProvider);
     }
     m_drawLinePanel = DrawLinePanelRegistration::Register();
     return true;
@@ -81,8 +92,16 @@ bool TradeComponent::Stop()
     if (m_provider) m_provider->SetOpener({});
     m_drawLinePanel = {};
     m_windows.reset();
-    if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">(); m_provider && instructions)
-        instructions->UnregisterProvider(m_provider, {});
+    if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
+        if (m_provider) instructions->UnregisterProvider(m_provider, {});
+        if (m_orderInstructions) instructions->UnregisterProvider(m_orderInstructions, {});
+    }
+    if (const auto windows = Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">(); m_windowProvider && windows)
+        windows->UnregisterProvider(m_windowProvider);
+    m_windowProvider = {};
+    // The hidden order entry goes with the component, whoever still holds the provider.
+    if (m_orderInstructions) m_orderInstructions->Close();
+    m_orderInstructions = {};
     if (m_futureAddin) m_futureAddin->CloseWindow();
     if (m_foreignAddin) m_foreignAddin->CloseWindow();
     if (const auto registry = GetAPIMgr()) {

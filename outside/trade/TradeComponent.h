@@ -1,7 +1,8 @@
 // The stand-in's component "VKTrade": Start registers the trade engine, the trade
 // configuration (read from "TradeStandIn.json" beside the library), the trade contracts, the
 // demonstration function service, the instruction "VKTIShowLogin", the login tool, the trade
-// login service and the two order add-ins (TradeAddins.h); Stop takes them down again.
+// login service, the two order add-ins (TradeAddins.h), the order panels' content windows and
+// the chart lines' order instructions (TradeContentWindows.h); Stop takes them down again.
 // Container's thread.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "DrawLinePanel.h"
 #include "TradeAddins.h"
+#include "TradeContentWindows.h"
 #include "TradeDialogs.h"
 #include "TradeStandIn.h"
 #include "sdk/component/Component.h"
@@ -32,6 +34,8 @@ private:
     Utility::Handle<TradeLoginService> m_loginService;
     Utility::Handle<TradeAddin> m_futureAddin;
     Utility::Handle<TradeAddin> m_foreignAddin;
+    Utility::Handle<TradeWindowProvider> m_windowProvider;
+    Utility::Handle<TradeOrderInstructions> m_orderInstructions;
     std::unique_ptr<TradeWindows> m_windows;
     DrawLinePanelRegistration m_drawLinePanel;
 

@@ -9,6 +9,7 @@
 #include "TradeStandIn.h"
 #include "platform/crt.h"
 #include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/trade/OrderEntry.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const wchar_t* SmartOrderAction = L"InsertSmartOrder";
 constexpr const wchar_t* ComboOrderAction = L"InsertComboOrder";
+constexpr const wchar_t* StopPositionAction = L"CreateStopPosition";
 
 std::wstring EngineText(const Json::Value& record, const wchar_t* key)
 {
@@ -44,6 +46,13 @@ Json::Value EngineMember(const Json::Value& record, const wchar_t* key)
 
 // A smart order that BuildSmartOrder could have made: a volume of at least 1 and a market type
 // or a finite positive limit price.
+// An order road that ends before anything is sent says so in the system log.
+void EngineLogUnsent(const std::wstring& action, const std::wstring& why)
+{
+    if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
+        log->WriteToSystemLog(15, action + L": " + why + L"，未发送", L"", L"VKTrade");
+}
+
 bool EngineSendable(const Json::Value& argument)
 {
     const Json::Value volume = EngineMember(argument, L"Volume");
@@ -172,13 +181,26 @@ bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& accou
                                       const std::wstring& name)
 {
     out = Json::Value();
+    if (name == StopPositionAction) {
+        // The stop lines' stop records belong to the virtual account, which answers them.
+        const auto virtualAccount = VirtualOf(account);
+        if (!virtualAccount) {
+            EngineLogUnsent(name, L"无期货户");
+            return false;
+        }
+        out = virtualAccount->Invoke(name, argument, Json::Value());
+        return !out.isNull();
+    }
     if (name != SmartOrderAction && name != ComboOrderAction) return false;
     out = Json::Value(Json::objectValue);
     out[L"AccountIdList"] = Json::Value(Json::arrayValue);
     // An order that BuildSmartOrder or BuildComboOrder could not have made is never sent.
     if (!(name == SmartOrderAction ? EngineSendable(argument) : EngineSendableCombination(argument))) return false;
     const auto virtualAccount = VirtualOf(account);
-    if (!virtualAccount) return false;
+    if (!virtualAccount) {
+        EngineLogUnsent(name, L"无期货户");
+        return false;
+    }
     const Json::Value plan = virtualAccount->CreateTradePlanID();
     const Json::Value action = virtualAccount->ExecuteTradeAction(plan, Json::Value(name), argument, Json::Value());
     const std::wstring id = EngineText(action, L"Identity");

@@ -45,6 +45,9 @@ inline constexpr int Close = 2407;
 inline constexpr int Buy = 2408;
 inline constexpr int Sell = 2409;
 inline constexpr int Error = 2410;
+inline constexpr int CloseAll = 2411;
+inline constexpr int CancelAll = 2412;
+inline constexpr int Orders = 2413;
 inline constexpr int PriceEdit = 2414;
 inline constexpr int AmountEdit = 2415;
 }  // namespace AddinOrderControls
@@ -119,6 +122,33 @@ inline platform::DialogTemplate AddinOrderTemplate(const wchar_t* caption)
         .Control(Buy, L"Button", L"买入", button, 126, 98, 38, 16)
         .Control(Sell, L"Button", L"卖出", button, 168, 98, 38, 16)
         .Control(Error, L"Static", L"", label, 8, 124, 198, 12);
+    return t;
+}
+
+// The traditional order panel of a content window: the order window's controls as a child,
+// with 平仓, 撤单 and the working orders of the instrument.
+inline platform::DialogTemplate TradeNormalTemplate()
+{
+    using namespace AddinOrderControls;
+    constexpr DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT;
+    constexpr DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    platform::DialogTemplate t(2420, 214, 200, WS_CHILD | DS_CONTROL);
+    t.Control(Code, L"Static", L"", label, 8, 6, 60, 10)
+        .Control(Name, L"Static", L"", label, 70, 6, 136, 10)
+        .Control(Book, L"Static", L"", WS_CHILD, 8, 20, 110, 100)
+        .Control(-1, L"Static", L"价格", label, 126, 22, 30, 10)
+        .Control(Price, L"Static", L"", WS_CHILD, 126, 33, 80, 14)
+        .Control(-1, L"Static", L"数量", label, 126, 51, 30, 10)
+        .Control(Amount, L"Static", L"", WS_CHILD, 126, 62, 80, 14)
+        .Control(Open, L"Button", L"开仓", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 126, 81,
+                 36, 12)
+        .Control(Close, L"Button", L"平仓", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 166, 81, 36, 12)
+        .Control(Buy, L"Button", L"买", button, 126, 98, 38, 16)
+        .Control(Sell, L"Button", L"卖", button, 168, 98, 38, 16)
+        .Control(CloseAll, L"Button", L"平仓", button, 126, 118, 38, 16)
+        .Control(CancelAll, L"Button", L"撤单", button, 168, 118, 38, 16)
+        .Control(Error, L"Static", L"", label, 8, 124, 110, 12)
+        .Control(Orders, L"ListBox", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 8, 140, 198, 54);
     return t;
 }
 

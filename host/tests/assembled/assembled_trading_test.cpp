@@ -740,4 +740,120 @@ TEST_F(AssembledTrading, APointOrderAtTheAskPromptsTheLoginThenBuysOnceAtTheClic
     QuitHost();
 }
 
+// The simulator's requests of one type, each as its logged text.
+std::vector<std::string> RequestsOfType(const fs::path& log, int type)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(ReadFile(log));
+    const std::string mark = "\"type\":" + std::to_string(type) + ",";
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(mark) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+// The order panels end to end over a book that stands still: "传统下单" buys once (unattended
+// it sends nothing), the ladder's double-click rests one buy at P, an order line dragged two
+// ticks up cancels it and places its replacement once at P + 2 ticks, the ladder's cancel icon
+// ends that one, and a refused buy shows the broker's text once; every figure as the simulator
+// booked it and as its request log shows.
+TEST_F(AssembledTrading, ThePanelTheLadderAndADraggedLineEachSendOnceWhatTheSimulatorBooks)
+{
+    const fs::path requests = m_base / "requests.json";
+    m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
+    const auto contract = m_model.GetUniverse().FindContract(TradeCode);
+    const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
+    const int tick = contract->tickUnits;
+    const int middle = day->lowerLimit + (day->upperLimit - day->lowerLimit) / 2 / tick * tick;
+    MakeTree(true);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+    EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
+    StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
+    Ask("subscribe 2000 rb2705");
+    ASSERT_NO_FATAL_FAILURE(Control("price rb2705 " + PriceText(middle, contract->priceRate)));
+    Facts quoted;
+    ASSERT_TRUE(Eventually([&] {
+        m_now += 500;
+        SetClock(m_now);
+        quoted = Ask("state 2000 rb2705");
+        return Number(quoted, "pushes") > 1;
+    }, 60s)) << Describe(quoted);
+    const Facts shown = Ask("trade show");
+    ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+    EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check 2000 rb2705"), "can", "1"); }, 60s));
+    // What the chart lines read of the contract.
+    const Facts record = Ask("trade contract 2000 rb2705");
+    EXPECT_TRUE(Is(record, "found", "1")) << Describe(record);
+    EXPECT_TRUE(Is(record, "f63", "rb2705")) << Describe(record);
+    EXPECT_FALSE(record.at("f54").empty()) << Describe(record);
+    EXPECT_GT(std::wcstod(platform::Utf8ToWide(record.at("f245")).c_str(), nullptr), 0) << Describe(record);
+
+    // 传统下单: unattended nothing, confirmed one 6021 that fills.
+    const Facts normal = Ask("trade panel normal 2000 rb2705");
+    ASSERT_TRUE(Is(normal, "panel", "1")) << Describe(normal);
+    EXPECT_TRUE(Is(normal, "shown", "1")) << Describe(normal);
+    EXPECT_TRUE(Is(normal, "code", "rb2705")) << Describe(normal);
+    EXPECT_TRUE(Is(Ask("trade panelbuy " + m_upper + " 1 unattended"), "panel", "1"));
+    EXPECT_EQ(Ask("trade panelbuy " + m_upper + " 1 yes").at("error"), "");
+    Json::Value book = BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 1; });
+    EXPECT_EQ(book[L"orders"].size(), 1u) << Show(book);
+    EXPECT_EQ(RequestsOfType(requests, 6021).size(), 1u) << ReadFile(requests);
+    SettleAndCheckMoney();
+
+    // The ladder's double-click on the bid side five ticks under the last price: one resting buy.
+    const Facts ladder = Ask("trade panel fast 2000 rb2705");
+    ASSERT_TRUE(Is(ladder, "panel", "1")) << Describe(ladder);
+    const int rested = middle - 5 * tick;
+    const double rate = contract->priceRate > 0 ? contract->priceRate : 1;
+    Ask("trade ladder new " + std::to_string(rested) + " 0 unattended");
+    Ask("trade ladder new " + std::to_string(rested) + " 0 yes");
+    book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() == 2; });
+    const Json::Value resting = book[L"orders"][1u];
+    EXPECT_NEAR(Real(resting, L"129"), rested / rate, 1e-9) << Show(resting);
+    EXPECT_NE(resting[L"156"], Json::Value(L"3")) << Show(resting);
+    EXPECT_EQ(RequestsOfType(requests, 6021).size(), 2u) << ReadFile(requests);
+
+    // Its line dropped two ticks up: one 6022 of it, then one 6021 at P + 2 ticks.
+    const std::string from = PriceText(rested, contract->priceRate), to = PriceText(rested + 2 * tick, contract->priceRate);
+    EXPECT_TRUE(Is(Ask("trade drag " + from + " " + to + " unattended"), "order", "1"));
+    EXPECT_TRUE(RequestsOfType(requests, 6022).empty()) << "unattended, the modification declines";
+    EXPECT_TRUE(Is(Ask("trade drag " + from + " " + to + " ok"), "order", "1"));
+    book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() == 3; });
+    EXPECT_EQ(book[L"orders"][1u][L"156"], Json::Value(L"5")) << Show(book[L"orders"][1u]);
+    const Json::Value replacement = book[L"orders"][2u];
+    EXPECT_NEAR(Real(replacement, L"129"), (rested + 2 * tick) / rate, 1e-9) << Show(replacement);
+    EXPECT_NE(replacement[L"156"], Json::Value(L"5")) << Show(replacement);
+    EXPECT_EQ(RequestsOfType(requests, 6022).size(), 1u) << ReadFile(requests);
+    EXPECT_EQ(RequestsOfType(requests, 6021).size(), 3u) << ReadFile(requests);
+    SettleAndCheckMoney();
+
+    // The ladder's cancel icon on the replacement's tag: one 6022, no working order left.
+    Ask("trade ladder cancel " + std::to_string(rested + 2 * tick) + " 0");
+    book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() == 3 && b[L"orders"][2u][L"156"] == Json::Value(L"5"); });
+    EXPECT_EQ(RequestsOfType(requests, 6022).size(), 2u) << ReadFile(requests);
+    SettleAndCheckMoney();
+
+    // The broker refuses the next buy: one box with its text, the book as it was.
+    const std::size_t boxes = Number(Ask("trade boxes"), "boxes");
+    ASSERT_NO_FATAL_FAILURE(Control("reject 1 资金不足"));
+    Ask("trade panelbuy " + m_upper + " 1 yes");
+    Facts refused;
+    EXPECT_TRUE(Eventually([&] {
+        refused = Ask("trade boxes");
+        return std::size_t(Number(refused, "boxes")) > boxes + 1;
+    }, 30s)) << Describe(refused);
+    EXPECT_EQ(std::size_t(Number(refused, "boxes")), boxes + 2) << "the confirmation, then the refusal";
+    EXPECT_NE(refused["last"].find("资金不足"), std::string::npos) << Describe(refused);
+    EXPECT_EQ(Book()[L"orders"].size(), 3u);
+    SettleAndCheckMoney();
+    QuitHost();
+    // The logs were read by QuitHost; the simulator's output and request log hold no password.
+    EXPECT_EQ(m_quote->Output().find(Password), std::string::npos);
+    EXPECT_EQ(ReadFile(requests).find(Password), std::string::npos);
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "TradeStandIn.h"
+#include "log_fakes.h"
+#include "sdk/component/APIMgrI.h"
+#include "FakeTheme.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/reader.h"
 
@@ -58,6 +61,41 @@ TEST(TradeEngineCombination, ACombinationWithALegThatCouldNotBeBuiltOrWithoutAnA
     Json::Value answer;
     EXPECT_FALSE(engine->CallAccountFunction(answer, Json::Value(), ComboJson(arguments[2]), L"InsertComboOrder2"));
     EXPECT_TRUE(answer.isNull()) << "a function the engine does not have";
+}
+
+class SystemLines : public logtest::RecordingLog {
+public:
+    void WriteToSystemLog(int, const std::wstring& text, const std::wstring&, const std::wstring& module) override
+    {
+        lines.push_back(module + L": " + text);
+    }
+};
+
+// An order or a stop record for an account without its 期货户 (here: none at all) is refused
+// with one log line each; nothing answers it.
+TEST(TradeEngineCombination, WithoutTheVirtualAccountAnOrderOrAStopIsRefusedWithALogLine)
+{
+    uitest::ContainerStage stage;
+    stage.AddRegistry();
+    Handle<SystemLines> log(new SystemLines);
+    stage.registry->RegisterAPI(log);
+    Handle<TradeEngine> engine(new TradeEngine());
+    const struct {
+        const wchar_t* action;
+        const wchar_t* argument;
+    } cases[] = {
+        { L"CreateStopPosition", LR"({"63": "rb2705", "StopPrice": 3390})" },
+        { L"InsertSmartOrder", LR"({"Volume": 1, "PriceType": "LimitPrice", "LimitPrice": 3400})" },
+    };
+    for (const auto& c : cases) {
+        Json::Value answer;
+        EXPECT_FALSE(engine->CallAccountFunction(answer, ComboJson(LR"({"VAccountID": "V404"})"), ComboJson(c.argument),
+                                                 c.action));
+        EXPECT_TRUE(answer.isNull() || answer == ComboJson(LR"({"AccountIdList": []})"));
+    }
+    ASSERT_EQ(log->lines.size(), 2u);
+    EXPECT_EQ(log->lines[0], L"VKTrade: CreateStopPosition: 无期货户，未发送");
+    EXPECT_EQ(log->lines[1], L"VKTrade: InsertSmartOrder: 无期货户，未发送");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "kernel/Container.h"
 #include "platform/paths.h"
+#include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/VKTConfigI.h"
 #include "sdk/component/VKTEngineI.h"
@@ -84,6 +86,17 @@ TEST_F(StagedTrade, TheStagedComponentOffersEngineConfigurationFunctionAndLogin)
     ASSERT_TRUE(instructions);
     instructions->ReloadInstructs({});
     EXPECT_TRUE(instructions->HasInstruct(L"VKTIShowLogin"));
+    for (const wchar_t* name : { L"DragAndModifyOrder", L"EndDrawLineOrder", L"AddProfitLossConditionOrder" })
+        EXPECT_TRUE(instructions->HasInstruct(name)) << "the chart lines' order instructions";
+    const auto windows = Service<Veko::Interface::ContentWindowSvcI>(L"Veko.Platform.Service.ContentWindowSvc.1");
+    ASSERT_TRUE(windows);
+    std::set<std::wstring> types;
+    const auto offered = windows->GetWindowTypes();
+    ASSERT_TRUE(offered);
+    for (const auto& row : *offered)
+        if (const auto type = row.find(L"Type"); type != row.end()) types.insert(type->second);
+    for (const wchar_t* type : { L"CWDlgTradeEmbedded", L"CWDlgTradeNormal", L"CWFastMousePanel" })
+        EXPECT_EQ(types.count(type), 1u) << "the order panels' windows";
 
     container->Stop();
     EXPECT_FALSE(Service<Veko::Interface::VKTEngineI>(L"Veko.Platform.Service.VKTEngine"));

@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -147,6 +148,12 @@ TradePlayer::~TradePlayer() { Stop(); }
 void TradePlayer::Stop()
 {
     if (m_messages) m_messages->RemoveAllMsgs();
+    for (auto& [kind, page] : m_panels) {
+        if (page.second) page.second->PreDestroy({});
+        page.second = {};
+        if (page.first) DestroyWindow(page.first);
+    }
+    m_panels.clear();
 }
 
 bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::ostringstream& answer)
@@ -218,6 +225,28 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
         answer << ";tool=" << (tool ? 1 : 0) << ";can=" << (tool && tool->CheckLogin(instruments, 0, 0) ? 1 : 0);
     } else if (what == "addin") {
         Addin(words, answer);
+    } else if (what == "panel") {
+        Panel(words, answer);
+    } else if (what == "panelbuy" || what == "ladder" || what == "drag") {
+        PanelOrder(what, words, answer);
+    } else if (what == "contract") {
+        // The contract record the chart lines read, as the engine answers it.
+        std::int32_t market = 0;
+        words >> market;
+        const std::wstring code = next();
+        const auto engine = TradeApi<VKTEngineI>(L"Veko.Platform.Service.VKTEngine");
+        Json::Value params(Json::objectValue), info;
+        params[L"STKPTR"] = Veko::STKPTR(market, code).ToJson();
+        const bool found = engine && engine->QueryRate(info, engine->GetActiveAccount(), L"ContractInfo", params);
+        answer << ";found=" << (found ? 1 : 0);
+        for (const wchar_t* key : { L"54", L"63", L"245" })
+            answer << ";f" << platform::WideToUtf8(key) << "="
+                   << (info.isObject() && info[key].isString() ? platform::WideToUtf8(info[key].asString()) : std::string());
+    } else if (what == "boxes") {
+        platform::headless::PumpUntilIdle();
+        TakeBoxes();
+        answer << ";boxes=" << m_boxes.size();
+        if (!m_boxes.empty()) answer << ";last=" << platform::WideToUtf8(m_boxes.back());
     } else if (what == "refresh") {
         const std::wstring how = next();
         const auto engine = TradeApi<VKTEngineI>(L"Veko.Platform.Service.VKTEngine");
@@ -372,6 +401,146 @@ void TradePlayer::Addin(std::istringstream& words, std::ostringstream& answer)
            << ";price=" << platform::WideToUtf8(InnerText(window, Order::Price, Order::PriceEdit))
            << ";lots=" << platform::WideToUtf8(InnerText(window, Order::Amount, Order::AmountEdit))
            << ";error=" << platform::WideToUtf8(ControlText(window, Order::Error));
+}
+
+namespace {
+
+// The panel a page's host window holds: the child with the control `id`.
+HWND PanelOf(HWND host, int id)
+{
+    for (HWND child = host ? GetWindow(host, GW_CHILD) : HWND(); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, id)) return child;
+    return HWND();
+}
+
+constexpr int LadderControl = 2501;
+
+// Runs `step` with the next question answered so, or left to the unattended default; the boxes
+// shown so far go to `boxes` first.
+template <class Step>
+void Answered(const std::string& how, std::vector<std::wstring>& boxes, Step step)
+{
+    for (const auto& box : platform::ShownMessageBoxes()) boxes.push_back(box.text);
+    platform::ClearDialogAnswers();
+    const bool unattended = platform::headless::IsUnattended();
+    if (how == "yes") platform::ScriptDialogAnswers({ { IDYES } });
+    if (how == "ok") platform::ScriptDialogAnswers({ { IDOK } });
+    if (how == "no") platform::ScriptDialogAnswers({ { IDNO } });
+    platform::headless::SetUnattended(how != "yes" && how != "ok" && how != "no");
+    step();
+    // What comes later is not answered by this script.
+    platform::headless::SetUnattended(unattended);
+    for (const auto& box : platform::ShownMessageBoxes()) boxes.push_back(box.text);
+    platform::ClearDialogAnswers();
+    platform::headless::PumpUntilIdle();
+    for (const auto& box : platform::ShownMessageBoxes()) boxes.push_back(box.text);
+    platform::ClearDialogAnswers();
+}
+
+}  // namespace
+
+void TradePlayer::TakeBoxes()
+{
+    for (const auto& box : platform::ShownMessageBoxes()) m_boxes.push_back(box.text);
+    platform::ClearDialogAnswers();
+}
+
+void TradePlayer::Panel(std::istringstream& words, std::ostringstream& answer)
+{
+    std::string kind, code;
+    std::int32_t market = 0;
+    words >> kind >> market >> code;
+    const auto windows = TradeApi<ContentWindowSvcI>(L"Veko.Platform.Service.ContentWindowSvc");
+    if (!windows || (kind != "normal" && kind != "fast")) {
+        answer << ";panel=0";
+        return;
+    }
+    auto& page = m_panels[kind];
+    if (!page.first)
+        page.first = CreateWindowExW(0, L"Static", kind == "normal" ? L"传统下单页" : L"快鼠下单页",
+                                     WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 700, 640, HWND(), HMENU(), nullptr,
+                                     nullptr);
+    if (!page.second) {
+        ContentWindowParams params;
+        page.second = windows->CreateContentWindow(kind == "normal" ? L"CWDlgTradeNormal" : L"CWFastMousePanel", params);
+        if (page.second) {
+            page.second->SetParent(page.first);
+            page.second->Move(0, 0, 680, 620);
+        }
+    }
+    if (page.second) {
+        page.second->SetActiveStock(Veko::STKPTR(market, platform::Utf8ToWide(code)), L"", Json::Value());
+        page.second->Show(true);
+    }
+    platform::headless::PumpUntilIdle();
+    const HWND panel = PanelOf(page.first, kind == "normal" ? Order::Buy : LadderControl);
+    answer << ";panel=" << (panel ? 1 : 0) << ";shown=" << (panel && IsWindowVisible(panel) ? 1 : 0);
+    if (kind == "normal" && panel) answer << ";code=" << platform::WideToUtf8(ControlText(panel, Order::Code));
+}
+
+void TradePlayer::PanelOrder(const std::string& what, std::istringstream& words, std::ostringstream& answer)
+{
+    if (what == "panelbuy") {
+        std::string price, how;
+        int lots = 0;
+        words >> price >> lots >> how;
+        const auto found = m_panels.find("normal");
+        const HWND panel = found == m_panels.end() ? HWND() : PanelOf(found->second.first, Order::Buy);
+        answer << ";panel=" << (panel ? 1 : 0);
+        if (!panel) return;
+        SetDlgItemTextW(GetDlgItem(panel, Order::Price), Order::PriceEdit, platform::Utf8ToWide(price).c_str());
+        SetDlgItemTextW(GetDlgItem(panel, Order::Amount), Order::AmountEdit, std::to_wstring(lots).c_str());
+        Answered(how, m_boxes, [&] { SendDlgItemMessageW(panel, Order::Buy, BM_CLICK, 0, 0); });
+        answer << ";error=" << platform::WideToUtf8(ControlText(panel, Order::Error));
+        return;
+    }
+    if (what == "ladder") {
+        std::string action, side, how;
+        long long price = 0;
+        words >> action >> price >> side >> how;
+        const auto found = m_panels.find("fast");
+        const HWND panel = found == m_panels.end() ? HWND() : PanelOf(found->second.first, LadderControl);
+        answer << ";panel=" << (panel ? 1 : 0);
+        if (!panel || (action != "new" && action != "cancel")) return;
+        // As the ladder posts it: a heap array of one request, which the panel frees.
+        auto* request = new Json::Value(Json::arrayValue);
+        Json::Value one(Json::objectValue);
+        one[action == "new" ? L"PriceNow" : L"Price"] = static_cast<Json::Int64>(price);
+        one[L"BS"] = platform::Utf8ToWide(side);
+        request->append(one);
+        Answered(how, m_boxes, [&] {
+            if (!PostMessageW(panel, WM_USER + 4, action == "new" ? 4 : 1, reinterpret_cast<LPARAM>(request))) delete request;
+            platform::headless::PumpUntilIdle();
+        });
+        return;
+    }
+    // drag
+    std::string oldPrice, newPrice, how;
+    words >> oldPrice >> newPrice >> how;
+    const auto engine = TradeApi<VKTEngineI>(L"Veko.Platform.Service.VKTEngine");
+    const auto entities = TradeApi<EntityAccountMgrI>(L"Veko.Platform.Service.EntityAccountMgr");
+    const auto instructions = TradeApi<InstructSvcI>(L"Veko.Platform.Service.InstructSvc");
+    const Json::Value active = engine ? engine->GetActiveAccount() : Json::Value();
+    const auto account = entities ? entities->GetEntityAccount(active[L"EAccountID"]) : Handle<EntityAccountI>();
+    Json::Value working;
+    if (account) {
+        Json::Value selection(Json::objectValue);
+        selection[L"CanBeCancelled"] = true;
+        for (const Json::Value& order : account->GetOrders(Json::Value(), selection))
+            if (order.isObject() && std::wcstod(order[L"129"].asString().c_str(), nullptr) == std::strtod(oldPrice.c_str(), nullptr))
+                working = order;
+    }
+    answer << ";order=" << (working.isNull() ? 0 : 1);
+    if (working.isNull() || !instructions) return;
+    Json::Value moved = working;
+    moved[L"129"] = platform::Utf8ToWide(newPrice);
+    Json::Value params(Json::objectValue);
+    params[L"OrdersToWithdraw"].append(working);
+    params[L"NewOrders"].append(moved);
+    Answered(how, m_boxes, [&] {
+        Json::Value extra;
+        instructions->ExecuteJson(L"DragAndModifyOrder", params, extra);
+    });
 }
 
 void TradePlayer::Smart(std::istringstream& words, std::ostringstream& answer)

@@ -19,6 +19,15 @@
 //   trade addin                     the shown order window (addin=1, caption, code, price)
 //   trade addin buy|sell LOTS yes|no|unattended   the lots typed, then "买入"/"卖出", the
 //                                   confirmation answered, or left to the unattended default
+//   trade panel normal|fast MARKET CODE   the content window "CWDlgTradeNormal" or
+//                                   "CWFastMousePanel" of the instrument in a page of its own
+//   trade panelbuy PRICE LOTS yes|no|unattended   the traditional panel's price and lots, "买"
+//   trade ladder new|cancel RAWPRICE 0|1 [yes|no]   the ladder's double-click order or a tag's
+//                                   cancel icon, as its request (raw ladder prices)
+//   trade drag OLDPRICE NEWPRICE yes|no   an order line of the working order at OLDPRICE
+//                                   dropped at NEWPRICE ("DragAndModifyOrder")
+//   trade boxes                     the message boxes shown so far (boxes=, last=)
+//   trade contract MARKET CODE      the engine's "ContractInfo" (found=, f54=, f63=, f245=)
 //
 // Main thread only (the handler keeps its records under its own lock).
 #pragma once
@@ -26,9 +35,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "sdk/component/MsgHandler.h"
+#include "platform/wintypes.h"
 #include "sdk/core/Handle.h"
+#include "sdk/window/ContentWindowI.h"
 
 namespace assembled {
 
@@ -46,9 +58,16 @@ private:
     void Smart(std::istringstream& words, std::ostringstream& answer);
     void Point(std::istringstream& words, std::ostringstream& answer);
     void Addin(std::istringstream& words, std::ostringstream& answer);
+    void Panel(std::istringstream& words, std::ostringstream& answer);
+    void PanelOrder(const std::string& what, std::istringstream& words, std::ostringstream& answer);
 
     // The add-in windows the point orders opened, with their add-in, as the report keeps them.
     std::map<int, std::wstring> m_addinWindows;
+    // The panels' pages: one host window each, the content windows they hold.
+    // The message boxes shown since the start, kept across the answers' clears.
+    std::vector<std::wstring> m_boxes;
+    void TakeBoxes();
+    std::map<std::string, std::pair<HWND, Veko::Utility::Handle<Veko::Interface::ContentWindowI>>> m_panels;
 
     Veko::Utility::Handle<Messages> m_messages;
 };

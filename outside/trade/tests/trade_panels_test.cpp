@@ -1,0 +1,418 @@
+// The order panels of pages and charts over a headless screen: the content-window provider, the
+// traditional panel, the ladder panel's requests, and the chart lines' order instructions. The
+// engine sends through a recording virtual side; the entity account holds the working orders
+// and records the cancels. Unscripted questions decline, so nothing goes unattended.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "FakeTheme.h"
+#include "TradeContentWindows.h"
+#include "TradeStandIn.h"
+#include "TradeWindows.h"
+#include "account_fakes.h"
+#include "base_data_service.h"
+#include "platform/headless.h"
+#include "platform/windlg.h"
+#include "platform/winuser.h"
+
+namespace {
+
+namespace hl = platform::headless;
+namespace Ids = Veko::TradeStandIn::AddinOrderControls;
+using Veko::STKPTR;
+using Veko::Utility::Handle;
+using namespace Veko::TradeStandIn;
+
+const STKPTR PanelRebar { 2000, L"rb2705", 0, 1 };
+
+Json::Value PanelAccountId()
+{
+    Json::Value id(Json::objectValue);
+    id[L"Type"] = L"EAccountID";
+    id[L"Identity"] = L"E1";
+    return id;
+}
+
+Json::Value PanelAccount()
+{
+    Json::Value account(Json::objectValue);
+    account[L"EAccountID"] = PanelAccountId();
+    account[L"VAccountID"] = L"V1";
+    return account;
+}
+
+Json::Value WorkingOrder(const wchar_t* number, const wchar_t* side, const wchar_t* price)
+{
+    Json::Value order(Json::objectValue);
+    order[L"54"] = L"SHFE";
+    order[L"63"] = L"rb2705";
+    order[L"65"] = number;
+    order[L"112"] = side;
+    order[L"117"] = L"0";
+    order[L"129"] = price;
+    order[L"130"] = L"1";
+    order[L"113"] = L"0";
+    order[L"156"] = L"1";
+    return order;
+}
+
+class PanelEngine : public TradeEngine {
+public:
+    bool IsTradeConnected(const Json::Value& account, std::uint32_t) override { return !account.isNull(); }
+    bool QueryRate(Json::Value& out, const Json::Value&, const std::wstring& kind, const Json::Value&) override
+    {
+        out = Json::Value();
+        if (kind == L"ContractInfo") out[L"63"] = L"rb2705";
+        return !out.isNull();
+    }
+    bool CallAccountFunction(Json::Value& out, const Json::Value&, const Json::Value& argument,
+                             const std::wstring& name) override
+    {
+        sent.push_back(argument);
+        names.push_back(name);
+        out = Json::Value(Json::objectValue);
+        return true;
+    }
+    std::vector<Json::Value> sent;
+    std::vector<std::wstring> names;
+};
+
+class PanelContracts : public TradeContracts {
+public:
+    PanelContracts()
+    {
+        record[L"54"] = L"SHFE";
+        record[L"63"] = L"rb2705";
+        record[L"245"] = L"1";
+    }
+    bool GetContractInfo(Json::Value& out, const Json::Value&, const Json::Value& stock) override
+    {
+        out = stock[L"VKCode"].asString() == L"rb2705" ? record : Json::Value();
+        return !out.isNull();
+    }
+    bool FindContractOfCode(Json::Value& out, const Json::Value&, const std::wstring& code) override
+    {
+        out = code == L"rb2705" ? record : Json::Value();
+        return !out.isNull();
+    }
+    bool GetContractDetail(std::shared_ptr<const Json::Value>& out, const Json::Value&) override
+    {
+        auto detail = std::make_shared<Json::Value>(Json::objectValue);
+        (*detail)[L"PriceRate"] = 1;
+        (*detail)[L"Deci"] = 0;
+        out = detail;
+        return true;
+    }
+    Json::Value record { Json::objectValue };
+};
+
+// Last 3404, bid 3404, ask 3405.
+class PanelQuotes : public quotetest::NullBaseQuoteDataSvc {
+public:
+    std::shared_ptr<Veko::BaseItemData> GetItemData(const STKPTR& key) override
+    {
+        if (key.VKCode != PanelRebar.VKCode) return nullptr;
+        auto item = std::make_shared<Veko::BaseItemData>();
+        item->VKCode = key.VKCode;
+        item->Name = L"螺纹2705";
+        item->PriceRate = 1;
+        item->VolShowUnit = 1;
+        return item;
+    }
+    std::int32_t CopyQuote(const STKPTR& key, void* dst, std::uint32_t len) override
+    {
+        if (len < sizeof(Veko::DynItemData) || key.VKCode != PanelRebar.VKCode) return 0;
+        Veko::DynItemData quote;
+        quote.Now = 3404;
+        quote.RiseLimit = 3600;
+        quote.FallLimit = 3200;
+        quote.Levels[0].BidPrice = 3404;
+        quote.Levels[0].AskPrice = 3405;
+        std::memcpy(dst, &quote, sizeof quote);
+        return static_cast<std::int32_t>(sizeof quote);
+    }
+};
+
+class TradePanels : public testing::Test {
+protected:
+    TradePanels()
+    {
+        setenv("VEKO_HEADLESS", "1", 1);
+        hl::SetUnattended(true);
+        platform::ClearDialogAnswers();
+        stage.AddRegistry();
+        stage.AddTheme();
+        stage.theme->items[L"Font"][L"通用文字字体"] = { { L"字体", L"宋体" }, { L"大小", L"-12" } };
+        for (const auto& service :
+             { Handle<Veko::Kernel::ServiceInterface>(config), Handle<Veko::Kernel::ServiceInterface>(engine),
+               Handle<Veko::Kernel::ServiceInterface>(contracts), Handle<Veko::Kernel::ServiceInterface>(quotes),
+               Handle<Veko::Kernel::ServiceInterface>(entities) })
+            stage.registry->RegisterAPI(service);
+        entities->accounts.push_back(account);
+        engine->SetActiveAccount(PanelAccount());
+        host.CreateEx(0, AfxDefaultWndClass(), L"page", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 700, 600, HWND(),
+                      HMENU());
+    }
+    ~TradePanels() override
+    {
+        windows.clear();
+        host.DestroyWindow();
+        hl::PumpUntilIdle();
+        platform::ClearDialogAnswers();
+    }
+
+    TradePanelWindow& Make(const wchar_t* type)
+    {
+        Veko::Interface::ContentWindowParams params;
+        auto window = provider->CreateContentWindow(type, params);
+        auto* panel = dynamic_cast<TradePanelWindow*>(window.get());
+        EXPECT_NE(panel, nullptr) << platform::WideToUtf8(type);
+        windows.push_back(window);
+        EXPECT_TRUE(panel->MakePanel(host.m_hWnd));
+        panel->Move(0, 0, 660, 560);
+        panel->SetActiveStock(PanelRebar, L"", Json::Value());
+        hl::PumpUntilIdle();
+        return *panel;
+    }
+    void Click(HWND dialog, int id)
+    {
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id).value));
+        hl::PumpUntilIdle();
+    }
+
+    uitest::ContainerStage stage;
+    Handle<TradeConfig> config { new TradeConfig(Json::Value(Json::objectValue)) };
+    Handle<PanelEngine> engine { new PanelEngine };
+    Handle<PanelContracts> contracts { new PanelContracts };
+    Handle<PanelQuotes> quotes { new PanelQuotes };
+    Handle<accounttest::FakeAccountMgr> entities { new accounttest::FakeAccountMgr };
+    Handle<accounttest::OrderingAccount> account { new accounttest::OrderingAccount(PanelAccountId(), Json::Value()) };
+    Handle<TradeWindowProvider> provider { new TradeWindowProvider };
+    std::vector<Handle<Veko::Interface::ContentWindowI>> windows;
+    CWnd host;
+};
+
+TEST_F(TradePanels, TheProviderMakesTheTwoPanelsByTypeAndNothingElse)
+{
+    const struct {
+        const wchar_t* type;
+        bool made;
+        TradePanelWindow::Kind kind;
+    } cases[] = {
+        { L"CWDlgTradeEmbedded", true, TradePanelWindow::Kind::Normal },
+        { L"CWDlgTradeNormal", true, TradePanelWindow::Kind::Normal },
+        { L"CWFastMousePanel", true, TradePanelWindow::Kind::FastMouse },
+        { L"cwfastmousepanel", false, {} },
+        { L"", false, {} },
+        { L"KLineChart", false, {} },
+    };
+    for (const auto& c : cases) {
+        Veko::Interface::ContentWindowParams params { { L"PersistentDataID", L"P1" } };
+        const auto window = provider->CreateContentWindow(c.type, params);
+        EXPECT_EQ(bool(window), c.made) << platform::WideToUtf8(c.type);
+        if (!window) continue;
+        EXPECT_EQ(window->GetType(), c.type);
+        EXPECT_EQ(window->GetPersistentDataID(0), L"P1");
+        const auto* panel = dynamic_cast<TradePanelWindow*>(window.get());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->PanelKind(), c.kind);
+    }
+    const auto types = provider->GetContentWindowTypes();
+    ASSERT_TRUE(types);
+    ASSERT_EQ(types->size(), 3u);
+    EXPECT_EQ((*types)[2].at(L"Name"), L"快鼠下单");
+    EXPECT_EQ((*types)[2].at(L"Type"), L"CWFastMousePanel");
+}
+
+TEST_F(TradePanels, TheTraditionalPanelBuysAtTheSyncedPriceOnlyWhenConfirmedAndListsTheWorkingOrders)
+{
+    account->orders.append(WorkingOrder(L"O1", L"0", L"3400"));
+    TradePanelWindow& window = Make(L"CWDlgTradeNormal");
+    CDlgTradeNormal* panel = window.Normal();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(::GetParent(panel->m_hWnd), host.m_hWnd);
+    EXPECT_EQ(panel->OrderLines(), std::vector<std::wstring> { L"rb2705 买 3400 1手" });
+
+    // The item panel's level click: the price goes to the field.
+    Json::Value activity(Json::objectValue);
+    activity[L"Function"] = L"SyncPrice";
+    activity[L"ActivityParam"][L"OrderPrice"] = L"3405";
+    activity[L"ActivityParam"][L"ActiveStock"] = PanelRebar.ToText();
+    window.Do(activity);
+    EXPECT_EQ(panel->PriceText(), L"3405");
+    activity[L"ActivityParam"][L"OrderPrice"] = 3300;
+    window.Do(activity);
+    EXPECT_EQ(panel->PriceText(), L"3405") << "only a price text";
+
+    Click(panel->m_hWnd, Ids::Buy);
+    EXPECT_TRUE(engine->sent.empty()) << "unattended, the confirmation declines";
+    platform::ScriptDialogAnswers({ { IDYES } });
+    Click(panel->m_hWnd, Ids::Buy);
+    ASSERT_EQ(engine->sent.size(), 1u);
+    EXPECT_EQ(engine->names[0], L"InsertSmartOrder");
+    EXPECT_EQ(engine->sent[0][L"Direction"], Json::Value(L"0"));
+    EXPECT_EQ(engine->sent[0][L"LimitPrice"].asDouble(), 3405.0);
+    EXPECT_EQ(engine->sent[0][L"Volume"], Json::Value(1));
+
+    // 撤单: the contract's working order after its question; declined, nothing goes.
+    platform::ClearDialogAnswers();
+    Click(panel->m_hWnd, Ids::CancelAll);
+    EXPECT_TRUE(account->cancels.empty());
+    platform::ScriptDialogAnswers({ { IDYES } });
+    Click(panel->m_hWnd, Ids::CancelAll);
+    ASSERT_EQ(account->cancels.size(), 1u);
+    EXPECT_EQ(account->cancels[0][1][L"65"], Json::Value(L"O1"));
+}
+
+TEST_F(TradePanels, TheLaddersRequestsPlaceCancelAndMoveThroughTheQuestions)
+{
+    account->orders.append(WorkingOrder(L"O1", L"0", L"3400"));
+    account->orders.append(WorkingOrder(L"O2", L"1", L"3410"));
+    TradePanelWindow& window = Make(L"CWFastMousePanel");
+    CFastMousePanelDlg* panel = window.FastMouse();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Ladder(), nullptr);
+    EXPECT_EQ(panel->Ladder()->BuyTags().count(3400), 1u) << "the working buy's tag";
+    EXPECT_EQ(panel->Ladder()->SellTags().count(3410), 1u);
+
+    const auto request = [](std::initializer_list<std::pair<const wchar_t*, Json::Value>> members) {
+        Json::Value value(Json::objectValue);
+        for (const auto& member : members) value[member.first] = member.second;
+        return value;
+    };
+    // A double-click on the bid volume five ticks under: unattended nothing, confirmed one buy.
+    const Json::Value buy = request({ { L"PriceNow", 3399 }, { L"BS", L"0" } });
+    EXPECT_FALSE(panel->HandleRequest(CFastMouseOrderList2::NewOrder, buy));
+    EXPECT_TRUE(engine->sent.empty());
+    platform::ScriptDialogAnswers({ { IDYES } });
+    // As the ladder posts it: a heap array the panel frees.
+    auto* posted = new Json::Value(Json::arrayValue);
+    posted->append(buy);
+    PostMessageW(panel->m_hWnd, FastOrderRequestMsg, CFastMouseOrderList2::NewOrder, reinterpret_cast<LPARAM>(posted));
+    hl::PumpUntilIdle();
+    ASSERT_EQ(engine->sent.size(), 1u);
+    EXPECT_EQ(engine->sent[0][L"Direction"], Json::Value(L"0"));
+    EXPECT_EQ(engine->sent[0][L"OffsetFlag"], Json::Value(L"0"));
+    EXPECT_EQ(engine->sent[0][L"LimitPrice"].asDouble(), 3399.0);
+    platform::ClearDialogAnswers();
+
+    // No price, or one that is not finite and positive: nothing, not even a question.
+    const Json::Value badPrices[] = { Json::Value(), Json::Value(0), Json::Value(-3),
+                                      Json::Value(std::numeric_limits<double>::quiet_NaN()), Json::Value(L"3400") };
+    for (const Json::Value& price : badPrices) {
+        platform::ScriptDialogAnswers({ { IDYES } });
+        EXPECT_FALSE(panel->HandleRequest(CFastMouseOrderList2::NewOrder, request({ { L"PriceNow", price }, { L"BS", L"0" } })));
+        platform::ClearDialogAnswers();
+    }
+    EXPECT_FALSE(panel->HandleRequest(CFastMouseOrderList2::NewOrder, request({ { L"PriceNow", 3399 }, { L"BS", L"B" } })));
+    EXPECT_EQ(engine->sent.size(), 1u);
+
+    // The tag's cancel icon at 3400: one cancel of that order; at a price with none, nothing.
+    EXPECT_FALSE(panel->HandleRequest(CFastMouseOrderList2::CancelAtPrice, request({ { L"Price", 3401 }, { L"BS", L"0" } })));
+    EXPECT_TRUE(account->cancels.empty());
+    EXPECT_TRUE(panel->HandleRequest(CFastMouseOrderList2::CancelAtPrice, request({ { L"Price", 3400 }, { L"BS", L"0" } })));
+    ASSERT_EQ(account->cancels.size(), 1u);
+    EXPECT_EQ(account->cancels[0][1][L"65"], Json::Value(L"O1"));
+
+    // The sell tag dragged two ticks up: one cancel after the question, the replacement waits.
+    const Json::Value move = request({ { L"PriceOld", 3410 }, { L"PriceNow", 3412 }, { L"BS", L"1" } });
+    EXPECT_FALSE(panel->HandleRequest(CFastMouseOrderList2::MoveOrders, move));
+    EXPECT_EQ(account->cancels.size(), 1u) << "unattended, the modification declines";
+    platform::ScriptDialogAnswers({ { IDOK } });
+    EXPECT_TRUE(panel->HandleRequest(CFastMouseOrderList2::MoveOrders, move));
+    ASSERT_EQ(account->cancels.size(), 2u);
+    EXPECT_EQ(account->cancels[1][1][L"65"], Json::Value(L"O2"));
+    EXPECT_EQ(engine->sent.size(), 1u) << "the replacement waits for the cancel";
+    const auto boxes = platform::ShownMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, L"是否将 rb2705 的委托从 3410 改到 3412？");
+}
+
+class TradeInstructions : public TradePanels {
+protected:
+    TradeInstructions() : instructions(new TradeOrderInstructions([this](const std::wstring& line) { logged.push_back(line); })) {}
+    bool Run(const std::wstring& name, const Json::Value& params)
+    {
+        Json::Value extra;
+        instructions->ExecuteJson(name, params, extra);
+        hl::PumpUntilIdle();
+        return instructions->LastSent();
+    }
+    Handle<TradeOrderInstructions> instructions;
+    std::vector<std::wstring> logged;
+};
+
+TEST_F(TradeInstructions, ADraggedOrderLineModifiesThroughTheHiddenEntryOnlyWhenConfirmed)
+{
+    const Json::Value old = WorkingOrder(L"O1", L"0", L"3400");
+    account->orders.append(old);
+    Json::Value moved = old;
+    moved[L"129"] = L"3402";
+    Json::Value params(Json::objectValue);
+    params[L"STKPTR"] = PanelRebar.ToJson();
+    params[L"OrdersToWithdraw"].append(old);
+    params[L"NewOrders"].append(moved);
+    EXPECT_FALSE(Run(L"DragAndModifyOrder", params));
+    EXPECT_TRUE(account->cancels.empty());
+    platform::ScriptDialogAnswers({ { IDOK } });
+    EXPECT_TRUE(Run(L"DragAndModifyOrder", params));
+    ASSERT_EQ(account->cancels.size(), 1u);
+    EXPECT_EQ(account->cancels[0][1][L"65"], Json::Value(L"O1"));
+    EXPECT_TRUE(engine->sent.empty()) << "the replacement waits for the cancel";
+    EXPECT_TRUE(logged.empty());
+
+    // Without a pair to place, nothing is cancelled.
+    params[L"NewOrders"] = Json::Value(Json::arrayValue);
+    platform::ScriptDialogAnswers({ { IDOK } });
+    EXPECT_FALSE(Run(L"DragAndModifyOrder", params));
+    EXPECT_EQ(account->cancels.size(), 1u);
+    EXPECT_EQ(logged.size(), 1u);
+}
+
+TEST_F(TradeInstructions, ADirectDrawLineOrderIsAConfirmedLimitOrderAndCloudOrdersSendNothing)
+{
+    Json::Value order(Json::objectValue);
+    order[L"ActiveStock"] = PanelRebar.ToJson();
+    order[L"Price"] = 3398.0;
+    order[L"Condition"] = false;
+    EXPECT_FALSE(Run(L"EndDrawLineOrder", order));
+    EXPECT_TRUE(engine->sent.empty()) << "unattended, the confirmation declines";
+    platform::ScriptDialogAnswers({ { IDYES } });
+    EXPECT_TRUE(Run(L"EndDrawLineOrder", order));
+    ASSERT_EQ(engine->sent.size(), 1u);
+    EXPECT_EQ(engine->sent[0][L"Direction"], Json::Value(L"0")) << "under the last price: a buy";
+    EXPECT_EQ(engine->sent[0][L"LimitPrice"].asDouble(), 3398.0);
+    EXPECT_EQ(engine->sent[0][L"OffsetFlag"], Json::Value(L"0"));
+    platform::ClearDialogAnswers();
+
+    // What cannot be an order sends nothing and says so once.
+    Json::Value atLast = order, noPrice = order, unknown = order;
+    atLast[L"Price"] = 3404;
+    noPrice[L"Price"] = L"3398";
+    unknown[L"ActiveStock"] = STKPTR(2000, L"rb9999").ToJson();
+    for (const Json::Value& bad : { atLast, noPrice, unknown }) {
+        platform::ScriptDialogAnswers({ { IDYES } });
+        EXPECT_FALSE(Run(L"EndDrawLineOrder", bad));
+        platform::ClearDialogAnswers();
+    }
+    EXPECT_EQ(logged.size(), 3u);
+
+    // The condition orders of the cloud: one line each, nothing sent, nothing asked.
+    logged.clear();
+    Json::Value condition = order;
+    condition.removeMember(L"Condition");
+    for (const auto& [name, params] : std::vector<std::pair<std::wstring, Json::Value>> {
+             { L"EndDrawLineOrder", condition }, { L"AddProfitLossConditionOrder", order },
+             { L"DeleteConditionOrder", Json::Value() }, { L"ModifyConditionOrder", Json::Value() } })
+        EXPECT_FALSE(Run(name, params));
+    EXPECT_EQ(logged.size(), 4u);
+    EXPECT_NE(logged[0].find(L"不可用"), std::wstring::npos);
+    EXPECT_EQ(engine->sent.size(), 1u);
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+}
+
+}  // namespace
