@@ -426,34 +426,30 @@ protected:
         return true;
     }
 
-    // 期货 in the navigation bar, then rb2705's row of the report, double-clicked: the combined
-    // window, whose page replaces the report's.
+    // 期货 in the navigation bar, then rb2705's row of the report clicked and Return pressed on
+    // it: the combined window, whose page replaces the report's. Not a double click: under a
+    // window manager that takes each press first, a loaded machine loses the second press of a
+    // quick pair now and then (the program gets one press, and the page never opens); the tests
+    // of the double click itself make their own.
     bool OpenTheCombinedWindow()
     {
         const RECT header = ReportHeader();
         if (!OpenTheFuturesReport()) return false;
         const auto report = m_x->Pixels(header);
-        const POINT row = ReportRow(Rb2705Row);
-        // A double click the program took opens the page however long that takes on a loaded
-        // machine, and a click while it opens lands on the new page (a double click on the
-        // time-sharing chart changes its view, a click on the K-line page's quote list changes
-        // the instrument). So the row is clicked again only after a long wait with the report
-        // still shown: the two presses reached the X server too far apart to be a double click.
-        // A page that opens just after a wait ran out has opened all the same: it is not clicked
-        // again, and it counts.
         const auto changed = [&] { return m_x->Pixels(header) != report; };
+        m_x->Click(ReportRow(Rb2705Row));
+        // Return opens the chart however long that takes on a loaded machine; pressed again only
+        // while the report still shows, since on the opened page it would reach the chart.
         bool opened = false;
         for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
             if (changed()) {
                 opened = true;
                 break;
             }
-            m_x->Click(row);
-            m_x->Click(row);
+            m_x->Tap(XK_Return);
             opened = desktoptest::WaitUntil(changed, 20s);
         }
-        if (!opened) opened = desktoptest::WaitUntil(changed, 30s);
-        if (!opened) ADD_FAILURE() << "the row's double click opened nothing";
+        if (!opened) ADD_FAILURE() << "Return on the report's row opened nothing";
         return opened && WaitStill(Frame(300, 90, 1300, 600), 30s);
     }
 
