@@ -1,5 +1,6 @@
 // The quote functions on a desktop, by X input only: the navigation entry "排名" and its nine
-// panes, whose first row opens the time-sharing page.
+// panes, whose first row opens the time-sharing page; the report's "基本资料" and its F10
+// pages; "资讯" and its article pop-up. No run writes a password, token or license in clear.
 #include <X11/keysym.h>
 
 #include "terminal_desktop.h"
@@ -76,6 +77,113 @@ protected:
         m_x->Click(NavigationEntry(5));
         return desktoptest::WaitUntil([&] { return FilledPanes() == PaneCount; }, 60s);
     }
+
+    // The report's rows with --panels: rb2705 is the 17th of the shipped tab.
+    static constexpr int PanelsRb2705Row = 17;
+    // A report row's context menu: "基本资料" first, "加入自选" the tenth item under three rules.
+    static constexpr int BasicInformationItem = 11, AddToOwnItem = 207;
+
+    // A right click on report row `row`, then the item `itemTop` pixels under its menu's top.
+    bool ChooseFromRowMenu(int row, int itemTop)
+    {
+        const auto before = Windows();
+        m_x->Click(ReportRow(row), 3);
+        const auto shown = WaitNew(before);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return false;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
+        return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
+    }
+
+    // The F10 page's title cells (a row of eight 60 pixels wide from x 191) and its text.
+    RECT F10Title(int cell) const { return Frame(193 + 60 * cell, 69, 250 + 60 * cell, 89); }
+    RECT F10Text() const { return Frame(66, 115, 1500, 800); }
+
+    int TitledF10Cells() const
+    {
+        int titled = 0;
+        for (int cell = 0; cell < 8; ++cell) titled += Marks(F10Title(cell)) > 20 ? 1 : 0;
+        return titled;
+    }
+
+    // The F10 fetches the information server logged, in order: "idx" or "txt" each.
+    std::vector<std::string> F10Kinds() const
+    {
+        std::vector<std::string> kinds;
+        std::istringstream lines(ReadText(RequestLog()));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("\"server\":\"info\"") == std::string::npos) continue;
+            for (const char* kind : { "idx", "txt" })
+                if (line.find(std::string("[\"type\",\"") + kind + "\"]") != std::string::npos) kinds.push_back(kind);
+        }
+        return kinds;
+    }
+
+    // The news list's rows, 22 pixels high from y 85 of the frame.
+    POINT NewsRow(int row) const { return At(300, 96 + 22 * row); }
+
+    // "资讯" in the navigation bar: true once its list shows rows.
+    bool OpenTheNews()
+    {
+        m_x->Click(NavigationEntry(4));
+        return desktoptest::WaitUntil([&] { return Marks(Frame(64, 86, 400, 300)) > 500; }, 60s);
+    }
+
+    // A click on news row `row` (0 the first): its pop-up, settled.
+    std::optional<XTopLevel> OpenArticle(int row)
+    {
+        const auto shown = WaitFor([&](const XTopLevel& w) { return w.type == "_NET_WM_WINDOW_TYPE_DIALOG" && w.xid != m_frame.xid; },
+                                   std::chrono::milliseconds(0));
+        if (shown) return std::nullopt;
+        m_x->Click(NewsRow(row));
+        const auto pop = WaitFor([&](const XTopLevel& w) { return w.type == "_NET_WM_WINDOW_TYPE_DIALOG"; }, 20s);
+        return pop ? Settled(pop->xid) : pop;
+    }
+
+    // The pop-up's web view (inside its caption and border) shows the article: text unlike its
+    // page's ground.
+    bool ArticleShown(const XTopLevel& pop) const
+    {
+        const RECT inside { pop.rect.left + 20, pop.rect.top + 40, pop.rect.right - 20, pop.rect.bottom - 20 };
+        return Marks(inside) > 2000;
+    }
+
+    // The secrets of the run: the account's password, the news token and the F10 license.
+    std::vector<std::string> Secrets() const
+    {
+        std::vector<std::string> secrets { Password };
+        const std::string news = ReadText(Root() / "Cfg" / "NewsService.json");
+        if (const auto at = news.find("\"Token\":\""); at != std::string::npos)
+            secrets.push_back(news.substr(at + 9, news.find('"', at + 9) - at - 9));
+        const std::string f10 = ReadText(Root() / "Cfg" / "F10Info.ini");
+        if (const auto at = f10.find("license="); at != std::string::npos)
+            secrets.push_back(f10.substr(at + 8, f10.find_first_of("\r\n", at + 8) - at - 8));
+        return secrets;
+    }
+
+    // No file of the program's log/ or Dump/, its output, nor the simulator's output and log,
+    // holds a secret, in UTF-8 or UTF-16LE.
+    void ExpectNoSecretWritten() const
+    {
+        const std::vector<std::string> secrets = Secrets();
+        EXPECT_EQ(secrets.size(), 3u) << "the installation names no news token or F10 license";
+        std::vector<fs::path> files { m_base / "quote.txt", m_base / "program.txt", RequestLog() };
+        for (const char* folder : { "log", "Dump" }) {
+            std::error_code error;
+            for (const auto& entry : fs::recursive_directory_iterator(Root() / folder, error))
+                if (entry.is_regular_file(error) && !entry.is_symlink(error)) files.push_back(entry.path());
+        }
+        for (const std::string& secret : secrets) {
+            ASSERT_FALSE(secret.empty());
+            std::string wide;
+            for (const char c : secret) wide += std::string { c, '\0' };
+            for (const fs::path& file : files) {
+                const std::string bytes = ReadText(file);
+                EXPECT_EQ(bytes.find(secret), std::string::npos) << file << " holds a secret";
+                EXPECT_EQ(bytes.find(wide), std::string::npos) << file << " holds a secret";
+            }
+        }
+    }
 };
 
 // "排名" fills its nine panes from the quote simulator's field queries; a click on the first
@@ -108,6 +216,65 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheRankingsFillTheirNinePanesAndARowOpensItsT
     EXPECT_TRUE(opened) << "the double click opened no time-sharing page\n" << DescribeLook() << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
+    ExpectNoSecretWritten();
+}
+
+// The report's "基本资料" on rb2705: the F10 page with its six titles and the first title's
+// text, fetched as the index and then the page; a click on another title loads that page.
+TEST_P(QuoteFunctionsOnTheDesktop, TheReportsBasicInformationShowsTheF10TitlesAndLoadsAClickedTitlesPage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    ASSERT_TRUE(ChooseFromRowMenu(PanelsRb2705Row, BasicInformationItem)) << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return TitledF10Cells() == 6; }, 20s))
+        << TitledF10Cells() << " titled cells\n" << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Marks(F10Text()) > 300; }, 20s)) << "no page text";
+    const std::vector<std::string> kinds = F10Kinds();
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0], "idx");
+    EXPECT_EQ(kinds[1], "txt");
+
+    const auto first = SettledPixels(F10Text());
+    m_x->Click(Centre(F10Title(1)));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(F10Text()) != first && Marks(F10Text()) > 100; }, 20s))
+        << "the second title's page did not show";
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Kinds().size() >= 3; }, ShowLimit)) << "no fetch of the title's page";
+    EXPECT_EQ(TitledF10Cells(), 6);
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+    ExpectNoSecretWritten();
+}
+
+// "资讯" lists the articles; a click on the second opens its pop-up, whose web view shows the
+// article; closed (its window manager's close, Esc without one) it hides, and the next article
+// shows it again.
+TEST_P(QuoteFunctionsOnTheDesktop, TheNewsListsArticlesAndItsPopUpShowsClosesAndShowsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheNews()) << "the news list shows no rows\n" << DescribeWindows();
+    auto pop = OpenArticle(1);
+    ASSERT_TRUE(pop) << DescribeWindows();
+    EXPECT_FALSE(pop->title.empty());
+    EXPECT_NE(pop->title, "Veko");
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s))
+        << "the pop-up's web view shows nothing\n" << DescribeWindows();
+    const std::string firstTitle = pop->title;
+
+    if (GetParam())
+        m_x->AskToClose(pop->xid);
+    else
+        m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == pop->xid; })) << DescribeWindows();
+
+    pop = OpenArticle(2);
+    ASSERT_TRUE(pop) << "the next article showed no pop-up\n" << DescribeWindows();
+    EXPECT_NE(pop->title, firstTitle);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s)) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+    ExpectNoSecretWritten();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, QuoteFunctionsOnTheDesktop, testing::Bool(), ManagerName);
