@@ -277,6 +277,24 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheNewsListsArticlesAndItsPopUpShowsClosesAnd
     ExpectNoSecretWritten();
 }
 
+// scripts/demo's pictures: the rankings filled (rankings.png), then "资讯" with the first
+// article's pop-up (news.png); a picture that never came is kept as *-unready.png.
+TEST_P(QuoteFunctionsOnTheDesktop, Demo)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const bool filled = OpenTheRankings();
+    KeepScreen(filled ? "rankings.png" : "rankings-unready.png");
+    ASSERT_TRUE(filled) << FilledPanes() << " of the nine panes hold rows\n" << DescribeWindows();
+
+    ASSERT_TRUE(OpenTheNews()) << DescribeWindows();
+    const auto pop = OpenArticle(0);
+    const bool shown = pop && desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s) && WaitStill(pop->rect, 10s);
+    KeepScreen(shown ? "news.png" : "news-unready.png");
+    ASSERT_TRUE(shown) << "the article's page did not show\n" << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, QuoteFunctionsOnTheDesktop, testing::Bool(), ManagerName);
 
 }  // namespace desktopquotefunctions
