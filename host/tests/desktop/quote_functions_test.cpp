@@ -184,6 +184,30 @@ protected:
             }
         }
     }
+
+    // 行情's item "报价牌", `itemTop` pixels under its menu's top.
+    static constexpr int QuoteBoardsItem = 192;
+
+    // Title menu `index`, then its item `itemTop` pixels under the menu's top.
+    bool ChooseFromTitleMenu(int index, int itemTop)
+    {
+        m_x->Click(MenuTitle(index));
+        const auto shown = WaitTitleMenu(index);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return false;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
+        return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
+    }
+
+    // The boards page's tiles: 158 by 110 pixels, one under another from the page's corner.
+    RECT Board(int index) const { return Frame(63, 66 + 113 * index, 222, 177 + 113 * index); }
+
+    int ShownBoards() const
+    {
+        int shown = 0;
+        for (int index = 0; index < 4; ++index) shown += Marks(Board(index)) > 1000 ? 1 : 0;
+        return shown;
+    }
 };
 
 // "排名" fills its nine panes from the quote simulator's field queries; a click on the first
@@ -293,6 +317,39 @@ TEST_P(QuoteFunctionsOnTheDesktop, Demo)
     KeepScreen(shown ? "news.png" : "news-unready.png");
     ASSERT_TRUE(shown) << "the article's page did not show\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// Two report rows put in the own stocks from their menus' "加入自选"; 行情 ▸ 报价牌 shows a board
+// for each; a click frames one in "报价牌选中边框色", a click where no board is changes nothing,
+// and Page Down keeps both.
+TEST_P(QuoteFunctionsOnTheDesktop, OwnStocksShowAsQuoteBoardsThatAClickSelects)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    for (const int row : { PanelsRb2705Row - 1, PanelsRb2705Row })
+        ASSERT_TRUE(ChooseFromRowMenu(row, AddToOwnItem)) << DescribeWindows();
+    ASSERT_TRUE(ChooseFromTitleMenu(1, QuoteBoardsItem)) << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return ShownBoards() == 2; }, 30s)) << ShownBoards() << " boards\n" << DescribeWindows();
+    const std::uint32_t frame = ThemeColour("报价牌选中边框色");
+    const RECT boards = Frame(60, 63, 226, 300);
+    EXPECT_LT(Pixels(boards, frame), 100u) << "a board is framed before any click";
+
+    m_x->Click(At(120, 80));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Pixels(Board(0), frame) > 300; }, ShowLimit))
+        << "the clicked board shows no selection frame";
+    const std::size_t framed = Pixels(Board(0), frame);
+    EXPECT_LT(Pixels(Board(1), frame), 100u);
+
+    // Where no board is: nothing changes.
+    m_x->Click(At(140, 500));
+    EXPECT_FALSE(desktoptest::WaitUntil([&] { return Pixels(Board(0), frame) < framed / 2 || ShownBoards() != 2; }, 2s));
+
+    m_x->Tap(XK_Next);
+    WaitStill(boards, 10s);
+    EXPECT_EQ(ShownBoards(), 2) << "Page Down lost the boards";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, QuoteFunctionsOnTheDesktop, testing::Bool(), ManagerName);
