@@ -1,7 +1,11 @@
 // The quote functions on a desktop, by X input only: the navigation entry "排名" and its nine
-// panes, whose first row opens the time-sharing page; the report's "基本资料" and its F10
-// pages; "资讯" and its article pop-up. No run writes a password, token or license in clear.
+// panes, whose first row opens the time-sharing page; the own stocks' quote boards; the
+// report's "基本资料" and its F10 pages; "资讯" and its article pop-up; the tick detail, the
+// price-volume distribution and the K-line list. No run writes a password, token or license in
+// clear.
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 #include "terminal_desktop.h"
 
@@ -208,6 +212,38 @@ protected:
         for (int index = 0; index < 4; ++index) shown += Marks(Board(index)) > 1000 ? 1 : 0;
         return shown;
     }
+
+    // 期货, then rb2705's row double-clicked: its time-sharing page in place of the report.
+    bool OpenRb2705sTimeSharingPage()
+    {
+        if (!OpenTheFuturesReport()) return false;
+        const POINT row = ReportRow(PanelsRb2705Row);
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened && !TimeSharingShown(); ++attempt) {
+            m_x->Click(row);
+            m_x->Click(row);
+            opened = desktoptest::WaitUntil([&] { return TimeSharingShown(); }, 20s);
+        }
+        return opened && WaitStill(Frame(300, 90, 1300, 600), 30s);
+    }
+
+    // 行情's items "价量分布" and "成交报表"; the item panel's tick list menu "查看全部" (second,
+    // under "后退(ESC)").
+    static constexpr int PriceVolumeItem = 92, KLineListItem = 142, ViewAllItem = 37;
+
+    // The tick detail: its title line over three columns of ticks, split by upright lines (one
+    // colour from top to bottom, unlike the ground) some 430 pixels apart.
+    bool TickDetailShown() const
+    {
+        if (TimeSharingShown() || Marks(Frame(64, 66, 700, 84)) < 300) return false;
+        const std::uint32_t ground = ThemeColour("背景色");
+        for (int x = 470; x < 520; ++x) {
+            const std::vector<std::uint32_t> line = m_x->Pixels(Frame(x, 100, x + 1, 850));
+            if (line.empty() || (line.front() & 0xFFFFFF) == ground) continue;
+            if (std::all_of(line.begin(), line.end(), [&](std::uint32_t p) { return p == line.front(); })) return true;
+        }
+        return false;
+    }
 };
 
 // "排名" fills its nine panes from the quote simulator's field queries; a click on the first
@@ -348,6 +384,41 @@ TEST_P(QuoteFunctionsOnTheDesktop, OwnStocksShowAsQuoteBoardsThatAClickSelects)
     m_x->Tap(XK_Next);
     WaitStill(boards, 10s);
     EXPECT_EQ(ShownBoards(), 2) << "Page Down lost the boards";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// rb2705's time-sharing page: the item panel's tick list menu "查看全部" gives the tick detail,
+// 行情 ▸ 价量分布 the price-volume grids; on its K-line page (F5) 行情 ▸ 成交报表 the K-line list.
+TEST_P(QuoteFunctionsOnTheDesktop, TheTickDetailPriceVolumeAndKLineListOpenFromRb2705sPages)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenRb2705sTimeSharingPage()) << DescribeLook() << DescribeWindows();
+
+    const auto before = Windows();
+    m_x->Click(At(1450, 600), 3);
+    const auto shown = WaitNew(before);
+    const auto menu = shown ? Settled(shown->xid) : shown;
+    ASSERT_TRUE(menu) << DescribeWindows();
+    m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + ViewAllItem });
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return TickDetailShown(); }, 20s))
+        << "查看全部 showed no tick detail\n" << DescribeLook() << DescribeWindows();
+    KeepScreen("tick-detail.png");
+
+    ASSERT_TRUE(ChooseFromTitleMenu(1, PriceVolumeItem)) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return !TickDetailShown() && Look().KLine(); }, 20s))
+        << "价量分布 showed no bars\n" << DescribeLook() << DescribeWindows();
+    KeepScreen("price-volume.png");
+
+    ASSERT_TRUE(OpenRb2705sTimeSharingPage()) << DescribeLook() << DescribeWindows();
+    m_x->Tap(XK_F5);
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Look().KLine(); }, 20s)) << "F5 showed no K-line\n" << DescribeLook();
+    ASSERT_TRUE(ChooseFromTitleMenu(1, KLineListItem)) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] {
+        return !Look().KLine() && !TimeSharingShown() && Marks(Frame(64, 90, 960, 860)) > 5000;
+    }, 20s)) << "成交报表 showed no K-line list\n" << DescribeLook() << DescribeWindows();
+    KeepScreen("kline-list.png");
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
