@@ -244,6 +244,9 @@ protected:
         }
         return false;
     }
+
+    // The news page's tab header (快讯, 要闻, 期价) over its list.
+    RECT NewsTabs() const { return Frame(63, 62, 150, 79); }
 };
 
 // "排名" fills its nine panes from the quote simulator's field queries; a click on the first
@@ -335,6 +338,44 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheNewsListsArticlesAndItsPopUpShowsClosesAnd
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
     ExpectNoSecretWritten();
+}
+
+// Servers that fail: a news list whose connection closes unanswered leaves the list empty, a
+// stalled F10 index leaves the page without titles past the fetch's limit; the program answers
+// the next click within 2 s each time.
+TEST_P(QuoteFunctionsOnTheDesktop, AClosedNewsListAndAStalledF10LeaveEmptyPagesAndTheProgramAnswering)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const RECT page = Frame(60, 60, 1500, 800);
+    ASSERT_TRUE(Tell("news close"));
+    auto shown = SettledPixels(page);
+    m_x->Click(NavigationEntry(4));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(page) != shown; }, 2s))
+        << "资讯 was not answered within 2 s\n" << DescribeWindows();
+    EXPECT_FALSE(desktoptest::WaitUntil([&] { return Marks(Frame(64, 86, 400, 300)) > 500; }, 4500ms))
+        << "a closed news connection showed rows";
+    KeepScreen("news-closed.png");
+    shown = SettledPixels(page);
+    m_x->Click(NavigationEntry(5));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(page) != shown; }, 2s))
+        << "排名 was not answered within 2 s after the closed news list\n" << DescribeWindows();
+
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    ASSERT_TRUE(Tell("f10 stall"));
+    const auto report = m_x->Pixels(ReportHeader());
+    ASSERT_TRUE(ChooseFromRowMenu(PanelsRb2705Row, BasicInformationItem)) << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(ReportHeader()) != report; }, ShowLimit))
+        << "基本资料 left the report shown";
+    EXPECT_FALSE(desktoptest::WaitUntil([&] { return TitledF10Cells() > 0; }, 4500ms))
+        << "a stalled index showed titles";
+    KeepScreen("f10-stalled.png");
+    shown = SettledPixels(page);
+    m_x->Click(NavigationEntry(5));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(page) != shown; }, 2s))
+        << "排名 was not answered within 2 s after the stalled F10 index\n" << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
 }
 
 // scripts/demo's pictures: the rankings filled (rankings.png), then "资讯" with the first
