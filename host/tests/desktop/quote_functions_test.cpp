@@ -268,6 +268,17 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheRankingsFillTheirNinePanesAndARowOpensItsT
         << "the click left the row as it was";
     EXPECT_EQ(FilledPanes(), PaneCount);
 
+    // A double click under the last row, where the pane has none (its ground only), opens
+    // nothing.
+    const RECT below { PaneRows(0).left, PaneRows(0).bottom - 12, PaneRows(0).right, PaneRows(0).bottom };
+    if (Marks(below) == 0 && (m_x->Pixels(below).front() & 0xFFFFFF) == ThemeColour("背景色")) {
+        const POINT empty = Centre(below);
+        m_x->Click(empty);
+        m_x->Click(empty);
+        EXPECT_FALSE(desktoptest::WaitUntil([&] { return TimeSharingShown() || FilledPanes() != PaneCount; }, 3s))
+            << "a double click without a row changed the page";
+    }
+
     // A double click; pressed again only after a long wait with the rankings still shown (the
     // two presses came too far apart to make one).
     bool opened = false;
