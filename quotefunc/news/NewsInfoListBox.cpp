@@ -10,6 +10,7 @@ namespace zrfunc {
 
 BEGIN_MESSAGE_MAP(CNewsInfoListBox, CListBox)
     ON_CONTROL_REFLECT(LBN_SELCHANGE, OnSelChange)
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 void CNewsInfoListBox::ApplyThemeColours()
@@ -65,6 +66,12 @@ void CNewsInfoListBox::DrawItem(LPDRAWITEMSTRUCT item)
     if (font) ::SelectObject(dc, oldFont);
     ::SetBkMode(dc, oldMode);
     ::SetTextColor(dc, oldColour);
+}
+
+HBRUSH CNewsInfoListBox::CtlColor(CDC* dc, UINT)
+{
+    if (dc) dc->SetBkColor(backgroundColour);
+    return QuoteTheme.backgroundBrush;
 }
 
 void CNewsInfoListBox::OnSelChange()

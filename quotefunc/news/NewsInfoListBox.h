@@ -50,6 +50,8 @@ public:
 
 protected:
     afx_msg void OnSelChange();
+    // The ground under and below the rows: the theme's, also while the list is empty.
+    afx_msg HBRUSH CtlColor(CDC* dc, UINT type);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -255,8 +255,10 @@ void Paint(HWND hwnd, ListBox& l)
     EndPaint(hwnd, &ps);
 }
 
-// A click or a key chose `index`: a single-selection list moves its selection there.
-void Choose(HWND hwnd, ListBox& l, int index, bool toggle)
+// A click or a key chose `index`: a single-selection list moves its selection there. A click
+// notifies even on the item already selected, as Windows does: a list that acts on its
+// selection (opening the chosen row) acts again when that row is clicked.
+void Choose(HWND hwnd, ListBox& l, int index, bool toggle, bool clicked = false)
 {
     if (!Valid(l, index) || (StyleOf(hwnd) & LBS_NOSEL)) return;
     if (MultiSel(hwnd)) {
@@ -268,7 +270,7 @@ void Choose(HWND hwnd, ListBox& l, int index, bool toggle)
     }
     const bool changed = l.current != index;
     SetCurrent(hwnd, l, index);
-    if (changed) Notify(hwnd, l, LBN_SELCHANGE);
+    if (changed || clicked) Notify(hwnd, l, LBN_SELCHANGE);
 }
 
 void CloseFromList(HWND hwnd, const ListBox& l, bool accept)
@@ -386,7 +388,7 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
             Notify(hwnd, l, LBN_DBLCLK);
             return 0;
         }
-        Choose(hwnd, l, hit, (StyleOf(hwnd) & LBS_MULTIPLESEL) != 0);
+        Choose(hwnd, l, hit, (StyleOf(hwnd) & LBS_MULTIPLESEL) != 0, true);
         return 0;
     }
     case WM_KEYDOWN:

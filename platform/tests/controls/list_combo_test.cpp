@@ -62,6 +62,18 @@ TEST_F(ListComboTest, ListBoxNotifiesClickNotProgrammaticSelection)
     ClickAt(list, item.left + 5, (item.top + item.bottom) / 2);
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(Codes(71), (std::vector<WORD> { LBN_SETFOCUS, LBN_SELCHANGE }));
+    // A click on the item already selected notifies again (a list that opens the chosen row
+    // opens it once more); a programmatic selection of it still does not.
+    // (Sent straight, so that it makes no double click with the one before.)
+    Log().commands.clear();
+    const LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Codes(71), (std::vector<WORD> { LBN_SELCHANGE }));
+    Log().commands.clear();
+    EXPECT_EQ(SendMessageW(list, LB_SETCURSEL, 2, 0), 2);
+    EXPECT_TRUE(Log().commands.empty());
     EXPECT_EQ(SendMessageW(list, LB_SETCURSEL, 7, 0), LB_ERR);
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), LB_ERR);
     hl::PressKey(VK_DOWN);

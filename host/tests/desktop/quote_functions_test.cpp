@@ -1,0 +1,480 @@
+// The quote functions on a desktop, by X input only: the navigation entry "排名" and its nine
+// panes, whose first row opens the time-sharing page; the own stocks' quote boards; the
+// report's "基本资料" and its F10 pages; "资讯" and its article pop-up; the tick detail, the
+// price-volume distribution and the K-line list. No run writes a password, token or license in
+// clear.
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+#include "terminal_desktop.h"
+
+namespace desktopquotefunctions {
+
+using namespace desktopterminal;
+
+class QuoteFunctionsOnTheDesktop : public Terminal {
+protected:
+    std::vector<std::string> QuoteArguments() const override
+    {
+        return { "--panels", "--info-port", "0", "--log-json", RequestLog().string() };
+    }
+
+    fs::path RequestLog() const { return m_base / "requests.jsonl"; }
+
+    // The navigation bar's entry `index`: 行情, 我的页面, 报价, 期货, 资讯, 排名, 官网, 报价牌.
+    POINT NavigationEntry(int index) const { return At(22, 77 + 28 * index); }
+
+    // The nine panes of the rankings page in the shipped layout: three by three, each a title
+    // strip over its rows, 511 by 261 pixels from the page's corner (63, 88).
+    static constexpr int PaneCount = 9;
+    RECT PaneRows(int pane) const
+    {
+        const int column = pane % 3, row = pane / 3;
+        const int left = 63 + 511 * column, top = 114 + 261 * row;
+        return Frame(left + 2, top + 1, left + 508, top + 234);
+    }
+
+    // The first row of pane `pane` (24 pixels high), off its name's text.
+    POINT FirstPaneRow(int pane) const
+    {
+        const RECT rows = PaneRows(pane);
+        return POINT { rows.left + 240, rows.top + 11 };
+    }
+
+    // A pane holds rows: text unlike the page's ground ("背景色") in its row area.
+    bool PaneFilled(int pane) const
+    {
+        const std::uint32_t ground = ThemeColour("背景色");
+        const RECT rows = PaneRows(pane);
+        const std::size_t all = std::size_t(rows.right - rows.left) * std::size_t(rows.bottom - rows.top);
+        return all - Pixels(rows, ground) > 1000;
+    }
+
+    int FilledPanes() const
+    {
+        int filled = 0;
+        for (int pane = 0; pane < PaneCount; ++pane) filled += PaneFilled(pane) ? 1 : 0;
+        return filled;
+    }
+
+    // The quote simulator's field queries: dynamic-data requests (183) of kind 10.
+    int FieldQueries() const
+    {
+        std::istringstream lines(ReadText(RequestLog()));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.find("\"server\":\"quote\"") != std::string::npos && line.find("\"type\":183,") != std::string::npos &&
+                             line.find("\"fields\":[[1,\"10\"]") != std::string::npos
+                         ? 1
+                         : 0;
+        return count;
+    }
+
+    // The page's chart area shows a time-sharing chart: its price line ("走势线颜色"), which
+    // the rankings' texts never use, and no K-line candles.
+    bool TimeSharingShown() const { return Pixels(Frame(125, 90, 1290, 590), ThemeColour("走势线颜色")) > 300 && !Look().KLine(); }
+
+    // "排名" in the navigation bar: true once the nine panes hold rows.
+    bool OpenTheRankings()
+    {
+        m_x->Click(NavigationEntry(5));
+        return desktoptest::WaitUntil([&] { return FilledPanes() == PaneCount; }, 60s);
+    }
+
+    // The report's rows with --panels: rb2705 is the 17th of the shipped tab.
+    static constexpr int PanelsRb2705Row = 17;
+    // A report row's context menu: "基本资料" first, "加入自选" the tenth item under three rules.
+    static constexpr int BasicInformationItem = 11, AddToOwnItem = 207;
+
+    // A right click on report row `row`, then the item `itemTop` pixels under its menu's top.
+    bool ChooseFromRowMenu(int row, int itemTop)
+    {
+        const auto before = Windows();
+        m_x->Click(ReportRow(row), 3);
+        const auto shown = WaitNew(before);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return false;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
+        return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
+    }
+
+    // The F10 page's title cells (a row of eight 60 pixels wide from x 191) and its text.
+    RECT F10Title(int cell) const { return Frame(193 + 60 * cell, 69, 250 + 60 * cell, 89); }
+    RECT F10Text() const { return Frame(66, 115, 1500, 800); }
+
+    int TitledF10Cells() const
+    {
+        int titled = 0;
+        for (int cell = 0; cell < 8; ++cell) titled += Marks(F10Title(cell)) > 20 ? 1 : 0;
+        return titled;
+    }
+
+    // The F10 fetches the information server logged, in order: "idx" or "txt" each.
+    std::vector<std::string> F10Kinds() const
+    {
+        std::vector<std::string> kinds;
+        std::istringstream lines(ReadText(RequestLog()));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("\"server\":\"info\"") == std::string::npos) continue;
+            for (const char* kind : { "idx", "txt" })
+                if (line.find(std::string("[\"type\",\"") + kind + "\"]") != std::string::npos) kinds.push_back(kind);
+        }
+        return kinds;
+    }
+
+    // The news list's rows, 22 pixels high from y 85 of the frame.
+    POINT NewsRow(int row) const { return At(300, 96 + 22 * row); }
+
+    // "资讯" in the navigation bar: true once its list shows rows.
+    bool OpenTheNews()
+    {
+        m_x->Click(NavigationEntry(4));
+        return desktoptest::WaitUntil([&] { return Marks(Frame(64, 86, 400, 300)) > 500; }, 60s);
+    }
+
+    // A click on news row `row` (0 the first): its pop-up, settled.
+    std::optional<XTopLevel> OpenArticle(int row)
+    {
+        const auto shown = WaitFor([&](const XTopLevel& w) { return w.type == "_NET_WM_WINDOW_TYPE_DIALOG" && w.xid != m_frame.xid; },
+                                   std::chrono::milliseconds(0));
+        if (shown) return std::nullopt;
+        m_x->Click(NewsRow(row));
+        const auto pop = WaitFor([&](const XTopLevel& w) { return w.type == "_NET_WM_WINDOW_TYPE_DIALOG"; }, 20s);
+        return pop ? Settled(pop->xid) : pop;
+    }
+
+    // The pop-up's web view (inside its caption and border) shows the article: text unlike its
+    // page's ground.
+    bool ArticleShown(const XTopLevel& pop) const
+    {
+        const RECT inside { pop.rect.left + 20, pop.rect.top + 40, pop.rect.right - 20, pop.rect.bottom - 20 };
+        return Marks(inside) > 2000;
+    }
+
+    // The secrets of the run: the account's password, the news token and the F10 license.
+    std::vector<std::string> Secrets() const
+    {
+        std::vector<std::string> secrets { Password };
+        const std::string news = ReadText(Root() / "Cfg" / "NewsService.json");
+        if (const auto at = news.find("\"Token\":\""); at != std::string::npos)
+            secrets.push_back(news.substr(at + 9, news.find('"', at + 9) - at - 9));
+        const std::string f10 = ReadText(Root() / "Cfg" / "F10Info.ini");
+        if (const auto at = f10.find("license="); at != std::string::npos)
+            secrets.push_back(f10.substr(at + 8, f10.find_first_of("\r\n", at + 8) - at - 8));
+        return secrets;
+    }
+
+    // No file of the program's log/ or Dump/, its output, nor the simulator's output and log,
+    // holds a secret, in UTF-8 or UTF-16LE.
+    void ExpectNoSecretWritten() const
+    {
+        const std::vector<std::string> secrets = Secrets();
+        EXPECT_EQ(secrets.size(), 3u) << "the installation names no news token or F10 license";
+        std::vector<fs::path> files { m_base / "quote.txt", m_base / "program.txt", RequestLog() };
+        for (const char* folder : { "log", "Dump" }) {
+            std::error_code error;
+            for (const auto& entry : fs::recursive_directory_iterator(Root() / folder, error))
+                if (entry.is_regular_file(error) && !entry.is_symlink(error)) files.push_back(entry.path());
+        }
+        for (const std::string& secret : secrets) {
+            ASSERT_FALSE(secret.empty());
+            std::string wide;
+            for (const char c : secret) wide += std::string { c, '\0' };
+            for (const fs::path& file : files) {
+                const std::string bytes = ReadText(file);
+                EXPECT_EQ(bytes.find(secret), std::string::npos) << file << " holds a secret";
+                EXPECT_EQ(bytes.find(wide), std::string::npos) << file << " holds a secret";
+            }
+        }
+    }
+
+    // 行情's item "报价牌", `itemTop` pixels under its menu's top.
+    static constexpr int QuoteBoardsItem = 192;
+
+    // Title menu `index`, then its item `itemTop` pixels under the menu's top.
+    bool ChooseFromTitleMenu(int index, int itemTop)
+    {
+        m_x->Click(MenuTitle(index));
+        const auto shown = WaitTitleMenu(index);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return false;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
+        return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
+    }
+
+    // The boards page's tiles: 158 by 110 pixels, one under another from the page's corner.
+    RECT Board(int index) const { return Frame(63, 66 + 113 * index, 222, 177 + 113 * index); }
+
+    int ShownBoards() const
+    {
+        int shown = 0;
+        for (int index = 0; index < 4; ++index) shown += Marks(Board(index)) > 1000 ? 1 : 0;
+        return shown;
+    }
+
+    // 期货, then rb2705's row double-clicked: its time-sharing page in place of the report.
+    bool OpenRb2705sTimeSharingPage()
+    {
+        if (!OpenTheFuturesReport()) return false;
+        const POINT row = ReportRow(PanelsRb2705Row);
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened && !TimeSharingShown(); ++attempt) {
+            m_x->Click(row);
+            m_x->Click(row);
+            opened = desktoptest::WaitUntil([&] { return TimeSharingShown(); }, 20s);
+        }
+        return opened && WaitStill(Frame(300, 90, 1300, 600), 30s);
+    }
+
+    // 行情's items "价量分布" and "成交报表"; the item panel's tick list menu "查看全部" (second,
+    // under "后退(ESC)").
+    static constexpr int PriceVolumeItem = 92, KLineListItem = 142, ViewAllItem = 37;
+
+    // The tick detail: its title line over three columns of ticks, split by upright lines (one
+    // colour from top to bottom, unlike the ground) some 430 pixels apart.
+    bool TickDetailShown() const
+    {
+        if (TimeSharingShown() || Marks(Frame(64, 66, 700, 84)) < 300) return false;
+        const std::uint32_t ground = ThemeColour("背景色");
+        for (int x = 470; x < 520; ++x) {
+            const std::vector<std::uint32_t> line = m_x->Pixels(Frame(x, 100, x + 1, 850));
+            if (line.empty() || (line.front() & 0xFFFFFF) == ground) continue;
+            if (std::all_of(line.begin(), line.end(), [&](std::uint32_t p) { return p == line.front(); })) return true;
+        }
+        return false;
+    }
+
+    // The news page's tab header (快讯, 要闻, 期价) over its list.
+    RECT NewsTabs() const { return Frame(63, 62, 150, 79); }
+};
+
+// "排名" fills its nine panes from the quote simulator's field queries; a click on the first
+// row of "今日涨幅" selects it, and a double click turns the page into its time-sharing chart.
+TEST_P(QuoteFunctionsOnTheDesktop, TheRankingsFillTheirNinePanesAndARowOpensItsTimeSharingPage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheRankings()) << FilledPanes() << " of the nine panes hold rows\n" << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return FieldQueries() > 0; }, ShowLimit)) << "no field query in the log";
+    EXPECT_FALSE(TimeSharingShown());
+
+    // A click selects the row: it changes, and the page stays.
+    const POINT first = FirstPaneRow(0);
+    const RECT row { PaneRows(0).left, first.y - 11, PaneRows(0).right, first.y + 12 };
+    const auto unselected = SettledPixels(row);
+    m_x->Click(first);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(row) != unselected; }, ShowLimit))
+        << "the click left the row as it was";
+    EXPECT_EQ(FilledPanes(), PaneCount);
+
+    // A double click under the last row, where the pane has none (its ground only), opens
+    // nothing.
+    const RECT below { PaneRows(0).left, PaneRows(0).bottom - 12, PaneRows(0).right, PaneRows(0).bottom };
+    if (Marks(below) == 0 && (m_x->Pixels(below).front() & 0xFFFFFF) == ThemeColour("背景色")) {
+        const POINT empty = Centre(below);
+        m_x->Click(empty);
+        m_x->Click(empty);
+        EXPECT_FALSE(desktoptest::WaitUntil([&] { return TimeSharingShown() || FilledPanes() != PaneCount; }, 3s))
+            << "a double click without a row changed the page";
+    }
+
+    // A double click; pressed again only after a long wait with the rankings still shown (the
+    // two presses came too far apart to make one).
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened && FilledPanes() == PaneCount; ++attempt) {
+        m_x->Click(first);
+        m_x->Click(first);
+        opened = desktoptest::WaitUntil([&] { return TimeSharingShown(); }, 20s);
+    }
+    EXPECT_TRUE(opened) << "the double click opened no time-sharing page\n" << DescribeLook() << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+    ExpectNoSecretWritten();
+}
+
+// The report's "基本资料" on rb2705: the F10 page with its six titles and the first title's
+// text, fetched as the index and then the page; a click on another title loads that page.
+TEST_P(QuoteFunctionsOnTheDesktop, TheReportsBasicInformationShowsTheF10TitlesAndLoadsAClickedTitlesPage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    ASSERT_TRUE(ChooseFromRowMenu(PanelsRb2705Row, BasicInformationItem)) << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return TitledF10Cells() == 6; }, 20s))
+        << TitledF10Cells() << " titled cells\n" << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Marks(F10Text()) > 300; }, 20s)) << "no page text";
+    const std::vector<std::string> kinds = F10Kinds();
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0], "idx");
+    EXPECT_EQ(kinds[1], "txt");
+
+    const auto first = SettledPixels(F10Text());
+    m_x->Click(Centre(F10Title(1)));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(F10Text()) != first && Marks(F10Text()) > 100; }, 20s))
+        << "the second title's page did not show";
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Kinds().size() >= 3; }, ShowLimit)) << "no fetch of the title's page";
+    EXPECT_EQ(TitledF10Cells(), 6);
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+    ExpectNoSecretWritten();
+}
+
+// "资讯" lists the articles; a click on the second opens its pop-up, whose web view shows the
+// article; closed (its window manager's close, Esc without one) it hides, and the next article
+// shows it again.
+TEST_P(QuoteFunctionsOnTheDesktop, TheNewsListsArticlesAndItsPopUpShowsClosesAndShowsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheNews()) << "the news list shows no rows\n" << DescribeWindows();
+    auto pop = OpenArticle(1);
+    ASSERT_TRUE(pop) << DescribeWindows();
+    EXPECT_FALSE(pop->title.empty());
+    EXPECT_NE(pop->title, "Veko");
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s))
+        << "the pop-up's web view shows nothing\n" << DescribeWindows();
+    const std::string firstTitle = pop->title;
+
+    if (GetParam())
+        m_x->AskToClose(pop->xid);
+    else
+        m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == pop->xid; })) << DescribeWindows();
+
+    pop = OpenArticle(2);
+    ASSERT_TRUE(pop) << "the next article showed no pop-up\n" << DescribeWindows();
+    EXPECT_NE(pop->title, firstTitle);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s)) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+    ExpectNoSecretWritten();
+}
+
+// Servers that fail: a news list whose connection closes unanswered leaves the list empty, a
+// stalled F10 index leaves the page without titles past the fetch's limit; the program answers
+// the next click within 2 s each time.
+TEST_P(QuoteFunctionsOnTheDesktop, AClosedNewsListAndAStalledF10LeaveEmptyPagesAndTheProgramAnswering)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const RECT page = Frame(60, 60, 1500, 800);
+    ASSERT_TRUE(Tell("news close"));
+    auto shown = SettledPixels(page);
+    m_x->Click(NavigationEntry(4));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(page) != shown; }, 2s))
+        << "资讯 was not answered within 2 s\n" << DescribeWindows();
+    EXPECT_FALSE(desktoptest::WaitUntil([&] { return Marks(Frame(64, 86, 400, 300)) > 500; }, 4500ms))
+        << "a closed news connection showed rows";
+    KeepScreen("news-closed.png");
+    shown = SettledPixels(page);
+    m_x->Click(NavigationEntry(5));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(page) != shown; }, 2s))
+        << "排名 was not answered within 2 s after the closed news list\n" << DescribeWindows();
+
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    ASSERT_TRUE(Tell("f10 stall"));
+    const auto report = m_x->Pixels(ReportHeader());
+    ASSERT_TRUE(ChooseFromRowMenu(PanelsRb2705Row, BasicInformationItem)) << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(ReportHeader()) != report; }, ShowLimit))
+        << "基本资料 left the report shown";
+    EXPECT_FALSE(desktoptest::WaitUntil([&] { return TitledF10Cells() > 0; }, 4500ms))
+        << "a stalled index showed titles";
+    KeepScreen("f10-stalled.png");
+    shown = SettledPixels(page);
+    m_x->Click(NavigationEntry(5));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(page) != shown; }, 2s))
+        << "排名 was not answered within 2 s after the stalled F10 index\n" << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// scripts/demo's pictures: the rankings filled (rankings.png), then "资讯" with the first
+// article's pop-up (news.png); a picture that never came is kept as *-unready.png.
+TEST_P(QuoteFunctionsOnTheDesktop, Demo)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const bool filled = OpenTheRankings();
+    KeepScreen(filled ? "rankings.png" : "rankings-unready.png");
+    ASSERT_TRUE(filled) << FilledPanes() << " of the nine panes hold rows\n" << DescribeWindows();
+
+    ASSERT_TRUE(OpenTheNews()) << DescribeWindows();
+    const auto pop = OpenArticle(0);
+    const bool shown = pop && desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s) && WaitStill(pop->rect, 10s);
+    KeepScreen(shown ? "news.png" : "news-unready.png");
+    ASSERT_TRUE(shown) << "the article's page did not show\n" << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// Two report rows put in the own stocks from their menus' "加入自选"; 行情 ▸ 报价牌 shows a board
+// for each; a click frames one in "报价牌选中边框色", a click where no board is changes nothing,
+// and Page Down keeps both.
+TEST_P(QuoteFunctionsOnTheDesktop, OwnStocksShowAsQuoteBoardsThatAClickSelects)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    for (const int row : { PanelsRb2705Row - 1, PanelsRb2705Row })
+        ASSERT_TRUE(ChooseFromRowMenu(row, AddToOwnItem)) << DescribeWindows();
+    ASSERT_TRUE(ChooseFromTitleMenu(1, QuoteBoardsItem)) << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return ShownBoards() == 2; }, 30s)) << ShownBoards() << " boards\n" << DescribeWindows();
+    const std::uint32_t frame = ThemeColour("报价牌选中边框色");
+    const RECT boards = Frame(60, 63, 226, 300);
+    EXPECT_LT(Pixels(boards, frame), 100u) << "a board is framed before any click";
+
+    m_x->Click(At(120, 80));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Pixels(Board(0), frame) > 300; }, ShowLimit))
+        << "the clicked board shows no selection frame";
+    const std::size_t framed = Pixels(Board(0), frame);
+    EXPECT_LT(Pixels(Board(1), frame), 100u);
+
+    // Where no board is: nothing changes.
+    m_x->Click(At(140, 500));
+    EXPECT_FALSE(desktoptest::WaitUntil([&] { return Pixels(Board(0), frame) < framed / 2 || ShownBoards() != 2; }, 2s));
+
+    m_x->Tap(XK_Next);
+    WaitStill(boards, 10s);
+    EXPECT_EQ(ShownBoards(), 2) << "Page Down lost the boards";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// rb2705's time-sharing page: the item panel's tick list menu "查看全部" gives the tick detail,
+// 行情 ▸ 价量分布 the price-volume grids; on its K-line page (F5) 行情 ▸ 成交报表 the K-line list.
+TEST_P(QuoteFunctionsOnTheDesktop, TheTickDetailPriceVolumeAndKLineListOpenFromRb2705sPages)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenRb2705sTimeSharingPage()) << DescribeLook() << DescribeWindows();
+
+    const auto before = Windows();
+    m_x->Click(At(1450, 600), 3);
+    const auto shown = WaitNew(before);
+    const auto menu = shown ? Settled(shown->xid) : shown;
+    ASSERT_TRUE(menu) << DescribeWindows();
+    m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + ViewAllItem });
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return TickDetailShown(); }, 20s))
+        << "查看全部 showed no tick detail\n" << DescribeLook() << DescribeWindows();
+    KeepScreen("tick-detail.png");
+
+    ASSERT_TRUE(ChooseFromTitleMenu(1, PriceVolumeItem)) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return !TickDetailShown() && Look().KLine(); }, 20s))
+        << "价量分布 showed no bars\n" << DescribeLook() << DescribeWindows();
+    KeepScreen("price-volume.png");
+
+    ASSERT_TRUE(OpenRb2705sTimeSharingPage()) << DescribeLook() << DescribeWindows();
+    m_x->Tap(XK_F5);
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Look().KLine(); }, 20s)) << "F5 showed no K-line\n" << DescribeLook();
+    ASSERT_TRUE(ChooseFromTitleMenu(1, KLineListItem)) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] {
+        return !Look().KLine() && !TimeSharingShown() && Marks(Frame(64, 90, 960, 860)) > 5000;
+    }, 20s)) << "成交报表 showed no K-line list\n" << DescribeLook() << DescribeWindows();
+    KeepScreen("kline-list.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, QuoteFunctionsOnTheDesktop, testing::Bool(), ManagerName);
+
+}  // namespace desktopquotefunctions
