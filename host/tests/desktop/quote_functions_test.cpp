@@ -213,15 +213,15 @@ protected:
         return shown;
     }
 
-    // 期货, then rb2705's row double-clicked: its time-sharing page in place of the report.
+    // 期货, then rb2705's row clicked and Return pressed: its time-sharing page in place of the
+    // report (not a double click, whose second press a busy window manager may lose).
     bool OpenRb2705sTimeSharingPage()
     {
         if (!OpenTheFuturesReport()) return false;
-        const POINT row = ReportRow(PanelsRb2705Row);
+        m_x->Click(ReportRow(PanelsRb2705Row));
         bool opened = false;
         for (int attempt = 0; attempt < 3 && !opened && !TimeSharingShown(); ++attempt) {
-            m_x->Click(row);
-            m_x->Click(row);
+            m_x->Tap(XK_Return);
             opened = desktoptest::WaitUntil([&] { return TimeSharingShown(); }, 20s);
         }
         return opened && WaitStill(Frame(300, 90, 1300, 600), 30s);
@@ -436,6 +436,12 @@ TEST_P(QuoteFunctionsOnTheDesktop, OwnStocksShowAsQuoteBoardsThatAClickSelects)
     m_x->Tap(XK_Next);
     WaitStill(boards, 10s);
     EXPECT_EQ(ShownBoards(), 2) << "Page Down lost the boards";
+
+    // The navigation bar's "报价牌" shows the same boards on a page of its own.
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    m_x->Click(NavigationEntry(7));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return ShownBoards() == 2; }, 30s))
+        << "the navigation entry shows " << ShownBoards() << " boards\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }

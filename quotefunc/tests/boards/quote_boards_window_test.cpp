@@ -490,11 +490,16 @@ TEST(QuoteBoardsShipped, TheThemeNavigationAndMenuCarryTheBoards)
                                  L"报价牌数量字体", L"报价牌期权价格字体" })
         EXPECT_TRUE(theme[L"Font"][font][L"字体"].isString()) << platform::WideToUtf8(font);
 
+    // The bar looks its entries' templates up by name: an entry carrying the template itself
+    // opened an empty page.
     int entries = 0;
-    for (const Json::Value& entry : ReadStaged(L"NavigationBarCfg.json")[L"功能列表"])
+    const Json::Value navigation = ReadStaged(L"NavigationBarCfg.json");
+    for (const Json::Value& entry : navigation[L"功能列表"])
         if (entry[L"Name"].asString() == L"报价牌") {
             ++entries;
-            EXPECT_EQ(entry[L"Param"][L"TemplateCfg"][L"moduleName"].asString(), L"QuoteBoard");
+            const Json::Value& name = entry[L"Param"][L"TemplateCfg"];
+            ASSERT_TRUE(name.isString());
+            EXPECT_EQ(navigation[name.asString()][L"moduleName"].asString(), L"QuoteBoard");
         }
     EXPECT_EQ(entries, 1);
 
