@@ -14,6 +14,7 @@
 #include "sdk/json/reader.h"
 #include "sdk/quote/MarketCategory.h"
 #include "shell/ZRFuncCW.h"
+#include "support/OkAnsweredBoxes.h"
 #include "support/QuoteBoardStage.h"
 
 namespace quoteboardswindowtest {
@@ -55,33 +56,6 @@ public:
     bool loggedIn { true };
 };
 
-// Answers every message box with OK and keeps its caption and text.
-class BoardsBoxes {
-public:
-    BoardsBoxes()
-    {
-        hl::SetUnattended(false);
-        spy = hl::AddMessageSpy([this](const hl::SpyRecord& r) {
-            if (r.message != WM_KICKIDLE || r.lParam != 0) return;
-            if (auto* box = dynamic_cast<CDlgVkMsgBox*>(CWnd::FromHandlePermanent(r.hwnd))) {
-                CString caption;
-                box->GetWindowText(caption);
-                captions.push_back(caption.GetString());
-                box->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgVkMsgBox::IdOk, BN_CLICKED), 0);
-            }
-        });
-    }
-    ~BoardsBoxes()
-    {
-        hl::RemoveMessageSpy(spy);
-        hl::SetUnattended(unattended);
-    }
-    std::vector<std::wstring> captions;
-
-private:
-    bool unattended { hl::IsUnattended() };
-    int spy { 0 };
-};
 
 class QuoteBoardsWindow : public QuoteBoardStage {
 protected:
@@ -453,7 +427,7 @@ TEST_F(QuoteBoardsPointOrder, NoOrderWindowWithoutAPriceLoginOrWhileLocked)
 
     calls.clear();
     {
-        BoardsBoxes boxes;
+        zrfunctest::OkAnsweredBoxes boxes;
         engine->SetProperty(L"Lock", 1);
         board->OnClick({ board->askBox.left + 10, board->askBox.top + 10 });
         engine->SetProperty(L"Lock", 0);

@@ -12,6 +12,7 @@
 #include "sdk/component/VKTLoginToolI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "shell/QuoteOptions.h"
+#include "support/OkAnsweredBoxes.h"
 #include "support/RankingStage.h"
 
 namespace hotlistactionstest {
@@ -69,33 +70,6 @@ public:
     int refreshes { 0 };
 };
 
-// Answers every message box with OK and keeps its caption.
-class ActionsBoxes {
-public:
-    ActionsBoxes()
-    {
-        hl::SetUnattended(false);
-        spy = hl::AddMessageSpy([this](const hl::SpyRecord& r) {
-            if (r.message != WM_KICKIDLE || r.lParam != 0) return;
-            if (auto* box = dynamic_cast<CDlgVkMsgBox*>(CWnd::FromHandlePermanent(r.hwnd))) {
-                CString text;
-                box->GetWindowText(text);
-                captions.push_back(text.GetString());
-                box->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgVkMsgBox::IdOk, BN_CLICKED), 0);
-            }
-        });
-    }
-    ~ActionsBoxes()
-    {
-        hl::RemoveMessageSpy(spy);
-        hl::SetUnattended(unattended);
-    }
-    std::vector<std::wstring> captions;
-
-private:
-    bool unattended { hl::IsUnattended() };
-    int spy { 0 };
-};
 
 class HotListActions : public rankingstage::RankingStage {
 protected:
@@ -228,7 +202,7 @@ TEST_F(HotListActions, SelectingARowLinksTheGroupAndMovesTheSelectionOwner)
 
 TEST_F(HotListActions, PointOrdersFollowTheOptionTheLockAndTheLogin)
 {
-    ActionsBoxes boxes;
+    zrfunctest::OkAnsweredBoxes boxes;
     Select(L"rb2705");
     zrfunc::EnablePointOrder = false;
     List().PointPriceOrder(L"3500");

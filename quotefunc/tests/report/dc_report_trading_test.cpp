@@ -11,6 +11,7 @@
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "shell/QuoteOptions.h"
 #include "support/DCReportStage.h"
+#include "support/OkAnsweredBoxes.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace dcreporttradingtest {
@@ -95,33 +96,6 @@ public:
     std::size_t members { 1 };
 };
 
-// Answers every message box with OK and keeps its caption.
-class TradingBoxes {
-public:
-    TradingBoxes()
-    {
-        hl::SetUnattended(false);
-        spy = hl::AddMessageSpy([this](const hl::SpyRecord& r) {
-            if (r.message != WM_KICKIDLE || r.lParam != 0) return;
-            if (auto* box = dynamic_cast<CDlgVkMsgBox*>(CWnd::FromHandlePermanent(r.hwnd))) {
-                CString caption;
-                box->GetWindowText(caption);
-                captions.push_back(caption.GetString());
-                box->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgVkMsgBox::IdOk, BN_CLICKED), 0);
-            }
-        });
-    }
-    ~TradingBoxes()
-    {
-        hl::RemoveMessageSpy(spy);
-        hl::SetUnattended(unattended);
-    }
-    std::vector<std::wstring> captions;
-
-private:
-    bool unattended { hl::IsUnattended() };
-    int spy { 0 };
-};
 
 class DCReportTrading : public zrfunctest::DCReportStage {
 protected:
@@ -286,7 +260,7 @@ TEST_F(DCReportTrading, LockLoginAndOptionStopTheOrder)
 {
     engine->SetProperty(L"Lock", 1);
     {
-        TradingBoxes boxes;
+        zrfunctest::OkAnsweredBoxes boxes;
         ClickBid(1);
         EXPECT_EQ(boxes.captions, (std::vector<std::wstring> { L"提示" }));
     }
