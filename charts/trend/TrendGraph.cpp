@@ -418,6 +418,9 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
                    0, 0, SRCCOPY);
     }
 
+    // The trade lines (orders, positions, stops) over the prices of every day shown.
+    if (m_mainGraph) m_mainGraph->DrawTradeLines(m_memDC);
+
     if (m_guideLine) {
         // The surface was painted afresh: no line of the last paint is on it.
         trend_graph_detail::TrendGraphGuideLine().shown = false;
