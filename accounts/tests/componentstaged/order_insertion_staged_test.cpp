@@ -19,6 +19,7 @@
 #include "../support/HoldsWithin.h"
 #include "../support/KindBooks.h"
 #include "../support/TradeSimAddress.h"
+#include "ControllerAnswerTap.h"
 #include "StagedInstallation.h"
 #include "StagedTradeAccounts.h"
 #include "TradeConfig.h"
@@ -76,49 +77,7 @@ std::string Boxes()
     return texts;
 }
 
-// Keeps the trade answers and pushes that pass the controllers' filter; the test thread hands
-// them to the controllers.
-class InsertionAnswerTap : public Veko::Kernel::MsgHandler {
-public:
-    explicit InsertionAnswerTap(std::vector<COrderUniformControlSimProbe*> controls) : m_controls(std::move(controls))
-    {
-        AddMsg(58007020);
-    }
-    void OnVekoNotify(std::uint32_t id, const Json::Value& payload, const Json::Value&) override
-    {
-        std::lock_guard guard(m_lock);
-        if (m_controls.empty() || !m_controls[0]->StepFuncIdFilter(static_cast<long>(id), payload)) return;
-        m_kept.push_back(payload);
-    }
-    void Detach()
-    {
-        RemoveAllMsgs();
-        std::lock_guard guard(m_lock);
-        m_controls.clear();
-    }
-    // Hands what came to every controller; the number of payloads.
-    std::size_t Dispatch()
-    {
-        std::vector<Json::Value> kept;
-        std::vector<COrderUniformControlSimProbe*> controls;
-        {
-            std::lock_guard guard(m_lock);
-            kept = std::exchange(m_kept, {});
-            controls = m_controls;
-        }
-        for (const Json::Value& payload : kept) {
-            const Json::Value& raw = payload[L"RawContent"];
-            for (COrderUniformControlSimProbe* control : controls)
-                control->OnStepDataReturn(HWND(), raw[0u], raw.size() > 1 ? raw[1u] : Json::Value());
-        }
-        return kept.size();
-    }
-
-private:
-    std::vector<COrderUniformControlSimProbe*> m_controls;
-    std::mutex m_lock;
-    std::vector<Json::Value> m_kept;
-};
+using InsertionAnswerTap = stagedtrade::ControllerAnswerTap<COrderUniformControlSimProbe>;
 
 class StagedInsertionTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "../support/HoldsWithin.h"
 #include "../support/KindBooks.h"
 #include "../support/TradeSimAddress.h"
+#include "ControllerAnswerTap.h"
 #include "StagedInstallation.h"
 #include "StagedTradeAccounts.h"
 #include "TradeConfig.h"
@@ -75,44 +76,7 @@ std::string ShownBoxes()
     return texts;
 }
 
-// Keeps the trade answers and pushes that pass the controller's filter; the test thread hands
-// them to it.
-class OperationsAnswerTap : public Veko::Kernel::MsgHandler {
-public:
-    explicit OperationsAnswerTap(COrderUniformControlPositionSimProbe* control) : m_control(control) { AddMsg(58007020); }
-    void OnVekoNotify(std::uint32_t id, const Json::Value& payload, const Json::Value&) override
-    {
-        std::lock_guard guard(m_lock);
-        if (!m_control || !m_control->StepFuncIdFilter(static_cast<long>(id), payload)) return;
-        m_kept.push_back(payload);
-    }
-    void Detach()
-    {
-        RemoveAllMsgs();
-        std::lock_guard guard(m_lock);
-        m_control = nullptr;
-    }
-    std::size_t Dispatch()
-    {
-        std::vector<Json::Value> kept;
-        COrderUniformControlPositionSimProbe* control = nullptr;
-        {
-            std::lock_guard guard(m_lock);
-            kept = std::exchange(m_kept, {});
-            control = m_control;
-        }
-        for (const Json::Value& payload : kept) {
-            const Json::Value& raw = payload[L"RawContent"];
-            if (control) control->OnStepDataReturn(HWND(), raw[0u], raw.size() > 1 ? raw[1u] : Json::Value());
-        }
-        return kept.size();
-    }
-
-private:
-    COrderUniformControlPositionSimProbe* m_control;
-    std::mutex m_lock;
-    std::vector<Json::Value> m_kept;
-};
+using OperationsAnswerTap = stagedtrade::ControllerAnswerTap<COrderUniformControlPositionSimProbe>;
 
 class StagedPositionOperationsTest : public ::testing::Test {
 protected:
@@ -146,7 +110,7 @@ protected:
         config = Handle<Stand::TradeConfig>(new Stand::TradeConfig(document));
         GetAPIMgr()->RegisterAPI(config);
         control = std::make_unique<COrderUniformControlPositionSimProbe>(account);
-        tap = Handle<OperationsAnswerTap>(new OperationsAnswerTap(control.get()));
+        tap = Handle<OperationsAnswerTap>(new OperationsAnswerTap({ control.get() }));
     }
     void TearDown() override
     {
