@@ -183,19 +183,19 @@ void BM_TradeLinesDraw(benchmark::State& state)
 }
 BENCHMARK(BM_TradeLinesDraw)->Unit(benchmark::kMicrosecond);
 
-// The same 160 lines (100 orders, 20 positions, 40 stop sides) with their label box, the axis
-// button and tag, drawn straight.
-void BM_TradeLinesGdiReference(benchmark::State& state)
+// The rows the lines draw, drawn straight: the 100 orders, 20 positions and 40 stop sides, with
+// the 40 alarm limits and 20 condition orders when asked.
+struct ReferenceRow {
+    int y;
+    std::wstring label, tag;
+    HPEN pen;
+    HBRUSH frame;
+};
+
+std::vector<ReferenceRow> ReferenceRows(bool alarmsAndConditions)
 {
-    LinesWorld& world = World();
     CUIPropertyMgr* ui = GetUIPropertyMgr();
-    struct Row {
-        int y;
-        std::wstring label, tag;
-        HPEN pen;
-        HBRUSH frame;
-    };
-    std::vector<Row> rows;
+    std::vector<ReferenceRow> rows;
     const auto rowOf = [](double price) { return static_cast<int>((4000 - price) * 699 / 1000); };
     const Json::Value orders = LinesOrders(100);
     for (Json::ArrayIndex i = 0; i < orders.size(); ++i) {
@@ -214,12 +214,28 @@ void BM_TradeLinesGdiReference(benchmark::State& state)
                          ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
         rows.push_back({ rowOf(3600 + i * 13), std::to_wstring(3600 + i * 13) + L" 多头止盈 2手", L"止盈",
                          ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
+        if (!alarmsAndConditions) continue;
+        rows.push_back({ rowOf(3520 + i * 17), L"价格预警 >= " + std::to_wstring(3520 + i * 17), L"预警",
+                         ui->themePens.alarm.pen, ui->brushes.alarmLine });
+        rows.push_back({ rowOf(3270 + i * 9), L"价格预警 <= " + std::to_wstring(3270 + i * 9), L"预警",
+                         ui->themePens.alarm.pen, ui->brushes.alarmLine });
+        rows.push_back({ rowOf(3010 + i * 47), (i % 2 ? L"<=" : L">=") + std::to_wstring(3010 + i * 47) +
+                                                   (i % 2 ? L" 卖 开 2手" : L" 买 开 2手"),
+                         L"条件", ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
     }
+    return rows;
+}
+
+// Each row's line, label box, axis button and tag, drawn straight.
+void DrawReferenceRows(benchmark::State& state, const std::vector<ReferenceRow>& rows)
+{
+    LinesWorld& world = World();
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
     for (auto _ : state) {
         PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
         const HGDIOBJ oldFont = SelectObject(world.dc, ui->fonts.aidLineInfo.font);
         SetBkMode(world.dc, TRANSPARENT);
-        for (const Row& row : rows) {
+        for (const ReferenceRow& row : rows) {
             const HGDIOBJ oldPen = SelectObject(world.dc, row.pen);
             MoveToEx(world.dc, 0, row.y - 1, nullptr);
             LineTo(world.dc, 1140, row.y - 1);
@@ -244,6 +260,13 @@ void BM_TradeLinesGdiReference(benchmark::State& state)
         SelectObject(world.dc, oldFont);
     }
     state.counters["lines"] = static_cast<double>(rows.size());
+}
+
+// The 160 rows of the manager's lines (100 orders, 20 positions, 40 stop sides), drawn straight.
+void BM_TradeLinesGdiReference(benchmark::State& state)
+{
+    World();
+    DrawReferenceRows(state, ReferenceRows(false));
 }
 BENCHMARK(BM_TradeLinesGdiReference)->Unit(benchmark::kMicrosecond);
 
@@ -294,70 +317,8 @@ BENCHMARK(BM_TradeLinesDrawWithAlarmsAndConditions)->Unit(benchmark::kMicrosecon
 // The reference's 160 rows and the 40 alarm limits and 20 condition orders, drawn straight.
 void BM_TradeLinesGdiReferenceWithAlarmsAndConditions(benchmark::State& state)
 {
-    LinesWorld& world = World();
-    CUIPropertyMgr* ui = GetUIPropertyMgr();
-    struct Row {
-        int y;
-        std::wstring label, tag;
-        HPEN pen;
-        HBRUSH frame;
-    };
-    std::vector<Row> rows;
-    const auto rowOf = [](double price) { return static_cast<int>((4000 - price) * 699 / 1000); };
-    const Json::Value orders = LinesOrders(100);
-    for (Json::ArrayIndex i = 0; i < orders.size(); ++i) {
-        const bool buy = orders[i][L"112"].asString() == L"0";
-        rows.push_back({ rowOf(std::stod(orders[i][L"129"].asString())),
-                         orders[i][L"129"].asString() + (buy ? L" 买 开 " : L" 卖 开 ") + orders[i][L"130"].asString() + L"手",
-                         L"委托", buy ? ui->themePens.buyOrder.pen : ui->themePens.sellOrder.pen,
-                         buy ? ui->brushes.buyOrderLine : ui->brushes.sellOrderLine });
-    }
-    const Json::Value positions = LinesPositions(20);
-    for (Json::ArrayIndex i = 0; i < positions.size(); ++i)
-        rows.push_back({ rowOf(std::stod(positions[i][L"136"].asString())), positions[i][L"136"].asString() + L".0 买 2手盈200.00",
-                         L"持仓", ui->themePens.buyPosition.pen, ui->brushes.priceUp });
-    for (int i = 0; i < 20; ++i) {
-        rows.push_back({ rowOf(3050 + i * 11), std::to_wstring(3050 + i * 11) + L" 多头止损 2手", L"止损",
-                         ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
-        rows.push_back({ rowOf(3600 + i * 13), std::to_wstring(3600 + i * 13) + L" 多头止盈 2手", L"止盈",
-                         ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
-        rows.push_back({ rowOf(3520 + i * 17), L"价格预警 >= " + std::to_wstring(3520 + i * 17), L"预警",
-                         ui->themePens.alarm.pen, ui->brushes.alarmLine });
-        rows.push_back({ rowOf(3270 + i * 9), L"价格预警 <= " + std::to_wstring(3270 + i * 9), L"预警",
-                         ui->themePens.alarm.pen, ui->brushes.alarmLine });
-        rows.push_back({ rowOf(3010 + i * 47), (i % 2 ? L"<=" : L">=") + std::to_wstring(3010 + i * 47) +
-                                                   (i % 2 ? L" 卖 开 2手" : L" 买 开 2手"),
-                         L"条件", ui->themePens.drawOrder.pen, ui->brushes.drawOrderLine });
-    }
-    for (auto _ : state) {
-        PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
-        const HGDIOBJ oldFont = SelectObject(world.dc, ui->fonts.aidLineInfo.font);
-        SetBkMode(world.dc, TRANSPARENT);
-        for (const Row& row : rows) {
-            const HGDIOBJ oldPen = SelectObject(world.dc, row.pen);
-            MoveToEx(world.dc, 0, row.y - 1, nullptr);
-            LineTo(world.dc, 1140, row.y - 1);
-            SelectObject(world.dc, oldPen);
-            SIZE extent {};
-            GetTextExtentPoint32W(world.dc, row.label.c_str(), static_cast<int>(row.label.size()), &extent);
-            RECT box { 1, row.y - extent.cy - 6, extent.cx + 8, row.y };
-            FillRect(world.dc, &box, ui->brushes.background);
-            FrameRect(world.dc, &box, row.frame);
-            SetTextColor(world.dc, ui->colors.priceUp);
-            DrawTextW(world.dc, row.label.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-            RECT button { 1141, box.top, 1169, box.bottom };
-            FillRect(world.dc, &button, ui->brushes.background);
-            FrameRect(world.dc, &button, row.frame);
-            DrawTextW(world.dc, L"撤单", -1, &button, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-            SIZE tagExtent {};
-            GetTextExtentPoint32W(world.dc, row.tag.c_str(), 2, &tagExtent);
-            RECT tag { 1170, box.top, 1170 + tagExtent.cx, box.bottom };
-            FillRect(world.dc, &tag, ui->brushes.background);
-            DrawTextW(world.dc, row.tag.c_str(), -1, &tag, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        }
-        SelectObject(world.dc, oldFont);
-    }
-    state.counters["lines"] = static_cast<double>(rows.size());
+    World();
+    DrawReferenceRows(state, ReferenceRows(true));
 }
 BENCHMARK(BM_TradeLinesGdiReferenceWithAlarmsAndConditions)->Unit(benchmark::kMicrosecond);
 
