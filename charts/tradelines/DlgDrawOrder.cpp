@@ -46,7 +46,9 @@ const platform::DialogTemplate* DrawOrderTemplate()
 {
     using D = CDlgDrawOrder;
     static const platform::DialogTemplate* const made = [] {
-        auto* t = new platform::DialogTemplate(D::TemplateId, 281, 36, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT);
+        // Two lines for the hint: with the fonts found for "宋体" it does not fit on one, and a
+        // one-line box cut its end off.
+        auto* t = new platform::DialogTemplate(D::TemplateId, 281, 45, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT);
         t->Caption(L"画线下单").Font(L"宋体", 11);
         const DWORD child = WS_CHILD | WS_VISIBLE;
         const DWORD button = child | WS_TABSTOP | BS_PUSHBUTTON;
@@ -62,7 +64,7 @@ const platform::DialogTemplate* DrawOrderTemplate()
         t->Control(D::IdReverse, L"BUTTON", L"反", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 210, 5, 19, 14);
         t->Control(D::IdEraser, L"BUTTON", L"橡皮", button, 236, 8, 13, 11);
         t->Control(-1, L"STATIC", L"“委买”、“委卖”按钮以画线价格直接下单；“买”、“卖”等按钮为画线条件单功能。", child, 1, 24,
-                   279, 11);
+                   279, 20);
         return t;
     }();
     return made;
