@@ -2,9 +2,7 @@
 // draw-line order service, the trade lines, the graph layers (which offer it to their drawing
 // tools), the sub-graph count buttons and the pane dividers, and last to the chart itself:
 // dragging by whole bars, the crosshair click, line selection and interval marking.
-#include <algorithm>
 #include <cmath>
-#include <cwchar>
 #include <cstdlib>
 #include <string>
 
@@ -140,15 +138,10 @@ bool CKLineWindowSingleGraph::SelectionLeavesCrosshair()
 // cut to the decimals the chart prints, so that the label shows the price the order goes at.
 Json::Value CKLineWindowSingleGraph::DrawOrderPriceParams()
 {
-    double price = m_cursorPrice;
-    RoundToTick(price);
     int decimals = m_priceDecimals;
     if (decimals == -1 && m_itemData) decimals = m_itemData->Deci;
-    if (decimals >= 0 && std::isfinite(price)) {
-        wchar_t text[64];
-        std::swprintf(text, 64, L"%.*f", std::min(decimals, 10), price);
-        price = std::wcstod(text, nullptr);
-    }
+    const double price =
+        zrgraph::DrawOrderPrice(m_cursorPrice, m_priceTickOf ? m_priceTickOf(m_dataKey.Stock) : 0, decimals);
     Json::Value params(Json::objectValue);
     params[L"STK"] = m_dataKey.Stock.ToJson();
     const bool converted = std::fabs(m_priceFactor - 1.0) > 1e-8 && m_priceFactor != 0;
