@@ -3,7 +3,9 @@
 // "VAccountID". Smart orders are built from order records and sent as the virtual account's
 // trade action "InsertSmartOrder", combinations of them as "InsertComboOrder"; queries and
 // requests go to the entity account. What cannot be a sound order (no volume, no finite price, a
-// price off the contract's tick) is refused before anything is sent.
+// price off the contract's tick) is refused before anything is sent. Local stops are records of
+// the process's stop list, built from a closing order and its stop and filed there for the
+// virtual account ("CreateStopPosition"), which removes them itself.
 #include <cmath>
 
 #include "TradeStandIn.h"
