@@ -1,5 +1,7 @@
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <cstdint>
 #include <limits>
 
@@ -280,6 +282,15 @@ void RoundToTick(double& price, double tick)
     if (!std::isfinite(quotient) || std::fabs(quotient) >= Limit) return;
     const auto steps = static_cast<std::int64_t>(quotient);
     price = static_cast<double>(steps) * tick;
+}
+
+double DrawOrderPrice(double price, double tick, int decimals)
+{
+    RoundToTick(price, tick);
+    if (decimals < 0 || !std::isfinite(price)) return price;
+    wchar_t text[400];
+    std::swprintf(text, 400, L"%.*f", std::min(decimals, 10), price);
+    return std::wcstod(text, nullptr);
 }
 
 }  // namespace zrgraph

@@ -134,13 +134,19 @@ bool CKLineWindowSingleGraph::SelectionLeavesCrosshair()
     return kind == -1 || kind == 3;
 }
 
+// The draw-line order's prices at the cursor: the cursor's price put on the contract's tick and
+// cut to the decimals the chart prints, so that the label shows the price the order goes at.
 Json::Value CKLineWindowSingleGraph::DrawOrderPriceParams()
 {
+    int decimals = m_priceDecimals;
+    if (decimals == -1 && m_itemData) decimals = m_itemData->Deci;
+    const double price =
+        zrgraph::DrawOrderPrice(m_cursorPrice, m_priceTickOf ? m_priceTickOf(m_dataKey.Stock) : 0, decimals);
     Json::Value params(Json::objectValue);
     params[L"STK"] = m_dataKey.Stock.ToJson();
     const bool converted = std::fabs(m_priceFactor - 1.0) > 1e-8 && m_priceFactor != 0;
-    params[L"ConditionPrice"] = converted ? m_cursorPrice / m_priceFactor : m_cursorPrice;
-    params[L"ShowPrice"] = m_cursorPrice;
+    params[L"ConditionPrice"] = converted ? price / m_priceFactor : price;
+    params[L"ShowPrice"] = price;
     return params;
 }
 
@@ -570,15 +576,18 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
     m_dragging = ((leftDrags ? m_leftDown : m_rightDown) || priceHeld) ? 1 : 0;
     if (KLineWindowMouseDragMode() && m_leftDown && m_hotGraph == 0) m_dragging = 1;
 
-    // The axes' cursor labels inside the plot: the price unless a trade line is selected, the
-    // time unless the chart is dragged.
+    // The axes' cursor labels inside the plot: the price unless a trade line is selected or a
+    // draw-line order is armed (its own label names the price), the time unless the chart is
+    // dragged.
+    const auto order = zrgraph::GetDrawOrder();
     POINT onHost = point;
     PointToHost(&onHost);
     const bool inPlot = PtInRect(&m_plotRectHost, onHost) != 0;
-    m_valueAxis.enabled = inPlot && !KLineMouseTradeLineSelected(m_tradeLines);
+    m_valueAxis.enabled = inPlot && !KLineMouseTradeLineSelected(m_tradeLines) && !(order && order->IsActive());
     m_timeAxis.enabled = inPlot && !m_dragging;
+    if (order && order->IsActive())
+        if (HDC host = GetHostDC()) m_valueAxis.Erase(host);
 
-    const auto order = zrgraph::GetDrawOrder();
     const bool busy = KLineMouseTradeLineSelected(m_tradeLines) || (order && order->IsActive());
     const auto finish = [this] {
         UpdateCursorShape();

@@ -469,7 +469,10 @@ void CKLineWindowSingleGraph::Render(int flag)
     if (m_showCountdown) DrawCountdown(picture);
     DrawCursorInfo(picture, m_mousePoint, true);
     DrawDividerLine(picture, m_mousePoint, true);
-    if (!m_magnifier || !m_magnifier->IsActive()) {
+    if (ordering) {
+        // The armed order's label names the price: no price box at the axis beside it.
+        m_valueAxis.Erase(hostDC);
+    } else if (!m_magnifier || !m_magnifier->IsActive()) {
         TakeAxisLabelBoxes();
         if (m_valueAxis.Draw(hostDC, m_plotRectHost)) {
             RECT label = m_valueAxis.LabelRect();

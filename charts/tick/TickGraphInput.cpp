@@ -117,9 +117,12 @@ int CTickGraph::OnMouseMove(UINT flags, POINT point)
             std::swprintf(text, 64, L"%.*f", std::clamp(m_displayDecimals, 0, 10), price);
             m_priceText = text;
             if (const auto order = zrgraph::GetDrawOrder()) {
+                // The label names the price the order goes at: on the tick, at the shown decimals.
+                const double placed = zrgraph::DrawOrderPrice(price, zrgraph::GetContractPriceTick(m_contract),
+                                                              std::clamp(m_displayDecimals, 0, 10));
                 Json::Value params(Json::objectValue);
-                params[L"ConditionPrice"] = price;
-                params[L"ShowPrice"] = price;
+                params[L"ConditionPrice"] = placed;
+                params[L"ShowPrice"] = placed;
                 order->SetParam(0, params);
                 order->AttachWindow(m_host ? m_host->hwnd : HWND(), GetElementId());
                 const int state = order->SetPendingPoint(0, &point);

@@ -314,7 +314,6 @@ bool CSubPositionStopLine::CommitLocalMove()
             if (positions[i].isObject() && TradeLineStringField(positions[i], L"112") == direction) position = positions[i];
     if (position.isNull()) return RefuseMove(L"没有找到该止损止盈设置对应的持仓，不能修改");
 
-    RemoveLocalStop(record);
     position[L"129"] = L"";
     position[L"130"] = volume;
     position[L"41"] = L"3";
@@ -346,11 +345,18 @@ bool CSubPositionStopLine::CommitLocalMove()
     const auto engine = StopLineEngine();
     if (!engine) return false;
     const Json::Value account = engine->GetActiveAccount();
+    // The new stop is built before the old one goes: a stop that cannot be built keeps the old.
     Json::Value action;
-    engine->BuildStopPositionAction(action, account, closing, stop);
+    if (!engine->BuildStopPositionAction(action, account, closing, stop) || action.isNull())
+        return RefuseMove(L"止损止盈设置无法生成，不能修改");
+    RemoveLocalStop(record);
     Json::Value answer;
-    engine->CallAccountFunction(answer, account, action, L"CreateStopPosition");
-    return true;
+    if (engine->CallAccountFunction(answer, account, action, L"CreateStopPosition")) return true;
+    // Not created: the old stop comes back, so that the position is not left unprotected.
+    Json::Value restored;
+    if (engine->CallAccountFunction(restored, account, record, L"CreateStopPosition"))
+        return RefuseMove(L"止损止盈设置修改失败，已保留原设置");
+    return RefuseMove(L"止损止盈设置修改失败，原设置已删除，请重新设置");
 }
 
 void CSubPositionStopLine::RemoveLocalStop(const Json::Value& record)

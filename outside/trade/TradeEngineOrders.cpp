@@ -3,17 +3,21 @@
 // "VAccountID". Smart orders are built from order records and sent as the virtual account's
 // trade action "InsertSmartOrder", combinations of them as "InsertComboOrder"; queries and
 // requests go to the entity account. What cannot be a sound order (no volume, no finite price, a
-// price off the contract's tick) is refused before anything is sent.
+// price off the contract's tick) is refused before anything is sent. Local stops are records of
+// the process's stop list, built from a closing order and its stop and filed there for the
+// virtual account ("CreateStopPosition"), which removes them itself.
 #include <cmath>
 
 #include "TradeStandIn.h"
 #include "platform/crt.h"
+#include "sdk/component/DatabaseServiceI.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/trade/OrderEntry.h"
 #include "sdk/util/JsonGetters.h"
+#include "sdk/util/ModuleInfo.h"
 
 namespace Veko::TradeStandIn {
 
@@ -22,6 +26,9 @@ namespace {
 constexpr const wchar_t* SmartOrderAction = L"InsertSmartOrder";
 constexpr const wchar_t* ComboOrderAction = L"InsertComboOrder";
 constexpr const wchar_t* StopPositionAction = L"CreateStopPosition";
+// The process's local stops, one unit per stop named by its "Id" (the virtual accounts' stop
+// commands work on the same list).
+constexpr const wchar_t* StopPositionList = L"StopPositionList";
 
 std::wstring EngineText(const Json::Value& record, const wchar_t* key)
 {
@@ -73,6 +80,38 @@ bool EngineSendableCombination(const Json::Value& argument)
     for (const Json::Value& leg : legs)
         if (!EngineSendable(leg)) return false;
     return true;
+}
+
+// A side of a stop is sound when it is off, or on at a finite positive price; a stop needs one
+// side on.
+bool EngineStopSides(const Json::Value& stop)
+{
+    if (!stop.isObject()) return false;
+    bool on = false;
+    for (const auto& [flag, key] : { std::pair { L"AbsoluteStopLoss", L"StopLossPrice" },
+                                     std::pair { L"AbsoluteStopProfit", L"StopProfitPrice" } }) {
+        const Json::Value sw = EngineMember(stop, flag);
+        if (!sw.isBool() || !sw.asBool()) continue;
+        const Json::Value price = EngineMember(stop, key);
+        if (!(price.isIntegral() || price.isDouble()) || !std::isfinite(price.asDouble()) || price.asDouble() <= 0)
+            return false;
+        on = true;
+    }
+    return on;
+}
+
+// A stop record the list can keep: an id, a contract, lots to close and a sound stop.
+bool EngineStopRecord(const Json::Value& record)
+{
+    if (EngineText(record, L"Id").empty()) return false;
+    const Json::Value contracts = EngineMember(record, L"Contracts");
+    if (!contracts.isArray() || contracts.size() == 0 || EngineText(contracts[0u], L"ContractCode").empty()) return false;
+    const Json::Value order = EngineMember(EngineMember(EngineMember(record, L"OrderAction"), L"SmartOrder"), L"Order");
+    const Json::Value volume = EngineMember(order, L"Volume");
+    if (!volume.isIntegral() || volume.asInt() < 1) return false;
+    const Json::Value conditions = EngineMember(record, L"ConditionList");
+    if (!conditions.isArray() || conditions.size() == 0) return false;
+    return EngineStopSides(EngineMember(conditions[0u], L"PositionStop"));
 }
 
 // The positions of the contract a chart shows ({"STKPTR"}): the records carry the account's
@@ -188,8 +227,24 @@ bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& accou
             EngineLogUnsent(name, L"无期货户");
             return false;
         }
-        out = virtualAccount->Invoke(name, argument, Json::Value());
-        return !out.isNull();
+        if (!EngineStopRecord(argument)) {
+            EngineLogUnsent(name, L"止损止盈设置无效");
+            return false;
+        }
+        // The virtual account answers the command but keeps no stop; the process's list does.
+        virtualAccount->Invoke(name, argument, Json::Value());
+        const auto database = Kernel::GetNamedService<Interface::DatabaseServiceI, L"Database">();
+        Utility::Handle<Interface::DatabaseI> list;
+        if (database) list = database->OpenStorage(StopPositionList, Json::Value());
+        Utility::Handle<Utility::JsonDataUnit> unit;
+        if (list) unit = list->OpenUnit(EngineText(argument, L"Id"), Json::Value());
+        if (!unit) {
+            EngineLogUnsent(name, L"无止损止盈列表");
+            return false;
+        }
+        unit->SetData(argument);
+        out = Json::Value(EngineText(argument, L"Id"));
+        return true;
     }
     if (name != SmartOrderAction && name != ComboOrderAction) return false;
     out = Json::Value(Json::objectValue);
@@ -211,6 +266,51 @@ bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& accou
     out[L"AccountIdList"].append(entry);
     Guard guard(m_lock);
     m_smartOrderPlans[id] = plan;
+    return true;
+}
+
+// The local stop record of a position's closing order and its stop: what CallAccountFunction
+// "CreateStopPosition" files. Nothing is built for a closing order without a contract, a side
+// or lots, or for a stop without a sound side.
+bool TradeEngine::BuildStopPositionAction(Json::Value& out, const Json::Value& account, const Json::Value& closingOrder,
+                                          const Json::Value& stop)
+{
+    out = Json::Value();
+    const Json::Value key = BuildContractKey(closingOrder);
+    const std::wstring code = key[L"63"].asString();
+    const std::wstring side = EngineText(closingOrder, L"112");
+    const int volume = EngineVolume(closingOrder);
+    if (code.empty() || volume < 1 || (side != L"0" && side != L"1") || !EngineStopSides(stop)) return false;
+    const Json::Value position = EngineMember(stop, L"Position");
+    std::wstring held = EngineText(position, L"112");
+    if (held.empty()) held = side == L"0" ? L"1" : L"0";
+
+    Json::Value record(Json::objectValue);
+    record[L"Id"] = CreateGuidString();
+    record[L"Type"] = L"2";
+    Json::Value contract(Json::objectValue);
+    contract[L"ExchangeCode"] = key[L"54"];
+    contract[L"ContractCode"] = key[L"63"];
+    record[L"Contracts"].append(contract);
+    record[L"Status"][L"IsRunning"] = true;
+    record[L"Status"][L"IsValid"] = true;
+    Json::Value attached(Json::objectValue);
+    attached[L"Direction"] = held;
+    attached[L"HedgeFlag"] = EngineText(position, L"119");
+    attached[L"TodayFlag"] = EngineText(position, L"742");
+    record[L"AttachObject"].append(attached);
+    Json::Value& order = record[L"OrderAction"][L"SmartOrder"][L"Order"];
+    order[L"EAccountId"] = AccountOf(account, L"EAccountID");
+    order[L"Contract"] = contract;
+    order[L"Direction"] = side;
+    order[L"OffsetFlag"] = EngineText(closingOrder, L"117");
+    order[L"Volume"] = volume;
+    Json::Value condition(Json::objectValue);
+    condition[L"PositionStop"] = stop;
+    record[L"ConditionList"].append(condition);
+    record[L"TimeCondition"] = EngineMember(stop, L"TimeCondition");
+    if (const auto entity = EntityOf(account)) record[L"TradeDate"] = EngineText(entity->GetStatus(), L"75");
+    out = record;
     return true;
 }
 

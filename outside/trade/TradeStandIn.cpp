@@ -140,13 +140,6 @@ bool TradeEngine::ReportReorderFailure(const Json::Value&, const Json::Value&, c
     return false;
 }
 
-bool TradeEngine::BuildStopPositionAction(Json::Value& out, const Json::Value&, const Json::Value&,
-                                          const Json::Value&)
-{
-    out = Json::Value();
-    return false;
-}
-
 void TradeEngine::SetContractPositions(const Json::Value& positions)
 {
     Guard guard(m_lock);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -165,6 +166,35 @@ TEST_F(ChartHelpers, RoundToTickGoesAwayFromZeroAndLeavesWhatCannotBeRounded)
     double infinite = inf;
     zrgraph::RoundToTick(infinite, 0.5);
     EXPECT_EQ(infinite, inf);
+}
+
+TEST_F(ChartHelpers, ADrawLineOrdersPriceIsOnTheTickAtTheDecimals)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double price, tick;
+        int decimals;
+        double expected;
+    };
+    const Case cases[] = {
+        { 3399.26, 1, 0, 3399 },      { 3399.26, 0.2, 1, 3399.2 }, { 3397.6, 5, 0, 3400 },
+        { 3399.26, 0, 1, 3399.3 },    // no tick: only the decimals
+        { 3399.26, 0.2, -1, 3399.2 }, // no decimals: only the tick, as close as a double holds
+        { 123456.785, 0.01, 2, 123456.79 }, { nan, 1, 0, nan },
+    };
+    for (const Case& c : cases) {
+        const double price = zrgraph::DrawOrderPrice(c.price, c.tick, c.decimals);
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(price));
+            continue;
+        }
+        EXPECT_NEAR(price, c.expected, 1e-9) << c.price << " at " << c.tick << ", " << c.decimals;
+        if (c.decimals >= 0) {
+            wchar_t text[64];
+            std::swprintf(text, 64, L"%.*f", c.decimals, price);
+            EXPECT_EQ(std::wcstod(text, nullptr), price) << "the printed price is the price";
+        }
+    }
 }
 
 TEST_F(ChartHelpers, RightsBitsCountFromOneInBytesOfTheArray)

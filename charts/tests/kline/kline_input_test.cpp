@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cwchar>
 #include <memory>
 #include <string>
 
 #include "RecordingServices.h"
 #include "charts/common/MemDC.h"
+#include "charts/tradelines/DrawOrderImp.h"
 #include "kline_world.h"
 #include "platform/clock.h"
+#include "platform/windlg.h"
 #include "sdk/component/DrawOrderI.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -758,6 +762,97 @@ TEST_F(KLineLayerInputTest, APaintLetsTheDrawLineOrderDrawItsLabelOverTheMainGra
     window->m_itemData.reset();
     window->Render(0);
     EXPECT_EQ(order->labels, 1);
+    registry->UnregisterAPI(order);
+}
+
+// An armed direct order over a cursor between two ticks: its label names the price on the
+// contract's tick at the chart's decimals, and the order goes at exactly that price.
+TEST_F(KLineLayerInputTest, TheArmedOrdersLabelNamesThePriceTheOrderGoesAt)
+{
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    window->m_dataKey.Stock = Veko::STKPTR(2000, L"rb2705");
+    ScriptedLayer* main = Scripted(0);
+    ASSERT_NE(main, nullptr);
+    main->hasRange = true;
+    main->minValue = 3300;
+    main->maxValue = 3500;
+    Veko::Utility::Handle<DrawOrderImp> order { new DrawOrderImp };
+    Veko::Utility::Handle<JsonRecordingInstructs> instructs { new JsonRecordingInstructs };
+    auto& registry = kline_world::Stage()->stage.registry;
+    registry->RegisterAPI(order);
+    registry->RegisterAPI(instructs);
+
+    const struct {
+        double tick;
+        int decimals;
+    } cases[] = { { 1, 0 }, { 0.2, 1 }, { 5, 0 }, { 0.01, 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tick);
+        const double tick = c.tick;
+        window->m_priceTickOf = [tick](const Veko::STKPTR&) { return tick; };
+        window->m_priceDecimals = c.decimals;
+        instructs->json.clear();
+        Json::Value arm(Json::objectValue);
+        arm[L"Enable"] = true;
+        arm[L"Side"] = 0;
+        arm[L"Amount"] = 1;
+        arm[L"Condition"] = false;
+        order->SetParam(0, arm);
+        // A row whose price lies well between two ticks.
+        const RECT draw = main->GetDrawRect();
+        POINT at { 200, -1 };
+        double raw = 0;
+        for (int y = draw.top + 10; y < draw.bottom - 10 && at.y < 0; ++y) {
+            const double steps = window->PriceAtPoint(POINT { 200, y }, raw) ? raw / tick : 0;
+            const double part = steps - std::floor(steps);
+            if (part > 0.2 && part < 0.8 && std::fabs(part - 0.5) > 0.05) at.y = y;
+        }
+        ASSERT_GE(at.y, 0) << "no row between ticks";
+        ASSERT_TRUE(window->PriceAtPoint(at, raw));
+        wchar_t text[64];
+        std::swprintf(text, 64, L"%.*f", c.decimals, std::round(raw / tick) * tick);
+        // A move to a point of its own (the same point again is no move).
+        MoveTo({ 150, at.y });
+        MoveTo(at);
+        EXPECT_EQ(order->LabelText(), L"以价格 " + std::wstring(text) + L" 买 1手") << raw;
+
+        platform::ScriptDialogAnswers({ platform::DialogAnswer { IDCANCEL } });
+        Press(at);
+        Release(at);
+        platform::ClearDialogAnswers();
+        ASSERT_EQ(instructs->json.size(), 1u);
+        EXPECT_EQ(instructs->json[0].first, L"EndDrawLineOrder");
+        EXPECT_EQ(instructs->json[0].second[L"Price"].asDouble(), std::wcstod(text, nullptr)) << raw;
+        EXPECT_FALSE(order->IsActive());
+    }
+    registry->UnregisterAPI(order);
+    registry->UnregisterAPI(instructs);
+}
+
+// The price box at the value axis follows the pointer, but not while a draw-line order is
+// armed: the order's own label names the price there.
+TEST_F(KLineLayerInputTest, AnArmedOrderHidesThePriceBoxAtTheValueAxis)
+{
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    Veko::Utility::Handle<RecordingDrawOrder> order { new RecordingDrawOrder };
+    auto& registry = kline_world::Stage()->stage.registry;
+    registry->RegisterAPI(order);
+    MoveTo({ 200, 60 });
+    EXPECT_TRUE(window->m_valueAxis.enabled);
+
+    order->active = order->enabled = true;
+    MoveTo({ 205, 62 });
+    EXPECT_FALSE(window->m_valueAxis.enabled);
+    EXPECT_TRUE(IsRectEmpty(&window->m_valueAxis.LabelRect())) << "the box shown before is gone";
+    // Armed from the dialog, before the pointer moved: a paint draws none either.
+    window->m_valueAxis.enabled = true;
+    window->Render(0);
+    EXPECT_TRUE(IsRectEmpty(&window->m_valueAxis.LabelRect())) << "a paint draws none";
+    EXPECT_TRUE(window->m_timeAxis.enabled) << "the time label stays";
+
+    order->active = order->enabled = false;
+    MoveTo({ 210, 64 });
+    EXPECT_TRUE(window->m_valueAxis.enabled);
     registry->UnregisterAPI(order);
 }
 

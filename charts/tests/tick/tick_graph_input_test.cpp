@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "charts/component/ChartHelpers.h"
+
 #include "sdk/component/AlarmSvcI.h"
 #include "charts/tick/TickCursors.h"
 #include "sdk/component/AlarmMgrI.h"
@@ -482,6 +486,17 @@ TEST_F(TickGraphInputTest, ADrawLineOrderGetsTheContractThePriceAndThePress)
     EXPECT_GT(last[L"ConditionPrice"].asDouble(), 3000);
     EXPECT_EQ(order->attached.back(), graph.GetElementId());
     EXPECT_EQ(graph.HoverState(), 3);
+    // Row by row the price handed over lies on the contract's tick, at the chart's decimals.
+    quotes->items[tick_world::Au].PriceMovement = 0.2;
+    const double tick = zrgraph::GetContractPriceTick(tick_world::Au);
+    ASSERT_DOUBLE_EQ(tick, 0.2);
+    for (int y = area.top + 10; y < area.top + 40; ++y) {
+        graph.OnMouseMove(0, At(area.left + 31, y));
+        const double handed = order->params.back()[L"ConditionPrice"].asDouble();
+        EXPECT_NEAR(handed / tick, std::round(handed / tick), 1e-6) << handed << " at row " << y;
+        EXPECT_EQ(order->params.back()[L"ShowPrice"].asDouble(), handed);
+    }
+    graph.OnMouseMove(0, At(area.left + 30, area.top + 40));
     // The press goes to the order, and its release places it.
     graph.OnLButtonDown(MK_LBUTTON, At(area.left + 30, area.top + 40));
     graph.OnLButtonUp(0, At(area.left + 30, area.top + 40));

@@ -105,6 +105,26 @@ TEST_F(LocalStopLinesTest, DeletingTheLastSideRemovesTheStopFromTheVirtualAccoun
     EXPECT_EQ(Removals(), 1u) << "one notice, so that every chart rebuilds";
 }
 
+// Deleting one side of two leaves the account one stop, the same one, with the other side alone.
+TEST_F(LocalStopLinesTest, DeletingOneSideKeepsTheStopWithTheOtherSide)
+{
+    CPositionStopLine stop(&lines);
+    stop.SetData(Stop(3450, 3550));
+    platform::ScriptDialogAnswers({ platform::DialogAnswer { IDOK } });
+    stop.StopLossSide().OnDelete();
+    const auto account = virtuals->GetVirtualAccount(engine->GetActiveAccount()[L"VAccountID"]);
+    ASSERT_TRUE(account);
+    const Json::Value all = account->Invoke(L"EnumStopPosition", Json::Value(), Json::Value());
+    ASSERT_TRUE(all.isArray());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0u][L"Id"], Json::Value(L"S1"));
+    const Json::Value& left = all[0u][L"ConditionList"][0u][L"PositionStop"];
+    EXPECT_FALSE(left[L"AbsoluteStopLoss"].asBool());
+    EXPECT_TRUE(left[L"AbsoluteStopProfit"].asBool());
+    EXPECT_EQ(left[L"StopProfitPrice"].asDouble(), 3550);
+    EXPECT_EQ(Removals(), 0u) << "no notice while a side is left";
+}
+
 TEST_F(LocalStopLinesTest, RefusedMovesKeepTheAccountsStop)
 {
     struct Case {

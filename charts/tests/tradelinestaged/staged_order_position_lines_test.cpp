@@ -29,6 +29,7 @@
 #include "charts/component/ZRGraphApp.h"
 #include "charts/tradelines/OderLine.h"
 #include "charts/tradelines/PositionLine.h"
+#include "charts/tradelines/PositionStopLine.h"
 #include "charts/tradelines/TradeLineMakers.h"
 #include "entity/kinds/FuturesEntityAccount.h"
 #include "market/live.h"
@@ -46,6 +47,8 @@
 #include "sdk/util/TextFormat.h"
 #include "support/HoldsWithin.h"
 #include "support/StagedQuoteSession.h"
+#include "virtual/account/VirtualAccountMgr.h"
+#include "virtual/ordersets/OrderSetRegistry.h"
 
 namespace staged_order_position_lines_test {
 
@@ -357,6 +360,145 @@ TEST_F(StagedOrderPositionLines, AFilledBuyIsOnePositionLineOfTheBooksVolume)
         engine->QueryRate(positions, engine->GetActiveAccount(), L"Position", params);
         EXPECT_EQ(positions, Json::Value(Json::arrayValue)) << platform::WideToUtf8(other.VKCode);
     }
+}
+
+// A chart whose stop lines show.
+class StopLinesRelate : public tradelinetest::RelateDouble {
+public:
+    bool IsShowStopLines() override { return true; }
+};
+
+// The virtual account's local stops, as the account lists them.
+std::vector<Json::Value> LocalStops(Veko::Interface::VirtualAccountI& account)
+{
+    std::vector<Json::Value> stops;
+    for (const Json::Value& record : account.Invoke(L"EnumStopPosition", Json::Value(), Json::Value()))
+        if (record.isObject()) stops.push_back(record);
+    return stops;
+}
+
+// A local stop of a filled long position of 2, placed and then dragged on the chart over the
+// trade stand-in and the real virtual account: the account ends with one stop at the dropped
+// price and none at the old one, and a line of what it holds stands at the new price. A move the
+// price check refuses keeps the stop as it was.
+TEST_F(StagedOrderPositionLines, ADraggedLocalStopIsOneStopAtTheDroppedPriceInTheVirtualAccount)
+{
+    Insert(L"2", upper, 2);
+    Json::Value book;
+    ASSERT_TRUE(Settles([&] {
+        book = Book();
+        Json::Value held;
+        engine->QueryRate(held, engine->GetActiveAccount(), L"Position",
+                          ParseJsonText((L"{\"STKPTR\": " + JsonToFastText(relate.stock.ToJson()) + L"}").c_str()));
+        return held.isArray() && held.size() == 1 && held[0u][L"135"] == Json::Value(L"2");
+    })) << Show(book);
+
+    const Handle<Veko::Account::VirtualAccountMgr> virtuals(new Veko::Account::VirtualAccountMgr);
+    GetAPIMgr()->RegisterAPI(virtuals);
+    struct Cleanup {
+        Handle<Veko::Account::VirtualAccountMgr> virtuals;
+        ~Cleanup()
+        {
+            if (const auto registry = GetAPIMgr()) registry->UnregisterAPI(virtuals);
+            virtuals->OnStop();
+            Veko::Account::OrderSetRegistry::Destroy();
+        }
+    } cleanup { virtuals };
+    const auto virtualAccount = virtuals->CreateVirtualAccount(ParseJsonText(LR"({"VAccountType": "Base"})"));
+    ASSERT_TRUE(virtualAccount);
+    Json::Value active = engine->GetActiveAccount();
+    active[L"VAccountID"] = virtualAccount->GetAccountID();
+    engine->SetActiveAccount(active);
+
+    StopLinesRelate chart;
+    chart.stock = relate.stock;
+    chart.item = relate.item;
+    TradeLineMgr stopLines { &chart, true };
+    stopLines.SetShowNowPriceLine(false);
+    ASSERT_TRUE(stopLines.RebuildLines(chart.stock));
+    ASSERT_EQ(stopLines.m_positions.size(), 1u) << Show(stopLines.m_positions);
+    const Json::Value held = stopLines.m_positions[0u];
+
+    // The stop placed as a move places it: the engine builds the record and the account files it.
+    const int loss = lower + 10, profit = upper - 10;
+    Json::Value closing = held;
+    closing[L"112"] = L"1";
+    closing[L"117"] = L"1";
+    closing[L"40"] = L"2";
+    closing[L"130"] = L"2";
+    Json::Value stop = ParseJsonText(LR"({"AbsoluteStopLoss": true, "AbsoluteStopProfit": true, "OrderMode": 2, "Volume": 2})");
+    stop[L"StopLossPrice"] = loss;
+    stop[L"StopProfitPrice"] = profit;
+    stop[L"Position"] = held;
+    Json::Value placed, answer;
+    ASSERT_TRUE(engine->BuildStopPositionAction(placed, active, closing, stop));
+    ASSERT_TRUE(engine->CallAccountFunction(answer, active, placed, L"CreateStopPosition"));
+    std::vector<Json::Value> stops = LocalStops(*virtualAccount);
+    ASSERT_EQ(stops.size(), 1u);
+    const std::wstring oldId = stops[0][L"Id"].asString();
+
+    // The line of that stop, dragged by its take-profit grip to the day's upper limit (never
+    // under the market, whatever the quote).
+    const auto drawStop = [&](const Json::Value& record) {
+        auto* line = new CPositionStopLine(&stopLines);
+        line->SetId(record[L"Id"].asString());
+        line->SetData(record);
+        stopLines.AddLine(line);
+        stopLines.DrawLines(dc, POINT { 50, 50 }, 0, main, double(upper), double(lower), true);
+        return dynamic_cast<CPositionStopLine*>(stopLines.FindLine(record[L"Id"].asString()));
+    };
+    const auto rowOf = [&](double price) {
+        return stopLines.FindLine(oldId)->PriceToY(false, price, double(lower), double(upper), 0, main, 0);
+    };
+    CPositionStopLine* line = drawStop(stops[0]);
+    ASSERT_NE(line, nullptr);
+    const int from = rowOf(profit);
+    ASSERT_EQ(stopLines.OnLButtonDown(0, POINT { 50, from }), 2) << "the take-profit grip at row " << from;
+    chart.cursorText = std::to_wstring(upper);
+    platform::ClearDialogAnswers();
+    ASSERT_EQ(stopLines.OnLButtonDown(0, POINT { 50, rowOf(upper) }), 1) << "the drop";
+
+    stops = LocalStops(*virtualAccount);
+    ASSERT_EQ(stops.size(), 1u) << "exactly one stop after the move";
+    EXPECT_NE(stops[0][L"Id"].asString(), oldId);
+    EXPECT_FALSE(virtualAccount->Invoke(L"QueryStopPosition", ParseJsonText((L"{\"Id\": \"" + oldId + L"\"}").c_str()),
+                                        Json::Value()).isObject())
+        << "none at the old price";
+    const Json::Value& moved = stops[0][L"ConditionList"][0u][L"PositionStop"];
+    EXPECT_EQ(moved[L"StopProfitPrice"].asDouble(), double(upper));
+    EXPECT_EQ(moved[L"StopLossPrice"].asDouble(), double(loss)) << "the other side stays";
+    EXPECT_TRUE(moved[L"AbsoluteStopLoss"].asBool() && moved[L"AbsoluteStopProfit"].asBool());
+    EXPECT_EQ(stops[0][L"OrderAction"][L"SmartOrder"][L"Order"][L"Volume"], Json::Value(2));
+    EXPECT_EQ(stops[0][L"AttachObject"][0u][L"Direction"], held[L"112"]);
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty()) << platform::WideToUtf8(platform::ShownMessageBoxes().back().text);
+
+    // The chart's line of what the account now holds stands at the new price.
+    stopLines.ClearLines();
+    ASSERT_TRUE(stopLines.RebuildLines(chart.stock));
+    CPositionStopLine* shown = drawStop(stops[0]);
+    ASSERT_NE(shown, nullptr);
+    const std::wstring label = shown->TakeProfitSide().LabelText();
+    EXPECT_EQ(label.rfind(std::to_wstring(upper) + L" 多头止盈 2手", 0), 0u) << platform::WideToUtf8(label);
+    const RECT grip = shown->TakeProfitSide().LabelRect();
+    EXPECT_EQ((grip.top + grip.bottom) / 2, shown->PriceToY(false, upper, double(lower), double(upper), 0, main, 0));
+
+    // A stop-loss dragged over the upper limit lies above any last price: refused, the stop kept.
+    const std::wstring keptId = stops[0][L"Id"].asString();
+    const int lossRow = shown->PriceToY(false, loss, double(lower), double(upper), 0, main, 0);
+    ASSERT_EQ(stopLines.OnLButtonDown(0, POINT { 50, lossRow }), 2) << "the stop-loss grip";
+    chart.cursorText = std::to_wstring(upper + 5);
+    platform::ScriptDialogAnswers({ platform::DialogAnswer { IDOK } });
+    ASSERT_EQ(stopLines.OnLButtonDown(0, POINT { 50, 1 }), 1);
+    ASSERT_FALSE(platform::ShownMessageBoxes().empty());
+    EXPECT_EQ(platform::ShownMessageBoxes().back().text.rfind(L"止损价不能高于", 0), 0u)
+        << platform::WideToUtf8(platform::ShownMessageBoxes().back().text);
+    stops = LocalStops(*virtualAccount);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0][L"Id"].asString(), keptId);
+    EXPECT_EQ(stops[0][L"ConditionList"][0u][L"PositionStop"][L"StopLossPrice"].asDouble(), double(loss));
+    EXPECT_EQ(stops[0][L"ConditionList"][0u][L"PositionStop"][L"StopProfitPrice"].asDouble(), double(upper));
+    stopLines.ClearLines();
+    platform::ClearDialogAnswers();
 }
 
 // A page window with a time-sharing chart cell of `stock`, made from the chart component's window

@@ -41,10 +41,14 @@ public:
     };
     std::vector<Call> calls;
     Json::Value builtOrder, builtStop;
+    bool builds { true };
+    std::vector<bool> answers;  // the results of the next account calls, in order; then true
     bool BuildStopPositionAction(Json::Value& out, const Json::Value&, const Json::Value& order, const Json::Value& stop) override
     {
         builtOrder = order;
         builtStop = stop;
+        out = Json::Value();
+        if (!builds) return false;
         out = Json::Value(Json::objectValue);
         out[L"Built"] = true;
         return true;
@@ -52,7 +56,10 @@ public:
     bool CallAccountFunction(Json::Value&, const Json::Value&, const Json::Value& params, const std::wstring& function) override
     {
         calls.push_back({ params, function });
-        return true;
+        if (answers.empty()) return true;
+        const bool answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
     }
 };
 
@@ -218,6 +225,44 @@ TEST_F(StopLinesTest, ALocalMoveWithoutAPositionOfItsDirectionKeepsTheStop)
     EXPECT_TRUE(engine->calls.empty());
     EXPECT_EQ(Removals(), posts);
     EXPECT_FALSE(LastBoxText().empty()) << "the user is told";
+}
+
+// The new stop is built before the old one is removed, and a stop the account did not take
+// brings the old one back: a move never leaves the position without its stop unsaid.
+TEST_F(StopLinesTest, ALocalMoveThatCannotBeBuiltOrCreatedKeepsOrRestoresTheOldStop)
+{
+    struct Case {
+        const char* what;
+        bool builds;
+        std::vector<bool> answers;
+        std::size_t removals;           // "RemoveStopPosition" on the virtual account
+        std::vector<bool> recreatedOld; // each "CreateStopPosition": the old record (else the built one)
+        const wchar_t* box;
+    } cases[] = {
+        { "not built", false, {}, 0, {}, L"止损止盈设置无法生成，不能修改" },
+        { "not created, the old restored", true, { false, true }, 1, { false, true }, L"止损止盈设置修改失败，已保留原设置" },
+        { "neither", true, { false, false }, 1, { false, true }, L"止损止盈设置修改失败，原设置已删除，请重新设置" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->calls.clear();
+        virtuals->account->invoked.clear();
+        platform::ClearDialogAnswers();
+        engine->builds = c.builds;
+        engine->answers = c.answers;
+        CPositionStopLine stop(&lines);
+        const Json::Value old = StopRecord(L"0", 3450, 3550);
+        stop.SetData(old);
+        EXPECT_FALSE(stop.StopLossSide().OnDropAtPrice(3480));
+        EXPECT_EQ(virtuals->account->invoked.size(), c.removals);
+        ASSERT_EQ(engine->calls.size(), c.recreatedOld.size());
+        for (std::size_t i = 0; i < c.recreatedOld.size(); ++i) {
+            EXPECT_EQ(engine->calls[i].function, L"CreateStopPosition");
+            EXPECT_EQ(engine->calls[i].params == old, c.recreatedOld[i]) << i;
+        }
+        EXPECT_EQ(LastBoxText(), c.box);
+        EXPECT_EQ(stop.StopLossSide().GetState(), TradeLineIdle);
+    }
 }
 
 TEST_F(StopLinesTest, DeletingOneLocalSideRecreatesTheOtherAndTheLastSidePostsTheRemoval)

@@ -64,7 +64,7 @@ extern "C" int VKUI_MsgBox(CWnd* parent, CString text, CString caption, COLORREF
     platform::DialogAnswer scripted;
     if (platform::TakeScriptedDialogAnswer(scripted)) box.AnswerWith(scripted.result);
     const int result = RunBox(box, focus);
-    platform::RecordShownMessageBox({ caption.GetString(), text.GetString(), style, result });
+    platform::RecordShownMessageBox({ caption.GetString(), text.GetString(), style, result, color });
     return result;
 }
 

@@ -183,6 +183,7 @@ TEST_F(OrderCancellationTest, CancelAllAsksRedYesNoAndSendsNothingUnlessYes)
     ASSERT_EQ(BoxTexts(), std::vector<std::wstring> { L"是否撤销当前合约所有可撤委托？" });
     EXPECT_EQ(platform::ShownMessageBoxes()[0].type & 0xfu, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(platform::ShownMessageBoxes()[0].result, IDNO) << "No is the default";
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].color, RGB(255, 0, 0)) << "asked in red";
     EXPECT_TRUE(account->cancels.empty());
     EXPECT_TRUE(operations.m_mapCancelItems.empty());
     EXPECT_TRUE(passwords->passwordAsked.empty()) << "no password after a No";
@@ -214,6 +215,7 @@ TEST_F(OrderCancellationTest, NothingCancellableIsToldAndNothingAsked)
     operations.CancelAllOrderByStockWithConformProcess(Parse(LR"({"63": "rb2710"})"), HWND());
     ASSERT_EQ(BoxTexts(), std::vector<std::wstring> { L"当前合约没有可撤委托。" });
     EXPECT_EQ(platform::ShownMessageBoxes()[0].type & 0xffu, 0x40u);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].color, RGB(0, 0, 0)) << "told in the plain colour";
     platform::ClearDialogAnswers();
     operations.CancelOrderByFilterWithConformProcess(Parse(LR"({"63": "rb2710"})"), HWND());
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring> { L"当前合约没有可撤委托。" });

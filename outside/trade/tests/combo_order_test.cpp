@@ -99,3 +99,52 @@ TEST(TradeEngineCombination, WithoutTheVirtualAccountAnOrderOrAStopIsRefusedWith
 }
 
 }  // namespace
+
+namespace {
+
+// The stop record of a long position's closing sell and its stop: the record the local stop
+// list keeps, and none for what could not protect the position.
+TEST(TradeEngineStopRecord, TheClosingOrderAndTheStopMakeTheRecordAndUnsoundOnesNone)
+{
+    Handle<TradeEngine> engine(new TradeEngine());
+    const Json::Value account = ComboJson(LR"({"EAccountID": {"249": "demo"}})");
+    const Json::Value closing = ComboJson(LR"({"54": "SHFE", "63": "rb2705", "112": "1", "117": "1", "130": "2"})");
+    const Json::Value stop = ComboJson(LR"({"AbsoluteStopLoss": true, "StopLossPrice": 3450, "AbsoluteStopProfit": false,
+        "StopProfitPrice": 0, "TimeCondition": 1, "Volume": 2, "Position": {"112": "0", "119": "1", "742": "0"}})");
+    Json::Value record;
+    ASSERT_TRUE(engine->BuildStopPositionAction(record, account, closing, stop));
+    EXPECT_FALSE(record[L"Id"].asString().empty());
+    EXPECT_EQ(record[L"Contracts"], ComboJson(LR"([{"ExchangeCode": "SHFE", "ContractCode": "rb2705"}])"));
+    EXPECT_EQ(record[L"AttachObject"][0u][L"Direction"], Json::Value(L"0")) << "the protected position is long";
+    EXPECT_EQ(record[L"OrderAction"][L"SmartOrder"][L"Order"][L"Volume"], Json::Value(2));
+    EXPECT_EQ(record[L"OrderAction"][L"SmartOrder"][L"Order"][L"Direction"], Json::Value(L"1"));
+    EXPECT_EQ(record[L"OrderAction"][L"SmartOrder"][L"Order"][L"EAccountId"], account[L"EAccountID"]);
+    EXPECT_EQ(record[L"ConditionList"][0u][L"PositionStop"], stop);
+    EXPECT_EQ(record[L"TimeCondition"], Json::Value(1));
+    Json::Value second;
+    ASSERT_TRUE(engine->BuildStopPositionAction(second, account, closing, stop));
+    EXPECT_NE(second[L"Id"], record[L"Id"]) << "each stop its own id";
+
+    const struct {
+        const char* what;
+        const wchar_t* order;  // null: the closing sell above
+        const wchar_t* stop;   // null: the stop above
+    } bad[] = {
+        { "no lots", LR"({"54": "SHFE", "63": "rb2705", "112": "1", "130": "0"})", nullptr },
+        { "no contract", LR"({"112": "1", "130": "2"})", nullptr },
+        { "no side", LR"({"54": "SHFE", "63": "rb2705", "112": "x", "130": "2"})", nullptr },
+        { "no stop side on", nullptr, LR"({"AbsoluteStopLoss": false, "AbsoluteStopProfit": false, "StopLossPrice": 3450})" },
+        { "a side on at 0", nullptr, LR"({"AbsoluteStopLoss": true, "StopLossPrice": 0})" },
+        { "a side on at a text", nullptr, LR"({"AbsoluteStopProfit": true, "StopProfitPrice": "3550"})" },
+        { "a stop that is no object", nullptr, L"[1]" },
+    };
+    for (const auto& c : bad) {
+        Json::Value out(L"left over");
+        EXPECT_FALSE(engine->BuildStopPositionAction(out, account, c.order ? ComboJson(c.order) : closing,
+                                                     c.stop ? ComboJson(c.stop) : stop))
+            << c.what;
+        EXPECT_TRUE(out.isNull()) << c.what;
+    }
+}
+
+}  // namespace

@@ -173,10 +173,13 @@ void ScriptDialogAnswers(std::vector<DialogAnswer> answers);
 void ClearDialogAnswers();
 // What the message boxes showed, in order (caption and text), since the last clear.
 struct ShownMessageBox {
+    // The text colour of a box that is given one; this value for the boxes in the system's colours.
+    static constexpr COLORREF NoColour = 0xFFFFFFFFu;
     std::wstring caption;
     std::wstring text;
     UINT type { 0 };
     int result { 0 };
+    COLORREF color { NoColour };
 };
 std::vector<ShownMessageBox> ShownMessageBoxes();
 

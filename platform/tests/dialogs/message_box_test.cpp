@@ -14,6 +14,7 @@ TEST_F(DialogTest, ScriptedAnswersEndMessageBoxesWithoutInput)
     EXPECT_EQ(shown[0].caption, L"提示");
     EXPECT_EQ(shown[1].caption, L"Error");  // a null caption
     EXPECT_EQ(shown[1].text, L"再试?");
+    EXPECT_EQ(shown[0].color, platform::ShownMessageBox::NoColour) << "in the system's colours";
 }
 
 TEST_F(DialogTest, MessageBoxKeysFollowTheDefaultButtonFlag)

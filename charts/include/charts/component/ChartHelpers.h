@@ -54,5 +54,9 @@ double GetContractLastPrice(const Veko::STKPTR& key);
 // Rounds half-way values away from zero; a tick of 0 or less, or a quotient that is not a
 // finite number within 64 bits, leaves the price.
 void RoundToTick(double& price, double tick);
+// The price a draw-line order goes at for a price under the cursor: on the tick (none for a
+// tick of 0 or less) and cut to `decimals` digits (none when negative), so that the label's
+// text and the order's price are one number.
+double DrawOrderPrice(double price, double tick, int decimals);
 
 }  // namespace zrgraph
