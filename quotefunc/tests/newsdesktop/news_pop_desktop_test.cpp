@@ -118,6 +118,9 @@ protected:
         Manager() = std::make_unique<desktoptest::Process>(options);
         ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x.ManagerRunning() || !Manager()->Running(); }, 20s));
         ASSERT_TRUE(m_x.ManagerRunning()) << "openbox did not start (see " << options.output << ")";
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x.ManagerFrames() || !Manager()->Running(); }, 20s) &&
+                    Manager()->Running())
+            << "openbox frames no window (see " << options.output << ")";
     }
 
     HWND Web() const { return pop->WebWindow().GetSafeHwnd(); }

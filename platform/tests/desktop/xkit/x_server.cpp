@@ -220,6 +220,32 @@ bool XServer::ManagerRunning() const
     return check && WindowProperty(d, check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
 }
 
+bool XServer::ManagerFrames(int ms) const
+{
+    Display* d = Dpy(m_display);
+    XErrorsIgnored ignored(d);
+    const ::Window root = DefaultRootWindow(d);
+    XSetWindowAttributes attributes {};
+    const ::Window probe = XCreateWindow(d, root, 0, 0, 8, 8, 0, CopyFromParent, InputOutput, CopyFromParent, 0,
+                                         &attributes);
+    XStoreName(d, probe, "manager probe");
+    XMapWindow(d, probe);
+    XSync(d, False);
+    bool framed = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!framed) {
+        ::Window r = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (XQueryTree(d, probe, &r, &parent, &children, &n) && parent != r) framed = true;
+        if (children) XFree(children);
+        if (framed || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return framed;
+}
+
 SIZE XServer::ScreenSize() const
 {
     Display* d = Dpy(m_display);

@@ -57,6 +57,12 @@ public:
     }
     // Whether a window manager runs (it announces itself on the root window).
     bool ManagerRunning() const;
+    // Whether the manager frames a new window within `ms`: a probe window is mapped, waited
+    // for and destroyed. A manager announces itself before it has finished starting, and a map
+    // request that arrives meanwhile can wait in its queue until some later event wakes it:
+    // call this until it holds before the program maps windows of its own. Each call maps a
+    // new probe, whose request also wakes a manager stuck that way.
+    bool ManagerFrames(int ms = 500) const;
     // The root window's size.
     SIZE ScreenSize() const;
     // What the screen shows in `area` (on the root window), 0x00RRGGBB row by row; empty when

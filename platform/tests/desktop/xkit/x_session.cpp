@@ -172,7 +172,8 @@ bool XSession::StartManager(const std::string& scratch)
     m_manager = std::make_unique<Process>(options);
     XServer x(m_name);
     if (!x.connected() || !WaitUntil([&] { return x.ManagerRunning() || !m_manager->Running(); }, 20s) ||
-        !x.ManagerRunning()) {
+        !x.ManagerRunning() || !WaitUntil([&] { return x.ManagerFrames() || !m_manager->Running(); }, 20s) ||
+        !m_manager->Running()) {
         m_failure = "openbox did not start (see " + scratch + "/openbox.txt)";
         m_manager.reset();
         return false;
