@@ -1,9 +1,11 @@
 // The quote functions on a desktop, by X input only: the navigation entry "排名" and its nine
 // panes, whose first row opens the time-sharing page; the own stocks' quote boards; the
-// report's "基本资料" and its F10 pages; "资讯" and its article pop-up; the tick detail, the
-// price-volume distribution and the K-line list. No run writes a password, token or license in
-// clear.
+// report's "基本资料" and its F10 pages, cached whole even by a program killed while one arrives;
+// "资讯" and its article pop-up; the tick detail, the price-volume distribution and the K-line
+// list. No run writes a password, token or license in clear.
 #include <X11/keysym.h>
+
+#include <signal.h>
 
 #include <algorithm>
 
@@ -121,6 +123,66 @@ protected:
                 if (line.find(std::string("[\"type\",\"") + kind + "\"]") != std::string::npos) kinds.push_back(kind);
         }
         return kinds;
+    }
+
+    // The information server's port, as the installation's F10 settings name it.
+    int InfoPort() const
+    {
+        const std::string settings = ReadText(Root() / "Cfg" / "F10Info.ini");
+        const std::size_t at = settings.find("Address0=127.0.0.1:");
+        return at == std::string::npos ? 0 : std::atoi(settings.c_str() + at + 19);
+    }
+
+    // The program has read every byte the information server sent on its open connections:
+    // no established connection to the server's port holds unread bytes.
+    bool InfoBytesRead() const
+    {
+        const int port = InfoPort();
+        std::istringstream table(ReadText("/proc/net/tcp"));
+        std::string line;
+        std::getline(table, line);
+        bool connected = false;
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues;
+            fields >> slot >> local >> remote >> state >> queues;
+            const std::size_t colon = remote.find(':'), split = queues.find(':');
+            if (state != "01" || colon == std::string::npos || split == std::string::npos) continue;
+            if (std::stoi(remote.substr(colon + 1), nullptr, 16) != port) continue;
+            connected = true;
+            if (std::stoul(queues.substr(split + 1), nullptr, 16) != 0) return false;
+        }
+        return connected;
+    }
+
+    // The F10 cache of the futures market's instruments, by their paths inside it.
+    std::vector<std::string> F10Files() const
+    {
+        const fs::path cache = Root() / "Data" / "2000" / "Base";
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(cache, error))
+            if (!entry.is_directory(error)) files.push_back(fs::relative(entry.path(), cache).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    // The temporary and lock files of a rewrite (NAME.~XXXXXX, NAME.~lock) anywhere in Data/.
+    std::vector<std::string> TemporariesInData() const
+    {
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(Root() / "Data", error))
+            if (entry.path().filename().string().find(".~") != std::string::npos) files.push_back(entry.path().string());
+        return files;
+    }
+
+    // 期货, then rb2705's row menu "基本资料": true once the F10 page shows its six titles and
+    // the first title's text.
+    bool OpenRb2705sF10Page()
+    {
+        if (!OpenTheFuturesReport() || !ChooseFromRowMenu(PanelsRb2705Row, BasicInformationItem)) return false;
+        return desktoptest::WaitUntil([&] { return TitledF10Cells() == 6 && Marks(F10Text()) > 300; }, 20s);
     }
 
     // The news list's rows, 22 pixels high from y 85 of the frame.
@@ -318,6 +380,46 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheReportsBasicInformationShowsTheF10TitlesAn
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
     ExpectNoSecretWritten();
+}
+
+// The program killed while an F10 page arrives (the server sent its head and part of its body,
+// and holds the rest) leaves nothing in Data/ but the pages stored whole before; the next start
+// shows rb2705's titles and first page from them without a fetch, and fetches the cut page anew.
+TEST_P(QuoteFunctionsOnTheDesktop, AProgramKilledWhileAnF10PageArrivesLeavesTheCachedPagesAndNoTemporaryFile)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenRb2705sF10Page()) << TitledF10Cells() << " titled cells\n" << DescribeWindows();
+    const std::vector<std::string> cached { "rb27/F10_1.ids", "rb27/F10_tit.ids" };
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return F10Files() == cached; }, ShowLimit));
+
+    ASSERT_TRUE(Tell("f10 hold 40"));
+    m_x->Click(Centre(F10Title(1)));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return ReadText(RequestLog()).find("\"f10 hold on this answer\"") != std::string::npos; },
+                                       ShowLimit))
+        << "the second title's page was not asked for";
+    // Killed once the program holds the part that came, before its fetch gives up.
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return InfoBytesRead(); }, 1000ms)) << "the program did not read the page's start";
+    ::kill(-m_program->Pid(), SIGKILL);
+    ASSERT_TRUE(m_program->Wait(10s)) << "the killed program did not end";
+    EXPECT_EQ(F10Files(), cached) << "a killed fetch left a file beside the cached pages";
+    EXPECT_EQ(TemporariesInData(), std::vector<std::string>()) << "a killed fetch left a temporary file in Data/";
+
+    const std::size_t fetched = F10Kinds().size();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenRb2705sF10Page()) << "the next start shows no cached F10 page\n" << DescribeWindows();
+    EXPECT_EQ(F10Kinds().size(), fetched) << "the cached index or first page was fetched again";
+    const auto first = SettledPixels(F10Text());
+    m_x->Click(Centre(F10Title(1)));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(F10Text()) != first && Marks(F10Text()) > 100; }, 20s))
+        << "the cut page did not show";
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Kinds().size() == fetched + 1; }, ShowLimit))
+        << "the cut page was not fetched anew";
+    const std::vector<std::string> all { "rb27/F10_1.ids", "rb27/F10_2.ids", "rb27/F10_tit.ids" };
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Files() == all; }, ShowLimit));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
 }
 
 // "资讯" lists the articles; a click on the second opens its pop-up, whose web view shows the
