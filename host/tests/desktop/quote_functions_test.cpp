@@ -81,7 +81,8 @@ protected:
     bool OpenTheRankings()
     {
         m_x->Click(NavigationEntry(5));
-        return desktoptest::WaitUntil([&] { return FilledPanes() == PaneCount; }, 60s);
+        // The news list's rows would fill the panes' areas too.
+        return desktoptest::WaitUntil([&] { return FilledPanes() == PaneCount && !NewsPageShown(); }, 60s);
     }
 
     // The report's rows with --panels: rb2705 is the 17th of the shipped tab.
@@ -307,6 +308,32 @@ protected:
         return false;
     }
 
+    // Light pixels of an area: text on the theme's dark grounds.
+    std::size_t TextPixels(const RECT& area) const
+    {
+        std::size_t light = 0;
+        for (const std::uint32_t p : m_x->Pixels(area))
+            light += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) > 3 * 110 ? 1 : 0;
+        return light;
+    }
+
+    // The news page shows: its tab header's names at the page's corner, and the list's rows
+    // whose two grounds alternate down the list, right of their texts (the rankings' stripes
+    // have no tab header, the F10 page and the boards no stripes).
+    bool NewsPageShown() const
+    {
+        if (TextPixels(NewsTabs()) < 40) return false;
+        const std::vector<std::uint32_t> column = m_x->Pixels(Frame(1000, 110, 1001, 540));
+        if (column.empty()) return false;
+        std::vector<std::uint32_t> colours;
+        int changes = 0;
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            if (std::find(colours.begin(), colours.end(), column[i]) == colours.end()) colours.push_back(column[i]);
+            changes += i > 0 && column[i] != column[i - 1] ? 1 : 0;
+        }
+        return colours.size() == 2 && changes >= 15;
+    }
+
     // The news page's tab header (快讯, 要闻, 期价) over its list.
     RECT NewsTabs() const { return Frame(63, 62, 150, 79); }
 };
@@ -377,6 +404,12 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheReportsBasicInformationShowsTheF10TitlesAn
         << "the second title's page did not show";
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Kinds().size() >= 3; }, ShowLimit)) << "no fetch of the title's page";
     EXPECT_EQ(TitledF10Cells(), 6);
+
+    // "资讯" from the F10 page: the news page takes its place.
+    EXPECT_FALSE(NewsPageShown());
+    m_x->Click(NavigationEntry(4));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return NewsPageShown(); }, 30s))
+        << "资讯 left the F10 page shown\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
     ExpectNoSecretWritten();
@@ -422,21 +455,23 @@ TEST_P(QuoteFunctionsOnTheDesktop, AProgramKilledWhileAnF10PageArrivesLeavesTheC
     EXPECT_TRUE(ProgramRuns());
 }
 
-// "资讯" lists the articles; a click on the second opens its pop-up, whose web view shows the
-// article; closed (its window manager's close, Esc without one) it hides, and the next article
-// shows it again.
+// "资讯" lists the articles; a click on the second opens its pop-up, titled as that article and
+// whose web view shows it; closed (its window manager's close, Esc without one) it hides, and
+// the first article shows it again under its own title.
 TEST_P(QuoteFunctionsOnTheDesktop, TheNewsListsArticlesAndItsPopUpShowsClosesAndShowsAgain)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
+    // Two flash articles of known titles on top of the list: the second row, then the first.
+    const std::string second = "桌面测试：螺纹钢库存回落", first = "桌面测试：沪铜夜盘走强";
+    ASSERT_TRUE(Tell("news add 024 " + second));
+    ASSERT_TRUE(Tell("news add 024 " + first));
     ASSERT_TRUE(OpenTheNews()) << "the news list shows no rows\n" << DescribeWindows();
     auto pop = OpenArticle(1);
     ASSERT_TRUE(pop) << DescribeWindows();
-    EXPECT_FALSE(pop->title.empty());
-    EXPECT_NE(pop->title, "Veko");
+    EXPECT_EQ(pop->title, second) << "the pop-up of the list's second article";
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s))
         << "the pop-up's web view shows nothing\n" << DescribeWindows();
-    const std::string firstTitle = pop->title;
 
     if (GetParam())
         m_x->AskToClose(pop->xid);
@@ -444,9 +479,9 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheNewsListsArticlesAndItsPopUpShowsClosesAnd
         m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == pop->xid; })) << DescribeWindows();
 
-    pop = OpenArticle(2);
+    pop = OpenArticle(0);
     ASSERT_TRUE(pop) << "the next article showed no pop-up\n" << DescribeWindows();
-    EXPECT_NE(pop->title, firstTitle);
+    EXPECT_EQ(pop->title, first) << "the pop-up of the list's first article";
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s)) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
@@ -539,11 +574,20 @@ TEST_P(QuoteFunctionsOnTheDesktop, OwnStocksShowAsQuoteBoardsThatAClickSelects)
     WaitStill(boards, 10s);
     EXPECT_EQ(ShownBoards(), 2) << "Page Down lost the boards";
 
+    // "资讯" from the boards: the news page takes their place.
+    EXPECT_FALSE(NewsPageShown());
+    m_x->Click(NavigationEntry(4));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return NewsPageShown(); }, 30s))
+        << "资讯 left the boards shown\n" << DescribeWindows();
+
     // The navigation bar's "报价牌" shows the same boards on a page of its own.
     ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
     m_x->Click(NavigationEntry(7));
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return ShownBoards() == 2; }, 30s))
         << "the navigation entry shows " << ShownBoards() << " boards\n" << DescribeWindows();
+    m_x->Click(NavigationEntry(4));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return NewsPageShown(); }, 30s))
+        << "资讯 left the boards page shown\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
