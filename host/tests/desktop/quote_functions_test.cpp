@@ -189,11 +189,12 @@ protected:
     // The news list's rows, 22 pixels high from y 85 of the frame.
     POINT NewsRow(int row) const { return At(300, 96 + 22 * row); }
 
-    // "资讯" in the navigation bar: true once its list shows rows.
+    // "资讯" in the navigation bar: true once its list shows rows (the page shown before, the
+    // rankings say, has marks there too).
     bool OpenTheNews()
     {
         m_x->Click(NavigationEntry(4));
-        return desktoptest::WaitUntil([&] { return Marks(Frame(64, 86, 400, 300)) > 500; }, 60s);
+        return desktoptest::WaitUntil([&] { return NewsPageShown() && Marks(Frame(64, 86, 400, 300)) > 500; }, 60s);
     }
 
     // A click on news row `row` (0 the first): its pop-up, settled.
