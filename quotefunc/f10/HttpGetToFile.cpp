@@ -244,20 +244,20 @@ bool HttpGetAnswerToFile(const HttpGetReceiver& receive, const std::wstring& out
     long long remaining = HttpGetAnnouncedLength(header);
     if (remaining <= 0) return false;
 
-    platform::FileReplacement file;
-    if (!file.Open(platform::ToFileSystemPath(outputFile).string())) return false;
-    std::string_view body = std::string_view(head).substr(headEnd + 4);
+    // The body stays in memory until it is whole: a fetch that stops or is killed part way has
+    // no file of its own on disk, and a page cut short is never stored as one.
+    std::string body = head.substr(headEnd + 4);
+    if (static_cast<long long>(body.size()) > remaining) body.resize(static_cast<std::size_t>(remaining));
+    body.reserve(static_cast<std::size_t>(remaining));
     std::string more;
-    for (;;) {
-        const std::size_t use = static_cast<std::size_t>(std::min<long long>(remaining, static_cast<long long>(body.size())));
-        if (use > 0 && !file.Write(body.substr(0, use))) return false;
-        remaining -= static_cast<long long>(use);
-        if (remaining <= 0) return file.Commit();
+    while (static_cast<long long>(body.size()) < remaining) {
         more.resize(HttpGetReceiveChunk);
         const ssize_t got = receive(more.data(), more.size());
         if (got <= 0) return false;
-        body = std::string_view(more.data(), static_cast<std::size_t>(got));
+        const long long wanted = remaining - static_cast<long long>(body.size());
+        body.append(more.data(), static_cast<std::size_t>(std::min<long long>(wanted, got)));
     }
+    return platform::ReplaceFileBytes(platform::ToFileSystemPath(outputFile).string(), body);
 }
 
 }  // namespace zrfunc

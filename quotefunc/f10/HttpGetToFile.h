@@ -3,10 +3,11 @@
 // (registry "Software\Microsoft\Windows\CurrentVersion\Internet Settings", "ProxyEnable" 1
 // and "ProxyServer" "host:port") in the absolute form, else straight to the host.
 //
-// The body goes to a temporary file beside the output that is renamed over it only once every
-// announced byte came, so a failed fetch (any status but 200, a redirect, no or a bad length, a
-// header past 4095 bytes, a connection closed early, a time-out) leaves the earlier file as it
-// was and nothing beside it.
+// The body is held in memory until every announced byte came, and only then written to a
+// temporary file beside the output and renamed over it, so a failed fetch (any status but 200,
+// a redirect, no or a bad length, a header past 4095 bytes, a connection closed early, a
+// time-out) and a program killed while the body arrives leave the earlier file as it was and
+// nothing beside it.
 //
 // Threads: any; the call blocks for up to `timeoutMs` at each connect, send and receive.
 #pragma once

@@ -185,7 +185,13 @@ std::optional<Answer> InfoServer::SendF10(Connection& connection, const HttpRequ
     const std::string whole = HttpAnswer("HTTP/1.0", reply.status, headers, reply.body);
     const std::string head = whole.substr(0, whole.size() - reply.body.size());
     static const char* const kNames[] = { "",      "status", "no-length", "short", "split",
-                                          "huge-header", "length", "redirect", "stall", "garbage" };
+                                          "huge-header", "length", "redirect", "stall", "garbage", "hold" };
+    if (waiting.f10 == F10Fault::Hold) {
+        // Noted after the bytes went, so that whoever waits for the note finds them sent.
+        connection.SendRaw(head + reply.body.substr(0, std::size_t(waiting.f10Value)));
+        Note(connection.Id(), "f10 hold on this answer");
+        return std::nullopt;
+    }
     if (waiting.f10 != F10Fault::None)
         Note(connection.Id(), std::string("f10 ") + kNames[int(waiting.f10)] + " on this answer");
     switch (waiting.f10) {
@@ -219,6 +225,7 @@ std::optional<Answer> InfoServer::SendF10(Connection& connection, const HttpRequ
         connection.SendRaw("HTTP/1.0 200 OK\r\nX-Padding: " + std::string(kHugeHeaderBytes, 'x'));
         return std::nullopt;
     case F10Fault::Stall:
+    case F10Fault::Hold:
         return std::nullopt;
     }
     return answer(whole);
@@ -383,11 +390,14 @@ std::string InfoServer::ControlF10(const std::string& word, const std::string& r
             m_waiting.f10 = fault;
             return {};
         }
-    if (word == "status" || word == "short" || word == "length") {
+    if (word == "status" || word == "short" || word == "length" || word == "hold") {
         const bool status = word == "status";
         if (!Number(rest, status ? 100 : 0, status ? 999 : (1LL << 40), n))
             return status ? "f10 status takes a status 100 to 999" : "f10 " + word + " takes a count of bytes";
-        m_waiting.f10 = status ? F10Fault::Status : word == "short" ? F10Fault::Short : F10Fault::Length;
+        m_waiting.f10 = status           ? F10Fault::Status
+                        : word == "short" ? F10Fault::Short
+                        : word == "hold"  ? F10Fault::Hold
+                                          : F10Fault::Length;
         m_waiting.f10Value = n;
         return {};
     }
@@ -405,8 +415,8 @@ std::string InfoServer::ControlF10(const std::string& word, const std::string& r
             m_pageChars = std::size_t(n);
         return {};
     }
-    return "unknown f10 line (status, no-length, short, split, huge-header, length, redirect, stall, garbage, titles, "
-           "page-chars)";
+    return "unknown f10 line (status, no-length, short, split, huge-header, length, redirect, stall, garbage, hold, "
+           "titles, page-chars)";
 }
 
 std::string InfoServer::ControlNews(const std::string& word, const std::string& rest)

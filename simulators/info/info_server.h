@@ -21,7 +21,8 @@
 //   f10 status N | no-length | short N (close after N body bytes) | split (the head alone in its
 //   own segment, the body 100 ms later) | huge-header (20 KiB of head without an end, then
 //   nothing) | length N (announce N) | redirect (302 to the same address) | stall (answer
-//   nothing) | garbage (XML that does not parse);
+//   nothing) | garbage (XML that does not parse) | hold N (the head and N body bytes, then
+//   nothing more with the connection open, noted once they went);
 //   standing: f10 titles N|default, f10 page-chars N|default;
 //   news add TYPE TITLE (a new first item of TYPE, at once) | status N | garbage | empty (an
 //   empty body) | close (close unanswered) | delay MS; for the next list: many N (N made items)
@@ -84,7 +85,7 @@ public:
     std::string Control(const std::string& line);
 
 private:
-    enum class F10Fault { None, Status, NoLength, Short, Split, HugeHeader, Length, Redirect, Stall, Garbage };
+    enum class F10Fault { None, Status, NoLength, Short, Split, HugeHeader, Length, Redirect, Stall, Garbage, Hold };
     enum class NewsFault { None, Status, Garbage, Empty, Close, Delay };
     struct Waiting {
         F10Fault f10 { F10Fault::None };

@@ -101,7 +101,7 @@ const std::vector<ModeHelp>& Modes()
           "text; kinds \"024\" (40 items every 3 minutes of market time), \"001\" and \"002\".\n"
           "Control lines, each acknowledged with \"DONE <line>\" (or \"ERROR <line>\"), acting on the next\n"
           "answer of their kind: f10 status N | no-length | short N | split | huge-header | length N |\n"
-          "redirect | stall | garbage; standing: f10 titles N|default | f10 page-chars N|default;\n"
+          "redirect | stall | garbage | hold N; standing: f10 titles N|default | f10 page-chars N|default;\n"
           "news add TYPE TITLE (at once) | status N | garbage | empty | close | delay MS; for the next\n"
           "list: news many N | bad-id; with --clock manual: time MS | advance MS\n"
           "(described at the top of simulators/info/info_server.h)\n",

@@ -1,9 +1,11 @@
 // The quote functions on a desktop, by X input only: the navigation entry "排名" and its nine
 // panes, whose first row opens the time-sharing page; the own stocks' quote boards; the
-// report's "基本资料" and its F10 pages; "资讯" and its article pop-up; the tick detail, the
-// price-volume distribution and the K-line list. No run writes a password, token or license in
-// clear.
+// report's "基本资料" and its F10 pages, cached whole even by a program killed while one arrives;
+// "资讯" and its article pop-up; the tick detail, the price-volume distribution and the K-line
+// list. No run writes a password, token or license in clear.
 #include <X11/keysym.h>
+
+#include <signal.h>
 
 #include <algorithm>
 
@@ -79,7 +81,8 @@ protected:
     bool OpenTheRankings()
     {
         m_x->Click(NavigationEntry(5));
-        return desktoptest::WaitUntil([&] { return FilledPanes() == PaneCount; }, 60s);
+        // The news list's rows would fill the panes' areas too.
+        return desktoptest::WaitUntil([&] { return FilledPanes() == PaneCount && !NewsPageShown(); }, 60s);
     }
 
     // The report's rows with --panels: rb2705 is the 17th of the shipped tab.
@@ -123,14 +126,75 @@ protected:
         return kinds;
     }
 
+    // The information server's port, as the installation's F10 settings name it.
+    int InfoPort() const
+    {
+        const std::string settings = ReadText(Root() / "Cfg" / "F10Info.ini");
+        const std::size_t at = settings.find("Address0=127.0.0.1:");
+        return at == std::string::npos ? 0 : std::atoi(settings.c_str() + at + 19);
+    }
+
+    // The program has read every byte the information server sent on its open connections:
+    // no established connection to the server's port holds unread bytes.
+    bool InfoBytesRead() const
+    {
+        const int port = InfoPort();
+        std::istringstream table(ReadText("/proc/net/tcp"));
+        std::string line;
+        std::getline(table, line);
+        bool connected = false;
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues;
+            fields >> slot >> local >> remote >> state >> queues;
+            const std::size_t colon = remote.find(':'), split = queues.find(':');
+            if (state != "01" || colon == std::string::npos || split == std::string::npos) continue;
+            if (std::stoi(remote.substr(colon + 1), nullptr, 16) != port) continue;
+            connected = true;
+            if (std::stoul(queues.substr(split + 1), nullptr, 16) != 0) return false;
+        }
+        return connected;
+    }
+
+    // The F10 cache of the futures market's instruments, by their paths inside it.
+    std::vector<std::string> F10Files() const
+    {
+        const fs::path cache = Root() / "Data" / "2000" / "Base";
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(cache, error))
+            if (!entry.is_directory(error)) files.push_back(fs::relative(entry.path(), cache).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    // The temporary and lock files of a rewrite (NAME.~XXXXXX, NAME.~lock) anywhere in Data/.
+    std::vector<std::string> TemporariesInData() const
+    {
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(Root() / "Data", error))
+            if (entry.path().filename().string().find(".~") != std::string::npos) files.push_back(entry.path().string());
+        return files;
+    }
+
+    // 期货, then rb2705's row menu "基本资料": true once the F10 page shows its six titles and
+    // the first title's text.
+    bool OpenRb2705sF10Page()
+    {
+        if (!OpenTheFuturesReport() || !ChooseFromRowMenu(PanelsRb2705Row, BasicInformationItem)) return false;
+        return desktoptest::WaitUntil([&] { return TitledF10Cells() == 6 && Marks(F10Text()) > 300; }, 20s);
+    }
+
     // The news list's rows, 22 pixels high from y 85 of the frame.
     POINT NewsRow(int row) const { return At(300, 96 + 22 * row); }
 
-    // "资讯" in the navigation bar: true once its list shows rows.
+    // "资讯" in the navigation bar: true once its list shows rows (the page shown before, the
+    // rankings say, has marks there too).
     bool OpenTheNews()
     {
         m_x->Click(NavigationEntry(4));
-        return desktoptest::WaitUntil([&] { return Marks(Frame(64, 86, 400, 300)) > 500; }, 60s);
+        return desktoptest::WaitUntil([&] { return NewsPageShown() && Marks(Frame(64, 86, 400, 300)) > 500; }, 60s);
     }
 
     // A click on news row `row` (0 the first): its pop-up, settled.
@@ -245,6 +309,32 @@ protected:
         return false;
     }
 
+    // Light pixels of an area: text on the theme's dark grounds.
+    std::size_t TextPixels(const RECT& area) const
+    {
+        std::size_t light = 0;
+        for (const std::uint32_t p : m_x->Pixels(area))
+            light += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) > 3 * 110 ? 1 : 0;
+        return light;
+    }
+
+    // The news page shows: its tab header's names at the page's corner, and the list's rows
+    // whose two grounds alternate down the list, right of their texts (the rankings' stripes
+    // have no tab header, the F10 page and the boards no stripes).
+    bool NewsPageShown() const
+    {
+        if (TextPixels(NewsTabs()) < 40) return false;
+        const std::vector<std::uint32_t> column = m_x->Pixels(Frame(1000, 110, 1001, 540));
+        if (column.empty()) return false;
+        std::vector<std::uint32_t> colours;
+        int changes = 0;
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            if (std::find(colours.begin(), colours.end(), column[i]) == colours.end()) colours.push_back(column[i]);
+            changes += i > 0 && column[i] != column[i - 1] ? 1 : 0;
+        }
+        return colours.size() == 2 && changes >= 15;
+    }
+
     // The news page's tab header (快讯, 要闻, 期价) over its list.
     RECT NewsTabs() const { return Frame(63, 62, 150, 79); }
 };
@@ -315,26 +405,74 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheReportsBasicInformationShowsTheF10TitlesAn
         << "the second title's page did not show";
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Kinds().size() >= 3; }, ShowLimit)) << "no fetch of the title's page";
     EXPECT_EQ(TitledF10Cells(), 6);
+
+    // "资讯" from the F10 page: the news page takes its place.
+    EXPECT_FALSE(NewsPageShown());
+    m_x->Click(NavigationEntry(4));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return NewsPageShown(); }, 30s))
+        << "资讯 left the F10 page shown\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
     ExpectNoSecretWritten();
 }
 
-// "资讯" lists the articles; a click on the second opens its pop-up, whose web view shows the
-// article; closed (its window manager's close, Esc without one) it hides, and the next article
-// shows it again.
+// The program killed while an F10 page arrives (the server sent its head and part of its body,
+// and holds the rest) leaves nothing in Data/ but the pages stored whole before; the next start
+// shows rb2705's titles and first page from them without a fetch, and fetches the cut page anew.
+TEST_P(QuoteFunctionsOnTheDesktop, AProgramKilledWhileAnF10PageArrivesLeavesTheCachedPagesAndNoTemporaryFile)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenRb2705sF10Page()) << TitledF10Cells() << " titled cells\n" << DescribeWindows();
+    const std::vector<std::string> cached { "rb27/F10_1.ids", "rb27/F10_tit.ids" };
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return F10Files() == cached; }, ShowLimit));
+
+    ASSERT_TRUE(Tell("f10 hold 40"));
+    m_x->Click(Centre(F10Title(1)));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return ReadText(RequestLog()).find("\"f10 hold on this answer\"") != std::string::npos; },
+                                       ShowLimit))
+        << "the second title's page was not asked for";
+    // Killed once the program holds the part that came, before its fetch gives up.
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return InfoBytesRead(); }, 1000ms)) << "the program did not read the page's start";
+    ::kill(-m_program->Pid(), SIGKILL);
+    ASSERT_TRUE(m_program->Wait(10s)) << "the killed program did not end";
+    EXPECT_EQ(F10Files(), cached) << "a killed fetch left a file beside the cached pages";
+    EXPECT_EQ(TemporariesInData(), std::vector<std::string>()) << "a killed fetch left a temporary file in Data/";
+
+    const std::size_t fetched = F10Kinds().size();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenRb2705sF10Page()) << "the next start shows no cached F10 page\n" << DescribeWindows();
+    EXPECT_EQ(F10Kinds().size(), fetched) << "the cached index or first page was fetched again";
+    const auto first = SettledPixels(F10Text());
+    m_x->Click(Centre(F10Title(1)));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(F10Text()) != first && Marks(F10Text()) > 100; }, 20s))
+        << "the cut page did not show";
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Kinds().size() == fetched + 1; }, ShowLimit))
+        << "the cut page was not fetched anew";
+    const std::vector<std::string> all { "rb27/F10_1.ids", "rb27/F10_2.ids", "rb27/F10_tit.ids" };
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Files() == all; }, ShowLimit));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// "资讯" lists the articles; a click on the second opens its pop-up, titled as that article and
+// whose web view shows it; closed (its window manager's close, Esc without one) it hides, and
+// the first article shows it again under its own title.
 TEST_P(QuoteFunctionsOnTheDesktop, TheNewsListsArticlesAndItsPopUpShowsClosesAndShowsAgain)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
+    // Two flash articles of known titles on top of the list: the second row, then the first.
+    const std::string second = "桌面测试：螺纹钢库存回落", first = "桌面测试：沪铜夜盘走强";
+    ASSERT_TRUE(Tell("news add 024 " + second));
+    ASSERT_TRUE(Tell("news add 024 " + first));
     ASSERT_TRUE(OpenTheNews()) << "the news list shows no rows\n" << DescribeWindows();
     auto pop = OpenArticle(1);
     ASSERT_TRUE(pop) << DescribeWindows();
-    EXPECT_FALSE(pop->title.empty());
-    EXPECT_NE(pop->title, "Veko");
+    EXPECT_EQ(pop->title, second) << "the pop-up of the list's second article";
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s))
         << "the pop-up's web view shows nothing\n" << DescribeWindows();
-    const std::string firstTitle = pop->title;
 
     if (GetParam())
         m_x->AskToClose(pop->xid);
@@ -342,9 +480,9 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheNewsListsArticlesAndItsPopUpShowsClosesAnd
         m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == pop->xid; })) << DescribeWindows();
 
-    pop = OpenArticle(2);
+    pop = OpenArticle(0);
     ASSERT_TRUE(pop) << "the next article showed no pop-up\n" << DescribeWindows();
-    EXPECT_NE(pop->title, firstTitle);
+    EXPECT_EQ(pop->title, first) << "the pop-up of the list's first article";
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return ArticleShown(*pop); }, 30s)) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
@@ -437,11 +575,20 @@ TEST_P(QuoteFunctionsOnTheDesktop, OwnStocksShowAsQuoteBoardsThatAClickSelects)
     WaitStill(boards, 10s);
     EXPECT_EQ(ShownBoards(), 2) << "Page Down lost the boards";
 
+    // "资讯" from the boards: the news page takes their place.
+    EXPECT_FALSE(NewsPageShown());
+    m_x->Click(NavigationEntry(4));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return NewsPageShown(); }, 30s))
+        << "资讯 left the boards shown\n" << DescribeWindows();
+
     // The navigation bar's "报价牌" shows the same boards on a page of its own.
     ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
     m_x->Click(NavigationEntry(7));
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return ShownBoards() == 2; }, 30s))
         << "the navigation entry shows " << ShownBoards() << " boards\n" << DescribeWindows();
+    m_x->Click(NavigationEntry(4));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return NewsPageShown(); }, 30s))
+        << "资讯 left the boards page shown\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }

@@ -153,7 +153,7 @@ TEST_F(F10Fetch, AnswersThatAreNotWholeAndOkFailAndKeepTheEarlierFile)
     ASSERT_FALSE(earlier.empty());
     const char* const faults[] = { "f10 no-length", "f10 status 404", "f10 status 500", "f10 redirect", "f10 short 10",
                                    "f10 length 0",  "f10 length 999999", "f10 length 20000000", "f10 huge-header",
-                                   "f10 stall" };
+                                   "f10 stall", "f10 hold 40" };
     for (const char* fault : faults) {
         SCOPED_TRACE(fault);
         ASSERT_TRUE(sim.Tell(fault));
@@ -166,6 +166,48 @@ TEST_F(F10Fetch, AnswersThatAreNotWholeAndOkFailAndKeepTheEarlierFile)
     EXPECT_FALSE(HttpGetToFile(L"127.0.0.1:1", IndexPath(), Out().wstring(), 1500));
     EXPECT_FALSE(HttpGetToFile(L"127.0.0.1:http", IndexPath(), Out().wstring(), 1500));
     EXPECT_EQ(ReadAll(Out()), earlier);
+}
+
+// A fetch whose body stops part way, as when the program is killed while the server sends:
+// at that moment nothing but the earlier file lies in the folder, and the cut page is never
+// stored.
+TEST_F(F10Fetch, ABodyCutPartWayLeavesNothingBesideTheEarlierFile)
+{
+    ASSERT_TRUE(Fetch(IndexPath()));
+    const std::string earlier = ReadAll(Out());
+    const std::string body = "<News><Content>" + std::string(5000, 'x') + "</Content></News>";
+    const std::string answer = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    for (const std::size_t cut : { std::size_t(1), std::size_t(100), body.size() - 1 }) {
+        SCOPED_TRACE(cut);
+        const std::string sent = answer.substr(0, answer.size() - body.size() + cut);
+        std::size_t at = 0;
+        std::vector<std::string> meanwhile;
+        const auto receive = [&](char* into, std::size_t size) -> ssize_t {
+            if (at < sent.size()) {
+                const std::size_t n = std::min(size, std::min<std::size_t>(sent.size() - at, 700));
+                std::copy_n(sent.data() + at, n, into);
+                at += n;
+                return static_cast<ssize_t>(n);
+            }
+            // The connection holds still here: what a kill now would leave.
+            meanwhile = FolderFiles();
+            return -1;
+        };
+        EXPECT_FALSE(zrfunc::HttpGetAnswerToFile(receive, Out().wstring()));
+        EXPECT_EQ(meanwhile, std::vector<std::string> { "F10_tit.ids" });
+        EXPECT_EQ(ReadAll(Out()), earlier);
+        EXPECT_EQ(FolderFiles(), std::vector<std::string> { "F10_tit.ids" });
+    }
+    // Whole, it is stored.
+    std::size_t at = 0;
+    EXPECT_TRUE(zrfunc::HttpGetAnswerToFile([&](char* into, std::size_t size) -> ssize_t {
+        const std::size_t n = std::min(size, answer.size() - at);
+        std::copy_n(answer.data() + at, n, into);
+        at += n;
+        return static_cast<ssize_t>(n);
+    }, Out().wstring()));
+    EXPECT_EQ(ReadAll(Out()), body);
+    EXPECT_EQ(FolderFiles(), std::vector<std::string> { "F10_tit.ids" });
 }
 
 TEST_F(F10Fetch, ABodyInLaterPartsIsStoredWhole)

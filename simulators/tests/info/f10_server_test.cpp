@@ -222,9 +222,9 @@ TEST_F(F10Server, ASplitAnswerEndsItsFirstSegmentWithTheHead)
     EXPECT_EQ(index.titles.size(), 6u);
 }
 
-// A stalled or endless head keeps the connection open and sends nothing more, while other
-// connections are served; only the server's end closes it.
-TEST_F(F10Server, StallAndHugeHeaderSendNothingMoreUntilTheServerStops)
+// A stalled or endless head, or a body held after its first bytes, keeps the connection open
+// and sends nothing more, while other connections are served; only the server's end closes it.
+TEST_F(F10Server, StallHugeHeaderAndHoldSendNothingMoreUntilTheServerStops)
 {
     ASSERT_EQ(server->Control("f10 huge-header"), "");
     RawClient huge(server->Port());
@@ -247,7 +247,27 @@ TEST_F(F10Server, StallAndHugeHeaderSendNothingMoreUntilTheServerStops)
     EXPECT_FALSE(stalled.Closed());
     EXPECT_FALSE(huge.Closed());
 
+    ASSERT_EQ(server->Control("f10 hold 10"), "");
+    RawClient held(server->Port());
+    held.Send(F10Get(kRebarTitles));
+    ASSERT_TRUE(server->Log()->WaitFor([](const LoggedRequest& e) { return e.note == "f10 hold on this answer"; }, 5s));
+    std::string start;
+    while (start.find("\r\n\r\n") == std::string::npos || start.size() < start.find("\r\n\r\n") + 14) {
+        const std::string more = held.ReadSome(5s);
+        if (more.empty()) break;
+        start += more;
+    }
+    const std::size_t headEnd = start.find("\r\n\r\n");
+    ASSERT_NE(headEnd, std::string::npos) << start;
+    EXPECT_EQ(start.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << start;
+    EXPECT_NE(start.find("Content-Length: "), std::string::npos);
+    EXPECT_EQ(start.substr(headEnd + 4), "<?xml vers");
+    EXPECT_EQ(held.ReadSome(500ms), "");
+    EXPECT_FALSE(held.Closed());
+
     server->Stop();
+    held.ReadToClose(5s);
+    EXPECT_TRUE(held.Closed());
     EXPECT_EQ(stalled.ReadToClose(5s), "");
     EXPECT_TRUE(stalled.Closed());
     huge.ReadToClose(5s);
@@ -285,7 +305,7 @@ TEST_F(F10Server, StandingTitleCountsAndPageSizesHoldUntilReset)
 TEST_F(F10Server, ControlLinesOutsideTheirRangesAreRefused)
 {
     for (const char* line : { "f10 status 99", "f10 status x", "f10 short", "f10 short -1", "f10 split now",
-                              "f10 titles 10001", "f10 page-chars many", "f10 wobble", "news add", "news add 024",
+                              "f10 titles 10001", "f10 page-chars many", "f10 hold", "f10 hold -1", "f10 wobble", "news add", "news add 024",
                               "news add 0/24 标题", "news delay 600001", "news many -1", "news status 1000",
                               "news bad-id 3", "quote 1" })
         EXPECT_NE(server->Control(line), "") << line;
