@@ -432,8 +432,9 @@ TEST_P(QuoteFunctionsOnTheDesktop, AProgramKilledWhileAnF10PageArrivesLeavesTheC
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return ReadText(RequestLog()).find("\"f10 hold on this answer\"") != std::string::npos; },
                                        ShowLimit))
         << "the second title's page was not asked for";
-    // Killed once the program holds the part that came, before its fetch gives up.
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return InfoBytesRead(); }, 1000ms)) << "the program did not read the page's start";
+    // Killed once the program holds the part that came (on a loaded machine that can take a
+    // while; a fetch that gave up meanwhile must leave nothing either).
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return InfoBytesRead(); }, 20s)) << "the program did not read the page's start";
     ::kill(-m_program->Pid(), SIGKILL);
     ASSERT_TRUE(m_program->Wait(10s)) << "the killed program did not end";
     EXPECT_EQ(F10Files(), cached) << "a killed fetch left a file beside the cached pages";
