@@ -227,6 +227,25 @@ protected:
         }
         return false;
     }
+    // Waits until the virtual account has booked the traded lots the simulator shows for an order.
+    bool OrderBooked(const std::wstring& number)
+    {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        for (;;) {
+            Deliver();
+            int traded = -1;
+            for (const Json::Value& order : SimBook()[L"orders"])
+                if (order[L"65"] == Json::Value(number)) traded = SimInt(order[L"113"]);
+            const Json::Value mine = vaccount->GetOrder(ea, Json::Value(number), Json::Value());
+            if (traded >= 0 && JsonGetInt(mine, L"VolumeTraded", -1) == traded) return true;
+            if (std::chrono::steady_clock::now() >= until) {
+                ADD_FAILURE() << "order " << platform::WideToUtf8(number) << ": booked "
+                              << JsonGetInt(mine, L"VolumeTraded", -1) << " of " << traded << " traded";
+                return false;
+            }
+            std::this_thread::yield();
+        }
+    }
     void Cancel(const std::wstring& number)
     {
         Json::Value cancel = ParseJsonText(LR"([{}, {}])");
@@ -337,7 +356,9 @@ TEST_P(FullVAFuturesVksimTest, OpeningClosingAndCancelledOrdersBookWhatTheSimula
                 ASSERT_TRUE(SimOrderBecomes(last, [](const Json::Value& o) { return o[L"156"] == Json::Value(L"1"); },
                                             false));
             } else if (step.rfind("frozen ", 0) == 0) {
-                Deliver();
+                // The simulator's fills reach us as pushes: the plan has booked what the book
+                // shows of the last order before its frozen lots are counted.
+                ASSERT_TRUE(OrderBooked(last));
                 int frozen = 0;
                 for (const Json::Value& detail : vaccount->GetPositionDetails(Json::Value()))
                     frozen += JsonGetInt(detail, L"VolumeFrozenByOrder", 0);
