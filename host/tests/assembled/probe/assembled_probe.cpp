@@ -5,6 +5,8 @@
 //
 //   login                  runs the quote component's test instruction that connects
 //   tables                 asks the active session for the markets and their name tables
+//   blocks                 loads the user's market list and builds the blocks (mains=: the main
+//                          contracts' block)
 //   relogin                lets the session connect and log in again after a drop
 //   subscribe MARKET CODE  a subscriber wants the instrument's quotes and its daily K-lines
 //   state MARKET CODE      what the session, the tables, the time service and the subscriber see
@@ -50,6 +52,7 @@
 #include "sdk/component/SessionMgrI.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/component/UIFrameI.h"
+#include "sdk/quote/Block.h"
 #include "sdk/window/QuoteSubscriber.h"
 
 namespace {
@@ -315,6 +318,16 @@ private:
         }
         if (verb == "tables") {
             Tables(answer);
+            return true;
+        }
+        if (verb == "blocks") {
+            // What the login component's post-login work does with the blocks: the user's market
+            // list loaded, then the blocks built from the downloaded block files.
+            const auto data = Api<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+            answer << ";loaded=" << (data && data->LoadUserMarket() ? 1 : 0);
+            if (data) data->ReloadBlocks();
+            const auto mains = data ? data->FindBlock(L"Special_1000") : nullptr;
+            answer << ";mains=" << (mains ? int(mains->GetStocks().size()) : -1);
             return true;
         }
         int market = 0;
