@@ -787,13 +787,17 @@ protected:
         EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check " + m_clickedMarket + " " + code), "can", "1"); }, 60s))
             << code;
 
-        const Facts clicked = Ask(command);
-        ASSERT_TRUE(Is(clicked, "clicked", "1")) << Describe(clicked);
-        const std::string price = clicked.at("price");
-        const double clickedPrice = std::strtod(price.c_str(), nullptr);
-        ASSERT_GT(clickedPrice, 0) << Describe(clicked);
-        Facts window = Ask("trade addin");
+        // A refresh that fills the rankings again between the mouse's move and its click takes the
+        // price's link away: the user clicks again. A click only shows the order window.
+        Facts clicked, window;
+        EXPECT_TRUE(Eventually([&] {
+            clicked = Ask(command);
+            window = Ask("trade addin");
+            return Is(window, "addin", "1");
+        }, 60s)) << Describe(clicked);
         ASSERT_TRUE(Is(window, "addin", "1")) << Describe(window);
+        const double clickedPrice = std::strtod(clicked["price"].c_str(), nullptr);
+        ASSERT_GT(clickedPrice, 0) << Describe(clicked);
         EXPECT_TRUE(Is(window, "caption", "期货下单")) << Describe(window);
         EXPECT_TRUE(Is(window, "code", code)) << Describe(window);
         EXPECT_DOUBLE_EQ(std::strtod(window["price"].c_str(), nullptr), clickedPrice) << Describe(window);

@@ -59,6 +59,7 @@ Handle<I> TradeApi(const wchar_t* name)
 
 // The quote pages' windows go with the pages (below).
 void ForgetQuotePages();
+void DropQueuedHandOffs(HWND page);
 
 HWND ShownWindow(const wchar_t* caption)
 {
@@ -158,6 +159,7 @@ void TradePlayer::Stop()
     for (auto& [kind, page] : m_panels) {
         if (page.second) page.second->PreDestroy({});
         page.second = {};
+        DropQueuedHandOffs(page.first);
         if (page.first) DestroyWindow(page.first);
     }
     m_panels.clear();
@@ -617,6 +619,17 @@ std::map<HWND, std::unique_ptr<QuotePageWindow>>& QuotePageWindows()
 }
 
 void ForgetQuotePages() { QuotePageWindows().clear(); }
+
+// A hand-off still queued when its page goes holds its content window: freed as handled.
+void DropQueuedHandOffs(HWND page)
+{
+    if (!page || !QuotePageWindows().count(page)) return;
+    MSG queued {};
+    while (PeekMessageW(&queued, page, 11025, 11028, PM_REMOVE)) {
+        delete reinterpret_cast<ContentWindowHandOff*>(queued.wParam);
+        if (queued.message != 11028) std::free(reinterpret_cast<void*>(queued.lParam));
+    }
+}
 
 HWND MakeQuotePage(const wchar_t* caption)
 {
