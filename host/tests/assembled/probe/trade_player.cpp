@@ -659,11 +659,11 @@ void TradePlayer::QuotePage(std::istringstream& words, std::ostringstream& answe
         answer << ";page=0";
         return;
     }
-    if (kind == "boards" && !code.empty()) m_boardStock = Veko::STKPTR(market, platform::Utf8ToWide(code));
-    if (kind == "boards" && !code.empty())
+    if (kind == "boards" && !code.empty()) {
+        m_boardStock = Veko::STKPTR(market, platform::Utf8ToWide(code));
         if (const auto instructions = TradeApi<InstructSvcI>(L"Veko.Platform.Service.InstructSvc"))
-            instructions->Execute(L"InsertCustomStock",
-                                  { { L"Stock", Veko::STKPTR(market, platform::Utf8ToWide(code)).ToText() } }, {});
+            instructions->Execute(L"InsertCustomStock", { { L"Stock", m_boardStock.ToText() } }, {});
+    }
     auto& page = m_panels[kind];
     if (!page.first) page.first = MakeQuotePage(kind == "rankings" ? L"排名页" : L"报价牌页");
     if (!page.second) {
@@ -762,7 +762,8 @@ void TradePlayer::QuotePageClick(std::istringstream& words, std::ostringstream& 
         Veko::DynItemData quote {};
         if (quotes) quotes->CopyQuote(m_boardStock, &quote, sizeof quote);
         const std::int32_t stored = what == "bid" ? quote.Levels[0].BidPrice : quote.Levels[0].AskPrice;
-        if (item && item->PriceRate > 0) answer << ";price=" << platform::WideToUtf8(FormatText(L"%.15g", double(stored) / item->PriceRate));
+        if (item && item->PriceRate > 0)
+            answer << ";price=" << platform::WideToUtf8(FormatText(L"%.15g", double(stored) / item->PriceRate));
         // As the frame's loop hands a press to the page's content window before dispatching it.
         const POINT inBoard = what == "bid" ? BoardBidPoint : BoardAskPoint;
         POINT screen = inBoard;
