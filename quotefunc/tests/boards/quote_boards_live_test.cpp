@@ -243,6 +243,11 @@ TEST_F(QuoteBoardsLive, TheAuOptionsShowTheImpliedVolatilitiesOfTheirQuotes)
         return std::pair { FormatText(L"%.3f", Veko::ImpliedVolatility(listed[i].isPut, S, listed[i].strike, 0.18, 0.045, T, bid)),
                            FormatText(L"%.3f", Veko::ImpliedVolatility(listed[i].isPut, S, listed[i].strike, 0.18, 0.045, T, ask)) };
     };
+    // The subject's quote is in before the options' next pushes.
+    ASSERT_TRUE(WaitFor([&] {
+        double bid = 0, ask = 0;
+        return !expected(0, bid, ask).first.empty();
+    })) << "no quote of the subject";
     for (std::size_t i = 0; i < stocks.size(); ++i) {
         SCOPED_TRACE(platform::WideToUtf8(listed[i].code));
         zrfunc::CDCQuoteBoard* board = Board(*window, stocks[i]);
@@ -251,7 +256,9 @@ TEST_F(QuoteBoardsLive, TheAuOptionsShowTheImpliedVolatilitiesOfTheirQuotes)
         EXPECT_EQ(board->underlying, *subject) << "the underlying is subscribed with the option";
         std::pair<std::wstring, std::wstring> want, shown;
         double bid = 0, ask = 0;
-        // A board is drawn by its own pushes: the subject's quote may come after the option's.
+        // A board is drawn by its own pushes only, not by the subject's: the option's price moves.
+        expected(i, bid, ask);
+        ASSERT_TRUE(simulator.Tell(platform::WideToUtf8(platform::FormatW(L"price %s %g", listed[i].code, bid + 0.5))));
         const bool same = WaitFor([&] {
             simulator.Say("pump");
             want = expected(i, bid, ask);
