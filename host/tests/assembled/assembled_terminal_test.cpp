@@ -223,6 +223,30 @@ TEST_F(AssembledTerminal, TheLoginDialogLogsInToTheSimulatorAndTheFrameRuns)
     EXPECT_TRUE(Logged(L"行情|弹出登录对话框"));
 }
 
+// With the simulator's option instruments (--panels), the login's post-login work downloads the
+// option market's base data and rebuilds the options service: the au options have their records
+// and subjects once the frame runs.
+TEST_F(AssembledTerminal, TheLoginBringsTheSimulatorsAuOptionsIntoTheOptionsService)
+{
+    m_quoteExtra = { "--panels" };
+    MakeTree(true);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
+    WriteFile(m_base / "login.txt", std::string(User) + "\n" + Password + "\n");
+    ASSERT_NO_FATAL_FAILURE(StartHost(true));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(m_base / "frame.started"); }, 180s)) << m_host->Output();
+    StateWhen([&](Facts& f) { return Is(f, "status", "5") && Number(f, "markets") > 0; });
+    for (const auto& [code, strike] : { std::pair { "au2704C600", "600" }, { "au2704P620", "620" } }) {
+        SCOPED_TRACE(code);
+        Facts option;
+        EXPECT_TRUE(Eventually([&] { return Is(option = Ask("option 2000 " + std::string(code)), "option", "1"); }, 120s))
+            << Describe(option);
+        EXPECT_TRUE(Is(option, "subject", "au2704")) << Describe(option);
+        EXPECT_TRUE(Is(option, "strike", strike)) << Describe(option);
+    }
+    EXPECT_TRUE(Is(Ask("option 2000 au2704"), "option", "0")) << "the subject is no option";
+    QuitHost();
+}
+
 // The demo's user (simulators/demo/demo_driver.cpp), preloaded into the staged host on the
 // desktop backend under Xvfb: it logs in to the simulator, finds the frame connected with
 // ticker prices, opens the futures page, sees the report's rows and a pushed price reach them,

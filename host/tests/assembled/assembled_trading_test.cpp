@@ -740,6 +740,116 @@ TEST_F(AssembledTrading, APointOrderAtTheAskPromptsTheLoginThenBuysOnceAtTheClic
     QuitHost();
 }
 
+// The quote pages' point orders, clicked on the quote-function component's own pages: the
+// rankings page ("HotSortWindow") and the quote boards page ("QuoteBoard"), with point orders on
+// as shipped.
+class AssembledPagePointOrders : public AssembledTrading {
+protected:
+    // Before the trade login a click on the page's price brings "交易登录" and sends nothing;
+    // after it the click opens "期货下单" with the clicked price, an unattended "买入" sends
+    // nothing, and a confirmed one sends exactly one 6021 at that price, which the simulator
+    // books. `click` is the probe's click after "trade pageclick".
+    void PointOrderFromPage(const std::string& page, const std::function<std::string()>& click)
+    {
+        const fs::path requests = m_base / "requests.json";
+        m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
+        MakeTree(true);
+        ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
+        ASSERT_NO_FATAL_FAILURE(StartHost());
+        EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+        StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+        EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
+        StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
+        // The domestic rankings rank the main contracts' block.
+        const Facts blocks = Ask("blocks");
+        EXPECT_GT(Number(blocks, "mains"), 0) << Describe(blocks);
+        const Facts made = Ask("trade page " + page);
+        ASSERT_TRUE(Is(made, "page", "1")) << Describe(made);
+        const std::string command = "trade pageclick " + click();
+        ASSERT_NE(command, "trade pageclick ") << "the page shows nothing to click";
+        const std::string code = m_clickedCode;
+
+        // Until the page shows a price the click does nothing; then it asks for the trade login.
+        Facts prompted;
+        EXPECT_TRUE(Eventually([&] {
+            m_now += 500;
+            SetClock(m_now);
+            prompted = Ask(command);
+            return Is(prompted, "login", "1");
+        }, 90s)) << Describe(prompted);
+        EXPECT_TRUE(Is(prompted, "trade", "0")) << Describe(prompted);
+        EXPECT_TRUE(Is(Ask("trade addin"), "addin", "0")) << "no order window before the login";
+        EXPECT_EQ(Book()[L"orders"].size(), 0u);
+        EXPECT_TRUE(OrderRequests(requests).empty()) << ReadFile(requests);
+
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+        EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check " + m_clickedMarket + " " + code), "can", "1"); }, 60s))
+            << code;
+
+        // A refresh that fills the rankings again between the mouse's move and its click takes the
+        // price's link away: the user clicks again. A click only shows the order window.
+        Facts clicked, window;
+        EXPECT_TRUE(Eventually([&] {
+            clicked = Ask(command);
+            window = Ask("trade addin");
+            return Is(window, "addin", "1");
+        }, 60s)) << Describe(clicked);
+        ASSERT_TRUE(Is(window, "addin", "1")) << Describe(window);
+        const double clickedPrice = std::strtod(clicked["price"].c_str(), nullptr);
+        ASSERT_GT(clickedPrice, 0) << Describe(clicked);
+        EXPECT_TRUE(Is(window, "caption", "期货下单")) << Describe(window);
+        EXPECT_TRUE(Is(window, "code", code)) << Describe(window);
+        EXPECT_DOUBLE_EQ(std::strtod(window["price"].c_str(), nullptr), clickedPrice) << Describe(window);
+
+        // Unattended, the confirmation declines: nothing goes.
+        EXPECT_TRUE(Is(Ask("trade addin buy 1 unattended"), "addin", "1"));
+        EXPECT_EQ(Book()[L"orders"].size(), 0u);
+        EXPECT_TRUE(OrderRequests(requests).empty()) << ReadFile(requests);
+        window = Ask("trade addin buy 1 yes");
+        EXPECT_TRUE(Is(window, "error", "")) << Describe(window);
+        const Json::Value book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() >= 1; });
+        ASSERT_EQ(book[L"orders"].size(), 1u) << Show(book);
+        const Json::Value& order = book[L"orders"][0u];
+        EXPECT_EQ(order[L"63"], Json::Value(platform::Utf8ToWide(code))) << Show(order);
+        EXPECT_DOUBLE_EQ(Real(order, L"129"), clickedPrice) << Show(order);
+        EXPECT_EQ(Whole(order, L"130"), 1) << Show(order);
+        EXPECT_EQ(order[L"112"], Json::Value(L"0")) << Show(order);
+        EXPECT_EQ(OrderRequests(requests).size(), 1u) << ReadFile(requests);
+        SettleAndCheckMoney();
+        EXPECT_EQ(Book()[L"orders"].size(), 1u);
+        QuitHost();
+    }
+
+    // The instrument clicked.
+    std::string m_clickedMarket { "2000" };
+    std::string m_clickedCode;
+};
+
+// A ranking row's price: the first instrument the rankings list.
+TEST_F(AssembledPagePointOrders, ARankingRowsPricePromptsTheLoginThenBuysOnceAtThatPrice)
+{
+    PointOrderFromPage("rankings", [&] {
+        Facts rows;
+        EXPECT_TRUE(Eventually([&] {
+            m_now += 500;
+            SetClock(m_now);
+            rows = Ask("trade pagerows");
+            return !rows["first"].empty();
+        }, 120s)) << "the rankings never filled: " << Describe(rows);
+        m_clickedCode = rows["first"];
+        m_clickedMarket = rows["firstmarket"];
+        return m_clickedCode.empty() ? std::string() : "rankings " + m_clickedCode;
+    });
+}
+
+// A board's ask box: the board of the instrument added to the own stocks.
+TEST_F(AssembledPagePointOrders, ABoardsPriceBoxPromptsTheLoginThenBuysOnceAtThatPrice)
+{
+    m_clickedCode = TradeCode;
+    PointOrderFromPage("boards 2000 " + std::string(TradeCode), [] { return std::string("boards ask"); });
+}
+
 // The simulator's requests of one type, each as its logged text.
 std::vector<std::string> RequestsOfType(const fs::path& log, int type)
 {

@@ -1,10 +1,14 @@
 // The quote boards against the quote simulator run as its own program (`vksim quote --panels
 // --clock manual`): the staged ZRSvc, ZRCom and ZRData in process, a default session logged in
 // as demo with its name tables, two own stocks added through the component's "InsertCustomStock"
-// instruction, and the boards' subscriptions going through the real subscription service.
+// instruction, and the boards' subscriptions going through the real subscription service. The
+// au options' records come as the login's post-login work brings them: the option markets' base
+// data downloaded from the simulator, then the data centres rebuilt.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <thread>
 
 #include "QuoteSimulator.h"
@@ -15,8 +19,11 @@
 #include "platform/format.h"
 #include "platform/headless.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/quote/Block.h"
+#include "sdk/quote/OptionFormulas.h"
+#include "sdk/util/TextFormat.h"
 #include "shell/CMsg.h"
 #include "shell/QuoteOptions.h"
 #include "shell/QuoteTheme.h"
@@ -98,6 +105,28 @@ protected:
         window->DoCommand(L"UpdateState", { { L"State", L"Active" } });
         return window;
     }
+    // The login component is not loaded: its post-login work for the option markets, each
+    // market's "OptionBaseData" and then the data centres rebuilt, runs here.
+    void LoadOptionRecords()
+    {
+        options = Veko::Kernel::GetNamedService<Veko::Interface::OptionsDataSvcI, L"OptionsDataSvc">();
+        ASSERT_TRUE(options);
+        Json::Value sync(Json::objectValue);
+        sync[L"Sync"] = true;
+        int optionMarkets = 0;
+        for (const std::int32_t marketId : quotes->GetMarketIDs()) {
+            if (!options->IsOptionMarket(marketId)) continue;
+            ++optionMarkets;
+            Json::Value market(Json::objectValue);
+            market[L"MarketID"] = marketId;
+            market[L"SerialFlag"] = 1;
+            Json::Value parameters(Json::arrayValue);
+            parameters.append(market);
+            ASSERT_TRUE(session->CallFunction(Json::Value(L"OptionBaseData"), parameters, sync)) << marketId;
+        }
+        ASSERT_GT(optionMarkets, 0) << "the simulator lists no option market";
+        options->ResetDataCenters();
+    }
     static zrfunc::CDCQuoteBoard* Board(const zrfunc::CWQuoteBoards& window, const STKPTR& stock)
     {
         const auto found = window.Page()->boards.find(stock);
@@ -114,6 +143,7 @@ protected:
     Handle<zrfunc::ZRFuncCW> provider { new zrfunc::ZRFuncCW };
     Handle<zrfunc::ZRFuncInstruct> instructions { new zrfunc::ZRFuncInstruct };
     Handle<Veko::Interface::ContentWindowI> made;
+    Handle<Veko::Interface::OptionsDataSvcI> options;
 };
 
 TEST_F(QuoteBoardsLive, TwoOwnStocksShowTwoBoardsAndAPushRedrawsOnlyItsBoard)
@@ -150,6 +180,102 @@ TEST_F(QuoteBoardsLive, TwoOwnStocksShowTwoBoardsAndAPushRedrawsOnlyItsBoard)
     })) << "no push redrew the first board";
     hl::PumpUntilIdle();
     EXPECT_EQ(second->drawCount, secondDraws) << "the other board is redrawn only by its own pushes";
+}
+
+// The simulator's au options (strike in the code, divisor 100, base volatility 0.18, expiring
+// 2027-03-25): each price box shows the implied volatility of its quote against the subject's
+// price, with K = strike / divisor, T = (calendar days to expiry + 1) / 365 and r = 0.045.
+TEST_F(QuoteBoardsLive, TheAuOptionsShowTheImpliedVolatilitiesOfTheirQuotes)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadOptionRecords());
+    struct Option {
+        const wchar_t* code;
+        bool isPut;
+        double strike;
+    };
+    const Option listed[] = { { L"au2704C600", false, 600 }, { L"au2704P600", true, 600 } };
+    std::vector<STKPTR> stocks;
+    for (const Option& option : listed) {
+        const auto found = quotes->FindStock(2000, option.code, Json::Value());
+        ASSERT_TRUE(found) << platform::WideToUtf8(option.code);
+        ASSERT_TRUE(WaitFor([&] { return options->IsOption(*found); }, 30s)) << platform::WideToUtf8(option.code);
+        const Veko::OptionInfo record = options->GetOptionInfo(*found);
+        ASSERT_NE(record.PriceDivisor(), 0);
+        EXPECT_DOUBLE_EQ(double(record.StrikeValue()) / record.PriceDivisor(), option.strike)
+            << "the strike in the code is the record's strike over its divisor";
+        stocks.push_back(*found);
+    }
+    const auto subject = options->GetSubjectStock(stocks[0]);
+    ASSERT_TRUE(subject);
+    ASSERT_EQ(subject->VKCode, L"au2704");
+
+    zrfunc::CWQuoteBoards* window = Open();
+    ASSERT_TRUE(window);
+    for (const STKPTR& stock : stocks) instructions->Execute(L"InsertCustomStock", { { L"Stock", stock.ToText() } }, {});
+    ASSERT_TRUE(WaitFor([&] { return window->Page()->boards.size() == 2; }));
+
+    // Days to the expiry by the local calendar, as the board counts them.
+    const auto daysToExpiry = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        const auto today = std::chrono::year_month_day(std::chrono::year(local.tm_year + 1900),
+                                                       std::chrono::month(unsigned(local.tm_mon + 1)),
+                                                       std::chrono::day(unsigned(local.tm_mday)));
+        const auto expiry = std::chrono::year_month_day(std::chrono::year(2027), std::chrono::month(3), std::chrono::day(25));
+        return std::max(0, int((std::chrono::sys_days(expiry) - std::chrono::sys_days(today)).count()));
+    };
+    const auto priceOf = [&](const STKPTR& stock, std::int32_t stored) {
+        const auto item = quotes->GetItemData(stock);
+        return item && item->PriceRate > 0 ? double(stored) / item->PriceRate : 0.0;
+    };
+    // The volatilities the quotes give, as "%.3f" texts.
+    double S = 0;
+    const auto expected = [&](std::size_t i, double& bid, double& ask) {
+        Veko::DynItemData quote {}, underlying {};
+        quotes->CopyQuote(stocks[i], &quote, sizeof quote);
+        quotes->CopyQuote(*subject, &underlying, sizeof underlying);
+        S = priceOf(*subject, underlying.Now != 0 ? underlying.Now : underlying.LastClear);
+        const double T = (daysToExpiry() + 1) / 365.0;
+        bid = priceOf(stocks[i], quote.Levels[0].BidPrice);
+        ask = priceOf(stocks[i], quote.Levels[0].AskPrice);
+        if (S <= 0 || bid <= 0 || ask <= 0) return std::pair<std::wstring, std::wstring>();
+        return std::pair { FormatText(L"%.3f", Veko::ImpliedVolatility(listed[i].isPut, S, listed[i].strike, 0.18, 0.045, T, bid)),
+                           FormatText(L"%.3f", Veko::ImpliedVolatility(listed[i].isPut, S, listed[i].strike, 0.18, 0.045, T, ask)) };
+    };
+    // The subject's quote is in before the options' next pushes.
+    ASSERT_TRUE(WaitFor([&] {
+        double bid = 0, ask = 0;
+        return !expected(0, bid, ask).first.empty();
+    })) << "no quote of the subject";
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        SCOPED_TRACE(platform::WideToUtf8(listed[i].code));
+        zrfunc::CDCQuoteBoard* board = Board(*window, stocks[i]);
+        ASSERT_TRUE(board);
+        EXPECT_TRUE(board->isOption);
+        EXPECT_EQ(board->underlying, *subject) << "the underlying is subscribed with the option";
+        std::pair<std::wstring, std::wstring> want, shown;
+        double bid = 0, ask = 0;
+        // A board is drawn by its own pushes only, not by the subject's: the option's price moves.
+        expected(i, bid, ask);
+        ASSERT_TRUE(simulator.Tell(platform::WideToUtf8(platform::FormatW(L"price %s %g", listed[i].code, bid + 0.5))));
+        const bool same = WaitFor([&] {
+            simulator.Say("pump");
+            want = expected(i, bid, ask);
+            shown = { FormatText(L"%.3f", board->volatilities.bid), FormatText(L"%.3f", board->volatilities.ask) };
+            return !want.first.empty() && board->bid.value == bid && board->ask.value == ask && shown == want;
+        });
+        EXPECT_TRUE(same) << "bid " << bid << " shows " << platform::WideToUtf8(shown.first) << ", wants "
+                          << platform::WideToUtf8(want.first) << "; ask " << ask << " shows "
+                          << platform::WideToUtf8(shown.second) << ", wants " << platform::WideToUtf8(want.second);
+        // The simulator quotes its options near 20 whatever the subject does: the one out of the
+        // money is worth more than nothing, which a volatility of its own gives (one in the
+        // money may be quoted under its intrinsic value, which the search answers with its floor).
+        if (listed[i].isPut == (S > listed[i].strike)) {
+            EXPECT_NE(want.first, FormatText(L"%.3f", 0.18)) << "S " << S << ", not the base volatility";
+            EXPECT_GT(std::wcstod(want.first.c_str(), nullptr), 0) << "S " << S;
+        }
+    }
 }
 
 }  // namespace quoteboardslivetest

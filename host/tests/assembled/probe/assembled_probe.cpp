@@ -5,9 +5,13 @@
 //
 //   login                  runs the quote component's test instruction that connects
 //   tables                 asks the active session for the markets and their name tables
+//   blocks                 loads the user's market list and builds the blocks (mains=: the main
+//                          contracts' block)
 //   relogin                lets the session connect and log in again after a drop
 //   subscribe MARKET CODE  a subscriber wants the instrument's quotes and its daily K-lines
 //   state MARKET CODE      what the session, the tables, the time service and the subscriber see
+//   option MARKET CODE     what the options service holds of the instrument (option=, subject=,
+//                          strike=)
 //   push PORT              a push-message session logs in to the push server on the port
 //   notice PORT            the notice session fetches from the notice server on the port
 //   instruct NAME          the instruction service runs the instruction (known=1 when indexed)
@@ -44,12 +48,14 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/component/NoticeSessionI.h"
+#include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/SearchServiceI.h"
 #include "sdk/component/ServerManageSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/component/UIFrameI.h"
+#include "sdk/quote/Block.h"
 #include "sdk/window/QuoteSubscriber.h"
 
 namespace {
@@ -317,6 +323,16 @@ private:
             Tables(answer);
             return true;
         }
+        if (verb == "blocks") {
+            // What the login component's post-login work does with the blocks: the user's market
+            // list loaded, then the blocks built from the downloaded block files.
+            const auto data = Api<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+            answer << ";loaded=" << (data && data->LoadUserMarket() ? 1 : 0);
+            if (data) data->ReloadBlocks();
+            const auto mains = data ? data->FindBlock(L"Special_1000") : nullptr;
+            answer << ";mains=" << (mains ? int(mains->GetStocks().size()) : -1);
+            return true;
+        }
         int market = 0;
         std::string code;
         words >> market >> code;
@@ -324,6 +340,16 @@ private:
         STKPTR stock(market, platform::Utf8ToWide(code));
         if (data) {
             if (const auto found = data->FindStock(market, stock.VKCode, Json::Value())) stock = *found;
+        }
+        if (verb == "option") {
+            // What the options service holds of the instrument.
+            const auto options = Api<OptionsDataSvcI>(L"Veko.Platform.Service.OptionsDataSvc");
+            const bool option = options && options->IsOption(stock);
+            answer << ";option=" << (option ? 1 : 0);
+            if (!option) return true;
+            const auto subject = options->GetSubjectStock(stock);
+            answer << ";subject=" << (subject ? Text(subject->VKCode) : std::string()) << ";strike=" << options->GetStrikePrice(stock);
+            return true;
         }
         if (verb == "subscribe") {
             if (!m_subscriber) m_subscriber = Handle<Subscriber>(new Subscriber);

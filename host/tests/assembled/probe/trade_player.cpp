@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "../../../../login/tests/support/ModalScript.h"
 #include "TradeWindows.h"
 #include "platform/codec.h"
+#include "platform/commctrl_listview.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
@@ -31,6 +33,8 @@
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/TextFormat.h"
 #include "platform/windlg.h"
+#include "platform/afx/afxwin.h"
+#include "sdk/window/ContentWindowHandOff.h"
 
 namespace assembled {
 
@@ -52,6 +56,10 @@ Handle<I> TradeApi(const wchar_t* name)
     const auto registry = GetAPIMgr();
     return registry ? Handle<I>::DynamicCast(registry->GetAPI(name, 1)) : Handle<I>();
 }
+
+// The quote pages' windows go with the pages (below).
+void ForgetQuotePages();
+void DropQueuedHandOffs(HWND page);
 
 HWND ShownWindow(const wchar_t* caption)
 {
@@ -151,9 +159,11 @@ void TradePlayer::Stop()
     for (auto& [kind, page] : m_panels) {
         if (page.second) page.second->PreDestroy({});
         page.second = {};
+        DropQueuedHandOffs(page.first);
         if (page.first) DestroyWindow(page.first);
     }
     m_panels.clear();
+    ForgetQuotePages();
 }
 
 bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::ostringstream& answer)
@@ -229,6 +239,12 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
         Panel(words, answer);
     } else if (what == "panelbuy" || what == "ladder" || what == "drag") {
         PanelOrder(what, words, answer);
+    } else if (what == "page") {
+        QuotePage(words, answer);
+    } else if (what == "pagerows") {
+        QuotePageRows(answer);
+    } else if (what == "pageclick") {
+        QuotePageClick(words, answer);
     } else if (what == "contract") {
         // The contract record the chart lines read, as the engine answers it.
         std::int32_t market = 0;
@@ -541,6 +557,229 @@ void TradePlayer::PanelOrder(const std::string& what, std::istringstream& words,
         Json::Value extra;
         instructions->ExecuteJson(L"DragAndModifyOrder", params, extra);
     });
+}
+
+namespace {
+
+// The list views under a window, depth first.
+void ListViewsUnder(HWND root, std::vector<HWND>& lists)
+{
+    for (HWND child = root ? GetWindow(root, GW_CHILD) : HWND(); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[64] {};
+        GetClassNameW(child, name, 64);
+        if (std::wstring(name) == WC_LISTVIEWW && IsWindowVisible(child)) lists.push_back(child);
+        ListViewsUnder(child, lists);
+    }
+}
+
+std::wstring ListViewText(HWND list, int row, int column)
+{
+    wchar_t text[256] {};
+    LVITEMW item;
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// The instrument of a name the rankings show, in any market.
+Veko::STKPTR InstrumentNamed(const std::wstring& name)
+{
+    const auto quotes = TradeApi<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+    if (!quotes || name.empty()) return {};
+    for (const std::int32_t market : quotes->GetMarketIDs())
+        for (const Veko::BaseItemData& item : quotes->GetMarketItems(market))
+            if (item.Name == name) return Veko::STKPTR(item.MarketID, item.VKCode);
+    return {};
+}
+
+// A page as the frame's desktop is one to its content windows: a window of the window layer
+// (so the notices of its children come back to them reflected), the hand-offs posted to it
+// (11025 to 11027, 11028 for the focus) reach the window's OnMsg, and it frees their blocks.
+class QuotePageWindow : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message < 11025 || message > 11028) return CWnd::WindowProc(message, wParam, lParam);
+        std::unique_ptr<ContentWindowHandOff> block(reinterpret_cast<ContentWindowHandOff*>(wParam));
+        if (message == 11028) return 0;
+        if (block && block->window) block->window->OnMsg(message, wParam, lParam);
+        block.reset();
+        std::free(reinterpret_cast<void*>(lParam));
+        return 0;
+    }
+};
+
+// The quote pages' windows, kept until the player stops (the panels' map holds their handles).
+std::map<HWND, std::unique_ptr<QuotePageWindow>>& QuotePageWindows()
+{
+    static std::map<HWND, std::unique_ptr<QuotePageWindow>> windows;
+    return windows;
+}
+
+void ForgetQuotePages() { QuotePageWindows().clear(); }
+
+// A hand-off still queued when its page goes holds its content window: freed as handled.
+void DropQueuedHandOffs(HWND page)
+{
+    if (!page || !QuotePageWindows().count(page)) return;
+    MSG queued {};
+    while (PeekMessageW(&queued, page, 11025, 11028, PM_REMOVE)) {
+        delete reinterpret_cast<ContentWindowHandOff*>(queued.wParam);
+        if (queued.message != 11028) std::free(reinterpret_cast<void*>(queued.lParam));
+    }
+}
+
+HWND MakeQuotePage(const wchar_t* caption)
+{
+    auto window = std::make_unique<QuotePageWindow>();
+    if (!window->CreateEx(0, AfxDefaultWndClass(), caption, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1200, 700,
+                          HWND(), HMENU()))
+        return HWND();
+    const HWND hwnd = window->GetSafeHwnd();
+    QuotePageWindows()[hwnd] = std::move(window);
+    return hwnd;
+}
+
+// A board's rows at 96 dpi: name 20, high and low 20, then the price boxes, 51 high, across its
+// 159 pixels (bid left, ask right).
+constexpr POINT BoardBidPoint { 40, 20 + 20 + 25 };
+constexpr POINT BoardAskPoint { 119, 20 + 20 + 25 };
+
+}  // namespace
+
+void TradePlayer::QuotePage(std::istringstream& words, std::ostringstream& answer)
+{
+    std::string kind, code;
+    std::int32_t market = 0;
+    words >> kind >> market >> code;
+    const auto windows = TradeApi<ContentWindowSvcI>(L"Veko.Platform.Service.ContentWindowSvc");
+    if (!windows || (kind != "rankings" && kind != "boards")) {
+        answer << ";page=0";
+        return;
+    }
+    if (kind == "boards" && !code.empty()) {
+        m_boardStock = Veko::STKPTR(market, platform::Utf8ToWide(code));
+        if (const auto instructions = TradeApi<InstructSvcI>(L"Veko.Platform.Service.InstructSvc"))
+            instructions->Execute(L"InsertCustomStock", { { L"Stock", m_boardStock.ToText() } }, {});
+    }
+    auto& page = m_panels[kind];
+    if (!page.first) page.first = MakeQuotePage(kind == "rankings" ? L"排名页" : L"报价牌页");
+    if (!page.second) {
+        ContentWindowParams params { { L"PageHwnd", std::to_wstring(static_cast<std::intptr_t>(page.first)) } };
+        page.second = windows->CreateContentWindow(kind == "rankings" ? L"HotSortWindow" : L"QuoteBoard", params);
+        if (page.second) {
+            page.second->SetParent(page.first);
+            page.second->Move(0, 0, 1180, 680);
+            page.second->Show(true);
+            page.second->DoCommand(L"UpdateState", { { L"State", L"Active" } });
+        }
+    }
+    platform::headless::PumpUntilIdle();
+    answer << ";page=" << (page.second ? 1 : 0);
+}
+
+void TradePlayer::QuotePageRows(std::ostringstream& answer)
+{
+    const auto found = m_panels.find("rankings");
+    std::vector<HWND> lists;
+    if (found != m_panels.end()) ListViewsUnder(found->second.first, lists);
+    std::string codes, names;
+    LRESULT rows = 0;
+    for (const HWND list : lists) {
+        const LRESULT count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+        rows += count;
+        if (count <= 0) continue;
+        const std::wstring name = ListViewText(list, 0, 0);
+        names += (names.empty() ? "" : ",") + platform::WideToUtf8(name);
+        const Veko::STKPTR stock = InstrumentNamed(name);
+        if (stock.VKCode.empty()) continue;
+        const std::string code = platform::WideToUtf8(stock.VKCode);
+        if (codes.empty()) answer << ";first=" << code << ";firstmarket=" << stock.MarketID;
+        if (("," + codes + ",").find("," + code + ",") == std::string::npos) codes += (codes.empty() ? "" : ",") + code;
+    }
+    answer << ";lists=" << lists.size() << ";rows=" << rows << ";names=" << names << ";codes=" << codes;
+}
+
+void TradePlayer::QuotePageClick(std::istringstream& words, std::ostringstream& answer)
+{
+    std::string kind, what;
+    words >> kind >> what;
+    const auto found = m_panels.find(kind);
+    if (found == m_panels.end() || !found->second.second) {
+        answer << ";clicked=0";
+        return;
+    }
+    const HWND host = found->second.first;
+    // The page comes up first, as the user brings it over "模拟交易".
+    SetWindowPos(host, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    TakeBoxes();
+    // No question is answered here: one that would send must decline.
+    const bool unattended = platform::headless::IsUnattended();
+    platform::headless::SetUnattended(true);
+    if (kind == "rankings") {
+        const std::wstring code = platform::Utf8ToWide(what);
+        std::vector<HWND> lists;
+        ListViewsUnder(host, lists);
+        HWND list {};
+        int row = -1;
+        for (const HWND each : lists) {
+            RECT client {};
+            GetClientRect(each, &client);
+            const int count = int(SendMessageW(each, LVM_GETITEMCOUNT, 0, 0));
+            for (int i = 0; i < count && row < 0; ++i) {
+                RECT cell {};
+                cell.top = 1;
+                cell.left = LVIR_LABEL;
+                SendMessageW(each, LVM_GETSUBITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&cell));
+                if (cell.bottom > client.bottom || InstrumentNamed(ListViewText(each, i, 0)).VKCode != code) continue;
+                row = i;
+                list = each;
+            }
+            if (list) break;
+        }
+        answer << ";row=" << row;
+        if (list) {
+            RECT cell {};
+            cell.top = 1;
+            cell.left = LVIR_LABEL;
+            SendMessageW(list, LVM_GETSUBITEMRECT, WPARAM(row), reinterpret_cast<LPARAM>(&cell));
+            // The price is drawn at the right of its cell, where the mouse makes it a link.
+            POINT at { cell.right - 4, (cell.top + cell.bottom) / 2 };
+            ClientToScreen(list, &at);
+            answer << ";price=" << platform::WideToUtf8(ListViewText(list, row, 1));
+            platform::headless::MouseMove(at.x, at.y);
+            platform::headless::PumpUntilIdle();
+            UpdateWindow(list);
+            platform::headless::PumpUntilIdle();
+            platform::headless::Click(at.x, at.y);
+            platform::headless::PumpUntilIdle();
+        }
+    } else {
+        const auto quotes = TradeApi<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+        const auto item = quotes ? quotes->GetItemData(m_boardStock) : nullptr;
+        Veko::DynItemData quote {};
+        if (quotes) quotes->CopyQuote(m_boardStock, &quote, sizeof quote);
+        const std::int32_t stored = what == "bid" ? quote.Levels[0].BidPrice : quote.Levels[0].AskPrice;
+        if (item && item->PriceRate > 0)
+            answer << ";price=" << platform::WideToUtf8(FormatText(L"%.15g", double(stored) / item->PriceRate));
+        // As the frame's loop hands a press to the page's content window before dispatching it.
+        const POINT inBoard = what == "bid" ? BoardBidPoint : BoardAskPoint;
+        POINT screen = inBoard;
+        ClientToScreen(host, &screen);
+        MSG press {};
+        press.hwnd = host;
+        press.message = WM_LBUTTONDOWN;
+        press.wParam = MK_LBUTTON;
+        press.lParam = MAKELPARAM(inBoard.x, inBoard.y);
+        press.pt = screen;
+        found->second.second->PreTranslateMessage(&press);
+        platform::headless::PumpUntilIdle();
+    }
+    platform::headless::SetUnattended(unattended);
+    TakeBoxes();
+    answer << ";clicked=1;boxes=" << m_boxes.size();
 }
 
 void TradePlayer::Smart(std::istringstream& words, std::ostringstream& answer)

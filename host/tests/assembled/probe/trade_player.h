@@ -26,6 +26,16 @@
 //                                   cancel icon, as its request (raw ladder prices)
 //   trade drag OLDPRICE NEWPRICE yes|no   an order line of the working order at OLDPRICE
 //                                   dropped at NEWPRICE ("DragAndModifyOrder")
+//   trade page rankings|boards [MARKET CODE]   the quote-function component's rankings page
+//                                   ("HotSortWindow") or quote boards page ("QuoteBoard") in a page
+//                                   of its own, active; for the boards the instrument is added to
+//                                   the own stocks first ("InsertCustomStock")
+//   trade pagerows                  the rankings' first rows (codes=CODE,CODE..., first=CODE and
+//                                   firstmarket=MARKET of the first list that has rows)
+//   trade pageclick rankings CODE   the mouse over the price of the instrument's ranking row, then
+//                                   a click on it (row=, price=: the clicked text)
+//   trade pageclick boards bid|ask  a press on the first board's price box, handed to the page as
+//                                   the frame hands it its input (price=: the quote's price)
 //   trade boxes                     the message boxes shown so far (boxes=, last=)
 //   trade contract MARKET CODE      the engine's "ContractInfo" (found=, f54=, f63=, f245=)
 //
@@ -60,14 +70,19 @@ private:
     void Addin(std::istringstream& words, std::ostringstream& answer);
     void Panel(std::istringstream& words, std::ostringstream& answer);
     void PanelOrder(const std::string& what, std::istringstream& words, std::ostringstream& answer);
+    void QuotePage(std::istringstream& words, std::ostringstream& answer);
+    void QuotePageRows(std::ostringstream& answer);
+    void QuotePageClick(std::istringstream& words, std::ostringstream& answer);
 
     // The add-in windows the point orders opened, with their add-in, as the report keeps them.
     std::map<int, std::wstring> m_addinWindows;
-    // The panels' pages: one host window each, the content windows they hold.
+    // The panels' and quote pages' pages: one host window each, the content windows they hold.
     // The message boxes shown since the start, kept across the answers' clears.
     std::vector<std::wstring> m_boxes;
     void TakeBoxes();
     std::map<std::string, std::pair<HWND, Veko::Utility::Handle<Veko::Interface::ContentWindowI>>> m_panels;
+    // The instrument of the boards page.
+    Veko::STKPTR m_boardStock;
 
     Veko::Utility::Handle<Messages> m_messages;
 };
