@@ -6,6 +6,8 @@
 //   account's smart order and the entity account;
 // - entity_us: EntityAccountI::InsertOrder of the same order record (the one the panel's road
 //   sent) on the same connection until its 6021 arrives, in the same iteration.
+// Each order goes once the broker has answered the one before, so that no arrival waits behind
+// the simulator's work on an earlier order.
 // Target: the panel road within 1.5x of the entity account's in the median, and under 2 ms.
 // The counters n10_*/n11_* are the order trace's medians of the panel's orders (AddOrderTraceNode,
 // microseconds since the kind's node before). On the road to the wire: n10_12 the contract's
@@ -188,6 +190,18 @@ public:
         Entity()->InsertOrder(pair, Json::Value());
         return Arrived(after, nullptr);
     }
+    // Waits until the broker has answered every order that arrived and the account holds them
+    // all: the next order's arrival is then not held behind the broker's work on this one.
+    bool Settle()
+    {
+        const auto entity = Entity();
+        return RoadWait([&] {
+            std::size_t known = 0;
+            for (const Json::Value& order : entity->GetOrders(Json::Value(), Json::Value()))
+                known += order.isObject() && order.isMember(L"65");
+            return known >= m_arrived;
+        });
+    }
     // Cancels every resting order and waits until the broker and the account hold none. An
     // order the account learnt of from its answer alone may be refused a cancel until its push
     // came: the sweep goes again until nothing works.
@@ -240,6 +254,7 @@ private:
                 return true;
             },
             std::chrono::seconds(5));
+        if (came) ++m_arrived;
         if (came && wire) {
             const Json::Value body = ParseJsonText(platform::Utf8ToWide(text));
             *wire = body.isArray() && body.size() > 1 ? body[1u] : Json::Value();
@@ -261,6 +276,7 @@ private:
     Handle<Interface::LogServiceI> m_log;
     Json::Value m_account;
     std::wstring m_price;
+    std::size_t m_arrived { 0 };
     std::string m_error;
 };
 
@@ -300,7 +316,7 @@ void BM_OrderRoadPanelAgainstEntityAccount(benchmark::State& state)
         return;
     }
     Json::Value record;
-    if (!road->PanelOrder(&record) || !record.isObject()) {
+    if (!road->PanelOrder(&record) || !record.isObject() || !road->Settle()) {
         state.SkipWithError("the panel's first order never reached the simulator");
         return;
     }
@@ -321,16 +337,17 @@ void BM_OrderRoadPanelAgainstEntityAccount(benchmark::State& state)
         const auto start = Clock::now();
         const bool panelCame = road->PanelOrder();
         const auto middle = Clock::now();
+        const bool panelSettled = panelCame && road->Settle();
         if (road->Log()) {
             road->Log()->StopOrderTrace();
             road->Log()->SaveOrderTrace(traceFolder.wstring().c_str());
             AddTraceSteps(traceFolder, steps);
         }
         const auto entityStart = Clock::now();
-        const bool entityCame = road->EntityOrder(record);
+        const bool entityCame = panelSettled && road->EntityOrder(record);
         const auto end = Clock::now();
         resting += 2;
-        if (!panelCame || !entityCame) {
+        if (!entityCame || !road->Settle()) {
             state.SkipWithError("an order never reached the simulator");
             break;
         }
