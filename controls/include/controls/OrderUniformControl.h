@@ -187,7 +187,14 @@ private:
     std::map<std::wstring, std::vector<const Json::Value*>> m_mapCancelKeysByRequest;
     std::vector<Json::Value> m_vecEmptyCancelKeys;
     void IndexCancelItem(const Json::Value* key, const Json::Value& item, bool add);
+    // Empties the registry at a login; a modification's replacement it drops is logged and
+    // named in one box, since it is not placed.
     void ClearCancelRegistry();
+    void ForgetCancelRegistry();
+    // True when a cancel of the order is outstanding here (under m_lockCancel).
+    bool IsCancelPending(const std::wstring& orderNo);
+    // True when every old order of a modification (by "65") has its cancel outstanding here.
+    bool AllCancelsPending(const Json::Value& oldOrders);
     void RegisterCancelItems(const Json::Value& items, const Json::Value& key, int orderKind, bool boundByUntraded);
     // True (and one log line) when the account changed or the trade was left since `account`
     // and `exits` were taken, across a message box.

@@ -28,6 +28,13 @@ bool PairsUp(const Json::Value& oldOrders, const Json::Value& newOrders)
 
 }  // namespace
 
+bool COrderUniformControl::AllCancelsPending(const Json::Value& oldOrders)
+{
+    for (const Json::Value& order : oldOrders)
+        if (!IsCancelPending(JsonGetWString(order, L"65", L""))) return false;
+    return true;
+}
+
 bool COrderUniformControl::ModifyOrderWithConformProcess(const std::wstring& question, const Json::Value& oldOrders,
                                                          const Json::Value& newOrders, HWND window, int orderKind)
 {
@@ -38,6 +45,12 @@ bool COrderUniformControl::ModifyOrderWithConformProcess(const std::wstring& que
     const std::uint32_t exits = m_nTradeExits;
 
     const bool paired = ModifyListSize(oldOrders) > 0 && PairsUp(oldOrders, newOrders);
+    // A second drag or confirmation while the first cancel is on its way sends no second cancel:
+    // the first replacement is the one that waits.
+    if (paired && AllCancelsPending(oldOrders)) {
+        WriteOrderLog(L"：改单-撤单在途，未重发", oldOrders);
+        return false;
+    }
     if (!paired) {
         if (AskOrderQuestion(window, L"新下单参数不正确！", ModifyQuestionStyle, ModifyQuestionColor) != IDOK) return false;
         // Cancelling what has no sound replacement would leave the old order gone and nothing placed.
@@ -66,6 +79,10 @@ bool COrderUniformControl::ModifyOrderWithConformProcess(const std::wstring& que
         if (!found.isArray() || found.size() == 0) continue;
         Json::Value items(Json::arrayValue);
         for (const Json::Value& working : found) {
+            if (IsCancelPending(JsonGetWString(working, L"65", L""))) {
+                WriteOrderLog(L"：改单-撤单在途，未重发", working);
+                continue;
+            }
             Json::Value parameters(Json::arrayValue);
             parameters.append(Json::Value());
             parameters.append(working);
@@ -76,6 +93,7 @@ bool COrderUniformControl::ModifyOrderWithConformProcess(const std::wstring& que
             item[L"5"] = JsonGetWString(answer, L"5", L"");
             items.append(item);
         }
+        if (items.size() == 0) continue;
         Json::Value replacement = newOrders[i];
         if (!replacement.isMember(L"245")) {
             Json::Value contract;

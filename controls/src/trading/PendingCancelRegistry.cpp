@@ -81,6 +81,27 @@ void COrderUniformControl::IndexCancelItem(const Json::Value* key, const Json::V
 
 void COrderUniformControl::ClearCancelRegistry()
 {
+    std::vector<Json::Value> dropped;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lockCancel);
+        for (const auto& [key, limit] : m_mapCancelLimits)
+            if (limit.boundByUntraded && key.isObject() && !key.isMember(L"Identity")) dropped.push_back(key);
+        ForgetCancelRegistry();
+    }
+    if (dropped.empty()) return;
+    // A modification whose cancel was never confirmed by a push: after a new login the old
+    // order's state is the refreshed book's, so its replacement is not placed, and the user is told.
+    std::wstring text = L"改单未完成：撤单结果未确认，以下新委托未下单，请核对委托后重新下单。";
+    for (const Json::Value& order : dropped) {
+        WriteOrderLog(L"：改单未完成，未下单", order);
+        text += L"\n" + RegistryText(order, L"63") + L" " + (RegistryText(order, L"112") == L"1" ? L"卖 " : L"买 ") +
+                RegistryText(order, L"129") + L" " + RegistryText(order, L"130") + L"手";
+    }
+    VKUI_MsgBox(nullptr, text.c_str(), L"提示", 0, ErrorStyle);
+}
+
+void COrderUniformControl::ForgetCancelRegistry()
+{
     std::lock_guard<std::recursive_mutex> guard(m_lockCancel);
     m_mapCancelItems.clear();
     m_mapCancelOrderKind.clear();
@@ -88,6 +109,12 @@ void COrderUniformControl::ClearCancelRegistry()
     m_mapCancelKeysByOrder.clear();
     m_mapCancelKeysByRequest.clear();
     m_vecEmptyCancelKeys.clear();
+}
+
+bool COrderUniformControl::IsCancelPending(const std::wstring& orderNo)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lockCancel);
+    return !orderNo.empty() && m_mapCancelKeysByOrder.count(orderNo) > 0;
 }
 
 void COrderUniformControl::RegisterCancelItems(const Json::Value& items, const Json::Value& key, int orderKind,

@@ -2,6 +2,7 @@
 // and the replacements left waiting in the registry (lists that do not pair up are refused
 // before anything is cancelled).
 #include "insertion_fixture.h"
+#include "platform/codec.h"
 
 namespace ordermodificationtest {
 namespace {
@@ -95,6 +96,67 @@ TEST_F(ModificationTest, AnUnknownAccountOrNoConnectionModifiesNothing)
     sender->connected = false;
     EXPECT_FALSE(Modify(LR"([{"65": "A"}])", LR"([{"63": "rb2705"}])"));
     EXPECT_TRUE(entity->cancels.empty());
+}
+
+// A second drag (or confirmation) of an order whose cancel is still on its way sends no second
+// cancel; in a list, only the orders not yet cancelling are cancelled. The first replacement is
+// the one placed once the cancel is through.
+TEST_F(ModificationTest, ASecondModificationWhileTheCancelIsOnItsWaySendsNoSecondCancel)
+{
+    Reconfigure(L"{}", LR"({"E1": {"改单无需确认": true}})");
+    entity->orders.append(WorkingOrder(L"C", L"1", L"0"));
+    const wchar_t* to3510 = LR"([{"54": "SHFE", "63": "rb2705", "112": "1", "117": "0", "130": "1", "129": "3510"}])";
+    ASSERT_TRUE(Modify(LR"([{"65": "A"}])", to3510));
+    ASSERT_EQ(entity->cancels.size(), 1u);
+    EXPECT_FALSE(Modify(LR"([{"65": "A"}])",
+                        LR"([{"54": "SHFE", "63": "rb2705", "112": "1", "117": "0", "130": "1", "129": "3520"}])"));
+    EXPECT_EQ(entity->cancels.size(), 1u) << "the cancel is on its way";
+    ASSERT_EQ(tracing->records.size(), 2u);
+    EXPECT_NE(tracing->records[1].entry.find(L"撤单在途"), std::wstring::npos);
+
+    EXPECT_TRUE(Modify(LR"([{"65": "A"}, {"65": "C"}])",
+                       LR"([{"54": "SHFE", "63": "rb2705", "112": "1", "117": "0", "130": "1", "129": "3530"},
+                            {"54": "SHFE", "63": "rb2705", "112": "1", "117": "0", "130": "1", "129": "3540"}])"));
+    ASSERT_EQ(entity->cancels.size(), 2u);
+    EXPECT_EQ(entity->cancels[1][1u][L"65"], Json::Value(L"C"));
+    EXPECT_EQ(control.m_mapCancelItems.size(), 2u) << "A's first replacement and C's";
+
+    control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(L"A", L"5"));
+    control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(L"A", L"5"));
+    ASSERT_EQ(sender->sent.size(), 1u);
+    EXPECT_EQ(sender->sent[0][L"129"], Json::Value(L"3510"));
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+// A login (after a dropped link) empties the registry before the cancel's push came: the
+// replacement is not placed, and a log line and one box name it. A waiting order that is no
+// modification's goes without a word, as before.
+TEST_F(ModificationTest, ALoginBeforeTheCancelIsConfirmedDropsTheReplacementWithALogLineAndABox)
+{
+    Reconfigure(L"{}", LR"({"E1": {"改单无需确认": true}})");
+    ASSERT_TRUE(Modify(LR"([{"65": "A"}])",
+                       LR"([{"54": "SHFE", "63": "rb2705", "112": "1", "117": "0", "130": "1", "129": "3510"}])"));
+    Json::Value items(Json::arrayValue);
+    items.append(Parse(LR"({"65": "Z", "5": "9"})"));
+    control.AddCancelItems(items, SellOrder(L"1", L"1"), 2);
+    control.OnStepDataReturn(HWND(), CancelAnswer(L"C1", L"0"), Json::Value());
+    EXPECT_TRUE(BoxTexts().empty()) << "the answer alone places nothing and says nothing";
+
+    control.OnStepDataReturn(HWND(), Parse(LR"({"3": "6011"})"), Json::Value());
+    const std::vector<std::wstring> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"改单未完成"), std::wstring::npos) << platform::WideToUtf8(boxes[0]);
+    EXPECT_NE(boxes[0].find(L"rb2705 卖 3510 1手"), std::wstring::npos) << platform::WideToUtf8(boxes[0]);
+    ASSERT_EQ(tracing->records.size(), 2u);
+    EXPECT_NE(tracing->records[1].entry.find(L"改单未完成"), std::wstring::npos);
+    EXPECT_NE(tracing->records[1].text.find(L"\"129\":\"3510\""), std::wstring::npos);
+    EXPECT_TRUE(control.m_mapCancelItems.empty());
+
+    control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(L"A", L"5"));
+    control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(L"Z", L"5"));
+    EXPECT_TRUE(sender->sent.empty());
+    control.OnStepDataReturn(HWND(), Parse(LR"({"3": "6011"})"), Json::Value());
+    EXPECT_EQ(BoxTexts().size(), 1u) << "a second login has nothing to say";
 }
 
 }  // namespace

@@ -966,4 +966,91 @@ TEST_F(AssembledTrading, ThePanelTheLadderAndADraggedLineEachSendOnceWhatTheSimu
     EXPECT_EQ(ReadFile(requests).find(Password), std::string::npos);
 }
 
+
+// An order line dragged while the broker is slow or silent. Answers 3 s late: two drags send one
+// cancel, and the replacement is placed once after the cancel's push. No pushes: two drags send
+// one cancel; then the link drops after the cancel's answer, and after the new login the old
+// order stands "5" in the account as in the book, and the replacement, whose cancel no push
+// confirmed, is not placed: a box and a log line say so.
+TEST_F(AssembledTrading, ADraggedLineOverASlowOrSilentBrokerCancelsOnceAndPlacesAtMostOnce)
+{
+    const fs::path requests = m_base / "requests.json";
+    m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
+    const auto contract = m_model.GetUniverse().FindContract(TradeCode);
+    const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
+    const int tick = contract->tickUnits;
+    const int middle = day->lowerLimit + (day->upperLimit - day->lowerLimit) / 2 / tick * tick;
+    const double rate = contract->priceRate > 0 ? contract->priceRate : 1;
+    const auto price = [&](int units) { return PriceText(units, contract->priceRate); };
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    ASSERT_NO_FATAL_FAILURE(Control("price rb2705 " + price(middle)));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+    const int rested = middle - 5 * tick;
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + price(rested) + " 1 buy open").at("error"), "");
+    Json::Value book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() == 1; });
+    FiguresWhen([](const Json::Value& f) { return Records(Entity(f)[L"orders"], L"65").size() == 1; });
+
+    // Answers late, pushes at once.
+    ASSERT_NO_FATAL_FAILURE(Control("delay 3000"));
+    EXPECT_TRUE(Is(Ask("trade drag " + price(rested) + " " + price(rested + 2 * tick) + " ok"), "order", "1"));
+    Ask("trade drag " + price(rested) + " " + price(rested + 4 * tick) + " ok");
+    book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() >= 2; });
+    Json::Value figures = FiguresWhen([](const Json::Value& f) { return Count(f, 6022) >= 1; });
+    ASSERT_NO_FATAL_FAILURE(Control("delay 0"));
+    EXPECT_EQ(RequestsOfType(requests, 6022).size(), 1u) << ReadFile(requests);
+    EXPECT_EQ(Count(figures, 6022), 1u) << Show(figures[L"messages"][L"6022"]);
+    ASSERT_EQ(book[L"orders"].size(), 2u) << Show(book[L"orders"]);
+    EXPECT_EQ(book[L"orders"][0u][L"156"], Json::Value(L"5")) << Show(book[L"orders"][0u]);
+    const int moved = rested + 2 * tick;
+    EXPECT_NEAR(Real(book[L"orders"][1u], L"129"), moved / rate, 1e-9) << Show(book[L"orders"][1u]);
+    EXPECT_EQ(RequestsOfType(requests, 6021).size(), 2u) << ReadFile(requests);
+    SettleAndCheckMoney();
+
+    // No pushes: the replacement's drag is answered, never pushed.
+    const std::size_t boxes = Number(Ask("trade boxes"), "boxes");
+    ASSERT_NO_FATAL_FAILURE(Control("pushes off " + std::string(User)));
+    EXPECT_TRUE(Is(Ask("trade drag " + price(moved) + " " + price(moved + 2 * tick) + " ok"), "order", "1"));
+    EXPECT_TRUE(Is(Ask("trade drag " + price(moved) + " " + price(moved + 4 * tick) + " ok"), "order", "1"))
+        << "the account still lists the order working";
+    FiguresWhen([](const Json::Value& f) { return Count(f, 6022) >= 2; });
+    EXPECT_EQ(RequestsOfType(requests, 6022).size(), 2u) << "one cancel for the two drags\n" << ReadFile(requests);
+    book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() == 2 && b[L"orders"][1u][L"156"] == Json::Value(L"5"); });
+
+    ASSERT_NO_FATAL_FAILURE(Control("drop " + std::string(User)));
+    FiguresWhen([](const Json::Value& f) { return Entity(f)[L"status"][L"ConnectStatus"] == Json::Value(L"Failed"); });
+    ASSERT_NO_FATAL_FAILURE(Control("pushes on " + std::string(User)));
+    Ask("trade close");
+    ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    SettleAndCheckMoney();
+
+    // The account (whose working orders the chart's lines and the ladder's tags show) and the
+    // book agree on every order's state; nothing works any more.
+    book = Book();
+    figures = Figures();
+    const std::vector<Json::Value> mine = Records(Entity(figures)[L"orders"], L"65");
+    for (const Json::Value& theirs : book[L"orders"]) {
+        SCOPED_TRACE(Show(theirs));
+        EXPECT_EQ(theirs[L"156"], Json::Value(L"5"));
+        int same = 0;
+        for (const Json::Value& order : mine) same += order[L"65"] == theirs[L"65"] && order[L"156"] == theirs[L"156"];
+        EXPECT_EQ(same, 1);
+    }
+    const std::size_t placed = RequestsOfType(requests, 6021).size() - 2;
+    EXPECT_LE(placed, 1u) << ReadFile(requests);
+    EXPECT_EQ(book[L"orders"].size(), 2u + placed);
+    Facts told;
+    if (placed == 0) {
+        EXPECT_TRUE(Eventually([&] {
+            told = Ask("trade boxes");
+            return std::size_t(Number(told, "boxes")) > boxes && told["last"].find("改单未完成") != std::string::npos;
+        }, 30s)) << Describe(told);
+    }
+    QuitHost();
+    if (placed == 0) {
+        EXPECT_TRUE(Logged(L"改单未完成")) << "the log names the replacement not placed";
+    }
+}
+
 }  // namespace

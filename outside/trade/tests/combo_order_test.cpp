@@ -3,9 +3,13 @@
 // simulator by the staged position-operation tests).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TradeStandIn.h"
 #include "log_fakes.h"
+#include "platform/codec.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/VirtualAccountMgrI.h"
 #include "FakeTheme.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/reader.h"
@@ -71,8 +75,19 @@ public:
     }
 };
 
-// An order or a stop record for an account without its 期货户 (here: none at all) is refused
-// with one log line each; nothing answers it.
+// A virtual-account manager that knows no account.
+class NoVirtualAccounts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VirtualAccountMgrI {
+public:
+    NoVirtualAccounts() : ServiceInterface(L"Veko.Platform.Service.VirtualAccountMgr", 1) {}
+    void DeleteVirtualAccount(const Json::Value&) override {}
+    Handle<Veko::Interface::VirtualAccountI> GetVirtualAccount(const Json::Value&) override { return {}; }
+    std::set<Json::Value> GetVirtualAccountIDs() override { return {}; }
+    Handle<Veko::Interface::VirtualAccountI> CreateVirtualAccount(const Json::Value&) override { return {}; }
+};
+
+// An order or a stop record for an account without its 期货户 (no manager at all, an account
+// the manager does not know, an account that names none) is refused with one log line each;
+// nothing answers it.
 TEST(TradeEngineCombination, WithoutTheVirtualAccountAnOrderOrAStopIsRefusedWithALogLine)
 {
     uitest::ContainerStage stage;
@@ -87,15 +102,23 @@ TEST(TradeEngineCombination, WithoutTheVirtualAccountAnOrderOrAStopIsRefusedWith
         { L"CreateStopPosition", LR"({"63": "rb2705", "StopPrice": 3390})" },
         { L"InsertSmartOrder", LR"({"Volume": 1, "PriceType": "LimitPrice", "LimitPrice": 3400})" },
     };
-    for (const auto& c : cases) {
-        Json::Value answer;
-        EXPECT_FALSE(engine->CallAccountFunction(answer, ComboJson(LR"({"VAccountID": "V404"})"), ComboJson(c.argument),
-                                                 c.action));
-        EXPECT_TRUE(answer.isNull() || answer == ComboJson(LR"({"AccountIdList": []})"));
+    const wchar_t* const accounts[] = { LR"({"VAccountID": "V404"})", LR"({"EAccountID": "E1"})" };
+    Handle<NoVirtualAccounts> manager(new NoVirtualAccounts);
+    for (const bool withManager : { false, true }) {
+        if (withManager) stage.registry->RegisterAPI(manager);
+        for (const wchar_t* account : accounts)
+            for (const auto& c : cases) {
+                SCOPED_TRACE(platform::WideToUtf8(std::wstring(c.action) + L" " + account));
+                Json::Value answer;
+                EXPECT_FALSE(engine->CallAccountFunction(answer, ComboJson(account), ComboJson(c.argument), c.action));
+                EXPECT_TRUE(answer.isNull() || answer == ComboJson(LR"({"AccountIdList": []})"));
+            }
     }
-    ASSERT_EQ(log->lines.size(), 2u);
-    EXPECT_EQ(log->lines[0], L"VKTrade: CreateStopPosition: 无期货户，未发送");
-    EXPECT_EQ(log->lines[1], L"VKTrade: InsertSmartOrder: 无期货户，未发送");
+    ASSERT_EQ(log->lines.size(), 8u);
+    for (std::size_t i = 0; i < log->lines.size(); i += 2) {
+        EXPECT_EQ(log->lines[i], L"VKTrade: CreateStopPosition: 无期货户，未发送");
+        EXPECT_EQ(log->lines[i + 1], L"VKTrade: InsertSmartOrder: 无期货户，未发送");
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/windlg.h"
 #include "platform/winuser.h"
+#include "sdk/util/JsonConvert.h"
 
 namespace {
 
@@ -330,6 +331,90 @@ TEST_F(TradePanels, TheLaddersRequestsPlaceCancelAndMoveThroughTheQuestions)
     const auto boxes = platform::ShownMessageBoxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, L"是否将 rb2705 的委托从 3410 改到 3412？");
+}
+
+// The trade answer and push of a cancel as the entity account broadcasts them (58007020).
+Json::Value StepMessage(const wchar_t* header, const Json::Value& body)
+{
+    Json::Value message(Json::objectValue);
+    message[L"AccountID"] = PanelAccountId();
+    message[L"RawContent"].append(ParseJsonText(header));
+    message[L"RawContent"].append(body);
+    return message;
+}
+
+Json::Value CancelledPush(const wchar_t* number, const wchar_t* status)
+{
+    Json::Value push = WorkingOrder(number, L"0", L"3400");
+    push[L"156"] = status;
+    return push;
+}
+
+// The hidden entry of the order lines' drag hears the trade answers itself: a cancel answered
+// and then pushed "5" places its replacement once; a refused cancel places nothing and its text
+// shows in one box; a new login before the cancel's push drops the replacement and says so.
+TEST_F(TradePanels, TheHiddenEntryPlacesAReplacementOnceItsCancelIsThroughAndNothingAfterARefusal)
+{
+    account->orders.append(WorkingOrder(L"O1", L"0", L"3400"));
+    account->orders.append(WorkingOrder(L"O2", L"0", L"3390"));
+    account->orders.append(WorkingOrder(L"O3", L"0", L"3380"));
+    CHideOrderDlg hidden;
+    ASSERT_TRUE(hidden.Make());
+    EXPECT_FALSE(::IsWindowVisible(hidden.m_hWnd));
+    const auto modify = [&](const Json::Value& old, const wchar_t* price) {
+        Json::Value moved = old;
+        moved[L"129"] = price;
+        Json::Value withdraw(Json::arrayValue), replace(Json::arrayValue);
+        withdraw.append(old);
+        replace.append(moved);
+        platform::ScriptDialogAnswers({ { IDOK } });
+        const bool sent = hidden.Modify(withdraw, replace, HWND());
+        hl::PumpUntilIdle();
+        return sent;
+    };
+    const auto hear = [&](const wchar_t* header, const Json::Value& body) {
+        hidden.OnVekoNotify(58007020, StepMessage(header, body), Json::Value());
+        hl::PumpUntilIdle();
+    };
+
+    ASSERT_TRUE(modify(account->orders[0u], L"3402"));
+    ASSERT_EQ(account->cancels.size(), 1u);
+    hear(LR"({"1": "0", "3": "6022", "5": "C1"})", Json::Value(Json::objectValue));
+    EXPECT_TRUE(engine->sent.empty()) << "the answer is not yet the cancel's end";
+    EXPECT_FALSE(modify(account->orders[0u], L"3404")) << "a second drag while the cancel is on its way";
+    EXPECT_EQ(account->cancels.size(), 1u);
+    // Unscripted from here: the placement asks nothing.
+    platform::ClearDialogAnswers();
+    hear(LR"({"1": "0", "3": "56005"})", CancelledPush(L"O1", L"5"));
+    hear(LR"({"1": "0", "3": "56005"})", CancelledPush(L"O1", L"5"));
+    ASSERT_EQ(engine->sent.size(), 1u) << "placed once, however often the push comes";
+    EXPECT_EQ(engine->sent[0][L"LimitPrice"].asDouble(), 3402.0);
+    EXPECT_EQ(engine->sent[0][L"Direction"], Json::Value(L"0"));
+    EXPECT_EQ(engine->sent[0][L"Volume"], Json::Value(1));
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+
+    platform::ClearDialogAnswers();
+    ASSERT_TRUE(modify(account->orders[1u], L"3392"));
+    ASSERT_EQ(account->cancels.size(), 2u);
+    platform::ClearDialogAnswers();
+    hear(LR"({"1": "-1", "2": "撤单失败：委托已成交", "3": "6022", "5": "C2"})", Json::Value(Json::objectValue));
+    hear(LR"({"1": "0", "3": "56005"})", CancelledPush(L"O2", L"5"));
+    EXPECT_EQ(engine->sent.size(), 1u) << "a refused cancel places nothing";
+    auto boxes = platform::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"撤单失败：委托已成交");
+
+    platform::ClearDialogAnswers();
+    ASSERT_TRUE(modify(account->orders[2u], L"3382"));
+    platform::ClearDialogAnswers();
+    hear(LR"({"1": "0", "3": "6022", "5": "C3"})", Json::Value(Json::objectValue));
+    hear(LR"({"1": "0", "3": "6011"})", Json::Value(Json::objectValue));
+    hear(LR"({"1": "0", "3": "56005"})", CancelledPush(L"O3", L"5"));
+    EXPECT_EQ(engine->sent.size(), 1u) << "after a new login the refreshed book decides, not the old registry";
+    boxes = platform::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(L"改单未完成"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
+    EXPECT_NE(boxes[0].text.find(L"rb2705 买 3382 1手"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
 }
 
 class TradeInstructions : public TradePanels {

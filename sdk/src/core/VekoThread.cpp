@@ -73,13 +73,6 @@ ThreadControl Thread::Start()
         throw ThreadSyscallException(VEKO_WFILE, __LINE__, rc);
     }
 
-    std::uint32_t id = 0;
-    {
-        std::unique_lock<std::mutex> gate(m_gateLock);
-        m_gateChanged.wait(gate, [this] { return m_newThreadId != 0; });
-        id = m_newThreadId;
-    }
-
     const sched_param normal {};
     if (const int rc = pthread_setschedparam(handle, SCHED_OTHER, &normal); rc != 0) {
         AbandonStart(handle);
@@ -87,14 +80,20 @@ ThreadControl Thread::Start()
     }
 
     m_handle = handle;
-    m_id = id;
     m_started = true;
     m_running = true;
+    // The gate opens before the new thread's id is awaited: the body starts as soon as the new
+    // thread is scheduled, not after two more hand-overs to this one. What the body reads of
+    // this object is under the state lock, which is held until the id is in.
+    std::uint32_t id = 0;
     {
-        std::lock_guard<std::mutex> gate(m_gateLock);
+        std::unique_lock<std::mutex> gate(m_gateLock);
         m_gate = Gate::Open;
+        m_gateChanged.notify_all();
+        m_gateChanged.wait(gate, [this] { return m_newThreadId != 0; });
+        id = m_newThreadId;
     }
-    m_gateChanged.notify_all();
+    m_id = id;
     return ThreadControl(handle, id);
 }
 

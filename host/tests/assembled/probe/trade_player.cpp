@@ -129,11 +129,19 @@ public:
     Messages()
     {
         for (const std::uint32_t id : TradeMessageIds) AddMsg(id);
+        AddMsg(RawAnswerMsg);
     }
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
     {
         std::lock_guard guard(m_lock);
-        m_seen[msgId].append(payload);
+        if (msgId != RawAnswerMsg) {
+            m_seen[msgId].append(payload);
+            return;
+        }
+        // Of the broker's answers only the cancels' headers, under their function number.
+        const Json::Value& raw = payload.isObject() ? payload[L"RawContent"] : Json::Value::null;
+        const Json::Value header = raw.isArray() && raw.size() > 0 ? raw[0u] : Json::Value();
+        if (header.isObject() && header[L"3"] == Json::Value(L"6022")) m_seen[CancelFunction].append(header);
     }
     Json::Value Seen()
     {
@@ -141,10 +149,13 @@ public:
         Json::Value seen(Json::objectValue);
         for (const std::uint32_t id : TradeMessageIds)
             seen[std::to_wstring(id)] = m_seen.count(id) ? m_seen[id] : Json::Value(Json::arrayValue);
+        seen[std::to_wstring(CancelFunction)] = m_seen.count(CancelFunction) ? m_seen[CancelFunction] : Json::Value(Json::arrayValue);
         return seen;
     }
 
 private:
+    static constexpr std::uint32_t RawAnswerMsg = 58007020;
+    static constexpr std::uint32_t CancelFunction = 6022;
     std::mutex m_lock;
     std::map<std::uint32_t, Json::Value> m_seen;
 };

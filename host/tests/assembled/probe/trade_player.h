@@ -10,7 +10,8 @@
 //   trade close                     closes "模拟交易" (the logout)
 //   trade smart CODE EXCHANGE VOLUME TIMEOUT   "InsertSmartOrder" at "挂单价" with a chase
 //   trade refresh block|paced       the entity account's full refresh at once, or paced
-//   trade figures                   writes "<VEKO_ASSEMBLED_DIR>/trade.json"
+//   trade figures                   writes "<VEKO_ASSEMBLED_DIR>/trade.json" (its "messages"
+//                                   also hold the cancel answers' headers under "6022")
 //   trade point MARKET CODE ask|bid a quote list's point order at the best ask or bid as the
 //                                   report makes it: the login tool's check (the prompt when it
 //                                   fails), 1002 for the add-in's earlier window, then 1001

@@ -51,8 +51,8 @@ protected:
     std::wstring m_name;
 
 private:
-    // The new thread waits at this gate until Start has finished its steps, as a thread
-    // created suspended waits to be resumed; a failed Start sends it away without running.
+    // The new thread waits at this gate until Start has set its state, as a thread created
+    // suspended waits to be resumed; a failed Start sends it away without running.
     enum class Gate { Closed, Open, Abandoned };
 
     static void* StartRoutine(void* self) noexcept;
