@@ -65,16 +65,24 @@ Json::Value ContractDbSearchOptions(const std::wstring& exchange)
 }
 
 // Each element of the list in index order until `each` answers false; false then. The records
-// lie apart in memory: while one is read, the members of one a few places ahead are fetched.
+// lie apart in memory, each a chain of blocks (element, its members, their texts): the walk
+// fetches an element far ahead, the members of a nearer one, whose element arrived by then,
+// and so on, so that no step waits for a block that was not asked for before.
 template <typename Each>
 bool ContractDbPrefetchingWalk(const Json::Value& list, Each&& each)
 {
-    constexpr int ahead = 6;
+    constexpr int membersAhead = 6;
+    constexpr int elementsAhead = 2 * membersAhead;
     const auto end = list.end();
-    auto next = list.begin();
-    for (int i = 0; i < ahead && next != end; ++i) ++next;
+    auto far = list.begin();
+    auto near = list.begin();
+    for (int i = 0; i < elementsAhead && far != end; ++i) {
+        __builtin_prefetch(&*far++);
+        if (i >= elementsAhead - membersAhead) Json::PrefetchMembers(*near++);
+    }
     for (auto at = list.begin(); at != end; ++at) {
-        if (next != end) Json::PrefetchMembers(*next++);
+        if (far != end) __builtin_prefetch(&*far++);
+        if (near != end) Json::PrefetchMembers(*near++);
         if (!each(*at)) return false;
     }
     return true;
