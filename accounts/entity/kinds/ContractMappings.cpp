@@ -74,6 +74,16 @@ void ContractMappingsRehash(std::vector<std::uint32_t>& slots, const Items& item
     }
 }
 
+// The slot holding item `number`, which the table holds.
+template <typename Items>
+std::size_t ContractMappingsSlotOf(const std::vector<std::uint32_t>& slots, const Items& items, std::uint32_t number)
+{
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = items[number].hash & mask;
+    while (slots[at] != number + 1) at = (at + 1) & mask;
+    return at;
+}
+
 }  // namespace
 
 void ContractMappings::Reserve(std::size_t contracts)
@@ -170,6 +180,12 @@ ContractMappings ContractMappings::Compacted() const
 void ContractMappings::KeepFirst(std::size_t keep, std::size_t room)
 {
     if (keep >= entries.size()) return;
+    // A list that changed near its end: taking the few last keys out costs less than filing
+    // all the others anew.
+    if (entries.size() - keep < keep) {
+        DropFrom(keep);
+        return;
+    }
     entries.resize(keep);
     // The exchanges of the keys left keep their numbers, which their hashes hold; the texts of
     // the others stay behind until the tables are compacted.
@@ -181,6 +197,40 @@ void ContractMappings::KeepFirst(std::size_t keep, std::size_t room)
         keySlots[at] = number + 1;
     }
     ForgetInstruments(keep);
+}
+
+void ContractMappings::DropFrom(std::size_t keep)
+{
+    // Both indexes take their items in number order and never move one, so no item's probe
+    // passes a slot that a later item took: emptying the last items' slots, last first, leaves
+    // the indexes the earlier items alone would have made. Filed in the order of their
+    // entries, the pairs of the keys dropped are the last ones.
+    std::vector<int> droppedMarkets;
+    while (!reverse.empty() && reverse.back().entry >= keep) {
+        const std::uint32_t number = std::uint32_t(reverse.size() - 1);
+        instrumentSlots[ContractMappingsSlotOf(instrumentSlots, reverse, number)] = ContractMappingsEmpty;
+        reverse.pop_back();
+    }
+    for (std::size_t number = entries.size(); number-- > keep;) {
+        keySlots[ContractMappingsSlotOf(keySlots, entries, std::uint32_t(number))] = ContractMappingsEmpty;
+        const int marketId = entries[number].instrument.marketId;
+        if (marketId >= 0 && std::find(droppedMarkets.begin(), droppedMarkets.end(), marketId) == droppedMarkets.end())
+            droppedMarkets.push_back(marketId);
+    }
+    // A MarketID stays while a key left is matched in that market (not only the one whose
+    // pair the reverse table holds).
+    for (std::size_t number = 0; number < keep && !droppedMarkets.empty(); ++number) {
+        const auto used = std::find(droppedMarkets.begin(), droppedMarkets.end(), entries[number].instrument.marketId);
+        if (used != droppedMarkets.end()) droppedMarkets.erase(used);
+    }
+    // Keys a rebuild has not filed again are in no table but the keys' own.
+    for (const int marketId : droppedMarkets) {
+        const auto at = std::lower_bound(marketIDs.begin(), marketIDs.end(), marketId);
+        if (at != marketIDs.end() && *at == marketId) marketIDs.erase(at);
+    }
+    dashed.erase(std::remove_if(dashed.begin(), dashed.end(), [keep](std::uint32_t number) { return number >= keep; }),
+                 dashed.end());
+    entries.resize(keep);
 }
 
 void ContractMappings::RefileInstrument(std::size_t number) { FileInstrument(std::uint32_t(number)); }

@@ -56,7 +56,10 @@ public:
     bool TextsOutgrown() const;
     ContractMappings Compacted() const;
     // Only the first `keep` keys, with room for `room`: the tables entering just those keys with
-    // their instruments would have made (another list that begins as the last one did).
+    // their instruments would have made (another list that begins as the last one did). Only
+    // for tables whose instruments were filed in key order (AddContract, SetInstrument and
+    // RefileInstrument key after key), with nothing recorded; keys from `keep` on may be
+    // unfiled since ForgetInstruments.
     void KeepFirst(std::size_t keep, std::size_t room);
 
     // Enters the key with `instrument` unless the key is present; true when it was entered. A
@@ -132,6 +135,9 @@ private:
     void AddKeptReverse(std::uint32_t entry, const Instrument& instrument);
     void GrowKeys();
     void SortDashed();
+    // KeepFirst by taking the keys from `keep` on out of every table. Their pairs must be the
+    // reverse table's last, as AddContract and SetInstrument in key order leave them.
+    void DropFrom(std::size_t keep);
     void GrowInstruments();
 
     std::vector<Entry> entries;
