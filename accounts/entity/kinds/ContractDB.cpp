@@ -75,17 +75,32 @@ bool ContractDbPrefetchingWalk(const Json::Value& list, Each&& each)
     constexpr int elementsAhead = 2 * membersAhead;
     const auto end = list.end();
     auto far = list.begin();
-    auto near = list.begin();
-    for (int i = 0; i < elementsAhead && far != end; ++i) {
+    auto near = far;
+    // Iterators compare out of line: only `far` is tested for the end, until it reaches it;
+    // the others are counted. `fetched` is the elements from `near` up to `far`.
+    std::size_t stepped = 0;
+    int fetched = 0;
+    bool farAtEnd = far == end;
+    const auto step = [&] {
+        if (farAtEnd) return;
         __builtin_prefetch(&*far++);
-        if (i >= elementsAhead - membersAhead) Json::PrefetchMembers(*near++);
-    }
-    for (auto at = list.begin(); at != end; ++at) {
-        if (far != end) __builtin_prefetch(&*far++);
-        if (near != end) Json::PrefetchMembers(*near++);
+        ++stepped;
+        ++fetched;
+        farAtEnd = far == end;
+    };
+    const auto members = [&] {
+        Json::PrefetchMembers(*near++);
+        --fetched;
+    };
+    for (int i = 0; i < elementsAhead; ++i) step();
+    for (int i = 0; i < membersAhead && fetched > 0; ++i) members();
+    auto at = list.begin();
+    for (std::size_t walked = 0;; ++walked, ++at) {
+        step();
+        if (walked == stepped) return true;
+        if (fetched > (farAtEnd ? 0 : elementsAhead - membersAhead)) members();
         if (!each(*at)) return false;
     }
-    return true;
 }
 
 }  // namespace
@@ -144,7 +159,10 @@ private:
     {
         // A few exchanges of a few characters: compared in line.
         const auto same = [&exchange](const std::wstring& known) {
-            return known.size() == exchange.size() && std::equal(known.begin(), known.end(), exchange.begin());
+            if (known.size() != exchange.size()) return false;
+            for (std::size_t i = 0; i < known.size(); ++i)
+                if (known[i] != exchange[i]) return false;
+            return true;
         };
         if (last < exchanges.size() && same(exchanges[last].exchange)) return exchanges[last];
         for (last = 0; last < exchanges.size(); ++last)
