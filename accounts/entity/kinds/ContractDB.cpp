@@ -199,10 +199,11 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly, std::uin
 void ContractDB::RebuildListMappings(const Json::Value& list, bool mapOnly, const std::uint64_t* listRevision)
 {
     if (!list.isArray()) return;
-    const KeptTables snapshot = KeptNow();
+    KeptTables snapshot = KeptNow();
     // A list that gives the kept keys in their order makes the tables a rebuild over them makes.
     if (snapshot.tables) {
         RebuildFromListOverKept(list, snapshot, listRevision);
+        KeepSpare(std::move(snapshot.tables));
     } else {
         ContractMappings fresh;
         fresh.Reserve(list.size());
@@ -233,7 +234,7 @@ public:
         const STKPTR& found = db.LookupTextsWithEquivalents(kept.ExchangeAt(number), code, lookup);
         if (!changed) {
             if (kept.HoldsInstrument(number, found)) return;
-            fresh = kept;
+            db.CopyTables(kept, fresh);
             fresh.ForgetInstruments(number);
             changed = true;
         }
@@ -244,7 +245,11 @@ public:
     }
 
     // The kept tables with what the search found for the keys visited.
-    ContractMappings Found() { return changed ? std::move(fresh) : kept; }
+    ContractMappings Found()
+    {
+        if (!changed) db.CopyTables(kept, fresh);
+        return std::move(fresh);
+    }
 
     // After every key: the tables swapped in and kept when they changed, the kept ones swapped
     // in unless in use already; `listRevision`, when set, becomes theirs.
@@ -267,7 +272,7 @@ public:
             Matrix::CAutoLock guard(db.mappingLock);
             if (db.mappingsGeneration == snapshot.generation) return;
         }
-        fresh = kept;
+        db.CopyTables(kept, fresh);
         db.SwapMappings(fresh, snapshot.generation);
     }
 
@@ -283,11 +288,14 @@ private:
 
 bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
 {
-    const KeptTables snapshot = KeptNow();
+    KeptTables snapshot = KeptNow();
     if (!snapshot.tables || !snapshot.revised || snapshot.revision != listRevision) return false;
-    KeptRebuild rebuild(*this, snapshot);
-    for (std::size_t number = 0; number < snapshot.tables->Size(); ++number) rebuild.Visit(number);
-    rebuild.Finish(&listRevision);
+    {
+        KeptRebuild rebuild(*this, snapshot);
+        for (std::size_t number = 0; number < snapshot.tables->Size(); ++number) rebuild.Visit(number);
+        rebuild.Finish(&listRevision);
+    }
+    KeepSpare(std::move(snapshot.tables));
     return true;
 }
 
@@ -344,20 +352,57 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
 std::uint64_t ContractDB::KeepMappings(const ContractMappings& tables, std::shared_ptr<const std::vector<std::uint32_t>> order,
                                        const std::uint64_t* listRevision, std::uint64_t expected)
 {
-    auto copy = std::make_shared<const ContractMappings>(tables);
-    Matrix::CAutoLock guard(keptLock);
-    if (expected != 0 && kept.generation != expected) return 0;
-    kept.tables.swap(copy);
-    if (order) kept.order = std::move(order);
-    // New keys belong to no list revision until one is given; keys found anew keep theirs.
-    if (listRevision) {
-        kept.revision = *listRevision;
-        kept.revised = true;
-    } else if (expected == 0) {
-        kept.revised = false;
+    auto made = std::make_shared<ContractMappings>();
+    CopyTables(tables, *made);
+    std::shared_ptr<const ContractMappings> copy = std::move(made);
+    std::uint64_t generation = 0;
+    {
+        Matrix::CAutoLock guard(keptLock);
+        if (expected == 0 || kept.generation == expected) {
+            kept.tables.swap(copy);
+            if (order) kept.order = std::move(order);
+            // New keys belong to no list revision until one is given; keys found anew keep theirs.
+            if (listRevision) {
+                kept.revision = *listRevision;
+                kept.revised = true;
+            } else if (expected == 0) {
+                kept.revised = false;
+            }
+            generation = kept.generation = ++keptGenerations;
+        }
     }
-    kept.generation = ++keptGenerations;
-    return kept.generation;
+    KeepSpare(std::move(copy));
+    return generation;
+}
+
+void ContractDB::CopyTables(const ContractMappings& tables, ContractMappings& out)
+{
+    {
+        Matrix::CAutoLock guard(spareLock);
+        if (!spareTables.empty()) {
+            out = std::move(spareTables.back());
+            spareTables.pop_back();
+        }
+    }
+    out = tables;
+}
+
+void ContractDB::KeepSpare(ContractMappings&& tables)
+{
+    Matrix::CAutoLock guard(spareLock);
+    if (spareTables.size() < SpareTablesKept) spareTables.push_back(std::move(tables));
+}
+
+void ContractDB::KeepSpare(std::shared_ptr<const ContractMappings>&& tables)
+{
+    // Kept tables that are no longer kept and that no other snapshot holds can be reached by
+    // no one else. Every one was made as tables that may change (KeepMappings).
+    if (!tables || tables.use_count() != 1) {
+        tables.reset();
+        return;
+    }
+    KeepSpare(std::move(*std::const_pointer_cast<ContractMappings>(tables)));
+    tables.reset();
 }
 
 void ContractDB::MapList(const Json::Value& list, const Json::Value* from, ContractMappings& fresh,
@@ -384,9 +429,12 @@ void ContractDB::MapList(const Json::Value& list, const Json::Value* from, Contr
 
 void ContractDB::SwapMappings(ContractMappings& fresh, std::uint64_t generation)
 {
-    Matrix::CAutoLock guard(mappingLock);
-    mappings.Swap(fresh);
-    mappingsGeneration = generation;
+    {
+        Matrix::CAutoLock guard(mappingLock);
+        mappings.Swap(fresh);
+        mappingsGeneration = generation;
+    }
+    KeepSpare(std::move(fresh));
 }
 
 void ContractDB::RebuildContractInfo(const Json::Value& list)
