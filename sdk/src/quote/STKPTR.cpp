@@ -28,10 +28,15 @@ int CompareStockCode(const std::wstring& a, const std::wstring& b)
     const wchar_t* left = a.c_str();
     const wchar_t* right = b.c_str();
     for (;; ++left, ++right) {
-        const wchar_t l = FoldStockCodeLetter(*left);
-        const wchar_t r = FoldStockCodeLetter(*right);
-        if (l != r) return l < r ? -1 : 1;
-        if (l == 0) return 0;
+        const wchar_t l = *left;
+        const wchar_t r = *right;
+        if (l == r) {
+            if (l == 0) return 0;
+            continue;
+        }
+        const wchar_t foldedLeft = FoldStockCodeLetter(l);
+        const wchar_t foldedRight = FoldStockCodeLetter(r);
+        if (foldedLeft != foldedRight) return foldedLeft < foldedRight ? -1 : 1;
     }
 }
 
