@@ -1,6 +1,7 @@
 #include "entity/kinds/ContractDB.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "common/AsciiUpper.h"
@@ -401,6 +402,8 @@ void ContractDB::KeepSpare(std::shared_ptr<const ContractMappings>&& tables)
         tables.reset();
         return;
     }
+    // Pairs with the release of the other holders' references: their reads come first.
+    std::atomic_thread_fence(std::memory_order_acquire);
     KeepSpare(std::move(*std::const_pointer_cast<ContractMappings>(tables)));
     tables.reset();
 }

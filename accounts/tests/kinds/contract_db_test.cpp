@@ -2,7 +2,9 @@
 // directions, the look-ups of contract records and the product-prefix test.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -469,6 +471,44 @@ TEST_F(ContractDbTest, ALongListChangedNearItsEndAnswersAsAFreshDatabaseWould)
     answersAsFresh("the last contract taken away", { Key(L"SHFE", L"RB2737") });
     list[25][L"63"] = L"rb2725";
     answersAsFresh("the contract named as before", { Key(L"SHFE", L"RB2738") });
+}
+
+// Rebuilds on two threads at once, from lists that differ near their end, share the tables the
+// rebuilds leave behind while a third thread looks contracts up: every look-up finds a contract
+// both lists hold, and the last rebuild leaves the tables a fresh database makes.
+TEST_F(ContractDbTest, RebuildsOnSeveralThreadsAnswerAsAFreshDatabaseWould)
+{
+    for (int month = 2701; month <= 2760; ++month) stage.quotes->AddInstrument(KindsStage::Shfe, L"rb" + std::to_wstring(month));
+    Json::Value lists[2] = { Json::Value(Json::arrayValue), Json::Value(Json::arrayValue) };
+    for (Json::Value& list : lists) {
+        list.append(Json::Value(Json::objectValue));
+        for (int month = 2701; month <= 2740; ++month) list.append(Key(L"SHFE", (L"rb" + std::to_wstring(month)).c_str()));
+    }
+    for (int month = 2736; month <= 2740; ++month) lists[1][Json::ArrayIndex(month - 2700)][L"63"] = L"rb" + std::to_wstring(month + 20);
+    db.RebuildMappings(lists[0], true);
+    std::atomic<bool> stop { false };
+    std::atomic<int> misses { 0 };
+    std::thread reader([&] {
+        while (!stop)
+            for (int month = 2701; month <= 2735; ++month)
+                if (db.FindSTKPTR(Key(L"SHFE", (L"RB" + std::to_wstring(month)).c_str())).MarketID != KindsStage::Shfe) ++misses;
+    });
+    std::vector<std::thread> rebuilders;
+    for (int side = 0; side < 2; ++side)
+        rebuilders.emplace_back([&, side] {
+            for (int round = 0; round < 100; ++round) db.RebuildMappings(lists[(side + round) % 2], true);
+        });
+    for (std::thread& rebuilder : rebuilders) rebuilder.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(misses, 0);
+    for (const Json::Value& list : { lists[0], lists[1], lists[0] }) {
+        db.RebuildMappings(list, true);
+        ContractDB fresh;
+        fresh.RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument());
+        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey());
+    }
 }
 
 TEST_F(ContractDbTest, ContractsByCodeListEveryExchangeAscending)
