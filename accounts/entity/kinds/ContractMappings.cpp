@@ -44,15 +44,6 @@ bool ContractMappingsSameStockCode(std::wstring_view a, std::wstring_view b)
     return true;
 }
 
-// Exchange and contract codes are a few characters: compared in line, not through wmemcmp.
-bool ContractMappingsSameText(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 // A power of two that keeps `count` entries at most half full.
 std::size_t ContractMappingsSlotsFor(std::size_t count)
 {
@@ -126,19 +117,6 @@ std::uint32_t ContractMappings::EnterContract(std::wstring_view exchange, std::w
     const std::uint32_t number = AddEntry(index, code, hash, instrument);
     FileInstrument(number);
     return number;
-}
-
-ContractMappings::Key ContractMappings::KeyAt(std::size_t number) const
-{
-    const Entry& entry = entries[number];
-    return Key { exchangeNames[entry.exchange], View(entry.code) };
-}
-
-bool ContractMappings::HoldsInstrument(std::size_t number, const STKPTR& instrument) const
-{
-    const Instrument& held = entries[number].instrument;
-    return held.marketId == instrument.MarketID && held.market == instrument.Market && held.serial == instrument.Serial &&
-           ContractMappingsSameText(View(held.vkCode), instrument.VKCode);
 }
 
 void ContractMappings::ForgetInstruments(std::size_t keep)
@@ -316,8 +294,8 @@ STKPTR ContractMappings::ToSTKPTR(const Instrument& instrument) const
 ContractMappings::Instrument ContractMappings::Keep(const STKPTR& instrument, Text code, Text earlier)
 {
     Text vkCode = code;
-    if (!ContractMappingsSameText(View(code), instrument.VKCode))
-        vkCode = ContractMappingsSameText(View(earlier), instrument.VKCode) ? earlier : Store(instrument.VKCode);
+    if (!SameText(View(code), instrument.VKCode))
+        vkCode = SameText(View(earlier), instrument.VKCode) ? earlier : Store(instrument.VKCode);
     return Instrument { instrument.MarketID, vkCode, instrument.Market, instrument.Serial };
 }
 
@@ -326,7 +304,7 @@ std::uint32_t ContractMappings::FindExchange(std::wstring_view exchange) const
     // A list holds a handful of exchanges, mostly in runs: the newest is tried first.
     const std::uint32_t count = std::uint32_t(exchangeNames.size());
     for (std::uint32_t i = count; i > 0; --i)
-        if (ContractMappingsSameText(exchangeNames[i - 1], exchange)) return i - 1;
+        if (SameText(exchangeNames[i - 1], exchange)) return i - 1;
     return count;
 }
 
@@ -344,7 +322,7 @@ std::size_t ContractMappings::KeySlot(std::uint32_t exchange, std::wstring_view 
         const std::uint32_t slot = keySlots[at];
         if (slot == ContractMappingsEmpty) return at;
         const Entry& entry = entries[slot - 1];
-        if (entry.hash == hash && entry.exchange == exchange && ContractMappingsSameText(View(entry.code), code)) return at;
+        if (entry.hash == hash && entry.exchange == exchange && SameText(View(entry.code), code)) return at;
     }
 }
 
