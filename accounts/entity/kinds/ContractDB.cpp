@@ -65,17 +65,18 @@ Json::Value ContractDbSearchOptions(const std::wstring& exchange)
     return options;
 }
 
-// Each element of the list in index order until `each` answers false; false then. The records
+// Each element from `from` up to `end` in index order until `each` answers false; the element
+// where it did, else `end`. The records
 // lie apart in memory, each a chain of blocks (element, its members, their texts): the walk
 // fetches an element far ahead, the members of a nearer one, whose element arrived by then,
 // and so on, so that no step waits for a block that was not asked for before.
 template <typename Each>
-bool ContractDbPrefetchingWalk(const Json::Value& list, Each&& each)
+Json::Value::const_iterator ContractDbPrefetchingWalk(Json::Value::const_iterator from, Json::Value::const_iterator end,
+                                                      Each&& each)
 {
     constexpr int membersAhead = 6;
     constexpr int elementsAhead = 2 * membersAhead;
-    const auto end = list.end();
-    auto far = list.begin();
+    auto far = from;
     auto near = far;
     // Iterators compare out of line: only `far` is tested for the end, until it reaches it;
     // the others are counted. `fetched` is the elements from `near` up to `far`.
@@ -95,12 +96,12 @@ bool ContractDbPrefetchingWalk(const Json::Value& list, Each&& each)
     };
     for (int i = 0; i < elementsAhead; ++i) step();
     for (int i = 0; i < membersAhead && fetched > 0; ++i) members();
-    auto at = list.begin();
+    auto at = from;
     for (std::size_t walked = 0;; ++walked, ++at) {
         step();
-        if (walked == stepped) return true;
+        if (walked == stepped) return end;
         if (fetched > (farAtEnd ? 0 : elementsAhead - membersAhead)) members();
-        if (!each(*at)) return false;
+        if (!each(*at)) return at;
     }
 }
 
@@ -209,7 +210,7 @@ void ContractDB::RebuildListMappings(const Json::Value& list, bool mapOnly, cons
         ContractMappings fresh;
         fresh.Reserve(list.size());
         auto order = std::make_shared<std::vector<std::uint32_t>>();
-        MapList(list, nullptr, fresh, *order);
+        MapList(list, list.begin(), fresh, *order);
         SwapMappings(fresh, KeepMappings(fresh, std::move(order), listRevision, 0));
     }
     if (!mapOnly) RebuildContractInfo(list);
@@ -309,9 +310,8 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
     KeptRebuild rebuild(*this, snapshot);
     std::wstring scratch;
     std::size_t given = 0, visited = 0;
-    const Json::Value* differing = nullptr;
     const Json::Value* const header = &list[Json::ArrayIndex(0)];
-    ContractDbPrefetchingWalk(list, [&](const Json::Value& element) {
+    const auto differing = ContractDbPrefetchingWalk(list.begin(), list.end(), [&](const Json::Value& element) {
         if (&element == header) return true;
         if (given < order.size()) {
             const std::uint32_t number = order[given];
@@ -330,10 +330,9 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
         } else if (!common.MakeContractKeyTexts(element, scratch, scratch)) {
             return true;
         }
-        differing = &element;
         return false;
     });
-    if (!differing && given == order.size()) {
+    if (differing == list.end() && given == order.size()) {
         rebuild.Finish(listRevision);
         return;
     }
@@ -345,7 +344,7 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
     auto freshOrder = std::make_shared<std::vector<std::uint32_t>>();
     freshOrder->reserve(list.size());
     freshOrder->assign(order.begin(), order.begin() + std::ptrdiff_t(given));
-    if (differing) MapList(list, differing, fresh, *freshOrder);
+    if (differing != list.end()) MapList(list, differing, fresh, *freshOrder);
     if (fresh.TextsOutgrown()) fresh = fresh.Compacted();
     SwapMappings(fresh, KeepMappings(fresh, std::move(freshOrder), listRevision, 0));
 }
@@ -408,7 +407,7 @@ void ContractDB::KeepSpare(std::shared_ptr<const ContractMappings>&& tables)
     tables.reset();
 }
 
-void ContractDB::MapList(const Json::Value& list, const Json::Value* from, ContractMappings& fresh,
+void ContractDB::MapList(const Json::Value& list, Json::Value::const_iterator from, ContractMappings& fresh,
                          std::vector<std::uint32_t>& order)
 {
     order.reserve(list.size());
@@ -418,11 +417,7 @@ void ContractDB::MapList(const Json::Value& list, const Json::Value* from, Contr
     // In index order, without element 0, the answer header (an array may lack it: then the
     // null stand-in is no element).
     const Json::Value* const header = &list[Json::ArrayIndex(0)];
-    ContractDbPrefetchingWalk(list, [&](const Json::Value& element) {
-        if (from) {
-            if (&element != from) return true;
-            from = nullptr;
-        }
+    ContractDbPrefetchingWalk(from, list.end(), [&](const Json::Value& element) {
         if (&element == header || !common.MakeContractKeyTexts(element, exchange, code)) return true;
         // The first element of a duplicated contract keeps its mapping.
         order.push_back(fresh.EnterContract(exchange, code, LookupTextsWithEquivalents(exchange, code, lookup)));

@@ -153,9 +153,9 @@ private:
     // is walked); from its first contract that differs, new tables, keeping what the search
     // found for the keys before it.
     void RebuildFromListOverKept(const Json::Value& list, const KeptTables& snapshot, const std::uint64_t* listRevision);
-    // The mapping group of the list's keys, from the element `from` on (null: all), with no
-    // lock held, and each key's number in it, added to what `fresh` and `order` hold.
-    void MapList(const Json::Value& list, const Json::Value* from, ContractMappings& fresh,
+    // The mapping group of the list's keys, from the element `from` on, with no lock held, and
+    // each key's number in it, added to what `fresh` and `order` hold.
+    void MapList(const Json::Value& list, Json::Value::const_iterator from, ContractMappings& fresh,
                  std::vector<std::uint32_t>& order);
     // Swaps the fresh tables in; the old ones leave `fresh` for the spare tables, with no
     // mapping lock held. `generation` names the kept tables they equal (0: none).
