@@ -66,10 +66,9 @@ Json::Value ContractDbSearchOptions(const std::wstring& exchange)
 }
 
 // Each element from `from` up to `end` in index order until `each` answers false; the element
-// where it did, else `end`. The records
-// lie apart in memory, each a chain of blocks (element, its members, their texts): the walk
-// fetches an element far ahead, the members of a nearer one, whose element arrived by then,
-// and so on, so that no step waits for a block that was not asked for before.
+// where it did, else `end`. The records lie apart in memory, each a chain of blocks (element,
+// members): the walk fetches an element far ahead and the members of a nearer one, whose
+// element arrived by then, so that asking for the members waits for no block.
 template <typename Each>
 Json::Value::const_iterator ContractDbPrefetchingWalk(Json::Value::const_iterator from, Json::Value::const_iterator end,
                                                       Each&& each)
