@@ -22,10 +22,10 @@ wchar_t ContractKeyUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c 
 
 // Whether the member's key text is `expected`. A string held as ASCII bytes of the expected
 // length, or as wide characters, is compared where it lies; anything else is made first.
-bool ContractKeyTextIs(const Json::Value& member, std::wstring_view expected, std::wstring& scratch)
+bool ContractKeyTextIs(const Json::MemberView& member, std::wstring_view expected, std::wstring& scratch)
 {
-    Json::HeldText held;
-    if (Json::ViewString(member, held) && held.length == expected.size()) {
+    const Json::HeldText& held = member.text;
+    if (member.isString && held.length == expected.size()) {
         if (held.wide) {
             for (std::size_t i = 0; i < held.length; ++i)
                 if (ContractKeyUpper(held.wide[i]) != expected[i]) return false;
@@ -39,44 +39,39 @@ bool ContractKeyTextIs(const Json::Value& member, std::wstring_view expected, st
         }
         if (i == held.length) return true;
     }
-    ContractKeyText(member, scratch);
+    ContractKeyText(*member.value, scratch);
     return scratch == expected;
 }
 
 // The members the key is read from: "54" and "63", or else "ExchangeCode" and "ContractCode";
 // false when the record has neither pair.
-bool ContractKeyMembers(const Json::Value& record, const Json::Value*& exchange, const Json::Value*& contract)
+bool ContractKeyMembers(const Json::Value& record, Json::MemberView& exchange, Json::MemberView& contract)
 {
     using namespace std::literals;
     if (!record.isObject()) return false;
-    const auto member = [&](std::wstring_view name) { return record.find(name.data(), name.data() + name.size()); };
-    exchange = member(L"54"sv);
-    contract = exchange ? member(L"63"sv) : nullptr;
-    if (contract) return true;
-    exchange = member(L"ExchangeCode"sv);
-    contract = exchange ? member(L"ContractCode"sv) : nullptr;
-    return contract != nullptr;
+    Json::ViewMembers(record, L"54"sv, L"63"sv, exchange, contract);
+    if (exchange.value && contract.value) return true;
+    Json::ViewMembers(record, L"ExchangeCode"sv, L"ContractCode"sv, exchange, contract);
+    return exchange.value && contract.value;
 }
 
 }  // namespace
 
 bool CommonFunc::MakeContractKeyTexts(const Json::Value& record, std::wstring& exchange, std::wstring& contract) const
 {
-    const Json::Value* exchangeMember = nullptr;
-    const Json::Value* contractMember = nullptr;
+    Json::MemberView exchangeMember, contractMember;
     if (!ContractKeyMembers(record, exchangeMember, contractMember)) return false;
-    ContractKeyText(*exchangeMember, exchange);
-    ContractKeyText(*contractMember, contract);
+    ContractKeyText(*exchangeMember.value, exchange);
+    ContractKeyText(*contractMember.value, contract);
     return true;
 }
 
 CommonFunc::KeyMatch CommonFunc::MatchContractKey(const Json::Value& record, std::wstring_view exchange,
                                                   std::wstring_view contract, std::wstring& scratch) const
 {
-    const Json::Value* exchangeMember = nullptr;
-    const Json::Value* contractMember = nullptr;
+    Json::MemberView exchangeMember, contractMember;
     if (!ContractKeyMembers(record, exchangeMember, contractMember)) return KeyMatch::None;
-    return ContractKeyTextIs(*contractMember, contract, scratch) && ContractKeyTextIs(*exchangeMember, exchange, scratch)
+    return ContractKeyTextIs(contractMember, contract, scratch) && ContractKeyTextIs(exchangeMember, exchange, scratch)
         ? KeyMatch::Same
         : KeyMatch::Other;
 }

@@ -1,6 +1,7 @@
 #include "entity/kinds/ContractDB.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "common/AsciiUpper.h"
@@ -64,20 +65,43 @@ Json::Value ContractDbSearchOptions(const std::wstring& exchange)
     return options;
 }
 
-// Each element of the list in index order until `each` answers false; false then. The records
-// lie apart in memory: while one is read, the members of one a few places ahead are fetched.
+// Each element from `from` up to `end` in index order until `each` answers false; the element
+// where it did, else `end`. The records lie apart in memory, each a chain of blocks (element,
+// members): the walk fetches an element far ahead and the members of a nearer one, whose
+// element arrived by then, so that asking for the members waits for no block.
 template <typename Each>
-bool ContractDbPrefetchingWalk(const Json::Value& list, Each&& each)
+Json::Value::const_iterator ContractDbPrefetchingWalk(Json::Value::const_iterator from, Json::Value::const_iterator end,
+                                                      Each&& each)
 {
-    constexpr int ahead = 6;
-    const auto end = list.end();
-    auto next = list.begin();
-    for (int i = 0; i < ahead && next != end; ++i) ++next;
-    for (auto at = list.begin(); at != end; ++at) {
-        if (next != end) Json::PrefetchMembers(*next++);
-        if (!each(*at)) return false;
+    constexpr int membersAhead = 6;
+    constexpr int elementsAhead = 2 * membersAhead;
+    auto far = from;
+    auto near = far;
+    // Iterators compare out of line: only `far` is tested for the end, until it reaches it;
+    // the others are counted. `fetched` is the elements from `near` up to `far`.
+    std::size_t stepped = 0;
+    int fetched = 0;
+    bool farAtEnd = far == end;
+    const auto step = [&] {
+        if (farAtEnd) return;
+        __builtin_prefetch(&*far++);
+        ++stepped;
+        ++fetched;
+        farAtEnd = far == end;
+    };
+    const auto members = [&] {
+        Json::PrefetchMembers(*near++);
+        --fetched;
+    };
+    for (int i = 0; i < elementsAhead; ++i) step();
+    for (int i = 0; i < membersAhead && fetched > 0; ++i) members();
+    auto at = from;
+    for (std::size_t walked = 0;; ++walked, ++at) {
+        step();
+        if (walked == stepped) return end;
+        if (fetched > (farAtEnd ? 0 : elementsAhead - membersAhead)) members();
+        if (!each(*at)) return at;
     }
-    return true;
 }
 
 }  // namespace
@@ -136,7 +160,10 @@ private:
     {
         // A few exchanges of a few characters: compared in line.
         const auto same = [&exchange](const std::wstring& known) {
-            return known.size() == exchange.size() && std::equal(known.begin(), known.end(), exchange.begin());
+            if (known.size() != exchange.size()) return false;
+            for (std::size_t i = 0; i < known.size(); ++i)
+                if (known[i] != exchange[i]) return false;
+            return true;
         };
         if (last < exchanges.size() && same(exchanges[last].exchange)) return exchanges[last];
         for (last = 0; last < exchanges.size(); ++last)
@@ -173,15 +200,16 @@ void ContractDB::RebuildMappings(const Json::Value& list, bool mapOnly, std::uin
 void ContractDB::RebuildListMappings(const Json::Value& list, bool mapOnly, const std::uint64_t* listRevision)
 {
     if (!list.isArray()) return;
-    const KeptTables snapshot = KeptNow();
+    KeptTables snapshot = KeptNow();
     // A list that gives the kept keys in their order makes the tables a rebuild over them makes.
     if (snapshot.tables) {
         RebuildFromListOverKept(list, snapshot, listRevision);
+        KeepSpare(std::move(snapshot.tables));
     } else {
         ContractMappings fresh;
         fresh.Reserve(list.size());
         auto order = std::make_shared<std::vector<std::uint32_t>>();
-        MapList(list, nullptr, fresh, *order);
+        MapList(list, list.begin(), fresh, *order);
         SwapMappings(fresh, KeepMappings(fresh, std::move(order), listRevision, 0));
     }
     if (!mapOnly) RebuildContractInfo(list);
@@ -207,7 +235,7 @@ public:
         const STKPTR& found = db.LookupTextsWithEquivalents(kept.ExchangeAt(number), code, lookup);
         if (!changed) {
             if (kept.HoldsInstrument(number, found)) return;
-            fresh = kept;
+            db.CopyTables(kept, fresh);
             fresh.ForgetInstruments(number);
             changed = true;
         }
@@ -218,7 +246,11 @@ public:
     }
 
     // The kept tables with what the search found for the keys visited.
-    ContractMappings Found() { return changed ? std::move(fresh) : kept; }
+    ContractMappings Found()
+    {
+        if (!changed) db.CopyTables(kept, fresh);
+        return std::move(fresh);
+    }
 
     // After every key: the tables swapped in and kept when they changed, the kept ones swapped
     // in unless in use already; `listRevision`, when set, becomes theirs.
@@ -241,7 +273,7 @@ public:
             Matrix::CAutoLock guard(db.mappingLock);
             if (db.mappingsGeneration == snapshot.generation) return;
         }
-        fresh = kept;
+        db.CopyTables(kept, fresh);
         db.SwapMappings(fresh, snapshot.generation);
     }
 
@@ -257,11 +289,14 @@ private:
 
 bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
 {
-    const KeptTables snapshot = KeptNow();
+    KeptTables snapshot = KeptNow();
     if (!snapshot.tables || !snapshot.revised || snapshot.revision != listRevision) return false;
-    KeptRebuild rebuild(*this, snapshot);
-    for (std::size_t number = 0; number < snapshot.tables->Size(); ++number) rebuild.Visit(number);
-    rebuild.Finish(&listRevision);
+    {
+        KeptRebuild rebuild(*this, snapshot);
+        for (std::size_t number = 0; number < snapshot.tables->Size(); ++number) rebuild.Visit(number);
+        rebuild.Finish(&listRevision);
+    }
+    KeepSpare(std::move(snapshot.tables));
     return true;
 }
 
@@ -274,9 +309,8 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
     KeptRebuild rebuild(*this, snapshot);
     std::wstring scratch;
     std::size_t given = 0, visited = 0;
-    const Json::Value* differing = nullptr;
     const Json::Value* const header = &list[Json::ArrayIndex(0)];
-    ContractDbPrefetchingWalk(list, [&](const Json::Value& element) {
+    const auto differing = ContractDbPrefetchingWalk(list.begin(), list.end(), [&](const Json::Value& element) {
         if (&element == header) return true;
         if (given < order.size()) {
             const std::uint32_t number = order[given];
@@ -295,10 +329,9 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
         } else if (!common.MakeContractKeyTexts(element, scratch, scratch)) {
             return true;
         }
-        differing = &element;
         return false;
     });
-    if (!differing && given == order.size()) {
+    if (differing == list.end() && given == order.size()) {
         rebuild.Finish(listRevision);
         return;
     }
@@ -310,7 +343,7 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
     auto freshOrder = std::make_shared<std::vector<std::uint32_t>>();
     freshOrder->reserve(list.size());
     freshOrder->assign(order.begin(), order.begin() + std::ptrdiff_t(given));
-    if (differing) MapList(list, differing, fresh, *freshOrder);
+    if (differing != list.end()) MapList(list, differing, fresh, *freshOrder);
     if (fresh.TextsOutgrown()) fresh = fresh.Compacted();
     SwapMappings(fresh, KeepMappings(fresh, std::move(freshOrder), listRevision, 0));
 }
@@ -318,23 +351,62 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
 std::uint64_t ContractDB::KeepMappings(const ContractMappings& tables, std::shared_ptr<const std::vector<std::uint32_t>> order,
                                        const std::uint64_t* listRevision, std::uint64_t expected)
 {
-    auto copy = std::make_shared<const ContractMappings>(tables);
-    Matrix::CAutoLock guard(keptLock);
-    if (expected != 0 && kept.generation != expected) return 0;
-    kept.tables.swap(copy);
-    if (order) kept.order = std::move(order);
-    // New keys belong to no list revision until one is given; keys found anew keep theirs.
-    if (listRevision) {
-        kept.revision = *listRevision;
-        kept.revised = true;
-    } else if (expected == 0) {
-        kept.revised = false;
+    auto made = std::make_shared<ContractMappings>();
+    CopyTables(tables, *made);
+    std::shared_ptr<const ContractMappings> copy = std::move(made);
+    std::uint64_t generation = 0;
+    {
+        Matrix::CAutoLock guard(keptLock);
+        if (expected == 0 || kept.generation == expected) {
+            kept.tables.swap(copy);
+            if (order) kept.order = std::move(order);
+            // New keys belong to no list revision until one is given; keys found anew keep theirs.
+            if (listRevision) {
+                kept.revision = *listRevision;
+                kept.revised = true;
+            } else if (expected == 0) {
+                kept.revised = false;
+            }
+            generation = kept.generation = ++keptGenerations;
+        }
     }
-    kept.generation = ++keptGenerations;
-    return kept.generation;
+    KeepSpare(std::move(copy));
+    return generation;
 }
 
-void ContractDB::MapList(const Json::Value& list, const Json::Value* from, ContractMappings& fresh,
+void ContractDB::CopyTables(const ContractMappings& tables, ContractMappings& out)
+{
+    {
+        Matrix::CAutoLock guard(spareLock);
+        if (!spareTables.empty()) {
+            out = std::move(spareTables.back());
+            spareTables.pop_back();
+        }
+    }
+    out = tables;
+}
+
+void ContractDB::KeepSpare(ContractMappings&& tables)
+{
+    Matrix::CAutoLock guard(spareLock);
+    if (spareTables.size() < SpareTablesKept) spareTables.push_back(std::move(tables));
+}
+
+void ContractDB::KeepSpare(std::shared_ptr<const ContractMappings>&& tables)
+{
+    // Kept tables that are no longer kept and that no other snapshot holds can be reached by
+    // no one else. Every one was made as tables that may change (KeepMappings).
+    if (!tables || tables.use_count() != 1) {
+        tables.reset();
+        return;
+    }
+    // Pairs with the release of the other holders' references: their reads come first.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    KeepSpare(std::move(*std::const_pointer_cast<ContractMappings>(tables)));
+    tables.reset();
+}
+
+void ContractDB::MapList(const Json::Value& list, Json::Value::const_iterator from, ContractMappings& fresh,
                          std::vector<std::uint32_t>& order)
 {
     order.reserve(list.size());
@@ -344,11 +416,7 @@ void ContractDB::MapList(const Json::Value& list, const Json::Value* from, Contr
     // In index order, without element 0, the answer header (an array may lack it: then the
     // null stand-in is no element).
     const Json::Value* const header = &list[Json::ArrayIndex(0)];
-    ContractDbPrefetchingWalk(list, [&](const Json::Value& element) {
-        if (from) {
-            if (&element != from) return true;
-            from = nullptr;
-        }
+    ContractDbPrefetchingWalk(from, list.end(), [&](const Json::Value& element) {
         if (&element == header || !common.MakeContractKeyTexts(element, exchange, code)) return true;
         // The first element of a duplicated contract keeps its mapping.
         order.push_back(fresh.EnterContract(exchange, code, LookupTextsWithEquivalents(exchange, code, lookup)));
@@ -358,9 +426,12 @@ void ContractDB::MapList(const Json::Value& list, const Json::Value* from, Contr
 
 void ContractDB::SwapMappings(ContractMappings& fresh, std::uint64_t generation)
 {
-    Matrix::CAutoLock guard(mappingLock);
-    mappings.Swap(fresh);
-    mappingsGeneration = generation;
+    {
+        Matrix::CAutoLock guard(mappingLock);
+        mappings.Swap(fresh);
+        mappingsGeneration = generation;
+    }
+    KeepSpare(std::move(fresh));
 }
 
 void ContractDB::RebuildContractInfo(const Json::Value& list)

@@ -44,15 +44,6 @@ bool ContractMappingsSameStockCode(std::wstring_view a, std::wstring_view b)
     return true;
 }
 
-// Exchange and contract codes are a few characters: compared in line, not through wmemcmp.
-bool ContractMappingsSameText(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 // A power of two that keeps `count` entries at most half full.
 std::size_t ContractMappingsSlotsFor(std::size_t count)
 {
@@ -72,6 +63,16 @@ void ContractMappingsRehash(std::vector<std::uint32_t>& slots, const Items& item
         while (slots[at] != ContractMappingsEmpty) at = (at + 1) & mask;
         slots[at] = number + 1;
     }
+}
+
+// The slot holding item `number`, which the table holds.
+template <typename Items>
+std::size_t ContractMappingsSlotOf(const std::vector<std::uint32_t>& slots, const Items& items, std::uint32_t number)
+{
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = items[number].hash & mask;
+    while (slots[at] != number + 1) at = (at + 1) & mask;
+    return at;
 }
 
 }  // namespace
@@ -118,19 +119,6 @@ std::uint32_t ContractMappings::EnterContract(std::wstring_view exchange, std::w
     return number;
 }
 
-ContractMappings::Key ContractMappings::KeyAt(std::size_t number) const
-{
-    const Entry& entry = entries[number];
-    return Key { exchangeNames[entry.exchange], View(entry.code) };
-}
-
-bool ContractMappings::HoldsInstrument(std::size_t number, const STKPTR& instrument) const
-{
-    const Instrument& held = entries[number].instrument;
-    return held.marketId == instrument.MarketID && held.market == instrument.Market && held.serial == instrument.Serial &&
-           ContractMappingsSameText(View(held.vkCode), instrument.VKCode);
-}
-
 void ContractMappings::ForgetInstruments(std::size_t keep)
 {
     reverse.clear();
@@ -170,6 +158,12 @@ ContractMappings ContractMappings::Compacted() const
 void ContractMappings::KeepFirst(std::size_t keep, std::size_t room)
 {
     if (keep >= entries.size()) return;
+    // A list that changed near its end: taking the few last keys out costs less than filing
+    // all the others anew.
+    if (entries.size() - keep < keep) {
+        DropFrom(keep);
+        return;
+    }
     entries.resize(keep);
     // The exchanges of the keys left keep their numbers, which their hashes hold; the texts of
     // the others stay behind until the tables are compacted.
@@ -181,6 +175,40 @@ void ContractMappings::KeepFirst(std::size_t keep, std::size_t room)
         keySlots[at] = number + 1;
     }
     ForgetInstruments(keep);
+}
+
+void ContractMappings::DropFrom(std::size_t keep)
+{
+    // Both indexes take their items in number order and never move one, so no item's probe
+    // passes a slot that a later item took: emptying the last items' slots, last first, leaves
+    // the indexes the earlier items alone would have made. Filed in the order of their
+    // entries, the pairs of the keys dropped are the last ones.
+    std::vector<int> droppedMarkets;
+    while (!reverse.empty() && reverse.back().entry >= keep) {
+        const std::uint32_t number = std::uint32_t(reverse.size() - 1);
+        instrumentSlots[ContractMappingsSlotOf(instrumentSlots, reverse, number)] = ContractMappingsEmpty;
+        reverse.pop_back();
+    }
+    for (std::size_t number = entries.size(); number-- > keep;) {
+        keySlots[ContractMappingsSlotOf(keySlots, entries, std::uint32_t(number))] = ContractMappingsEmpty;
+        const int marketId = entries[number].instrument.marketId;
+        if (marketId >= 0 && std::find(droppedMarkets.begin(), droppedMarkets.end(), marketId) == droppedMarkets.end())
+            droppedMarkets.push_back(marketId);
+    }
+    // A MarketID stays while a key left is matched in that market (not only the one whose
+    // pair the reverse table holds).
+    for (std::size_t number = 0; number < keep && !droppedMarkets.empty(); ++number) {
+        const auto used = std::find(droppedMarkets.begin(), droppedMarkets.end(), entries[number].instrument.marketId);
+        if (used != droppedMarkets.end()) droppedMarkets.erase(used);
+    }
+    // Keys a rebuild has not filed again are in no table but the keys' own.
+    for (const int marketId : droppedMarkets) {
+        const auto at = std::lower_bound(marketIDs.begin(), marketIDs.end(), marketId);
+        if (at != marketIDs.end() && *at == marketId) marketIDs.erase(at);
+    }
+    dashed.erase(std::remove_if(dashed.begin(), dashed.end(), [keep](std::uint32_t number) { return number >= keep; }),
+                 dashed.end());
+    entries.resize(keep);
 }
 
 void ContractMappings::RefileInstrument(std::size_t number) { FileInstrument(std::uint32_t(number)); }
@@ -266,8 +294,8 @@ STKPTR ContractMappings::ToSTKPTR(const Instrument& instrument) const
 ContractMappings::Instrument ContractMappings::Keep(const STKPTR& instrument, Text code, Text earlier)
 {
     Text vkCode = code;
-    if (!ContractMappingsSameText(View(code), instrument.VKCode))
-        vkCode = ContractMappingsSameText(View(earlier), instrument.VKCode) ? earlier : Store(instrument.VKCode);
+    if (!SameText(View(code), instrument.VKCode))
+        vkCode = SameText(View(earlier), instrument.VKCode) ? earlier : Store(instrument.VKCode);
     return Instrument { instrument.MarketID, vkCode, instrument.Market, instrument.Serial };
 }
 
@@ -276,7 +304,7 @@ std::uint32_t ContractMappings::FindExchange(std::wstring_view exchange) const
     // A list holds a handful of exchanges, mostly in runs: the newest is tried first.
     const std::uint32_t count = std::uint32_t(exchangeNames.size());
     for (std::uint32_t i = count; i > 0; --i)
-        if (ContractMappingsSameText(exchangeNames[i - 1], exchange)) return i - 1;
+        if (SameText(exchangeNames[i - 1], exchange)) return i - 1;
     return count;
 }
 
@@ -294,7 +322,7 @@ std::size_t ContractMappings::KeySlot(std::uint32_t exchange, std::wstring_view 
         const std::uint32_t slot = keySlots[at];
         if (slot == ContractMappingsEmpty) return at;
         const Entry& entry = entries[slot - 1];
-        if (entry.hash == hash && entry.exchange == exchange && ContractMappingsSameText(View(entry.code), code)) return at;
+        if (entry.hash == hash && entry.exchange == exchange && SameText(View(entry.code), code)) return at;
     }
 }
 

@@ -35,7 +35,8 @@ public:
     void Swap(ContractMappings& other) noexcept;
     // The number of keys, and each key by its number (the order in which they were entered).
     std::size_t Size() const { return entries.size(); }
-    Key KeyAt(std::size_t number) const;
+    // In line, as HoldsInstrument: a rebuild asks them once per contract.
+    Key KeyAt(std::size_t number) const { return Key { exchangeNames[entries[number].exchange], View(entries[number].code) }; }
     // The exchange of a key by its number; valid while this table lives and gains no exchange.
     const std::wstring& ExchangeAt(std::size_t number) const { return exchangeNames[entries[number].exchange]; }
     STKPTR InstrumentAt(std::size_t number) const { return ToSTKPTR(entries[number].instrument); }
@@ -46,7 +47,12 @@ public:
     // files the first n keys' instruments anew; SetInstrument then gives each later key its
     // instrument, as AddContract would have entered it, and RefileInstrument files one found
     // as it was.
-    bool HoldsInstrument(std::size_t number, const STKPTR& instrument) const;
+    bool HoldsInstrument(std::size_t number, const STKPTR& instrument) const
+    {
+        const Instrument& held = entries[number].instrument;
+        return held.marketId == instrument.MarketID && held.market == instrument.Market && held.serial == instrument.Serial &&
+               SameText(View(held.vkCode), instrument.VKCode);
+    }
     void ForgetInstruments(std::size_t keep);
     void SetInstrument(std::size_t number, const STKPTR& instrument);
     void RefileInstrument(std::size_t number);
@@ -56,7 +62,10 @@ public:
     bool TextsOutgrown() const;
     ContractMappings Compacted() const;
     // Only the first `keep` keys, with room for `room`: the tables entering just those keys with
-    // their instruments would have made (another list that begins as the last one did).
+    // their instruments would have made (another list that begins as the last one did). Only
+    // for tables whose instruments were filed in key order (AddContract, SetInstrument and
+    // RefileInstrument key after key), with nothing recorded; keys from `keep` on may be
+    // unfiled since ForgetInstruments.
     void KeepFirst(std::size_t keep, std::size_t room);
 
     // Enters the key with `instrument` unless the key is present; true when it was entered. A
@@ -111,6 +120,14 @@ private:
     };
 
     std::wstring_view View(Text text) const { return { texts.data() + text.begin, text.length }; }
+    // Codes are a few characters: compared in line, not through wmemcmp.
+    static bool SameText(std::wstring_view a, std::wstring_view b)
+    {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
     Text Store(std::wstring_view text);
     STKPTR ToSTKPTR(const Instrument& instrument) const;
     // Most instruments carry their contract's own code (`code`); those share its text, and
@@ -132,6 +149,9 @@ private:
     void AddKeptReverse(std::uint32_t entry, const Instrument& instrument);
     void GrowKeys();
     void SortDashed();
+    // KeepFirst by taking the keys from `keep` on out of every table. Their pairs must be the
+    // reverse table's last, as AddContract and SetInstrument in key order leave them.
+    void DropFrom(std::size_t keep);
     void GrowInstruments();
 
     std::vector<Entry> entries;

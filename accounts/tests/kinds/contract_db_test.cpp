@@ -2,10 +2,14 @@
 // directions, the look-ups of contract records and the product-prefix test.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "KindsStage.h"
+#include "common/AsciiUpper.h"
 #include "entity/kinds/ContractDB.h"
 
 namespace kindstest {
@@ -411,6 +415,100 @@ TEST_F(ContractDbTest, AListChangedInPlaceRebuildsAsAFreshDatabaseWould)
     list.resize(1);
     rebuildsAsFresh("the header alone", false);
     EXPECT_TRUE(db.GetKeyToInstrument().empty());
+}
+
+// A long list changed near its end keeps the tables of the contracts before the change and
+// takes the others out (rebuild after rebuild, in the room of the tables the last ones left):
+// each step answers as a database that never saw the earlier lists, and a contract renamed,
+// added or taken away is found, or not, by its new key and its instrument.
+TEST_F(ContractDbTest, ALongListChangedNearItsEndAnswersAsAFreshDatabaseWould)
+{
+    for (int month = 2701; month <= 2740; ++month) stage.quotes->AddInstrument(KindsStage::Shfe, L"rb" + std::to_wstring(month));
+    stage.quotes->AddInstrument(KindsStage::Dce, L"y2705");
+    Json::Value list(Json::arrayValue);
+    list.append(Json::Value(Json::objectValue));
+    for (int month = 2701; month <= 2730; ++month) {
+        Json::Value record(Json::objectValue);
+        record[L"54"] = L"SHFE";
+        record[L"63"] = L"rb" + std::to_wstring(month);
+        list.append(record);
+    }
+    // Only the last contracts are of DCE's market: its MarketID goes with them.
+    list.append(JsonOf(LR"({"54": "DCE", "63": "m2705"})"));
+    list.append(JsonOf(LR"({"54": "DCE", "63": "y2705"})"));
+    const auto answersAsFresh = [&](const char* step, const std::vector<Json::Value>& gone) {
+        db.RebuildMappings(list, true);
+        ContractDB fresh;
+        fresh.RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument()) << step;
+        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey()) << step;
+        EXPECT_EQ(db.GetMarketIDs(), fresh.GetMarketIDs()) << step;
+        for (Json::ArrayIndex i = 1; i < list.size(); ++i) {
+            const Json::Value key = Key(list[i][L"54"].asString().c_str(), Veko::Account::AsciiUpper(list[i][L"63"].asString()).c_str());
+            const STKPTR found = db.FindSTKPTR(key);
+            EXPECT_EQ(found, fresh.FindSTKPTR(key)) << step << " " << i;
+            if (found.MarketID >= 0) EXPECT_EQ(db.FindContractByKey(found, false), fresh.FindContractByKey(found, false)) << step << " " << i;
+        }
+        for (const Json::Value& key : gone) {
+            EXPECT_EQ(db.FindSTKPTR(key).MarketID, -1) << step;
+            const STKPTR instrument(key[L"54"].asString() == L"DCE" ? KindsStage::Dce : KindsStage::Shfe, key[L"63"].asString());
+            EXPECT_TRUE(db.FindContractByKey(instrument, false).isNull()) << step;
+        }
+    };
+    answersAsFresh("the first list", {});
+    list[list.size() - 1][L"63"] = L"rb2735";
+    list[list.size() - 1][L"54"] = L"SHFE";
+    answersAsFresh("the last contract renamed", { Key(L"DCE", L"Y2705") });
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"RB2735")).VKCode, L"rb2735");
+    list[list.size() - 2] = JsonOf(LR"({"54": "SHFE", "63": "rb2736"})");
+    answersAsFresh("the market's last contract renamed", { Key(L"DCE", L"M2705"), Key(L"DCE", L"Y2705") });
+    EXPECT_FALSE(db.IsMarketUsed(KindsStage::Dce));
+    list.append(JsonOf(LR"({"54": "SHFE", "63": "rb2737"})"));
+    answersAsFresh("a contract added", {});
+    list[25][L"63"] = L"rb2738";
+    answersAsFresh("a contract renamed before the last few", { Key(L"SHFE", L"RB2725") });
+    list.resize(list.size() - 1);
+    answersAsFresh("the last contract taken away", { Key(L"SHFE", L"RB2737") });
+    list[25][L"63"] = L"rb2725";
+    answersAsFresh("the contract named as before", { Key(L"SHFE", L"RB2738") });
+}
+
+// Rebuilds on two threads at once, from lists that differ near their end, share the tables the
+// rebuilds leave behind while a third thread looks contracts up: every look-up finds a contract
+// both lists hold, and the last rebuild leaves the tables a fresh database makes.
+TEST_F(ContractDbTest, RebuildsOnSeveralThreadsAnswerAsAFreshDatabaseWould)
+{
+    for (int month = 2701; month <= 2760; ++month) stage.quotes->AddInstrument(KindsStage::Shfe, L"rb" + std::to_wstring(month));
+    Json::Value lists[2] = { Json::Value(Json::arrayValue), Json::Value(Json::arrayValue) };
+    for (Json::Value& list : lists) {
+        list.append(Json::Value(Json::objectValue));
+        for (int month = 2701; month <= 2740; ++month) list.append(Key(L"SHFE", (L"rb" + std::to_wstring(month)).c_str()));
+    }
+    for (int month = 2736; month <= 2740; ++month) lists[1][Json::ArrayIndex(month - 2700)][L"63"] = L"rb" + std::to_wstring(month + 20);
+    db.RebuildMappings(lists[0], true);
+    std::atomic<bool> stop { false };
+    std::atomic<int> misses { 0 };
+    std::thread reader([&] {
+        while (!stop)
+            for (int month = 2701; month <= 2735; ++month)
+                if (db.FindSTKPTR(Key(L"SHFE", (L"RB" + std::to_wstring(month)).c_str())).MarketID != KindsStage::Shfe) ++misses;
+    });
+    std::vector<std::thread> rebuilders;
+    for (int side = 0; side < 2; ++side)
+        rebuilders.emplace_back([&, side] {
+            for (int round = 0; round < 100; ++round) db.RebuildMappings(lists[(side + round) % 2], true);
+        });
+    for (std::thread& rebuilder : rebuilders) rebuilder.join();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(misses, 0);
+    for (const Json::Value& list : { lists[0], lists[1], lists[0] }) {
+        db.RebuildMappings(list, true);
+        ContractDB fresh;
+        fresh.RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument());
+        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey());
+    }
 }
 
 TEST_F(ContractDbTest, ContractsByCodeListEveryExchangeAscending)

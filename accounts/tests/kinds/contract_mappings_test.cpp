@@ -135,5 +135,87 @@ TEST(ContractDbMappingsTest, InstrumentsFoundAgainKeepTheirTextsAndACompactedCop
     EXPECT_TRUE(copy.MatchDashedOnExchange(L"SHFE", STKPTR(2000, L"au2704C580"), dashed, key)) << "still a candidate";
 }
 
+bool IsMatched(const STKPTR& instrument) { return instrument.MarketID >= 0; }
+
+// The dash rule's candidates of an exchange, in the order they are offered.
+std::vector<std::wstring> ContractMappingsDashed(ContractMappings table, const wchar_t* exchange)
+{
+    std::vector<std::wstring> offered;
+    std::wstring code;
+    table.MatchDashedOnExchange(exchange, STKPTR(1, L"x"), [&offered](const std::wstring& c) {
+        offered.push_back(c);
+        return false;
+    }, code);
+    return offered;
+}
+
+// KeepFirst of every length, over a table whose keys collide in its slots, share instruments and
+// markets (one market only the last keys use) and hold dash candidates: the same tables as one
+// that entered only those keys, also after more keys come, and none of the dropped keys found.
+TEST(ContractDbMappingsTest, KeepingTheFirstKeysLeavesTheTablesThoseKeysAloneMake)
+{
+    struct Contract {
+        std::wstring exchange, code;
+        STKPTR instrument;
+    };
+    constexpr int count = 90;
+    std::vector<Contract> contracts;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring exchange = i % 3 ? L"SHFE" : L"DCE";
+        if (i % 7 == 3) {
+            contracts.push_back({ exchange, L"AU27" + std::to_wstring(i) + L"-C-5", STKPTR(-1, L"") });
+            continue;
+        }
+        // Every fifth key shares the instrument of the key before it; the last keys alone are
+        // of market 2300.
+        const int of = i % 5 == 4 ? i - 1 : i;
+        const int market = i >= count - 4 ? 2300 : 2000 + i % 4;
+        contracts.push_back({ exchange, L"RB" + std::to_wstring(2000 + i), STKPTR(market, L"rb" + std::to_wstring(2000 + of), market, i) });
+    }
+    const std::vector<Contract> later = { { L"SHFE", L"RB2089", STKPTR(2001, L"rb9999", 2001, 1) },
+                                          { L"INE", L"SC2701", STKPTR(2400, L"sc2701", 2400, 2) },
+                                          { L"DCE", L"AU2790-C-5", STKPTR(-1, L"") } };
+    ContractMappings all;
+    for (const Contract& c : contracts) all.AddContract(c.exchange, c.code, c.instrument);
+    for (const bool refiled : { false, true }) {
+        for (std::size_t keep = 0; keep <= contracts.size(); ++keep) {
+            ContractMappings table = all;
+            // As a rebuild that found an instrument changed leaves them: the later keys unfiled.
+            if (refiled) {
+                table.ForgetInstruments(keep / 2);
+                for (std::size_t number = keep / 2; number < keep; ++number) table.RefileInstrument(number);
+            }
+            table.KeepFirst(keep, contracts.size() + later.size());
+            ContractMappings fresh;
+            for (std::size_t i = 0; i < keep; ++i) fresh.AddContract(contracts[i].exchange, contracts[i].code, contracts[i].instrument);
+            const std::string name = (refiled ? "refiled, keep " : "keep ") + std::to_string(keep);
+            ASSERT_EQ(ContractMappingsPairs(table), ContractMappingsPairs(fresh)) << name;
+            EXPECT_EQ(table.MarketIDs(), fresh.MarketIDs()) << name;
+            EXPECT_EQ(ContractMappingsDashed(table, L"SHFE"), ContractMappingsDashed(fresh, L"SHFE")) << name;
+            for (std::size_t i = keep; i < contracts.size(); ++i) {
+                STKPTR found;
+                std::wstring exchange, code;
+                EXPECT_FALSE(table.FindInstrument(contracts[i].exchange, contracts[i].code, found)) << name << " " << i;
+                if (IsMatched(contracts[i].instrument) && fresh.FindKey(contracts[i].instrument, exchange, code)) continue;
+                EXPECT_FALSE(table.FindKey(contracts[i].instrument, exchange, code)) << name << " " << i;
+            }
+            for (const Contract& c : later) {
+                EXPECT_EQ(table.AddContract(c.exchange, c.code, c.instrument), fresh.AddContract(c.exchange, c.code, c.instrument)) << name;
+            }
+            ASSERT_EQ(ContractMappingsPairs(table), ContractMappingsPairs(fresh)) << name << " and later keys";
+            EXPECT_EQ(table.MarketIDs(), fresh.MarketIDs()) << name << " and later keys";
+            EXPECT_EQ(ContractMappingsDashed(table, L"DCE"), ContractMappingsDashed(fresh, L"DCE")) << name << " and later keys";
+            for (const Contract& c : contracts) {
+                STKPTR inTable, inFresh;
+                std::wstring exchange, code, freshExchange, freshCode;
+                EXPECT_EQ(table.FindInstrument(c.exchange, c.code, inTable), fresh.FindInstrument(c.exchange, c.code, inFresh));
+                EXPECT_EQ(inTable.Serial, inFresh.Serial);
+                EXPECT_EQ(table.FindKey(c.instrument, exchange, code), fresh.FindKey(c.instrument, freshExchange, freshCode));
+                EXPECT_EQ(code, freshCode) << name;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kindstest

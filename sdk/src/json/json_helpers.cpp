@@ -39,6 +39,36 @@ void Json::PrefetchMembers(const Value& value)
     __builtin_prefetch(block + 128);
 }
 
+void Json::ViewMembers(const Value& object, std::wstring_view firstName, std::wstring_view secondName, MemberView& first,
+                       MemberView& second)
+{
+    first = second = MemberView {};
+    if (!object.isObject()) return;
+    const auto& map = *static_cast<const Value::ObjectValues*>(detail::ValueAccess::members(object));
+    // Records of a few members are read front to back once; larger ones searched by name.
+    constexpr std::size_t kWalked = 8;
+    if (map.size() > kWalked) {
+        first.value = object.find(firstName.data(), firstName.data() + firstName.size());
+        second.value = object.find(secondName.data(), secondName.data() + secondName.size());
+    } else {
+        const auto named = [](const Value::CZString& key, std::wstring_view name) {
+            if (!key.isName() || key.length() != name.size()) return false;
+            const wchar_t* text = key.data();
+            for (std::size_t i = 0; i < name.size(); ++i)
+                if (text[i] != name[i]) return false;
+            return true;
+        };
+        for (auto it = map.begin(), end = map.end(); it != end && !(first.value && second.value); ++it) {
+            if (!first.value && named(it->first, firstName))
+                first.value = &it->second;
+            else if (!second.value && named(it->first, secondName))
+                second.value = &it->second;
+        }
+    }
+    for (MemberView* member : { &first, &second })
+        if (member->value) member->isString = ViewString(*member->value, member->text);
+}
+
 bool JsonHasMember(const Json::Value& object, const Json::Value& name)
 {
     const std::wstring text = JsonValueToString(name);

@@ -12,25 +12,31 @@ namespace Veko {
 
 namespace {
 
-wchar_t FoldStockCodeLetter(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+// A-Z to a-z with no branch: codes are compared in every quote look-up, often a caller's
+// upper-case code against the data's lower-case one, where a branch on each letter's case
+// would be mispredicted letter by letter.
+inline wchar_t FoldStockCodeLetter(wchar_t c)
+{
+    return static_cast<wchar_t>(c | (static_cast<std::uint32_t>(c - L'A') < 26u ? 0x20 : 0));
+}
 
 }  // namespace
 
-// _wcsicmp's order, in place: every quote lookup compares codes, so equal letters skip the fold
-// and the call stays in this library.
+// _wcsicmp's order, in place and in this library: every quote look-up compares codes.
 int CompareStockCode(const std::wstring& a, const std::wstring& b)
 {
     const wchar_t* left = a.c_str();
     const wchar_t* right = b.c_str();
     for (;; ++left, ++right) {
-        wchar_t l = *left;
-        wchar_t r = *right;
-        if (l != r) {
-            l = FoldStockCodeLetter(l);
-            r = FoldStockCodeLetter(r);
-            if (l != r) return l < r ? -1 : 1;
+        const wchar_t l = *left;
+        const wchar_t r = *right;
+        if (l == r) {
+            if (l == 0) return 0;
+            continue;
         }
-        if (l == 0) return 0;
+        const wchar_t foldedLeft = FoldStockCodeLetter(l);
+        const wchar_t foldedRight = FoldStockCodeLetter(r);
+        if (foldedLeft != foldedRight) return foldedLeft < foldedRight ? -1 : 1;
     }
 }
 

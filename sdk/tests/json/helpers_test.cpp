@@ -74,6 +74,45 @@ TEST(JsonHelpers, ViewStringShowsTheTextAsHeld)
     }
 }
 
+// Two members in one look-up give what find and ViewString give, in small objects read once and
+// large ones searched, members made one by one or copied whole into one block, names that are
+// prefixes of others or hold U+0000 included; anything but an object has neither.
+TEST(JsonHelpers, ViewMembersGivesWhatFindAndViewStringGive)
+{
+    const std::wstring names[] = { L"54", L"63", L"5", L"540", L"6", std::wstring(L"63\0x", 4), L"ExchangeCode", L"", L"244", L"63 " };
+    for (std::size_t count = 0; count <= 12; ++count) {
+        Value built(Json::objectValue);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::wstring name = names[(i * 3 + 1) % 10] + (i >= 10 ? L"+" : L"");
+            // Every third member is no string.
+            built[name] = i % 3 == 2 ? Value(int(i)) : Value(L"v" + std::to_wstring(i));
+        }
+        const Value& madeByMembers = built;
+        const Value copied = built;
+        for (const Value* object : { &madeByMembers, &copied }) {
+            for (const std::wstring& firstName : names)
+                for (const std::wstring& secondName : names) {
+                    if (firstName == secondName) continue;
+                    Json::MemberView first, second;
+                    Json::ViewMembers(*object, firstName, secondName, first, second);
+                    for (const auto& [view, name] : { std::pair(&first, &firstName), std::pair(&second, &secondName) }) {
+                        const Value* found = object->find(name->data(), name->data() + name->size());
+                        ASSERT_EQ(view->value, found) << count;
+                        Json::HeldText held;
+                        EXPECT_EQ(view->isString, found && Json::ViewString(*found, held)) << count;
+                        if (view->isString) EXPECT_TRUE(view->text.bytes == held.bytes && view->text.length == held.length);
+                    }
+                }
+        }
+    }
+    for (const Value& other : { Value(), Value(5), Value(L"54"), Value(Json::arrayValue) }) {
+        Json::MemberView first, second;
+        first.value = &other;
+        Json::ViewMembers(other, L"54", L"63", first, second);
+        EXPECT_TRUE(first.value == nullptr && second.value == nullptr && !first.isString && !second.isString);
+    }
+}
+
 TEST(JsonHelpers, MemberLookUps)
 {
     Value object;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "sdk/json/value.h"
 
@@ -22,6 +23,16 @@ struct HeldText {
 };
 // True and `out` set for a string value; false, `out` untouched, for any other value.
 bool ViewString(const Value& value, HeldText& out);
+// Two members of an object in one call, for loops over many records: each as find gives it
+// (null when absent, both null for a value that is no object) and, when it is a string, its
+// characters as ViewString gives them. A small object is read once.
+struct MemberView {
+    const Value* value { nullptr };
+    bool isString { false };
+    HeldText text;
+};
+void ViewMembers(const Value& object, std::wstring_view firstName, std::wstring_view secondName, MemberView& first,
+                 MemberView& second);
 // Asks the processor to fetch the start of an object's or array's members, which lie apart from
 // the value itself, without waiting for them; nothing for other values.
 void PrefetchMembers(const Value& value);
