@@ -139,11 +139,25 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     const int lines = std::min(static_cast<int>(program.outputs.size()), CalcMaxOutputs);
     // Rows a record does not keep are written again, from a calculation that reaches them.
     std::array<int, CalcMaxOutputs> firstRows {};
-    for (int k = 0; k < lines; ++k) {
-        firstRows[k] = PrepareRecord(outputs[k], program, program.outputs[k], count, sameRecords ? from : 0, m_rooms[k]);
-        if (firstRows[k] < from) from = 0;
+    std::array<bool, CalcMaxOutputs> written {};
+    for (const auto& line : cache.plan.lines)
+        if (line.first < lines) written[line.first] = true;
+    int ready = 0;
+    try {
+        for (; ready < lines; ++ready) {
+            const int k = ready;
+            firstRows[k] = PrepareRecord(outputs[k], program, program.outputs[k], count, sameRecords ? from : 0, written[k], m_rooms[k]);
+            if (firstRows[k] < from) from = 0;
+        }
+        Run(cache, outputs, lines, from, firstRows);
+    } catch (...) {
+        // The rows a line left to the calculation may hold anything: they become empty.
+        for (int k = 0; k < ready; ++k)
+            if (written[k] && outputs[k].values)
+                std::memset(static_cast<void*>(outputs[k].values + firstRows[k]), 0,
+                            (outputs[k].count - firstRows[k]) * sizeof(CalcParam));
+        throw;
     }
-    Run(cache, outputs, lines, from, firstRows);
     if (!sameRecords) {
         // Lines an earlier calculation left in the array go, with their names and kinds.
         for (int k = lines; k < CalcMaxOutputs; ++k) {
