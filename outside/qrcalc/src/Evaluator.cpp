@@ -1838,6 +1838,14 @@ Plan MakePlan(const Program& program)
     return plan;
 }
 
+std::shared_ptr<const Runnable> MakeRunnable(const Program& program)
+{
+    auto runnable = std::make_shared<Runnable>();
+    runnable->program = Canonical(program);
+    runnable->plan = MakePlan(runnable->program);
+    return runnable;
+}
+
 bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, std::vector<NodeSeries>& series,
               Workspace& workspace, int from, RowSink& sink)
 {
