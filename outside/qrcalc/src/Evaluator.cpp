@@ -1838,14 +1838,6 @@ Plan MakePlan(const Program& program)
     return plan;
 }
 
-std::shared_ptr<const Runnable> MakeRunnable(const Program& program)
-{
-    auto runnable = std::make_shared<Runnable>();
-    runnable->program = Canonical(program);
-    runnable->plan = MakePlan(runnable->program);
-    return runnable;
-}
-
 bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, std::vector<NodeSeries>& series,
               Workspace& workspace, int from, RowSink& sink)
 {
@@ -1855,6 +1847,14 @@ bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, 
     if (plan.fusion.shape != FusedShape::None && fused) run.FusedRounds();
     else run.Rounds(fused);
     return true;
+}
+
+std::shared_ptr<const Runnable> MakeRunnable(const Program& program)
+{
+    auto runnable = std::make_shared<Runnable>();
+    runnable->program = Canonical(program);
+    runnable->plan = MakePlan(runnable->program);
+    return runnable;
 }
 
 }  // namespace qrcalc

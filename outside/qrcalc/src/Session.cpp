@@ -146,7 +146,8 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     try {
         for (; ready < lines; ++ready) {
             const int k = ready;
-            firstRows[k] = PrepareRecord(outputs[k], program, program.outputs[k], count, sameRecords ? from : 0, written[k], m_rooms[k]);
+            firstRows[k] =
+                PrepareRecord(outputs[k], program, program.outputs[k], count, sameRecords ? from : 0, written[k], m_rooms[k]);
             if (firstRows[k] < from) from = 0;
         }
         Run(cache, outputs, lines, from, firstRows);

@@ -238,7 +238,8 @@ TEST(ReloadedFormulas, EveryEngineRunsTheTextAndParametersLoadedLast)
     auto expect = [&](const std::vector<double>& values, const char* what) {
         CalcInterface fresh;
         ASSERT_TRUE(calculate(earlier)) << what;
-        EXPECT_TRUE(qrcalctest::SameSeries(ColumnValues(outputs[0], 0), values)) << what << " " << qrcalctest::Show(ColumnValues(outputs[0], 0));
+        EXPECT_TRUE(qrcalctest::SameSeries(ColumnValues(outputs[0], 0), values))
+            << what << " " << qrcalctest::Show(ColumnValues(outputs[0], 0));
         ASSERT_TRUE(calculate(fresh)) << what;
         EXPECT_TRUE(qrcalctest::SameSeries(ColumnValues(outputs[0], 0), values)) << what << " (new engine)";
     };
