@@ -251,8 +251,10 @@ BENCHMARK(BM_FeederCopy)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecon
 
 // Large blocks always come fresh from the system and go back to it when freed: otherwise the
 // allocator's moving threshold lets a block freed by an earlier benchmark serve a later one
-// already touched, and the first-touch figures depend on the order the benchmarks ran in.
-const bool FreshLargeBlocks = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+// already touched, and the first-touch figures depend on the order the benchmarks ran in. The
+// threshold lies below the smallest block of those figures (a field or a line at 100 000 bars,
+// 0.8 to 1 MB), which the heap would otherwise serve from chunks freed earlier in the run.
+const bool FreshLargeBlocks = mallopt(M_MMAP_THRESHOLD, 512 << 10) == 1;
 
 std::size_t HeapInUse()
 {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "Compiler.h"
+#include "Evaluator.h"
 #include "Text.h"
 #include "platform/codec.h"
 
@@ -238,6 +239,7 @@ void Catalogue::Load()
                 generation->errors.push_back({ file, result.error.pos, result.error.message });
                 continue;
             }
+            result.indicator.runnable = MakeRunnable(result.indicator.program);
             compiled[key] = std::make_shared<const Indicator>(std::move(result.indicator));
             // The user's candidate, when there is one, comes first.
             const bool fromUser = user.count(key) != 0 && &candidate == &candidates.front();

@@ -1849,4 +1849,12 @@ bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, 
     return true;
 }
 
+std::shared_ptr<const Runnable> MakeRunnable(const Program& program)
+{
+    auto runnable = std::make_shared<Runnable>();
+    runnable->program = Canonical(program);
+    runnable->plan = MakePlan(runnable->program);
+    return runnable;
+}
+
 }  // namespace qrcalc

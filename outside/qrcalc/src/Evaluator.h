@@ -172,6 +172,14 @@ Program Canonical(const Program& program);
 // The plan of a canonical program.
 Plan MakePlan(const Program& program);
 
+// A compiled program ready to run: its canonical form and that form's plan, made once per
+// loaded indicator and shared by every engine that calculates it.
+struct Runnable {
+    Program program;
+    Plan plan;
+};
+std::shared_ptr<const Runnable> MakeRunnable(const Program& program);
+
 // Where the values of an output line go: the cells of its record's first column.
 class RowSink {
 public:

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Program.h"
 
 namespace qrcalc {
+
+struct Runnable;
 
 struct IndicatorParam {
     std::string name;  // GBK, at most 15 bytes
@@ -35,6 +38,8 @@ struct Indicator {
     std::vector<int> noPeriods;  // period codes it cannot be calculated on
     std::wstring help;
     Program program;
+    // The program as the engines run it, made when the file is loaded.
+    std::shared_ptr<const Runnable> runnable;
 };
 
 }  // namespace qrcalc

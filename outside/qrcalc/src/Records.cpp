@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <new>
+#include <type_traits>
 
 #include "qrcalc/CalcInterface.h"
 
@@ -122,6 +124,12 @@ CalcParam NumberParam(double value, CellType type)
     return CalcParam::MakeDouble(value);
 }
 
+// Cells of an array the engine gives a record, left as the allocator gives them. A record's
+// arrays are freed with delete[]: a CalcParam has no destructor to run, so an array of them is
+// the bare storage of operator new[], as `new CalcParam[n]` takes it.
+static_assert(std::is_trivially_destructible_v<CalcParam>);
+CalcParam* UnfilledCells(std::size_t rows) { return static_cast<CalcParam*>(::operator new[](rows * sizeof(CalcParam))); }
+
 bool Holds(const std::vector<const double*>& series, int condition, int row)
 {
     if (condition < 0) return true;
@@ -131,7 +139,8 @@ bool Holds(const std::vector<const double*>& series, int condition, int row)
 
 }  // namespace
 
-int PrepareRecord(_outputdata& record, const Program& program, const Output& output, int count, int from, RecordRoom& room)
+int PrepareRecord(_outputdata& record, const Program& program, const Output& output, int count, int from, bool lineWritten,
+                  RecordRoom& room)
 {
     const Layout layout = LayoutOf(program, output);
     const int columns = static_cast<int>(layout.columns.size());
@@ -175,21 +184,34 @@ int PrepareRecord(_outputdata& record, const Program& program, const Output& out
                 std::memmove(static_cast<void*>(column(record.values, record.further, k, count)),
                              column(record.values, record.further, k, oldCount), keep * sizeof(CalcParam));
         for (int k = 0; k < columns; ++k) {
+            if (k == 0 && lineWritten) continue;
             const int first = layout.columns[k].Any() ? keep : 0;
             std::memset(static_cast<void*>(column(record.values, record.further, k, count) + first), 0,
                         (count - first) * sizeof(CalcParam));
         }
     } else {
         // New arrays with room for more bars; rows before `from` move over when the old
-        // record had the same columns.
+        // record had the same columns. Only the rows up to the count that nothing writes
+        // before they are read are made empty: the room beyond stays untouched until bars
+        // come into it.
         const int rows = count + count / 8 + 64;
-        auto* values = new CalcParam[rows];
-        auto* further = columns > 1 ? new CalcParam[static_cast<std::size_t>(columns - 1) * rows] : nullptr;
-        for (int k = 0; k < columns && keep > 0; ++k) {
-            if (!layout.columns[k].Any()) continue;
-            CalcParam* source = column(record.values, record.further, k, oldCount);
-            std::memcpy(static_cast<void*>(column(values, further, k, count)), source, keep * sizeof(CalcParam));
-            std::memset(static_cast<void*>(source), 0, keep * sizeof(CalcParam));
+        CalcParam* values = UnfilledCells(static_cast<std::size_t>(rows));
+        CalcParam* further = nullptr;
+        try {
+            if (columns > 1) further = UnfilledCells(static_cast<std::size_t>(columns - 1) * rows);
+        } catch (...) {
+            delete[] values;
+            throw;
+        }
+        for (int k = 0; k < columns; ++k) {
+            CalcParam* target = column(values, further, k, count);
+            const int first = layout.columns[k].Any() ? keep : 0;
+            if (first > 0) {
+                CalcParam* source = column(record.values, record.further, k, oldCount);
+                std::memcpy(static_cast<void*>(target), source, first * sizeof(CalcParam));
+                std::memset(static_cast<void*>(source), 0, first * sizeof(CalcParam));
+            }
+            if (k > 0 || !lineWritten) std::memset(static_cast<void*>(target + first), 0, (count - first) * sizeof(CalcParam));
         }
         record.ClearValues();
         record.values = values;

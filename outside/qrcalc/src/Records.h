@@ -13,8 +13,9 @@ struct CalcParam;
 
 namespace qrcalc {
 
-// The arrays the engine gave a record: room for `rows` rows per column, the rows after the
-// record's count empty, so that one more bar fits without new arrays.
+// The arrays the engine gave a record: room for `rows` rows per column, so that one more bar
+// fits without new arrays. The rows after the record's count hold nothing yet: they are made
+// empty as the count reaches them.
 struct RecordRoom {
     const CalcParam* values { nullptr };
     const CalcParam* further { nullptr };
@@ -23,9 +24,12 @@ struct RecordRoom {
 
 // Sets the record of `output` up for `count` bars and answers the first row to be written:
 // rows before `from` of the per-bar columns are kept when the record already has the same
-// layout (they were written from the same values). `room` describes the record's arrays when
-// the engine made them (else rows 0) and is updated.
-int PrepareRecord(_outputdata& record, const Program& program, const Output& output, int count, int from, RecordRoom& room);
+// layout (they were written from the same values). `lineWritten`: the output is a line whose
+// every row from the answered one on the evaluator writes, so those rows are not made empty
+// first; until they are written they hold whatever the allocator left. `room` describes the
+// record's arrays when the engine made them (else rows 0) and is updated.
+int PrepareRecord(_outputdata& record, const Program& program, const Output& output, int count, int from, bool lineWritten,
+                  RecordRoom& room);
 
 // The per-bar columns of a drawing from row `from`, and the kind's constant parameters from
 // the last bar, from the series of its operands (per node, its value at bar 0).

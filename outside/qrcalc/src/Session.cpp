@@ -88,8 +88,7 @@ Session::Cache* Session::Prepare(int indexId, bool& sameInputs)
     Cache& cache = m_caches[indexId];
     sameInputs = cache.indicator == indicator && cache.params == params && cache.period == m_period;
     if (cache.indicator != indicator) {
-        cache.program = Canonical(indicator->program);
-        cache.plan = MakePlan(cache.program);
+        cache.runnable = indicator->runnable ? indicator->runnable : MakeRunnable(indicator->program);
         cache.series.clear();
         cache.count = 0;
     }
@@ -123,11 +122,12 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     Cache& cache = *prepared;
 
     const int count = m_count;
-    const Program& program = cache.program;
+    const Program& program = cache.runnable->program;
+    const Plan& plan = cache.runnable->plan;
     int from = 0;
     // The last cached bar is calculated again: it may have changed since.
     if (update && sameInputs && cache.market == m_market && cache.code == m_code && cache.count > 0 &&
-        count >= cache.count && SameTime(cache.firstBar, m_bars[0]) && cache.plan.incremental)
+        count >= cache.count && SameTime(cache.firstBar, m_bars[0]) && plan.incremental)
         from = cache.count - 1;
     // A calculation from bar 0 writes every value again; the arrays keep their room.
     cache.market = m_market;
@@ -139,11 +139,26 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     const int lines = std::min(static_cast<int>(program.outputs.size()), CalcMaxOutputs);
     // Rows a record does not keep are written again, from a calculation that reaches them.
     std::array<int, CalcMaxOutputs> firstRows {};
-    for (int k = 0; k < lines; ++k) {
-        firstRows[k] = PrepareRecord(outputs[k], program, program.outputs[k], count, sameRecords ? from : 0, m_rooms[k]);
-        if (firstRows[k] < from) from = 0;
+    std::array<bool, CalcMaxOutputs> written {};
+    for (const auto& line : plan.lines)
+        if (line.first < lines) written[line.first] = true;
+    int ready = 0;
+    try {
+        for (; ready < lines; ++ready) {
+            const int k = ready;
+            firstRows[k] =
+                PrepareRecord(outputs[k], program, program.outputs[k], count, sameRecords ? from : 0, written[k], m_rooms[k]);
+            if (firstRows[k] < from) from = 0;
+        }
+        Run(cache, outputs, lines, from, firstRows);
+    } catch (...) {
+        // The rows a line left to the calculation may hold anything: they become empty.
+        for (int k = 0; k < ready; ++k)
+            if (written[k] && outputs[k].values)
+                std::memset(static_cast<void*>(outputs[k].values + firstRows[k]), 0,
+                            (outputs[k].count - firstRows[k]) * sizeof(CalcParam));
+        throw;
     }
-    Run(cache, outputs, lines, from, firstRows);
     if (!sameRecords) {
         // Lines an earlier calculation left in the array go, with their names and kinds.
         for (int k = lines; k < CalcMaxOutputs; ++k) {
@@ -169,6 +184,8 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
 
 void Session::Run(Cache& cache, _outputdata* outputs, int lines, int from, const std::array<int, CalcMaxOutputs>& firstRows)
 {
+    const Program& program = cache.runnable->program;
+    const Plan& plan = cache.runnable->plan;
     EvalInput input;
     input.bars = m_bars.data();
     input.count = m_count;
@@ -180,27 +197,29 @@ void Session::Run(Cache& cache, _outputdata* outputs, int lines, int from, const
     input.fields = &m_fields;
     RecordRows rows(outputs);
     m_other.clear();
-    if (!Evaluate(cache.program, cache.plan, input, cache.series, cache.workspace, from, rows)) {
+    if (!Evaluate(program, plan, input, cache.series, cache.workspace, from, rows)) {
         from = 0;
-        Evaluate(cache.program, cache.plan, input, cache.series, cache.workspace, 0, rows);
+        Evaluate(program, plan, input, cache.series, cache.workspace, 0, rows);
     }
     m_other.clear();
     std::vector<const double*> series;
     for (int k = 0; k < lines; ++k) {
-        const Output& output = cache.program.outputs[k];
+        const Output& output = program.outputs[k];
         if (!output.drawing) continue;
         if (series.empty()) series = WholeSeries(cache);
-        WriteDrawing(outputs[k], cache.program, output, series, m_count, std::min(from, firstRows[k]));
+        WriteDrawing(outputs[k], program, output, series, m_count, std::min(from, firstRows[k]));
     }
 }
 
 std::vector<const double*> Session::WholeSeries(Cache& cache)
 {
-    std::vector<const double*> series(cache.program.nodes.size(), nullptr);
-    for (const int node : cache.plan.reached) {
-        if (cache.plan.storage[node] == Storage::Whole) series[node] = cache.series[node].values.data();
-        if (cache.plan.storage[node] == Storage::Field)
-            series[node] = m_fields.fields[cache.program.nodes[node].builtin].values.data();
+    const Program& program = cache.runnable->program;
+    const Plan& plan = cache.runnable->plan;
+    std::vector<const double*> series(program.nodes.size(), nullptr);
+    for (const int node : plan.reached) {
+        if (plan.storage[node] == Storage::Whole) series[node] = cache.series[node].values.data();
+        if (plan.storage[node] == Storage::Field)
+            series[node] = m_fields.fields[program.nodes[node].builtin].values.data();
     }
     return series;
 }

@@ -32,8 +32,7 @@ public:
 private:
     struct Cache {
         std::shared_ptr<const Indicator> indicator;
-        Program program;  // the indicator's, each value computed once
-        Plan plan;
+        std::shared_ptr<const Runnable> runnable;  // the indicator's
         Workspace workspace;
         std::vector<double> params;
         int period { -1 };

@@ -212,6 +212,56 @@ TEST(ReloadedFormulas, AContinuedCalculationUsesTheFileReadAgain)
     CalcInterface::DestroyOutObject(&outputs);
 }
 
+// Engines share the program each loaded file is run as: a file read again with another text,
+// and back with the first one, and a stored parameter changed after a first calculation, give
+// their own values to the engine that calculated before and to a new one.
+TEST(ReloadedFormulas, EveryEngineRunsTheTextAndParametersLoadedLast)
+{
+    qrcalctest::ScratchFolder scratch;
+    const std::string system = scratch.Folder("Cfg/Index");
+    const std::string user = scratch.Folder("User/Index");
+    auto write = [&](const char* body) {
+        qrcalctest::ScratchFolder::Write(system, "R.vkf", qrcalctest::IndicatorFile("R", "0", "1", "#param N 2 1 9\n", body));
+    };
+    qrcalctest::ScratchFolder::Write(system, "groups.txt", "主图\n");
+    write("X: MA(C, N);\n");
+    ASSERT_TRUE(CalcInterface::Init(30000, system.c_str(), user.c_str(), 0, 4));
+    const int id = FormulaFolder::Id("R");
+    TestFeeder feeder;
+    feeder.bars = BarsOfCloses({ 1, 2, 3, 4 });
+    CalcInterface earlier;
+    _outputdata* outputs = CalcInterface::CreateOutObject();
+    auto calculate = [&](CalcInterface& engine) {
+        return engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0) &&
+            engine.Calc(id, outputs);
+    };
+    auto expect = [&](const std::vector<double>& values, const char* what) {
+        CalcInterface fresh;
+        ASSERT_TRUE(calculate(earlier)) << what;
+        EXPECT_TRUE(qrcalctest::SameSeries(ColumnValues(outputs[0], 0), values))
+            << what << " " << qrcalctest::Show(ColumnValues(outputs[0], 0));
+        ASSERT_TRUE(calculate(fresh)) << what;
+        EXPECT_TRUE(qrcalctest::SameSeries(ColumnValues(outputs[0], 0), values)) << what << " (new engine)";
+    };
+    expect({ E, 1.5, 2.5, 3.5 }, "first text");
+
+    write("X: SUM(C, N);\n");
+    qrcalc::ProcessCatalogue().Reload();
+    ASSERT_EQ(FormulaFolder::Id("R"), id);
+    expect({ E, 3, 5, 7 }, "second text");
+
+    write("X: MA(C, N);\n");
+    qrcalc::ProcessCatalogue().Reload();
+    expect({ E, 1.5, 2.5, 3.5 }, "first text again");
+
+    const auto indicator = qrcalc::ProcessCatalogue().FindIndicator(id);
+    ASSERT_TRUE(indicator);
+    ASSERT_TRUE(qrcalc::ProcessCatalogue().UpdateParams(
+        [&](qrcalc::ParamStore& store) { store.Set(indicator->key, indicator->params[0].key, 7, 3); }));
+    expect({ E, E, 2, 3 }, "a stored parameter");
+    CalcInterface::DestroyOutObject(&outputs);
+}
+
 TEST(RecordLimit, BarsBeyondTheLimitAreNotRead)
 {
     FormulaFolder folder(qrcalctest::Formulas { { "L", "X: SUM(C, 0);\n" } }, 5);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -134,6 +136,42 @@ TEST_F(ShippedIndicators, UpdateCalcEqualsCalcAfterANewBarAChangedBarAndAParamet
         feeder.bars.assign(all.begin() + 1, all.end());
         EXPECT_EQ(UpdateAgainstCalc(id), "") << "another first bar";
         feeder.bars = all;
+    }
+}
+
+// While it lives, every block the allocator hands out (past its smallest) is filled with
+// bytes that read as a number, not as an empty cell.
+class DirtyAllocations {
+public:
+    DirtyAllocations() { mallopt(M_PERTURB, 0xFB); }
+    ~DirtyAllocations() { mallopt(M_PERTURB, 0); }
+    DirtyAllocations(const DirtyAllocations&) = delete;
+    DirtyAllocations& operator=(const DirtyAllocations&) = delete;
+};
+
+// The engine does not make a line's rows empty before it writes them: on arrays that come
+// dirty, a first calculation, one that grows within the records' room and one past it give
+// every cell a calculation on clean arrays gives.
+TEST_F(ShippedIndicators, EveryRowOfFreshArraysIsWritten)
+{
+    const std::vector<HisBar> all = WalkBars(600);
+    for (const std::string& name : ShippedIndicatorNames()) {
+        SCOPED_TRACE(name);
+        const int id = FormulaFolder::Id(name.c_str());
+        CalcInterface dirty;
+        _outputdata* dirtyOutputs = nullptr;
+        for (const int count : { 300, 310, 600 }) {
+            feeder.bars.assign(all.begin(), all.begin() + count);
+            CalcInterface clean;
+            ASSERT_TRUE(Calculate(clean, id, full, false)) << count;
+            {
+                const DirtyAllocations dirtyBlocks;
+                if (!dirtyOutputs) dirtyOutputs = CalcInterface::CreateOutObject();
+                ASSERT_TRUE(Calculate(dirty, id, dirtyOutputs, count != 300)) << count;
+            }
+            EXPECT_EQ(qrcalctest::RecordDifference(dirtyOutputs, full), "") << count << " bars";
+        }
+        CalcInterface::DestroyOutObject(&dirtyOutputs);
     }
 }
 
