@@ -1,5 +1,6 @@
 #include "TradePanels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "TradeWindows.h"
@@ -189,7 +190,16 @@ void CFastMousePanelDlg::Resize(UINT type, int cx, int cy)
 {
     CVkDlgOrderPanelBase::Resize(type, cx, cy);
     const int ladderWidth = cx * 2 / 3;
-    if (m_ladder && m_ladder->m_hWnd) m_ladder->MoveWindow(0, 0, ladderWidth, cy);
+    if (m_ladder && m_ladder->m_hWnd) {
+        m_ladder->MoveWindow(0, 0, ladderWidth, cy);
+        // The ladder lays its list out once, in the size it had at SetColumn: the panel keeps the
+        // list filling it (one pixel in), so that no part of the ladder goes unpainted.
+        const HWND list = ::GetDlgItem(m_ladder->m_hWnd, CFastMouseOrderList2::ListId);
+        if (::IsWindow(list)) {
+            ::MoveWindow(list, 1, 1, std::max(0, ladderWidth - 2), std::max(0, cy - 2), TRUE);
+            m_ladder->SetNewPriceHCentre();
+        }
+    }
     if (m_book.m_hWnd) m_book.MoveWindow(ladderWidth, 0, cx - ladderWidth, cy / 2);
 }
 
