@@ -287,6 +287,47 @@ TEST_F(TradePanels, TheLaddersListFillsTheLadderAtTheCellsSize)
     }
 }
 
+// In the item panel's "委" sheet (240 by 180 pixels) every field and button of the traditional
+// panel lies inside it, none over another; wide again, the panel has its table's places back.
+TEST_F(TradePanels, TheTraditionalPanelFitsTheOrderSheetAndTakesItsTableBackWhenWide)
+{
+    TradePanelWindow& window = Make(L"CWDlgTradeNormal");
+    const HWND panel = window.Normal()->m_hWnd;
+    namespace Ids = AddinOrderControls;
+    const auto placed = [panel](int id) {
+        RECT r {};
+        ::GetWindowRect(::GetDlgItem(panel, id), &r);
+        POINT corners[2] { { r.left, r.top }, { r.right, r.bottom } };
+        ::ScreenToClient(panel, &corners[0]);
+        ::ScreenToClient(panel, &corners[1]);
+        return RECT { corners[0].x, corners[0].y, corners[1].x, corners[1].y };
+    };
+    const int controls[] = { Ids::Price, Ids::Amount, Ids::Open, Ids::Close, Ids::Buy, Ids::Sell, Ids::CloseAll, Ids::CancelAll,
+                             Ids::Orders };
+    const auto shown = [panel](int id) { return (::GetWindowLongW(::GetDlgItem(panel, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+    const RECT wideBuy = placed(Ids::Buy);
+    EXPECT_TRUE(shown(Ids::Book));
+    window.Move(0, 0, 240, 180);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(shown(Ids::Book)) << "the sheet shows the book above the panel";
+    std::vector<RECT> seen;
+    for (const int id : controls) {
+        const RECT r = placed(id);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 240 && r.bottom <= 180 && r.right > r.left && r.bottom > r.top)
+            << id << " at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+        for (const RECT& other : seen) {
+            RECT overlap {};
+            EXPECT_FALSE(::IntersectRect(&overlap, &r, &other)) << id;
+        }
+        seen.push_back(r);
+    }
+    window.Move(0, 0, 660, 560);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(shown(Ids::Book));
+    const RECT wideAgain = placed(Ids::Buy);
+    EXPECT_TRUE(::EqualRect(&wideBuy, &wideAgain));
+}
+
 TEST_F(TradePanels, TheTraditionalPanelBuysAtTheSyncedPriceOnlyWhenConfirmedAndListsTheWorkingOrders)
 {
     account->orders.append(WorkingOrder(L"O1", L"0", L"3400"));
