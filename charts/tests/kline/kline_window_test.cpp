@@ -1205,6 +1205,30 @@ TEST_F(KLineWindowTest, TradeLinePriceLabelsAreDrawnClippedToTheValueLabel)
     EXPECT_EQ(lines.labelRanges.size(), 1u);
 }
 
+// The lines are drawn over the main layer's extended range; their price labels on the axis,
+// which also place the rows where the mouse picks a line up, take the same range, or a drag
+// would have to start off the line as drawn.
+TEST_F(KLineWindowTest, TradeLinePriceLabelsTakeTheRangeTheLinesAreDrawnOver)
+{
+    kline_world::PartsScope withLines(true);
+    auto window = PlacedWindow();
+    window->CreateGdiResources();
+    FakeTradeLines& lines = *FakeTradeLines::alive();
+    lines.hasLines = true;
+    Layer(0)->hasRange = true;
+    Layer(0)->minValue = 3;
+    Layer(0)->maxValue = 6;
+    Layer(0)->extension = 1.5;
+    window->DrawTradeLines(window->m_memDC->GetDC());
+    RECT label { 0, 100, 60, 116 };
+    window->OnValueAxisDraw(&label);
+    ASSERT_EQ(lines.drawnRanges.size(), 1u);
+    ASSERT_EQ(lines.labelRanges.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines.drawnRanges[0].first, 1.5);
+    EXPECT_DOUBLE_EQ(lines.drawnRanges[0].second, 7.5);
+    EXPECT_EQ(lines.labelRanges[0], lines.drawnRanges[0]);
+}
+
 TEST_F(KLineWindowTest, FastRepaintCopiesTheChartPictureAndRedrawsTheCursorParts)
 {
     auto window = PlacedWindow();
