@@ -720,6 +720,29 @@ TEST_F(KLineWindowTest, CursorPriceSnapsToTheTickForALineOfKindTwoOrFour)
     }
 }
 
+// The press that drops a picked-up line takes the price under itself, also when no move to
+// its point came first (a window manager that takes each press holds the moves back).
+TEST_F(KLineWindowTest, APressWithALinePickedUpTakesThePriceUnderIt)
+{
+    kline_world::PartsScope withLines(true);
+    auto window = PlacedWindow();
+    window->m_priceDecimals = 0;
+    FakeGraphLayer* main = Layer(0);
+    main->hasRange = true;
+    main->minValue = 3000;
+    main->maxValue = 3100;
+    FakeTradeLines::alive()->current = std::make_unique<FakeTradeLine>(2);
+    const POINT moved { 200, main->rect.top + 10 }, pressed { 200, main->rect.bottom - 10 };
+    window->RefreshCursorPrice(moved);
+    const std::wstring movedText = window->m_cursorPriceText;
+    const RECT* placed = window->GetRect();
+    window->OnLButtonDown(0, POINT { placed->left + pressed.x, placed->top + pressed.y });
+    const std::wstring pressedText = window->m_cursorPriceText;
+    EXPECT_NE(pressedText, movedText);
+    window->RefreshCursorPrice(pressed);
+    EXPECT_EQ(pressedText, window->m_cursorPriceText);
+}
+
 TEST_F(KLineWindowTest, CursorPriceStaysWhileAnotherLineIsSelected)
 {
     kline_world::PartsScope withLines(true);
