@@ -147,13 +147,12 @@ protected:
 
     // The question a click asked ("提示"): its left button (是, or 确定), once it settled. False
     // when none came.
-    bool AnswerQuestion(bool yes)
+    bool AnswerYes()
     {
         const auto asked = WaitFor(Titled("提示"), 10s);
         const auto box = asked ? Settled(asked->xid) : std::nullopt;
         if (!box) return false;
-        const int centre = (box->rect.left + box->rect.right) / 2;
-        m_x->Click(POINT { yes ? centre - 30 : centre + 30, box->rect.bottom - 33 });
+        m_x->Click(POINT { (box->rect.left + box->rect.right) / 2 - 30, box->rect.bottom - 33 });
         return WaitGone([&](const XTopLevel& w) { return w.xid == box->xid; });
     }
 
@@ -321,7 +320,7 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
     const std::size_t before = RequestsOfType(6021);
     m_x->Click(At(1385, 383));
     Json::Value book;
-    ASSERT_TRUE(AnswerQuestion(true)) << "买 asked nothing\n" << DescribeWindows();
+    ASSERT_TRUE(AnswerYes()) << "买 asked nothing\n" << DescribeWindows();
     ASSERT_TRUE(desktoptest::WaitUntil([&] {
         book = Book();
         return book[L"trades"].size() == 1 && book[L"positions"].size() == 1;
@@ -367,8 +366,9 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
         const POINT cell { PlainBuyColumn(), ladder.RowOf(resting, m_middle - m_tick, m_tick) };
         m_x->Click(cell);
         m_x->Click(cell);
-        asked = AnswerQuestion(true);
-        if (!asked && RequestsOfType(6021) != placedBefore) break;
+        asked = AnswerYes();
+        // Nothing asked: made again only while no question came late and no request went.
+        if (!asked && (Find(Titled("提示")) || RequestsOfType(6021) != placedBefore)) break;
     }
     ASSERT_TRUE(asked) << "the double click on 普买 asked nothing\n" << DescribeWindows();
     ASSERT_TRUE(desktoptest::WaitUntil([&] {
@@ -399,8 +399,18 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
     m_x->Click(POINT { x, *orderRow });
     m_x->Move(x, target - 3);
     m_x->Move(x, target);
-    m_x->Click(POINT { x, target });
-    ASSERT_TRUE(AnswerQuestion(true)) << "the drop asked nothing\n" << DescribeWindows();
+    // The drop's press comes a while after the pick-up's (the candles left of the line held
+    // still for a second): a window manager that takes each press loses the second of a quick
+    // pair. A lost press sends nothing: pressed again only while no question came and no
+    // cancel went.
+    WaitStill(Frame(70, 95, 600, 300), 10s);
+    bool dropped = false;
+    for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
+        m_x->Click(POINT { x, target });
+        dropped = AnswerYes();
+        if (!dropped && (Find(Titled("提示")) || RequestsOfType(6022) != cancelsBefore)) break;
+    }
+    ASSERT_TRUE(dropped) << "the drop asked nothing\n" << DescribeWindows();
     Json::Value moved;
     ASSERT_TRUE(desktoptest::WaitUntil([&] {
         book = Book();
@@ -410,8 +420,8 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
     }, 30s)) << BookText(book);
     EXPECT_EQ(RequestsOfType(6022), cancelsBefore + 1) << ReadText(Requests());
     EXPECT_EQ(RequestsOfType(6021), placedBefore + 2) << ReadText(Requests());
-    const double dropped = std::stod(WideToUtf8(moved[L"129"].asString()));
-    const int droppedUnits = int(std::lround(dropped * m_rate));
+    const double droppedPrice = std::stod(WideToUtf8(moved[L"129"].asString()));
+    const int droppedUnits = int(std::lround(droppedPrice * m_rate));
     EXPECT_GT(droppedUnits, resting) << BookText(book);
     EXPECT_EQ(droppedUnits % m_tick, 0) << "off the tick: " << BookText(book);
     EXPECT_LE(std::abs(droppedUnits - (resting + 2 * m_tick)), m_tick) << BookText(book);
@@ -424,27 +434,29 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
     }, 30s);
     if (followed) WaitStill(PageChart(), 10s);
     KeepScreen(followed ? "trade-lines.png" : "trade-lines-unready.png");
-    ASSERT_TRUE(followed) << "the order line is not at " << dropped << " (row " << expectedRow << ", found "
+    ASSERT_TRUE(followed) << "the order line is not at " << droppedPrice << " (row " << expectedRow << ", found "
                           << (movedRow ? std::to_string(*movedRow) : "none") << ")\n" << DescribeWindows();
 
-    // 6. The ladder's buy tag at the new price: its cancel icon, 是.
+    // 6. The ladder's buy tag at the new price: its cancel icon.
     m_x->Move(At(520, 700).x, At(520, 700).y);
     ladder = FindLadder();
     ASSERT_GT(ladder.pitch, 0) << DescribeWindows();
     const RECT movedTag = TagCell(ladder, droppedUnits);
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return TagShown(movedTag); }, ShowLimit))
-        << "no buy tag at " << dropped << "\n" << DescribeWindows();
+        << "no buy tag at " << droppedPrice << "\n" << DescribeWindows();
     // The cancel of the orders at one price asks nothing (the trade password aside); a question
     // that came would be answered 是.
     m_x->Click(POINT { movedTag.right - 8, ladder.RowOf(droppedUnits, m_middle - m_tick, m_tick) - 1 });
     ASSERT_TRUE(desktoptest::WaitUntil([&] {
-        if (Find(Titled("提示"))) AnswerQuestion(true);
+        if (Find(Titled("提示"))) AnswerYes();
         book = Book();
         return book[L"orders"].size() == 3 && book[L"orders"][2u][L"156"] == Json::Value(L"5");
     }, 30s)) << "the tag's cancel icon cancelled nothing: " << BookText(book) << "\n" << DescribeWindows();
     EXPECT_EQ(RequestsOfType(6022), cancelsBefore + 2) << ReadText(Requests());
     EXPECT_EQ(RequestsOfType(6021), placedBefore + 2) << ReadText(Requests());
-    for (const Json::Value& o : book[L"orders"]) EXPECT_TRUE(o[L"156"] == Json::Value(L"3") || o[L"156"] == Json::Value(L"5")) << BookText(book);
+    // No working order: each filled or cancelled.
+    for (const Json::Value& o : book[L"orders"])
+        EXPECT_TRUE(o[L"156"] == Json::Value(L"3") || o[L"156"] == Json::Value(L"5")) << BookText(book);
     EXPECT_TRUE(desktoptest::WaitUntil([&] {
         return !OrderLineRow() && !TagShown(movedTag);
     }, 30s)) << "the cancelled order's line or tag stayed\n" << DescribeWindows();
