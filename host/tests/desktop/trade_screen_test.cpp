@@ -395,22 +395,36 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
     const int x = At(520, 0).x;
     const int target = *orderRow - int(std::lround(2 * rowsPerTick));
     const std::size_t cancelsBefore = RequestsOfType(6022);
-    m_x->Move(x, *orderRow);
-    m_x->Click(POINT { x, *orderRow });
-    m_x->Move(x, target - 3);
-    m_x->Move(x, target);
     // The drop's press comes a while after the pick-up's (the candles left of the line held
     // still for a second): a window manager that takes each press loses the second of a quick
     // pair. A lost press sends nothing: pressed again only while no question came and no
-    // cancel went.
-    WaitStill(Frame(70, 95, 600, 300), 10s);
-    bool dropped = false;
-    for (int attempt = 0; attempt < 2 && !dropped; ++attempt) {
-        m_x->Click(POINT { x, target });
-        dropped = AnswerYes();
-        if (!dropped && (Find(Titled("提示")) || RequestsOfType(6022) != cancelsBefore)) break;
+    // cancel went. Under openbox the question's 确定 now and then closes it as 取消 (the
+    // modification is declined, nothing sent, the line back on its row): the drag is then made
+    // again, only while the request log holds no cancel of it.
+    const auto drag = [&] {
+        m_x->Move(x, *orderRow);
+        m_x->Click(POINT { x, *orderRow });
+        m_x->Move(x, target - 3);
+        m_x->Move(x, target);
+        WaitStill(Frame(70, 95, 600, 300), 10s);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            m_x->Click(POINT { x, target });
+            if (AnswerYes()) return true;
+            if (Find(Titled("提示")) || RequestsOfType(6022) != cancelsBefore) break;
+        }
+        return false;
+    };
+    bool cancelled = false;
+    for (int attempt = 0; attempt < 3 && !cancelled; ++attempt) {
+        ASSERT_TRUE(drag()) << "the drop asked nothing\n" << DescribeWindows();
+        cancelled = desktoptest::WaitUntil([&] { return RequestsOfType(6022) != cancelsBefore; }, 10s);
+        if (!cancelled)
+            ASSERT_TRUE(desktoptest::WaitUntil([&] {
+                const auto row = OrderLineRow();
+                return row && std::abs(*row - *orderRow) <= 2 && Book()[L"orders"][1u][L"156"] != Json::Value(L"5");
+            }, ShowLimit)) << "a declined drop left the line off its row\n" << DescribeWindows();
     }
-    ASSERT_TRUE(dropped) << "the drop asked nothing\n" << DescribeWindows();
+    ASSERT_TRUE(cancelled) << "the confirmed drop sent no cancel\n" << ReadText(Requests());
     Json::Value moved;
     ASSERT_TRUE(desktoptest::WaitUntil([&] {
         book = Book();
