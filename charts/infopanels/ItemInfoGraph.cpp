@@ -175,6 +175,9 @@ void CItemInfoGraph::Initialize()
         const RECT empty {};
         tab->Create(L"Item Info Tab", 0x50000000, empty, CWnd::FromHandle(GetHost()->hwnd), 10);
         InstallTabPainters();
+        // A panel placed before its start (the combined window places its cells first) gets no
+        // other size to place the new strip by: it is placed now.
+        if (GetWidth() > 0 && GetHeight() > 0) Relayout(GetWidth(), GetHeight());
     }
     SetTimer(ItemInfoFlushTimer, ItemInfoFlushPeriod);
     ReloadThemeMetrics();

@@ -220,6 +220,9 @@ int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
             return 0;
         }
     }
+    // A press may come without a move to its point before it (a window manager that takes the
+    // press first keeps the moves on the way): a picked-up line drops at the price under it.
+    if (KLineMouseTradeLineSelected(m_tradeLines)) RefreshCursorPrice(point);
     if (m_magnifier && KLineMouseTradeLineSelected(m_tradeLines) && m_magnifier->OnLButtonDown(flags, point.x, point.y)) {
         Repaint();
         return 0;

@@ -257,7 +257,9 @@ void CKLineWindowSingleGraph::OnValueAxisDraw(RECT* labelRect)
         const RECT mainRect = m_graphs[0]->GetRect();
         double low = 0;
         double high = 0;
-        if (m_graphs[0]->GetValueRange(low, high) && low != -1.7976931348623157e308 && low != 1.7976931348623157e308 &&
+        // The range the lines were drawn by (the extended one): the labels and the rows the
+        // mouse finds the lines on stay on the lines as drawn.
+        if (MainLayerRange(low, high) && low != -1.7976931348623157e308 && low != 1.7976931348623157e308 &&
             high != -1.7976931348623157e308 && high != 1.7976931348623157e308) {
             if (std::fabs(m_priceFactor - 1.0) > 1e-8 && m_priceFactor != 0) {
                 low /= m_priceFactor;

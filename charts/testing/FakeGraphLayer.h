@@ -70,7 +70,14 @@ public:
         high = maxValue;
         return hasRange;
     }
-    bool GetExtendedRange(double& low, double& high) override { return GetValueRange(low, high); }
+    // The value range widened by `extension` at either end.
+    bool GetExtendedRange(double& low, double& high) override
+    {
+        if (!GetValueRange(low, high)) return false;
+        low -= extension;
+        high += extension;
+        return true;
+    }
     std::vector<RECT> GetAxisLabelBoxes() override { return axisLabelBoxes; }
 
     struct DrawCall {
@@ -105,6 +112,7 @@ public:
     bool hasRange { false };
     double minValue { 0 };
     double maxValue { 0 };
+    double extension { 0 };
     COLORREF colour { RGB(0, 128, 0) };
     // The value-axis labels the layer reports, in the picture's coordinates.
     std::vector<RECT> axisLabelBoxes;

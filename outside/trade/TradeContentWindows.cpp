@@ -7,6 +7,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
 #include "sdk/component/VKTContractI.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/JsonGetters.h"
 
 namespace Veko::TradeStandIn {
@@ -77,6 +78,17 @@ bool TradePanelWindow::MakePanel(HWND parent)
         return false;
     }
     AttachHwnd(PanelHandle());
+    // A page's cell names its instrument only in its stored data; a stock given before the
+    // panel was made is loaded now.
+    STKPTR stock = m_stock;
+    if (stock.VKCode.empty())
+        if (const auto unit = GetPersistentDataUnit(0)) {
+            const Json::Value data = unit->GetData();
+            const Json::Value& active = data.isObject() ? data[L"ActiveStock"] : Json::Value::null;
+            if (active.isString()) stock.FromText(active.asString());
+            if (active.isObject()) stock.FromJson(active);
+        }
+    if (!stock.VKCode.empty()) LoadPanelStock(stock);
     return true;
 }
 
@@ -107,6 +119,12 @@ void TradePanelWindow::Move(std::int32_t x, std::int32_t y, std::int32_t width, 
 void TradePanelWindow::SetActiveStock(const STKPTR& stock, const std::wstring& text, const Json::Value& value)
 {
     VKTContentWindow2::SetActiveStock(stock, text, value);
+    m_stock = stock;
+    LoadPanelStock(stock);
+}
+
+void TradePanelWindow::LoadPanelStock(const STKPTR& stock)
+{
     if (m_fastMouse && m_fastMouse->m_hWnd) m_fastMouse->LoadStock(stock);
     if (m_normal && m_normal->m_hWnd) {
         const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();

@@ -45,8 +45,10 @@ public:
 
 private:
     HWND PanelHandle() const;
+    void LoadPanelStock(const STKPTR& stock);
 
     Kind m_kind;
+    STKPTR m_stock { -1, L"", -1, -1 };
     std::unique_ptr<CDlgTradeNormal> m_normal;
     std::unique_ptr<CFastMousePanelDlg> m_fastMouse;
 };

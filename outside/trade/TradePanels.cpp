@@ -1,5 +1,6 @@
 #include "TradePanels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "TradeWindows.h"
@@ -54,6 +55,65 @@ bool CDlgTradeNormal::MakePanel(HWND parent)
 {
     const platform::DialogTemplate table = TradeNormalTemplate();
     return MakeFrom(table, parent);
+}
+
+void CDlgTradeNormal::Resize(UINT type, int cx, int cy)
+{
+    AddinOrderWindow::Resize(type, cx, cy);
+    if (cx <= 0 || cy <= 0) return;
+    RECT table { 0, 0, TradeNormalWidth, TradeNormalHeight };
+    if (!::MapDialogRect(m_hWnd, &table)) return;
+    if (cx < table.right) {
+        ArrangeCompact(cx, cy);
+        m_compact = true;
+        return;
+    }
+    if (!m_compact) return;
+    // Wide again: the table's places.
+    m_compact = false;
+    const platform::DialogTemplate t = TradeNormalTemplate();
+    for (const platform::DialogItem& control : t.items) {
+        const HWND child = ::GetDlgItem(m_hWnd, control.id);
+        if (!child) continue;
+        RECT place { control.x, control.y, control.x + control.cx, control.y + control.cy };
+        ::MapDialogRect(m_hWnd, &place);
+        ::MoveWindow(child, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    }
+    if (const HWND book = ::GetDlgItem(m_hWnd, PanelIds::Book)) ::ShowWindow(book, SW_SHOW);
+}
+
+void CDlgTradeNormal::ArrangeCompact(int cx, int cy)
+{
+    constexpr int margin = 4, gap = 4, row = 22, labelWidth = 30;
+    const auto place = [this](int id, int x, int y, int width, int height) {
+        if (const HWND child = ::GetDlgItem(m_hWnd, id))
+            ::MoveWindow(child, x, y, std::max(0, width), std::max(0, height), TRUE);
+    };
+    const int inner = cx - 2 * margin;
+    int y = 2;
+    place(PanelIds::Code, margin, y, 70, 16);
+    place(PanelIds::Name, margin + 74, y, inner - 74, 16);
+    if (const HWND book = ::GetDlgItem(m_hWnd, PanelIds::Book)) ::ShowWindow(book, SW_HIDE);
+    y += 18;
+    for (const auto& [label, field] : { std::pair { PanelIds::PriceLabel, PanelIds::Price },
+                                        std::pair { PanelIds::AmountLabel, PanelIds::Amount } }) {
+        place(label, margin, y + 4, labelWidth, 16);
+        place(field, margin + labelWidth + 2, y, inner - labelWidth - 2, row);
+        y += row + 2;
+    }
+    place(PanelIds::Open, margin, y, 56, 18);
+    place(PanelIds::Close, margin + 60, y, 56, 18);
+    y += 20;
+    const int button = (inner - 3 * gap) / 4;
+    int x = margin;
+    for (const int id : { PanelIds::Buy, PanelIds::Sell, PanelIds::CloseAll, PanelIds::CancelAll }) {
+        place(id, x, y, button, row);
+        x += button + gap;
+    }
+    y += row + 2;
+    place(PanelIds::Error, margin, y, inner, 14);
+    y += 16;
+    place(PanelIds::Orders, margin, y, inner, cy - y - margin);
 }
 
 void CDlgTradeNormal::SyncPrice(const Json::Value& activity)
@@ -189,7 +249,16 @@ void CFastMousePanelDlg::Resize(UINT type, int cx, int cy)
 {
     CVkDlgOrderPanelBase::Resize(type, cx, cy);
     const int ladderWidth = cx * 2 / 3;
-    if (m_ladder && m_ladder->m_hWnd) m_ladder->MoveWindow(0, 0, ladderWidth, cy);
+    if (m_ladder && m_ladder->m_hWnd) {
+        m_ladder->MoveWindow(0, 0, ladderWidth, cy);
+        // The ladder lays its list out once, in the size it had at SetColumn: the panel keeps the
+        // list filling it (one pixel in), so that no part of the ladder goes unpainted.
+        const HWND list = ::GetDlgItem(m_ladder->m_hWnd, CFastMouseOrderList2::ListId);
+        if (::IsWindow(list)) {
+            ::MoveWindow(list, 1, 1, std::max(0, ladderWidth - 2), std::max(0, cy - 2), TRUE);
+            m_ladder->SetNewPriceHCentre();
+        }
+    }
     if (m_book.m_hWnd) m_book.MoveWindow(ladderWidth, 0, cx - ladderWidth, cy / 2);
 }
 

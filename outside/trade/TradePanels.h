@@ -35,13 +35,18 @@ public:
 protected:
     void ProcessVekoMsg(long id, const Json::Value& payload, const Json::Value& payload2) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Resize(UINT type, int cx, int cy) override;
 
 private:
     Json::Value ContractFilter() const;
+    // Narrower than its table (the item panel's "委" sheet), the panel stacks its fields and
+    // puts its four buttons in one row, without its own book: the sheet shows the book above.
+    void ArrangeCompact(int cx, int cy);
     // Shows the broker's refusal of the order this panel sent last, once.
     void FollowAnswer(const Json::Value& payload);
 
     bool m_awaitingAnswer { false };
+    bool m_compact { false };
 };
 
 class CFastMousePanelDlg : public CVkDlgOrderPanelBase {

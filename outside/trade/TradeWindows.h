@@ -50,6 +50,8 @@ inline constexpr int CancelAll = 2412;
 inline constexpr int Orders = 2413;
 inline constexpr int PriceEdit = 2414;
 inline constexpr int AmountEdit = 2415;
+inline constexpr int PriceLabel = 2416;
+inline constexpr int AmountLabel = 2417;
 }  // namespace AddinOrderControls
 
 inline platform::DialogTemplate TradeLoginTemplate()
@@ -126,19 +128,21 @@ inline platform::DialogTemplate AddinOrderTemplate(const wchar_t* caption)
 }
 
 // The traditional order panel of a content window: the order window's controls as a child,
-// with 平仓, 撤单 and the working orders of the instrument.
+// with 平仓, 撤单 and the working orders of the instrument. In dialog units.
+inline constexpr int TradeNormalWidth = 214;
+inline constexpr int TradeNormalHeight = 200;
 inline platform::DialogTemplate TradeNormalTemplate()
 {
     using namespace AddinOrderControls;
     constexpr DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT;
     constexpr DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-    platform::DialogTemplate t(2420, 214, 200, WS_CHILD | DS_CONTROL);
+    platform::DialogTemplate t(2420, TradeNormalWidth, TradeNormalHeight, WS_CHILD | DS_CONTROL);
     t.Control(Code, L"Static", L"", label, 8, 6, 60, 10)
         .Control(Name, L"Static", L"", label, 70, 6, 136, 10)
         .Control(Book, L"Static", L"", WS_CHILD, 8, 20, 110, 100)
-        .Control(-1, L"Static", L"价格", label, 126, 22, 30, 10)
+        .Control(PriceLabel, L"Static", L"价格", label, 126, 22, 30, 10)
         .Control(Price, L"Static", L"", WS_CHILD, 126, 33, 80, 14)
-        .Control(-1, L"Static", L"数量", label, 126, 51, 30, 10)
+        .Control(AmountLabel, L"Static", L"数量", label, 126, 51, 30, 10)
         .Control(Amount, L"Static", L"", WS_CHILD, 126, 62, 80, 14)
         .Control(Open, L"Button", L"开仓", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 126, 81,
                  36, 12)

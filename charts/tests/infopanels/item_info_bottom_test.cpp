@@ -189,6 +189,24 @@ TEST_F(ItemInfoBottom, APanelTooSmallHidesItsTabAndEmptiesItsAreas)
     EXPECT_EQ(strip.bottom - strip.top, GetUIPropertyMgr()->metrics.stripHeight);
 }
 
+// A panel placed before its start, as the combined window places its cells, shows its tab
+// strip along its bottom without being placed again, and its list ends over the strip.
+TEST_F(ItemInfoBottom, APanelPlacedBeforeItsStartShowsItsTabStripAlongItsBottom)
+{
+    infopaneltest::OwnedPanel early { stage };
+    early.panel->SetStockKey(au, true);
+    hl::PumpUntilIdle();
+    ASSERT_TRUE(early.panel->tab->GetSafeHwnd());
+    EXPECT_TRUE(early.panel->tab->IsWindowVisible());
+    RECT strip {}, host {};
+    GetWindowRect(early.panel->tab->GetSafeHwnd(), &strip);
+    GetWindowRect(stage.host.record.hwnd, &host);
+    EXPECT_EQ(strip.bottom - strip.top, GetUIPropertyMgr()->metrics.stripHeight);
+    EXPECT_EQ(strip.right - strip.left, 300);
+    EXPECT_EQ(strip.bottom - host.top, 400);
+    EXPECT_EQ(early.panel->GetTabHeight(), GetUIPropertyMgr()->metrics.stripHeight);
+}
+
 TEST_F(ItemInfoBottom, WithoutAContractThePanelIsTheBackgroundOnly)
 {
     CUIPropertyMgr& properties = *GetUIPropertyMgr();

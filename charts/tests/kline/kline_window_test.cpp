@@ -720,6 +720,29 @@ TEST_F(KLineWindowTest, CursorPriceSnapsToTheTickForALineOfKindTwoOrFour)
     }
 }
 
+// The press that drops a picked-up line takes the price under itself, also when no move to
+// its point came first (a window manager that takes each press holds the moves back).
+TEST_F(KLineWindowTest, APressWithALinePickedUpTakesThePriceUnderIt)
+{
+    kline_world::PartsScope withLines(true);
+    auto window = PlacedWindow();
+    window->m_priceDecimals = 0;
+    FakeGraphLayer* main = Layer(0);
+    main->hasRange = true;
+    main->minValue = 3000;
+    main->maxValue = 3100;
+    FakeTradeLines::alive()->current = std::make_unique<FakeTradeLine>(2);
+    const POINT moved { 200, main->rect.top + 10 }, pressed { 200, main->rect.bottom - 10 };
+    window->RefreshCursorPrice(moved);
+    const std::wstring movedText = window->m_cursorPriceText;
+    const RECT* placed = window->GetRect();
+    window->OnLButtonDown(0, POINT { placed->left + pressed.x, placed->top + pressed.y });
+    const std::wstring pressedText = window->m_cursorPriceText;
+    EXPECT_NE(pressedText, movedText);
+    window->RefreshCursorPrice(pressed);
+    EXPECT_EQ(pressedText, window->m_cursorPriceText);
+}
+
 TEST_F(KLineWindowTest, CursorPriceStaysWhileAnotherLineIsSelected)
 {
     kline_world::PartsScope withLines(true);
@@ -1203,6 +1226,30 @@ TEST_F(KLineWindowTest, TradeLinePriceLabelsAreDrawnClippedToTheValueLabel)
     Layer(0)->minValue = 1.7976931348623157e308;
     window->OnValueAxisDraw(&label);
     EXPECT_EQ(lines.labelRanges.size(), 1u);
+}
+
+// The lines are drawn over the main layer's extended range; their price labels on the axis,
+// which also place the rows where the mouse picks a line up, take the same range, or a drag
+// would have to start off the line as drawn.
+TEST_F(KLineWindowTest, TradeLinePriceLabelsTakeTheRangeTheLinesAreDrawnOver)
+{
+    kline_world::PartsScope withLines(true);
+    auto window = PlacedWindow();
+    window->CreateGdiResources();
+    FakeTradeLines& lines = *FakeTradeLines::alive();
+    lines.hasLines = true;
+    Layer(0)->hasRange = true;
+    Layer(0)->minValue = 3;
+    Layer(0)->maxValue = 6;
+    Layer(0)->extension = 1.5;
+    window->DrawTradeLines(window->m_memDC->GetDC());
+    RECT label { 0, 100, 60, 116 };
+    window->OnValueAxisDraw(&label);
+    ASSERT_EQ(lines.drawnRanges.size(), 1u);
+    ASSERT_EQ(lines.labelRanges.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines.drawnRanges[0].first, 1.5);
+    EXPECT_DOUBLE_EQ(lines.drawnRanges[0].second, 7.5);
+    EXPECT_EQ(lines.labelRanges[0], lines.drawnRanges[0]);
 }
 
 TEST_F(KLineWindowTest, FastRepaintCopiesTheChartPictureAndRedrawsTheCursorParts)

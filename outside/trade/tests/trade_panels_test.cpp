@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/windlg.h"
 #include "platform/winuser.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/JsonConvert.h"
 
 namespace {
@@ -227,6 +228,105 @@ TEST_F(TradePanels, TheProviderMakesTheTwoPanelsByTypeAndNothingElse)
     ASSERT_EQ(types->size(), 3u);
     EXPECT_EQ((*types)[2].at(L"Name"), L"快鼠下单");
     EXPECT_EQ((*types)[2].at(L"Type"), L"CWFastMousePanel");
+}
+
+// A page's cell tells its panel the instrument only through its stored data ("ActiveStock" as
+// a text or a record); a panel without one, or with an unknown code, shows no rows.
+TEST_F(TradePanels, APagesPanelLoadsTheInstrumentOfItsStoredData)
+{
+    const Json::Value record = PanelRebar.ToJson();
+    const struct {
+        const char* name;
+        Json::Value active;
+        bool rows;
+    } cases[] = {
+        { "text", Json::Value(L"(" + std::to_wstring(PanelRebar.MarketID) + L"," + PanelRebar.VKCode + L")"), true },
+        { "record", record, true },
+        { "none", Json::Value(), false },
+        { "unknown code", Json::Value(L"(2000,xx9999)"), false },
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        const std::wstring unitId = L"page-1." + std::to_wstring(++id) + L".p";
+        Json::Value data(Json::objectValue);
+        if (!c.active.isNull()) data[L"ActiveStock"] = c.active;
+        stage.container->RegisterService(unitId, Handle<Veko::Utility::JsonDataUnit>(new Veko::Utility::JsonDataUnit(data)));
+        Veko::Interface::ContentWindowParams params { { L"PersistentDataID", unitId } };
+        auto window = provider->CreateContentWindow(L"CWFastMousePanel", params);
+        auto* panel = dynamic_cast<TradePanelWindow*>(window.get());
+        ASSERT_NE(panel, nullptr);
+        windows.push_back(window);
+        ASSERT_TRUE(panel->MakePanel(host.m_hWnd)) << c.name;
+        panel->Move(0, 0, 660, 560);
+        hl::PumpUntilIdle();
+        ASSERT_NE(panel->FastMouse()->Ladder(), nullptr);
+        EXPECT_EQ(!panel->FastMouse()->Ladder()->Prices().empty(), c.rows) << c.name;
+        EXPECT_EQ(panel->FastMouse()->Ladder()->RowOfPrice(3404) >= 0, c.rows) << c.name;
+    }
+}
+
+// The ladder lays its list out once, at its start: in a page's cell of any size the list fills
+// the ladder, and as many rows show as fit.
+TEST_F(TradePanels, TheLaddersListFillsTheLadderAtTheCellsSize)
+{
+    TradePanelWindow& window = Make(L"CWFastMousePanel");
+    CFastMouseOrderList2* ladder = window.FastMouse()->Ladder();
+    ASSERT_NE(ladder, nullptr);
+    int rows = 0;
+    for (const SIZE cell : { SIZE { 660, 560 }, SIZE { 450, 320 }, SIZE { 600, 580 } }) {
+        window.Move(0, 0, cell.cx, cell.cy);
+        hl::PumpUntilIdle();
+        RECT outer {}, list {};
+        ::GetClientRect(ladder->m_hWnd, &outer);
+        ::GetWindowRect(::GetDlgItem(ladder->m_hWnd, CFastMouseOrderList2::ListId), &list);
+        EXPECT_EQ(outer.right - outer.left, cell.cx * 2 / 3) << cell.cx;
+        EXPECT_EQ(list.right - list.left, outer.right - outer.left - 2) << cell.cx;
+        EXPECT_EQ(list.bottom - list.top, outer.bottom - outer.top - 2) << cell.cy;
+        if (rows) EXPECT_NE(ladder->VisibleRows(), rows) << "the rows that fit follow the height";
+        rows = ladder->VisibleRows();
+        EXPECT_GE(rows, (cell.cy - 2) / 24) << cell.cy;
+    }
+}
+
+// In the item panel's "委" sheet (240 by 180 pixels) every field and button of the traditional
+// panel lies inside it, none over another; wide again, the panel has its table's places back.
+TEST_F(TradePanels, TheTraditionalPanelFitsTheOrderSheetAndTakesItsTableBackWhenWide)
+{
+    TradePanelWindow& window = Make(L"CWDlgTradeNormal");
+    const HWND panel = window.Normal()->m_hWnd;
+    namespace Ids = AddinOrderControls;
+    const auto placed = [panel](int id) {
+        RECT r {};
+        ::GetWindowRect(::GetDlgItem(panel, id), &r);
+        POINT corners[2] { { r.left, r.top }, { r.right, r.bottom } };
+        ::ScreenToClient(panel, &corners[0]);
+        ::ScreenToClient(panel, &corners[1]);
+        return RECT { corners[0].x, corners[0].y, corners[1].x, corners[1].y };
+    };
+    const int controls[] = { Ids::Price, Ids::Amount, Ids::Open, Ids::Close, Ids::Buy, Ids::Sell, Ids::CloseAll, Ids::CancelAll,
+                             Ids::Orders };
+    const auto shown = [panel](int id) { return (::GetWindowLongW(::GetDlgItem(panel, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+    const RECT wideBuy = placed(Ids::Buy);
+    EXPECT_TRUE(shown(Ids::Book));
+    window.Move(0, 0, 240, 180);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(shown(Ids::Book)) << "the sheet shows the book above the panel";
+    std::vector<RECT> seen;
+    for (const int id : controls) {
+        const RECT r = placed(id);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 240 && r.bottom <= 180 && r.right > r.left && r.bottom > r.top)
+            << id << " at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+        for (const RECT& other : seen) {
+            RECT overlap {};
+            EXPECT_FALSE(::IntersectRect(&overlap, &r, &other)) << id;
+        }
+        seen.push_back(r);
+    }
+    window.Move(0, 0, 660, 560);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(shown(Ids::Book));
+    const RECT wideAgain = placed(Ids::Buy);
+    EXPECT_TRUE(::EqualRect(&wideBuy, &wideAgain));
 }
 
 TEST_F(TradePanels, TheTraditionalPanelBuysAtTheSyncedPriceOnlyWhenConfirmedAndListsTheWorkingOrders)
