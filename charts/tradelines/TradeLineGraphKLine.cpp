@@ -16,7 +16,15 @@ KLineGraphLayerI* TradeLineKLineMainLayer(CKLineWindowSingleGraph* chart)
 
 }  // namespace
 
-int CTradeLineGraphKLine::GetTopOffset() { return m_chart ? m_chart->m_titleHeight : 0; }
+// The lines are converted over the main layer's whole rectangle with the range the chart maps
+// the mouse over (its title strip included), so rows count from that rectangle's top: the
+// conversion adds one row to the offset. The title's height here put every line that many
+// rows below its price.
+int CTradeLineGraphKLine::GetTopOffset()
+{
+    KLineGraphLayerI* layer = TradeLineKLineMainLayer(m_chart);
+    return layer ? layer->GetRect().top - 1 : 0;
+}
 
 void CTradeLineGraphKLine::GetMainRect(RECT* rect)
 {

@@ -11,6 +11,8 @@
 #include "charts/element/ImageGraph.h"
 #include "charts/kline/KLineCursors.h"
 #include "charts/layers/DataLib.h"
+#include "charts/tradelines/TradeLine.h"
+#include "charts/tradelines/TradeLineGraphKLine.h"
 #include "RecordingServices.h"
 #include "kline_world.h"
 #include "sdk/data/JsonDataUnit.h"
@@ -1250,6 +1252,43 @@ TEST_F(KLineWindowTest, TradeLinePriceLabelsTakeTheRangeTheLinesAreDrawnOver)
     EXPECT_DOUBLE_EQ(lines.drawnRanges[0].first, 1.5);
     EXPECT_DOUBLE_EQ(lines.drawnRanges[0].second, 7.5);
     EXPECT_EQ(lines.labelRanges[0], lines.drawnRanges[0]);
+}
+
+// A trade line is drawn on the row where the chart shows its price: the row the lines' price
+// conversion gives with the chart's top offset, main rectangle and range maps back to the
+// price under the mouse, the coordinates upright and reversed, with a title strip over the
+// main layer (the lines sat a title's height below their prices).
+TEST_F(KLineWindowTest, ATradeLinesRowShowsItsPriceUnderTheMouse)
+{
+    struct RowOnly : CTradeLine {
+        using CTradeLine::CTradeLine;
+        void Draw(HDC, POINT, double, double, int, const RECT&) override {}
+    };
+    auto window = PlacedWindow();
+    window->m_titleHeight = 18;
+    Layer(0)->titleStrip = 18;
+    Layer(0)->hasRange = true;
+    Layer(0)->minValue = 3400;
+    Layer(0)->maxValue = 3500;
+    Layer(0)->extension = 12;
+    CTradeLineGraphKLine relate(window.get());
+    RowOnly line(nullptr);
+    RECT main {};
+    relate.GetMainRect(&main);
+    ASSERT_GT(Height(main), 100);
+    double low = 0;
+    double high = 0;
+    ASSERT_TRUE(Layer(0)->GetExtendedRange(low, high));
+    const double pixel = (high - low) / Height(main);
+    for (const bool reversed : { false, true }) {
+        window->m_reverseCoord = reversed;
+        for (const double price : { 3405.0, 3450.0, 3495.0 }) {
+            const int y = line.PriceToY(relate.IsInvertedAxis(), price, low, high, 0, main, relate.GetTopOffset());
+            double shown = 0;
+            ASSERT_TRUE(window->PriceAtPoint({ (main.left + main.right) / 2, y }, shown)) << price << " at row " << y;
+            EXPECT_NEAR(shown, price, 1.5 * pixel) << price << (reversed ? " reversed" : "") << " at row " << y;
+        }
+    }
 }
 
 TEST_F(KLineWindowTest, FastRepaintCopiesTheChartPictureAndRedrawsTheCursorParts)

@@ -102,12 +102,13 @@ protected:
     {
         window = MakeRebarKLineWindow(host);
     }
-    // The row an order's price is drawn on.
+    // The row an order's price is drawn on: counted from the main layer's top, over the range
+    // the chart maps the mouse over.
     int RowOf(double price)
     {
         const RECT main = kline_world::Layer(0)->rect;
         const double scale = static_cast<double>(main.bottom - main.top + 1) / 200;
-        return window->m_titleHeight + 1 + static_cast<int>(std::trunc((3600 - price) * scale));
+        return main.top + static_cast<int>(std::trunc((3600 - price) * scale));
     }
 
     CUIPropertyMgr* ui { nullptr };
