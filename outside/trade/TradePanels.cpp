@@ -445,7 +445,21 @@ bool CHideOrderDlg::Modify(const Json::Value& withdraw, const Json::Value& repla
     if (!withdraw.isArray() || withdraw.size() == 0) return false;
     const std::wstring question = L"是否将委托从 " + PanelText(withdraw[0], L"129") + L" 改到 " +
                                   (replace.isArray() && replace.size() > 0 ? PanelText(replace[0], L"129") : L"") + L"？";
-    return ModifyOrderWithConformProcess(question, withdraw, replace, owner, 1);
+    // A chart's line hands its order as it was when the line was built; its status or traded
+    // lots may have moved since, and the whole record would then match no working order: each
+    // is looked up by its number (and contract).
+    Json::Value orders(Json::arrayValue);
+    for (const Json::Value& order : withdraw) {
+        if (!order.isObject() || PanelText(order, L"65").empty()) {
+            orders.append(order);
+            continue;
+        }
+        Json::Value key(Json::objectValue);
+        for (const wchar_t* name : { L"65", L"54", L"63" })
+            if (order.isMember(name)) key[name] = order[name];
+        orders.append(key);
+    }
+    return ModifyOrderWithConformProcess(question, orders, replace, owner, 1);
 }
 
 bool CHideOrderDlg::Insert(const Json::Value& order, HWND owner)

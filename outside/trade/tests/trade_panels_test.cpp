@@ -558,6 +558,28 @@ TEST_F(TradeInstructions, ADraggedOrderLineModifiesThroughTheHiddenEntryOnlyWhen
     EXPECT_EQ(logged.size(), 1u);
 }
 
+// A line hands its order as it was when the line was built: a push since (a part traded, a
+// new status) must not leave the drag with no working order to cancel.
+TEST_F(TradeInstructions, ALineDraggedAfterItsOrderChangedStillModifiesThatOrder)
+{
+    Json::Value asDrawn = WorkingOrder(L"O1", L"0", L"3400");
+    Json::Value now = asDrawn;
+    now[L"113"] = L"1";
+    now[L"156"] = L"1";
+    account->orders.append(WorkingOrder(L"O2", L"0", L"3400"));
+    account->orders.append(now);
+    Json::Value moved = asDrawn;
+    moved[L"129"] = L"3402";
+    Json::Value params(Json::objectValue);
+    params[L"STKPTR"] = PanelRebar.ToJson();
+    params[L"OrdersToWithdraw"].append(asDrawn);
+    params[L"NewOrders"].append(moved);
+    platform::ScriptDialogAnswers({ { IDOK } });
+    EXPECT_TRUE(Run(L"DragAndModifyOrder", params));
+    ASSERT_EQ(account->cancels.size(), 1u) << "only the dragged order, found by its number";
+    EXPECT_EQ(account->cancels[0][1][L"65"], Json::Value(L"O1"));
+}
+
 TEST_F(TradeInstructions, ADirectDrawLineOrderIsAConfirmedLimitOrderAndCloudOrdersSendNothing)
 {
     Json::Value order(Json::objectValue);
