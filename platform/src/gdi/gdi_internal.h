@@ -454,10 +454,12 @@ std::size_t PlainLinesKept();  // lines shaped that way and kept by this thread
 // from its characters shaped one by one; tests switch it off to compare with shaping it whole.
 void UseCharTables(bool on);
 bool CharTablesTaken();  // whether a font of this thread puts its lines together so
-// Plain lines at whole pixels on image surfaces are drawn from glyph images kept per thread,
-// laid with pixman as Cairo lays them; tests switch it off to compare with Cairo's drawing.
+// Plain lines at whole pixels and kept layouts' lines, on image surfaces, are drawn from glyph
+// images kept per thread, laid with pixman as Cairo lays them; tests switch it off to compare
+// with Cairo's drawing.
 void UseLaidGlyphs(bool on);
-std::size_t GlyphsLaid();  // glyph images this thread keeps
+std::size_t GlyphsLaid();     // glyph images this thread keeps
+std::size_t KeptLinesLaid();  // kept layouts' lines this thread has drawn so, ever
 // Each thread keeps the layouts of the lines it measures and draws again, and DrawTextW's
 // breaking of texts into lines, for each font description; tests switch it off to compare with
 // laying each text out anew. Either call forgets what the thread kept.
