@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <hb-ot.h>
@@ -362,6 +363,7 @@ constexpr std::size_t kKeptLinesPerGeneration = 512;
 constexpr std::size_t kKeptLineCharsPerGeneration = 32 * 1024;
 constexpr std::size_t kKeptBreaksPerGeneration = 2048;
 constexpr std::size_t kKeptBreakCharsPerGeneration = 128 * 1024;
+constexpr std::size_t kSeenPerGeneration = 4096;
 
 // Two generations: when the newer is full the older is let go and the newer takes its place;
 // what is found in the older moves to the newer. So the texts of every repaint stay, and the
@@ -579,16 +581,25 @@ struct KeptTexts {
         lines.Clear();
         if (context) g_object_unref(context);
     }
-    // Hashes of the lines and texts asked for once, one a slot: another in the slot only puts
-    // off keeping this one.
-    std::array<std::size_t, 4096> seen {};
+    // Hashes of the lines and texts asked for once, in two generations as the kept ones are:
+    // a repaint's texts all stay until they are asked for again (with one slot a hash, two
+    // texts of a repaint that took the same slot put each other off at every repaint).
+    std::unordered_set<std::size_t> seenNewer;
+    std::unordered_set<std::size_t> seenOlder;
     bool SeenBefore(std::size_t hash)
     {
-        hash |= 1;  // an empty slot is 0
-        std::size_t& slot = seen[(hash >> 1) % seen.size()];
-        if (slot == hash) return true;
-        slot = hash;
+        if (seenNewer.count(hash) || seenOlder.count(hash)) return true;
+        if (seenNewer.size() >= kSeenPerGeneration) {
+            seenOlder = std::move(seenNewer);
+            seenNewer.clear();
+        }
+        seenNewer.insert(hash);
         return false;
+    }
+    void ForgetSeen()
+    {
+        seenNewer.clear();
+        seenOlder.clear();
     }
     PangoContext* Context()
     {
@@ -655,7 +666,7 @@ void ForgetKeptLayouts()
     KeptTexts& kept = ThreadKeptTexts();
     kept.lines.Clear();
     kept.breaks.Clear();
-    kept.seen.fill(0);
+    kept.ForgetSeen();
 }
 
 bool IsPlain(std::wstring_view text)

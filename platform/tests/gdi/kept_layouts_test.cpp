@@ -302,6 +302,37 @@ TEST(KeptLayouts, TextsAreKeptFromTheirSecondDrawingAndTheStoreStaysBounded)
     DeleteObject(font);
 }
 
+// A repaint of a few hundred different lines, each measured and drawn: from the third repaint
+// every one is drawn from what was kept, none laid out again.
+TEST(KeptLayouts, EveryLineOfARepaintIsKept)
+{
+    UseKeptLayouts(true);
+    MemoryDc m(160, 20);
+    HFONT font = MakeFont({ L"宋体", -12, FW_NORMAL, 0, 0, 0 });
+    const HGDIOBJ old = SelectObject(m.dc, font);
+    constexpr int kLines = 400;
+    const auto repaint = [&] {
+        for (int i = 0; i < kLines; ++i) {
+            const std::wstring label = std::to_wstring(3000 + i) + (i % 2 ? L" 买 开 " : L" 卖 开 ") + L"2手";
+            SIZE size {};
+            GetTextExtentPoint32W(m.dc, label.c_str(), static_cast<int>(label.size()), &size);
+            RECT box { 0, 0, size.cx + 8, 20 };
+            DrawTextW(m.dc, label.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+    };
+    // The last line laid out in the DC's own layout stays there, as the DC holds it.
+    constexpr std::size_t kKept = kLines - 1;
+    for (int round = 0; round < 3; ++round) repaint();
+    EXPECT_EQ(KeptLayouts(), kKept);
+    EXPECT_EQ(KeptBreaks(), static_cast<std::size_t>(kLines));
+    const std::size_t laid = KeptLinesLaid();
+    repaint();
+    EXPECT_EQ(KeptLinesLaid() - laid, kKept) << "each line drawn from what was kept";
+    EXPECT_EQ(KeptLayouts(), kKept);
+    SelectObject(m.dc, old);
+    DeleteObject(font);
+}
+
 // Threads drawing at once, each with the layouts it keeps, show what one thread alone shows.
 TEST(KeptLayouts, ThreadsDrawingAtOnceShowWhatOneThreadShows)
 {
