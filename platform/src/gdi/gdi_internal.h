@@ -115,7 +115,7 @@ struct BrushData {
 struct FontData {
     LOGFONTW logFont;
     PangoFontDescription* desc { nullptr };
-    bool metricsReady { false };
+    std::atomic<bool> metricsReady { false };  // metrics filled once; read without a lock after
     TEXTMETRICW metrics;
     ~FontData()
     {

@@ -165,9 +165,10 @@ double EmPixels(const LOGFONTW& lf)
 const TEXTMETRICW& Metrics(FontData& font)
 {
     // Fonts are shared between threads; their metrics are filled once, under a lock.
+    if (font.metricsReady.load(std::memory_order_acquire)) return font.metrics;
     static std::mutex mutex;
     std::lock_guard guard(mutex);
-    if (font.metricsReady) return font.metrics;
+    if (font.metricsReady.load(std::memory_order_relaxed)) return font.metrics;
     // A bold CJK face measures as the face itself: its cell and average width stay the face's.
     PangoFontDescription* measure = pango_font_description_copy(font.desc);
     const std::string families = pango_font_description_get_family(measure) ? pango_font_description_get_family(measure) : "";
@@ -204,7 +205,7 @@ const TEXTMETRICW& Metrics(FontData& font)
     tm.tmDefaultChar = 0x1F;
     tm.tmBreakChar = 0x20;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
-    font.metricsReady = true;
+    font.metricsReady.store(true, std::memory_order_release);
     return tm;
 }
 
