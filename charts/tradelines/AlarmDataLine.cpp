@@ -4,6 +4,7 @@
 
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/tradelines/OderLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "platform/windlg.h"
@@ -201,7 +202,7 @@ void CAlarmSubLine::Draw(HDC dc, POINT mouse, double high, double low, int decim
     if (magnified || m_state == TradeLineIdle || m_state == TradeLineMenuOpen)
         y = PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset);
     const double shown = price * factor;
-    const std::wstring priceText = DoubleToWString(decimals, shown);
+    const std::wstring priceText = TradeLinePriceText(shown, decimals);
     if (m_state != TradeLinePressed) m_labelRect = RECT { area.left - 1, y - 2, area.right + 1, y + 2 };
     std::wstring label;
     if (m_state != TradeLinePressed) {

@@ -7,8 +7,10 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/tradelines/DrawOrderImp.h"
 #include "charts/tradelines/NowPriceLine.h"
+#include "charts/tradelines/OderLine.h"
 #include "platform/headless.h"
 #include "sdk/json/reader.h"
+#include "sdk/util/TextFormat.h"
 #include "platform/windlg.h"
 #include "testing/ChartTheme.h"
 #include "testing/HostWindow.h"
@@ -107,6 +109,29 @@ TEST(TradeLinePriceToY, RowsOfPricesAndRangesIncludingFlatAndNonFiniteOnes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(line.PriceToY(c.inverted, c.price, c.low, c.high, 0, area, c.offset), c.y) << c.name;
+}
+
+// Label prices asked for again, in between and with other decimals, read as printf writes them
+// each time: a text kept for one price or decimals is never handed out for another.
+TEST(TradeLinePriceText, EveryPriceAndDecimalsReadsAsPrintfWritesIt)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double price;
+        int decimals;
+        const wchar_t* text;
+    } cases[] = {
+        { 3007, 0, L"3007" },       { 3007, 2, L"3007.00" },     { 3007.5, 0, L"3008" },   { 3007.25, 1, L"3007.2" },
+        { 0.0, 2, L"0.00" },        { -0.0, 2, L"-0.00" },        { 1e-9, 2, L"0.00" },     { 6520.004999, 2, L"6520.00" },
+        { 6520.005001, 2, L"6520.01" }, { 3007, -1, L"3007" },   { 3007, -5, L"3007" },    { 0.000123, -1, L"0.000123" },
+        { nan, 2, L"nan" },         { 1e300, -1, L"1e+300" },
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(TradeLinePriceText(c.price, c.decimals), c.text) << c.price << " " << c.decimals << " round " << round;
+    // Far more prices than are kept, then the first ones again.
+    for (int i = 0; i < 10000; ++i) EXPECT_EQ(TradeLinePriceText(1000 + i * 0.5, 1), FormatText(L"%.1f", 1000 + i * 0.5));
+    for (const Case& c : cases) EXPECT_EQ(TradeLinePriceText(c.price, c.decimals), c.text) << c.price << " " << c.decimals;
 }
 
 TEST(TradeLineBase, StatesHitsAndRanges)
