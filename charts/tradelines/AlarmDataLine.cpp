@@ -29,9 +29,8 @@ double AlarmLineFactor(TradeLineMgr* mgr)
     return AlarmLineFactorApplies(factor) ? factor : 1.0;
 }
 
-}  // namespace
-
-bool TradeLineQuoteOfChart(TradeLineMgr* mgr, Veko::DynItemData& quote, double& priceRate)
+// The quote as the quote service has it now.
+bool TradeLineQuoteNow(TradeLineMgr* mgr, Veko::DynItemData& quote, double& priceRate)
 {
     if (!mgr) return false;
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
@@ -43,6 +42,35 @@ bool TradeLineQuoteOfChart(TradeLineMgr* mgr, Veko::DynItemData& quote, double& 
     quotes->CopyQuote(key, &quote, sizeof quote);
     priceRate = item->PriceRate;
     return true;
+}
+
+}  // namespace
+
+bool TradeLineQuoteOfChart(TradeLineMgr* mgr, Veko::DynItemData& quote, double& priceRate)
+{
+    if (!mgr) return false;
+    // Within one drawing of the lines the quote is the one the first line found.
+    struct Found {
+        std::uint64_t drawing { 0 };
+        bool ok { false };
+        Veko::DynItemData quote {};
+        double priceRate { 0 };
+    };
+    thread_local Found found;
+    if (mgr->m_drawing != 0 && found.drawing == mgr->m_drawing) {
+        if (found.ok) {
+            quote = found.quote;
+            priceRate = found.priceRate;
+        }
+        return found.ok;
+    }
+    found.drawing = mgr->m_drawing;
+    found.ok = TradeLineQuoteNow(mgr, found.quote, found.priceRate);
+    if (found.ok) {
+        quote = found.quote;
+        priceRate = found.priceRate;
+    }
+    return found.ok;
 }
 
 COLORREF TradeLineColourAgainstLast(TradeLineMgr* mgr, double price)

@@ -5,6 +5,7 @@
 
 #include "../../../controls/tests/log_fakes.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/tradelines/AlarmDataLine.h"
 #include "charts/tradelines/DrawOrderImp.h"
 #include "charts/tradelines/NowPriceLine.h"
 #include "charts/tradelines/OderLine.h"
@@ -333,6 +334,58 @@ protected:
     HBITMAP bitmap;
     HGDIOBJ old;
 };
+
+// A line that colours a price against the last price as it draws, before and after the quote
+// moves under it.
+class QuoteColouringLine : public CTradeLine {
+public:
+    QuoteColouringLine(TradeLineMgr* mgr, chartstest::TrendQuotes& quotes, Veko::STKPTR stock)
+        : CTradeLine(mgr), m_quotes(quotes), m_stock(stock)
+    {
+    }
+    void Draw(HDC, POINT, double, double, int, const RECT&) override
+    {
+        colours.push_back(TradeLineColourAgainstLast(m_mgr, 3.6));
+        m_quotes.quotes[m_stock].Now = moveTo;
+        colours.push_back(TradeLineColourAgainstLast(m_mgr, 3.6));
+    }
+    std::vector<COLORREF> colours;
+    int moveTo { 0 };
+
+private:
+    chartstest::TrendQuotes& m_quotes;
+    Veko::STKPTR m_stock;
+};
+
+// Outside a drawing every colour reads the quote as it is; a drawing of the lines reads it once,
+// and the next drawing reads the quote again.
+TEST_F(NowPriceLineTest, EachDrawingColoursAgainstTheQuoteOfThatDrawing)
+{
+    ChartColors& colours = GetUIPropertyMgr()->colors;
+    const ChartColors saved = colours;
+    colours.priceUp = RGB(255, 0, 0);
+    colours.priceDown = RGB(0, 255, 0);
+    colours.priceFlat = RGB(250, 250, 250);
+    TradeLineMgr lines(&relate, true);
+    lines.SetShowNowPriceLine(false);
+    EXPECT_EQ(TradeLineColourAgainstLast(&lines, 3.6), colours.priceUp) << "3.60 above 3.50";
+    quotes->quotes[relate.stock].Now = 370;
+    EXPECT_EQ(TradeLineColourAgainstLast(&lines, 3.6), colours.priceDown) << "below 3.70 at once";
+    auto* line = new QuoteColouringLine(&lines, *quotes, relate.stock);
+    line->SetId(L"Q");
+    lines.AddLine(line);
+    line->moveTo = 350;
+    lines.DrawLines(dc, POINT {}, 2, RECT { 0, 0, 400, 300 }, 4, 3, false);
+    ASSERT_EQ(line->colours.size(), 2u);
+    EXPECT_EQ(line->colours[0], colours.priceDown);
+    EXPECT_EQ(line->colours[1], colours.priceDown) << "the drawing's quote, as its first line found it";
+    line->moveTo = 370;
+    lines.DrawLines(dc, POINT {}, 2, RECT { 0, 0, 400, 300 }, 4, 3, false);
+    ASSERT_EQ(line->colours.size(), 4u);
+    EXPECT_EQ(line->colours[2], colours.priceUp) << "the next drawing reads 3.50";
+    EXPECT_EQ(TradeLineColourAgainstLast(&lines, 3.6), colours.priceDown) << "and after it, 3.70";
+    colours = saved;
+}
 
 TEST_F(NowPriceLineTest, ModesMarkAcrossOrNothingAndTheTagShowsTheFactoredPrice)
 {
