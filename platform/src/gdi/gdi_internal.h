@@ -60,8 +60,13 @@ public:
         slot->generation = (slot->generation + 1) & kGenerationMask;
         if (slot->generation == 0) slot->generation = 1;
         m_free.push_back((value & kIndexMask) - 1);
+        m_removals.fetch_add(1, std::memory_order_release);
         return object;
     }
+
+    // How many objects have left the table: an object found while this stays the same is
+    // still the one its value names.
+    std::uint64_t Removals() const { return m_removals.load(std::memory_order_acquire); }
 
 private:
     static constexpr std::uint32_t kIndexBits = 20;
@@ -84,6 +89,7 @@ private:
     }
 
     mutable std::mutex m_mutex;
+    std::atomic<std::uint64_t> m_removals { 0 };
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
 };
