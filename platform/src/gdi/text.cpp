@@ -399,8 +399,11 @@ public:
         m_newer.clear();
         m_older.clear();
         m_newerWeight = 0;
+        ++m_drops;
     }
     std::size_t Size() const { return m_newer.size() + m_older.size(); }
+    // How many times values were let go: a value found stays where it is until this changes.
+    std::uint64_t Drops() const { return m_drops; }
 
 private:
     static std::size_t Weight(const Key& key) { return key.text.size() + 1; }
@@ -410,21 +413,35 @@ private:
         m_older = std::move(m_newer);
         m_newer.clear();
         m_newerWeight = 0;
+        ++m_drops;
     }
     std::size_t m_entries;
     std::size_t m_characters;
     std::size_t m_newerWeight { 0 };
+    std::uint64_t m_drops { 0 };
     std::unordered_map<Key, Value, Hash, Equal> m_newer;
     std::unordered_map<Key, Value, Hash, Equal> m_older;
 };
 
 std::size_t HashFont(const LOGFONTW& lf)
 {
+    // Texts come in runs in one font: the thread keeps the hash of the description it hashed
+    // last (a description that differs in any byte is hashed anew).
+    struct Last {
+        LOGFONTW font {};
+        std::size_t hash { 0 };
+        bool set { false };
+    };
+    thread_local Last last;
+    if (last.set && std::memcmp(&last.font, &lf, sizeof lf) == 0) return last.hash;
     std::size_t hash = std::hash<std::wstring_view>()(std::wstring_view(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE)));
     for (long value : { long(lf.lfHeight), long(lf.lfWidth), long(lf.lfEscapement), long(lf.lfOrientation),
                         long(lf.lfWeight), long(lf.lfItalic), long(lf.lfUnderline), long(lf.lfStrikeOut),
                         long(lf.lfCharSet), long(lf.lfQuality), long(lf.lfPitchAndFamily) })
         hash = (hash ^ static_cast<std::size_t>(value)) * 0x100000001B3ull;
+    last.font = lf;
+    last.hash = hash;
+    last.set = true;
     return hash;
 }
 
@@ -602,6 +619,24 @@ struct KeptTexts {
         seenNewer.clear();
         seenOlder.clear();
     }
+    // The line found last, found again without a look-up: a text is measured, then drawn.
+    const KeptLine* lastLine { nullptr };
+    std::uint64_t lastDrops { 0 };
+    LOGFONTW lastFont {};
+    std::wstring lastText;
+    const KeptLine* Last(const LineProbe& probe) const
+    {
+        if (!lastLine || lastDrops != lines.Drops() || probe.text != lastText || !SameDescription(probe.font, lastFont))
+            return nullptr;
+        return lastLine;
+    }
+    void Remember(const LineProbe& probe, const KeptLine* line)
+    {
+        lastLine = line;
+        lastDrops = lines.Drops();
+        lastFont = probe.font;
+        lastText.assign(probe.text);
+    }
     PangoContext* Context()
     {
         if (!context) {
@@ -639,7 +674,9 @@ PangoLayout* LineLayout(Dc& dc, std::wstring_view text, const KeptLine** keptLin
         const FontData& font = CurrentFont(dc);
         KeptTexts& kept = ThreadKeptTexts();
         const LineProbe probe { font.logFont, text };
-        if (const KeptLine* found = kept.lines.Find(probe)) {
+        const KeptLine* found = kept.Last(probe);
+        if (!found && (found = kept.lines.Find(probe))) kept.Remember(probe, found);
+        if (found) {
             if (keptLine) *keptLine = found;
             return found->Layout();
         }
@@ -650,6 +687,7 @@ PangoLayout* LineLayout(Dc& dc, std::wstring_view text, const KeptLine** keptLin
             SetFont(layout, font);
             pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
             const KeptLine& put = kept.lines.Put(LineKey { font.logFont, std::wstring(text) }, KeptLine(layout));
+            kept.Remember(probe, &put);
             if (keptLine) *keptLine = &put;
             return put.Layout();
         }
