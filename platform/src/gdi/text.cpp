@@ -320,15 +320,21 @@ PlainText& ThreadPlainText()
 
 std::vector<std::unique_ptr<PlainFont>>& PlainFonts() { return ThreadPlainText().fonts; }
 
+// Room for the fonts of a line's runs, made before any is looked up: the fonts are let go all
+// at once when they would be too many, never while a line holds some of them.
+void MakeRoomForRunFonts(std::size_t runs)
+{
+    PlainText& text = ThreadPlainText();
+    if (text.runFonts.size() + runs > kRunFontsPerThread) text.runFonts.clear();
+}
+
 // The thread's images of a run font's glyphs, or null when its glyphs take Cairo's drawing.
 GlyphImages* RunImages(PangoFont* font)
 {
     PlainText& text = ThreadPlainText();
     auto found = text.runFonts.find(font);
-    if (found == text.runFonts.end()) {
-        if (text.runFonts.size() >= kRunFontsPerThread) text.runFonts.clear();
+    if (found == text.runFonts.end())
         found = text.runFonts.emplace(font, std::make_unique<RunFont>(font, text.glyphCache)).first;
-    }
     return found->second->usable ? &found->second->images : nullptr;
 }
 
@@ -1270,6 +1276,7 @@ bool LayKeptLine(Dc& dc, const KeptLine& line, double x, double ascentLine, cons
     if (!runs || runs->size() > kMostRuns) return false;
     const double left = Clamp(x);
     const double top = Clamp(ascentLine - line.Baseline() / double(PANGO_SCALE));
+    MakeRoomForRunFonts(runs->size());
     GlyphRun laid[kMostRuns];
     for (std::size_t i = 0; i < runs->size(); ++i) {
         const KeptRun& run = (*runs)[i];

@@ -486,6 +486,37 @@ TEST(KeptLayouts, AKeptLineIsNotDrawnForAChangedFontTextOrColour)
     UseKeptLayouts(true);
 }
 
+// Lines in many sizes, each size's Latin line before its mixed one (whose first run's font is
+// then held already): the fonts the thread holds for their runs are let go when too many, and
+// every line still shows what Pango draws.
+TEST(KeptLayouts, LinesInManyFontsShowWhatPangoDraws)
+{
+    const auto draw = [](bool laid) {
+        UseKeptLayouts(true);
+        UseLaidGlyphs(laid);
+        MemoryDc m(200, 60 * 22, RGB(0, 0, 0));
+        SetBkMode(m.dc, TRANSPARENT);
+        SetTextColor(m.dc, RGB(255, 255, 255));
+        for (int round = 0; round < 2; ++round) {
+            m.Clear(RGB(0, 0, 0));
+            for (int size = 0; size < 60; ++size) {
+                HFONT font = MakeFont({ L"DejaVu Sans", -(8 + size % 30), size < 30 ? FW_NORMAL : FW_BOLD, 0, 0, 0 });
+                const HGDIOBJ old = SelectObject(m.dc, font);
+                for (const wchar_t* text : { L"±3007.50", L"±3007.50 卖 开 3手" })
+                    for (int twice = 0; twice < 2; ++twice) TextOutW(m.dc, 2, size * 22, text, static_cast<int>(std::wcslen(text)));
+                SelectObject(m.dc, old);
+                DeleteObject(font);
+            }
+        }
+        UseLaidGlyphs(true);
+        return Capture(m);
+    };
+    const std::size_t before = KeptLinesLaid();
+    const std::vector<std::uint32_t> laid = draw(true);
+    EXPECT_GT(KeptLinesLaid() - before, 60u);
+    EXPECT_TRUE(laid == draw(false));
+}
+
 // Thousands of different Han drawn from kept lines: the glyph images kept for a font stay
 // bounded, and a line drawn after they were let go still shows what Pango draws.
 TEST(KeptLayouts, GlyphImagesOfKeptLinesStayBounded)
