@@ -4,6 +4,7 @@
 
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/tradelines/OderLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "platform/windlg.h"
@@ -28,9 +29,8 @@ double AlarmLineFactor(TradeLineMgr* mgr)
     return AlarmLineFactorApplies(factor) ? factor : 1.0;
 }
 
-}  // namespace
-
-bool TradeLineQuoteOfChart(TradeLineMgr* mgr, Veko::DynItemData& quote, double& priceRate)
+// The quote as the quote service has it now.
+bool TradeLineQuoteNow(TradeLineMgr* mgr, Veko::DynItemData& quote, double& priceRate)
 {
     if (!mgr) return false;
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
@@ -42,6 +42,35 @@ bool TradeLineQuoteOfChart(TradeLineMgr* mgr, Veko::DynItemData& quote, double& 
     quotes->CopyQuote(key, &quote, sizeof quote);
     priceRate = item->PriceRate;
     return true;
+}
+
+}  // namespace
+
+bool TradeLineQuoteOfChart(TradeLineMgr* mgr, Veko::DynItemData& quote, double& priceRate)
+{
+    if (!mgr) return false;
+    // Within one drawing of the lines the quote is the one the first line found.
+    struct Found {
+        std::uint64_t drawing { 0 };
+        bool ok { false };
+        Veko::DynItemData quote {};
+        double priceRate { 0 };
+    };
+    thread_local Found found;
+    if (mgr->m_drawing != 0 && found.drawing == mgr->m_drawing) {
+        if (found.ok) {
+            quote = found.quote;
+            priceRate = found.priceRate;
+        }
+        return found.ok;
+    }
+    found.drawing = mgr->m_drawing;
+    found.ok = TradeLineQuoteNow(mgr, found.quote, found.priceRate);
+    if (found.ok) {
+        quote = found.quote;
+        priceRate = found.priceRate;
+    }
+    return found.ok;
 }
 
 COLORREF TradeLineColourAgainstLast(TradeLineMgr* mgr, double price)
@@ -201,7 +230,7 @@ void CAlarmSubLine::Draw(HDC dc, POINT mouse, double high, double low, int decim
     if (magnified || m_state == TradeLineIdle || m_state == TradeLineMenuOpen)
         y = PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset);
     const double shown = price * factor;
-    const std::wstring priceText = DoubleToWString(decimals, shown);
+    const std::wstring priceText = TradeLinePriceText(shown, decimals);
     if (m_state != TradeLinePressed) m_labelRect = RECT { area.left - 1, y - 2, area.right + 1, y + 2 };
     std::wstring label;
     if (m_state != TradeLinePressed) {

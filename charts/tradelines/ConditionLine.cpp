@@ -6,6 +6,7 @@
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/tradelines/AlarmDataLine.h"
+#include "charts/tradelines/OderLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "platform/windlg.h"
@@ -243,7 +244,7 @@ std::wstring CConditionLine::DraggedCondition(double price, int flag, int choice
         return FormatText(direction == L"0" ? L"监控起始价%s,反弹价差%s" : L"监控起始价%s,回撤价差%s",
                           FormatText(L"%g", price).c_str(), FormatText(L"%g", fallback).c_str());
     }
-    return DoubleToWString(m_decimals, price);
+    return TradeLinePriceText(price, m_decimals);
 }
 
 std::wstring CConditionLine::LabelOf(const std::wstring& op, const std::wstring& condition, const std::wstring& direction)

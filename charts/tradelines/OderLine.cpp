@@ -1,6 +1,9 @@
 #include "charts/tradelines/OderLine.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/ZRGraphApp.h"
@@ -26,10 +29,31 @@ std::wstring TradeLineStringField(const Json::Value& record, const wchar_t* key)
     return value.isString() ? value.asString() : std::wstring();
 }
 
+// Every repaint labels the same prices: their texts are kept by the thread, a few thousand at
+// most, by the price's bits (so -0 and 0 keep texts of their own) and the decimals.
 std::wstring TradeLinePriceText(double price, int decimals)
 {
-    if (decimals < 0) return FormatText(L"%g", price);
-    return FormatText(FormatText(L"%%.%df", decimals).c_str(), price);
+    struct Key {
+        std::uint64_t bits;
+        int decimals;
+        bool operator==(const Key& other) const { return bits == other.bits && decimals == other.decimals; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            return std::hash<std::uint64_t>()(key.bits) ^ (static_cast<std::size_t>(key.decimals) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    constexpr std::size_t kKeptTexts = 4096;
+    thread_local std::unordered_map<Key, std::wstring, KeyHash> kept;
+    Key key { 0, decimals < 0 ? -1 : decimals };
+    static_assert(sizeof key.bits == sizeof price);
+    std::memcpy(&key.bits, &price, sizeof price);
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    std::wstring text = decimals < 0 ? FormatText(L"%g", price) : FormatText(FormatText(L"%%.%df", decimals).c_str(), price);
+    if (kept.size() >= kKeptTexts) kept.clear();
+    kept.emplace(key, text);
+    return text;
 }
 
 RECT TradeLineLabelBox(const SIZE& extent, int y, const RECT& area, int labelSideX, int rightGap, int rightEnd)

@@ -57,8 +57,8 @@ std::wstring CPositionLine::GetProfitText(const std::shared_ptr<Veko::BaseItemDa
     const double factor = relate ? relate->GetPriceFactor() : 1.0;
     if (PositionLineFactorApplies(factor)) profit *= factor;
     if (!std::isfinite(profit)) return L" ";
-    if (profit > 1e-8) return L"盈" + DoubleToWString(2, std::fabs(profit));
-    if (profit < -1e-8) return L"亏" + DoubleToWString(2, std::fabs(profit));
+    if (profit > 1e-8) return L"盈" + TradeLinePriceText(std::fabs(profit), 2);
+    if (profit < -1e-8) return L"亏" + TradeLinePriceText(std::fabs(profit), 2);
     return L" ";
 }
 

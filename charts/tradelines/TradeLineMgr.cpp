@@ -24,6 +24,25 @@ namespace {
 
 std::atomic<TradeLineFactory> g_tradeLineFactory { &MakeLibraryTradeLine };
 
+std::atomic<std::uint64_t> g_tradeLineDrawings { 0 };
+
+// Numbers a drawing of the lines, restoring the outer one's number after it (the value axis's
+// labels draw within a chart's drawing).
+class TradeLineDrawing {
+public:
+    explicit TradeLineDrawing(TradeLineMgr& mgr) : m_mgr(mgr), m_outer(mgr.m_drawing)
+    {
+        mgr.m_drawing = ++g_tradeLineDrawings;
+    }
+    ~TradeLineDrawing() { m_mgr.m_drawing = m_outer; }
+    TradeLineDrawing(const TradeLineDrawing&) = delete;
+    TradeLineDrawing& operator=(const TradeLineDrawing&) = delete;
+
+private:
+    TradeLineMgr& m_mgr;
+    std::uint64_t m_outer;
+};
+
 auto TradeLineEngine() { return Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">(); }
 auto TradeLineContracts() { return Veko::Kernel::GetNamedService<Veko::Interface::VKTContractI, L"VKTContract">(); }
 auto TradeLineAccounts()
@@ -398,6 +417,7 @@ void TradeLineMgr::DrawLines(HDC dc, POINT mouse, int decimals, const RECT& main
                              bool layout)
 {
     TradeLineLock lock(*this);
+    const TradeLineDrawing drawing(*this);
     if (m_relateWnd) m_topOffset = m_relateWnd->GetTopOffset();
     if (layout) LayoutLabelRows(decimals, mainRect, high, low);
     for (auto& entry : m_lines) entry.second->Draw(dc, mouse, high, low, decimals, mainRect);
@@ -407,6 +427,7 @@ void TradeLineMgr::DrawRelatedLines(HDC dc, POINT mouse, int decimals, const REC
                                     double high, double low)
 {
     TradeLineLock lock(*this);
+    const TradeLineDrawing drawing(*this);
     if (m_relateWnd) m_topOffset = m_relateWnd->GetTopOffset();
     for (auto& entry : m_lines)
         if (entry.second->IsInRange(range)) entry.second->Draw(dc, mouse, high, low, decimals, mainRect);

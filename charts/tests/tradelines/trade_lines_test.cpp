@@ -5,10 +5,13 @@
 
 #include "../../../controls/tests/log_fakes.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/tradelines/AlarmDataLine.h"
 #include "charts/tradelines/DrawOrderImp.h"
 #include "charts/tradelines/NowPriceLine.h"
+#include "charts/tradelines/OderLine.h"
 #include "platform/headless.h"
 #include "sdk/json/reader.h"
+#include "sdk/util/TextFormat.h"
 #include "platform/windlg.h"
 #include "testing/ChartTheme.h"
 #include "testing/HostWindow.h"
@@ -107,6 +110,29 @@ TEST(TradeLinePriceToY, RowsOfPricesAndRangesIncludingFlatAndNonFiniteOnes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(line.PriceToY(c.inverted, c.price, c.low, c.high, 0, area, c.offset), c.y) << c.name;
+}
+
+// Label prices asked for again, in between and with other decimals, read as printf writes them
+// each time: a text kept for one price or decimals is never handed out for another.
+TEST(TradeLinePriceText, EveryPriceAndDecimalsReadsAsPrintfWritesIt)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double price;
+        int decimals;
+        const wchar_t* text;
+    } cases[] = {
+        { 3007, 0, L"3007" },       { 3007, 2, L"3007.00" },     { 3007.5, 0, L"3008" },   { 3007.25, 1, L"3007.2" },
+        { 0.0, 2, L"0.00" },        { -0.0, 2, L"-0.00" },        { 1e-9, 2, L"0.00" },     { 6520.004999, 2, L"6520.00" },
+        { 6520.005001, 2, L"6520.01" }, { 3007, -1, L"3007" },   { 3007, -5, L"3007" },    { 0.000123, -1, L"0.000123" },
+        { nan, 2, L"nan" },         { 1e300, -1, L"1e+300" },
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases)
+            EXPECT_EQ(TradeLinePriceText(c.price, c.decimals), c.text) << c.price << " " << c.decimals << " round " << round;
+    // Far more prices than are kept, then the first ones again.
+    for (int i = 0; i < 10000; ++i) EXPECT_EQ(TradeLinePriceText(1000 + i * 0.5, 1), FormatText(L"%.1f", 1000 + i * 0.5));
+    for (const Case& c : cases) EXPECT_EQ(TradeLinePriceText(c.price, c.decimals), c.text) << c.price << " " << c.decimals;
 }
 
 TEST(TradeLineBase, StatesHitsAndRanges)
@@ -308,6 +334,58 @@ protected:
     HBITMAP bitmap;
     HGDIOBJ old;
 };
+
+// A line that colours a price against the last price as it draws, before and after the quote
+// moves under it.
+class QuoteColouringLine : public CTradeLine {
+public:
+    QuoteColouringLine(TradeLineMgr* mgr, chartstest::TrendQuotes& quotes, Veko::STKPTR stock)
+        : CTradeLine(mgr), m_quotes(quotes), m_stock(stock)
+    {
+    }
+    void Draw(HDC, POINT, double, double, int, const RECT&) override
+    {
+        colours.push_back(TradeLineColourAgainstLast(m_mgr, 3.6));
+        m_quotes.quotes[m_stock].Now = moveTo;
+        colours.push_back(TradeLineColourAgainstLast(m_mgr, 3.6));
+    }
+    std::vector<COLORREF> colours;
+    int moveTo { 0 };
+
+private:
+    chartstest::TrendQuotes& m_quotes;
+    Veko::STKPTR m_stock;
+};
+
+// Outside a drawing every colour reads the quote as it is; a drawing of the lines reads it once,
+// and the next drawing reads the quote again.
+TEST_F(NowPriceLineTest, EachDrawingColoursAgainstTheQuoteOfThatDrawing)
+{
+    ChartColors& colours = GetUIPropertyMgr()->colors;
+    const ChartColors saved = colours;
+    colours.priceUp = RGB(255, 0, 0);
+    colours.priceDown = RGB(0, 255, 0);
+    colours.priceFlat = RGB(250, 250, 250);
+    TradeLineMgr lines(&relate, true);
+    lines.SetShowNowPriceLine(false);
+    EXPECT_EQ(TradeLineColourAgainstLast(&lines, 3.6), colours.priceUp) << "3.60 above 3.50";
+    quotes->quotes[relate.stock].Now = 370;
+    EXPECT_EQ(TradeLineColourAgainstLast(&lines, 3.6), colours.priceDown) << "below 3.70 at once";
+    auto* line = new QuoteColouringLine(&lines, *quotes, relate.stock);
+    line->SetId(L"Q");
+    lines.AddLine(line);
+    line->moveTo = 350;
+    lines.DrawLines(dc, POINT {}, 2, RECT { 0, 0, 400, 300 }, 4, 3, false);
+    ASSERT_EQ(line->colours.size(), 2u);
+    EXPECT_EQ(line->colours[0], colours.priceDown);
+    EXPECT_EQ(line->colours[1], colours.priceDown) << "the drawing's quote, as its first line found it";
+    line->moveTo = 370;
+    lines.DrawLines(dc, POINT {}, 2, RECT { 0, 0, 400, 300 }, 4, 3, false);
+    ASSERT_EQ(line->colours.size(), 4u);
+    EXPECT_EQ(line->colours[2], colours.priceUp) << "the next drawing reads 3.50";
+    EXPECT_EQ(TradeLineColourAgainstLast(&lines, 3.6), colours.priceDown) << "and after it, 3.70";
+    colours = saved;
+}
 
 TEST_F(NowPriceLineTest, ModesMarkAcrossOrNothingAndTheTagShowsTheFactoredPrice)
 {

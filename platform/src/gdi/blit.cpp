@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "gdi_internal.h"
@@ -290,9 +291,19 @@ bool RopBltSpans(Dc& dest, Dc* src, const Area& d, const Area* s, DWORD rop, cai
     if (!src) {
         const PixelMix mix = MixOfRop3(rop, pattern);
         ForEachClipBox(dest, dx, dy, w, h, [&](const cairo_rectangle_int_t& c) {
+            // Kept in locals: a row's stores could otherwise be taken to change them.
+            const std::uint32_t keep = mix.keep;
+            const std::uint32_t flip = mix.flip;
+            const std::size_t width = static_cast<std::size_t>(c.width);
             for (int y = c.y; y < c.y + c.height; ++y) {
                 std::uint32_t* row = &out.at(c.x, y);
-                for (int i = 0; i < c.width; ++i) row[i] = mix(row[i]);
+                if (keep == 0) {
+                    // A fill (BLACKNESS, WHITENESS, PATCOPY's colour): every pixel the same.
+                    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+                    std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(flip), width);
+                    continue;
+                }
+                for (std::size_t i = 0; i < width; ++i) row[i] = (row[i] & keep) ^ flip;
             }
         });
         return true;

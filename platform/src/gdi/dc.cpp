@@ -207,7 +207,24 @@ void Follow(Dc& dc)
 
 DcPtr GetDcPtr(HDC hdc)
 {
-    DcPtr dc = Dcs().Get(hdc.value);
+    // Drawing calls come in runs on one DC: the thread keeps the one it found last, which
+    // stays good until any DC leaves the table.
+    struct Last {
+        std::uint32_t value { 0 };
+        std::uint64_t removals { 0 };
+        std::weak_ptr<Dc> dc;
+    };
+    thread_local Last last;
+    HandleTable<Dc>& table = Dcs();
+    const std::uint64_t removals = table.Removals();
+    DcPtr dc;
+    if (hdc.value != 0 && hdc.value == last.value && removals == last.removals) dc = last.dc.lock();
+    if (!dc) {
+        dc = table.Get(hdc.value);
+        last.value = hdc.value;
+        last.removals = removals;
+        last.dc = dc;
+    }
     if (dc && dc->follows) Follow(*dc);
     return dc;
 }

@@ -60,8 +60,13 @@ public:
         slot->generation = (slot->generation + 1) & kGenerationMask;
         if (slot->generation == 0) slot->generation = 1;
         m_free.push_back((value & kIndexMask) - 1);
+        m_removals.fetch_add(1, std::memory_order_release);
         return object;
     }
+
+    // How many objects have left the table: an object found while this stays the same is
+    // still the one its value names.
+    std::uint64_t Removals() const { return m_removals.load(std::memory_order_acquire); }
 
 private:
     static constexpr std::uint32_t kIndexBits = 20;
@@ -84,6 +89,7 @@ private:
     }
 
     mutable std::mutex m_mutex;
+    std::atomic<std::uint64_t> m_removals { 0 };
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
 };
@@ -115,7 +121,7 @@ struct BrushData {
 struct FontData {
     LOGFONTW logFont;
     PangoFontDescription* desc { nullptr };
-    bool metricsReady { false };
+    std::atomic<bool> metricsReady { false };  // metrics filled once; read without a lock after
     TEXTMETRICW metrics;
     ~FontData()
     {
@@ -454,10 +460,12 @@ std::size_t PlainLinesKept();  // lines shaped that way and kept by this thread
 // from its characters shaped one by one; tests switch it off to compare with shaping it whole.
 void UseCharTables(bool on);
 bool CharTablesTaken();  // whether a font of this thread puts its lines together so
-// Plain lines at whole pixels on image surfaces are drawn from glyph images kept per thread,
-// laid with pixman as Cairo lays them; tests switch it off to compare with Cairo's drawing.
+// Plain lines at whole pixels and kept layouts' lines, on image surfaces, are drawn from glyph
+// images kept per thread, laid with pixman as Cairo lays them; tests switch it off to compare
+// with Cairo's drawing.
 void UseLaidGlyphs(bool on);
-std::size_t GlyphsLaid();  // glyph images this thread keeps
+std::size_t GlyphsLaid();     // glyph images this thread keeps
+std::size_t KeptLinesLaid();  // kept layouts' lines this thread has drawn so, ever
 // Each thread keeps the layouts of the lines it measures and draws again, and DrawTextW's
 // breaking of texts into lines, for each font description; tests switch it off to compare with
 // laying each text out anew. Either call forgets what the thread kept.

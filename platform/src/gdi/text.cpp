@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <hb-ot.h>
@@ -20,6 +21,32 @@
 #include "platform/codec.h"
 
 namespace platform::gdi {
+
+// Images of the glyphs drawn in one scaled font, kept in the thread's glyph cache under it: the
+// ink's box from the glyph's origin (empty: no image), or not `laid` when Cairo draws it.
+struct GlyphImages {
+    struct Box {
+        int left { 0 };
+        int right { 0 };
+        int top { 0 };
+        int bottom { 0 };
+        bool laid { false };
+        // A bitmap glyph at most 32 pixels wide: a row of bits per pixel row from `left`. Laid
+        // in an opaque colour it only sets the pixels of its bits to that colour.
+        std::vector<std::uint32_t> rows;
+    };
+    pixman_glyph_cache_t* cache { nullptr };
+    cairo_scaled_font_t* scaledFont { nullptr };
+    std::unordered_map<PangoGlyph, Box> boxes;
+
+    static void* Key(PangoGlyph glyph) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(glyph) + 1); }
+    void Drop()
+    {
+        for (const auto& [glyph, box] : boxes)
+            if (box.laid && box.right > box.left) pixman_glyph_cache_remove(cache, scaledFont, Key(glyph));
+        boxes.clear();
+    }
+};
 
 // A line of printable ASCII whose characters all come from one font of the fontset is a
 // single item to Pango's itemiser. Such a line is shaped here with the analysis that item
@@ -51,35 +78,20 @@ struct PlainFont {
     int tableBaseline { 0 };
     std::array<Char, 0x7F - 0x20> letterChars {};
     std::array<Char, 0x7F - 0x20> signChars {};
-    // Images of the glyphs drawn, kept in the thread's glyph cache under the scaled font: the
-    // ink's box from the glyph's origin (empty: no image), or not `laid` when Cairo draws it.
-    struct GlyphBox {
-        int left { 0 };
-        int right { 0 };
-        int top { 0 };
-        int bottom { 0 };
-        bool laid { false };
-        // A bitmap glyph at most 32 pixels wide: a row of bits per pixel row from `left`. Laid
-        // in an opaque colour it only sets the pixels of its bits to that colour.
-        std::vector<std::uint32_t> rows;
-    };
-    pixman_glyph_cache_t* glyphCache { nullptr };
-    cairo_scaled_font_t* scaledFont { nullptr };
-    std::unordered_map<PangoGlyph, GlyphBox> glyphBoxes;
+    // The images of the glyphs it draws.
+    GlyphImages images;
     std::unordered_map<std::string, Line> lines;
     // The line asked for last: a cell's text is measured, laid out and drawn in a row.
     const std::string* lastText { nullptr };
     const Line* lastLine { nullptr };
 
-    static void* GlyphKey(PangoGlyph glyph) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(glyph) + 1); }
     explicit PlainFont(const LOGFONTW& lf) : logFont(lf) {}
     PlainFont(const PlainFont&) = delete;
     PlainFont& operator=(const PlainFont&) = delete;
     ~PlainFont()
     {
         Forget();
-        for (const auto& [glyph, box] : glyphBoxes)
-            if (box.laid && box.right > box.left) pixman_glyph_cache_remove(glyphCache, scaledFont, GlyphKey(glyph));
+        images.Drop();
         for (PangoAnalysis* a : { &letters, &signs })
             if (a->font) g_object_unref(a->font);
     }
@@ -153,9 +165,10 @@ double EmPixels(const LOGFONTW& lf)
 const TEXTMETRICW& Metrics(FontData& font)
 {
     // Fonts are shared between threads; their metrics are filled once, under a lock.
+    if (font.metricsReady.load(std::memory_order_acquire)) return font.metrics;
     static std::mutex mutex;
     std::lock_guard guard(mutex);
-    if (font.metricsReady) return font.metrics;
+    if (font.metricsReady.load(std::memory_order_relaxed)) return font.metrics;
     // A bold CJK face measures as the face itself: its cell and average width stay the face's.
     PangoFontDescription* measure = pango_font_description_copy(font.desc);
     const std::string families = pango_font_description_get_family(measure) ? pango_font_description_get_family(measure) : "";
@@ -192,7 +205,7 @@ const TEXTMETRICW& Metrics(FontData& font)
     tm.tmDefaultChar = 0x1F;
     tm.tmBreakChar = 0x20;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
-    font.metricsReady = true;
+    font.metricsReady.store(true, std::memory_order_release);
     return tm;
 }
 
@@ -243,12 +256,40 @@ std::atomic<bool> g_charTables { true };
 constexpr std::size_t kPlainLineLimit = 256;    // characters
 constexpr std::size_t kPlainLinesPerFont = 2048;
 constexpr std::size_t kPlainFontsPerThread = 32;
+constexpr std::size_t kRunFontsPerThread = 64;
+constexpr std::size_t kGlyphImagesPerFont = 4096;
+
+// A font of kept layouts' runs, held while its glyph images are kept: the images are found by
+// its scaled font, which no other font may take the place of meanwhile.
+struct RunFont {
+    PangoFont* font;
+    GlyphImages images;
+    bool usable { false };  // no colour glyphs, which Cairo draws in their own colours
+    RunFont(PangoFont* f, pixman_glyph_cache_t* cache) : font(PANGO_FONT(g_object_ref(f)))
+    {
+        images.cache = cache;
+        images.scaledFont = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+        hb_font_t* hb = pango_font_get_hb_font(font);
+        hb_face_t* face = hb ? hb_font_get_face(hb) : nullptr;
+        usable = images.scaledFont && cairo_scaled_font_status(images.scaledFont) == CAIRO_STATUS_SUCCESS && face &&
+                 !hb_ot_color_has_layers(face) && !hb_ot_color_has_png(face) && !hb_ot_color_has_svg(face);
+    }
+    RunFont(const RunFont&) = delete;
+    RunFont& operator=(const RunFont&) = delete;
+    ~RunFont()
+    {
+        images.Drop();
+        g_object_unref(font);
+    }
+};
 
 // What a thread keeps for its plain lines: their fonts, and the glyph images they lay on
 // image surfaces with pixman, as Cairo's image backend lays them, without Cairo's setting up.
 struct PlainText {
     pixman_glyph_cache_t* glyphCache { pixman_glyph_cache_create() };
     std::vector<std::unique_ptr<PlainFont>> fonts;
+    std::unordered_map<PangoFont*, std::unique_ptr<RunFont>> runFonts;
+    std::size_t keptLinesLaid { 0 };
     // The surface last drawn on, as pixman sees it.
     pixman_image_t* target { nullptr };
     void* targetData { nullptr };
@@ -264,6 +305,7 @@ struct PlainText {
     ~PlainText()
     {
         fonts.clear();
+        runFonts.clear();
         if (target) pixman_image_unref(target);
         if (ink) pixman_image_unref(ink);
         pixman_glyph_cache_destroy(glyphCache);
@@ -277,6 +319,31 @@ PlainText& ThreadPlainText()
 }
 
 std::vector<std::unique_ptr<PlainFont>>& PlainFonts() { return ThreadPlainText().fonts; }
+
+// Room for the fonts of a line's runs, made before any is looked up: the fonts are let go all
+// at once when they would be too many, never while a line holds some of them.
+void MakeRoomForRunFonts(std::size_t runs)
+{
+    PlainText& text = ThreadPlainText();
+    if (text.runFonts.size() + runs > kRunFontsPerThread) text.runFonts.clear();
+}
+
+// The thread's images of a run font's glyphs, or null when its glyphs take Cairo's drawing.
+GlyphImages* RunImages(PangoFont* font)
+{
+    PlainText& text = ThreadPlainText();
+    auto found = text.runFonts.find(font);
+    if (found == text.runFonts.end())
+        found = text.runFonts.emplace(font, std::make_unique<RunFont>(font, text.glyphCache)).first;
+    return found->second->usable ? &found->second->images : nullptr;
+}
+
+// Glyph images, plain fonts and the fonts they hold let go (a way of drawing switched).
+void ForgetGlyphFonts()
+{
+    PlainFonts().clear();
+    ThreadPlainText().runFonts.clear();
+}
 
 bool SameDescription(const LOGFONTW& a, const LOGFONTW& b)
 {
@@ -303,6 +370,7 @@ constexpr std::size_t kKeptLinesPerGeneration = 512;
 constexpr std::size_t kKeptLineCharsPerGeneration = 32 * 1024;
 constexpr std::size_t kKeptBreaksPerGeneration = 2048;
 constexpr std::size_t kKeptBreakCharsPerGeneration = 128 * 1024;
+constexpr std::size_t kSeenPerGeneration = 4096;
 
 // Two generations: when the newer is full the older is let go and the newer takes its place;
 // what is found in the older moves to the newer. So the texts of every repaint stay, and the
@@ -337,8 +405,11 @@ public:
         m_newer.clear();
         m_older.clear();
         m_newerWeight = 0;
+        ++m_drops;
     }
     std::size_t Size() const { return m_newer.size() + m_older.size(); }
+    // How many times values were let go: a value found stays where it is until this changes.
+    std::uint64_t Drops() const { return m_drops; }
 
 private:
     static std::size_t Weight(const Key& key) { return key.text.size() + 1; }
@@ -348,21 +419,35 @@ private:
         m_older = std::move(m_newer);
         m_newer.clear();
         m_newerWeight = 0;
+        ++m_drops;
     }
     std::size_t m_entries;
     std::size_t m_characters;
     std::size_t m_newerWeight { 0 };
+    std::uint64_t m_drops { 0 };
     std::unordered_map<Key, Value, Hash, Equal> m_newer;
     std::unordered_map<Key, Value, Hash, Equal> m_older;
 };
 
 std::size_t HashFont(const LOGFONTW& lf)
 {
+    // Texts come in runs in one font: the thread keeps the hash of the description it hashed
+    // last (a description that differs in any byte is hashed anew).
+    struct Last {
+        LOGFONTW font {};
+        std::size_t hash { 0 };
+        bool set { false };
+    };
+    thread_local Last last;
+    if (last.set && std::memcmp(&last.font, &lf, sizeof lf) == 0) return last.hash;
     std::size_t hash = std::hash<std::wstring_view>()(std::wstring_view(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE)));
     for (long value : { long(lf.lfHeight), long(lf.lfWidth), long(lf.lfEscapement), long(lf.lfOrientation),
                         long(lf.lfWeight), long(lf.lfItalic), long(lf.lfUnderline), long(lf.lfStrikeOut),
                         long(lf.lfCharSet), long(lf.lfQuality), long(lf.lfPitchAndFamily) })
         hash = (hash ^ static_cast<std::size_t>(value)) * 0x100000001B3ull;
+    last.font = lf;
+    last.hash = hash;
+    last.set = true;
     return hash;
 }
 
@@ -388,23 +473,80 @@ struct LineEqual {
     bool operator()(const LineKey& a, const LineProbe& b) const { return Same({ a.font, a.text }, b); }
 };
 
+// A run of a kept line's glyphs as Pango's renderer hands them to Cairo: from the run's start,
+// `x` from the line's left end and `y` below its top (the baseline, shifted for the run's font).
+struct KeptRun {
+    PangoFont* font;  // held by the layout
+    double x;
+    double y;
+    std::vector<cairo_glyph_t> glyphs;
+};
+
+// A kept layout with what drawing and measuring it read each time: its width, its baseline and,
+// for a line that Pango's renderer would hand to Cairo as glyph runs alone, those runs.
 class KeptLine {
 public:
-    explicit KeptLine(PangoLayout* layout) : m_layout(layout) {}
-    KeptLine(KeptLine&& other) noexcept : m_layout(std::exchange(other.m_layout, nullptr)) {}
-    KeptLine& operator=(KeptLine&& other) noexcept
+    explicit KeptLine(PangoLayout* layout) : m_layout(layout)
     {
-        std::swap(m_layout, other.m_layout);
-        return *this;
+        PangoRectangle logical;
+        pango_layout_get_pixel_extents(layout, nullptr, &logical);
+        m_width = logical.width;
+        m_baseline = pango_layout_get_baseline(layout);
+        m_drawable = TakeRuns();
+        if (!m_drawable) m_runs.clear();
     }
-    ~KeptLine()
-    {
-        if (m_layout) g_object_unref(m_layout);
-    }
-    PangoLayout* Layout() const { return m_layout; }
+    PangoLayout* Layout() const { return m_layout.get(); }
+    int Width() const { return m_width; }          // pixels
+    int Baseline() const { return m_baseline; }    // Pango units below the top
+    const std::vector<KeptRun>* Runs() const { return m_drawable ? &m_runs : nullptr; }
 
 private:
-    PangoLayout* m_layout;
+    // False when the renderer does more than show the runs' glyphs: more lines, attributes
+    // (underlines, strike-outs, rises, spacing) or a missing character's box.
+    bool TakeRuns()
+    {
+        PangoLayout* layout = m_layout.get();
+        if (pango_layout_get_line_count(layout) != 1 || pango_layout_get_attributes(layout)) return false;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const int baseline = pango_layout_iter_get_baseline(iter);
+        pango_layout_iter_free(iter);
+        if (baseline != m_baseline) return false;
+        int x = logical.x;
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+        for (GSList* l = line ? line->runs : nullptr; l; l = l->next) {
+            const auto* run = static_cast<const PangoGlyphItem*>(l->data);
+            PangoFont* font = run->item->analysis.font;
+            if (run->item->analysis.extra_attrs || run->start_x_offset || run->end_x_offset || !font ||
+                !PANGO_IS_CAIRO_FONT(font))
+                return false;
+            KeptRun out { font, static_cast<double>(x) / PANGO_SCALE,
+                          static_cast<double>(m_baseline - run->y_offset) / PANGO_SCALE, {} };
+            out.glyphs.reserve(static_cast<std::size_t>(run->glyphs->num_glyphs));
+            int position = 0;
+            for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
+                if (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) return false;
+                if (glyph.glyph != PANGO_GLYPH_EMPTY)
+                    out.glyphs.push_back({ glyph.glyph,
+                                           static_cast<double>(position + glyph.geometry.x_offset) / PANGO_SCALE,
+                                           static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE });
+                position += glyph.geometry.width;
+            }
+            x += position;
+            m_runs.push_back(std::move(out));
+        }
+        return true;
+    }
+    struct Unref {
+        void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+    };
+    std::unique_ptr<PangoLayout, Unref> m_layout;
+    int m_width { 0 };
+    int m_baseline { 0 };
+    bool m_drawable { false };
+    std::vector<KeptRun> m_runs;
 };
 
 // DrawTextW's lines before they are placed in the rectangle: x and y are not set.
@@ -463,16 +605,43 @@ struct KeptTexts {
         lines.Clear();
         if (context) g_object_unref(context);
     }
-    // Hashes of the lines and texts asked for once, one a slot: another in the slot only puts
-    // off keeping this one.
-    std::array<std::size_t, 4096> seen {};
+    // Hashes of the lines and texts asked for once, in two generations as the kept ones are:
+    // a repaint's texts all stay until they are asked for again (with one slot a hash, two
+    // texts of a repaint that took the same slot put each other off at every repaint).
+    std::unordered_set<std::size_t> seenNewer;
+    std::unordered_set<std::size_t> seenOlder;
     bool SeenBefore(std::size_t hash)
     {
-        hash |= 1;  // an empty slot is 0
-        std::size_t& slot = seen[(hash >> 1) % seen.size()];
-        if (slot == hash) return true;
-        slot = hash;
+        if (seenNewer.count(hash) || seenOlder.count(hash)) return true;
+        if (seenNewer.size() >= kSeenPerGeneration) {
+            seenOlder = std::move(seenNewer);
+            seenNewer.clear();
+        }
+        seenNewer.insert(hash);
         return false;
+    }
+    void ForgetSeen()
+    {
+        seenNewer.clear();
+        seenOlder.clear();
+    }
+    // The line found last, found again without a look-up: a text is measured, then drawn.
+    const KeptLine* lastLine { nullptr };
+    std::uint64_t lastDrops { 0 };
+    LOGFONTW lastFont {};
+    std::wstring lastText;
+    const KeptLine* Last(const LineProbe& probe) const
+    {
+        if (!lastLine || lastDrops != lines.Drops() || probe.text != lastText || !SameDescription(probe.font, lastFont))
+            return nullptr;
+        return lastLine;
+    }
+    void Remember(const LineProbe& probe, const KeptLine* line)
+    {
+        lastLine = line;
+        lastDrops = lines.Drops();
+        lastFont = probe.font;
+        lastText.assign(probe.text);
     }
     PangoContext* Context()
     {
@@ -505,20 +674,28 @@ bool KeepsLayouts(const Dc& dc, std::wstring_view text)
 // DC's own. A text is kept the second time it is asked for, unless the DC's own layout holds it
 // from a moment ago: so a text measured and drawn once (a page scrolled past) costs no more
 // than laying it out, and one drawn at every repaint is laid out once.
-PangoLayout* LineLayout(Dc& dc, std::wstring_view text)
+PangoLayout* LineLayout(Dc& dc, std::wstring_view text, const KeptLine** keptLine = nullptr)
 {
     if (KeepsLayouts(dc, text)) {
         const FontData& font = CurrentFont(dc);
         KeptTexts& kept = ThreadKeptTexts();
         const LineProbe probe { font.logFont, text };
-        if (const KeptLine* found = kept.lines.Find(probe)) return found->Layout();
+        const KeptLine* found = kept.Last(probe);
+        if (!found && (found = kept.lines.Find(probe))) kept.Remember(probe, found);
+        if (found) {
+            if (keptLine) *keptLine = found;
+            return found->Layout();
+        }
         std::string utf8 = WideToUtf8(text);
         const bool held = dc.layoutFont == dc.state.font && dc.layoutText == utf8;
         if (!held && kept.SeenBefore(LineHash()(probe))) {
             PangoLayout* layout = pango_layout_new(kept.Context());
             SetFont(layout, font);
             pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-            return kept.lines.Put(LineKey { font.logFont, std::wstring(text) }, KeptLine(layout)).Layout();
+            const KeptLine& put = kept.lines.Put(LineKey { font.logFont, std::wstring(text) }, KeptLine(layout));
+            kept.Remember(probe, &put);
+            if (keptLine) *keptLine = &put;
+            return put.Layout();
         }
         PangoLayout* layout = PrepareLayout(dc);
         SetText(dc, layout, std::move(utf8));
@@ -534,7 +711,7 @@ void ForgetKeptLayouts()
     KeptTexts& kept = ThreadKeptTexts();
     kept.lines.Clear();
     kept.breaks.Clear();
-    kept.seen.fill(0);
+    kept.ForgetSeen();
 }
 
 bool IsPlain(std::wstring_view text)
@@ -740,7 +917,7 @@ PlainFont& PlainFontOf(Dc& dc)
         if (SameDescription(f->logFont, font.logFont)) return *f;
     if (fonts.size() >= kPlainFontsPerThread) fonts.clear();
     auto entry = std::make_unique<PlainFont>(font.logFont);
-    entry->glyphCache = ThreadPlainText().glyphCache;
+    entry->images.cache = ThreadPlainText().glyphCache;
     if (!font.logFont.lfUnderline && !font.logFont.lfStrikeOut) {
         PangoContext* context = pango_layout_get_context(dc.Layout());
         entry->usable = TakeAnalysis(context, font,
@@ -787,13 +964,13 @@ std::atomic<bool> g_laidGlyphs { true };
 
 // The glyph's image as Cairo draws it, put in the thread's cache; not laid when its ink is
 // not found whole inside the image made from its extents.
-PlainFont::GlyphBox LayGlyph(PlainFont& plain, PangoGlyph glyph)
+GlyphImages::Box LayGlyph(GlyphImages& images, PangoGlyph glyph)
 {
-    PlainFont::GlyphBox box;
+    GlyphImages::Box box;
     cairo_glyph_t one { glyph, 0, 0 };
     cairo_text_extents_t extents;
-    cairo_scaled_font_glyph_extents(plain.scaledFont, &one, 1, &extents);
-    if (cairo_scaled_font_status(plain.scaledFont) != CAIRO_STATUS_SUCCESS) return box;
+    cairo_scaled_font_glyph_extents(images.scaledFont, &one, 1, &extents);
+    if (cairo_scaled_font_status(images.scaledFont) != CAIRO_STATUS_SUCCESS) return box;
     constexpr int kMargin = 3;
     const int left = static_cast<int>(std::floor(extents.x_bearing)) - kMargin;
     const int top = static_cast<int>(std::floor(extents.y_bearing)) - kMargin;
@@ -802,7 +979,7 @@ PlainFont::GlyphBox LayGlyph(PlainFont& plain, PangoGlyph glyph)
     if (width > 512 || height > 512) return box;
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
     cairo_t* cr = cairo_create(image);
-    cairo_set_scaled_font(cr, plain.scaledFont);
+    cairo_set_scaled_font(cr, images.scaledFont);
     cairo_set_source_rgb(cr, 1, 1, 1);
     one.x = -left;
     one.y = -top;
@@ -840,8 +1017,8 @@ PlainFont::GlyphBox LayGlyph(PlainFont& plain, PangoGlyph glyph)
             pixman_image_composite32(PIXMAN_OP_SRC, drawn, nullptr, bits, inkLeft, inkTop, 0, 0, 0, 0, inkWidth,
                                      inkHeight);
             // Descriptions that differ only where Pango does not look share a scaled font.
-            if (pixman_glyph_cache_lookup(plain.glyphCache, plain.scaledFont, PlainFont::GlyphKey(glyph)) ||
-                pixman_glyph_cache_insert(plain.glyphCache, plain.scaledFont, PlainFont::GlyphKey(glyph),
+            if (pixman_glyph_cache_lookup(images.cache, images.scaledFont, GlyphImages::Key(glyph)) ||
+                pixman_glyph_cache_insert(images.cache, images.scaledFont, GlyphImages::Key(glyph),
                                           -left - inkLeft, -top - inkTop, bits))
                 box = { inkLeft + left, inkRight + left, inkTop + top, inkBottom + top, true, {} };
             if (box.laid && twoLevels && inkWidth <= 32) {
@@ -858,70 +1035,92 @@ PlainFont::GlyphBox LayGlyph(PlainFont& plain, PangoGlyph glyph)
     return box;
 }
 
-// Lays a line's glyphs, at whole pixels on an image surface, onto the surface with pixman as
-// Cairo would; false leaves the drawing to Cairo (other surfaces, glyph images that overlap).
-bool LayGlyphs(Dc& dc, PlainFont& plain, const PlainFont::Line& line, double x, double y,
-               const cairo_rectangle_int_t* extraClip)
+// A run of glyphs in one scaled font, from its origin on the surface.
+struct GlyphRun {
+    GlyphImages* images;
+    const cairo_glyph_t* glyphs;
+    std::size_t count;
+    double x;
+    double y;
+};
+
+// Lays runs of glyphs on an image surface with pixman as Cairo would draw them run after run;
+// false leaves the drawing to Cairo (other surfaces, glyph images that overlap within a run)
+// and has drawn nothing. Glyphs off whole pixels are refused, or with `rounded` put at the
+// nearest, halves up, as Cairo's image surfaces put them.
+bool LayRuns(Dc& dc, const GlyphRun* runs, std::size_t runCount, const cairo_rectangle_int_t* extraClip,
+             bool rounded)
 {
-    if (!g_laidGlyphs.load(std::memory_order_relaxed) || dc.Printer() || line.drawn.size() > 256 ||
-        x != std::floor(x) || y != std::floor(y) || cairo_surface_get_type(dc.surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    std::size_t total = 0;
+    for (std::size_t r = 0; r < runCount; ++r) {
+        total += runs[r].count;
+        // A font's images are let go all at once when it has kept many (a text of rare Han).
+        if (runs[r].images->boxes.size() >= kGlyphImagesPerFont) runs[r].images->Drop();
+    }
+    if (!g_laidGlyphs.load(std::memory_order_relaxed) || dc.Printer() || total > 256 ||
+        cairo_surface_get_type(dc.surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
     const cairo_format_t format = cairo_image_surface_get_format(dc.surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
-    if (!plain.scaledFont) {
-        plain.scaledFont = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(plain.letters.font));
-        if (!plain.scaledFont) return false;
-    }
     PlainText& text = ThreadPlainText();
     pixman_glyph_t glyphs[256];
-    const PlainFont::GlyphBox* glyphBoxes[256];
+    const GlyphImages::Box* glyphBoxes[256];
     bool bitRows = true;
     int count = 0;
-    int lastRight = INT32_MIN;
     int inkLeft = INT32_MAX;
     int inkRight = INT32_MIN;
     int inkTop = INT32_MAX;
     int inkBottom = INT32_MIN;
     pixman_glyph_cache_freeze(text.glyphCache);
     bool ok = true;
-    for (const cairo_glyph_t& drawn : line.drawn) {
-        const double gx = x + drawn.x;
-        const double gy = y + drawn.y;
-        if (gx != std::floor(gx) || gy != std::floor(gy) || std::fabs(gx) > 1e6 || std::fabs(gy) > 1e6) {
-            ok = false;
-            break;
+    for (std::size_t r = 0; r < runCount && ok; ++r) {
+        const GlyphRun& run = runs[r];
+        GlyphImages& images = *run.images;
+        int lastRight = INT32_MIN;
+        for (std::size_t g = 0; g < run.count; ++g) {
+            const cairo_glyph_t& drawn = run.glyphs[g];
+            double gx = run.x + drawn.x;
+            double gy = drawn.y != 0 ? run.y + drawn.y : run.y;
+            if (rounded) {
+                gx = std::floor(gx + 0.5);
+                gy = std::floor(gy + 0.5);
+            }
+            if (gx != std::floor(gx) || gy != std::floor(gy) || std::fabs(gx) > 1e6 || std::fabs(gy) > 1e6) {
+                ok = false;
+                break;
+            }
+            const auto index = static_cast<PangoGlyph>(drawn.index);
+            auto found = images.boxes.find(index);
+            if (found == images.boxes.end()) found = images.boxes.emplace(index, LayGlyph(images, index)).first;
+            GlyphImages::Box& box = found->second;
+            if (box.laid && box.right <= box.left) continue;  // no ink
+            const void* image =
+                box.laid ? pixman_glyph_cache_lookup(text.glyphCache, images.scaledFont, GlyphImages::Key(index)) : nullptr;
+            if (!image && box.laid) {
+                // The cache let it go while it was thawed: made again.
+                box = LayGlyph(images, index);
+                if (box.laid && box.right <= box.left) continue;
+                if (box.laid) image = pixman_glyph_cache_lookup(text.glyphCache, images.scaledFont, GlyphImages::Key(index));
+            }
+            if (!image) {
+                ok = false;
+                break;
+            }
+            const int left = static_cast<int>(gx) + box.left;
+            // Glyph images that overlap are added up in a mask by Cairo first.
+            if (left < lastRight) {
+                ok = false;
+                break;
+            }
+            lastRight = static_cast<int>(gx) + box.right;
+            inkLeft = std::min(inkLeft, left);
+            inkRight = std::max(inkRight, lastRight);
+            inkTop = std::min(inkTop, static_cast<int>(gy) + box.top);
+            inkBottom = std::max(inkBottom, static_cast<int>(gy) + box.bottom);
+            bitRows &= !box.rows.empty();
+            glyphBoxes[count] = &box;
+            glyphs[count++] = { static_cast<int>(gx), static_cast<int>(gy), image };
         }
-        const auto index = static_cast<PangoGlyph>(drawn.index);
-        auto found = plain.glyphBoxes.find(index);
-        if (found == plain.glyphBoxes.end()) found = plain.glyphBoxes.emplace(index, LayGlyph(plain, index)).first;
-        PlainFont::GlyphBox& box = found->second;
-        if (box.laid && box.right <= box.left) continue;  // no ink
-        const void* image =
-            box.laid ? pixman_glyph_cache_lookup(text.glyphCache, plain.scaledFont, PlainFont::GlyphKey(index)) : nullptr;
-        if (!image && box.laid) {
-            // The cache let it go while it was thawed: made again.
-            box = LayGlyph(plain, index);
-            if (box.laid && box.right <= box.left) continue;
-            if (box.laid) image = pixman_glyph_cache_lookup(text.glyphCache, plain.scaledFont, PlainFont::GlyphKey(index));
-        }
-        if (!image) {
-            ok = false;
-            break;
-        }
-        const int left = static_cast<int>(gx) + box.left;
-        // Glyph images that overlap are added up in a mask by Cairo first.
-        if (left < lastRight) {
-            ok = false;
-            break;
-        }
-        lastRight = static_cast<int>(gx) + box.right;
-        inkLeft = std::min(inkLeft, left);
-        inkRight = lastRight;
-        inkTop = std::min(inkTop, static_cast<int>(gy) + box.top);
-        inkBottom = std::max(inkBottom, static_cast<int>(gy) + box.bottom);
-        bitRows &= !box.rows.empty();
-        glyphBoxes[count] = &box;
-        glyphs[count++] = { static_cast<int>(gx), static_cast<int>(gy), image };
     }
     if (ok && count > 0) {
         cairo_surface_flush(dc.surface);
@@ -983,7 +1182,7 @@ bool LayGlyphs(Dc& dc, PlainFont& plain, const PlainFont::Line& line, double x, 
                 const std::uint32_t pixel = ToPixel(color);
                 auto* base = static_cast<unsigned char*>(data);
                 for (int i = 0; i < count; ++i) {
-                    const PlainFont::GlyphBox& box = *glyphBoxes[i];
+                    const GlyphImages::Box& box = *glyphBoxes[i];
                     const int x0 = glyphs[i].x + box.left;
                     const int y0 = glyphs[i].y + box.top;
                     for (std::size_t r = 0; r < box.rows.size(); ++r) {
@@ -1014,12 +1213,27 @@ bool LayGlyphs(Dc& dc, PlainFont& plain, const PlainFont::Line& line, double x, 
     return ok;
 }
 
+// A plain line's glyphs laid as above.
+bool LayGlyphs(Dc& dc, PlainFont& plain, const PlainFont::Line& line, double x, double y,
+               const cairo_rectangle_int_t* extraClip)
+{
+    if (line.drawn.size() > 256 || x != std::floor(x) || y != std::floor(y)) return false;
+    if (!plain.images.scaledFont) {
+        plain.images.scaledFont = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(plain.letters.font));
+        if (!plain.images.scaledFont) return false;
+    }
+    const GlyphRun run { &plain.images, line.drawn.data(), line.drawn.size(), x, y };
+    return LayRuns(dc, &run, 1, extraClip, false);
+}
+
 int TextWidth(Dc& dc, std::wstring_view text)
 {
     if (text.empty()) return 0;
     PangoFont* font = nullptr;
     if (const PlainFont::Line* line = PlainLine(dc, text, font)) return line->width;
-    PangoLayout* layout = LineLayout(dc, text);
+    const KeptLine* kept = nullptr;
+    PangoLayout* layout = LineLayout(dc, text, &kept);
+    if (kept) return kept->Width();
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     return logical.width;
@@ -1050,6 +1264,29 @@ std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
     edges.back() = logical.width;
     for (size_t i = 1; i < edges.size(); ++i) edges[i] = std::max(edges[i], edges[i - 1]);
     return edges;
+}
+
+// A kept line's runs laid with pixman where Pango's renderer puts them: the layout's top-left
+// at the point the line is moved to, its baseline at `ascentLine` (the font's ascent below the
+// line's top); false leaves it to Pango.
+bool LayKeptLine(Dc& dc, const KeptLine& line, double x, double ascentLine, const cairo_rectangle_int_t* clip)
+{
+    const std::vector<KeptRun>* runs = line.Runs();
+    constexpr std::size_t kMostRuns = 16;
+    if (!runs || runs->size() > kMostRuns) return false;
+    const double left = Clamp(x);
+    const double top = Clamp(ascentLine - line.Baseline() / double(PANGO_SCALE));
+    MakeRoomForRunFonts(runs->size());
+    GlyphRun laid[kMostRuns];
+    for (std::size_t i = 0; i < runs->size(); ++i) {
+        const KeptRun& run = (*runs)[i];
+        GlyphImages* images = RunImages(run.font);
+        if (!images) return false;
+        laid[i] = { images, run.glyphs.data(), run.glyphs.size(), left + run.x, top + run.y };
+    }
+    if (!LayRuns(dc, laid, runs->size(), clip, true)) return false;
+    ++ThreadPlainText().keptLinesLaid;
+    return true;
 }
 
 // Draws one line with its top-left at surface point (x, top).
@@ -1102,8 +1339,10 @@ void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle
     // A rotated line or one with a marked character takes the DC's own layout, which is
     // turned or marked for it alone.
     PangoLayout* layout = nullptr;
+    const KeptLine* kept = nullptr;
     if (angle == 0 && underline < 0) {
-        layout = LineLayout(dc, text);
+        layout = LineLayout(dc, text, &kept);
+        if (kept && LayKeptLine(dc, *kept, x, top + tm.tmAscent, clip)) return;
     } else {
         layout = PrepareLayout(dc);
         SetText(dc, layout, text);
@@ -1120,7 +1359,7 @@ void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle
         dc.layoutFont = nullptr;  // the next line sets the font's own attributes again
     }
     cairo_t* cr = dc.Cairo();
-    double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    double baseline = (kept ? kept->Baseline() : pango_layout_get_baseline(layout)) / double(PANGO_SCALE);
     SetSourceColor(cr, dc.state.textColor);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     if (angle != 0) {
@@ -1227,21 +1466,21 @@ std::wstring Ellipsize(Dc& dc, const std::wstring& line, int avail, bool wordEll
 void UsePlainLines(bool on)
 {
     g_plainLines.store(on, std::memory_order_relaxed);
-    PlainFonts().clear();
+    ForgetGlyphFonts();
     ForgetKeptLayouts();
 }
 
 void UseLaidGlyphs(bool on)
 {
     g_laidGlyphs.store(on, std::memory_order_relaxed);
-    PlainFonts().clear();
+    ForgetGlyphFonts();
     ForgetKeptLayouts();
 }
 
 void UseCharTables(bool on)
 {
     g_charTables.store(on, std::memory_order_relaxed);
-    PlainFonts().clear();
+    ForgetGlyphFonts();
     ForgetKeptLayouts();
 }
 
@@ -1256,9 +1495,13 @@ std::size_t GlyphsLaid()
 {
     std::size_t count = 0;
     for (const auto& font : PlainFonts())
-        for (const auto& [glyph, box] : font->glyphBoxes) count += box.laid ? 1 : 0;
+        for (const auto& [glyph, box] : font->images.boxes) count += box.laid ? 1 : 0;
+    for (const auto& [pango, font] : ThreadPlainText().runFonts)
+        for (const auto& [glyph, box] : font->images.boxes) count += box.laid ? 1 : 0;
     return count;
 }
+
+std::size_t KeptLinesLaid() { return ThreadPlainText().keptLinesLaid; }
 
 std::size_t PlainLinesKept()
 {

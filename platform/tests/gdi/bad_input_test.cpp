@@ -1,5 +1,6 @@
 // Bad input gets Windows' result (usually nothing drawn), never a crash.
 #include <chrono>
+#include <thread>
 
 #include "gdi_fixture.h"
 
@@ -44,6 +45,37 @@ TEST(BadInput, DeletedAndForeignObjects)
     EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
     // A bitmap cannot go into a window DC or a non-DC.
     EXPECT_FALSE(SelectObject(HDC(0x4242u), m.bitmap));
+}
+
+// A DC deleted right after it drew, by its own thread or by another, refuses what comes next;
+// a DC made after it in the same slot draws on its own bitmap.
+TEST(BadInput, ADcDeletedRightAfterItDrewRefusesEverything)
+{
+    MemoryDc m(10, 10);
+    for (bool otherThread : { false, true }) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, 10, 10);
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        EXPECT_TRUE(PatBlt(dc, 0, 0, 10, 10, WHITENESS));
+        EXPECT_TRUE(MoveToEx(dc, 0, 0, nullptr));
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        if (otherThread) std::thread([dc] { EXPECT_TRUE(DeleteDC(dc)); }).join();
+        else EXPECT_TRUE(DeleteDC(dc));
+        EXPECT_FALSE(LineTo(dc, 5, 5)) << otherThread;
+        EXPECT_FALSE(PatBlt(dc, 0, 0, 5, 5, BLACKNESS)) << otherThread;
+        EXPECT_EQ(SaveDC(dc), 0) << otherThread;
+        EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID) << otherThread;
+        EXPECT_FALSE(BitBlt(m.dc, 0, 0, 5, 5, dc, 0, 0, SRCCOPY)) << otherThread;
+    }
+    // Calls alternating between two DCs each reach their own.
+    MemoryDc other(10, 10, RGB(0, 0, 255));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(PatBlt(i % 2 ? other.dc : m.dc, i, 0, 1, 1, BLACKNESS));
+        EXPECT_EQ(GetPixel(i % 2 ? m.dc : other.dc, i, 0), i % 2 ? RGB(255, 255, 255) : RGB(0, 0, 255));
+    }
+    EXPECT_EQ(m.Count(RGB(0, 0, 0)), 2);
+    EXPECT_EQ(other.Count(RGB(0, 0, 0)), 2);
 }
 
 TEST(BadInput, ZeroAndNegativeSizes)

@@ -1,5 +1,6 @@
 // Layouts kept by the thread: texts drawn from them show the pixels and measures of laying them
 // out anew, and nothing that changes a text's look is served from a layout kept for another.
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -15,7 +16,9 @@ namespace kept {
 
 using platform::gdi::KeptBreaks;
 using platform::gdi::KeptLayouts;
+using platform::gdi::KeptLinesLaid;
 using platform::gdi::UseKeptLayouts;
+using platform::gdi::UseLaidGlyphs;
 
 struct FontCase {
     const wchar_t* face;
@@ -147,6 +150,7 @@ TEST(KeptLayouts, TextsDrawnFromKeptLayoutsShowThePixelsOfLayingThemOutAnew)
             EXPECT_GT(breaks, 0u);
         }
     }
+    EXPECT_GT(KeptLinesLaid(), 0u) << "kept lines were drawn from their glyph images";
     EXPECT_EQ(KeptLayouts(), layouts) << "no line laid out again";
     EXPECT_EQ(KeptBreaks(), breaks) << "no text broken again";
     const std::vector<std::uint32_t> freshPixels = Capture(fresh);
@@ -298,6 +302,37 @@ TEST(KeptLayouts, TextsAreKeptFromTheirSecondDrawingAndTheStoreStaysBounded)
     DeleteObject(font);
 }
 
+// A repaint of a few hundred different lines, each measured and drawn: from the third repaint
+// every one is drawn from what was kept, none laid out again.
+TEST(KeptLayouts, EveryLineOfARepaintIsKept)
+{
+    UseKeptLayouts(true);
+    MemoryDc m(160, 20);
+    HFONT font = MakeFont({ L"宋体", -12, FW_NORMAL, 0, 0, 0 });
+    const HGDIOBJ old = SelectObject(m.dc, font);
+    constexpr int kLines = 400;
+    const auto repaint = [&] {
+        for (int i = 0; i < kLines; ++i) {
+            const std::wstring label = std::to_wstring(3000 + i) + (i % 2 ? L" 买 开 " : L" 卖 开 ") + L"2手";
+            SIZE size {};
+            GetTextExtentPoint32W(m.dc, label.c_str(), static_cast<int>(label.size()), &size);
+            RECT box { 0, 0, size.cx + 8, 20 };
+            DrawTextW(m.dc, label.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+    };
+    // The last line laid out in the DC's own layout stays there, as the DC holds it.
+    constexpr std::size_t kKept = kLines - 1;
+    for (int round = 0; round < 3; ++round) repaint();
+    EXPECT_EQ(KeptLayouts(), kKept);
+    EXPECT_EQ(KeptBreaks(), static_cast<std::size_t>(kLines));
+    const std::size_t laid = KeptLinesLaid();
+    repaint();
+    EXPECT_EQ(KeptLinesLaid() - laid, kKept) << "each line drawn from what was kept";
+    EXPECT_EQ(KeptLayouts(), kKept);
+    SelectObject(m.dc, old);
+    DeleteObject(font);
+}
+
 // Threads drawing at once, each with the layouts it keeps, show what one thread alone shows.
 TEST(KeptLayouts, ThreadsDrawingAtOnceShowWhatOneThreadShows)
 {
@@ -323,6 +358,207 @@ TEST(KeptLayouts, ThreadsDrawingAtOnceShowWhatOneThreadShows)
         EXPECT_EQ(answers[t], aloneAnswers) << t;
         EXPECT_TRUE(pixels[t] == expected) << t;
     }
+}
+
+// Kept lines whose glyphs come from several fonts (a Latin face with the CJK fallback, a bold
+// CJK face's Latin letters), clipped by the rectangle, by ETO_CLIPPED and by a clip of two
+// boxes, on both kinds of surface: laid from glyph images they show what Pango draws.
+TEST(KeptLayouts, KeptLinesLaidFromGlyphImagesShowWhatPangoDraws)
+{
+    const FontCase fonts[] = {
+        { L"宋体", -12, FW_NORMAL, 0, 0, 0 },   { L"宋体", -14, FW_BOLD, 0, 0, 0 },  { L"DejaVu Sans", -12, FW_NORMAL, 0, 0, 0 },
+        { L"Tahoma", -13, FW_NORMAL, 1, 0, 0 }, { L"微软雅黑", 16, FW_NORMAL, 0, 0, 0 },
+    };
+    // Mixed scripts, a combining mark, a character no face has, signs between Han.
+    const wchar_t* const texts[] = {
+        L"3007 卖 开 3手", L"价格预警 >= 3520", L"撤单", L"3100.0 买 2手盈200.00", L"<=3057 卖 开 2手",
+        L"e\u0301té 成交", L"\uE000 缺字", L"（多头）止损：3050",
+    };
+    const auto draw = [&](MemoryDc& m) {
+        int y = 0;
+        for (const FontCase& f : fonts) {
+            HFONT font = MakeFont(f);
+            const HGDIOBJ old = SelectObject(m.dc, font);
+            for (const wchar_t* text : texts) {
+                const int count = static_cast<int>(std::wcslen(text));
+                SetBkMode(m.dc, y % 3 ? TRANSPARENT : OPAQUE);
+                SetBkColor(m.dc, RGB(20, 40, 60));
+                SetTextColor(m.dc, y % 2 ? RGB(250, 250, 250) : RGB(255, 0, 0));
+                RECT box { 1, y, 141, y + 20 };
+                DrawTextW(m.dc, text, count, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+                RECT narrow { 150, y, 190, y + 20 };
+                DrawTextW(m.dc, text, count, &narrow, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+                const RECT cut { 200, y + 5, 260, y + 14 };
+                ExtTextOutW(m.dc, 198, y, ETO_CLIPPED, &cut, text, static_cast<UINT>(count), nullptr);
+                HRGN clip = CreateRectRgn(270, y, 300, y + 20);
+                HRGN second = CreateRectRgn(306, y + 6, 420, y + 20);
+                CombineRgn(clip, clip, second, RGN_OR);
+                SelectClipRgn(m.dc, clip);
+                TextOutW(m.dc, 272, y + 1, text, count);
+                SelectClipRgn(m.dc, HRGN());
+                DeleteObject(clip);
+                DeleteObject(second);
+                y += 21;
+            }
+            SelectObject(m.dc, old);
+            DeleteObject(font);
+        }
+    };
+    const int height = static_cast<int>(std::size(fonts) * std::size(texts)) * 21;
+    std::vector<std::uint32_t> pictures[2];
+    std::size_t laidLines[2] {};
+    for (bool laid : { true, false }) {
+        UseKeptLayouts(true);
+        UseLaidGlyphs(laid);
+        for (int round = 0; round < 3; ++round) {
+            // The last round draws every line from what the first two kept.
+            MemoryDc m(420, height, RGB(0, 0, 0));
+            const std::size_t before = KeptLinesLaid();
+            draw(m);
+            laidLines[laid ? 0 : 1] = KeptLinesLaid() - before;
+            pictures[laid ? 0 : 1] = Capture(m);
+        }
+    }
+    UseLaidGlyphs(true);
+    EXPECT_GT(laidLines[0], std::size(fonts) * std::size(texts) * 2) << "most lines are laid";
+    EXPECT_EQ(laidLines[1], 0u);
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// What a DC draws after a kept line was drawn in it: the line in the DC's newly selected font,
+// a changed text, a changed colour, a font made after the one drawn with was deleted. Each is
+// drawn as a DC that keeps nothing draws it.
+TEST(KeptLayouts, AKeptLineIsNotDrawnForAChangedFontTextOrColour)
+{
+    struct Step {
+        const char* name;
+        FontCase font;
+        const wchar_t* text;
+        COLORREF color;
+    };
+    const FontCase first { L"宋体", -12, FW_NORMAL, 0, 0, 0 };
+    const Step steps[] = {
+        { "first", first, L"3007 卖 开 3手", RGB(255, 0, 0) },
+        { "again", first, L"3007 卖 开 3手", RGB(255, 0, 0) },
+        { "taller font", { L"宋体", -15, FW_NORMAL, 0, 0, 0 }, L"3007 卖 开 3手", RGB(255, 0, 0) },
+        { "other face", { L"微软雅黑", -12, FW_NORMAL, 0, 0, 0 }, L"3007 卖 开 3手", RGB(255, 0, 0) },
+        { "new text", first, L"3007 卖 开 4手", RGB(255, 0, 0) },
+        { "new colour", first, L"3007 卖 开 4手", RGB(0, 200, 255) },
+        { "underlined", { L"宋体", -12, FW_NORMAL, 0, 1, 0 }, L"3007 卖 开 4手", RGB(0, 200, 255) },
+        { "bold", { L"宋体", -12, FW_BOLD, 0, 0, 0 }, L"3007 卖 开 4手", RGB(0, 200, 255) },
+    };
+    const auto drawStep = [](HDC dc, const Step& step, HFONT font) {
+        SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, step.color);
+        RECT box { 2, 2, 158, 22 };
+        DrawTextW(dc, step.text, -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        TextOutW(dc, 4, 24, step.text, static_cast<int>(std::wcslen(step.text)));
+    };
+    // Each step three times on one DC, whose font is made for the step after the last one's
+    // was deleted (so a handle may come back with another font), cleared in between.
+    UseKeptLayouts(true);
+    MemoryDc m(160, 44, RGB(0, 0, 0));
+    const HGDIOBJ stock = SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+    std::vector<std::vector<std::uint32_t>> kept;
+    const std::size_t before = KeptLinesLaid();
+    for (const Step& step : steps) {
+        HFONT font = MakeFont(step.font);
+        for (int round = 0; round < 3; ++round) {
+            m.Clear(RGB(0, 0, 0));
+            drawStep(m.dc, step, font);
+        }
+        kept.push_back(Capture(m));
+        SelectObject(m.dc, stock);
+        DeleteObject(font);
+    }
+    EXPECT_GT(KeptLinesLaid(), before);
+    UseKeptLayouts(false);
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        MemoryDc fresh(160, 44, RGB(0, 0, 0));
+        HFONT font = MakeFont(steps[i].font);
+        drawStep(fresh.dc, steps[i], font);
+        EXPECT_TRUE(Capture(fresh) == kept[i]) << steps[i].name;
+        SelectObject(fresh.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+    for (std::size_t i = 2; i < std::size(steps); ++i) EXPECT_FALSE(kept[i] == kept[i - 1]) << steps[i].name;
+    UseKeptLayouts(true);
+}
+
+// Lines in many sizes, each size's Latin line before its mixed one (whose first run's font is
+// then held already): the fonts the thread holds for their runs are let go when too many, and
+// every line still shows what Pango draws.
+TEST(KeptLayouts, LinesInManyFontsShowWhatPangoDraws)
+{
+    const auto draw = [](bool laid) {
+        UseKeptLayouts(true);
+        UseLaidGlyphs(laid);
+        MemoryDc m(200, 60 * 22, RGB(0, 0, 0));
+        SetBkMode(m.dc, TRANSPARENT);
+        SetTextColor(m.dc, RGB(255, 255, 255));
+        for (int round = 0; round < 2; ++round) {
+            m.Clear(RGB(0, 0, 0));
+            for (int size = 0; size < 60; ++size) {
+                HFONT font = MakeFont({ L"DejaVu Sans", -(8 + size % 30), size < 30 ? FW_NORMAL : FW_BOLD, 0, 0, 0 });
+                const HGDIOBJ old = SelectObject(m.dc, font);
+                for (const wchar_t* text : { L"±3007.50", L"±3007.50 卖 开 3手" })
+                    for (int twice = 0; twice < 2; ++twice) TextOutW(m.dc, 2, size * 22, text, static_cast<int>(std::wcslen(text)));
+                SelectObject(m.dc, old);
+                DeleteObject(font);
+            }
+        }
+        UseLaidGlyphs(true);
+        return Capture(m);
+    };
+    const std::size_t before = KeptLinesLaid();
+    const std::vector<std::uint32_t> laid = draw(true);
+    EXPECT_GT(KeptLinesLaid() - before, 60u);
+    EXPECT_TRUE(laid == draw(false));
+}
+
+// Thousands of different Han drawn from kept lines: the glyph images kept for a font stay
+// bounded, and a line drawn after they were let go still shows what Pango draws.
+TEST(KeptLayouts, GlyphImagesOfKeptLinesStayBounded)
+{
+    UseKeptLayouts(true);
+    UseLaidGlyphs(true);
+    HFONT font = MakeFont({ L"宋体", -12, FW_NORMAL, 0, 0, 0 });
+    MemoryDc m(40, 20, RGB(0, 0, 0));
+    const HGDIOBJ old = SelectObject(m.dc, font);
+    SetBkMode(m.dc, TRANSPARENT);
+    SetTextColor(m.dc, RGB(255, 255, 255));
+    const std::size_t before = KeptLinesLaid();
+    std::size_t most = 0;
+    // Each text drawn again after the next one: kept, and laid from then on.
+    for (wchar_t c = 0x4E00; c < 0x4E00 + 12000; ++c) {
+        for (const wchar_t one : { c, static_cast<wchar_t>(c - 1) }) {
+            const wchar_t text[] = { one, L'手', 0 };
+            TextOutW(m.dc, 2, 2, text, 2);
+        }
+        most = std::max(most, platform::gdi::GlyphsLaid());
+    }
+    EXPECT_GT(KeptLinesLaid() - before, 10000u);
+    EXPECT_GT(most, 1000u);
+    // At most a font's worth from each face the Han come from, not one image for each.
+    EXPECT_LE(most, 2u * 4096u + 256u);
+    const wchar_t last[] = L"一手";
+    for (const wchar_t* text : { last, L"丁手", last }) {
+        m.Clear(RGB(0, 0, 0));
+        TextOutW(m.dc, 2, 2, text, 2);
+    }
+    const std::vector<std::uint32_t> drawn = Capture(m);
+    SelectObject(m.dc, old);
+    UseKeptLayouts(false);
+    MemoryDc fresh(40, 20, RGB(0, 0, 0));
+    SelectObject(fresh.dc, font);
+    SetBkMode(fresh.dc, TRANSPARENT);
+    SetTextColor(fresh.dc, RGB(255, 255, 255));
+    TextOutW(fresh.dc, 2, 2, last, 2);
+    EXPECT_TRUE(Capture(fresh) == drawn);
+    SelectObject(fresh.dc, GetStockObject(SYSTEM_FONT));
+    UseKeptLayouts(true);
+    DeleteObject(font);
 }
 
 }  // namespace kept

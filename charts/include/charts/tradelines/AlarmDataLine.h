@@ -79,7 +79,8 @@ private:
 // What the alarm and condition lines share.
 
 // The chart contract's quote and item; false without the quote service, with a negative
-// MarketID or without the item.
+// MarketID or without the item. While the manager draws its lines, the one found first in the
+// drawing.
 bool TradeLineQuoteOfChart(TradeLineMgr* mgr, Veko::DynItemData& quote, double& priceRate);
 // "价格涨颜色" above the last price, "价格跌颜色" below it, "价格平颜色" when equal or unknown.
 COLORREF TradeLineColourAgainstLast(TradeLineMgr* mgr, double price);

@@ -9,6 +9,8 @@
 // operation takes it except GetPriceTick, GetCursorPrice, GetStockInfo, GetStockKey.
 #pragma once
 
+#include <cstdint>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -101,6 +103,9 @@ public:
 
     // Read by the lines while they draw.
     int m_topOffset { 0 };
+    // The drawing under way, numbered across all managers (0: none): the lines look the
+    // chart's quote up once in it.
+    std::uint64_t m_drawing { 0 };
     Json::Value m_contractInfo;
     Json::Value m_positions;
     std::map<int, std::vector<std::wstring>> m_stopRows;
