@@ -13,15 +13,6 @@ using namespace desktoptrading;
 
 class TradeScreenOnTheDesktop : public TradingDesktop {
 protected:
-    std::vector<std::string> QuoteArguments() const override
-    {
-        auto arguments = TradingDesktop::QuoteArguments();
-        arguments.insert(arguments.end(), { "--log-json", Requests().string() });
-        return arguments;
-    }
-
-    fs::path Requests() const { return m_base / "requests.jsonl"; }
-
     void SetUp() override
     {
         TradingDesktop::SetUp();

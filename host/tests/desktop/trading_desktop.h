@@ -63,10 +63,14 @@ struct Box {
 
 class TradingDesktop : public Terminal {
 protected:
+    // The simulator logs every request it answers: what the trading cases count orders by.
     std::vector<std::string> QuoteArguments() const override
     {
-        return { "--trade-port", "0", "--trade-port-file", (m_base / "trade.port").string() };
+        return { "--trade-port", "0", "--trade-port-file", (m_base / "trade.port").string(), "--log-json",
+                 Requests().string() };
     }
+
+    fs::path Requests() const { return m_base / "requests.jsonl"; }
 
     void SetUp() override
     {

@@ -220,17 +220,7 @@ TEST_P(PointOrdersOnTheDesktop, TheItemPanelsFirstAskPromptsTheLoginThenBuysOnce
 // The draw-line order from rb2705's K-line: the chart's context menu opens "画线下单" over the
 // chart, its "委买" arms a direct buy whose label then follows the pointer over the chart, and
 // Escape disarms it. Nothing is clicked on the chart, so no order may reach the simulator.
-class DrawLineOrdersOnTheDesktop : public PointOrdersOnTheDesktop {
-protected:
-    std::vector<std::string> QuoteArguments() const override
-    {
-        auto arguments = TradingDesktop::QuoteArguments();
-        arguments.insert(arguments.end(), { "--log-json", Requests().string() });
-        return arguments;
-    }
-
-    fs::path Requests() const { return m_base / "requests.json"; }
-};
+class DrawLineOrdersOnTheDesktop : public PointOrdersOnTheDesktop {};
 
 TEST_P(DrawLineOrdersOnTheDesktop, TheKLineMenusDrawLineOrderArmsADirectBuyWhoseLabelFollowsThePointerUntilEscape)
 {
