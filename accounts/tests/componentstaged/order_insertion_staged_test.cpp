@@ -22,6 +22,7 @@
 #include "ControllerAnswerTap.h"
 #include "StagedInstallation.h"
 #include "StagedTradeAccounts.h"
+#include "StagedTradeLogin.h"
 #include "TradeConfig.h"
 #include "TradeContracts.h"
 #include "TradeSession.h"
@@ -63,9 +64,7 @@ using Veko::Utility::Handle;
 namespace Interface = Veko::Interface;
 namespace Stand = Veko::TradeStandIn;
 
-// 2027-01-05 10:00 in exchange milliseconds.
-constexpr long long InsertionMorning = 1799143200000;
-constexpr long long InsertionDayMs = 24 * 3600 * 1000LL;
+constexpr long long InsertionDayMs = stagedtrade::StagedDayMs;
 
 std::string Text(const Json::Value& v) { return platform::WideToUtf8(JsonToFastText(v)); }
 
@@ -77,57 +76,18 @@ std::string Boxes()
     return texts;
 }
 
-using InsertionAnswerTap = stagedtrade::ControllerAnswerTap<COrderUniformControlSimProbe>;
-
-class StagedInsertionTest : public ::testing::Test {
+class StagedInsertionTest : public stagedtrade::StagedTradeLogin<COrderUniformControlSimProbe> {
 protected:
+    StagedInsertionTest() : StagedTradeLogin("accounts_order_insertion_staged") {}
     void SetUp() override
     {
-        platform::headless::SetUnattended(true);
-        // The controller lives in the control library, which reaches the services through a
-        // container of its own.
-        SetControlsContainer(Handle<Interface::ContainerI>(&installation.Container()));
-        platform::ClearDialogAnswers();
-        stagedtrade::LinkSimulatorTradeApi(installation.Root());
-        log = installation.Root() / "requests.json";
-        ASSERT_NO_FATAL_FAILURE(stagedtrade::StartQuoteTradeSimulator(installation.Root(), log, sim));
-        Control("time " + std::to_string(now));
-        ASSERT_NO_FATAL_FAILURE(stagedtrade::LoadTradingAccounts(installation, entities, virtuals));
-        ASSERT_TRUE(GetAPIMgr());
-        GetAPIMgr()->RegisterAPI(engine);
-        GetAPIMgr()->RegisterAPI(contracts);
-        session = std::make_unique<Stand::TradeSession>(entities, virtuals, engine, (installation.Root() / "Cfg").wstring());
-        const Stand::TradeLoginFile file = Stand::ReadTradeLoginFile((installation.Root() / "Cfg").wstring());
-        ASSERT_TRUE(file.error.empty()) << platform::WideToUtf8(file.error);
-        ASSERT_EQ(session->LogIn(file.user, L"739204"), L"");
-        account = engine->GetActiveAccount();
-        ASSERT_TRUE(engine->IsTradeConnected(account, 0)) << Text(account);
-        ASSERT_TRUE(HoldsWithin([&] {
-            Json::Value found;
-            return contracts->FindContractOfCode(found, account, L"rb2705");
-        })) << "the account's contracts";
+        ASSERT_NO_FATAL_FAILURE(LogIn({ L"rb2705" }));
         Configure(AccountOptions());
         control = std::make_unique<COrderUniformControlSimProbe>(account);
         second = std::make_unique<COrderUniformControlSimProbe>(account);
-        tap = Handle<InsertionAnswerTap>(new InsertionAnswerTap({ control.get(), second.get() }));
+        tap = Handle<Tap>(new Tap({ control.get(), second.get() }));
     }
-    void TearDown() override
-    {
-        platform::ClearDialogAnswers();
-        if (tap) tap->Detach();
-        tap = {};
-        control.reset();
-        second.reset();
-        session.reset();
-        if (const auto registry = GetAPIMgr()) {
-            registry->UnregisterAPI(engine);
-            registry->UnregisterAPI(contracts);
-            if (config) registry->UnregisterAPI(config);
-        }
-        if (entities) installation.Container().UnloadComponent(L"ZRAccount");
-        SetControlsContainer({});
-    }
-    void Control(const std::string& line) { ASSERT_NO_FATAL_FAILURE(accounttest::ControlTradeSim(*sim, line)); }
+    void ReleaseControllers() override { second.reset(); }
     // The futures account's options in the stand-in's configuration, which the control library
     // keeps once it found it.
     virtual const wchar_t* AccountOptions() const { return L"{}"; }
@@ -142,36 +102,13 @@ protected:
         std::wstring identity = JsonGetWString(id, L"Identity", std::wstring());
         if (identity.empty()) identity = id.toFastString();
         if (options.isObject() && options.size() > 0) document[L"AccountOptions"][identity] = options;
-        config = Handle<Stand::TradeConfig>(new Stand::TradeConfig(document));
-        GetAPIMgr()->RegisterAPI(config);
+        StagedTradeLogin::Configure(document);
     }
-    Json::Value Book() { return accounttest::TradeSimBook(*sim, "tester"); }
     long long SimLots() { return accounttest::NetLots(Book()[L"positions"], 0, L"rb2705"); }
     long long AccountLots()
     {
         return accounttest::NetLots(session->Entity()->GetPositions(Json::Value()), 0, L"rb2705");
     }
-    // Moves the market clock and hands the answers to the controllers until the condition holds.
-    bool Settles(const std::function<bool()>& condition)
-    {
-        return HoldsWithin([&] {
-            now += 500;
-            accounttest::ControlTradeSim(*sim, "time " + std::to_string(now));
-            tap->Dispatch();
-            return condition();
-        });
-    }
-    // Hands over answers until none came for a few rounds of the clock.
-    void Quiet()
-    {
-        for (int idle = 0, round = 0; idle < 6 && round < 200; ++round) {
-            now += 200;
-            accounttest::ControlTradeSim(*sim, "time " + std::to_string(now));
-            idle = tap->Dispatch() == 0 ? idle + 1 : 0;
-        }
-    }
-    // The simulator's logged trade requests of a function.
-    int LoggedCount(int function) { return stagedtrade::LoggedTradeRequests(log, function); }
     // The day's limits of rb2705: a buy at the upper and a sell at the lower one trade at once.
     std::pair<long long, long long> Limits()
     {
@@ -252,20 +189,7 @@ protected:
         return out;
     }
 
-    frametest::StagedInstallation installation { "accounts_order_insertion_staged", { "ZRAccount", "ZRData" } };
-    std::unique_ptr<simtest::SpawnedVksim> sim;
-    std::filesystem::path log;
-    Handle<Interface::EntityAccountMgrI> entities;
-    Handle<Interface::VirtualAccountMgrI> virtuals;
-    Handle<Stand::TradeEngine> engine { new Stand::TradeEngine() };
-    Handle<Stand::TradeContracts> contracts { new Stand::TradeContracts() };
-    Handle<Stand::TradeConfig> config;
-    std::unique_ptr<Stand::TradeSession> session;
-    Json::Value account;
-    std::unique_ptr<COrderUniformControlSimProbe> control;
     std::unique_ptr<COrderUniformControlSimProbe> second;
-    Handle<InsertionAnswerTap> tap;
-    long long now { InsertionMorning };
 };
 
 TEST_F(StagedInsertionTest, ACloseOfYesterdayAndTodayGoesAsTwoOrdersThatEmptyThePosition)

@@ -22,6 +22,7 @@
 #include "ControllerAnswerTap.h"
 #include "StagedInstallation.h"
 #include "StagedTradeAccounts.h"
+#include "StagedTradeLogin.h"
 #include "TradeConfig.h"
 #include "TradeContracts.h"
 #include "TradeSession.h"
@@ -63,9 +64,7 @@ using Veko::Utility::Handle;
 namespace Interface = Veko::Interface;
 namespace Stand = Veko::TradeStandIn;
 
-// 2027-01-05 10:00 in exchange milliseconds.
-constexpr long long OperationsMorning = 1799143200000;
-constexpr long long OperationsDayMs = 24 * 3600 * 1000LL;
+constexpr long long OperationsDayMs = stagedtrade::StagedDayMs;
 
 std::string Show(const Json::Value& v) { return platform::WideToUtf8(JsonToFastText(v)); }
 
@@ -76,60 +75,19 @@ std::string ShownBoxes()
     return texts;
 }
 
-using OperationsAnswerTap = stagedtrade::ControllerAnswerTap<COrderUniformControlPositionSimProbe>;
-
-class StagedPositionOperationsTest : public ::testing::Test {
+class StagedPositionOperationsTest : public stagedtrade::StagedTradeLogin<COrderUniformControlPositionSimProbe> {
 protected:
+    StagedPositionOperationsTest() : StagedTradeLogin("accounts_position_operations_staged") {}
     void SetUp() override
     {
-        platform::headless::SetUnattended(true);
-        SetControlsContainer(Handle<Interface::ContainerI>(&installation.Container()));
-        platform::ClearDialogAnswers();
-        stagedtrade::LinkSimulatorTradeApi(installation.Root());
-        log = installation.Root() / "requests.json";
-        ASSERT_NO_FATAL_FAILURE(stagedtrade::StartQuoteTradeSimulator(installation.Root(), log, sim));
-        Control("time " + std::to_string(now));
-        ASSERT_NO_FATAL_FAILURE(stagedtrade::LoadTradingAccounts(installation, entities, virtuals));
-        ASSERT_TRUE(GetAPIMgr());
-        GetAPIMgr()->RegisterAPI(engine);
-        GetAPIMgr()->RegisterAPI(contracts);
-        session = std::make_unique<Stand::TradeSession>(entities, virtuals, engine, (installation.Root() / "Cfg").wstring());
-        const Stand::TradeLoginFile file = Stand::ReadTradeLoginFile((installation.Root() / "Cfg").wstring());
-        ASSERT_TRUE(file.error.empty()) << platform::WideToUtf8(file.error);
-        ASSERT_EQ(session->LogIn(file.user, L"739204"), L"");
-        account = engine->GetActiveAccount();
-        ASSERT_TRUE(engine->IsTradeConnected(account, 0)) << Show(account);
-        ASSERT_TRUE(HoldsWithin([&] {
-            Json::Value found;
-            return contracts->FindContractOfCode(found, account, L"rb2705") &&
-                   contracts->FindContractOfCode(found, account, L"SR2705");
-        })) << "the account's contracts";
+        ASSERT_NO_FATAL_FAILURE(LogIn({ L"rb2705", L"SR2705" }));
         Json::Value document(Json::objectValue);
         document[L"OrderDefaults"] = Json::Value(Json::objectValue);
         document[L"AccountOptions"] = Json::Value(Json::objectValue);
-        config = Handle<Stand::TradeConfig>(new Stand::TradeConfig(document));
-        GetAPIMgr()->RegisterAPI(config);
+        Configure(document);
         control = std::make_unique<COrderUniformControlPositionSimProbe>(account);
-        tap = Handle<OperationsAnswerTap>(new OperationsAnswerTap({ control.get() }));
+        tap = Handle<Tap>(new Tap({ control.get() }));
     }
-    void TearDown() override
-    {
-        platform::ClearDialogAnswers();
-        if (tap) tap->Detach();
-        tap = {};
-        control.reset();
-        session.reset();
-        if (const auto registry = GetAPIMgr()) {
-            registry->UnregisterAPI(engine);
-            registry->UnregisterAPI(contracts);
-            if (config) registry->UnregisterAPI(config);
-        }
-        if (entities) installation.Container().UnloadComponent(L"ZRAccount");
-        SetControlsContainer({});
-    }
-    void Control(const std::string& line) { ASSERT_NO_FATAL_FAILURE(accounttest::ControlTradeSim(*sim, line)); }
-    Json::Value Book() { return accounttest::TradeSimBook(*sim, "tester"); }
-    int LoggedCount(int function) { return stagedtrade::LoggedTradeRequests(log, function); }
     // The book's lots of a contract on a side.
     long long SideLots(const wchar_t* code, const wchar_t* side)
     {
@@ -146,23 +104,6 @@ protected:
             if (position[L"63"] == Json::Value(code) && position[L"112"] == Json::Value(side))
                 lots += WStringToInt(JsonGetWString(position, L"135", L"0"));
         return lots;
-    }
-    bool Settles(const std::function<bool()>& condition)
-    {
-        return HoldsWithin([&] {
-            now += 500;
-            accounttest::ControlTradeSim(*sim, "time " + std::to_string(now));
-            tap->Dispatch();
-            return condition();
-        });
-    }
-    void Quiet()
-    {
-        for (int idle = 0, round = 0; idle < 6 && round < 200; ++round) {
-            now += 200;
-            accounttest::ControlTradeSim(*sim, "time " + std::to_string(now));
-            idle = tap->Dispatch() == 0 ? idle + 1 : 0;
-        }
     }
     // The day's limits of a contract in its price units, and its price rate.
     struct DayLimits {
@@ -257,19 +198,6 @@ protected:
         for (auto& [key, lots] : held) EXPECT_EQ(lots, traded[key]) << platform::WideToUtf8(key) << " " << Show(book);
     }
 
-    frametest::StagedInstallation installation { "accounts_position_operations_staged", { "ZRAccount", "ZRData" } };
-    std::unique_ptr<simtest::SpawnedVksim> sim;
-    std::filesystem::path log;
-    Handle<Interface::EntityAccountMgrI> entities;
-    Handle<Interface::VirtualAccountMgrI> virtuals;
-    Handle<Stand::TradeEngine> engine { new Stand::TradeEngine() };
-    Handle<Stand::TradeContracts> contracts { new Stand::TradeContracts() };
-    Handle<Stand::TradeConfig> config;
-    std::unique_ptr<Stand::TradeSession> session;
-    Json::Value account;
-    std::unique_ptr<COrderUniformControlPositionSimProbe> control;
-    Handle<OperationsAnswerTap> tap;
-    long long now { OperationsMorning };
 };
 
 TEST_F(StagedPositionOperationsTest, CancelAllAnsweredYesCancelsBothRestingOrdersAndFreesTheirMoney)
