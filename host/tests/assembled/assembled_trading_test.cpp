@@ -83,6 +83,43 @@ protected:
         ASSERT_TRUE(Is(shown, "known", "1")) << Describe(shown);
         ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
     }
+    // The simulator logs the requests it answers to this file, one JSON line each.
+    fs::path LogRequests()
+    {
+        const fs::path requests = m_base / "requests.json";
+        m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
+        return requests;
+    }
+    // The middle of the trade contract's day limits, on its tick, in price units.
+    int MiddlePrice()
+    {
+        const auto contract = m_model.GetUniverse().FindContract(TradeCode);
+        const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
+        const int tick = contract->tickUnits;
+        return day->lowerLimit + (day->upperLimit - day->lowerLimit) / 2 / tick * tick;
+    }
+    // The host over a trading tree, the quote session logged in with the code tables loaded.
+    void StartQuoted()
+    {
+        MakeTree(true);
+        ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
+        ASSERT_NO_FATAL_FAILURE(StartHost());
+        EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+        StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+        EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
+        StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
+    }
+    // Moves the clock until rb2705's quote has come more than once.
+    void AwaitQuotes()
+    {
+        Facts quoted;
+        ASSERT_TRUE(Eventually([&] {
+            m_now += 500;
+            SetClock(m_now);
+            quoted = Ask("state 2000 rb2705");
+            return Number(quoted, "pushes") > 1;
+        }, 60s)) << Describe(quoted);
+    }
     // Types the account and password into "交易登录" and clicks "登录"; "模拟交易" opens.
     void LogIn(const std::string& password = Password)
     {
@@ -666,28 +703,14 @@ std::vector<std::string> AddinLogLines(const fs::path& base)
 // point order (rb2710's bid) hides the window and shows it again with the new instrument.
 TEST_F(AssembledTrading, APointOrderAtTheAskPromptsTheLoginThenBuysOnceAtTheClickedText)
 {
-    const fs::path requests = m_base / "requests.json";
-    m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
+    const fs::path requests = LogRequests();
     const auto contract = m_model.GetUniverse().FindContract(TradeCode);
-    const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
-    const int middle = day->lowerLimit + (day->upperLimit - day->lowerLimit) / 2 / contract->tickUnits * contract->tickUnits;
-    MakeTree(true);
-    ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
-    ASSERT_NO_FATAL_FAILURE(StartHost());
-    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
-    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
-    EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
-    StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
+    const int middle = MiddlePrice();
+    ASSERT_NO_FATAL_FAILURE(StartQuoted());
     Ask("subscribe 2000 rb2705");
     Ask("subscribe 2000 rb2710");
     ASSERT_NO_FATAL_FAILURE(Control("price rb2705 " + PriceText(middle, contract->priceRate)));
-    Facts quoted;
-    ASSERT_TRUE(Eventually([&] {
-        m_now += 500;
-        SetClock(m_now);
-        quoted = Ask("state 2000 rb2705");
-        return Number(quoted, "pushes") > 1;
-    }, 60s)) << Describe(quoted);
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotes());
 
     const Facts prompted = Ask("trade point 2000 rb2705 ask");
     EXPECT_TRUE(Is(prompted, "checked", "0")) << Describe(prompted);
@@ -751,15 +774,8 @@ protected:
     // books. `click` is the probe's click after "trade pageclick".
     void PointOrderFromPage(const std::string& page, const std::function<std::string()>& click)
     {
-        const fs::path requests = m_base / "requests.json";
-        m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
-        MakeTree(true);
-        ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
-        ASSERT_NO_FATAL_FAILURE(StartHost());
-        EXPECT_TRUE(Is(Ask("login"), "server", "0"));
-        StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
-        EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
-        StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
+        const fs::path requests = LogRequests();
+        ASSERT_NO_FATAL_FAILURE(StartQuoted());
         // The domestic rankings rank the main contracts' block.
         const Facts blocks = Ask("blocks");
         EXPECT_GT(Number(blocks, "mains"), 0) << Describe(blocks);
@@ -868,28 +884,14 @@ std::vector<std::string> RequestsOfType(const fs::path& log, int type)
 // booked it and as its request log shows.
 TEST_F(AssembledTrading, ThePanelTheLadderAndADraggedLineEachSendOnceWhatTheSimulatorBooks)
 {
-    const fs::path requests = m_base / "requests.json";
-    m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
+    const fs::path requests = LogRequests();
     const auto contract = m_model.GetUniverse().FindContract(TradeCode);
-    const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
     const int tick = contract->tickUnits;
-    const int middle = day->lowerLimit + (day->upperLimit - day->lowerLimit) / 2 / tick * tick;
-    MakeTree(true);
-    ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
-    ASSERT_NO_FATAL_FAILURE(StartHost());
-    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
-    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
-    EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
-    StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
+    const int middle = MiddlePrice();
+    ASSERT_NO_FATAL_FAILURE(StartQuoted());
     Ask("subscribe 2000 rb2705");
     ASSERT_NO_FATAL_FAILURE(Control("price rb2705 " + PriceText(middle, contract->priceRate)));
-    Facts quoted;
-    ASSERT_TRUE(Eventually([&] {
-        m_now += 500;
-        SetClock(m_now);
-        quoted = Ask("state 2000 rb2705");
-        return Number(quoted, "pushes") > 1;
-    }, 60s)) << Describe(quoted);
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotes());
     const Facts shown = Ask("trade show");
     ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
     ASSERT_NO_FATAL_FAILURE(LogIn());
@@ -974,12 +976,10 @@ TEST_F(AssembledTrading, ThePanelTheLadderAndADraggedLineEachSendOnceWhatTheSimu
 // confirmed, is not placed: a box and a log line say so.
 TEST_F(AssembledTrading, ADraggedLineOverASlowOrSilentBrokerCancelsOnceAndPlacesAtMostOnce)
 {
-    const fs::path requests = m_base / "requests.json";
-    m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
+    const fs::path requests = LogRequests();
     const auto contract = m_model.GetUniverse().FindContract(TradeCode);
-    const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
     const int tick = contract->tickUnits;
-    const int middle = day->lowerLimit + (day->upperLimit - day->lowerLimit) / 2 / tick * tick;
+    const int middle = MiddlePrice();
     const double rate = contract->priceRate > 0 ? contract->priceRate : 1;
     const auto price = [&](int units) { return PriceText(units, contract->priceRate); };
     ASSERT_NO_FATAL_FAILURE(StartTrading());
