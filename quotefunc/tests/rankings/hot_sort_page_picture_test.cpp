@@ -17,6 +17,7 @@
 #include "shell/QuoteTheme.h"
 #include "shell/ZRFuncCW.h"
 #include "support/RankingStage.h"
+#include "support/ShippedTheme.h"
 #include "theme/ThemeService.h"
 #include "veko_test_path.h"
 
@@ -31,13 +32,6 @@ class HotSortPagePicture : public rankingstage::RankingStage, public testing::Wi
 protected:
     HotSortPagePicture() : RankingStage(GetParam())
     {
-        platform::SetProgramFolderForTesting(std::filesystem::path(VEKO_STAGE_BIN_DIR).wstring());
-        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
-        zrfunc::ResetThemeValuesForTesting();
-        theme = Handle<Veko::Platform::ThemeService>(new Veko::Platform::ThemeService([] { return std::wstring(); }));
-        theme->LoadThemeManager();
-        stage.registry->RegisterAPI(theme);
-        zrfunc::LoadThemeValues();
         zrfunc::RankingKinds = { { L"国内期货", 810 } };
         AddMarket(2000, 2);
     }
@@ -46,14 +40,10 @@ protected:
         if (window) window->PreDestroy({});
         window = {};
         hl::PumpUntilIdle();
-        zrfunc::ResetThemeValuesForTesting();
-        stage.registry->UnregisterAPI(theme);
-        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
-        platform::SetProgramFolderForTesting(L"");
     }
     int Scaled(int value) const { return value * GetParam() / 96; }
 
-    Handle<Veko::Platform::ThemeService> theme;
+    zrfunctest::ShippedTheme<decltype(stage.registry)> shipped { stage.registry };
     Handle<zrfunc::ZRFuncCW> provider { new zrfunc::ZRFuncCW };
     Handle<Veko::Interface::ContentWindowI> window;
 };

@@ -13,6 +13,7 @@
 #include "shell/QuoteOptions.h"
 #include "shell/QuoteTheme.h"
 #include "support/RankingStage.h"
+#include "support/ShippedTheme.h"
 #include "theme/ThemeService.h"
 #include "veko_test_path.h"
 
@@ -26,26 +27,15 @@ class HotSortPicture : public rankingstage::RankingStage, public testing::WithPa
 protected:
     HotSortPicture() : RankingStage(GetParam())
     {
-        platform::SetProgramFolderForTesting(std::filesystem::path(VEKO_STAGE_BIN_DIR).wstring());
-        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
-        zrfunc::ResetThemeValuesForTesting();
-        theme = Handle<Veko::Platform::ThemeService>(new Veko::Platform::ThemeService([] { return std::wstring(); }));
-        theme->LoadThemeManager();
-        stage.registry->RegisterAPI(theme);
-        zrfunc::LoadThemeValues();
         AddMarket(2000, 2);
     }
     ~HotSortPicture() override
     {
         for (auto& pane : panes) pane.reset();
-        zrfunc::ResetThemeValuesForTesting();
-        stage.registry->UnregisterAPI(theme);
-        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
-        platform::SetProgramFolderForTesting(L"");
     }
     int Scaled(int value) const { return value * GetParam() / 96; }
 
-    Handle<Veko::Platform::ThemeService> theme;
+    zrfunctest::ShippedTheme<decltype(stage.registry)> shipped { stage.registry };
     std::unique_ptr<zrfunc::HotSortPane> panes[3];
 };
 

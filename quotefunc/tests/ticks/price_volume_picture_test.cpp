@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "sdk/util/DpiScale.h"
 #include "support/PriceVolumeStage.h"
+#include "support/ShippedTheme.h"
 #include "theme/ThemeService.h"
 #include "veko_test_path.h"
 
@@ -18,26 +19,12 @@ using namespace pricevolumestage;
 
 class PriceVolumePicture : public PriceVolumeStage {
 protected:
-    PriceVolumePicture()
-    {
-        platform::SetProgramFolderForTesting(std::filesystem::path(VEKO_STAGE_BIN_DIR).wstring());
-        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
-        zrfunc::ResetThemeValuesForTesting();
-        theme = Handle<Veko::Platform::ThemeService>(new Veko::Platform::ThemeService([] { return std::wstring(); }));
-        theme->LoadThemeManager();
-        stage.registry->RegisterAPI(theme);
-        zrfunc::LoadThemeValues();
-    }
     ~PriceVolumePicture() override
     {
         pv.reset();
-        zrfunc::ResetThemeValuesForTesting();
-        stage.registry->UnregisterAPI(theme);
-        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
-        platform::SetProgramFolderForTesting(L"");
     }
 
-    Handle<Veko::Platform::ThemeService> theme;
+    zrfunctest::ShippedTheme<decltype(stage.registry)> shipped { stage.registry };
 };
 
 TEST_F(PriceVolumePicture, TheLevelsAndTheNaturesOfAFuturesDay)

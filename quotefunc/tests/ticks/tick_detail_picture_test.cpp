@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "sdk/util/DpiScale.h"
 #include "support/TickDetailStage.h"
+#include "support/ShippedTheme.h"
 #include "theme/ThemeService.h"
 #include "veko_test_path.h"
 
@@ -19,23 +20,10 @@ using namespace tickdetailstage;
 
 class TickDetailPicture : public TickDetailStage {
 protected:
-    explicit TickDetailPicture(int dpi = 96) : TickDetailStage(dpi)
-    {
-        platform::SetProgramFolderForTesting(std::filesystem::path(VEKO_STAGE_BIN_DIR).wstring());
-        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
-        zrfunc::ResetThemeValuesForTesting();
-        theme = Handle<Veko::Platform::ThemeService>(new Veko::Platform::ThemeService([] { return std::wstring(); }));
-        theme->LoadThemeManager();
-        stage.registry->RegisterAPI(theme);
-        zrfunc::LoadThemeValues();
-    }
+    explicit TickDetailPicture(int dpi = 96) : TickDetailStage(dpi) {}
     ~TickDetailPicture() override
     {
         display.reset();
-        zrfunc::ResetThemeValuesForTesting();
-        stage.registry->UnregisterAPI(theme);
-        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
-        platform::SetProgramFolderForTesting(L"");
     }
 
     // rb2705's trades of every nature over two groups of eight.
@@ -80,7 +68,7 @@ protected:
         hl::PumpUntilIdle();
     }
 
-    Handle<Veko::Platform::ThemeService> theme;
+    zrfunctest::ShippedTheme<decltype(stage.registry)> shipped { stage.registry };
 };
 
 TEST_F(TickDetailPicture, TwoColumnGroupsOfAFuturesContract)
