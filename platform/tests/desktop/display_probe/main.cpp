@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/desktop.h"
+#include "platform/headless.h"
 #include "platform/winuser.h"
 
 int main()
@@ -15,7 +16,11 @@ int main()
     HWND w = CreateWindowExW(0, L"DisplayProbe", L"probe", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, HWND(), HMENU(),
                              HINSTANCE(), nullptr);
     if (!w) return 3;
+    // "shown" once the window is painted and on the screen with nothing left to do: a display
+    // taken away then finds the program waiting for input, not midway through drawing.
+    platform::headless::PumpUntilIdle();
     platform::desktop::Flush();
+    platform::headless::PumpUntilIdle();
     std::printf("shown\n");
     std::fflush(stdout);
     MSG msg;
