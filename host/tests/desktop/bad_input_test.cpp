@@ -12,7 +12,7 @@ protected:
     // Alt+F4 on the frame: its exit confirmation once it has settled.
     std::optional<XTopLevel> AskToExit()
     {
-        m_x->Chord(XK_Alt_L, XK_F4);
+        if (!AltF4OnTheFrame()) return std::nullopt;
         const auto shown = WaitFor(Titled("退出确认"));
         return shown ? Settled(shown->xid) : shown;
     }
@@ -165,7 +165,7 @@ TEST_P(BadInputOnTheDesktop, KeysTypedWhileTheConfirmationClosesLeaveTheFrameThe
     ASSERT_TRUE(LoggedIn());
     for (const bool escape : { true, false }) {
         SCOPED_TRACE(escape ? "Escape" : "取消");
-        TypeAltF4();
+        ASSERT_TRUE(TypeAltF4()) << DescribeWindows();
         const auto shown = WaitFor(Titled("退出确认"));
         ASSERT_TRUE(shown) << DescribeWindows();
         const auto confirmation = Settled(shown->xid);

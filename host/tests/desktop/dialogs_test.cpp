@@ -30,7 +30,7 @@ TEST_P(DialogsOnTheDesktop, TheExitConfirmationStaysAboveItsFrameAndAnswersTheKe
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
-    m_x->Chord(XK_Alt_L, XK_F4);
+    ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
     auto confirmation = WaitExitConfirmation();
     ASSERT_TRUE(confirmation) << DescribeWindows();
     const POINT middle = Centre(m_frame.rect), centre = Centre(confirmation->rect);
@@ -51,7 +51,7 @@ TEST_P(DialogsOnTheDesktop, TheExitConfirmationStaysAboveItsFrameAndAnswersTheKe
     EXPECT_TRUE(ProgramRuns());
 
     // The frame takes the keys again: Alt+F4 asks once more, keypad Enter exits.
-    m_x->Chord(XK_Alt_L, XK_F4);
+    ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
     confirmation = WaitExitConfirmation();
     ASSERT_TRUE(confirmation) << DescribeWindows();
     m_x->Tap(XK_KP_Enter);
@@ -80,8 +80,11 @@ TEST_P(DialogsOnTheDesktop, EveryRoadThroughTheExitConfirmationLeavesTheFrameThe
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        if (road.altF4) TypeAltF4();
-        else ASSERT_NO_FATAL_FAILURE(ChooseExit());
+        if (road.altF4) {
+            ASSERT_TRUE(TypeAltF4()) << DescribeWindows();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ChooseExit());
+        }
         const auto shown = WaitExitConfirmation();
         ASSERT_TRUE(shown) << DescribeWindows();
         const auto confirmation = Settled(shown->xid);

@@ -554,14 +554,35 @@ protected:
     // 系统 ▸ 新建页面, the first item of the first title menu: the naming dialog once it shows.
     std::optional<XTopLevel> OpenNamingDialog();
 
-    // Alt+F4 as a quick hand types it, and as xdotool's "key alt+F4" does: Alt let go before
-    // F4, while a window manager that took the chord may still hold the keyboard.
-    void TypeAltF4()
+    // Whether `w` takes the keys a user types now: it has the keyboard and, under a window
+    // manager, is the one the manager counts as active (the manager's bindings go there).
+    bool TakesTheKeys(const XTopLevel& w) const
     {
+        if (!m_x->HasKeyboard(w)) return false;
+        if (!m_x->ManagerRunning()) return true;
+        const unsigned long active = m_x->ActiveWindow();
+        return active && m_x->RootChildOf(active) == m_x->RootChildOf(w.xid);
+    }
+
+    // Alt+F4 on the frame, once the frame takes the keys: a user types it on a frame seen to be
+    // in front, not while a dialog that just closed still holds the manager's focus.
+    bool AltF4OnTheFrame()
+    {
+        if (!desktoptest::WaitUntil([&] { return TakesTheKeys(m_frame); }, ShowLimit)) return false;
+        m_x->Chord(XK_Alt_L, XK_F4);
+        return true;
+    }
+
+    // Alt+F4 on the frame as a quick hand types it, and as xdotool's "key alt+F4" does: Alt let
+    // go before F4, while a window manager that took the chord may still hold the keyboard.
+    bool TypeAltF4()
+    {
+        if (!desktoptest::WaitUntil([&] { return TakesTheKeys(m_frame); }, ShowLimit)) return false;
         m_x->Key(XK_Alt_L, true);
         m_x->Key(XK_F4, true);
         m_x->Key(XK_Alt_L, false);
         m_x->Key(XK_F4, false);
+        return true;
     }
 
     // 取消 of the exit confirmation, the third button of its row (130,54 45x15 of its 201x81

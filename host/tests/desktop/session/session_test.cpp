@@ -249,7 +249,7 @@ TEST_P(SessionOnTheDesktop, FiveMinutesOfClicksOverTheBarsAndMenusLeaveTheProgra
     ASSERT_TRUE(about) << trail();
     m_x->Click(POINT { Centre(about->rect).x, about->rect.bottom - 16 });
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == about->xid; })) << trail();
-    m_x->Chord(XK_Alt_L, XK_F4);
+    ASSERT_TRUE(AltF4OnTheFrame()) << trail();
     ASSERT_TRUE(WaitFor(Titled("退出确认"))) << trail();
     m_x->Tap(XK_KP_Enter);
     const auto code = m_program->Wait(30s);

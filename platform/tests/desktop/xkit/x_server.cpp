@@ -220,6 +220,13 @@ bool XServer::ManagerRunning() const
     return check && WindowProperty(d, check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
 }
 
+unsigned long XServer::ActiveWindow() const
+{
+    Display* d = Dpy(m_display);
+    XErrorsIgnored ignored(d);
+    return WindowProperty(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+}
+
 bool XServer::ManagerFrames(int ms) const
 {
     Display* d = Dpy(m_display);

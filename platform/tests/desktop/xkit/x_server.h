@@ -57,6 +57,10 @@ public:
     }
     // Whether a window manager runs (it announces itself on the root window).
     bool ManagerRunning() const;
+    // The window the manager counts as active (_NET_ACTIVE_WINDOW), 0 for none or no manager.
+    // A manager acts on its own record of it: its key bindings (Alt+F4) reach that window, which
+    // lags the keyboard's focus while a closed window's focus falls back.
+    unsigned long ActiveWindow() const;
     // Whether the manager frames a new window within `ms`: a probe window is mapped, waited
     // for and destroyed. A manager announces itself before it has finished starting, and a map
     // request that arrives meanwhile can wait in its queue until some later event wakes it:
