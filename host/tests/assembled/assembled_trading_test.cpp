@@ -1053,4 +1053,71 @@ TEST_F(AssembledTrading, ADraggedLineOverASlowOrSilentBrokerCancelsOnceAndPlaces
     }
 }
 
+// The fund "模拟交易" shows follows each fill as the simulator books it: a three-lot buy that
+// fills a lot a time, then a buy whose push the broker sends twice. The window's balance,
+// available money and margin become the book's after each fill, through the account's few fund
+// queries (its timed query, marked due by the fill), never one query per message.
+TEST_F(AssembledTrading, TheWindowsFundFollowsEachFillWithAFewFundQueries)
+{
+    const fs::path requests = LogRequests();
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    const auto shownAsBooked = [](const Json::Value& figures, const Json::Value& book) {
+        const Json::Value fund = FundRecord(book[L"fund"]);
+        const Json::Value& window = figures[L"window"];
+        const std::pair<const wchar_t*, const wchar_t*> fields[] = { { L"balance", L"57" }, { L"available", L"93" }, { L"margin", L"95" } };
+        for (const auto& [shown, booked] : fields)
+            if (!(std::fabs(Real(window, shown) - Real(fund, booked)) < 0.005)) return false;
+        return true;
+    };
+    const auto lotsHeld = [](const Json::Value& figures) {
+        long long lots = 0;
+        for (const Json::Value& p : Records(Entity(figures)[L"positions"], L"63")) lots += Whole(p, L"135");
+        return lots;
+    };
+    // The window shows the book's fund, the clock held (no fill while it waits).
+    const auto settled = [&](std::size_t trades, long long lots) {
+        const Json::Value book = Book();
+        EXPECT_EQ(book[L"trades"].size(), trades) << Show(book);
+        return FiguresWhen([&](const Json::Value& f) { return lotsHeld(f) == lots && shownAsBooked(f, book); }, 60s, false);
+    };
+    const auto fundQueries = [&] { return RequestsOfType(requests, 6012).size(); };
+
+    Json::Value figures = settled(0, 0);
+    EXPECT_EQ(Real(figures[L"window"], L"margin"), 0) << Show(figures[L"window"]);
+    double margin = 0;
+
+    ASSERT_NO_FATAL_FAILURE(Control("partial 1"));
+    std::size_t queried = fundQueries();
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_upper + " 3 buy open").at("error"), "");
+    for (std::size_t lot = 1; lot <= 3; ++lot) {
+        SCOPED_TRACE("lot " + std::to_string(lot) + " of 3");
+        // The clock moves until the next lot fills, a lot a move.
+        ASSERT_TRUE(Eventually([&] {
+            if (Book()[L"trades"].size() >= lot) return true;
+            m_now += 500;
+            SetClock(m_now);
+            return false;
+        }, 60s));
+        figures = settled(lot, static_cast<long long>(lot));
+        EXPECT_GT(Real(figures[L"window"], L"margin"), margin) << Show(figures[L"window"]);
+        margin = Real(figures[L"window"], L"margin");
+        // One query for what the fill's pushes (and the insertion's answer) marked due; more only
+        // when a tick of the fund's timer fell between them, or a full refresh came.
+        EXPECT_LE(fundQueries() - queried, 3u) << ReadFile(requests);
+        queried = fundQueries();
+    }
+    ASSERT_NO_FATAL_FAILURE(Control("partial off"));
+
+    ASSERT_NO_FATAL_FAILURE(Control("repeat-push"));
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_upper + " 1 buy open").at("error"), "");
+    BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 4; });
+    figures = settled(4, 4);
+    EXPECT_GT(Real(figures[L"window"], L"margin"), margin) << Show(figures[L"window"]);
+    EXPECT_EQ(Records(Entity(figures)[L"trades"], L"66").size(), 4u) << Show(Entity(figures)[L"trades"]);
+    EXPECT_LE(fundQueries() - queried, 3u) << ReadFile(requests);
+    SettleAndCheckMoney();
+    QuitHost();
+}
+
 }  // namespace
