@@ -149,7 +149,8 @@ HWND TradeWindows::ShowTrade()
         if (!m_trade) return {};
         m_tradeKeys = std::make_unique<DialogKeys>(m_trade);
         CheckRadioButton(m_trade, TradeControls::Open, TradeControls::Close, TradeControls::Open);
-        // The fund the account queries after a fill comes with no message of its own.
+        // The account's answers repaint it (Refresher); the figures that move with the quotes, as the
+        // floating profit does, come with no message and are read again each second.
         SetTimer(m_trade, TradeRefreshTimer, 1000, nullptr);
         m_refresher = Utility::Handle<Refresher>(new Refresher(m_trade));
         Refresh();
