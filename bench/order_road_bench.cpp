@@ -13,7 +13,7 @@
 // microseconds since the kind's node before). On the road to the wire: n10_12 the contract's
 // tick, n10_1 the checks and the request, n10_3 the order log line and the send list, n11_1 the
 // smart order's build, n11_20 the engine's call to the virtual account until its smart order's
-// own thread asks the entity account (the thread's start, the action's status, subscription and
+// own thread asks the entity account (a kept thread's wake, the action's status, subscription and
 // position detail), n11_22 the trade-API library's send. n10_4 is the rest of the engine's call
 // on the panel's thread; n10_5 to n10_8 and n11_23 are the answer's handling, after the wire.
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "executors/ActionThreads.h"
 #include "platform/sync.h"
 
 namespace Veko::Account {
@@ -18,12 +19,7 @@ ThreadActionExecutor::ThreadActionExecutor(Json::Value accountId, Json::Value re
 {
 }
 
-ThreadActionExecutor::~ThreadActionExecutor()
-{
-    // The thread held a reference until run() returned; what is left is its handle.
-    std::lock_guard guard(m_controlLock);
-    if (m_started) m_control.Detach();
-}
+ThreadActionExecutor::~ThreadActionExecutor() = default;
 
 void ThreadActionExecutor::Start()
 {
@@ -31,7 +27,7 @@ void ThreadActionExecutor::Start()
     if (m_started) return;
     m_actionRunning = true;
     try {
-        m_control = Utility::Thread::Start();
+        ActionThreads::Instance().Run([self = Utility::Handle<ThreadActionExecutor>(this)] { self->run(); });
     } catch (...) {
         m_actionRunning = false;
         throw;
@@ -43,20 +39,17 @@ void ThreadActionExecutor::Cancel(const Json::Value& option)
 {
     m_actionRunning = false;
     ::SetEvent(m_wakeUp.GetHandle());
-    Utility::ThreadControl control;
-    bool join = false;
     {
-        std::lock_guard guard(m_controlLock);
-        if (m_started && !OnOwnThread()) {
-            // Whoever takes the handle joins; a second Cancel finds none.
-            control = m_control;
-            m_control = Utility::ThreadControl();
-            m_started = false;
-            join = true;
-        }
+        std::unique_lock guard(m_controlLock);
+        if (m_started && !OnOwnThread()) m_ended.wait(guard, [this] { return m_bodyEnded; });
     }
-    if (join) control.Join();
     TradeActionExecutor::Cancel(option);
+}
+
+bool ThreadActionExecutor::IsRunning()
+{
+    std::lock_guard guard(m_controlLock);
+    return m_started && !m_bodyEnded;
 }
 
 void ThreadActionExecutor::OnAfterExit(const std::wstring&, std::int32_t, const Json::Value&)
@@ -91,6 +84,12 @@ void ThreadActionExecutor::run()
     } catch (const ActionExitSignal&) {
     }
     m_actionRunning = false;
+    m_threadId = 0;
+    {
+        std::lock_guard guard(m_controlLock);
+        m_bodyEnded = true;
+    }
+    m_ended.notify_all();
 }
 
 }  // namespace Veko::Account

@@ -1,6 +1,7 @@
 // ThreadActionExecutor: an executor that runs its action on one thread of its own. RunAction is
 // the body; it reads IsActionRunning to learn that it is to stop and sleeps in Wait, which the
 // wake-up event (manual reset, a platform event, so time-outs follow the layer's clock) ends early.
+// The thread is one of the kept threads (ActionThreads), the body's alone until it returns.
 //
 // Exit called on the executor's own thread does not return: OnAfterExit throws a private signal
 // that run() catches at its top, so the body unwinds (locks and destructors included) and the
@@ -9,11 +10,12 @@
 // executor lock only through a scoped guard.
 //
 // Threads: Start and Cancel on the caller's thread, RunAction on the executor's. The run flag is
-// atomic; m_controlLock guards m_control and m_started. Cancel joins outside that lock. A running
-// thread keeps its executor alive (the thread holds a reference).
+// atomic; m_controlLock guards m_started and m_bodyEnded, and Cancel waits on m_ended under it.
+// A running body keeps its executor alive (its job holds a reference).
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "executors/TradeActionExecutor.h"
@@ -27,12 +29,14 @@ public:
     ThreadActionExecutor(Json::Value accountId, Json::Value record);
     ~ThreadActionExecutor() override;
 
-    // Sets the run flag and starts the thread; a thread that cannot be made raises the thread
-    // class's system-call exception and leaves the flag cleared. A second Start does nothing.
+    // Sets the run flag and hands the body to a thread; a thread that cannot be made raises the
+    // thread class's system-call exception and leaves the flag cleared. A second Start does nothing.
     void Start() override;
-    // Clears the run flag, wakes the body and waits for the thread to end (not on the executor's
-    // own thread), then posts the cancel-done message.
+    // Clears the run flag, wakes the body and waits for it to end (not on the executor's own
+    // thread), then posts the cancel-done message.
     void Cancel(const Json::Value& option) override;
+    // From Start until the body has returned.
+    bool IsRunning();
     void OnAfterExit(const std::wstring& status, std::int32_t exitCode, const Json::Value& option) override;
 
     // Waits on the wake-up event for at most `milliseconds` (INFINITE: without limit); true, and
@@ -53,8 +57,10 @@ private:
     Matrix::CEventT<1> m_wakeUp;
     std::atomic<bool> m_actionRunning { false };
     std::mutex m_controlLock;
+    std::condition_variable m_ended;
     bool m_started { false };
-    Utility::ThreadControl m_control;
+    bool m_bodyEnded { false };
+    // The thread running the body, 0 outside it: a kept thread runs other bodies later.
     std::atomic<unsigned int> m_threadId { 0 };
 };
 

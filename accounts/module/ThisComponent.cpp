@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "entity/InstructProvider.h"
+#include "executors/ActionThreads.h"
 #include "entity/billing/BillingComponent.h"
 #include "entity/billing/CommonFunc.h"
 #include "manager/EntityAccountMgr.h"
@@ -92,6 +93,8 @@ bool ThisComponent::Stop()
         m_instructProvider = {};
     }
     UnregisterManagers();
+    // No kept executor thread may wait in this library once it is unloaded.
+    ActionThreads::Instance().ShutDown();
     if (m_billing) {
         StopBillingModule();
         m_billing = {};

@@ -3,12 +3,16 @@
 // and the way to the owning virtual account.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "../support/ExecutorKinds.h"
 #include "../support/LocalDataStage.h"
+#include "executors/ActionThreads.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "virtual/account/BaseVirtualAccount.h"
@@ -203,6 +207,91 @@ TEST_F(ExecutorTest, WaitFollowsTheLayersClockAndCancelWakesIt)
     EXPECT_EQ(posted.back().msgId, TradeActionCancelDoneMsg);
 }
 
+// Runs `body` as its action and ends.
+class ProbeExecutor : public Veko::Account::ThreadActionExecutor {
+public:
+    ProbeExecutor(std::function<void(ProbeExecutor&)> body)
+        : TradeActionExecutor(AccountID(), Record()), ThreadActionExecutor(AccountID(), Record()), m_body(std::move(body))
+    {
+    }
+
+protected:
+    void RunAction() override { m_body(*this); }
+
+private:
+    std::function<void(ProbeExecutor&)> m_body;
+};
+
+template <class Ready>
+bool WaitUntil(Ready ready)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST_F(ExecutorTest, AnEndedBodysThreadRunsTheNextBodyOnceAndIsNoLongerTheEndedExecutorsOwn)
+{
+    auto& threads = Veko::Account::ActionThreads::Instance();
+    Handle<ExitingExecutor> first(new ExitingExecutor(AccountID(), Record()));
+    first->Start();
+    ASSERT_TRUE(centre->WaitFor(TradeActionStatusMsg, 2));
+    first->Cancel(Json::Value());  // waits for the body
+    EXPECT_FALSE(first->IsRunning());
+    ASSERT_TRUE(WaitUntil([&] { return threads.IdleCount() >= 1; }));
+    const std::size_t before = threads.ThreadCount();
+
+    std::atomic<int> runs { 0 };
+    std::atomic<bool> ownThere { false }, firstOwnThere { true };
+    Handle<ProbeExecutor> second(new ProbeExecutor([&](ProbeExecutor& self) {
+        ++runs;
+        ownThere = self.OnOwnThread();
+        firstOwnThere = first->OnOwnThread();
+    }));
+    second->Start();
+    second->Start();  // a second Start does nothing
+    second->Cancel(Json::Value());
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_TRUE(ownThere.load());
+    EXPECT_FALSE(firstOwnThere.load()) << "the kept thread still counted as the ended executor's";
+    EXPECT_FALSE(second->OnOwnThread());
+    EXPECT_EQ(threads.ThreadCount(), before) << "an idle thread was there, yet a new one was made";
+    EXPECT_EQ(first->GetExitCode(), 7);
+}
+
+TEST_F(ExecutorTest, BodiesRunningAtOnceEachHaveAThreadAndShutDownLeavesThemRunning)
+{
+    auto& threads = Veko::Account::ActionThreads::Instance();
+    Handle<WaitingExecutor> one(new WaitingExecutor(AccountID(), Record()));
+    Handle<WaitingExecutor> two(new WaitingExecutor(AccountID(), Record()));
+    one->Start();
+    two->Start();
+    // Both wait at once: neither body is queued behind the other.
+    ASSERT_TRUE(centre->WaitFor(TradeActionStatusMsg, 2));
+    EXPECT_TRUE(one->IsRunning());
+    EXPECT_TRUE(two->IsRunning());
+    // The idle threads end; the busy ones go on until their bodies return.
+    threads.ShutDown();
+    EXPECT_EQ(threads.IdleCount(), 0u);
+    const std::size_t busy = threads.ThreadCount();
+    EXPECT_GE(busy, 2u);
+    EXPECT_TRUE(one->IsActionRunning());
+    one->Cancel(Json::Value());
+    two->Cancel(Json::Value());
+    EXPECT_TRUE(one->unwound);
+    EXPECT_TRUE(two->unwound);
+    EXPECT_EQ(centre->Bodies(TradeActionExitMsg).size(), 2u);
+    // Those threads leave once their bodies are done; a body started now still runs.
+    ASSERT_TRUE(WaitUntil([&] { return threads.ThreadCount() <= busy - 2; }));
+    std::atomic<int> runs { 0 };
+    Handle<ProbeExecutor> later(new ProbeExecutor([&](ProbeExecutor&) { ++runs; }));
+    later->Start();
+    later->Cancel(Json::Value());
+    EXPECT_EQ(runs.load(), 1);
+}
 
 TEST_F(ExecutorTest, TheVirtualAccountIsTheManagersBaseAccountUnderTheId)
 {

@@ -19,6 +19,7 @@
 #include "../support/LocalDataStage.h"
 #include "common/AccountMessages.h"
 #include "common/TradePlanID.h"
+#include "executors/ActionThreads.h"
 #include "executors/SmartOrderExecutor.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/util/JsonGetters.h"
@@ -513,6 +514,44 @@ TEST_F(SmartOrderTest, OneOrderWithoutATimeoutStopsWithTheOrderStillWorking)
             EXPECT_EQ(centre->Registrations(msgId), 0u) << msgId;
         CheckBooks(c.name);
     }
+}
+
+// The second action's body runs on the thread the first one's left: each order goes once, with
+// its own request number, order and position detail.
+TEST_F(SmartOrderTest, TwoOrdersInARowOnAKeptThreadEachGoOnce)
+{
+    auto& threads = Veko::Account::ActionThreads::Instance();
+    broker->insert = BookBroker::Insert::AcceptFilled;
+    std::vector<Handle<SmartOrderExecutor>> done;
+    for (int volume : { 10, 4 }) {
+        SCOPED_TRACE(volume);
+        if (!done.empty()) {
+            // The first body returned: its thread is idle again and no new one is made.
+            ASSERT_TRUE(Until([&] { return threads.IdleCount() >= 1; }));
+        }
+        const std::size_t before = threads.ThreadCount();
+        centre->Clear();
+        Run(Action(volume));
+        const Json::Value exit = Exited();
+        EXPECT_EQ(exit[L"Status"], Json::Value(L"Stop"));
+        EXPECT_EQ(Statuses(), (std::vector<std::wstring> { L"Starting", L"Init", L"OrderInserting", L"OrderInserted", L"Stop" }));
+        if (!done.empty()) {
+            EXPECT_EQ(threads.ThreadCount(), before);
+        }
+        executor->Cancel(Json::Value());
+        done.push_back(executor);
+    }
+    ASSERT_EQ(broker->requests.size(), 2u) << "each order once";
+    ASSERT_EQ(broker->book.size(), 2u);
+    EXPECT_EQ(broker->requests[0][L"130"], Json::Value(L"10"));
+    EXPECT_EQ(broker->requests[1][L"130"], Json::Value(L"4"));
+    EXPECT_EQ(broker->overlaps, 0);
+    const Json::Value first = done[0]->GetActionRecordData(), second = done[1]->GetActionRecordData();
+    EXPECT_EQ(first[L"OrderID"], Json::Value(broker->book[0].id));
+    EXPECT_EQ(second[L"OrderID"], Json::Value(broker->book[1].id));
+    EXPECT_NE(first[L"PositionDetailID"], second[L"PositionDetailID"]);
+    EXPECT_EQ(JsonGetInt(account->GetPositionDetail(first[L"PositionDetailID"], {}), L"Volume", -1), 10);
+    EXPECT_EQ(JsonGetInt(account->GetPositionDetail(second[L"PositionDetailID"], {}), L"Volume", -1), 4);
 }
 
 TEST_F(SmartOrderTest, TwoChasesThenTheThirdTimeoutOnlyCancels)

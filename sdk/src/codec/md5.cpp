@@ -9,7 +9,10 @@ std::array<std::uint8_t, 16> Md5Digest(const std::uint8_t* bytes, std::size_t le
     std::array<std::uint8_t, 16> digest {};
     unsigned int size = 0;
     static const std::uint8_t kNothing = 0;
-    EVP_Digest(bytes ? bytes : &kNothing, length, digest.data(), &size, EVP_md5(), nullptr);
+    // Fetched once: EVP_md5() looks the algorithm up in the provider store on every digest,
+    // under its lock. Kept for the process.
+    static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    EVP_Digest(bytes ? bytes : &kNothing, length, digest.data(), &size, md5 ? md5 : EVP_md5(), nullptr);
     return digest;
 }
 
