@@ -427,9 +427,7 @@ protected:
     }
 
     // 期货 in the navigation bar, then rb2705's row of the report clicked and Return pressed on
-    // it: the combined window, whose page replaces the report's. Not a double click: under a
-    // window manager that takes each press first, a loaded machine loses the second press of a
-    // quick pair now and then (the program gets one press, and the page never opens); the tests
+    // it: the combined window, whose page replaces the report's. Not a double click: the tests
     // of the double click itself make their own.
     bool OpenTheCombinedWindow()
     {
