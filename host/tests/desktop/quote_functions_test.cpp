@@ -27,9 +27,6 @@ protected:
     // The navigation bar's entry `index`: 行情, 我的页面, 报价, 期货, 资讯, 排名, 官网, 报价牌.
     POINT NavigationEntry(int index) const { return At(22, 77 + 28 * index); }
 
-    // The program's double-click time: two presses further apart make two clicks.
-    static constexpr unsigned long DoubleClickMs = 500;
-
     // The nine panes of the rankings page in the shipped layout: three by three, each a title
     // strip over its rows, 511 by 261 pixels from the page's corner (63, 88).
     static constexpr int PaneCount = 9;
@@ -365,17 +362,13 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheRankingsFillTheirNinePanesAndARowOpensItsT
     // nothing.
     const RECT below { PaneRows(0).left, PaneRows(0).bottom - 12, PaneRows(0).right, PaneRows(0).bottom };
     if (Marks(below) == 0 && (m_x->Pixels(below).front() & 0xFFFFFF) == ThemeColour("背景色")) {
-        EXPECT_TRUE(m_x->DoubleClick(Centre(below)));
+        EXPECT_TRUE(DoubleClick(Centre(below)));
         EXPECT_FALSE(desktoptest::WaitUntil([&] { return TimeSharingShown() || FilledPanes() != PaneCount; }, 3s))
             << "a double click without a row changed the page";
     }
 
-    // The double click on the row; made again only when the loaded machine kept its presses
-    // further apart than the program's double-click time (they made two clicks then).
-    auto apart = m_x->DoubleClick(first);
-    for (int again = 0; again < 2 && apart && *apart > DoubleClickMs; ++again) apart = m_x->DoubleClick(first);
-    ASSERT_TRUE(apart) << "the server did not pass the double click on";
-    ASSERT_LE(*apart, DoubleClickMs) << "three double clicks each came as two clicks";
+    // The double click on the row.
+    ASSERT_TRUE(DoubleClick(first)) << "its presses never came close enough to make a double click";
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return TimeSharingShown(); }, 20s))
         << "the double click opened no time-sharing page\n" << DescribeLook() << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();

@@ -280,6 +280,18 @@ protected:
         return text.str();
     }
 
+    // The program's double-click time: two presses further apart make two clicks.
+    static constexpr unsigned long DoubleClickMs = 500;
+
+    // A double click at `at`, made again (twice at most) only when the loaded machine kept its
+    // presses further apart than the double-click time; false when they never made one.
+    bool DoubleClick(POINT at)
+    {
+        auto apart = m_x->DoubleClick(at);
+        for (int again = 0; again < 2 && apart && *apart > DoubleClickMs; ++again) apart = m_x->DoubleClick(at);
+        return apart && *apart <= DoubleClickMs;
+    }
+
     void KeepScreen(const std::string& file) const
     {
         const SIZE size = m_x->ScreenSize();
