@@ -278,7 +278,7 @@ protected:
     }
 
     // 期货, then rb2705's row clicked and Return pressed: its time-sharing page in place of the
-    // report (not a double click, whose second press a busy window manager may lose).
+    // report (not a double click: the rankings' test makes one).
     bool OpenRb2705sTimeSharingPage()
     {
         if (!OpenTheFuturesReport()) return false;
@@ -362,22 +362,15 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheRankingsFillTheirNinePanesAndARowOpensItsT
     // nothing.
     const RECT below { PaneRows(0).left, PaneRows(0).bottom - 12, PaneRows(0).right, PaneRows(0).bottom };
     if (Marks(below) == 0 && (m_x->Pixels(below).front() & 0xFFFFFF) == ThemeColour("背景色")) {
-        const POINT empty = Centre(below);
-        m_x->Click(empty);
-        m_x->Click(empty);
+        EXPECT_TRUE(DoubleClick(Centre(below)));
         EXPECT_FALSE(desktoptest::WaitUntil([&] { return TimeSharingShown() || FilledPanes() != PaneCount; }, 3s))
             << "a double click without a row changed the page";
     }
 
-    // A double click; pressed again only after a long wait with the rankings still shown (the
-    // two presses came too far apart to make one).
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened && FilledPanes() == PaneCount; ++attempt) {
-        m_x->Click(first);
-        m_x->Click(first);
-        opened = desktoptest::WaitUntil([&] { return TimeSharingShown(); }, 20s);
-    }
-    EXPECT_TRUE(opened) << "the double click opened no time-sharing page\n" << DescribeLook() << DescribeWindows();
+    // The double click on the row.
+    ASSERT_TRUE(DoubleClick(first)) << "its presses never came close enough to make a double click";
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return TimeSharingShown(); }, 20s))
+        << "the double click opened no time-sharing page\n" << DescribeLook() << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
     ExpectNoSecretWritten();

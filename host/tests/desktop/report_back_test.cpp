@@ -69,12 +69,9 @@ TEST_P(ReportBackOnTheDesktop, TheReportComesBackSortedWithTheSameRowSelected)
     KeepScreen("sorted.png");
 
     // The double click: the cell turns into the chart, which covers the report's rows.
-    const POINT row = RowCentre(4);
-    ASSERT_TRUE(desktoptest::WaitUntil([&] {
-        m_x->Click(row);
-        m_x->Click(row);
-        return desktoptest::WaitUntil([&] { return m_x->Pixels(Rows()) != chosen; }, 2s);
-    }, 30s)) << "the row's double click opened nothing";
+    ASSERT_TRUE(DoubleClick(RowCentre(4))) << "its presses never came close enough to make a double click";
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(Rows()) != chosen; }, 30s))
+        << "the row's double click opened nothing";
     Still(Frame(300, 90, 1300, 600));
     KeepScreen("chart.png");
 

@@ -280,6 +280,18 @@ protected:
         return text.str();
     }
 
+    // The program's double-click time: two presses further apart make two clicks.
+    static constexpr unsigned long DoubleClickMs = 500;
+
+    // A double click at `at`, made again (twice at most) only when the loaded machine kept its
+    // presses further apart than the double-click time; false when they never made one.
+    bool DoubleClick(POINT at)
+    {
+        auto apart = m_x->DoubleClick(at);
+        for (int again = 0; again < 2 && apart && *apart > DoubleClickMs; ++again) apart = m_x->DoubleClick(at);
+        return apart && *apart <= DoubleClickMs;
+    }
+
     void KeepScreen(const std::string& file) const
     {
         const SIZE size = m_x->ScreenSize();
@@ -427,9 +439,7 @@ protected:
     }
 
     // 期货 in the navigation bar, then rb2705's row of the report clicked and Return pressed on
-    // it: the combined window, whose page replaces the report's. Not a double click: under a
-    // window manager that takes each press first, a loaded machine loses the second press of a
-    // quick pair now and then (the program gets one press, and the page never opens); the tests
+    // it: the combined window, whose page replaces the report's. Not a double click: the tests
     // of the double click itself make their own.
     bool OpenTheCombinedWindow()
     {

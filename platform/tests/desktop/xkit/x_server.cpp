@@ -4,8 +4,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <chrono>
 #include <thread>
@@ -92,6 +94,24 @@ bool HasWmState(Display* d, ::Window w)
     return found;
 }
 
+// The X input extension's opcode once this connection is told of every button the server
+// passes on (raw events, which wait while a grab holds the pointer), -1 when the server cannot
+// tell. Before version 2.1 a grab took raw events too.
+int WatchButtons(Display* d)
+{
+    int opcode = 0, event = 0, error = 0, major = 2, minor = 2;
+    if (!d || !XQueryExtension(d, "XInputExtension", &opcode, &event, &error) ||
+        XIQueryVersion(d, &major, &minor) != Success || major * 100 + minor < 201)
+        return -1;
+    unsigned char bits[XIMaskLen(XI_RawButtonRelease)] = {};
+    XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawButtonRelease);
+    XIEventMask mask { XIAllMasterDevices, static_cast<int>(sizeof bits), bits };
+    XISelectEvents(d, DefaultRootWindow(d), &mask, 1);
+    XSync(d, False);
+    return opcode;
+}
+
 RECT RootRect(Display* d, ::Window w, const XWindowAttributes& a)
 {
     int x = 0, y = 0;
@@ -102,9 +122,12 @@ RECT RootRect(Display* d, ::Window w, const XWindowAttributes& a)
 
 }  // namespace
 
-XServer::XServer() : m_display(XOpenDisplay(nullptr)) {}
+XServer::XServer() : m_display(XOpenDisplay(nullptr)), m_inputOpcode(WatchButtons(Dpy(m_display))) {}
 
-XServer::XServer(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+XServer::XServer(const std::string& display)
+    : m_display(XOpenDisplay(display.c_str())), m_inputOpcode(WatchButtons(Dpy(m_display)))
+{
+}
 
 XServer::~XServer()
 {
@@ -294,10 +317,39 @@ void XServer::Move(int x, int y)
     XSync(Dpy(m_display), False);
 }
 
-void XServer::Button(unsigned int button, bool down)
+bool XServer::Button(unsigned int button, bool down) { return Send(button, down).has_value(); }
+
+std::optional<unsigned long> XServer::Send(unsigned int button, bool down)
 {
-    XTestFakeButtonEvent(Dpy(m_display), button, down, CurrentTime);
-    XSync(Dpy(m_display), False);
+    Display* d = Dpy(m_display);
+    // What an earlier button left (one not waited for to the end) is no answer to this one.
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == GenericEvent && XGetEventData(d, &e.xcookie)) XFreeEventData(d, &e.xcookie);
+    }
+    XTestFakeButtonEvent(d, button, down, CurrentTime);
+    XSync(d, False);
+    if (m_inputOpcode < 0) return 0ul;
+    const int wanted = down ? XI_RawButtonPress : XI_RawButtonRelease;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type != GenericEvent || e.xcookie.extension != m_inputOpcode || !XGetEventData(d, &e.xcookie)) continue;
+            const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
+            const bool passed = e.xcookie.evtype == wanted && raw->detail == static_cast<int>(button);
+            const unsigned long time = raw->time;
+            XFreeEventData(d, &e.xcookie);
+            if (passed) return time;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd ready { ConnectionNumber(d), POLLIN, 0 };
+        ::poll(&ready, 1, static_cast<int>(left.count()));
+    }
 }
 
 void XServer::Lower(unsigned long xid)
@@ -350,11 +402,22 @@ void XServer::UngrabKeyboard()
     XSync(Dpy(m_display), False);
 }
 
-void XServer::Click(POINT at, unsigned int button)
+bool XServer::Click(POINT at, unsigned int button)
 {
     Move(at.x, at.y);
-    Button(button, true);
-    Button(button, false);
+    const bool pressed = Button(button, true);
+    return Button(button, false) && pressed;
+}
+
+std::optional<unsigned long> XServer::DoubleClick(POINT at, unsigned int button)
+{
+    Move(at.x, at.y);
+    const auto first = Send(button, true);
+    const bool released = Send(button, false).has_value();
+    const auto second = Send(button, true);
+    if (!Send(button, false) || !first || !released || !second) return std::nullopt;
+    // Server times are 32 bits of milliseconds, and wrap.
+    return static_cast<std::uint32_t>(*second - *first);
 }
 
 void XServer::Key(unsigned long keysym, bool down)

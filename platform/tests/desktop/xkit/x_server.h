@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,17 @@ public:
     POINT Pointer() const;
 
     void Move(int x, int y);
-    void Button(unsigned int button, bool down);
-    void Click(POINT at, unsigned int button = 1);
+    // A button pressed or let go of; returns once the server has passed it on (false when that
+    // took more than five seconds). A window manager that takes each press first, to focus the
+    // window under it, holds the pointer until it lets the press go on: openbox now and then
+    // loses a click that comes right behind one it is letting go on, as no hand's click does.
+    bool Button(unsigned int button, bool down);
+    // Pressed and let go of at `at`, each passed on before the next (false when one was not).
+    bool Click(POINT at, unsigned int button = 1);
+    // Two clicks at `at`: the server's milliseconds between the presses, nothing when one of
+    // the four was not passed on. A loaded machine may keep them further apart than a double
+    // click's time.
+    std::optional<unsigned long> DoubleClick(POINT at, unsigned int button = 1);
     void Key(unsigned long keysym, bool down);
     void Tap(unsigned long keysym);
     // `keysym` pressed while `modifier` (a modifier's keysym) is held.
@@ -99,7 +109,11 @@ public:
     void UngrabKeyboard();
 
 private:
+    // The button's event, sent and waited for: the server's time of it once passed on.
+    std::optional<unsigned long> Send(unsigned int button, bool down);
+
     void* m_display { nullptr };
+    int m_inputOpcode { -1 };  // the X input extension's, whose raw button events this connection gets
 };
 
 }  // namespace desktoptest
