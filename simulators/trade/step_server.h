@@ -24,6 +24,7 @@
 #include <set>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "common/request_log.h"
 #include "common/server.h"
@@ -51,6 +52,9 @@ public:
     void SetPushes(bool on, const std::string& user);
     // Answers go out `ms` late; pushes keep going at once.
     void SetDelay(int ms);
+    // On: answers are kept, pushes keep going. Off: the kept answers go out in their order (with
+    // the delay), before any later answer.
+    void HoldAnswers(bool on);
     // The next push goes out twice.
     void RepeatNextPush();
     // The next push of an order that had a state before goes out, then that prior state.
@@ -85,6 +89,10 @@ private:
     bool m_pushesOff { false };
     std::set<std::string> m_pushesOffFor;
     int m_delayMs { 0 };
+    // Taken around an answer's send (before m_lock), so that released answers keep their place.
+    std::mutex m_answerLock;
+    bool m_holdAnswers { false };
+    std::vector<std::pair<int, std::string>> m_heldAnswers;  // connection, body
     bool m_repeat { false };
     bool m_stale { false };
     std::optional<Fault> m_fault;
