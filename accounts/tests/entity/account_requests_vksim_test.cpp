@@ -433,7 +433,7 @@ TEST_F(AccountRequestsVksimTest, ABilledAccountHandsItsInsertionsAnswersAndTrade
 
 TEST_F(AccountRequestsVksimTest, ALogoutBeforeTheAnswerForgetsTheRequestInFlight)
 {
-    Control("delay 2000");
+    Control("answers hold");
     account->Request(Json::Value(6019), Json::Value(), Json::Value());
     account->Request(Json::Value(6079), Json(LR"([{}, {"63": "rb2701"}])"), Json::Value());
     EXPECT_EQ(account->PendingNumbers(), 2u);
@@ -444,7 +444,7 @@ TEST_F(AccountRequestsVksimTest, ALogoutBeforeTheAnswerForgetsTheRequestInFlight
 TEST_F(AccountRequestsVksimTest, AnswersOfNoPendingRequestAndSecondAnswersChangeNothing)
 {
     const Json::Value query = Json(LR"([{}, {"63": "rb2701"}])");
-    Control("delay 1500");
+    Control("answers hold");
     const Json::Value sent = account->Request(Json::Value(6079), query, Json::Value());
     ASSERT_EQ(account->PendingNumbers(), 1u);
     const std::string number = platform::WideToUtf8(sent[L"5"].asString());
@@ -457,6 +457,7 @@ TEST_F(AccountRequestsVksimTest, AnswersOfNoPendingRequestAndSecondAnswersChange
     EXPECT_EQ(account->PendingNumbers(), 0u);
     // The real answer comes late, for a number no longer pending: nothing changes, and the query
     // goes out again.
+    Control("answers release");
     ASSERT_EQ(WaitAnswers(6079, 3, false).size(), 3u);
     EXPECT_EQ(account->PendingNumbers(), 0u);
     const Json::Value again = account->Request(Json::Value(6079), query, Json::Value());
@@ -503,14 +504,14 @@ TEST_F(AccountRequestsVksimTest, RefusedOrdersReachTheCallerAsAnswersAndBookNoth
 TEST_F(AccountRequestsVksimTest, AnIdenticalRateQueryIsSentOnceWhileInFlightAndOrderQueriesEveryTime)
 {
     const Json::Value query = Json(LR"([{}, {"63": "rb2701"}])");
-    Control("delay 1500");
+    Control("answers hold");
     const Json::Value first = account->Request(Json::Value(6078), query, Json::Value());
     const Json::Value second = account->Request(Json::Value(6078), query, Json::Value());
     EXPECT_EQ(second, first);
+    Control("answers release");
     ASSERT_EQ(WaitAnswers(6078, 1, false).size(), 1u);
     EXPECT_EQ(Logged(6078).size(), 1u);
     // Answered: the next one goes out again.
-    Control("delay 0");
     const Json::Value third = account->Request(Json::Value(6078), query, Json::Value());
     EXPECT_NE(third[L"5"], first[L"5"]);
     EXPECT_EQ(Logged(6078, 2).size(), 2u);
@@ -611,9 +612,10 @@ TEST_F(AccountRequestsVksimTest, ABlockedSenderWaitsFiveSecondsOfTheClockAndEach
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_FALSE(plain[1].isMember(L"BlockRequest"));
 
-    // A late answer: the sender returns after 5000 ms of the virtual clock; the answer finds no entry.
+    // A late answer: the sender returns after 5000 ms of the virtual clock; the answer, held by
+    // the simulator until then, finds no entry.
     platform::UseVirtualClock(true, 1000);
-    Control("delay 3000");
+    Control("answers hold");
     Json::Value late;
     std::atomic<bool> returned { false };
     std::thread sender([&] {
@@ -637,6 +639,7 @@ TEST_F(AccountRequestsVksimTest, ABlockedSenderWaitsFiveSecondsOfTheClockAndEach
     ASSERT_TRUE(late.isMember(L"5"));
     EXPECT_EQ(account->Blocks().Size(), 0u);
     EXPECT_TRUE(AnswersOf(6013).empty());
+    Control("answers release");
     const auto lateAnswer = WaitAnswers(6013, 1, false);
     ASSERT_EQ(lateAnswer.size(), 1u);
     EXPECT_FALSE(lateAnswer[0].isMember(L"BlockRequest"));
