@@ -126,10 +126,13 @@ void StepServer::Respond(int connection, int function, const Json::Value& reques
     body.append(Header(result.code, result.text, function, requestNo, result.records.size()));
     for (const auto& r : result.records)
         body.append(r);
-    std::lock_guard order(m_answerLock);
-    if (m_holdAnswers) {
-        m_heldAnswers.emplace_back(connection, Utf8JsonText(body));
-        return;
+    {
+        // Released answers go out under this lock: a later one waits for them here.
+        std::lock_guard order(m_answerLock);
+        if (m_holdAnswers) {
+            m_heldAnswers.emplace_back(connection, Utf8JsonText(body));
+            return;
+        }
     }
     int delay = 0;
     {

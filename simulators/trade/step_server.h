@@ -89,7 +89,8 @@ private:
     bool m_pushesOff { false };
     std::set<std::string> m_pushesOffFor;
     int m_delayMs { 0 };
-    // Taken around an answer's send (before m_lock), so that released answers keep their place.
+    // Guards the hold and the held answers; taken before m_lock. The release sends under it, so
+    // that the answers after it wait for the released ones.
     std::mutex m_answerLock;
     bool m_holdAnswers { false };
     std::vector<std::pair<int, std::string>> m_heldAnswers;  // connection, body
