@@ -460,6 +460,7 @@ TEST_F(AccountRequestsVksimTest, AnswersOfNoPendingRequestAndSecondAnswersChange
     Control("answers release");
     ASSERT_EQ(WaitAnswers(6079, 3, false).size(), 3u);
     EXPECT_EQ(account->PendingNumbers(), 0u);
+    Control("answers hold");
     const Json::Value again = account->Request(Json::Value(6079), query, Json::Value());
     EXPECT_NE(again[L"5"], sent[L"5"]);
     EXPECT_EQ(account->PendingNumbers(), 1u);
