@@ -67,6 +67,11 @@ public:
         Veko::Matrix::CAutoLock guard(refreshThreadLock);
         return refreshThread && refreshThread->IsRunning();
     }
+    Handle<RefreshThread> Refresher()
+    {
+        Veko::Matrix::CAutoLock guard(refreshThreadLock);
+        return refreshThread;
+    }
 };
 
 // The billing module as the accounts see it: what they hand over, in order.
@@ -626,17 +631,23 @@ TEST_F(AccountRequestsVksimTest, ABlockedSenderWaitsFiveSecondsOfTheClockAndEach
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (account->Blocks().Size() == 0 && !returned && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
+    // The wait counts from the filing just seen. Short of five seconds the sender goes on
+    // waiting; each step gives it a moment, in which an early wake would show.
     std::uint64_t waited = 0;
-    while (!returned && waited < 20000) {
+    while (!returned && waited < 4900) {
         platform::AdvanceVirtualClock(100);
         waited += 100;
-        // A moment for the sender to see the clock.
         for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::yield();
     }
-    sender.join();
+    EXPECT_FALSE(returned) << "woke after " << waited << " ms of the clock";
+    // The five seconds are up: it returns with the clock standing still.
+    platform::AdvanceVirtualClock(5000 - waited);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!returned && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_TRUE(returned) << "still waiting after five seconds of the clock";
+    // A wait still going ends on the real clock.
     platform::UseVirtualClock(false);
-    EXPECT_GE(waited, 5000u);
-    EXPECT_LE(waited, 5300u);
+    sender.join();
     ASSERT_TRUE(late.isMember(L"5"));
     EXPECT_EQ(account->Blocks().Size(), 0u);
     EXPECT_TRUE(AnswersOf(6013).empty());
@@ -648,13 +659,27 @@ TEST_F(AccountRequestsVksimTest, ABlockedSenderWaitsFiveSecondsOfTheClockAndEach
 
 TEST_F(AccountRequestsVksimTest, TheBackgroundRefreshRunsOneThreadThatLogoutJoins)
 {
-    Control("delay 2000");
+    // The thread's wait stands still on the virtual clock until its answer, which comes once
+    // the logout asked it to stop. Back on the real clock at the end, a wait left over times out.
+    struct RealClockAtTheEnd {
+        ~RealClockAtTheEnd() { platform::UseVirtualClock(false); }
+    } realClockAtTheEnd;
+    platform::UseVirtualClock(true, 1000);
+    Control("answers hold");
     EXPECT_TRUE(account->RefreshAllData(Json(LR"({"BlockMode": false})")));
     // The thread waits on its first query's answer when the second call comes.
     ASSERT_EQ(Logged(6019, 1).size(), 1u);
     EXPECT_TRUE(account->RefreshAllData(Json(LR"({"BlockMode": "true"})")));
     EXPECT_TRUE(account->RefreshThreadRunning());
+    const Handle<RefreshThread> refresher = account->Refresher();
+    ASSERT_TRUE(refresher);
+    std::thread answer([&] {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (!refresher->StopRequested() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        Control("answers release");
+    });
     account->Logout(Json::Value());
+    answer.join();
     EXPECT_FALSE(account->RefreshThreadRunning());
     // One thread, stopped before its next query.
     EXPECT_EQ(Logged(6019).size(), 1u);
