@@ -11,7 +11,8 @@
 //
 // Threads: the server's reader threads run the requests; answers and pushes are sent by the
 // broker's delivery (in the order the broker queued them), late answers by the server's
-// scheduler. One mutex guards the logins, the fault switches and the retired links. A link that
+// scheduler (held answers by the control line that releases them). One mutex guards the logins,
+// the fault switches and the retired links, another the hold and its answers. A link that
 // the server closed while a delivery held it is ended later by a reader thread or Stop, never
 // inside a delivery: its end waits for its reader, which may wait for that delivery.
 #pragma once
