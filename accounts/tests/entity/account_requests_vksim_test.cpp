@@ -631,6 +631,7 @@ TEST_F(AccountRequestsVksimTest, ABlockedSenderWaitsFiveSecondsOfTheClockAndEach
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (account->Blocks().Size() == 0 && !returned && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
+    const auto filed = std::chrono::steady_clock::now();
     // The wait counts from the filing just seen. Short of five seconds the sender goes on
     // waiting; each step gives it a moment, in which an early wake would show.
     std::uint64_t waited = 0;
@@ -640,6 +641,10 @@ TEST_F(AccountRequestsVksimTest, ABlockedSenderWaitsFiveSecondsOfTheClockAndEach
         for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::yield();
     }
     EXPECT_FALSE(returned) << "woke after " << waited << " ms of the clock";
+    // More than five seconds of real time pass with the clock short of five: a wait on the real
+    // clock would end meanwhile.
+    while (!returned && std::chrono::steady_clock::now() < filed + 5500ms) std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(returned) << "woke on the real clock";
     // The five seconds are up: it returns with the clock standing still.
     platform::AdvanceVirtualClock(5000 - waited);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
