@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/sync.h"
 #include "sdk/core/Lock.h"
 
@@ -25,9 +26,14 @@ void WaitEvent::Signal()
     if (m_event) ::SetEvent(m_event);
 }
 
+bool WaitEvent::Wait(DWORD milliseconds, std::uint64_t sinceMs)
+{
+    return m_event && ::WaitForSingleObjectSince(m_event, milliseconds, sinceMs) == WAIT_OBJECT_0;
+}
+
 bool WaitEvent::Wait(DWORD milliseconds)
 {
-    return m_event && ::WaitForSingleObject(m_event, milliseconds) == WAIT_OBJECT_0;
+    return Wait(milliseconds, platform::NowMs());
 }
 
 void RequestWaitTable::Create(const Json::Value& key)
@@ -69,6 +75,7 @@ Json::Value RequestWaitTable::SendAndWait(const std::function<Json::Value()>& se
     Json::Value result;
     Json::Value key;
     Utility::Handle<WaitEvent> event;
+    std::uint64_t filedAt = 0;
     {
         Guard guard(m_lock);
         result = send();
@@ -78,8 +85,9 @@ Json::Value RequestWaitTable::SendAndWait(const std::function<Json::Value()>& se
         if (key.isNull()) return result;
         event = new WaitEvent();
         m_events[key] = event;
+        filedAt = platform::NowMs();
     }
-    answered = event->Wait(milliseconds);
+    answered = event->Wait(milliseconds, filedAt);
     Guard guard(m_lock);
     // Only our own entry: a later request under the same number keeps its event.
     if (const auto found = m_events.find(key); found != m_events.end() && found->second == event)

@@ -10,6 +10,7 @@
 // never holds it while it waits.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -30,7 +31,9 @@ public:
     WaitEvent& operator=(const WaitEvent&) = delete;
 
     void Signal();
-    // True when signalled within the time; the wait follows the platform's clock.
+    // True when signalled within `milliseconds` after `sinceMs`, or after the call; the wait
+    // follows the platform's clock (platform::NowMs).
+    bool Wait(DWORD milliseconds, std::uint64_t sinceMs);
     bool Wait(DWORD milliseconds);
 
 private:
@@ -54,6 +57,7 @@ public:
     // The synchronous request: under the lock, sends and files an event under the answer's
     // request number ("5" of what `send` returns), so no answer can come before it; then waits
     // for that event outside the lock and removes it, signalled or not. `answered` tells which.
+    // The time counts from the filing: whoever sees the entry sees the wait's start.
     Json::Value SendAndWait(const std::function<Json::Value()>& send, bool& answered,
                             DWORD milliseconds = AnswerWaitMs);
     // The answer's side: signals the request number's event; false when none waits.

@@ -126,6 +126,14 @@ void StepServer::Respond(int connection, int function, const Json::Value& reques
     body.append(Header(result.code, result.text, function, requestNo, result.records.size()));
     for (const auto& r : result.records)
         body.append(r);
+    {
+        // Released answers go out under this lock: a later one waits for them here.
+        std::lock_guard order(m_answerLock);
+        if (m_holdAnswers) {
+            m_heldAnswers.emplace_back(connection, Utf8JsonText(body));
+            return;
+        }
+    }
     int delay = 0;
     {
         std::lock_guard guard(m_lock);
@@ -285,6 +293,21 @@ void StepServer::SetDelay(int ms)
 {
     std::lock_guard guard(m_lock);
     m_delayMs = std::max(0, ms);
+}
+
+void StepServer::HoldAnswers(bool on)
+{
+    std::lock_guard order(m_answerLock);
+    m_holdAnswers = on;
+    if (on)
+        return;
+    int delay = 0;
+    {
+        std::lock_guard guard(m_lock);
+        delay = m_delayMs;
+    }
+    for (auto& [connection, body] : std::exchange(m_heldAnswers, {}))
+        Send(connection, body, std::uint64_t(delay));
 }
 
 void StepServer::RepeatNextPush()

@@ -11,7 +11,8 @@
 //
 // Threads: the server's reader threads run the requests; answers and pushes are sent by the
 // broker's delivery (in the order the broker queued them), late answers by the server's
-// scheduler. One mutex guards the logins, the fault switches and the retired links. A link that
+// scheduler (held answers by the control line that releases them). One mutex guards the logins,
+// the fault switches and the retired links, another the hold and its answers. A link that
 // the server closed while a delivery held it is ended later by a reader thread or Stop, never
 // inside a delivery: its end waits for its reader, which may wait for that delivery.
 #pragma once
@@ -24,6 +25,7 @@
 #include <set>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "common/request_log.h"
 #include "common/server.h"
@@ -51,6 +53,9 @@ public:
     void SetPushes(bool on, const std::string& user);
     // Answers go out `ms` late; pushes keep going at once.
     void SetDelay(int ms);
+    // On: answers are kept, pushes keep going. Off: the kept answers go out in their order (with
+    // the delay), before any later answer.
+    void HoldAnswers(bool on);
     // The next push goes out twice.
     void RepeatNextPush();
     // The next push of an order that had a state before goes out, then that prior state.
@@ -85,6 +90,11 @@ private:
     bool m_pushesOff { false };
     std::set<std::string> m_pushesOffFor;
     int m_delayMs { 0 };
+    // Guards the hold and the held answers; taken before m_lock. The release sends under it, so
+    // that the answers after it wait for the released ones.
+    std::mutex m_answerLock;
+    bool m_holdAnswers { false };
+    std::vector<std::pair<int, std::string>> m_heldAnswers;  // connection, body
     bool m_repeat { false };
     bool m_stale { false };
     std::optional<Fault> m_fault;

@@ -133,6 +133,12 @@ std::optional<std::string> TradeControl::Handle(const std::string& line, std::st
         m_wire.SetDelay(int(*ms));
         return std::string();
     }
+    if (word == "answers") {
+        if (words.size() != 1 || (words[0] != "hold" && words[0] != "release"))
+            return "answers takes hold or release";
+        m_wire.HoldAnswers(words[0] == "hold");
+        return std::string();
+    }
     if (word == "repeat-push" || word == "stale-push") {
         if (!words.empty())
             return word + " takes nothing";

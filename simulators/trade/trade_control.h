@@ -8,6 +8,7 @@
 //   partial on|off|N           a crossing fills a level's volume, all, or N lots a tick
 //   pushes on|off [USER]       pushes to everyone, or to that user
 //   delay MS                   answers MS late, pushes at once
+//   answers hold|release       answers kept until released (then in order), pushes at once
 //   repeat-push                the next push twice
 //   stale-push                 the next order push, then its prior state
 //   inject [USER] TEXT         a raw body to the user's links, or to every link

@@ -67,6 +67,11 @@ public:
         Veko::Matrix::CAutoLock guard(refreshThreadLock);
         return refreshThread && refreshThread->IsRunning();
     }
+    Handle<RefreshThread> Refresher()
+    {
+        Veko::Matrix::CAutoLock guard(refreshThreadLock);
+        return refreshThread;
+    }
 };
 
 // The billing module as the accounts see it: what they hand over, in order.
@@ -433,7 +438,7 @@ TEST_F(AccountRequestsVksimTest, ABilledAccountHandsItsInsertionsAnswersAndTrade
 
 TEST_F(AccountRequestsVksimTest, ALogoutBeforeTheAnswerForgetsTheRequestInFlight)
 {
-    Control("delay 2000");
+    Control("answers hold");
     account->Request(Json::Value(6019), Json::Value(), Json::Value());
     account->Request(Json::Value(6079), Json(LR"([{}, {"63": "rb2701"}])"), Json::Value());
     EXPECT_EQ(account->PendingNumbers(), 2u);
@@ -444,7 +449,7 @@ TEST_F(AccountRequestsVksimTest, ALogoutBeforeTheAnswerForgetsTheRequestInFlight
 TEST_F(AccountRequestsVksimTest, AnswersOfNoPendingRequestAndSecondAnswersChangeNothing)
 {
     const Json::Value query = Json(LR"([{}, {"63": "rb2701"}])");
-    Control("delay 1500");
+    Control("answers hold");
     const Json::Value sent = account->Request(Json::Value(6079), query, Json::Value());
     ASSERT_EQ(account->PendingNumbers(), 1u);
     const std::string number = platform::WideToUtf8(sent[L"5"].asString());
@@ -457,8 +462,10 @@ TEST_F(AccountRequestsVksimTest, AnswersOfNoPendingRequestAndSecondAnswersChange
     EXPECT_EQ(account->PendingNumbers(), 0u);
     // The real answer comes late, for a number no longer pending: nothing changes, and the query
     // goes out again.
+    Control("answers release");
     ASSERT_EQ(WaitAnswers(6079, 3, false).size(), 3u);
     EXPECT_EQ(account->PendingNumbers(), 0u);
+    Control("answers hold");
     const Json::Value again = account->Request(Json::Value(6079), query, Json::Value());
     EXPECT_NE(again[L"5"], sent[L"5"]);
     EXPECT_EQ(account->PendingNumbers(), 1u);
@@ -503,14 +510,14 @@ TEST_F(AccountRequestsVksimTest, RefusedOrdersReachTheCallerAsAnswersAndBookNoth
 TEST_F(AccountRequestsVksimTest, AnIdenticalRateQueryIsSentOnceWhileInFlightAndOrderQueriesEveryTime)
 {
     const Json::Value query = Json(LR"([{}, {"63": "rb2701"}])");
-    Control("delay 1500");
+    Control("answers hold");
     const Json::Value first = account->Request(Json::Value(6078), query, Json::Value());
     const Json::Value second = account->Request(Json::Value(6078), query, Json::Value());
     EXPECT_EQ(second, first);
+    Control("answers release");
     ASSERT_EQ(WaitAnswers(6078, 1, false).size(), 1u);
     EXPECT_EQ(Logged(6078).size(), 1u);
     // Answered: the next one goes out again.
-    Control("delay 0");
     const Json::Value third = account->Request(Json::Value(6078), query, Json::Value());
     EXPECT_NE(third[L"5"], first[L"5"]);
     EXPECT_EQ(Logged(6078, 2).size(), 2u);
@@ -611,9 +618,10 @@ TEST_F(AccountRequestsVksimTest, ABlockedSenderWaitsFiveSecondsOfTheClockAndEach
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_FALSE(plain[1].isMember(L"BlockRequest"));
 
-    // A late answer: the sender returns after 5000 ms of the virtual clock; the answer finds no entry.
+    // A late answer: the sender returns after 5000 ms of the virtual clock; the answer, held by
+    // the simulator until then, finds no entry.
     platform::UseVirtualClock(true, 1000);
-    Control("delay 3000");
+    Control("answers hold");
     Json::Value late;
     std::atomic<bool> returned { false };
     std::thread sender([&] {
@@ -623,20 +631,32 @@ TEST_F(AccountRequestsVksimTest, ABlockedSenderWaitsFiveSecondsOfTheClockAndEach
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (account->Blocks().Size() == 0 && !returned && std::chrono::steady_clock::now() < until)
         std::this_thread::yield();
+    const auto filed = std::chrono::steady_clock::now();
+    // The wait counts from the filing just seen. Short of five seconds the sender goes on
+    // waiting; each step gives it a moment, in which an early wake would show.
     std::uint64_t waited = 0;
-    while (!returned && waited < 20000) {
+    while (!returned && waited < 4900) {
         platform::AdvanceVirtualClock(100);
         waited += 100;
-        // A moment for the sender to see the clock.
         for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::yield();
     }
-    sender.join();
+    EXPECT_FALSE(returned) << "woke after " << waited << " ms of the clock";
+    // More than five seconds of real time pass with the clock short of five: a wait on the real
+    // clock would end meanwhile.
+    while (!returned && std::chrono::steady_clock::now() < filed + 5500ms) std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(returned) << "woke on the real clock";
+    // The five seconds are up: it returns with the clock standing still.
+    platform::AdvanceVirtualClock(5000 - waited);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!returned && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_TRUE(returned) << "still waiting after five seconds of the clock";
+    // A wait still going ends on the real clock.
     platform::UseVirtualClock(false);
-    EXPECT_GE(waited, 5000u);
-    EXPECT_LE(waited, 5300u);
+    sender.join();
     ASSERT_TRUE(late.isMember(L"5"));
     EXPECT_EQ(account->Blocks().Size(), 0u);
     EXPECT_TRUE(AnswersOf(6013).empty());
+    Control("answers release");
     const auto lateAnswer = WaitAnswers(6013, 1, false);
     ASSERT_EQ(lateAnswer.size(), 1u);
     EXPECT_FALSE(lateAnswer[0].isMember(L"BlockRequest"));
@@ -644,13 +664,27 @@ TEST_F(AccountRequestsVksimTest, ABlockedSenderWaitsFiveSecondsOfTheClockAndEach
 
 TEST_F(AccountRequestsVksimTest, TheBackgroundRefreshRunsOneThreadThatLogoutJoins)
 {
-    Control("delay 2000");
+    // The thread's wait stands still on the virtual clock until its answer, which comes once
+    // the logout asked it to stop. Back on the real clock at the end, a wait left over times out.
+    struct RealClockAtTheEnd {
+        ~RealClockAtTheEnd() { platform::UseVirtualClock(false); }
+    } realClockAtTheEnd;
+    platform::UseVirtualClock(true, 1000);
+    Control("answers hold");
     EXPECT_TRUE(account->RefreshAllData(Json(LR"({"BlockMode": false})")));
     // The thread waits on its first query's answer when the second call comes.
     ASSERT_EQ(Logged(6019, 1).size(), 1u);
     EXPECT_TRUE(account->RefreshAllData(Json(LR"({"BlockMode": "true"})")));
     EXPECT_TRUE(account->RefreshThreadRunning());
+    const Handle<RefreshThread> refresher = account->Refresher();
+    ASSERT_TRUE(refresher);
+    std::thread answer([&] {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (!refresher->StopRequested() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        Control("answers release");
+    });
     account->Logout(Json::Value());
+    answer.join();
     EXPECT_FALSE(account->RefreshThreadRunning());
     // One thread, stopped before its next query.
     EXPECT_EQ(Logged(6019).size(), 1u);

@@ -87,11 +87,14 @@ TEST(RequestWaitTableTest, AnAnswerAfterTheTimeOutSignalsNothing)
         done = true;
     });
     ASSERT_TRUE(Eventually([&] { return table.Has(Json::Value(L"8")); }));
-    // The wait follows the platform's clock: it ends once 5000 ms have passed there.
-    EXPECT_TRUE(Eventually([&] {
-        platform::AdvanceVirtualClock(RequestWaitTable::AnswerWaitMs);
-        return done.load();
-    }));
+    // The wait follows the platform's clock from the filing: it ends once 5000 ms have passed
+    // there since the entry could be seen, however late the sender began to wait.
+    platform::AdvanceVirtualClock(RequestWaitTable::AnswerWaitMs - 1);
+    EXPECT_FALSE(done.load());
+    platform::AdvanceVirtualClock(1);
+    EXPECT_TRUE(Eventually([&] { return done.load(); }));
+    // A wait still going would end on the real clock.
+    platform::UseVirtualClock(false);
     sender.join();
     EXPECT_FALSE(answered);
     EXPECT_FALSE(table.Has(Json::Value(L"8")));

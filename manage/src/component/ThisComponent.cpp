@@ -64,8 +64,11 @@ void ThisComponent::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
     {
         std::lock_guard lock(m_armLock);
         if (m_timerArmed) return;
-        m_timerArmed = true;
-        if (const auto provider = UpdateProvider()) provider->ArmCheckTimer();
+        // The notice is queued: the service can be gone again by now, and then the next
+        // registration's notice is the one that arms.
+        const auto provider = UpdateProvider();
+        m_timerArmed = provider && provider->ArmCheckTimer();
+        if (!m_timerArmed) return;
     }
     // Only once.
     RemoveHPMsg(Veko::Interface::MsgApiRegistered);

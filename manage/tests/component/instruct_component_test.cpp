@@ -172,6 +172,12 @@ TEST_F(ManageInstructions, ATimeServiceRegisteredAfterTheStartArmsTheTimerOnce)
     EXPECT_EQ(TimerIds(), before) << "nothing to arm it with yet";
     EXPECT_EQ(Indexed().size(), std::size(InstructionNames));
 
+    // The notice of an earlier registration, come after the service went again: nothing to
+    // arm with, and the component goes on listening.
+    Veko::Interface::ApiMsgRecord late { TimeServiceName, 1 };
+    GetHPMsgCenter()->Send(Veko::Interface::MsgApiRegistered, &late, {}, nullptr);
+    EXPECT_EQ(TimerIds(), before);
+
     const Handle<RegistrationLog> registrations(new RegistrationLog(TimeServiceName));
     registry->RegisterAPI(time);
     const Timers armed = NewTimersWhen([](const Timers& made) { return !made.empty(); });

@@ -7,6 +7,7 @@
 // virtual clock.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -58,6 +59,10 @@ BOOL ReleaseMutex(HANDLE mutex);
 BOOL CloseHandle(HANDLE handle);
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+// The same, the time-out counted from `sinceMs` of the layer's clock (platform::NowMs) rather
+// than from the call: a thread that took the time before it let others see what it waits for
+// waits no longer for the moments in between.
+DWORD WaitForSingleObjectSince(HANDLE handle, DWORD milliseconds, std::uint64_t sinceMs);
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 
 void Sleep(DWORD milliseconds);

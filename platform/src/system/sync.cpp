@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -190,12 +191,14 @@ BOOL ChangeState(HANDLE handle, F change)
 
 }  // namespace
 
-// Waits on the layer's clock: real time, or the virtual clock whose moves notify `changed`.
-DWORD WaitForObjects(const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll, DWORD milliseconds)
+// Waits on the layer's clock: real time, or the virtual clock whose moves notify `changed`. The
+// time-out counts from `since`, or from the call.
+DWORD WaitForObjects(const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll, DWORD milliseconds,
+                     std::optional<std::uint64_t> since = std::nullopt)
 {
     auto& ws = GetWaitState();
     std::unique_lock<std::mutex> lock(ws.lock);
-    const std::uint64_t start = NowMs();
+    const std::uint64_t start = since ? *since : NowMs();
     bool polling = false;
     for (auto& o : objects) polling = polling || o->NeedsPolling();
     for (;;) {
@@ -352,6 +355,16 @@ BOOL CloseHandle(HANDLE handle)
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
 {
     return WaitForMultipleObjects(1, &handle, FALSE, milliseconds);
+}
+
+DWORD WaitForSingleObjectSince(HANDLE handle, DWORD milliseconds, std::uint64_t sinceMs)
+{
+    auto object = FindHandleAs<Waitable>(handle);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    return WaitForObjects({ std::move(object) }, false, milliseconds, sinceMs);
 }
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds)

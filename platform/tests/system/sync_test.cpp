@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -141,6 +143,33 @@ TEST(Sync, WaitTimeOutAndSleepFollowTheVirtualClock)
     EXPECT_TRUE(slept.load());
     platform::UseVirtualClock(false);
     CloseHandle(e);
+}
+
+TEST(Sync, AWaitSinceAnEarlierTimeCountsTheTimeBeforeTheCall)
+{
+    platform::UseVirtualClock(true, 1000);
+    HANDLE e = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const std::uint64_t since = platform::NowMs();
+    platform::AdvanceVirtualClock(500);
+    EXPECT_EQ(WaitForSingleObjectSince(e, 500, since), WAIT_TIMEOUT) << "ran out before the call";
+
+    // 300 ms left of 800, whenever the waiter begins.
+    std::atomic<DWORD> result { 0xDEAD };
+    std::thread waiter([&] { result = WaitForSingleObjectSince(e, 800, since); });
+    platform::AdvanceVirtualClock(299);
+    EXPECT_EQ(result.load(), 0xDEADu);
+    platform::AdvanceVirtualClock(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (result.load() == 0xDEADu && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    EXPECT_EQ(result.load(), WAIT_TIMEOUT);
+    platform::UseVirtualClock(false);  // a wait still going ends on the real clock
+    waiter.join();
+
+    SetEvent(e);
+    EXPECT_EQ(WaitForSingleObjectSince(e, 0, since), WAIT_OBJECT_0);
+    ASSERT_TRUE(CloseHandle(e));
+    EXPECT_EQ(WaitForSingleObjectSince(e, 0, since), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
 TEST(Sync, NamedFileMappingSharesMemoryInsideTheProcess)

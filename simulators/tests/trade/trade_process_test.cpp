@@ -86,8 +86,8 @@ TEST_F(TradeProcess, ControlLinesActOnTheBookThatTheWireShows)
     EXPECT_EQ(c.Ask(6013).size(), 1u);  // the new day has no trades yet
     EXPECT_EQ(Field(sim.Book("demo")[L"positions"][0u], L"744"), "1");
 
-    for (const char* bad : { "book nobody", "hold maybe", "partial -1", "delay x", "time x", "fault other",
-                             "front drop", "reject", "nonsense" })
+    for (const char* bad : { "book nobody", "hold maybe", "partial -1", "delay x", "answers", "answers later",
+                             "time x", "fault other", "front drop", "reject", "nonsense" })
         EXPECT_EQ(sim.Control(bad), std::string("ERROR ") + bad);
     EXPECT_EQ(sim.Control("drop demo"), "DONE drop demo");
     EXPECT_TRUE(c.ClosedByPeer());
@@ -98,6 +98,25 @@ TEST_F(TradeProcess, ControlLinesActOnTheBookThatTheWireShows)
     EXPECT_EQ(logged.find("秘密"), std::string::npos);
     EXPECT_EQ(logged.find("\\u00e7\\u00a7\\u0098"), std::string::npos);  // nor its bytes escaped
     EXPECT_EQ(logged.find("\"58\":\"demo\""), std::string::npos);
+}
+
+TEST_F(TradeProcess, HeldAnswersWaitForTheReleaseAndKeepTheirOrder)
+{
+    Vksim sim;
+    ASSERT_TRUE(sim.Start({ "trade", "--clock", "manual", "--account", "demo:demo" }));
+    StepClient c(sim.Ready("trade"));
+    ASSERT_TRUE(c.Login());
+    EXPECT_EQ(sim.Control("answers hold"), "DONE answers hold");
+    const int fund = c.Send(6012);
+    const int positions = c.Send(6014);
+    EXPECT_TRUE(c.Read(300ms).isNull()) << "an answer went out while held";
+    EXPECT_EQ(sim.Control("answers release"), "DONE answers release");
+    const Json::Value first = c.Read();
+    const Json::Value second = c.Read();
+    EXPECT_EQ(Field(first[0u], L"5"), std::to_string(fund));
+    EXPECT_EQ(Field(second[0u], L"5"), std::to_string(positions));
+    // Released, the next answer goes out at once.
+    EXPECT_EQ(Field(c.Ask(6012)[0u], L"1"), "0");
 }
 
 TEST_F(TradeProcess, TheInstallationFilesPointAtTheServerAndHoldNoPassword)

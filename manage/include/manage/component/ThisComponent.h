@@ -47,8 +47,8 @@ private:
     Veko::Utility::Handle<CommonInstructProvider> m_commonProvider;
     Veko::Utility::Handle<UpdateMgrInstruct> m_updateProvider;
     mutable std::mutex m_providerLock;
-    // The timer is armed once, by Start or by the first notice of the time service: a second
-    // notice can be on its way before the handler withdraws.
+    // The timer is armed once, by Start or by the first notice of the time service that finds
+    // it still registered: a second notice can be on its way before the handler withdraws.
     std::mutex m_armLock;
     bool m_timerArmed { false };
     Veko::Utility::Handle<Veko::Service::ShortcutSvc> m_shortcutService;
