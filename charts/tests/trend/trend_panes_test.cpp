@@ -100,6 +100,10 @@ protected:
     void SetUp() override
     {
         GetWndMsgAgent();
+        // The shared property manager keeps a line colour once any theme gave one, whatever the
+        // pens of a later theme: name the colours, not only the pens.
+        world.Color(L"走势线颜色", TrendLine);
+        world.Color(L"均线颜色", AverageLine);
         world.Pen(L"走势线画笔", TrendLine, PS_SOLID, 1);
         world.Pen(L"均线画笔", AverageLine, PS_SOLID, 1);
         world.Pen(L"成交量画笔", VolumeLine, PS_SOLID, 1);

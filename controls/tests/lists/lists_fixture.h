@@ -63,6 +63,14 @@ protected:
         if (::GetCapture()) ::ReleaseCapture();
         host.DestroyWindow();
         hl::PumpUntilIdle();
+        // A chooser or editor opened by code presses the button at the cursor for the user, who
+        // never lets go here: let go for them, so the next test's moves carry no held button.
+        static constexpr int kButtons[] = { VK_LBUTTON, VK_RBUTTON, VK_MBUTTON };
+        POINT cursor {};
+        ::GetCursorPos(&cursor);
+        for (int b = 0; b < 3; ++b)
+            if (::GetAsyncKeyState(kButtons[b]) < 0) hl::MouseUp(cursor.x, cursor.y, b);
+        hl::PumpUntilIdle();
     }
 
     static POINT Screen(const CWnd& wnd, int x, int y) { return ctltest::Screen(wnd, x, y); }

@@ -50,6 +50,9 @@ HWND ShowFrameTip(HWND window, const std::wstring& text)
     ::GetWindowRect(window, &r);
     POINT at { r.left, r.top };
     tip->SetHideTimer(FrameTipMilliseconds);
+    // The tip stays put for a text it already shows; each hint is new, at this window, for its
+    // full time. Measuring empties the tip's text without hiding it.
+    tip->CalcSize(L"");
     // The tip draws whole lines only.
     tip->Show((text + L"\r\n").c_str(), &at, 0);
     return tip->GetSafeHwnd();

@@ -62,6 +62,10 @@ protected:
     {
         GetLayoutCfgStore().pageCache.clear();
         users->dataFolder = (install.Root() / "user").wstring();
+        // The pointer is the process's: an earlier test may have left it over a cell, which then
+        // becomes the target of commands meant for the focused one. Each test starts off the frame.
+        hl::MouseMove(PointerAtRest.x, PointerAtRest.y);
+        hl::PumpUntilIdle();
         frame.CreateEx(0, AfxDefaultWndClass(), L"frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000, 800, HWND(),
                        HMENU());
         hl::PumpUntilIdle();
@@ -76,6 +80,8 @@ protected:
         GetWindowRegistry().RegisterNamedWindow(L"CMD", HWND());
         GetLayoutCfgStore().pageCache.clear();
     }
+
+    static constexpr POINT PointerAtRest { 1100, 900 };  // right of and below the 1000 x 800 frame
 
     void WriteUserPage(int pageId, const std::wstring& content) { WriteFile("user/UICfg/" + Name(pageId), content); }
     void WriteFile(const std::string& relative, const std::wstring& content)

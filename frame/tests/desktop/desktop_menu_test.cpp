@@ -442,5 +442,26 @@ TEST_F(DesktopTest, TheFrameTipShowsAtTheWindowsTopLeftForThreeSeconds)
     EXPECT_FALSE(::IsWindowVisible(tip));
 }
 
+TEST_F(DesktopTest, TheFrameTipShownAgainWhileUpMovesToTheNewWindowAndRunsItsFullTime)
+{
+    CDlgDesktop& first = MakeDesktop(300, 200, 40, 50);
+    CDlgDesktop& second = MakeDesktop(300, 200, 500, 60);
+    const HWND tip = ShowFrameTip(first.GetSafeHwnd(), FullScreenTipText);
+    hl::AdvanceClock(2000);
+    hl::PumpUntilIdle();
+    ASSERT_TRUE(::IsWindowVisible(tip));
+    ASSERT_EQ(ShowFrameTip(second.GetSafeHwnd(), FullScreenTipText), tip);
+    RECT r {};
+    ::GetWindowRect(tip, &r);
+    EXPECT_EQ(r.left, 500);
+    EXPECT_EQ(r.top, 60);
+    hl::AdvanceClock(2900);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(::IsWindowVisible(tip)) << "the second hint has its own three seconds";
+    hl::AdvanceClock(200);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(::IsWindowVisible(tip));
+}
+
 }  // namespace
 }  // namespace desktoptest
