@@ -473,6 +473,49 @@ TEST_F(ContractDbTest, ALongListChangedNearItsEndAnswersAsAFreshDatabaseWould)
     answersAsFresh("the contract named as before", { Key(L"SHFE", L"RB2738") });
 }
 
+// The tables in use share their storage with those a rebuild keeps: what look-ups record (a key
+// outside the list, a listed dashed key matched by the reverse rule) stays out of the kept
+// tables of a list of many chunks, so the next rebuild, from the same list or from one changed
+// in its last contract, answers as a fresh database does.
+TEST_F(ContractDbTest, MatchesRecordedBetweenRebuildsStayOutOfTheKeptTables)
+{
+    constexpr int count = 700;
+    const auto month = [](int n) { return std::to_wstring(10000 + n); };
+    for (int n = 0; n <= count; ++n) stage.quotes->AddInstrument(KindsStage::Shfe, L"rb" + month(n));
+    stage.quotes->AddInstrument(KindsStage::Shfe, L"au2705P600");
+    Json::Value list(Json::arrayValue);
+    list.append(Json::Value(Json::objectValue));
+    list.append(JsonOf(LR"({"54": "SHFE", "63": "au2704-C-580"})"));
+    for (int n = 0; n < count; ++n) list.append(Key(L"SHFE", (L"rb" + month(n)).c_str()));
+    const STKPTR option(KindsStage::Shfe, L"au2704C580");
+    const auto record = [&](const char* step) {
+        EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2705-P-600")), STKPTR(KindsStage::Shfe, L"au2705P600")) << step;
+        EXPECT_EQ(db.FindContractByKey(option, false), Key(L"SHFE", L"AU2704-C-580")) << step;
+        EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"AU2704-C-580")), option) << step;
+    };
+    const auto answersAsFresh = [&](const char* step) {
+        db.RebuildMappings(list, true);
+        ContractDB fresh;
+        fresh.RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument()) << step;
+        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey()) << step;
+        EXPECT_EQ(db.GetMarketIDs(), fresh.GetMarketIDs()) << step;
+        EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").count(Key(L"SHFE", L"AU2705-P-600")), 0u) << step;
+        EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"AU2704-C-580")).MarketID, -1) << step;
+    };
+    db.RebuildMappings(list, true);
+    record("the first list");
+    answersAsFresh("the same list");
+    record("the same list");
+    list[list.size() - 1][L"63"] = L"rb" + month(count);
+    answersAsFresh("the last contract renamed");
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", (L"RB" + month(count)).c_str())), STKPTR(KindsStage::Shfe, L"rb" + month(count)));
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", (L"RB" + month(count - 1)).c_str())).MarketID, -1);
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", (L"RB" + month(0)).c_str())), STKPTR(KindsStage::Shfe, L"rb" + month(0)));
+    record("the renamed list");
+    answersAsFresh("the renamed list again");
+}
+
 // Rebuilds on two threads at once, from lists that differ near their end, share the tables the
 // rebuilds leave behind while a third thread looks contracts up: every look-up finds a contract
 // both lists hold, and the last rebuild leaves the tables a fresh database makes.
