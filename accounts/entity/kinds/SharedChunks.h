@@ -102,7 +102,7 @@ public:
     std::wstring_view View(Text text) const
     {
         if (text.length == 0) return {};
-        return { chunks[text.begin >> OffsetBits]->data() + (text.begin & OffsetMask), text.length };
+        return { starts[text.begin >> OffsetBits] + (text.begin & OffsetMask), text.length };
     }
     Text Store(std::wstring_view text)
     {
@@ -110,15 +110,16 @@ public:
         stored += text.size();
         if (text.size() > ChunkChars) {
             // A text longer than a chunk has one of its own, which the next text finds full.
-            chunks.push_back(std::make_shared<std::wstring>(text));
+            Add(std::make_shared<std::wstring>(text));
             return { std::uint32_t((chunks.size() - 1) << OffsetBits), std::uint32_t(text.size()) };
         }
-        if (chunks.empty() || chunks.back()->size() + text.size() > ChunkChars) chunks.push_back(NewChunk());
+        if (chunks.empty() || chunks.back()->size() + text.size() > ChunkChars) Add(NewChunk());
         std::shared_ptr<std::wstring>& last = chunks.back();
         if (!SharedChunkIsOwn(last)) {
             auto copy = NewChunk();
             copy->append(*last);
             last = std::move(copy);
+            starts.back() = last->data();
         }
         const Text at { std::uint32_t(((chunks.size() - 1) << OffsetBits) | last->size()), std::uint32_t(text.size()) };
         last->append(text);
@@ -129,6 +130,7 @@ public:
     void clear()
     {
         chunks.clear();
+        starts.clear();
         stored = 0;
     }
 
@@ -137,14 +139,22 @@ private:
     static constexpr std::size_t ChunkChars = std::size_t(1) << OffsetBits;
     static constexpr std::uint32_t OffsetMask = ChunkChars - 1;
 
+    // A chunk holds its room from the start, so its characters never move.
     static std::shared_ptr<std::wstring> NewChunk()
     {
         auto chunk = std::make_shared<std::wstring>();
         chunk->reserve(ChunkChars);
         return chunk;
     }
+    void Add(std::shared_ptr<std::wstring> chunk)
+    {
+        starts.push_back(chunk->data());
+        chunks.push_back(std::move(chunk));
+    }
 
     std::vector<std::shared_ptr<std::wstring>> chunks;
+    // Each chunk's characters, read without going through the chunk.
+    std::vector<const wchar_t*> starts;
     std::size_t stored { 0 };
 };
 
