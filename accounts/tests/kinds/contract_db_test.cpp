@@ -554,6 +554,50 @@ TEST_F(ContractDbTest, RebuildsOnSeveralThreadsAnswerAsAFreshDatabaseWould)
     }
 }
 
+// Look-ups that record matches write the tables in use while rebuilds on other threads copy the
+// kept tables those share: over lists of many chunks, the recorded matches are answered while
+// they last, never reach the kept tables, and the last rebuild leaves a fresh database's tables.
+TEST_F(ContractDbTest, MatchesRecordedWhileRebuildsRunStayInTheTablesInUse)
+{
+    constexpr int count = 600;
+    const auto code = [](int n) { return L"rb" + std::to_wstring(10000 + n); };
+    for (int n = 0; n < count + 20; ++n) stage.quotes->AddInstrument(KindsStage::Shfe, code(n));
+    for (int n = 0; n < 20; ++n) stage.quotes->AddInstrument(KindsStage::Shfe, L"au27" + std::to_wstring(n) + L"P600");
+    Json::Value lists[2] = { Json::Value(Json::arrayValue), Json::Value(Json::arrayValue) };
+    for (Json::Value& list : lists) {
+        list.append(Json::Value(Json::objectValue));
+        for (int n = 0; n < count; ++n) list.append(Key(L"SHFE", code(n).c_str()));
+    }
+    for (int n = count - 5; n < count; ++n) lists[1][Json::ArrayIndex(n + 1)][L"63"] = code(n + 20);
+    db.RebuildMappings(lists[0], true);
+    std::atomic<bool> stop { false };
+    std::atomic<int> misses { 0 };
+    std::thread recorder([&] {
+        while (!stop)
+            for (int n = 0; n < 20; ++n) {
+                const std::wstring dashed = L"AU27" + std::to_wstring(n) + L"-P-600";
+                if (db.FindSTKPTR(Key(L"SHFE", dashed.c_str())).MarketID != KindsStage::Shfe) ++misses;
+                if (db.FindSTKPTR(Key(L"SHFE", (L"RB" + std::to_wstring(10000 + n)).c_str())).MarketID != KindsStage::Shfe) ++misses;
+            }
+    });
+    std::vector<std::thread> rebuilders;
+    for (int side = 0; side < 2; ++side)
+        rebuilders.emplace_back([&, side] {
+            for (int round = 0; round < 60; ++round) db.RebuildMappings(lists[(side + round) % 2], true);
+        });
+    for (std::thread& rebuilder : rebuilders) rebuilder.join();
+    stop = true;
+    recorder.join();
+    EXPECT_EQ(misses, 0);
+    for (const Json::Value& list : { lists[1], lists[0] }) {
+        db.RebuildMappings(list, true);
+        ContractDB fresh;
+        fresh.RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument());
+        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey());
+    }
+}
+
 TEST_F(ContractDbTest, ContractsByCodeListEveryExchangeAscending)
 {
     db.RebuildMappings(JsonOf(LR"([{}, {"54": "SHFE", "63": "x1"}, {"54": "DCE", "63": "X1"}, {"54": "INE", "63": "Y1"}])"),
