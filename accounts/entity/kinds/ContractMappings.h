@@ -157,15 +157,16 @@ private:
     void DropFrom(std::size_t keep);
     void GrowInstruments();
 
-    // Chunks of about 4 KB: a changed key copies little, a look-up finds its chunk in line.
-    SharedChunks<Entry, 7> entries;
+    // Chunks of about 8 KB: a changed key copies little, a rebuild allocates a few dozen chunks
+    // and a look-up finds its chunk in line.
+    SharedChunks<Entry, 8> entries;
     SharedTexts texts;
     // The characters of the keys' codes in `texts`: the texts hold at least these.
     std::size_t codeChars { 0 };
     std::vector<std::wstring> exchangeNames;
-    SharedChunks<std::uint32_t, 10> keySlots;  // size a power of two, at most half full
-    SharedChunks<Reverse, 7> reverse;
-    SharedChunks<std::uint32_t, 10> instrumentSlots;  // numbers + 1 of reverse entries
+    SharedChunks<std::uint32_t, 11> keySlots;  // size a power of two, at most half full
+    SharedChunks<Reverse, 8> reverse;
+    SharedChunks<std::uint32_t, 11> instrumentSlots;  // numbers + 1 of reverse entries
     std::vector<int> marketIDs;  // ascending
     std::vector<std::uint32_t> dashed;  // unmatched entries holding a "-", by exchange and code
     bool dashedSorted { true };

@@ -135,7 +135,7 @@ public:
     }
 
 private:
-    static constexpr unsigned OffsetBits = 10;
+    static constexpr unsigned OffsetBits = 11;
     static constexpr std::size_t ChunkChars = std::size_t(1) << OffsetBits;
     static constexpr std::uint32_t OffsetMask = ChunkChars - 1;
 

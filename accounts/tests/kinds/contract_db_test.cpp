@@ -479,7 +479,7 @@ TEST_F(ContractDbTest, ALongListChangedNearItsEndAnswersAsAFreshDatabaseWould)
 // in its last contract, answers as a fresh database does.
 TEST_F(ContractDbTest, MatchesRecordedBetweenRebuildsStayOutOfTheKeptTables)
 {
-    constexpr int count = 700;
+    constexpr int count = 1200;
     const auto month = [](int n) { return std::to_wstring(10000 + n); };
     for (int n = 0; n <= count; ++n) stage.quotes->AddInstrument(KindsStage::Shfe, L"rb" + month(n));
     stage.quotes->AddInstrument(KindsStage::Shfe, L"au2705P600");
@@ -559,7 +559,7 @@ TEST_F(ContractDbTest, RebuildsOnSeveralThreadsAnswerAsAFreshDatabaseWould)
 // they last, never reach the kept tables, and the last rebuild leaves a fresh database's tables.
 TEST_F(ContractDbTest, MatchesRecordedWhileRebuildsRunStayInTheTablesInUse)
 {
-    constexpr int count = 600;
+    constexpr int count = 1100;
     const auto code = [](int n) { return L"rb" + std::to_wstring(10000 + n); };
     for (int n = 0; n < count + 20; ++n) stage.quotes->AddInstrument(KindsStage::Shfe, code(n));
     for (int n = 0; n < 20; ++n) stage.quotes->AddInstrument(KindsStage::Shfe, L"au27" + std::to_wstring(n) + L"P600");

@@ -223,8 +223,8 @@ TEST(ContractDbMappingsTest, KeepingTheFirstKeysLeavesTheTablesThoseKeysAloneMak
 // whichever side changes, and the changed side answers as tables made with its keys would.
 TEST(ContractDbMappingsTest, ACopyKeepsItsAnswersWhileTheTablesItWasTakenFromChange)
 {
-    constexpr int count = 700;
-    const std::wstring longCode = L"RB" + std::wstring(1500, L'7');
+    constexpr int count = 1200;
+    const std::wstring longCode = L"RB" + std::wstring(3000, L'7');
     const auto contract = [&longCode](int i) {
         const std::wstring code = i == 300 ? longCode : L"RB" + std::to_wstring(10000 + i);
         return std::make_pair(code, i % 11 == 5 ? STKPTR(-1, L"") : STKPTR(2000 + i % 3, L"rb" + std::to_wstring(10000 + i), 7, i));
