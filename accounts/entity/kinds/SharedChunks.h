@@ -1,7 +1,7 @@
 // SharedChunks and SharedTexts: storage in fixed chunks that copies share. A copy takes a
 // reference on each chunk instead of copying the items; a write first copies the one chunk it
 // changes when another copy still holds it. A copy of thousands of items therefore costs a few
-// hundred references, and a copy that then changes a few items pays for a few chunks only.
+// dozen references, and a copy that then changes a few items pays for a few chunks only.
 //
 // Threads: a chunk that two copies hold is never written, so copies read on any thread. One
 // copy is written by one thread at a time; copies made of it meanwhile are made on that thread.
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Veko::Account {
@@ -30,6 +31,8 @@ bool SharedChunkIsOwn(const std::shared_ptr<Chunk>& chunk)
 // A vector of T (trivially copied) in chunks of 2^Shift items.
 template <typename T, unsigned Shift>
 class SharedChunks {
+    static_assert(std::is_trivially_copyable_v<T>, "chunks are copied as blocks of items");
+
 public:
     static constexpr std::size_t ChunkItems = std::size_t(1) << Shift;
 
