@@ -204,7 +204,6 @@ void ContractDB::RebuildListMappings(const Json::Value& list, bool mapOnly, cons
     // A list that gives the kept keys in their order makes the tables a rebuild over them makes.
     if (snapshot.tables) {
         RebuildFromListOverKept(list, snapshot, listRevision);
-        KeepSpare(std::move(snapshot.tables));
     } else {
         ContractMappings fresh;
         fresh.Reserve(list.size());
@@ -235,7 +234,7 @@ public:
         const STKPTR& found = db.LookupTextsWithEquivalents(kept.ExchangeAt(number), code, lookup);
         if (!changed) {
             if (kept.HoldsInstrument(number, found)) return;
-            db.CopyTables(kept, fresh);
+            fresh = kept;
             fresh.ForgetInstruments(number);
             changed = true;
         }
@@ -248,7 +247,7 @@ public:
     // The kept tables with what the search found for the keys visited.
     ContractMappings Found()
     {
-        if (!changed) db.CopyTables(kept, fresh);
+        if (!changed) fresh = kept;
         return std::move(fresh);
     }
 
@@ -273,7 +272,7 @@ public:
             Matrix::CAutoLock guard(db.mappingLock);
             if (db.mappingsGeneration == snapshot.generation) return;
         }
-        db.CopyTables(kept, fresh);
+        fresh = kept;
         db.SwapMappings(fresh, snapshot.generation);
     }
 
@@ -296,7 +295,6 @@ bool ContractDB::RebuildKeptMappings(std::uint64_t listRevision)
         for (std::size_t number = 0; number < snapshot.tables->Size(); ++number) rebuild.Visit(number);
         rebuild.Finish(&listRevision);
     }
-    KeepSpare(std::move(snapshot.tables));
     return true;
 }
 
@@ -351,9 +349,9 @@ void ContractDB::RebuildFromListOverKept(const Json::Value& list, const KeptTabl
 std::uint64_t ContractDB::KeepMappings(const ContractMappings& tables, std::shared_ptr<const std::vector<std::uint32_t>> order,
                                        const std::uint64_t* listRevision, std::uint64_t expected)
 {
-    auto made = std::make_shared<ContractMappings>();
-    CopyTables(tables, *made);
-    std::shared_ptr<const ContractMappings> copy = std::move(made);
+    // The copy shares the tables' storage: the tables in use and those kept are one until a
+    // look-up records a match in those in use.
+    std::shared_ptr<const ContractMappings> copy = std::make_shared<const ContractMappings>(tables);
     std::uint64_t generation = 0;
     {
         Matrix::CAutoLock guard(keptLock);
@@ -370,40 +368,8 @@ std::uint64_t ContractDB::KeepMappings(const ContractMappings& tables, std::shar
             generation = kept.generation = ++keptGenerations;
         }
     }
-    KeepSpare(std::move(copy));
+    // The kept tables replaced are let go after keptLock, as `copy` leaves.
     return generation;
-}
-
-void ContractDB::CopyTables(const ContractMappings& tables, ContractMappings& out)
-{
-    {
-        Matrix::CAutoLock guard(spareLock);
-        if (!spareTables.empty()) {
-            out = std::move(spareTables.back());
-            spareTables.pop_back();
-        }
-    }
-    out = tables;
-}
-
-void ContractDB::KeepSpare(ContractMappings&& tables)
-{
-    Matrix::CAutoLock guard(spareLock);
-    if (spareTables.size() < SpareTablesKept) spareTables.push_back(std::move(tables));
-}
-
-void ContractDB::KeepSpare(std::shared_ptr<const ContractMappings>&& tables)
-{
-    // Kept tables that are no longer kept and that no other snapshot holds can be reached by
-    // no one else. Every one was made as tables that may change (KeepMappings).
-    if (!tables || tables.use_count() != 1) {
-        tables.reset();
-        return;
-    }
-    // Pairs with the release of the other holders' references: their reads come first.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    KeepSpare(std::move(*std::const_pointer_cast<ContractMappings>(tables)));
-    tables.reset();
 }
 
 void ContractDB::MapList(const Json::Value& list, Json::Value::const_iterator from, ContractMappings& fresh,
@@ -431,7 +397,8 @@ void ContractDB::SwapMappings(ContractMappings& fresh, std::uint64_t generation)
         mappings.Swap(fresh);
         mappingsGeneration = generation;
     }
-    KeepSpare(std::move(fresh));
+    // The old tables are freed with no lock held.
+    fresh = ContractMappings();
 }
 
 void ContractDB::RebuildContractInfo(const Json::Value& list)

@@ -18,7 +18,9 @@
 // rebuild given the owner's revision of its list also keeps that revision; a map-only rebuild
 // under the same revision then reads no list at all.
 //
-// Spare tables: the tables a rebuild leaves unused keep their room for the next copy.
+// The tables in use and the kept ones share their storage (ContractMappings copies share
+// chunks): keeping tables copies none, and a list that differs in a few contracts copies only
+// the chunks that those change.
 //
 // Threads: any thread calls any operation. Both locks are re-entrant; they are taken after the
 // account's own locks and nothing of the account is asked for while one is held.
@@ -157,17 +159,9 @@ private:
     // each key's number in it, added to what `fresh` and `order` hold.
     void MapList(const Json::Value& list, Json::Value::const_iterator from, ContractMappings& fresh,
                  std::vector<std::uint32_t>& order);
-    // Swaps the fresh tables in; the old ones leave `fresh` for the spare tables, with no
-    // mapping lock held. `generation` names the kept tables they equal (0: none).
+    // Swaps the fresh tables in; the old ones leave `fresh` and are freed with no mapping lock
+    // held. `generation` names the kept tables they equal (0: none).
     void SwapMappings(ContractMappings& fresh, std::uint64_t generation);
-    // `out` = a copy of `tables`, made in the room of spare tables when there are any: tables
-    // of thousands of contracts, allocated anew at each copy, would each time be pages the
-    // system hands out and takes back. KeepSpare gives tables no longer in use to the spares.
-    void CopyTables(const ContractMappings& tables, ContractMappings& out);
-    void KeepSpare(ContractMappings&& tables);
-    // The same for kept tables once they are neither kept nor held by another snapshot; the
-    // pointer is dropped in any case.
-    void KeepSpare(std::shared_ptr<const ContractMappings>&& tables);
     // Keeps a copy of the tables, with the key order of a new list (null: the kept order
     // stays, the keys being the same) and the revision when set; its generation, 0 when the
     // generation `expected` names is no longer the kept one (with `expected` 0 it always is).
@@ -194,12 +188,6 @@ private:
     KeptTables kept;
     std::uint64_t keptGenerations { 0 };
     Matrix::CCSLock keptLock;
-    // A rebuild copies at most two tables (the kept ones to change, and the result to keep)
-    // and leaves two (those swapped out, and the kept ones replaced). Under spareLock, taken
-    // alone; their contents mean nothing.
-    static constexpr std::size_t SpareTablesKept = 2;
-    std::vector<ContractMappings> spareTables;
-    Matrix::CCSLock spareLock;
 };
 
 }  // namespace Veko::Account

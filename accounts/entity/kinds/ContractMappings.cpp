@@ -53,21 +53,21 @@ std::size_t ContractMappingsSlotsFor(std::size_t count)
 }
 
 // Slots anew for every item and one more, each item at the first free slot from its hash.
-template <typename Items>
-void ContractMappingsRehash(std::vector<std::uint32_t>& slots, const Items& items)
+template <typename Slots, typename Items>
+void ContractMappingsRehash(Slots& slots, const Items& items)
 {
     slots.assign(ContractMappingsSlotsFor(items.size() + 1), ContractMappingsEmpty);
     const std::size_t mask = slots.size() - 1;
     for (std::uint32_t number = 0; number < items.size(); ++number) {
         std::size_t at = items[number].hash & mask;
         while (slots[at] != ContractMappingsEmpty) at = (at + 1) & mask;
-        slots[at] = number + 1;
+        slots.Mutable(at) = number + 1;
     }
 }
 
 // The slot holding item `number`, which the table holds.
-template <typename Items>
-std::size_t ContractMappingsSlotOf(const std::vector<std::uint32_t>& slots, const Items& items, std::uint32_t number)
+template <typename Slots, typename Items>
+std::size_t ContractMappingsSlotOf(const Slots& slots, const Items& items, std::uint32_t number)
 {
     const std::size_t mask = slots.size() - 1;
     std::size_t at = items[number].hash & mask;
@@ -80,8 +80,6 @@ std::size_t ContractMappingsSlotOf(const std::vector<std::uint32_t>& slots, cons
 void ContractMappings::Reserve(std::size_t contracts)
 {
     entries.reserve(contracts);
-    // Exchange and contract codes are short; the buffer grows when they are not.
-    texts.reserve(contracts * 8);
     keySlots.assign(ContractMappingsSlotsFor(contracts), ContractMappingsEmpty);
     reverse.reserve(contracts);
     instrumentSlots.assign(keySlots.size(), ContractMappingsEmpty);
@@ -89,12 +87,13 @@ void ContractMappings::Reserve(std::size_t contracts)
 
 void ContractMappings::Swap(ContractMappings& other) noexcept
 {
-    entries.swap(other.entries);
-    texts.swap(other.texts);
+    std::swap(entries, other.entries);
+    std::swap(texts, other.texts);
+    std::swap(codeChars, other.codeChars);
     exchangeNames.swap(other.exchangeNames);
-    keySlots.swap(other.keySlots);
-    reverse.swap(other.reverse);
-    instrumentSlots.swap(other.instrumentSlots);
+    std::swap(keySlots, other.keySlots);
+    std::swap(reverse, other.reverse);
+    std::swap(instrumentSlots, other.instrumentSlots);
     marketIDs.swap(other.marketIDs);
     dashed.swap(other.dashed);
     std::swap(dashedSorted, other.dashedSorted);
@@ -131,27 +130,33 @@ void ContractMappings::ForgetInstruments(std::size_t keep)
 
 void ContractMappings::SetInstrument(std::size_t number, const STKPTR& instrument)
 {
-    Entry& entry = entries[number];
-    entry.instrument = Keep(instrument, entry.code, entry.instrument.vkCode);
+    const Entry& entry = entries[number];
+    const Instrument kept = Keep(instrument, entry.code, entry.instrument.vkCode);
+    entries.Mutable(number).instrument = kept;
     FileInstrument(std::uint32_t(number));
 }
 
 bool ContractMappings::TextsOutgrown() const
 {
+    // The texts in use are at least the codes: most tables are answered without a walk.
+    if (texts.Stored() <= 2 * codeChars + 64) return false;
     std::size_t used = 0;
-    for (const Entry& entry : entries) {
+    for (std::size_t number = 0; number < entries.size(); ++number) {
+        const Entry& entry = entries[number];
         used += entry.code.length;
         if (entry.instrument.vkCode.begin != entry.code.begin) used += entry.instrument.vkCode.length;
     }
-    return texts.size() > 2 * used + 64;
+    return texts.Stored() > 2 * used + 64;
 }
 
 ContractMappings ContractMappings::Compacted() const
 {
     ContractMappings compact;
     compact.Reserve(entries.size());
-    for (const Entry& entry : entries)
+    for (std::size_t number = 0; number < entries.size(); ++number) {
+        const Entry& entry = entries[number];
         compact.AddContract(exchangeNames[entry.exchange], View(entry.code), ToSTKPTR(entry.instrument));
+    }
     return compact;
 }
 
@@ -164,15 +169,17 @@ void ContractMappings::KeepFirst(std::size_t keep, std::size_t room)
         DropFrom(keep);
         return;
     }
-    entries.resize(keep);
+    entries.Shrink(keep);
     // The exchanges of the keys left keep their numbers, which their hashes hold; the texts of
     // the others stay behind until the tables are compacted.
+    codeChars = 0;
     keySlots.assign(ContractMappingsSlotsFor(std::max(room, keep + 1)), ContractMappingsEmpty);
     const std::size_t mask = keySlots.size() - 1;
     for (std::uint32_t number = 0; number < keep; ++number) {
+        codeChars += entries[number].code.length;
         std::size_t at = entries[number].hash & mask;
         while (keySlots[at] != ContractMappingsEmpty) at = (at + 1) & mask;
-        keySlots[at] = number + 1;
+        keySlots.Mutable(at) = number + 1;
     }
     ForgetInstruments(keep);
 }
@@ -186,11 +193,12 @@ void ContractMappings::DropFrom(std::size_t keep)
     std::vector<int> droppedMarkets;
     while (!reverse.empty() && reverse.back().entry >= keep) {
         const std::uint32_t number = std::uint32_t(reverse.size() - 1);
-        instrumentSlots[ContractMappingsSlotOf(instrumentSlots, reverse, number)] = ContractMappingsEmpty;
+        instrumentSlots.Mutable(ContractMappingsSlotOf(instrumentSlots, reverse, number)) = ContractMappingsEmpty;
         reverse.pop_back();
     }
     for (std::size_t number = entries.size(); number-- > keep;) {
-        keySlots[ContractMappingsSlotOf(keySlots, entries, std::uint32_t(number))] = ContractMappingsEmpty;
+        keySlots.Mutable(ContractMappingsSlotOf(keySlots, entries, std::uint32_t(number))) = ContractMappingsEmpty;
+        codeChars -= entries[number].code.length;
         const int marketId = entries[number].instrument.marketId;
         if (marketId >= 0 && std::find(droppedMarkets.begin(), droppedMarkets.end(), marketId) == droppedMarkets.end())
             droppedMarkets.push_back(marketId);
@@ -208,7 +216,7 @@ void ContractMappings::DropFrom(std::size_t keep)
     }
     dashed.erase(std::remove_if(dashed.begin(), dashed.end(), [keep](std::uint32_t number) { return number >= keep; }),
                  dashed.end());
-    entries.resize(keep);
+    entries.Shrink(keep);
 }
 
 void ContractMappings::RefileInstrument(std::size_t number) { FileInstrument(std::uint32_t(number)); }
@@ -268,23 +276,22 @@ bool ContractMappings::IsMarketUsed(int marketId) const
 
 void ContractMappings::ForEachContract(const std::function<void(const Key&, const STKPTR&)>& each) const
 {
-    for (const Entry& entry : entries) each(Key { exchangeNames[entry.exchange], View(entry.code) }, ToSTKPTR(entry.instrument));
+    for (std::size_t number = 0; number < entries.size(); ++number) {
+        const Entry& entry = entries[number];
+        each(Key { exchangeNames[entry.exchange], View(entry.code) }, ToSTKPTR(entry.instrument));
+    }
 }
 
 void ContractMappings::ForEachInstrument(const std::function<void(const STKPTR&, const Key&)>& each) const
 {
-    for (const Reverse& pair : reverse) {
+    for (std::size_t number = 0; number < reverse.size(); ++number) {
+        const Reverse& pair = reverse[number];
         const Entry& entry = entries[pair.entry];
         each(ToSTKPTR(pair.instrument), Key { exchangeNames[entry.exchange], View(entry.code) });
     }
 }
 
-ContractMappings::Text ContractMappings::Store(std::wstring_view text)
-{
-    const Text stored { std::uint32_t(texts.size()), std::uint32_t(text.size()) };
-    texts.append(text);
-    return stored;
-}
+ContractMappings::Text ContractMappings::Store(std::wstring_view text) { return texts.Store(text); }
 
 STKPTR ContractMappings::ToSTKPTR(const Instrument& instrument) const
 {
@@ -344,12 +351,14 @@ std::uint32_t ContractMappings::AddEntry(std::uint32_t exchange, std::wstring_vi
 {
     if (2 * (entries.size() + 1) > keySlots.size()) GrowKeys();
     const std::uint32_t number = std::uint32_t(entries.size());
-    Entry& entry = entries.emplace_back();
+    Entry entry;
     entry.hash = hash;
     entry.exchange = exchange;
     entry.code = Store(code);
     entry.instrument = Keep(instrument, entry.code, Text {});
-    keySlots[KeySlot(exchange, code, hash)] = number + 1;
+    entries.push_back(entry);
+    codeChars += code.size();
+    keySlots.Mutable(KeySlot(exchange, code, hash)) = number + 1;
     return number;
 }
 
@@ -360,7 +369,7 @@ void ContractMappings::AddReverse(std::uint32_t entry, const STKPTR& instrument)
     const std::size_t at = InstrumentSlot(instrument.MarketID, instrument.VKCode, hash);
     if (instrumentSlots[at] != ContractMappingsEmpty) return;
     reverse.push_back({ entry, hash, Keep(instrument, entries[entry].code, Text {}) });
-    instrumentSlots[at] = std::uint32_t(reverse.size());
+    instrumentSlots.Mutable(at) = std::uint32_t(reverse.size());
 }
 
 void ContractMappings::AddKeptReverse(std::uint32_t entry, const Instrument& instrument)
@@ -371,7 +380,7 @@ void ContractMappings::AddKeptReverse(std::uint32_t entry, const Instrument& ins
     const std::size_t at = InstrumentSlot(instrument.marketId, vkCode, hash);
     if (instrumentSlots[at] != ContractMappingsEmpty) return;
     reverse.push_back({ entry, hash, instrument });
-    instrumentSlots[at] = std::uint32_t(reverse.size());
+    instrumentSlots.Mutable(at) = std::uint32_t(reverse.size());
 }
 
 void ContractMappings::GrowKeys() { ContractMappingsRehash(keySlots, entries); }

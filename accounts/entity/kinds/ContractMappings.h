@@ -1,15 +1,20 @@
 // ContractMappings: the mapping group of a contract database (contract key -> instrument,
 // matched instrument -> contract key, the MarketIDs of matched contracts) in flat storage. A
 // rebuild fills one of these for the whole contract list and swaps it in, so it makes a few
-// allocations per table instead of several per contract: contracts live in one vector, every text
-// (exchange names, contract codes, instrument codes) in one character buffer, and the two
+// allocations per chunk of contracts instead of several per contract: contracts live in one
+// chunked array, every text (exchange names aside) in chunks of characters, and the two
 // look-ups are open-addressed hash tables of entry numbers.
+//
+// Copies share their storage (SharedChunks): a copy costs a reference per chunk, and a copy
+// that changes a few keys or instruments copies only the chunks they lie in, so the tables a
+// rebuild keeps and the tables in use are one storage until either changes.
 //
 // A contract key is its two texts, exchange and contract code, compared exactly (the key
 // builder has upper-cased them). Instruments compare as STKPTR does: MarketID, then the code up
 // to a NUL with A-Z folded. The first entry of a key, and of an instrument, stays.
 //
-// Threads: none of its own; the owner locks around every call. Swap only exchanges pointers.
+// Threads: none of its own; the owner locks around every call. Copies that share chunks are
+// read and written on their own threads (a shared chunk is never written).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "entity/kinds/SharedChunks.h"
 #include "sdk/quote/STKPTR.h"
 
 namespace Veko::Account {
@@ -95,10 +101,7 @@ public:
     void ForEachInstrument(const std::function<void(const STKPTR&, const Key&)>& each) const;
 
 private:
-    struct Text {
-        std::uint32_t begin { 0 };
-        std::uint32_t length { 0 };
-    };
+    using Text = SharedTexts::Text;
     struct Instrument {
         std::int32_t marketId { -1 };
         Text vkCode;
@@ -119,7 +122,7 @@ private:
         Instrument instrument;
     };
 
-    std::wstring_view View(Text text) const { return { texts.data() + text.begin, text.length }; }
+    std::wstring_view View(Text text) const { return texts.View(text); }
     // Codes are a few characters: compared in line, not through wmemcmp.
     static bool SameText(std::wstring_view a, std::wstring_view b)
     {
@@ -154,12 +157,16 @@ private:
     void DropFrom(std::size_t keep);
     void GrowInstruments();
 
-    std::vector<Entry> entries;
-    std::wstring texts;
+    // Chunks of about 8 KB: a changed key copies little, a rebuild allocates a few dozen chunks
+    // and a look-up finds its chunk in line.
+    SharedChunks<Entry, 8> entries;
+    SharedTexts texts;
+    // The characters of the keys' codes in `texts`: the texts hold at least these.
+    std::size_t codeChars { 0 };
     std::vector<std::wstring> exchangeNames;
-    std::vector<std::uint32_t> keySlots;  // size a power of two, at most half full
-    std::vector<Reverse> reverse;
-    std::vector<std::uint32_t> instrumentSlots;  // numbers + 1 of reverse entries
+    SharedChunks<std::uint32_t, 11> keySlots;  // size a power of two, at most half full
+    SharedChunks<Reverse, 8> reverse;
+    SharedChunks<std::uint32_t, 11> instrumentSlots;  // numbers + 1 of reverse entries
     std::vector<int> marketIDs;  // ascending
     std::vector<std::uint32_t> dashed;  // unmatched entries holding a "-", by exchange and code
     bool dashedSorted { true };
@@ -173,11 +180,12 @@ bool ContractMappings::MatchDashedOnExchange(std::wstring_view exchange, const S
     if (index == exchangeNames.size()) return false;
     SortDashed();
     for (const std::uint32_t number : dashed) {
-        Entry& entry = entries[number];
+        const Entry& entry = entries[number];
         if (entry.exchange != index || entry.instrument.marketId >= 0) continue;
         code.assign(View(entry.code));
         if (!matches(std::as_const(code))) continue;
-        entry.instrument = Keep(instrument, entry.code, Text {});
+        const Instrument kept = Keep(instrument, entry.code, Text {});
+        entries.Mutable(number).instrument = kept;
         AddReverse(number, instrument);
         return true;
     }

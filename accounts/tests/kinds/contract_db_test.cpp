@@ -473,6 +473,49 @@ TEST_F(ContractDbTest, ALongListChangedNearItsEndAnswersAsAFreshDatabaseWould)
     answersAsFresh("the contract named as before", { Key(L"SHFE", L"RB2738") });
 }
 
+// The tables in use share their storage with those a rebuild keeps: what look-ups record (a key
+// outside the list, a listed dashed key matched by the reverse rule) stays out of the kept
+// tables of a list of many chunks, so the next rebuild, from the same list or from one changed
+// in its last contract, answers as a fresh database does.
+TEST_F(ContractDbTest, MatchesRecordedBetweenRebuildsStayOutOfTheKeptTables)
+{
+    constexpr int count = 1200;
+    const auto month = [](int n) { return std::to_wstring(10000 + n); };
+    for (int n = 0; n <= count; ++n) stage.quotes->AddInstrument(KindsStage::Shfe, L"rb" + month(n));
+    stage.quotes->AddInstrument(KindsStage::Shfe, L"au2705P600");
+    Json::Value list(Json::arrayValue);
+    list.append(Json::Value(Json::objectValue));
+    list.append(JsonOf(LR"({"54": "SHFE", "63": "au2704-C-580"})"));
+    for (int n = 0; n < count; ++n) list.append(Key(L"SHFE", (L"rb" + month(n)).c_str()));
+    const STKPTR option(KindsStage::Shfe, L"au2704C580");
+    const auto record = [&](const char* step) {
+        EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", L"AU2705-P-600")), STKPTR(KindsStage::Shfe, L"au2705P600")) << step;
+        EXPECT_EQ(db.FindContractByKey(option, false), Key(L"SHFE", L"AU2704-C-580")) << step;
+        EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"AU2704-C-580")), option) << step;
+    };
+    const auto answersAsFresh = [&](const char* step) {
+        db.RebuildMappings(list, true);
+        ContractDB fresh;
+        fresh.RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument()) << step;
+        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey()) << step;
+        EXPECT_EQ(db.GetMarketIDs(), fresh.GetMarketIDs()) << step;
+        EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").count(Key(L"SHFE", L"AU2705-P-600")), 0u) << step;
+        EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"AU2704-C-580")).MarketID, -1) << step;
+    };
+    db.RebuildMappings(list, true);
+    record("the first list");
+    answersAsFresh("the same list");
+    record("the same list");
+    list[list.size() - 1][L"63"] = L"rb" + month(count);
+    answersAsFresh("the last contract renamed");
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", (L"RB" + month(count)).c_str())), STKPTR(KindsStage::Shfe, L"rb" + month(count)));
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", (L"RB" + month(count - 1)).c_str())).MarketID, -1);
+    EXPECT_EQ(db.FindSTKPTR(Key(L"SHFE", (L"RB" + month(0)).c_str())), STKPTR(KindsStage::Shfe, L"rb" + month(0)));
+    record("the renamed list");
+    answersAsFresh("the renamed list again");
+}
+
 // Rebuilds on two threads at once, from lists that differ near their end, share the tables the
 // rebuilds leave behind while a third thread looks contracts up: every look-up finds a contract
 // both lists hold, and the last rebuild leaves the tables a fresh database makes.
@@ -503,6 +546,50 @@ TEST_F(ContractDbTest, RebuildsOnSeveralThreadsAnswerAsAFreshDatabaseWould)
     reader.join();
     EXPECT_EQ(misses, 0);
     for (const Json::Value& list : { lists[0], lists[1], lists[0] }) {
+        db.RebuildMappings(list, true);
+        ContractDB fresh;
+        fresh.RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument());
+        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey());
+    }
+}
+
+// Look-ups that record matches write the tables in use while rebuilds on other threads copy the
+// kept tables those share: over lists of many chunks, the recorded matches are answered while
+// they last, never reach the kept tables, and the last rebuild leaves a fresh database's tables.
+TEST_F(ContractDbTest, MatchesRecordedWhileRebuildsRunStayInTheTablesInUse)
+{
+    constexpr int count = 1100;
+    const auto code = [](int n) { return L"rb" + std::to_wstring(10000 + n); };
+    for (int n = 0; n < count + 20; ++n) stage.quotes->AddInstrument(KindsStage::Shfe, code(n));
+    for (int n = 0; n < 20; ++n) stage.quotes->AddInstrument(KindsStage::Shfe, L"au27" + std::to_wstring(n) + L"P600");
+    Json::Value lists[2] = { Json::Value(Json::arrayValue), Json::Value(Json::arrayValue) };
+    for (Json::Value& list : lists) {
+        list.append(Json::Value(Json::objectValue));
+        for (int n = 0; n < count; ++n) list.append(Key(L"SHFE", code(n).c_str()));
+    }
+    for (int n = count - 5; n < count; ++n) lists[1][Json::ArrayIndex(n + 1)][L"63"] = code(n + 20);
+    db.RebuildMappings(lists[0], true);
+    std::atomic<bool> stop { false };
+    std::atomic<int> misses { 0 };
+    std::thread recorder([&] {
+        while (!stop)
+            for (int n = 0; n < 20; ++n) {
+                const std::wstring dashed = L"AU27" + std::to_wstring(n) + L"-P-600";
+                if (db.FindSTKPTR(Key(L"SHFE", dashed.c_str())).MarketID != KindsStage::Shfe) ++misses;
+                if (db.FindSTKPTR(Key(L"SHFE", (L"RB" + std::to_wstring(10000 + n)).c_str())).MarketID != KindsStage::Shfe) ++misses;
+            }
+    });
+    std::vector<std::thread> rebuilders;
+    for (int side = 0; side < 2; ++side)
+        rebuilders.emplace_back([&, side] {
+            for (int round = 0; round < 60; ++round) db.RebuildMappings(lists[(side + round) % 2], true);
+        });
+    for (std::thread& rebuilder : rebuilders) rebuilder.join();
+    stop = true;
+    recorder.join();
+    EXPECT_EQ(misses, 0);
+    for (const Json::Value& list : { lists[1], lists[0] }) {
         db.RebuildMappings(list, true);
         ContractDB fresh;
         fresh.RebuildMappings(list, true);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entity/kinds/ContractMappings.h"
@@ -215,6 +216,68 @@ TEST(ContractDbMappingsTest, KeepingTheFirstKeysLeavesTheTablesThoseKeysAloneMak
             }
         }
     }
+}
+
+// A copy shares the tables' storage: over many chunks of keys, slots and texts (one code longer
+// than a chunk of texts), a copy taken before the tables change keeps every answer it gave,
+// whichever side changes, and the changed side answers as tables made with its keys would.
+TEST(ContractDbMappingsTest, ACopyKeepsItsAnswersWhileTheTablesItWasTakenFromChange)
+{
+    constexpr int count = 1200;
+    const std::wstring longCode = L"RB" + std::wstring(3000, L'7');
+    const auto contract = [&longCode](int i) {
+        const std::wstring code = i == 300 ? longCode : L"RB" + std::to_wstring(10000 + i);
+        return std::make_pair(code, i % 11 == 5 ? STKPTR(-1, L"") : STKPTR(2000 + i % 3, L"rb" + std::to_wstring(10000 + i), 7, i));
+    };
+    const auto dashed = [](int i) { return L"AU27" + std::to_wstring(i) + L"-C-5"; };
+    ContractMappings table;
+    for (int i = 0; i < count; ++i) {
+        const auto [code, instrument] = contract(i);
+        table.AddContract(i % 2 ? L"SHFE" : L"DCE", code, instrument);
+        if (i % 50 == 0) table.AddContract(L"SHFE", dashed(i), STKPTR(-1, L""));
+    }
+    const ContractMappings snapshot = table;
+    const std::vector<std::wstring> before = ContractMappingsPairs(table);
+    const std::vector<int> marketsBefore = table.MarketIDs();
+    STKPTR found;
+    ASSERT_TRUE(snapshot.FindInstrument(L"DCE", longCode, found));
+    EXPECT_EQ(found.Serial, 300);
+
+    // As a rebuild from a list changed in its last key, then look-ups recording matches.
+    const std::size_t keys = table.Size();
+    ContractMappings fresh;
+    for (std::size_t number = 0; number + 1 < keys; ++number) {
+        const ContractMappings::Key key = table.KeyAt(number);
+        fresh.AddContract(key.exchange, key.code, table.InstrumentAt(number));
+    }
+    for (ContractMappings* side : { &table, &fresh }) {
+        if (side == &table) side->KeepFirst(keys - 1, keys);
+        side->AddContract(L"INE", L"SC2701", STKPTR(2400, L"sc2701", 2400, 1));
+        side->RecordMatch(L"SHFE", L"AU2799-P-1", STKPTR(2000, L"au2799P1"));
+        std::wstring code;
+        ASSERT_TRUE(side->MatchDashedOnExchange(L"SHFE", STKPTR(2000, L"au27100C5"), [](const std::wstring& c) { return c == L"AU27100-C-5"; }, code));
+    }
+    EXPECT_EQ(ContractMappingsPairs(table), ContractMappingsPairs(fresh));
+    EXPECT_EQ(table.MarketIDs(), fresh.MarketIDs());
+    EXPECT_EQ(ContractMappingsPairs(snapshot), before);
+    EXPECT_EQ(snapshot.MarketIDs(), marketsBefore);
+    EXPECT_FALSE(snapshot.FindInstrument(L"INE", L"SC2701", found));
+    ASSERT_TRUE(snapshot.FindInstrument(L"SHFE", L"AU27100-C-5", found));
+    EXPECT_EQ(found.MarketID, -1);
+    std::wstring exchange, code;
+    EXPECT_FALSE(snapshot.FindKey(STKPTR(2000, L"au2799P1"), exchange, code));
+    EXPECT_EQ(ContractMappingsDashed(snapshot, L"SHFE").size(), std::size_t((count + 49) / 50));
+
+    // The copy changes in its turn; the tables it was taken from keep theirs.
+    const std::vector<std::wstring> changed = ContractMappingsPairs(table);
+    ContractMappings copy = snapshot;
+    copy.ForgetInstruments(0);
+    for (std::size_t number = 0; number < copy.Size(); ++number) copy.SetInstrument(number, STKPTR(2300, L"x" + std::to_wstring(number), 1, 1));
+    EXPECT_EQ(ContractMappingsPairs(snapshot), before);
+    EXPECT_EQ(ContractMappingsPairs(table), changed);
+    ASSERT_TRUE(copy.FindInstrument(L"DCE", longCode, found));
+    EXPECT_EQ(found.VKCode, L"x" + std::to_wstring(300 + 300 / 50));
+    EXPECT_TRUE(copy.MarketIDs() == std::vector<int> { 2300 });
 }
 
 }  // namespace
