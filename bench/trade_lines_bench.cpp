@@ -6,6 +6,9 @@
 // - RebuildLines with 500 working orders: at most 2 ms.
 // - The same frame with 20 price alarms (both limits on) and 20 condition orders besides:
 //   against the same straight drawing with their rows, at most 2 times, at most 1 ms.
+// Each frame, lines and straight rows alike, starts from a cleared picture: the K-line chart
+// restores its whole picture before it draws the lines (a fill and its graphs when it renders,
+// a copy of the kept chart when the cursor moves), never the lines alone over the last frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -324,6 +324,11 @@ TEST_F(StopLinesTest, AStopGivenAgainDrawsItsNewSides)
     EXPECT_EQ(sides[0].price, 3300);
     EXPECT_EQ(sides[0].volume, 5);
     EXPECT_EQ(stop.GetData(), changed) << "drawing leaves the record as it was given";
+    Json::Value bare = StopRecord(L"0", 3450, 0);
+    bare.removeMember(L"OrderAction");
+    stop.SetData(bare);
+    draw();
+    EXPECT_EQ(stop.StopLossSide().GetData(), bare) << "a record without a volume gains no members by being drawn";
     DeleteDC(dc);
 }
 
