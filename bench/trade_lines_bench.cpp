@@ -6,6 +6,12 @@
 // - RebuildLines with 500 working orders: at most 2 ms.
 // - The same frame with 20 price alarms (both limits on) and 20 condition orders besides:
 //   against the same straight drawing with their rows, at most 2 times, at most 1 ms.
+// - The frame with the cursor over the chart: the frame above, then every line drawn again
+//   under the clip of the cursor's price label on the value axis, as the K-line chart does for
+//   that label; against the straight rows drawn again under the same clip.
+// Each frame, lines and straight rows alike, starts from a cleared picture: the K-line chart
+// restores its whole picture before it draws the lines (a fill and its graphs when it renders,
+// a copy of the kept chart when the cursor moves), never the lines alone over the last frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -227,37 +233,43 @@ std::vector<ReferenceRow> ReferenceRows(bool alarmsAndConditions)
 }
 
 // Each row's line, label box, axis button and tag, drawn straight.
-void DrawReferenceRows(benchmark::State& state, const std::vector<ReferenceRow>& rows)
+void DrawRowsStraight(const std::vector<ReferenceRow>& rows)
 {
     LinesWorld& world = World();
     CUIPropertyMgr* ui = GetUIPropertyMgr();
+    const HGDIOBJ oldFont = SelectObject(world.dc, ui->fonts.aidLineInfo.font);
+    SetBkMode(world.dc, TRANSPARENT);
+    for (const ReferenceRow& row : rows) {
+        const HGDIOBJ oldPen = SelectObject(world.dc, row.pen);
+        MoveToEx(world.dc, 0, row.y - 1, nullptr);
+        LineTo(world.dc, 1140, row.y - 1);
+        SelectObject(world.dc, oldPen);
+        SIZE extent {};
+        GetTextExtentPoint32W(world.dc, row.label.c_str(), static_cast<int>(row.label.size()), &extent);
+        RECT box { 1, row.y - extent.cy - 6, extent.cx + 8, row.y };
+        FillRect(world.dc, &box, ui->brushes.background);
+        FrameRect(world.dc, &box, row.frame);
+        SetTextColor(world.dc, ui->colors.priceUp);
+        DrawTextW(world.dc, row.label.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        RECT button { 1141, box.top, 1169, box.bottom };
+        FillRect(world.dc, &button, ui->brushes.background);
+        FrameRect(world.dc, &button, row.frame);
+        DrawTextW(world.dc, L"撤单", -1, &button, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SIZE tagExtent {};
+        GetTextExtentPoint32W(world.dc, row.tag.c_str(), 2, &tagExtent);
+        RECT tag { 1170, box.top, 1170 + tagExtent.cx, box.bottom };
+        FillRect(world.dc, &tag, ui->brushes.background);
+        DrawTextW(world.dc, row.tag.c_str(), -1, &tag, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    SelectObject(world.dc, oldFont);
+}
+
+void DrawReferenceRows(benchmark::State& state, const std::vector<ReferenceRow>& rows)
+{
+    LinesWorld& world = World();
     for (auto _ : state) {
         PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
-        const HGDIOBJ oldFont = SelectObject(world.dc, ui->fonts.aidLineInfo.font);
-        SetBkMode(world.dc, TRANSPARENT);
-        for (const ReferenceRow& row : rows) {
-            const HGDIOBJ oldPen = SelectObject(world.dc, row.pen);
-            MoveToEx(world.dc, 0, row.y - 1, nullptr);
-            LineTo(world.dc, 1140, row.y - 1);
-            SelectObject(world.dc, oldPen);
-            SIZE extent {};
-            GetTextExtentPoint32W(world.dc, row.label.c_str(), static_cast<int>(row.label.size()), &extent);
-            RECT box { 1, row.y - extent.cy - 6, extent.cx + 8, row.y };
-            FillRect(world.dc, &box, ui->brushes.background);
-            FrameRect(world.dc, &box, row.frame);
-            SetTextColor(world.dc, ui->colors.priceUp);
-            DrawTextW(world.dc, row.label.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-            RECT button { 1141, box.top, 1169, box.bottom };
-            FillRect(world.dc, &button, ui->brushes.background);
-            FrameRect(world.dc, &button, row.frame);
-            DrawTextW(world.dc, L"撤单", -1, &button, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-            SIZE tagExtent {};
-            GetTextExtentPoint32W(world.dc, row.tag.c_str(), 2, &tagExtent);
-            RECT tag { 1170, box.top, 1170 + tagExtent.cx, box.bottom };
-            FillRect(world.dc, &tag, ui->brushes.background);
-            DrawTextW(world.dc, row.tag.c_str(), -1, &tag, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        }
-        SelectObject(world.dc, oldFont);
+        DrawRowsStraight(rows);
     }
     state.counters["lines"] = static_cast<double>(rows.size());
 }
@@ -282,13 +294,11 @@ void BM_TradeLinesRebuild500(benchmark::State& state)
 }
 BENCHMARK(BM_TradeLinesRebuild500)->Unit(benchmark::kMicrosecond);
 
-// The frame above with 20 alarms (40 limit lines) and 20 condition orders added.
-void BM_TradeLinesDrawWithAlarmsAndConditions(benchmark::State& state)
+// The orders and positions from the engine, and 20 stops, 20 alarms and 20 condition orders.
+void AddAllLines(TradeLineMgr& lines)
 {
     LinesWorld& world = World();
     world.engine->orders = LinesOrders(100);
-    CUIPropertyMgr* ui = GetUIPropertyMgr();
-    TradeLineMgr lines(&world.relate, true);
     lines.SetShowNowPriceLine(false);
     lines.RebuildLines(world.relate.stock);
     for (int i = 0; i < 20; ++i) {
@@ -304,6 +314,15 @@ void BM_TradeLinesDrawWithAlarmsAndConditions(benchmark::State& state)
         condition->SetData(LinesCondition(i));
         lines.AddLine(condition);
     }
+}
+
+// The frame above with 20 alarms (40 limit lines) and 20 condition orders added.
+void BM_TradeLinesDrawWithAlarmsAndConditions(benchmark::State& state)
+{
+    LinesWorld& world = World();
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    TradeLineMgr lines(&world.relate, true);
+    AddAllLines(lines);
     ui->settings.stopLines = ui->settings.alarmLines = ui->settings.conditionOrderLines = true;
     for (auto _ : state) {
         PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
@@ -321,5 +340,52 @@ void BM_TradeLinesGdiReferenceWithAlarmsAndConditions(benchmark::State& state)
     DrawReferenceRows(state, ReferenceRows(true));
 }
 BENCHMARK(BM_TradeLinesGdiReferenceWithAlarmsAndConditions)->Unit(benchmark::kMicrosecond);
+
+// The cursor's price label on the value axis, halfway down.
+constexpr RECT LinesCursorLabel { 1140, 340, 1200, 360 };
+
+// Runs `draw` under the clip of the cursor's price label.
+template <class Draw>
+void UnderTheCursorLabel(Draw draw)
+{
+    LinesWorld& world = World();
+    HRGN clip = CreateRectRgnIndirect(&LinesCursorLabel);
+    SelectClipRgn(world.dc, clip);
+    draw();
+    SelectClipRgn(world.dc, HRGN());
+    DeleteObject(clip);
+}
+
+// The frame with alarms and condition orders, then the lines again for the cursor's label.
+void BM_TradeLinesDrawUnderTheCursor(benchmark::State& state)
+{
+    LinesWorld& world = World();
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    TradeLineMgr lines(&world.relate, true);
+    AddAllLines(lines);
+    ui->settings.stopLines = ui->settings.alarmLines = ui->settings.conditionOrderLines = true;
+    for (auto _ : state) {
+        PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
+        lines.DrawLines(world.dc, POINT { 10, 10 }, 0, LinesArea, 4000, 3000, true);
+        UnderTheCursorLabel([&] { lines.DrawPriceLabels(world.dc, LinesArea, 0, 3000, 4000); });
+    }
+    ui->settings.alarmLines = ui->settings.conditionOrderLines = false;
+    state.counters["lines"] = static_cast<double>(lines.LineCount());
+}
+BENCHMARK(BM_TradeLinesDrawUnderTheCursor)->Unit(benchmark::kMicrosecond);
+
+// The straight rows with alarms and condition orders, then again under the label's clip.
+void BM_TradeLinesGdiReferenceUnderTheCursor(benchmark::State& state)
+{
+    LinesWorld& world = World();
+    const std::vector<ReferenceRow> rows = ReferenceRows(true);
+    for (auto _ : state) {
+        PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
+        DrawRowsStraight(rows);
+        UnderTheCursorLabel([&] { DrawRowsStraight(rows); });
+    }
+    state.counters["lines"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_TradeLinesGdiReferenceUnderTheCursor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

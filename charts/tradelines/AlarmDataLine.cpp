@@ -173,32 +173,31 @@ CAlarmSubLine::CAlarmSubLine(TradeLineMgr* mgr, int side, CAlarmDataLine* owner)
 
 CAlarmSubLine::~CAlarmSubLine() = default;
 
-void CAlarmSubLine::SetData(const Json::Value& data) { m_data = data; }
+void CAlarmSubLine::SetData(const Json::Value& data)
+{
+    m_data = data;
+    const Json::Value& limit = Limit();
+    const Json::Value& enabled = limit[L"Enabled"];
+    m_enabled = enabled.isBool() && enabled.asBool();
+    const Json::Value& value = limit[L"Value"];
+    const double price = m_enabled && (value.isDouble() || value.isIntegral()) ? value.asDouble() : 0;
+    m_limitPrice = std::isfinite(price) ? price : 0;
+}
 
 const Json::Value& CAlarmSubLine::Limit()
 {
     static const Json::Value none;
-    if (!m_data.isObject() || m_limitKey.empty()) return none;
-    const Json::Value& list = m_data[L"ConditionList"];
+    const Json::Value& data = m_data;
+    if (!data.isObject() || m_limitKey.empty()) return none;
+    const Json::Value& list = data[L"ConditionList"];
     if (!list.isArray() || list.size() == 0 || !list[0].isObject()) return none;
     const Json::Value& limit = list[0][m_limitKey];
     return limit.isObject() ? limit : none;
 }
 
-bool CAlarmSubLine::IsEnabled()
-{
-    const Json::Value& enabled = Limit()[L"Enabled"];
-    return enabled.isBool() && enabled.asBool();
-}
+bool CAlarmSubLine::IsEnabled() { return m_enabled; }
 
-double CAlarmSubLine::GetLimitPrice()
-{
-    if (!IsEnabled()) return 0;
-    const Json::Value& value = Limit()[L"Value"];
-    if (!value.isDouble() && !value.isIntegral()) return 0;
-    const double price = value.asDouble();
-    return std::isfinite(price) ? price : 0;
-}
+double CAlarmSubLine::GetLimitPrice() { return m_limitPrice; }
 
 std::wstring CAlarmSubLine::GetLabelPrefix()
 {

@@ -113,6 +113,13 @@ void CConditionLine::SetData(const Json::Value& data)
     m_data = data;
     const Json::Value& id = ConditionLineMember(data, L"ConditionID");
     m_id = id.isIntegral() ? IntToWString(id.asInt()) : std::wstring(L"-1");
+    m_direction = GetDirection();
+    m_flag = ConditionLineCode(ConditionLineMember(data, L"CustomFlag"));
+    m_choice = ConditionLineCode(ConditionLineMember(data, L"ConditionChoiced"));
+    m_benchmark.clear();
+    m_idleCondition = GetPriceText();
+    m_idlePrice = IdleCondition(m_flag, m_choice, m_direction, m_idleCondition);
+    m_idleLabel = LabelOf(m_choice == 6 ? std::wstring() : GetOperator(), m_idleCondition, m_direction);
 }
 
 bool CConditionLine::ConditionNumber(int& id)
@@ -197,19 +204,13 @@ std::wstring CConditionLine::GetChangePercentLabel(double price)
     }
 }
 
-double CConditionLine::IdlePrice(int flag, int choice, const std::wstring& direction, std::wstring& condition)
+double CConditionLine::IdleCondition(int flag, int choice, const std::wstring& direction, std::wstring& condition)
 {
     const Json::Value& retrace = ConditionLineRetrace(m_data);
     const double cross = ConditionLineNumber(ConditionLineMember(retrace, L"CrossPrice"));
     if (flag == 103 || flag == 203) {
-        const std::wstring benchmark = ConditionLineText(ConditionLineMember(ConditionLinePrice(m_data), L"Benchmark"));
-        condition += L"%" + FormatText(L"(%s)", benchmark.c_str());
-        Veko::DynItemData quote;
-        double rate = 0;
-        if (!TradeLineQuoteOfChart(m_mgr, quote, rate) || rate == 0) return 0;
-        if (benchmark == L"昨结价") return quote.LastClear / rate;
-        if (benchmark == L"昨收价") return quote.LastClose / rate;
-        if (benchmark == L"开盘价") return quote.Open / rate;
+        m_benchmark = ConditionLineText(ConditionLineMember(ConditionLinePrice(m_data), L"Benchmark"));
+        condition += L"%" + FormatText(L"(%s)", m_benchmark.c_str());
         return 0;
     }
     if (flag == 204) {
@@ -225,6 +226,18 @@ double CConditionLine::IdlePrice(int flag, int choice, const std::wstring& direc
     }
     const double price = WStringToDouble(condition);
     return std::isfinite(price) ? price : 0;
+}
+
+double CConditionLine::IdlePrice()
+{
+    if (m_flag != 103 && m_flag != 203) return m_idlePrice;
+    Veko::DynItemData quote;
+    double rate = 0;
+    if (!TradeLineQuoteOfChart(m_mgr, quote, rate) || rate == 0) return 0;
+    if (m_benchmark == L"昨结价") return quote.LastClear / rate;
+    if (m_benchmark == L"昨收价") return quote.LastClose / rate;
+    if (m_benchmark == L"开盘价") return quote.Open / rate;
+    return 0;
 }
 
 std::wstring CConditionLine::DraggedCondition(double price, int flag, int choice, const std::wstring& direction)
@@ -264,17 +277,15 @@ void CConditionLine::Draw(HDC dc, POINT mouse, double high, double low, int deci
         TradeLineConfineCursor(m_mgr);
     }
     m_decimals = decimals;
-    const std::wstring direction = GetDirection();
-    const int flag = ConditionLineCode(ConditionLineMember(m_data, L"CustomFlag"));
-    const int choice = ConditionLineCode(ConditionLineMember(m_data, L"ConditionChoiced"));
-    std::wstring op;
+    const std::wstring& direction = m_direction;
+    const int flag = m_flag;
+    const int choice = m_choice;
     std::wstring condition;
     int y = 0;
     if (m_state != TradeLinePressed) {
-        op = choice == 6 ? std::wstring() : GetOperator();
-        condition = GetPriceText();
-        const double price = IdlePrice(flag, choice, direction, condition);
-        y = PriceToY(relate->IsInvertedAxis(), price, low, high, m_decimals, area, m_mgr->m_topOffset);
+        y = PriceToY(relate->IsInvertedAxis(), IdlePrice(), low, high, m_decimals, area, m_mgr->m_topOffset);
+        m_lastLabel = m_idleLabel;
+        condition = m_idleCondition;
     } else {
         double price = 0;
         if (m_magnifierOpen) {
@@ -290,11 +301,12 @@ void CConditionLine::Draw(HDC dc, POINT mouse, double high, double low, int deci
         const double factor = relate->GetPriceFactor();
         if (ConditionLineFactorApplies(factor)) price /= factor;
         condition = DraggedCondition(price, flag, choice, direction);
+        std::wstring op;
         if (choice != 6) op = price > zrgraph::GetContractLastPrice(m_mgr->GetStockKey()) ? L">=" : L"<=";
+        m_lastLabel = LabelOf(op, condition, direction);
     }
     if (m_state != TradeLinePressed) m_labelRect = RECT { area.left - 1, y - 2, area.right + 1, y + 2 };
     m_lastRow = y;
-    m_lastLabel = LabelOf(op, condition, direction);
     if (!dc) return;
 
     CUIPropertyMgr* ui = GetUIPropertyMgr();

@@ -105,21 +105,18 @@ void COderLine::SetData(const Json::Value& data)
 {
     m_data = data;
     m_id = TradeLineStringField(data, L"65");
+    m_priceField = TradeLineStringField(data, L"129");
+    m_direction = TradeLineStringField(data, L"112");
+    m_volumeText = TradeLineStringField(data, L"130");
+    m_opens = TradeLineStringField(data, L"117") == L"0";
+    const double price = m_priceField.empty() ? 0 : WStringToDouble(m_priceField);
+    m_price = std::isfinite(price) ? price : 0;
+    m_volume = m_volumeText.empty() ? 0 : WStringToInt(m_volumeText);
 }
 
-double COderLine::GetOrderPrice()
-{
-    const std::wstring text = TradeLineStringField(m_data, L"129");
-    if (text.empty()) return 0;
-    const double price = WStringToDouble(text);
-    return std::isfinite(price) ? price : 0;
-}
+double COderLine::GetOrderPrice() { return m_price; }
 
-int COderLine::GetOrderVolume()
-{
-    const std::wstring text = TradeLineStringField(m_data, L"130");
-    return text.empty() ? 0 : WStringToInt(text);
-}
+int COderLine::GetOrderVolume() { return m_volume; }
 
 void COderLine::DrawDeleteButton(HDC dc, const RECT& rect, COLORREF colour)
 {
@@ -146,14 +143,11 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
         SetTextColor(dc, oldColour);
     };
 
-    const std::wstring priceField = TradeLineStringField(m_data, L"129");
-    const std::wstring direction = TradeLineStringField(m_data, L"112");
-    const std::wstring volume = TradeLineStringField(m_data, L"130");
-    std::wstring openClose;
-    if (m_accountType == 8 || m_accountType == 6)
-        openClose = TradeLineStringField(m_data, L"117") == L"0" ? L"开 " : L"平 ";
+    const std::wstring& direction = m_direction;
+    const std::wstring& volume = m_volumeText;
+    const wchar_t* openClose = m_accountType == 8 || m_accountType == 6 ? (m_opens ? L"开 " : L"平 ") : L"";
     m_decimals = decimals;
-    if (priceField.empty() || direction.empty() || volume.empty()) {
+    if (m_priceField.empty() || direction.empty() || volume.empty()) {
         restore();
         return;
     }
@@ -188,7 +182,7 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
     const HBRUSH frame = buy ? ui->brushes.buyOrderLine : ui->brushes.sellOrderLine;
     const COLORREF textColour = buy ? ui->colors.priceUp : ui->colors.priceDown;
     if (buy || sell)
-        m_labelText = m_priceText + (buy ? L" 买 " : L" 卖 ") + openClose + volume + L"手";
+        m_labelText.append(m_priceText).append(buy ? L" 买 " : L" 卖 ").append(openClose).append(volume).append(L"手");
     // A line of an unknown direction has no label to extend.
     if (covered > 0 && !m_labelText.empty()) m_labelText = FormatText(L"%s(覆盖%d手)", m_labelText.c_str(), covered);
 

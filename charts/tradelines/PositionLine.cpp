@@ -35,13 +35,32 @@ void CPositionLine::SetData(const Json::Value& data)
     m_id = TradeLineStringField(data, L"63") + L"|" + TradeLineStringField(data, L"112") + L"|" +
            TradeLineStringField(data, L"742") + L"|" + TradeLineStringField(data, L"119") + L"|" +
            TradeLineStringField(data, L"125");
+    m_direction = TradeLineStringField(data, L"112");
+    m_volumeText = TradeLineStringField(data, L"135");
+    m_volume = WStringToInt(m_volumeText);
+    m_costField.clear();
+    KeepCost();
+}
+
+void CPositionLine::KeepCost()
+{
+    const std::wstring& option = GetUIPropertyMgr()->settings.profitLossAvgPriceField;
+    const wchar_t* field = option.empty() ? L"136" : option.c_str();
+    if (!m_costField.empty() && m_costField == field) return;
+    m_costField = field;
+    m_costText = TradeLineStringField(m_data, field);
+    m_cost = WStringToDouble(m_costText);
 }
 
 std::wstring CPositionLine::GetProfitText(const std::shared_ptr<Veko::BaseItemData>& stock, const Json::Value& position)
 {
-    const double base = WStringToDouble(TradeLineStringField(position, TradeLineCostField().c_str()));
-    const std::wstring direction = TradeLineStringField(position, L"112");
-    const int volume = WStringToInt(TradeLineStringField(position, L"135"));
+    return ProfitText(stock, WStringToDouble(TradeLineStringField(position, TradeLineCostField().c_str())),
+                      TradeLineStringField(position, L"112"), WStringToInt(TradeLineStringField(position, L"135")));
+}
+
+std::wstring CPositionLine::ProfitText(const std::shared_ptr<Veko::BaseItemData>& stock, double base,
+                                       const std::wstring& direction, int volume)
+{
     Veko::DynItemData quote {};
     if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">())
         if (m_mgr) quotes->CopyQuote(m_mgr->GetStockKey(), &quote, sizeof quote);
@@ -73,22 +92,22 @@ void CPositionLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColour = GetTextColor(dc);
     m_decimals = decimals;
-    const std::wstring cost = TradeLineStringField(m_data, TradeLineCostField().c_str());
-    const std::wstring direction = TradeLineStringField(m_data, L"112");
-    const std::wstring volume = TradeLineStringField(m_data, L"135");
-    if (cost.empty() || direction.empty() || volume.empty()) {
+    KeepCost();
+    const std::wstring& direction = m_direction;
+    const std::wstring& volume = m_volumeText;
+    if (m_costText.empty() || direction.empty() || volume.empty()) {
         SelectObject(dc, oldFont);
         SetBkMode(dc, oldMode);
         return;
     }
-    double price = WStringToDouble(cost);
+    double price = m_cost;
     const int y = PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset);
     m_labelRect = RECT { area.left, y - 2, area.right, y + 2 };
     const double factor = relate->GetPriceFactor();
     if (PositionLineFactorApplies(factor)) price *= factor;
     const std::wstring priceText = TradeLinePriceText(price, decimals < 0 ? decimals : decimals + 1);
 
-    m_profitText = GetProfitText(m_mgr->GetStockInfo(), m_data);
+    m_profitText = ProfitText(m_mgr->GetStockInfo(), m_cost, m_direction, m_volume);
     const bool gain = m_profitText.rfind(L"盈", 0) == 0;
     const bool loss = m_profitText.rfind(L"亏", 0) == 0;
     const COLORREF profitColour = gain ? ui->colors.priceUp : loss ? ui->colors.priceDown : ui->colors.priceFlat;

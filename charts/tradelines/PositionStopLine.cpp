@@ -84,32 +84,28 @@ void CSubPositionStopLine::SetData(const Json::Value& data)
     m_positionStop = Json::Value();
     const Json::Value& first = StopLineFirst(data, L"ConditionList");
     if (first.isObject() && first.isMember(L"PositionStop")) m_positionStop = first[L"PositionStop"];
+    m_active = StopLineBool(m_positionStop, StopLineSwitchKey(m_side));
+    m_stopPrice = 0;
+    if ((m_side == 0 || m_side == 1) && m_positionStop.isObject()) {
+        const Json::Value& price = m_positionStop[StopLinePriceKey(m_side)];
+        if ((price.isIntegral() || price.isDouble()) && std::isfinite(price.asDouble())) m_stopPrice = price.asDouble();
+    }
+    const std::wstring direction = TradeLineStringField(StopLineFirst(data, L"AttachObject"), L"Direction");
+    m_closingDirection = direction == L"0" ? L"1" : direction == L"1" ? L"0" : L"";
+    m_volumeText.clear();
+    if (data.isObject()) {
+        const Json::Value& volume = data[L"OrderAction"][L"SmartOrder"][L"Order"][L"Volume"];
+        if (volume.isIntegral()) m_volumeText = IntToWString(volume.asInt());
+    }
 }
 
-bool CSubPositionStopLine::IsActive() { return StopLineBool(m_positionStop, StopLineSwitchKey(m_side)); }
+bool CSubPositionStopLine::IsActive() { return m_active; }
 
-double CSubPositionStopLine::GetStopPrice()
-{
-    if ((m_side != 0 && m_side != 1) || !m_positionStop.isObject()) return 0;
-    const Json::Value& price = m_positionStop[StopLinePriceKey(m_side)];
-    return (price.isIntegral() || price.isDouble()) && std::isfinite(price.asDouble()) ? price.asDouble() : 0;
-}
+double CSubPositionStopLine::GetStopPrice() { return m_stopPrice; }
 
-std::wstring CSubPositionStopLine::GetClosingDirection()
-{
-    const Json::Value& attached = StopLineFirst(m_data, L"AttachObject");
-    const std::wstring direction = TradeLineStringField(attached, L"Direction");
-    if (direction == L"0") return L"1";
-    if (direction == L"1") return L"0";
-    return {};
-}
+std::wstring CSubPositionStopLine::GetClosingDirection() { return m_closingDirection; }
 
-std::wstring CSubPositionStopLine::GetStopVolumeText()
-{
-    if (!m_data.isObject()) return {};
-    const Json::Value& volume = m_data[L"OrderAction"][L"SmartOrder"][L"Order"][L"Volume"];
-    return volume.isIntegral() ? IntToWString(volume.asInt()) : std::wstring();
-}
+std::wstring CSubPositionStopLine::GetStopVolumeText() { return m_volumeText; }
 
 void CSubPositionStopLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals, const RECT& area)
 {
@@ -144,8 +140,8 @@ void CSubPositionStopLine::Draw(HDC dc, POINT mouse, double high, double low, in
     }
     const std::wstring priceText = TradeLinePriceText(shown, m_decimals);
     if (m_state != TradeLinePressed) m_labelRect = RECT { area.left - 1, y - 2, area.right + 1, y + 2 };
-    const std::wstring direction = GetClosingDirection();
-    const std::wstring volume = GetStopVolumeText();
+    const std::wstring& direction = m_closingDirection;
+    const std::wstring& volume = m_volumeText;
     const wchar_t* sideText = m_side == 0 ? L"止损" : L"止盈";
     COLORREF textColour = ui->colors.text;
     HGDIOBJ oldPen {};
@@ -539,6 +535,7 @@ std::vector<TradeLineStopRows::Side> CPositionStopLine::ActiveSides()
 {
     std::vector<Side> sides;
     for (CSubPositionStopLine* side : { &m_stopLossSide, &m_takeProfitSide })
-        if (side->IsActive()) sides.push_back(Side { side->GetId(), side->GetStopPrice(), side->GetStopVolumeText() });
+        if (side->IsActive())
+            sides.push_back(Side { side->GetId(), side->GetStopPrice(), WStringToInt(side->GetStopVolumeText()) });
     return sides;
 }

@@ -407,7 +407,7 @@ void TradeLineMgr::LayoutLabelRows(int decimals, const RECT& mainRect, double hi
             for (const TradeLineStopRows::Side& side : stop->ActiveSides()) {
                 const int y = line->PriceToY(inverted, side.price, low, high, decimals, mainRect, m_topOffset);
                 m_stopRows[y].push_back(side.id);
-                m_stopRowVolumes[y] += WStringToInt(side.volumeText);
+                m_stopRowVolumes[y] += side.volume;
             }
         }
     }

@@ -91,6 +91,29 @@ TEST_F(AlarmLinesTest, EachEnabledLimitIsALineWithItsPrefixAndPrice)
     EXPECT_TRUE(both->UpperSide().LastLabel().empty());
 }
 
+// A line reads its record when it is given one, not at each repaint: a record given again is
+// what the next repaint shows.
+TEST_F(AlarmLinesTest, AnAlarmGivenAgainDrawsItsNewLimits)
+{
+    services->alarms->list = ParseRecord(TwoAlarms);
+    ASSERT_TRUE(lines.RebuildLines(relate.stock));
+    CAlarmDataLine* alarm = Alarm(L"7");
+    ASSERT_NE(alarm, nullptr);
+    Draw();
+    ASSERT_EQ(alarm->UpperSide().LastLabel(), L"价格预警 >= 3800 ");
+    Json::Value changed = ParseRecord(TwoAlarms)[0u];
+    changed[L"ConditionList"][0u][L"PriceUpLimit"][L"Value"] = 3650;
+    changed[L"ConditionList"][0u][L"PriceDownLimit"][L"Enabled"] = false;
+    alarm->SetData(changed);
+    Draw();
+    EXPECT_EQ(alarm->UpperSide().LastLabel(), L"价格预警 >= 3650 ");
+    EXPECT_EQ(alarm->UpperSide().LabelRect().top, RowOf(3650) - 2);
+    EXPECT_EQ(alarm->UpperSide().GetLimitPrice(), 3650);
+    EXPECT_TRUE(alarm->LowerSide().LastLabel().empty()) << "a limit switched off draws nothing";
+    EXPECT_FALSE(alarm->LowerSide().IsEnabled());
+    EXPECT_EQ(alarm->GetData(), changed) << "drawing leaves the record as it was given";
+}
+
 // A drag of one limit to a price and the drop there: the label while it moves and what is sent.
 TEST_F(AlarmLinesTest, ADropSendsTheDirectionTheCrossingOfTheLastPriceGives)
 {

@@ -128,6 +128,33 @@ TEST_F(ConditionLineTest, IdleLabelsReadTheConditionDirectionOffsetAndVolume)
     for (const Case& c : cases) EXPECT_EQ(IdleLabel(c.record), c.label) << c.record.toFastString();
 }
 
+// A line reads its record when it is given one, not at each repaint: a record given again is
+// what the next repaint shows; a percentage order's row follows the quote.
+TEST_F(ConditionLineTest, AnOrderGivenAgainDrawsItsNewConditionAndRow)
+{
+    CConditionLine line(&lines);
+    const auto draw = [&] { line.Draw(HDC(), POINT {}, 4000, 3000, 0, relate.mainRect); };
+    line.SetData(Order());
+    draw();
+    ASSERT_EQ(line.LastLabel(), L">=3500 买 开 2手");
+    const int row = line.LastRow();
+    line.SetData(Order(LR"({"ConditionList": [{"Price": {"Value": 3600, "Operator": "<="}}],
+        "OrderAction": {"ActionType": 1, "SmartOrder": {"Order": {"Direction": "1", "OffsetFlag": "1", "Volume": 4}}}})"));
+    draw();
+    EXPECT_EQ(line.LastLabel(), L"<=3600 卖 平 4手");
+    EXPECT_LT(line.LastRow(), row) << "a higher price lies higher";
+    const Json::Value percentage =
+        Order(LR"({"CustomFlag": 103, "ConditionList": [{"Price": {"Value": 2, "Operator": ">=", "Benchmark": "昨结价"}}]})");
+    line.SetData(percentage);
+    draw();
+    EXPECT_EQ(line.LastLabel(), L">=2%(昨结价) 买 开 2手");
+    const int atSettle = line.LastRow();
+    services->quotes->quotes[Veko::STKPTR(1, L"rb2705")].LastClear = 3800;
+    draw();
+    EXPECT_LT(line.LastRow(), atSettle) << "the benchmark is read from the quote at each repaint";
+    EXPECT_EQ(line.GetData(), percentage) << "drawing leaves the record as it was given";
+}
+
 TEST_F(ConditionLineTest, IdleLinesLieAtTheTriggerTheBenchmarkOrTheMonitoredPrice)
 {
     const auto rowOf = [this](const Json::Value& record) {

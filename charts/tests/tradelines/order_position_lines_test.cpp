@@ -249,6 +249,45 @@ TEST_F(OrderPositionLinesTest, TheFactorScalesTheLabelAndADropSendsOneMoveInReco
     EXPECT_EQ(line->GetData(), order) << "the line never moves itself";
 }
 
+// A line reads its record when it is given one, not at each repaint: a record given again is
+// what the next repaint and the row layout show, and a position's cost follows the option's field.
+TEST_F(OrderPositionLinesTest, ALineGivenAgainDrawsItsNewRecord)
+{
+    engine->orders = ParseRecord(LR"([{"65": "O1", "129": "3500", "112": "0", "130": "1", "117": "0"},
+                                      {"65": "O2", "129": "3600", "112": "0", "130": "2", "117": "0"}])");
+    engine->positions = ParseRecord(LR"([{"63": "rb2705", "54": "SHFE", "112": "0", "742": "0", "119": "1",
+                                          "125": "k", "135": "2", "136": "3500", "137": "3300"}])");
+    engine->accountType = 8;
+    RebuildAndDraw();
+    COderLine* order = Order(L"O1");
+    CPositionLine* position = Position(L"rb2705|0|0|1|k");
+    ASSERT_TRUE(order && position);
+    ASSERT_EQ(order->LabelText(), L"3500 买 开 1手");
+    const LONG orderRow = order->LabelRect().top;
+    Json::Value moved = engine->orders[0u];
+    moved[L"129"] = L"3600";
+    moved[L"130"] = L"3";
+    moved[L"117"] = L"1";
+    order->SetData(moved);
+    lines.DrawLines(dc, POINT { 50, 50 }, 0, main, 4000, 3000, true);
+    EXPECT_EQ(order->LabelText(), L"3600 买 平 3手");
+    EXPECT_LT(order->LabelRect().top, orderRow) << "a higher price lies higher";
+    EXPECT_EQ(Order(L"O2")->LabelText(), L"3600 买 开 2手(覆盖5手)") << "the row layout counts the new volume";
+    EXPECT_EQ(order->GetOrderPrice(), 3600);
+    EXPECT_EQ(order->GetData(), moved) << "drawing leaves the record as it was given";
+
+    ASSERT_EQ(position->LabelText(), L"3500.0 买 2手");
+    Json::Value sold = engine->positions[0u];
+    sold[L"136"] = L"3700";
+    sold[L"135"] = L"4";
+    position->SetData(sold);
+    lines.DrawLines(dc, POINT { 50, 50 }, 0, main, 4000, 3000, true);
+    EXPECT_EQ(position->LabelText(), L"3700.0 买 4手");
+    GetUIPropertyMgr()->settings.profitLossAvgPriceField = L"137";
+    lines.DrawLines(dc, POINT { 50, 50 }, 0, main, 4000, 3000, true);
+    EXPECT_EQ(position->LabelText(), L"3300.0 买 4手") << "the cost under the field the option names now";
+}
+
 TEST_F(OrderPositionLinesTest, RecordsWithoutPriceDirectionOrVolumeDrawNoLabel)
 {
     engine->orders = ParseRecord(LR"([{"65": "A", "112": "0", "130": "1"}, {"65": "B", "129": "3500", "130": "1"},

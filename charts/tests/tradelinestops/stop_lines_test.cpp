@@ -295,6 +295,43 @@ TEST_F(StopLinesTest, DeletingOneLocalSideRecreatesTheOtherAndTheLastSidePostsTh
     EXPECT_EQ(virtuals->account->invoked.size(), 2u);
 }
 
+// A side reads its record when it is given one, not at each repaint: a record given again is
+// what the next repaint and the row layout show.
+TEST_F(StopLinesTest, AStopGivenAgainDrawsItsNewSides)
+{
+    HDC screen = GetDC(HWND());
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(HWND(), screen);
+    const RECT main { 0, 0, 400, 300 };
+    CPositionStopLine stop(&lines);
+    const auto draw = [&] {
+        stop.StopLossSide().Draw(dc, POINT {}, 4000, 3000, 0, main);
+        stop.TakeProfitSide().Draw(dc, POINT {}, 4000, 3000, 0, main);
+    };
+    stop.SetData(StopRecord(L"0", 3450, 3550));
+    draw();
+    ASSERT_EQ(stop.StopLossSide().LabelText(), L"3450 多头止损 2手");
+    ASSERT_EQ(stop.TakeProfitSide().LabelText(), L"3550 多头止盈 2手");
+    const LONG lossRow = stop.StopLossSide().LabelRect().top;
+    const Json::Value changed = StopRecord(L"1", 3300, 0, 5);
+    stop.SetData(changed);
+    draw();
+    EXPECT_EQ(stop.StopLossSide().LabelText(), L"3300 空头止损 5手");
+    EXPECT_GT(stop.StopLossSide().LabelRect().top, lossRow) << "a lower price lies lower";
+    EXPECT_EQ(stop.TakeProfitSide().LabelText(), L"") << "a side switched off draws nothing";
+    const auto sides = stop.ActiveSides();
+    ASSERT_EQ(sides.size(), 1u);
+    EXPECT_EQ(sides[0].price, 3300);
+    EXPECT_EQ(sides[0].volume, 5);
+    EXPECT_EQ(stop.GetData(), changed) << "drawing leaves the record as it was given";
+    Json::Value bare = StopRecord(L"0", 3450, 0);
+    bare.removeMember(L"OrderAction");
+    stop.SetData(bare);
+    draw();
+    EXPECT_EQ(stop.StopLossSide().GetData(), bare) << "a record without a volume gains no members by being drawn";
+    DeleteDC(dc);
+}
+
 TEST_F(StopLinesTest, SidesAndBadStopRecords)
 {
     CPositionStopLine stop(&lines);

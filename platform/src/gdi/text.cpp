@@ -1740,10 +1740,23 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
         cairo_rectangle(cr, box.x, box.y, box.width, box.height);
         cairo_clip(cr);
     }
+    // A line whose box, with room for ink that overhangs it, misses the clip draws nothing: a
+    // chart draws its trade lines again clipped to the one small price label under the cursor.
+    cairo_rectangle_int_t reach {};
+    const bool skipsUnseen = !dc->Printer();
+    if (skipsUnseen) cairo_region_get_extents(dc->Clip(), &reach);
+    const double overhang = 2.0 * std::max(laid.lineHeight, 1);
     for (std::size_t i = 0; i < at.shown; ++i) {
         const TextLine& line = laid.lines[i];
         const int x = LineLeft(line, *rect, format);
         const int y = lineTop(i);
+        if (skipsUnseen) {
+            const double left = dc->SX(x) - overhang;
+            const double top = dc->SY(y) - overhang;
+            const double right = dc->SX(x) + line.width + overhang;
+            const double bottom = dc->SY(y) + laid.lineHeight + overhang;
+            if (right <= reach.x || left >= reach.x + reach.width || bottom <= reach.y || top >= reach.y + reach.height) continue;
+        }
         if (dc->state.bkMode == OPAQUE) FillBackground(*dc, dc->SX(x), dc->SY(y), line.width, laid.lineHeight);
         ShowLine(*dc, dc->SX(x), dc->SY(y), line.text, 0, line.underline, clip ? &box : nullptr);
     }

@@ -511,6 +511,49 @@ TEST(Text, LaidGlyphsShowThePixelsCairoDraws)
     DeleteObject(huge);
 }
 
+// Texts drawn under a small clip show there exactly what the whole drawing shows, and nothing
+// elsewhere: lines that lie off the clip, next to it, across its edges or with ink overhanging
+// their boxes (italics, opaque backgrounds) are left out only when none of their pixels is in it.
+TEST(Text, TextUnderASmallClipShowsThereWhatTheWholeDrawingShows)
+{
+    const HFONT fonts[] = { MakeFont(L"宋体", -12), MakeFont(L"Arial", -16, FW_BOLD, 1), MakeFont(L"微软雅黑", -14) };
+    const RECT label { 120, 60, 180, 76 };
+    const auto draw = [&](HDC dc) {
+        int y = 30;
+        for (HFONT font : fonts) {
+            const HGDIOBJ old = SelectObject(dc, font);
+            for (int row = 0; row < 8; ++row, y += 7) {
+                SetTextColor(dc, RGB(240, 200 - row * 20, 30));
+                SetBkMode(dc, row % 3 ? TRANSPARENT : OPAQUE);
+                SetBkColor(dc, RGB(0, 80, 120));
+                RECT box { 60 + row * 9, y, 200 + row * 5, y + 16 };
+                DrawTextW(dc, L"价格预警 >= 3520 ffj", -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+                RECT right { 100, y, 181 - row, y + 20 };
+                DrawTextW(dc, L"撤单 Wf", -1, &right, DT_RIGHT | DT_SINGLELINE | DT_NOCLIP);
+            }
+            SelectObject(dc, old);
+        }
+    };
+    MemoryDc whole(240, 240, RGB(10, 10, 20));
+    MemoryDc clipped(240, 240, RGB(10, 10, 20));
+    draw(whole.dc);
+    HRGN clip = CreateRectRgnIndirect(&label);
+    SelectClipRgn(clipped.dc, clip);
+    draw(clipped.dc);
+    SelectClipRgn(clipped.dc, HRGN());
+    DeleteObject(clip);
+    int inked = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const POINT at { x, y };
+            const bool inside = PtInRect(&label, at) != FALSE;
+            ASSERT_EQ(clipped.At(x, y), inside ? whole.At(x, y) : RGB(10, 10, 20)) << x << "," << y;
+            inked += inside && whole.At(x, y) != RGB(10, 10, 20);
+        }
+    EXPECT_GT(inked, 50) << "the clip holds some of the texts";
+    for (HFONT font : fonts) DeleteObject(font);
+}
+
 #if __has_include("platform/headless.h")
 LRESULT PlainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd, msg, wp, lp); }
 

@@ -43,6 +43,9 @@ private:
     CAlarmDataLine* m_owner;
     std::wstring m_limitKey;
     std::wstring m_lastLabel;
+    // The limit's switch and price, read when the record is set: a repaint reads no record.
+    bool m_enabled { false };
+    double m_limitPrice { 0 };
 };
 
 class CAlarmDataLine : public CTradeLine {

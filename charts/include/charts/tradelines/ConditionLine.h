@@ -42,8 +42,11 @@ public:
 private:
     // The change of `price` against the benchmark in percent; false when there is none.
     bool ChangePercent(double price, double& percent);
-    // The idle line's price and condition text.
-    double IdlePrice(int flag, int choice, const std::wstring& direction, std::wstring& condition);
+    // The idle line's condition text (extended in `condition`) and price from the record; a
+    // percentage order (103, 203) keeps its benchmark's name and has its price from the quote.
+    double IdleCondition(int flag, int choice, const std::wstring& direction, std::wstring& condition);
+    // The idle line's price in this drawing.
+    double IdlePrice();
     std::wstring DraggedCondition(double price, int flag, int choice, const std::wstring& direction);
     std::wstring LabelOf(const std::wstring& op, const std::wstring& condition, const std::wstring& direction);
     // "ConditionID" as an integer; false when it is absent or of another type.
@@ -54,6 +57,14 @@ private:
     int m_dragRow { 0 };
     std::wstring m_lastLabel;
     int m_lastRow { 0 };
+    // What the record says, read when it is set: a repaint reads no record.
+    std::wstring m_direction;
+    int m_flag { 0 };
+    int m_choice { 0 };
+    std::wstring m_benchmark;
+    std::wstring m_idleCondition;
+    double m_idlePrice { 0 };
+    std::wstring m_idleLabel;
 };
 
 // Log texts of the trade lines are cut at this many characters.

@@ -37,6 +37,14 @@ private:
     int m_dragRow { 0 };
     std::wstring m_labelText;
     std::wstring m_priceText;
+    // The record's price ("129"), direction ("112"), volume ("130") and open/close ("117"),
+    // read when the record is set: a repaint reads no record.
+    std::wstring m_priceField;
+    std::wstring m_direction;
+    std::wstring m_volumeText;
+    bool m_opens { false };
+    double m_price { 0 };
+    int m_volume { 0 };
 };
 
 class CTradeLineRelateWnd;

@@ -37,8 +37,22 @@ public:
     const std::wstring& ProfitText() const { return m_profitText; }
 
 private:
+    // The profit text of `volume` lots at `base` in `direction`, against the chart's quote.
+    std::wstring ProfitText(const std::shared_ptr<Veko::BaseItemData>& stock, double base, const std::wstring& direction,
+                            int volume);
+    // Reads the cost under the option's field when the field differs from the one read.
+    void KeepCost();
+
     std::wstring m_labelText;
     std::wstring m_profitText;
+    // What the record says, read when it is set (the cost again when the option names another
+    // field): a repaint reads no record.
+    std::wstring m_costField;
+    std::wstring m_costText;
+    double m_cost { 0 };
+    std::wstring m_direction;
+    std::wstring m_volumeText;
+    int m_volume { 0 };
 };
 
 // The cost-price field of a position record: the option's field, "136" when it is unset.

@@ -46,6 +46,11 @@ private:
     int m_dragRow { 0 };
     int m_side;
     Json::Value m_positionStop;
+    // What the record says of this side, read when the record is set: a repaint reads no record.
+    bool m_active { false };
+    double m_stopPrice { 0 };
+    std::wstring m_closingDirection;
+    std::wstring m_volumeText;
     double m_dropPrice { 0 };
     CPositionStopLine* m_owner;
     std::wstring m_labelText;

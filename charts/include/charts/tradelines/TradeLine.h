@@ -114,7 +114,7 @@ public:
     struct Side {
         std::wstring id;
         double price { 0 };
-        std::wstring volumeText;
+        int volume { 0 };
     };
     virtual ~TradeLineStopRows() = default;
     virtual std::vector<Side> ActiveSides() = 0;
