@@ -11,6 +11,7 @@
 #include <openssl/evp.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,12 +182,31 @@ protected:
     AssembledTerminal()
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_base = fs::current_path() / "assembled" / (std::string(info->test_suite_name()) + "." + info->name());
+        const fs::path named =
+            fs::current_path() / "assembled" / (std::string(info->test_suite_name()) + "." + info->name());
+        // Another copy of this program may run the same test in this working directory at once:
+        // it holds the folder's lock, and this run takes a folder of its own, or the two would
+        // read each other's commands and answers.
+        fs::create_directories(named.parent_path());
+        m_folderLock = ::open((named.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_ownFolder = m_folderLock < 0 || ::flock(m_folderLock, LOCK_EX | LOCK_NB) != 0;
+        m_base = m_ownFolder ? fs::path(named.string() + "." + std::to_string(::getpid())) : named;
         fs::remove_all(m_base);
         fs::create_directories(m_base / "run");
         fs::permissions(m_base / "run", fs::perms::owner_all, fs::perm_options::replace);
         m_day = m_model.GetCalendar().IsTradingDay(20261110) ? 20261110 : m_model.GetCalendar().NextTradingDay(20261110);
         m_nextDay = m_model.GetCalendar().NextTradingDay(m_day);
+    }
+    ~AssembledTerminal() override
+    {
+        // The children end before their folder goes; a copy's own folder stays only after a failure.
+        m_host.reset();
+        m_notice.reset();
+        m_push.reset();
+        m_quote.reset();
+        std::error_code ignored;
+        if (m_ownFolder && !HasFailure()) fs::remove_all(m_base, ignored);
+        if (m_folderLock >= 0) ::close(m_folderLock);
     }
 
     // The scratch installation: the staged programs (`LinkStagedPrograms`), the staged Cfg
@@ -469,6 +489,9 @@ protected:
     std::unique_ptr<Child> m_push;
     std::unique_ptr<Child> m_notice;
     std::unique_ptr<Child> m_host;
+    // The lock on the test's folder, and whether this run took a folder of its own instead.
+    int m_folderLock { -1 };
+    bool m_ownFolder { false };
 };
 
 inline bool Is(const Facts& facts, const std::string& key, const std::string& value)
