@@ -126,22 +126,39 @@ TEST(Sync, WaitTimeOutAndSleepFollowTheVirtualClock)
     HANDLE e = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     std::atomic<DWORD> result { 0xDEAD };
     std::atomic<bool> slept { false };
-    std::thread waiter([&] { result = WaitForSingleObject(e, 500); });
+    // How far the test had moved the clock when each ended.
+    std::atomic<std::uint64_t> advanced { 0 }, sleptAt { 0 }, waitedAt { 0 };
+    std::thread waiter([&] {
+        result = WaitForSingleObject(e, 500);
+        waitedAt = advanced.load();
+    });
     std::thread sleeper([&] {
         Sleep(300);
+        sleptAt = advanced.load();
         slept = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // both threads read the clock
-    platform::AdvanceVirtualClock(299);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Each reads the clock when it begins, at the latest now: short of 300 ms of the clock
+    // neither ends, however late it began. Each step gives them a moment, in which an early
+    // end would show.
+    const auto step = [&](std::uint64_t ms) {
+        advanced += ms;
+        platform::AdvanceVirtualClock(ms);
+        for (int i = 0; i < 200 && (!slept || result.load() == 0xDEADu); ++i) std::this_thread::yield();
+    };
+    step(299);
     EXPECT_FALSE(slept.load());
     EXPECT_EQ(result.load(), 0xDEADu);
-    platform::AdvanceVirtualClock(201);
+    // Then the clock moves a millisecond a step until both have ended.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((!slept || result.load() == 0xDEADu) && std::chrono::steady_clock::now() < until) step(1);
+    EXPECT_TRUE(slept.load()) << "still sleeping after " << advanced.load() << " ms of the clock";
+    EXPECT_EQ(result.load(), WAIT_TIMEOUT) << "still waiting after " << advanced.load() << " ms of the clock";
+    // A wait still going ends on the real clock.
+    platform::UseVirtualClock(false);
     waiter.join();
     sleeper.join();
-    EXPECT_EQ(result.load(), WAIT_TIMEOUT);
-    EXPECT_TRUE(slept.load());
-    platform::UseVirtualClock(false);
+    EXPECT_GE(sleptAt.load(), 300u);
+    EXPECT_GE(waitedAt.load(), 500u);
     CloseHandle(e);
 }
 
