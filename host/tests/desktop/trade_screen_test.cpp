@@ -409,11 +409,12 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
     for (int attempt = 0; attempt < 3 && !cancelled; ++attempt) {
         ASSERT_TRUE(drag()) << "the drop asked nothing\n" << DescribeWindows();
         cancelled = desktoptest::WaitUntil([&] { return RequestsOfType(6022) != cancelsBefore; }, 10s);
-        if (!cancelled)
+        if (!cancelled) {
             ASSERT_TRUE(desktoptest::WaitUntil([&] {
                 const auto row = OrderLineRow();
                 return row && std::abs(*row - *orderRow) <= 2 && Book()[L"orders"][1u][L"156"] != Json::Value(L"5");
             }, ShowLimit)) << "a declined drop left the line off its row\n" << DescribeWindows();
+        }
     }
     ASSERT_TRUE(cancelled) << "the confirmed drop sent no cancel\n" << ReadText(Requests());
     Json::Value moved;
