@@ -49,7 +49,7 @@ public:
         commands.push_back(input);
         return {};
     }
-    int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override
+    int OnMsg(UINT message, WPARAM, LPARAM lParam) override
     {
         messages.push_back({ message, lParam });
         if (message == 10029 || message == 10099) paramsSeen.push_back(*reinterpret_cast<const ContentWindowParams*>(lParam));

@@ -215,9 +215,10 @@ TEST_F(StagedForeignStockTest, ANetCrudePositionFollowsTheSimulatorThroughARever
         ASSERT_TRUE(account->RefreshAllData(J(LR"({"BlockMode": true})")));
         const Json::Value answered = account->Positions();
         EXPECT_EQ(accounttest::NetPositionDisagrees(answered, book[L"positions"], average), "");
-        if (s.net != 0 && booked.size() == 2 && answered.size() == 2)
+        if (s.net != 0 && booked.size() == 2 && answered.size() == 2) {
             EXPECT_NEAR(WStringToDouble(booked[1u][L"714"].asString()), WStringToDouble(answered[1u][L"714"].asString()), 1e-6)
                 << testing::PrintToString(booked) << " answered " << testing::PrintToString(answered);
+        }
     }
 }
 

@@ -211,7 +211,9 @@ TEST_F(BlocksTest, AMultiCycleGridTakesItsChartTypesFromTheCycleListOfTheSizeItL
     const wchar_t* shown[] = { L"KLine_15Min", L"KLine_30Min", L"KLine_Hour" };
     for (size_t i = 3; i < 6; ++i) {
         for (const auto& call : CallsOf(made.m_cells[i].chart, L"Do"))
-            if (call.json[L"Function"] == L"ChangeCycle") EXPECT_EQ(call.json[L"Cycle2"], shown[i - 3]) << i;
+            if (call.json[L"Function"] == L"ChangeCycle") {
+                EXPECT_EQ(call.json[L"Cycle2"], shown[i - 3]) << i;
+            }
     }
     EXPECT_EQ(Stage().options->tree[L"多窗口同列"][L"MultiCycle"], 0x0302);
     EXPECT_EQ(UnitData(L"P")[L"MC_VIEW_COUNT"], 0x0202);

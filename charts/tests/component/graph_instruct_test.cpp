@@ -221,9 +221,12 @@ TEST_F(GraphInstruct, TheEngineStartsWithTheSharedLimitAndBothFolders)
     for (std::size_t i = query + 1; i < records->size(); ++i) {
         const auto& record = (*records)[i];
         if (record.at(L"Instruct") == L"ModifyIndexParam") ++modify;
-        if (record.at(L"Instruct") == L"KLineZoomIn") EXPECT_EQ(record.at(L"Searchable"), L"true");
-        if (record.at(L"Instruct") == L"DrawOrder" || record.at(L"Instruct") == L"AddCommodity")
+        if (record.at(L"Instruct") == L"KLineZoomIn") {
+            EXPECT_EQ(record.at(L"Searchable"), L"true");
+        }
+        if (record.at(L"Instruct") == L"DrawOrder" || record.at(L"Instruct") == L"AddCommodity") {
             EXPECT_EQ(record.count(L"Searchable"), 0u);
+        }
     }
     EXPECT_EQ(modify, 2);
     EXPECT_EQ(records->back().at(L"Instruct"), L"BigDeal");

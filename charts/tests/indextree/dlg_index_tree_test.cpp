@@ -161,7 +161,9 @@ TEST_F(IndexTreeTest, ADoubleClickSwitchesEveryWindowAndKeepsTheTarget)
             EXPECT_EQ(call.json.get(L"Function", Json::Value()).asString(), L"ChangeTechIndex");
             EXPECT_EQ(call.json.get(L"Identity", Json::Value()).asString(), L"KDJ");
             EXPECT_EQ(call.json.isMember(L"SubGraphIdx"), c.withIndex) << c.subGraph;
-            if (c.withIndex) EXPECT_EQ(call.json.get(L"SubGraphIdx", Json::Value()).asInt(), c.subGraph);
+            if (c.withIndex) {
+                EXPECT_EQ(call.json.get(L"SubGraphIdx", Json::Value()).asInt(), c.subGraph);
+            }
         }
         EXPECT_EQ(dialog.Target(), &target);
     }

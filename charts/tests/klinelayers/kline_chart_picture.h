@@ -142,7 +142,9 @@ protected:
         chart->SetPos(at.x, at.y, width, height);
         chart->UpdateBarRange();
         chart->Render(0);
-        if (!bars) ASSERT_EQ(chart->m_view.m_shownBarCount, 60) << "every day is on the chart";
+        if (!bars) {
+            ASSERT_EQ(chart->m_view.m_shownBarCount, 60) << "every day is on the chart";
+        }
     }
     COLORREF At(int x, int y) const { return GetPixel(host->record.dc, x, y); }
     // The picture as 0xAARRGGBB pixels.

@@ -88,7 +88,6 @@ TEST(StagedMultiStockTrend, AClickInOneCellPutsTheOtherCellsCrosshairOnTheSameMi
     multistockpagestage::TenFuturesStage stage("multi_stock_trend_staged");
     ASSERT_NO_FATAL_FAILURE(stage.Open());
     frametest::StagedInstallation& installation = stage.installation;
-    frametest::QuoteSimulator& simulator = stage.simulator;
     const std::vector<STKPTR> pair = TwoOfOneGroup();
     ASSERT_EQ(pair.size(), 2u) << "two rb contracts in the simulator's name table";
     Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()

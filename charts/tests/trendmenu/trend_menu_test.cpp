@@ -332,8 +332,9 @@ TEST_F(TrendMenuTest, TheChartsOwnRowsInOrderWithTheirChecks)
     ASSERT_NE(choose, nullptr);
     EXPECT_EQ(choose->at(L"Stock"), L"(2000,rb2705)");
     for (const std::wstring& item : MenuItems(menu))
-        if (item.find(L"\t\tAlt+") != std::wstring::npos || item.find(L"\t\tCtrl+Z") != std::wstring::npos)
+        if (item.find(L"\t\tAlt+") != std::wstring::npos || item.find(L"\t\tCtrl+Z") != std::wstring::npos) {
             EXPECT_EQ(item.substr(item.find(L'#')), L"#0") << "the shortcut items carry no data";
+        }
     const auto* views = RowNamed(*rows, L"四图组合");
     ASSERT_NE(views, nullptr);
     EXPECT_EQ(views->at(L"Instruct"), L"ChangeView");

@@ -68,7 +68,9 @@ protected:
         // One display per program: once a manager runs there, it stays (a manager that starts
         // after the program's windows came up is not what a user has), and no test is bare.
         if (!GetParam() && Manager()) GTEST_SKIP() << "this program's display has a window manager by now";
-        if (GetParam() && !Manager()) ASSERT_NO_FATAL_FAILURE(StartManager());
+        if (GetParam() && !Manager()) {
+            ASSERT_NO_FATAL_FAILURE(StartManager());
+        }
         ASSERT_TRUE(platform::desktop::Start());
         ASSERT_TRUE(m_x.connected());
         users->dataFolder = folder.Path().wstring();

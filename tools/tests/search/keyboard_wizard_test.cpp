@@ -298,7 +298,9 @@ TEST_F(KeyboardWizard, ThePopupIsPlacedWithItsBottomRightCornerOnTheCorner)
         Popup()->GetWindowRect(&rect);
         EXPECT_EQ(rect.right - rect.left, ScaleX(295));
         EXPECT_EQ(rect.bottom - rect.top, ScaleY(340));
-        if (c.dpi == 144) EXPECT_EQ(rect.right - rect.left, 442);
+        if (c.dpi == 144) {
+            EXPECT_EQ(rect.right - rect.left, 442);
+        }
         const POINT expected = c.corner ? c.at : POINT { 700, 600 };
         EXPECT_EQ(rect.right, expected.x);
         EXPECT_EQ(rect.bottom, expected.y);
