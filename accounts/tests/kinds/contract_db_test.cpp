@@ -51,6 +51,28 @@ protected:
         stage.quotes->AddInstrument(KindsStage::Czce, L"SR705");
     }
 
+    // Two threads rebuild `rounds` times each, taking the two lists in turn from either end.
+    void RebuildOnTwoThreads(const Json::Value (&lists)[2], int rounds)
+    {
+        std::vector<std::thread> rebuilders;
+        for (int side = 0; side < 2; ++side)
+            rebuilders.emplace_back([&, side] {
+                for (int round = 0; round < rounds; ++round) db.RebuildMappings(lists[(side + round) % 2], true);
+            });
+        for (std::thread& rebuilder : rebuilders) rebuilder.join();
+    }
+    // Rebuilt from each list in turn, the tables are a fresh database's of that list.
+    void ExpectFreshTablesAfter(std::initializer_list<Json::Value> lists)
+    {
+        for (const Json::Value& list : lists) {
+            db.RebuildMappings(list, true);
+            ContractDB fresh;
+            fresh.RebuildMappings(list, true);
+            EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument());
+            EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey());
+        }
+    }
+
     KindsStage stage;
     ContractDB db;
 };
@@ -536,22 +558,11 @@ TEST_F(ContractDbTest, RebuildsOnSeveralThreadsAnswerAsAFreshDatabaseWould)
             for (int month = 2701; month <= 2735; ++month)
                 if (db.FindSTKPTR(Key(L"SHFE", (L"RB" + std::to_wstring(month)).c_str())).MarketID != KindsStage::Shfe) ++misses;
     });
-    std::vector<std::thread> rebuilders;
-    for (int side = 0; side < 2; ++side)
-        rebuilders.emplace_back([&, side] {
-            for (int round = 0; round < 100; ++round) db.RebuildMappings(lists[(side + round) % 2], true);
-        });
-    for (std::thread& rebuilder : rebuilders) rebuilder.join();
+    RebuildOnTwoThreads(lists, 100);
     stop = true;
     reader.join();
     EXPECT_EQ(misses, 0);
-    for (const Json::Value& list : { lists[0], lists[1], lists[0] }) {
-        db.RebuildMappings(list, true);
-        ContractDB fresh;
-        fresh.RebuildMappings(list, true);
-        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument());
-        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey());
-    }
+    ExpectFreshTablesAfter({ lists[0], lists[1], lists[0] });
 }
 
 // Look-ups that record matches write the tables in use while rebuilds on other threads copy the
@@ -580,22 +591,11 @@ TEST_F(ContractDbTest, MatchesRecordedWhileRebuildsRunStayInTheTablesInUse)
                 if (db.FindSTKPTR(Key(L"SHFE", (L"RB" + std::to_wstring(10000 + n)).c_str())).MarketID != KindsStage::Shfe) ++misses;
             }
     });
-    std::vector<std::thread> rebuilders;
-    for (int side = 0; side < 2; ++side)
-        rebuilders.emplace_back([&, side] {
-            for (int round = 0; round < 60; ++round) db.RebuildMappings(lists[(side + round) % 2], true);
-        });
-    for (std::thread& rebuilder : rebuilders) rebuilder.join();
+    RebuildOnTwoThreads(lists, 60);
     stop = true;
     recorder.join();
     EXPECT_EQ(misses, 0);
-    for (const Json::Value& list : { lists[1], lists[0] }) {
-        db.RebuildMappings(list, true);
-        ContractDB fresh;
-        fresh.RebuildMappings(list, true);
-        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument());
-        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey());
-    }
+    ExpectFreshTablesAfter({ lists[1], lists[0] });
 }
 
 TEST_F(ContractDbTest, ContractsByCodeListEveryExchangeAscending)
