@@ -388,7 +388,9 @@ TEST_F(ContractDbTest, AListChangedInPlaceRebuildsAsAFreshDatabaseWould)
         EXPECT_EQ(db.GetMarketIDs(), fresh.GetMarketIDs()) << step;
         // Kept keys are searched once each, where a list read anew searches every contract,
         // the duplicate too.
-        if (keysAsBefore) EXPECT_LT(searches, stage.quotes->SearchCount()) << step;
+        if (keysAsBefore) {
+            EXPECT_LT(searches, stage.quotes->SearchCount()) << step;
+        }
     };
     struct Step {
         const char* name;
@@ -469,7 +471,9 @@ TEST_F(ContractDbTest, ALongListChangedNearItsEndAnswersAsAFreshDatabaseWould)
             const Json::Value key = Key(list[i][L"54"].asString().c_str(), Veko::Account::AsciiUpper(list[i][L"63"].asString()).c_str());
             const STKPTR found = db.FindSTKPTR(key);
             EXPECT_EQ(found, fresh.FindSTKPTR(key)) << step << " " << i;
-            if (found.MarketID >= 0) EXPECT_EQ(db.FindContractByKey(found, false), fresh.FindContractByKey(found, false)) << step << " " << i;
+            if (found.MarketID >= 0) {
+                EXPECT_EQ(db.FindContractByKey(found, false), fresh.FindContractByKey(found, false)) << step << " " << i;
+            }
         }
         for (const Json::Value& key : gone) {
             EXPECT_EQ(db.FindSTKPTR(key).MarketID, -1) << step;
