@@ -253,13 +253,19 @@ std::unique_ptr<CURLRequest> CURLMulti::TakeAnswer(WPARAM wParam, LPARAM lParam)
     return TakeAnswer(static_cast<std::int32_t>(lParam));
 }
 
+void CURLMulti::DropInFlight()
+{
+    if (!m_multi) return;
+    int left = 0;
+    while (curl_multi_info_read(m_multi, &left)) {}
+    for (const auto& record : m_inFlight) curl_multi_remove_handle(m_multi, record->easy);
+    m_inFlight.clear();
+}
+
 void CURLMulti::TearDown()
 {
     if (m_multi) {
-        int left = 0;
-        while (curl_multi_info_read(m_multi, &left)) {}
-        for (const auto& record : m_inFlight) curl_multi_remove_handle(m_multi, record->easy);
-        m_inFlight.clear();
+        DropInFlight();
         curl_multi_cleanup(m_multi);
         m_multi = nullptr;
     }

@@ -61,6 +61,9 @@ public:
 
     // Sets the abort flag and wakes the transfer loop; any thread.
     void Abort();
+    // Ends every transfer in flight and frees its record unsent: out of the multi handle, so
+    // its connection closes. The worker's, or anyone's once the worker has ended.
+    void DropInFlight();
     bool Aborted() const { return m_abort.load(); }
 
     std::unique_ptr<CURLRequest> TakeAnswer(std::int32_t number);

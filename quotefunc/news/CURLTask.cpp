@@ -36,6 +36,8 @@ void CURLTask::Stop() { m_client.Abort(); }
 
 void CURLTask::ProcessTask(Json::Value description)
 {
+    // A description still queued when the task was stopped is not sent.
+    if (m_client.Aborted()) return;
     const bool get = JsonGetBool(description, L"GET", false);
     const bool formData = JsonGetBool(description, L"FormData", false);
     const std::string url = platform::WideToAnsi(JsonGetWString(description, L"URL", L""));
@@ -47,6 +49,9 @@ void CURLTask::ProcessTask(Json::Value description)
     if (record) record->description = description;
     m_client.RunTransfers();
     m_client.DispatchFinished();
+    // Stopped during the wait: the transfer under way ends now, not when the task goes, so a
+    // closed page keeps no connection.
+    if (m_client.Aborted()) m_client.DropInFlight();
 }
 
 }  // namespace zrfunc

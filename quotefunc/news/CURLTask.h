@@ -35,8 +35,10 @@ public:
                  const std::wstring& reqType);
     using CVekoTask::Enqueue;
 
-    // Sets the client's abort flag: the transfer under way ends and nothing more is handed
-    // over. The worker itself ends with the base task's Stop.
+    // Sets the client's abort flag: the transfer under way ends, its record is dropped unsent
+    // and nothing more is handed over or sent. The worker itself ends with the base task's
+    // Stop; once that has returned, no transfer is in flight (but one left over from a loop
+    // that ended early while the worker waited for work, which stays until the client's end).
     void Stop() override;
     void ProcessTask(Json::Value description) override;
 

@@ -311,6 +311,26 @@ TEST_F(CURLTaskLive, AnOwnerGoingDuringAWaitEndsTheWorkerAtOnceAndNothingComesAf
     EXPECT_EQ(simulator.Requests().size(), 1u) << "the queued request was never sent";
 }
 
+TEST_F(CURLTaskLive, AStopDuringAWaitLeavesNoTransferInFlightWhileTheTaskLivesOn)
+{
+    CURLTask task;
+    AnswerWindow window(task);
+    StartPlain(task, window);
+    ASSERT_TRUE(simulator.Tell("news delay 12000"));
+    task.Enqueue(Json::Value(), ListParam(L"001"), ListUrl(), L"held");
+    ASSERT_EQ(simulator.WaitForRequests(1).size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    task.Stop();
+    task.CVekoTask::Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(task.Client().InFlightCount(), 0u) << "the held transfer ended with the stop";
+    task.Enqueue(Json::Value(), ListParam(L"002"), ListUrl(), L"after");
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(window.answers.empty());
+    EXPECT_EQ(window.foreign, 0);
+    EXPECT_EQ(simulator.Requests().size(), 1u);
+}
+
 TEST_F(CURLTaskLive, GuardedAnswersReachTheContentWindowThroughItsPageAndStopWhenItGoes)
 {
     Handle<RecordingContentWindow> content(new RecordingContentWindow);
