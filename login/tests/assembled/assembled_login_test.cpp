@@ -69,17 +69,42 @@ void WriteFile(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// What the centres deliver of the work's announcements, in order of arrival.
+// What the centres deliver of the work's announcements, in order of arrival. The centres'
+// workers deliver posts in no fixed order, so a step's arrival says nothing of its place
+// among the others; what it does say is what the work had done before it was posted, which
+// `Progress` measures as the step arrives.
 class Announcements : public Veko::Interface::MsgHandlerI {
 public:
     void OnHPMsg(std::uint32_t msgId, void*, const Json::Value&) override { seen.Add(std::to_wstring(msgId)); }
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
     {
-        if (msgId == Veko::Login::MsgLoginStep) seen.Add(payload[L"Step"].asString());
+        if (msgId == Veko::Login::MsgLoginStep) {
+            const std::wstring step = payload[L"Step"].asString();
+            // Before the step itself: a test that sees the step finds its measure too.
+            if (const std::function<int()> progress = Progress()) reached.Add(step + L" " + std::to_wstring(progress()));
+            seen.Add(step);
+        }
         else seen.Add(std::to_wstring(msgId) + L" " + payload[L"State"].asString() + (payload.isMember(L"Relogin") ? L" Relogin" : L""));
     }
 
+    void SetProgress(std::function<int()> progress)
+    {
+        std::lock_guard guard(m_lock);
+        m_progress = std::move(progress);
+    }
+
     logintest::Journal seen;
+    logintest::Journal reached;  // "<step> <progress on arrival>"
+
+private:
+    std::function<int()> Progress()
+    {
+        std::lock_guard guard(m_lock);
+        return m_progress;
+    }
+
+    std::mutex m_lock;
+    std::function<int()> m_progress;
 };
 
 class AssembledLogin : public ::testing::Test {
@@ -252,6 +277,26 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
     StartSim();
     StartComponents();
     PlayTheDialog();
+    const auto data = Service<Veko::Interface::BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+    const Json::Value futures = container->GetJPathValue(L"jpath://KRLP/Veko/Quote/Common/MarketCollections/期货", Json::Value());
+    // How far the work has gone, as the count of these, in the order the run reaches them,
+    // that hold one after the other: the listed files are in place, the market information is
+    // in, every market has its name table, every futures market's base data was asked for.
+    const auto progress = [this, data, futures] {
+        if (!fs::exists(Root() / "Cfg" / "LoginTestB.ini") || !fs::exists(Root() / "Cfg" / "Block" / "LoginTestBlock.ini")) return 0;
+        const std::vector<std::int32_t> known = data->GetMarketIDs();
+        if (known.empty()) return 1;
+        for (const std::int32_t id : known)
+            if (data->GetItemCount(id) < 1) return 2;
+        std::set<std::string> asked;
+        for (const sim::LoggedRequest& r : sim->Log()->Snapshot())
+            if (r.type == 183 && r.fields.size() == 3 && r.fields[0] == std::pair<int, std::string>(1, "103")) asked.insert(r.fields[2].second);
+        for (const Json::Value& id : futures)
+            if (std::find(known.begin(), known.end(), id.asInt()) != known.end() && !asked.contains(std::to_string(id.asInt()))) return 3;
+        return 4;
+    };
+    ASSERT_EQ(progress(), 0);
+    announcements->SetProgress(progress);
     ASSERT_TRUE(service->ShowLoginDialog(Json::Value())) << (reports.empty() ? "no report" : platform::WideToUtf8(reports.back()));
 
     // The dialog saw the steps in their order, each listed file, and every market.
@@ -264,7 +309,6 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
     // The operator's own list replaced the public one.
     EXPECT_EQ(ReadFile(Root() / "Cfg" / "mbsysdnlst.ini"), "[MBSYSCFG]\r\n\r\n[MBDATAFILE]\r\n");
 
-    const auto data = Service<Veko::Interface::BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
     const std::vector<std::int32_t> markets = data->GetMarketIDs();
     ASSERT_FALSE(markets.empty());
     std::vector<std::wstring> marketReports;
@@ -278,20 +322,35 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
         if (r.starts_with(L"18 ")) seenMarkets.push_back(r);
     EXPECT_EQ(seenMarkets, marketReports);
 
-    // The announcements, then the login state; 40004 exactly once. The two centres deliver on
-    // threads of their own, so either may come in last.
+    // The announcements, then the login state; 40004 exactly once. The centres deliver on
+    // workers of their own, in no fixed order, so any may come in last.
+    const std::vector<std::wstring> posted { L"DownloadFilesOK", L"DownloadMkInfosOK", L"DownloadNameTablesOK", L"BlockAllOK", L"DataAllOK" };
     ASSERT_TRUE(Eventually2m([&] {
         const auto seen = announcements->seen.Entries();
-        return std::count(seen.begin(), seen.end(), L"10000103 Login") == 1 &&
-               std::count(seen.begin(), seen.end(), L"40004") >= 1;
+        return std::count(seen.begin(), seen.end(), L"10000103 Login") == 1 && std::count(seen.begin(), seen.end(), L"40004") >= 1 &&
+               std::all_of(posted.begin(), posted.end(), [&](const std::wstring& step) { return std::count(seen.begin(), seen.end(), step) >= 1; });
     }));
+    announcements->SetProgress({});
     std::vector<std::wstring> steps;
     int done = 0;
     for (const std::wstring& s : announcements->seen.Entries()) {
         if (s == L"40004") ++done;
         else if (!s.starts_with(L"10000103")) steps.push_back(s);
     }
-    EXPECT_EQ(steps, (std::vector<std::wstring> { L"DownloadFilesOK", L"DownloadMkInfosOK", L"DownloadNameTablesOK", L"BlockAllOK", L"DataAllOK" }));
+    // Each step once, and each posted only once the work before it was done: the files before
+    // the first, the market information before the second, the name tables before the third and
+    // the fourth, the base data before the last.
+    std::sort(steps.begin(), steps.end());
+    EXPECT_EQ(steps, (std::vector<std::wstring> { L"BlockAllOK", L"DataAllOK", L"DownloadFilesOK", L"DownloadMkInfosOK", L"DownloadNameTablesOK" }));
+    const std::map<std::wstring, int> least { { L"DownloadFilesOK", 1 }, { L"DownloadMkInfosOK", 2 }, { L"DownloadNameTablesOK", 3 },
+                                              { L"BlockAllOK", 3 }, { L"DataAllOK", 4 } };
+    for (const std::wstring& entry : announcements->reached.Entries()) {
+        const std::wstring step = entry.substr(0, entry.find(L' '));
+        const auto wanted = least.find(step);
+        ASSERT_NE(wanted, least.end()) << platform::WideToUtf8(entry);
+        EXPECT_GE(std::stoi(entry.substr(step.size() + 1)), wanted->second) << platform::WideToUtf8(entry);
+    }
+    EXPECT_EQ(announcements->reached.Entries().size(), posted.size());
     EXPECT_EQ(done, 1);
 
     // The session is back in its normal mode and its business is declared complete.
@@ -300,7 +359,6 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
     EXPECT_EQ(session->GetSessionInfo()[L"LoginBusinessOK"], Json::Value(true));
 
     // One futures base-data request per market of the "期货" collection, with only the market.
-    const Json::Value futures = container->GetJPathValue(L"jpath://KRLP/Veko/Quote/Common/MarketCollections/期货", Json::Value());
     std::multiset<std::string> expected;
     for (const Json::Value& id : futures)
         if (std::find(markets.begin(), markets.end(), id.asInt()) != markets.end()) expected.insert(std::to_string(id.asInt()));
