@@ -176,8 +176,8 @@ void ThisComponent::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
     }
     if (function != 6022) return;
     const std::wstring key = AnswerField(record, L"5");
-    if (!TakePendingCancel(key)) return;
     const std::wstring answer = AnswerField(record, L"2");
+    if (!TakePendingCancel(key, answer)) return;
     if (!answer.empty()) ShowAnswerOnUIThread(answer);
 }
 

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
 #include "charts/component/ZRGraphApp.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
@@ -240,10 +242,20 @@ void COderLine::OnDelete()
     if (!engine) return;
     const Json::Value account = engine->GetActiveAccount();
     Json::Value reply;
+    // The answer may be handled on a worker before the request returns its number.
+    struct Sending {
+        Sending() { zrgraph::BeginCancelRequest(); }
+        ~Sending() { zrgraph::EndCancelRequest(); }
+    } sending;
     engine->Request(reply, account, 6022, Json::Value(m_data), Json::Value());
     if (!reply.isObject()) return;
     const std::wstring request = TradeLineStringField(reply, L"5");
-    if (!request.empty()) zrgraph::AddPendingCancel(request);
+    if (request.empty()) return;
+    const std::optional<std::wstring> answered = zrgraph::AddPendingCancel(request);
+    if (answered && !answered->empty()) {
+        const std::wstring text = *answered;
+        GetWndMsgAgent()->PostTask([text] { zrgraph::ShowCancelAnswerBox(text); });
+    }
 }
 
 bool COderLine::OnDropAtPrice(double price)

@@ -85,6 +85,8 @@ CWTrend::~CWTrend()
     DetachHandler();
     if (m_chart) {
         GetUIPropertyMgr()->RemoveListener(m_chart);
+        // Before the owner goes: a notice on a worker posts through it.
+        m_chart->DetachHandler();
         m_chart->SetOwner(nullptr);
         m_chart->OnDestroyElement();
         delete m_chart;
@@ -173,6 +175,8 @@ void CWTrend::PreDestroy(const TextMap&)
     DetachHandler();
     if (!m_chart) return;
     GetUIPropertyMgr()->RemoveListener(m_chart);
+    // Before the owner goes: a notice on a worker posts through it.
+    m_chart->DetachHandler();
     m_chart->SetOwner(nullptr);
     m_chart->OnDestroyElement();
     delete m_chart;

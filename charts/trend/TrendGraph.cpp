@@ -117,6 +117,9 @@ CTrendGraph::CTrendGraph(ElementHost* host)
 
 CTrendGraph::~CTrendGraph()
 {
+    // A notice being delivered on a worker reads the owner and the handler: it ends before
+    // anything of the chart goes.
+    DetachHandler();
     if (m_subscriber) m_subscriber->SetTargetElement(nullptr);
     m_crossCursor.ReleaseCallbacks();
     if (m_memDC) {
@@ -581,7 +584,8 @@ void CTrendGraph::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, 
 
 int CTrendGraph::OnDestroyElement()
 {
-    if (m_msgHandler) m_msgHandler->RemoveAllMsgs();
+    // Waits for a notice being delivered, which could otherwise run on into the panes freed here.
+    DetachHandler();
     if (m_subscriber) {
         m_subscriber->Unsubscribe();
         m_subscriber->SetTargetElement(nullptr);

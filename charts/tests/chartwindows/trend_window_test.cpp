@@ -2,6 +2,9 @@
 // neutral window after PreDestroy.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/codec.h"
@@ -287,6 +290,51 @@ TEST_F(TrendWindowTest, NewParamRestoresThePagesStateAndSaveParamWritesTheCharts
     EXPECT_EQ(saved[L"ActiveStock"].asString(), rb.ToText());
     EXPECT_EQ(saved[L"UserData"][L"Trend"][L"ViewCount"].asInt(), 3);
     window->PreDestroy({});
+}
+
+// The chart's notices come on the centre's workers and post through the window. A notice being
+// delivered when the page closes the window is let finish before the chart loses its window or
+// its panes: the delivery holds here, inside the window, and looks whether the closing ran on.
+class HoldingTrend : public RecordingTrend {
+public:
+    using RecordingTrend::RecordingTrend;
+    Handle<Veko::Interface::ContentWindowI> GetContentWindow() override
+    {
+        if (holding.exchange(false)) {
+            CTrendGraph* const chart = m_chart;
+            entered = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (!ranOn && std::chrono::steady_clock::now() < deadline) {
+                ranOn = chart->m_owner == nullptr || !chart->m_mainGraph;
+                std::this_thread::yield();
+            }
+        }
+        return RecordingTrend::GetContentWindow();
+    }
+    std::atomic<bool> holding { false };
+    std::atomic<bool> entered { false };
+    std::atomic<bool> ranOn { false };
+};
+
+TEST_F(TrendWindowTest, ClosingWaitsForANoticeBeingDeliveredToTheChart)
+{
+    persistent = stage.AddUnit();
+    Handle<HoldingTrend> window(new HoldingTrend({ { L"PersistentDataID", persistent } }));
+    window->m_chart->Initialize();
+    Handle<Veko::Interface::MsgHandlerI> handler;
+    for (const auto& registered : stage.normal->registered[10000874]) handler = registered;
+    ASSERT_TRUE(handler) << "the chart takes the trade notice";
+
+    window->holding = true;
+    std::thread worker([&] { handler->OnVekoNotify(10000874, Json::Value(), Json::Value()); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!window->entered && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(window->entered);
+    window->PreDestroy({});
+    worker.join();
+    EXPECT_FALSE(window->ranOn) << "the chart was taken apart under the delivery";
+    EXPECT_EQ(window->m_chart, nullptr);
+    platform::headless::PumpUntilIdle();
 }
 
 }  // namespace trend_window_test

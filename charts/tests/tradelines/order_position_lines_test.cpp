@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <thread>
 
+#include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/ZRGraphApp.h"
 #include "charts/tradelines/OderLine.h"
 #include "charts/tradelines/PositionLine.h"
 #include "charts/tradelines/TradeLineMakers.h"
+#include "platform/codec.h"
 #include "platform/headless.h"
 #include "platform/windlg.h"
 #include "testing/ChartTheme.h"
@@ -43,9 +48,13 @@ public:
     };
     std::vector<Sent> requests;
     Json::Value reply;
+    // Runs on a thread of its own, joined before the request returns: a worker that handles
+    // the answer first.
+    std::function<void()> answerFirst;
     bool Request(Json::Value& out, const Json::Value&, int function, const Json::Value& record, const Json::Value&) override
     {
         requests.push_back({ function, record });
+        if (answerFirst) std::thread(answerFirst).join();
         out = reply;
         return !reply.isNull();
     }
@@ -199,6 +208,51 @@ TEST_F(OrderPositionLinesTest, ACancelConfirmedSendsOne6022AndTracksItsRequestNu
     EXPECT_FALSE(zrgraph::IsPendingCancel(L"R8"));
     EXPECT_FALSE(zrgraph::IsPendingCancel(L""));
     zrgraph::RemovePendingCancel(L"R7");
+}
+
+// The worker can handle a cancel's answer before the request has returned its number to the line:
+// the answer is still shown once and the number does not stay pending. Answers to other numbers
+// are not taken for it, and none is kept once the cancel went.
+TEST_F(OrderPositionLinesTest, AnAnswerHandledBeforeTheCancelReturnsIsShownOnceAndNothingStaysPending)
+{
+    zrgraph::CZRGraphApp app;
+    std::vector<std::wstring> boxes;
+    zrgraph::SetCancelAnswerBoxForTesting([&](const std::wstring& text) { boxes.push_back(text); });
+    COderLine line(&lines);
+    line.SetData(ParseRecord(LR"({"65": "O1", "129": "3500", "112": "0", "130": "1"})"));
+    struct Case {
+        const wchar_t* number;
+        const wchar_t* answered;
+        const wchar_t* text;
+        bool shown;
+        bool pending;
+    } cases[] = {
+        { L"R21", L"R21", L"撤单被拒绝：委托已成交", true, false },
+        { L"R22", L"R22", L"", false, false },
+        { L"R23", L"R99", L"another window's answer", false, true },
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        engine->reply = ParseRecord((L"{\"5\": \"" + std::wstring(c.number) + L"\"}").c_str());
+        const std::wstring answered = c.answered, text = c.text;
+        engine->answerFirst = [&app, answered, text] { EXPECT_FALSE(app.TakePendingCancel(answered, text)); };
+        platform::ScriptDialogAnswers({ platform::DialogAnswer { IDOK } });
+        line.OnDelete();
+        platform::headless::PumpUntilIdle();
+        EXPECT_EQ(boxes, c.shown ? std::vector<std::wstring> { c.text } : std::vector<std::wstring>())
+            << platform::WideToUtf8(c.number);
+        EXPECT_EQ(app.IsPendingCancel(c.number), c.pending) << platform::WideToUtf8(c.number);
+    }
+    engine->answerFirst = nullptr;
+    EXPECT_TRUE(app.TakePendingCancel(L"R23", L"")) << "the late answer still finds its number";
+    EXPECT_EQ(app.AddPendingCancel(L"R99"), std::nullopt) << "the stray answer went with the send";
+    EXPECT_TRUE(app.IsPendingCancel(L"R99"));
+    app.RemovePendingCancel(L"R99");
+    // Outside a send an answer to a number not filed is dropped, as a second copy of one is.
+    EXPECT_FALSE(app.TakePendingCancel(L"R24", L"x"));
+    EXPECT_EQ(app.AddPendingCancel(L"R24"), std::nullopt);
+    app.RemovePendingCancel(L"R24");
+    zrgraph::SetCancelAnswerBoxForTesting(nullptr);
 }
 
 TEST_F(OrderPositionLinesTest, TheFactorScalesTheLabelAndADropSendsOneMoveInRecordUnits)

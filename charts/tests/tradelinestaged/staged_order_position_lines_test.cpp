@@ -579,13 +579,15 @@ TEST_F(StagedOrderPositionLines, AFilledBuyReachesAnOpenTimeSharingChartAsAPosit
     EXPECT_EQ(chartLines->m_positions[0u][L"135"], book[L"positions"][0u][L"135"]);
 
     // The chart's own paint draws the line (its label is laid out as it is drawn).
-    const Json::Value& held = chartLines->m_positions[0u];
+    const Json::Value held = chartLines->m_positions[0u];
     const std::wstring id = held[L"63"].asString() + L"|" + held[L"112"].asString() + L"|" + held[L"742"].asString() +
                             L"|" + held[L"119"].asString() + L"|" + held[L"125"].asString();
-    auto* drawn = dynamic_cast<CPositionLine*>(chartLines->FindLine(id));
-    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(dynamic_cast<CPositionLine*>(chartLines->FindLine(id)), nullptr);
     // No quote login here: the chart's price scale is the day's range the simulator set.
     ASSERT_TRUE(chart.m_coordinate);
+    // A later trade notice rebuilds the lines while the pump runs, so the line is looked up by
+    // its id every round.
+    std::wstring label;
     ASSERT_TRUE(Settles([&] {
         TrendChartModel& model = chart.m_coordinate->m_model;
         if (model.scaleMin == INT_MAX || model.scaleMax == INT_MIN) {
@@ -594,8 +596,10 @@ TEST_F(StagedOrderPositionLines, AFilledBuyReachesAnOpenTimeSharingChartAsAPosit
         }
         chart.RepaintChart();
         platform::headless::PumpUntilIdle();
-        return drawn->LabelText().find(L" 买 2手") != std::wstring::npos;
-    })) << "the time-sharing chart never drew its position line: " << platform::WideToUtf8(drawn->LabelText());
+        auto* drawn = dynamic_cast<CPositionLine*>(chartLines->FindLine(id));
+        label = drawn ? drawn->LabelText() : std::wstring();
+        return label.find(L" 买 2手") != std::wstring::npos;
+    })) << "the time-sharing chart never drew its position line: " << platform::WideToUtf8(label);
 
     trend->PreDestroy({});
     trend = {};
