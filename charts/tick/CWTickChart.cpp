@@ -73,6 +73,8 @@ CWTick::~CWTick()
 {
     DetachHandler();
     if (m_chart) {
+        // Before the owner goes: a notice on a worker posts through it.
+        m_chart->DetachHandler();
         if (!m_detached) {
             m_chart->SetOwner(nullptr);
             GetUIPropertyMgr()->RemoveListener(m_chart);
@@ -141,6 +143,8 @@ void CWTick::PreDestroy(const TextMap&)
     DetachHandler();
     if (!m_chart || m_detached) return;
     m_detached = true;
+    // Before the owner goes: a notice on a worker posts through it.
+    m_chart->DetachHandler();
     m_chart->SetOwner(nullptr);
     GetUIPropertyMgr()->RemoveListener(m_chart);
 }

@@ -2,6 +2,9 @@
 // parameters and its host DC.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "AgentCustomer.h"
@@ -173,6 +176,54 @@ TEST_F(TickWindowTest, RefreshDataDropsTheCachedTicksOfItsContractAndReadsAgain)
     tickKey.DataType = L"Tick";
     EXPECT_EQ(stage.quotes->dropped[0], tickKey.ToText());
     shown->PreDestroy({});
+}
+
+// The chart's notices come on the centre's workers and post through the window. A notice being
+// delivered when the page closes the window is let finish before the chart loses its window:
+// the delivery holds here, inside the window, and looks whether the closing ran on.
+class HoldingTick : public RecordingTick {
+public:
+    using RecordingTick::RecordingTick;
+    Handle<Veko::Interface::ContentWindowI> GetCallTarget() override
+    {
+        if (holding.exchange(false)) {
+            entered = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (!ranOn && std::chrono::steady_clock::now() < deadline) {
+                ranOn = closed.load();
+                std::this_thread::yield();
+            }
+        }
+        return RecordingTick::GetCallTarget();
+    }
+    void PreDestroy(const TextMap& params) override
+    {
+        RecordingTick::PreDestroy(params);
+        closed = true;
+    }
+    std::atomic<bool> closed { false };
+    std::atomic<bool> holding { false };
+    std::atomic<bool> entered { false };
+    std::atomic<bool> ranOn { false };
+};
+
+TEST_F(TickWindowTest, ClosingWaitsForANoticeBeingDeliveredToTheChart)
+{
+    Handle<HoldingTick> holding(new HoldingTick(Veko::Interface::ContentWindowParams { { L"PageHwnd", L"abc" } }));
+    holding->m_chart->Initialize();
+    Handle<Veko::Interface::MsgHandlerI> handler;
+    for (const auto& registered : stage.normal->registered[10000874]) handler = registered;
+    ASSERT_TRUE(handler) << "the chart takes the trade notice";
+
+    holding->holding = true;
+    std::thread worker([&] { handler->OnVekoNotify(10000874, Json::Value(), Json::Value()); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!holding->entered && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(holding->entered) << "the notice never posted through the window";
+    holding->PreDestroy({});
+    worker.join();
+    EXPECT_FALSE(holding->ranOn) << "the chart lost its window under the delivery";
+    platform::headless::PumpUntilIdle();
 }
 
 }  // namespace tick_window_test
