@@ -313,7 +313,13 @@ TEST_F(StagedPositionOperationsTest, UnattendedNothingIsCancelledOrSent)
     Control("hold on");
     ASSERT_TRUE(control->InsertOrderWithConformProcess(Order(L"SHFE", L"rb2705", L"0", L"0", 1), HWND(), 1, false, true,
                                                        false));
-    ASSERT_TRUE(Settles([&] { return Book()[L"orders"].size() == 2; }));
+    // Resting at the broker and known to the account as one to cancel: else the cancel-all finds none to ask about.
+    const Json::Value rb2705 = ParseJsonText(LR"({"54": "SHFE", "63": "rb2705"})");
+    const Json::Value cancellable = ParseJsonText(LR"({"CanBeCancelled": true})");
+    ASSERT_TRUE(Settles([&] {
+        const Json::Value working = session->Entity()->GetOrders(rb2705, cancellable);
+        return Book()[L"orders"].size() == 2 && working.isArray() && working.size() == 1;
+    })) << Show(session->Entity()->GetOrders(rb2705, Json::Value()));
     const DayLimits limits = Limits("rb2705");
     ASSERT_NO_FATAL_FAILURE(QuoteAt(L"SHFE", L"rb2705", limits.lower, limits.rate));
     Quiet();
