@@ -69,9 +69,10 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        m_base = fs::current_path() / "desktop" / name;
+        m_scratch = std::make_unique<desktoptest::ScratchFolder>(fs::current_path() / "desktop", name);
+        ASSERT_FALSE(m_scratch->Path().empty()) << "no scratch folder for " << name;
+        m_base = m_scratch->Path();
         m_started = fs::file_time_type::clock::now();
-        fs::remove_all(m_base);
         fs::create_directories(m_base / "run");
         fs::permissions(m_base / "run", fs::perms::owner_all, fs::perm_options::replace);
         m_session = std::make_unique<XSession>(GetParam(), 1600, 900, m_base.string());
@@ -621,6 +622,8 @@ protected:
     }
 
     fs::file_time_type m_started;
+    // Held until every process of the test has ended (members go in reverse order).
+    std::unique_ptr<desktoptest::ScratchFolder> m_scratch;
     fs::path m_base;
     // The simulator's market time: "demo" replays the last trading day, "manual" stands still
     // at its ten o'clock (set by a derived test's constructor).
