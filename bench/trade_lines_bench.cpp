@@ -316,20 +316,13 @@ void AddAllLines(TradeLineMgr& lines)
     }
 }
 
-// The frame above with 20 alarms (40 limit lines) and 20 condition orders added.
+// The frame above with 20 alarms (40 limit lines) and 20 condition orders added; with the cursor
+// over the chart, the lines' price labels again under the clip of the cursor's label.
+void DrawLinesWithAlarmsAndConditions(benchmark::State& state, bool underTheCursor);
+
 void BM_TradeLinesDrawWithAlarmsAndConditions(benchmark::State& state)
 {
-    LinesWorld& world = World();
-    CUIPropertyMgr* ui = GetUIPropertyMgr();
-    TradeLineMgr lines(&world.relate, true);
-    AddAllLines(lines);
-    ui->settings.stopLines = ui->settings.alarmLines = ui->settings.conditionOrderLines = true;
-    for (auto _ : state) {
-        PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
-        lines.DrawLines(world.dc, POINT { 10, 10 }, 0, LinesArea, 4000, 3000, true);
-    }
-    ui->settings.alarmLines = ui->settings.conditionOrderLines = false;
-    state.counters["lines"] = static_cast<double>(lines.LineCount());
+    DrawLinesWithAlarmsAndConditions(state, false);
 }
 BENCHMARK(BM_TradeLinesDrawWithAlarmsAndConditions)->Unit(benchmark::kMicrosecond);
 
@@ -356,8 +349,7 @@ void UnderTheCursorLabel(Draw draw)
     DeleteObject(clip);
 }
 
-// The frame with alarms and condition orders, then the lines again for the cursor's label.
-void BM_TradeLinesDrawUnderTheCursor(benchmark::State& state)
+void DrawLinesWithAlarmsAndConditions(benchmark::State& state, bool underTheCursor)
 {
     LinesWorld& world = World();
     CUIPropertyMgr* ui = GetUIPropertyMgr();
@@ -367,10 +359,16 @@ void BM_TradeLinesDrawUnderTheCursor(benchmark::State& state)
     for (auto _ : state) {
         PatBlt(world.dc, 0, 0, LinesWidth, LinesHeight, BLACKNESS);
         lines.DrawLines(world.dc, POINT { 10, 10 }, 0, LinesArea, 4000, 3000, true);
-        UnderTheCursorLabel([&] { lines.DrawPriceLabels(world.dc, LinesArea, 0, 3000, 4000); });
+        if (underTheCursor) UnderTheCursorLabel([&] { lines.DrawPriceLabels(world.dc, LinesArea, 0, 3000, 4000); });
     }
     ui->settings.alarmLines = ui->settings.conditionOrderLines = false;
     state.counters["lines"] = static_cast<double>(lines.LineCount());
+}
+
+// The frame with alarms and condition orders, then the lines again for the cursor's label.
+void BM_TradeLinesDrawUnderTheCursor(benchmark::State& state)
+{
+    DrawLinesWithAlarmsAndConditions(state, true);
 }
 BENCHMARK(BM_TradeLinesDrawUnderTheCursor)->Unit(benchmark::kMicrosecond);
 
