@@ -63,6 +63,8 @@ protected:
         ASSERT_TRUE(owner.CreateEx(0, AfxDefaultWndClass(), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 600, 400,
                                    300, HWND(), HMENU()));
         ::SetFocus(owner.GetSafeHwnd());
+        // The pointer starts off every menu and the owner, wherever the test before left it.
+        hl::MouseMove(20, 700);
         hl::PumpUntilIdle();
     }
     void TearDown() override
