@@ -363,7 +363,7 @@ void CMiniQuotationList::Sort(int ascending)
         const bool up = ascending != 0;
         std::sort(valued.begin(), valued.end(), [up](const auto& a, const auto& b) {
             if (!a.first || !b.first) return a.first.has_value() && !b.first.has_value();
-            return up ? *a.first < *b.first : *a.first > *b.first;
+            return up ? (*a.first) < (*b.first) : (*b.first) < (*a.first);
         });
         for (std::size_t i = 0; i < valued.size(); ++i) m_stocks[i] = valued[i].second;
     }
