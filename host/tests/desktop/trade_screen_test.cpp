@@ -281,10 +281,7 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
     ASSERT_TRUE(LoggedIn());
 
     // 1. "交易" and the typed trade login; "模拟交易" goes down out of the way.
-    ASSERT_TRUE(WaitInStrip("交易", 60s)) << "the status bar shows no 交易\n" << DescribeWindows();
-    const auto login = ClickUntilShown(*FindInStrip("交易"), "交易登录");
-    ASSERT_TRUE(login) << DescribeWindows();
-    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
     ASSERT_TRUE(TradeWindowDown()) << DescribeWindows();
 
     // 2. rb2705's combined window, its K-line first.

@@ -285,6 +285,15 @@ protected:
         return Settled(shown->xid);
     }
 
+    // "交易" in the status bar clicked until "交易登录" shows, and the login typed there.
+    void LogInFromTheStrip()
+    {
+        ASSERT_TRUE(WaitInStrip("交易", 60s)) << "the status bar shows no 交易\n" << DescribeWindows();
+        const auto login = ClickUntilShown(*FindInStrip("交易"), "交易登录");
+        ASSERT_TRUE(login) << DescribeWindows();
+        ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+    }
+
     // The account and the password typed into "交易登录", Return; "模拟交易" opens, and the
     // dialog units of the stand-in's windows are measured on it as its own case does. It is
     // then moved to the screen's lower right corner, out of the way.

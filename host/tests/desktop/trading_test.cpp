@@ -227,10 +227,7 @@ TEST_P(DrawLineOrdersOnTheDesktop, TheKLineMenusDrawLineOrderArmsADirectBuyWhose
     ChooseTheKLinePage();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
-    ASSERT_TRUE(WaitInStrip("交易", 60s)) << "the status bar shows no 交易\n" << DescribeWindows();
-    const auto login = ClickUntilShown(*FindInStrip("交易"), "交易登录");
-    ASSERT_TRUE(login) << DescribeWindows();
-    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
     ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
 
     // The chart's own menu, away from its lines: 画线下单 is its eleventh item, after five of
