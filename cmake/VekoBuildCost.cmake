@@ -116,10 +116,14 @@ if(VEKO_PCH)
   target_include_directories(veko_test_pch PRIVATE ${VEKO_TEST_PATH_DIR})
 endif()
 
+# Scratch folders of a test's own under a folder that other runs share; plain C++, no X or GTK.
+add_library(veko_test_scratch STATIC ${VEKO_TEST_PATH_DIR}/veko_scratch_folder.cpp)
+target_include_directories(veko_test_scratch PUBLIC ${VEKO_TEST_PATH_DIR})
+
 # veko_test_build(<target>): a test program's sources in batches, over the shared header.
 function(veko_test_build target)
   veko_unity(${target} BATCH ${VEKO_UNITY_BATCH_SIZE})
-  target_link_libraries(${target} PRIVATE veko_test_paths)
+  target_link_libraries(${target} PRIVATE veko_test_paths veko_test_scratch)
   target_compile_definitions(${target} PRIVATE "VEKO_SOURCE_DIR=vekotest::Path(\"\",\"VEKO_SOURCE_DIR\")")
   if(VEKO_PCH)
     target_compile_options(${target} PRIVATE -pthread)

@@ -54,4 +54,11 @@ void CURLTask::ProcessTask(Json::Value description)
     if (m_client.Aborted()) m_client.DropInFlight();
 }
 
+void CURLTask::OnStopAsked()
+{
+    // A wait that failed left its transfers in the multi handle for the next description's
+    // loop; none comes now, and their connections close with the stop, not when the task goes.
+    m_client.DropInFlight();
+}
+
 }  // namespace zrfunc

@@ -37,10 +37,12 @@ public:
 
     // Sets the client's abort flag: the transfer under way ends, its record is dropped unsent
     // and nothing more is handed over or sent. The worker itself ends with the base task's
-    // Stop; once that has returned, no transfer is in flight (but one left over from a loop
-    // that ended early while the worker waited for work, which stays until the client's end).
+    // Stop; once that has returned, no transfer is in flight, also none left over from a wait
+    // that failed before the worker went back to waiting for work.
     void Stop() override;
     void ProcessTask(Json::Value description) override;
+    // On the worker: the transfers still in the multi handle end unsent.
+    void OnStopAsked() override;
 
     std::unique_ptr<CURLRequest> TakeAnswer(std::int32_t number) { return m_client.TakeAnswer(number); }
     std::unique_ptr<CURLRequest> TakeAnswer(WPARAM wParam, LPARAM lParam) { return m_client.TakeAnswer(wParam, lParam); }

@@ -389,7 +389,7 @@ TEST_F(AccountAnswersTest, TodaysCostFollowsTradeDetailsChangedOrReplacedWhereTh
         for (Json::ArrayIndex i = 1; i < positions.size(); ++i)
             if (positions[i][L"742"] == Json::Value(L"2")) today = positions[i];
         EXPECT_EQ(_wtoi(today.get(L"135", Json::Value(L"0")).asString().c_str()), s.todayVolume);
-        if (s.todayVolume > 0) EXPECT_EQ(today[L"136"], Json::Value(s.todayPrice));
+        if (s.todayVolume > 0) { EXPECT_EQ(today[L"136"], Json::Value(s.todayPrice)); }
         // Each record the answer read carries its own amount.
         const Json::Value details = account->GetTradeDetails(Json::Value(), Json::Value());
         for (Json::ArrayIndex i = 1; i < details.size(); ++i)

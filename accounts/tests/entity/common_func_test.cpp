@@ -71,11 +71,13 @@ TEST(CommonFuncTest, MatchingAKeyAgreesWithTheKeyTextsTheRecordMakes)
             { exchange, code.substr(0, code.size() / 2) },
         };
         for (const auto& [otherExchange, otherCode] : others)
-            if (otherExchange != exchange || otherCode != code)
+            if (otherExchange != exchange || otherCode != code) {
                 EXPECT_EQ(common.MatchContractKey(record, otherExchange, otherCode, scratch), CommonFunc::KeyMatch::Other)
                     << shown << " " << WideToUtf8(otherExchange) << " " << WideToUtf8(otherCode);
-        if (lower != code)
+            }
+        if (lower != code) {
             EXPECT_EQ(common.MatchContractKey(record, exchange, lower, scratch), CommonFunc::KeyMatch::Other) << shown;
+        }
     }
 }
 

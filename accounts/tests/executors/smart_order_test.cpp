@@ -430,9 +430,10 @@ public:
         EXPECT_EQ(m_decreases, 0);
         EXPECT_EQ(m_beyond, 0);
         const Json::Value detail = Veko::Account::MemberOf(Data(), L"PositionDetailID");
-        if (!detail.isNull())
+        if (!detail.isNull()) {
             EXPECT_EQ(JsonGetInt(account->GetPositionDetail(detail, {}), L"Volume", -1), broker->Traded())
                 << "the position detail holds the fills";
+        }
         // Every order on the book is the account's, with the book's fills.
         for (const auto& order : broker->book) {
             const Json::Value local = account->GetOrder(BrokerID(), Json::Value(order.id), {});
@@ -559,7 +560,7 @@ TEST_F(SmartOrderTest, TwoChasesThenTheThirdTimeoutOnlyCancels)
     Run(Action(10, Chase(3)));
     for (std::size_t pass = 1; pass <= 3; ++pass) {
         ASSERT_TRUE(Reach(L"OrderCanceling", pass, true));
-        if (pass < 3) ASSERT_TRUE(Reach(L"OrderInserted", pass + 1));
+        if (pass < 3) { ASSERT_TRUE(Reach(L"OrderInserted", pass + 1)); }
     }
     const Json::Value exit = Exited();
     EXPECT_EQ(exit[L"Status"], Json::Value(L"Stop"));

@@ -126,10 +126,12 @@ TEST_F(OrderSetTest, CheckTradeDatesInvalidatesValidDayRecordsOfAnotherDayOnly)
     ASSERT_EQ(texts.size(), 5u);
     // Each invalidated record: its SetValid line, then its mismatch line.
     for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
-        if (texts[i] == L"ConditionOrderSet::SetValid,id:old bValid:false")
+        if (texts[i] == L"ConditionOrderSet::SetValid,id:old bValid:false") {
             EXPECT_EQ(texts[i + 1], L"交易日不匹配，设置日：20260102当前交易日:20260105");
-        if (texts[i] == L"ConditionOrderSet::SetValid,id:undated bValid:false")
+        }
+        if (texts[i] == L"ConditionOrderSet::SetValid,id:undated bValid:false") {
             EXPECT_EQ(texts[i + 1], L"交易日不匹配，设置日：当前交易日:20260105");
+        }
     }
     EXPECT_EQ(std::count(texts.begin(), texts.end(), L"Cann't get trade date."), 1);
 

@@ -211,7 +211,7 @@ TEST_F(SimulatedBooks, ArrivalOrderAndShuffledEndEqualToTheSimulatorsBook)
         }());
         EXPECT_EQ(JsonGetInt(inOrder, L"Volume", -1), held[key]);
         EXPECT_EQ(JsonGetInt(inOrder, L"VolumeCalculated", -1), filled[key]);
-        if (filled[key] > 0) EXPECT_NEAR(JsonGetDouble(inOrder, L"OpenCost", 0), cost[key] / filled[key], 1e-6);
+        if (filled[key] > 0) { EXPECT_NEAR(JsonGetDouble(inOrder, L"OpenCost", 0), cost[key] / filled[key], 1e-6); }
         total += filled[key];
     }
     EXPECT_GT(total, 0);

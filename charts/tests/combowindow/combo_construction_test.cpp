@@ -148,11 +148,11 @@ TEST_F(ComboConstructionTest, DataThatIsNoObjectIsLeftAlone)
         Units(data, L"[0]");
         CWWndCombo& window = Make(Params());
         EXPECT_FALSE(window.m_showQuotationList) << platform::WideToUtf8(data);
-        if (!Parse(data).isObject()) EXPECT_EQ(persistent->GetData(), Parse(data)) << "nothing written over it";
+        if (!Parse(data).isObject()) { EXPECT_EQ(persistent->GetData(), Parse(data)) << "nothing written over it"; }
         window.DoCommand(L"SaveParam", {});
         window.DoCommand(L"NewParam", {});
         window.Move(0, 0, 100, 100);
-        if (!Parse(data).isObject()) EXPECT_EQ(persistent->GetData(), Parse(data));
+        if (!Parse(data).isObject()) { EXPECT_EQ(persistent->GetData(), Parse(data)); }
         EXPECT_EQ(transient->GetData(), Parse(L"[0]"));
         world.stage.stage.container->UnregisterService(persistentId);
         world.stage.stage.container->UnregisterService(transientId);

@@ -251,7 +251,7 @@ TEST_F(KLineContentWindowTest, SecondBarsAskForTwiceTheSlotsAndAtLeastThreeHundr
         chart.m_view.ZoomOut(false);
         const auto requests = stage.service->Requests();
         ASSERT_EQ(requests.size(), before + zoom.requests) << zoom.slots << " slots";
-        if (zoom.requests) EXPECT_EQ(requests.back().options[L"Count"].asInt(), 640);
+        if (zoom.requests) { EXPECT_EQ(requests.back().options[L"Count"].asInt(), 640); }
     }
     EXPECT_TRUE(IsIntradayCycle(L"KLine_5Second"));
     EXPECT_FALSE(IsIntradayCycle(L"KLine_10Second"));

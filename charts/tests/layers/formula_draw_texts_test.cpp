@@ -190,7 +190,7 @@ TEST_F(FormulaTexts, BitmapsByNameWithOrWithoutTheExtensionAndUnsafeNamesDrawNot
         FormulaDrawContext context = PlainContext();
         canvas.Draw(&line.record, series, context);
         EXPECT_EQ(canvas.Inked(), c.pixels) << c.name;
-        if (c.pixels) EXPECT_EQ(canvas.At(X(5), 50), RGB(0, 0, 250)) << "centred on the point";
+        if (c.pixels) { EXPECT_EQ(canvas.At(X(5), 50), RGB(0, 0, 250)) << "centred on the point"; }
     }
     // An absolute path is refused too.
     const std::string path = (root / "Cfg" / "Bmp" / "flag.bmp").string();
@@ -370,7 +370,7 @@ TEST_F(FormulaTexts, AlertTextOnlyWhenTheLastValueIsTrue)
         FormulaDrawContext context = PlainContext();
         canvas.Draw(&line.record, series, context);
         EXPECT_EQ(canvas.Inked() > 0, c.drawn) << c.earlier << c.last;
-        if (c.drawn) EXPECT_GT(canvas.Count(RGB(0, 250, 250)), 0) << "the theme's name colour";
+        if (c.drawn) { EXPECT_GT(canvas.Count(RGB(0, 250, 250)), 0) << "the theme's name colour"; }
     }
     Line empty(36, 0);
     Canvas canvas;

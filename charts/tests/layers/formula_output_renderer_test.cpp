@@ -177,7 +177,7 @@ TEST_F(FormulaRenderer, EveryKindCopesWithAOneRowPlotAndSparseColumns)
             canvas.Draw(&line.record, series, context, Red, 2, plot);
             // Nothing reaches far outside the plot's columns, except rays: from a value outside
             // the range that truncates into the plot's row, the range clamp runs them on.
-            if (kind != 20) EXPECT_EQ(canvas.Column(235, 0, 130), std::string(130, '.')) << "kind " << kind;
+            if (kind != 20) { EXPECT_EQ(canvas.Column(235, 0, 130), std::string(130, '.')) << "kind " << kind; }
         }
     }
 }

@@ -194,7 +194,7 @@ TEST_F(TickGraphInputTest, ALineThatCanBeDraggedShowsTheUpDownCursor)
         graph.OnMouseMove(0, At(200, ++y));
         EXPECT_EQ(graph.HoverState(), c.hover) << c.kind;
         graph.OnMouseMove(0, At(200, ++y));
-        if (c.hover == 1) EXPECT_EQ(GetCursor(), LoadTickCursor(TickLineDragCursorId)) << c.kind;
+        if (c.hover == 1) { EXPECT_EQ(GetCursor(), LoadTickCursor(TickLineDragCursorId)) << c.kind; }
     }
 }
 

@@ -197,7 +197,7 @@ TEST_F(TickGraphPaintTest, AThemeChangeGivesTheQueryWindowANewSurface)
     const HDC after = graph.QueryWindow()->GetSurface();
     ASSERT_TRUE(after);
     // The old surface is gone: it no longer draws.
-    if (after != before) EXPECT_EQ(SetPixel(before, 0, 0, RGB(1, 2, 3)), COLORREF(-1));
+    if (after != before) { EXPECT_EQ(SetPixel(before, 0, 0, RGB(1, 2, 3)), COLORREF(-1)); }
     EXPECT_NE(SetPixel(after, 0, 0, RGB(1, 2, 3)), COLORREF(-1));
 }
 

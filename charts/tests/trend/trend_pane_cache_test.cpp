@@ -187,8 +187,8 @@ TEST_F(TrendPaneCacheTest, ALiveMinutesStripOverTheOlderDaysAndThePaneGivesTheFu
         ASSERT_EQ(chart->m_liveStripPaints, strips + 1) << c.what;
         const std::vector<COLORREF> strip = shot(target);
         const std::vector<COLORREF> surface = shot(chart->m_memDC);
-        if (c.lastClose) EXPECT_GT(differing(strip, before), 0u) << c.what << ": the change is shown";
-        if (c.priceLabel) EXPECT_FALSE(IsRectEmpty(&chart->m_valueAxis.LabelRect())) << c.what;
+        if (c.lastClose) { EXPECT_GT(differing(strip, before), 0u) << c.what << ": the change is shown"; }
+        if (c.priceLabel) { EXPECT_FALSE(IsRectEmpty(&chart->m_valueAxis.LabelRect())) << c.what; }
         chart->m_redrawFlags = 2;
         chart->Paint(target, nullptr);
         EXPECT_EQ(differing(shot(target), strip), 0u) << c.what;

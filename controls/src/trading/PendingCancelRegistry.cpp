@@ -39,15 +39,6 @@ bool IsStillWorkingStatus(const std::wstring& status)
     return status == L"6" || status == L"1" || status == L"2";
 }
 
-// Removes every element of the array whose "65" reads `orderNo`.
-void RemoveOrderNumber(Json::Value& items, const std::wstring& orderNo)
-{
-    for (Json::ArrayIndex i = 0; items.isArray() && i < items.size();) {
-        if (RegistryText(items[i], L"65") == orderNo) items.removeIndex(i, nullptr);
-        else ++i;
-    }
-}
-
 struct WaitingPlacement {
     int orderKind;
     Json::Value order;

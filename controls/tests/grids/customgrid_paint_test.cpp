@@ -126,7 +126,7 @@ TEST_F(GridPaint, APaintOfSomeCellsMatchesTheWholeViewWhereItPaints)
         ::FillRect(grid.m_windowDC, &all, red);
         ::DeleteObject(red);
         std::vector<RECT> painted;
-        for (const auto [row, col] : { std::pair { 3, 1 }, { 3, 2 }, { 3, 4 }, { 5, 0 }, { 0, 3 } }) {
+        for (const auto& [row, col] : { std::pair { 3, 1 }, { 3, 2 }, { 3, 4 }, { 5, 0 }, { 0, 3 } }) {
             grid.RedrawCell(row, col, FALSE);
             painted.push_back(grid.GetCellRect(row, col));
         }

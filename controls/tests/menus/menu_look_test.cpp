@@ -5,6 +5,7 @@
 
 #include "menu_fixture.h"
 #include "platform/gdiplus.h"
+#include "veko_scratch_folder.h"
 
 using namespace menutest;
 
@@ -20,7 +21,9 @@ TEST_F(MenuTest, TheShippedPicturesLoadAndTheFirstFolderWins)
     EXPECT_EQ(ProbeMenu::m_pImage_GD->GetWidth() % 2, 0u);
 
     Gdiplus::Bitmap* const kept = ProbeMenu::m_pImage;
-    const std::filesystem::path other = std::filesystem::temp_directory_path() / "other_skin";
+    const vekotest::ScratchFolder skin(std::filesystem::temp_directory_path(), "menu_other_skin");
+    const std::filesystem::path& other = skin.Path();
+    ASSERT_FALSE(other.empty());
     std::filesystem::create_directories(other / "菜单");
     std::filesystem::copy_file(std::filesystem::path(MENU_PICTURES_DIR) / "菜单" / "对勾.png", other / "菜单" / "复选框.png",
                                std::filesystem::copy_options::overwrite_existing);

@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/windlg.h"
+#include "veko_scratch_folder.h"
 
 namespace paneltest {
 
@@ -117,8 +118,8 @@ struct CursorTheme {
     {
         stage.AddRegistry();
         stage.AddTheme();
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "panel_skins";
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path& folder = skins.Path();
+        EXPECT_FALSE(folder.empty());
         stage.theme->skinPath = folder.wstring() + L"/";
         platform::PixelBuffer picture { 16, 16, std::vector<std::uint32_t>(256, 0xFF203040u) };
         for (const auto& [name, file] : { std::pair { L"交易分割条东西向光标", L"split_we.png" },
@@ -130,6 +131,8 @@ struct CursorTheme {
     // Skins whose files are not there.
     void Lose() { stage.theme->skins[L"交易"] = { { L"交易分割条东西向光标", L"gone.png" } }; }
 
+    // A folder of its own: another run of these tests at once would write the same pictures.
+    vekotest::ScratchFolder skins { std::filesystem::temp_directory_path(), "panel_skins" };
     uitest::ContainerStage stage;
 };
 

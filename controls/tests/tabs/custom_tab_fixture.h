@@ -17,6 +17,7 @@
 #include "platform/image.h"
 #include "platform/winmenu.h"
 #include "tabs_fixture.h"
+#include "veko_scratch_folder.h"
 
 namespace customtabtest {
 
@@ -128,11 +129,12 @@ inline void MakeFont(CFont& font, int height = -12)
     font.CreateFontIndirect(&log);
 }
 
-// A w x h PNG of one colour (ARGB, straight alpha) in the temporary folder.
+// A w x h PNG of one colour (ARGB, straight alpha) in a temporary folder of this run's own.
 inline std::wstring Png(const std::string& name, int w, int h, std::uint32_t argb)
 {
+    static const vekotest::ScratchFolder folder(std::filesystem::temp_directory_path(), "customtab_pictures");
     platform::PixelBuffer pixels { w, h, std::vector<std::uint32_t>(static_cast<size_t>(w) * h, argb) };
-    const std::string path = (std::filesystem::temp_directory_path() / ("customtab_" + name)).string();
+    const std::string path = (folder.Path() / name).string();
     platform::SaveImageFile(pixels, platform::ImageFormat::Png, path);
     return platform::Utf8ToWide(path);
 }

@@ -7,6 +7,7 @@
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "tabs_fixture.h"
+#include "veko_scratch_folder.h"
 
 namespace {
 
@@ -144,8 +145,9 @@ TEST_F(FloatBar, BothStates)
 
 TEST_F(FloatBar, AMissingPictureRaisesBeforeAnyWindowIsMade)
 {
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "floatbar_no_skins";
-    std::filesystem::create_directories(empty);
+    const vekotest::ScratchFolder folder(std::filesystem::temp_directory_path(), "floatbar_no_skins");
+    const std::filesystem::path& empty = folder.Path();
+    ASSERT_FALSE(empty.empty());
     platform::SetProgramFolderForTesting(empty.wstring());
     CResourceException* raised = nullptr;
     try {

@@ -11,7 +11,6 @@
 #include <openssl/evp.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +35,7 @@
 #include "market/model.h"
 #include "market/universe.h"
 #include "platform/codec.h"
+#include "veko_scratch_folder.h"
 
 namespace assembledhost {
 
@@ -182,16 +183,12 @@ protected:
     AssembledTerminal()
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        const fs::path named =
-            fs::current_path() / "assembled" / (std::string(info->test_suite_name()) + "." + info->name());
+        const std::string name = std::string(info->test_suite_name()) + "." + info->name();
         // Another copy of this program may run the same test in this working directory at once:
-        // it holds the folder's lock, and this run takes a folder of its own, or the two would
-        // read each other's commands and answers.
-        fs::create_directories(named.parent_path());
-        m_folderLock = ::open((named.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        m_ownFolder = m_folderLock < 0 || ::flock(m_folderLock, LOCK_EX | LOCK_NB) != 0;
-        m_base = m_ownFolder ? fs::path(named.string() + "." + std::to_string(::getpid())) : named;
-        fs::remove_all(m_base);
+        // the two would read each other's commands and answers in one folder.
+        m_folder = std::make_unique<vekotest::ScratchFolder>(fs::current_path() / "assembled", name);
+        m_base = m_folder->Path();
+        if (m_base.empty()) throw std::runtime_error("no scratch folder for " + name);
         fs::create_directories(m_base / "run");
         fs::permissions(m_base / "run", fs::perms::owner_all, fs::perm_options::replace);
         m_day = m_model.GetCalendar().IsTradingDay(20261110) ? 20261110 : m_model.GetCalendar().NextTradingDay(20261110);
@@ -204,9 +201,6 @@ protected:
         m_notice.reset();
         m_push.reset();
         m_quote.reset();
-        std::error_code ignored;
-        if (m_ownFolder && !HasFailure()) fs::remove_all(m_base, ignored);
-        if (m_folderLock >= 0) ::close(m_folderLock);
     }
 
     // The scratch installation: the staged programs (`LinkStagedPrograms`), the staged Cfg
@@ -489,9 +483,8 @@ protected:
     std::unique_ptr<Child> m_push;
     std::unique_ptr<Child> m_notice;
     std::unique_ptr<Child> m_host;
-    // The lock on the test's folder, and whether this run took a folder of its own instead.
-    int m_folderLock { -1 };
-    bool m_ownFolder { false };
+    // The test's folder, held until the children above have ended.
+    std::unique_ptr<vekotest::ScratchFolder> m_folder;
 };
 
 inline bool Is(const Facts& facts, const std::string& key, const std::string& value)

@@ -26,6 +26,7 @@
 #include "../StagedPrograms.h"
 #include "../TradingTree.h"
 #include "platform/image.h"
+#include "veko_scratch_folder.h"
 #include "x_server.h"
 #include "x_session.h"
 
@@ -69,7 +70,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        m_scratch = std::make_unique<desktoptest::ScratchFolder>(fs::current_path() / "desktop", name);
+        m_scratch = std::make_unique<vekotest::ScratchFolder>(fs::current_path() / "desktop", name);
         ASSERT_FALSE(m_scratch->Path().empty()) << "no scratch folder for " << name;
         m_base = m_scratch->Path();
         m_started = fs::file_time_type::clock::now();
@@ -623,7 +624,7 @@ protected:
 
     fs::file_time_type m_started;
     // Held until every process of the test has ended (members go in reverse order).
-    std::unique_ptr<desktoptest::ScratchFolder> m_scratch;
+    std::unique_ptr<vekotest::ScratchFolder> m_scratch;
     fs::path m_base;
     // The simulator's market time: "demo" replays the last trading day, "manual" stands still
     // at its ten o'clock (set by a derived test's constructor).

@@ -1,7 +1,8 @@
 // Runs the program Veko headless in a scratch installation tree of its own:
-// <build>/tests/host_programs/<test>/<tree>/{bin/Veko, bin/Components, Cfg, log}, with the
-// recording ZRSvc, the fixture component in the component lists, and the preloaded driver
-// playing the user from each copy's script. Every copy appends to one record file. A copy ends
+// <build>/tests/host_programs/<test>/<tree>/{bin/Veko, bin/Components, Cfg, log} (<test>.2, ...
+// while another run of the test holds that folder), with the recording ZRSvc, the fixture
+// component in the component lists, and the preloaded driver playing the user from each
+// copy's script. Every copy appends to one record file. A copy ends
 // with its test: the fixture kills what still runs, and the driver ends a copy whose test died.
 #pragma once
 
@@ -17,11 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../SanitizerRuntime.h"
+#include "veko_scratch_folder.h"
 
 namespace hostprogram {
 
@@ -48,10 +51,10 @@ inline const char* const EmptyList = R"(<?xml version="1.0" encoding="utf-8"?>
 class HostProgramTest : public testing::Test {
 protected:
     HostProgramTest()
+        : m_folder(fs::current_path() / "host_programs", TestName())
+        , m_base(m_folder.Path())
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_base = fs::current_path() / "host_programs" / (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(m_base);
+        if (m_base.empty()) throw std::runtime_error("no scratch folder for " + TestName());
         fs::create_directories(m_base / "run");
         fs::permissions(m_base / "run", fs::perms::owner_all, fs::perm_options::replace);
     }
@@ -61,6 +64,12 @@ protected:
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
+    }
+
+    static std::string TestName()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        return std::string(info->test_suite_name()) + "." + info->name();
     }
 
     // A new installation tree named `tree`; its default list loads the fixture component.
@@ -215,6 +224,8 @@ protected:
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
 
+    // Held until the copies are killed (the destructor's body runs first).
+    vekotest::ScratchFolder m_folder;
     fs::path m_base;
     fs::path m_lastStderr;
     pid_t m_lastPid { -1 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "InstanceGuard.h"
+#include "veko_scratch_folder.h"
 
 using Veko::Host::InstanceGuard;
 
@@ -19,9 +20,9 @@ TEST(HostInstanceGuard, NameIsTheDigestOfThePathInA260UnitBuffer)
 
 TEST(HostInstanceGuard, NameExistsWhileAnyCopyThatOpenedItRuns)
 {
-    const auto folder = std::filesystem::current_path() / "host_scratch" / "guard_run";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const vekotest::ScratchFolder scratch(std::filesystem::current_path() / "host_scratch", "HostInstanceGuard.run");
+    const auto& folder = scratch.Path();
+    ASSERT_FALSE(folder.empty());
     ::chmod(folder.c_str(), 0700);
     ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     const std::wstring program = L"/opt/veko/bin/Veko";
@@ -41,8 +42,9 @@ TEST(HostInstanceGuard, NameExistsWhileAnyCopyThatOpenedItRuns)
 
 TEST(HostInstanceGuard, ForeignRuntimeFolderIsNotUsed)
 {
-    const auto folder = std::filesystem::current_path() / "host_scratch" / "guard_open";
-    std::filesystem::create_directories(folder);
+    const vekotest::ScratchFolder scratch(std::filesystem::current_path() / "host_scratch", "HostInstanceGuard.open");
+    const auto& folder = scratch.Path();
+    ASSERT_FALSE(folder.empty());
     ::chmod(folder.c_str(), 0777);
     ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     EXPECT_NE(InstanceGuard::LockFolder(), folder.string());

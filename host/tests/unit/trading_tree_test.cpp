@@ -7,6 +7,7 @@
 #include "../TradingTree.h"
 #include "platform/codec.h"
 #include "sdk/util/JsonConvert.h"
+#include "veko_scratch_folder.h"
 
 namespace tradingtreetest {
 
@@ -59,8 +60,9 @@ TEST(TradingTree, TheFuturesItemJoinsTheStatusBarLayoutAsValidJson)
 
 TEST(TradingTree, ALinkedListIsReplacedAndTheStagedOneStays)
 {
-    const fs::path base = fs::current_path() / "trading_tree";
-    fs::remove_all(base);
+    const vekotest::ScratchFolder scratch(fs::current_path() / "host_scratch", "TradingTree.ALinkedList");
+    const fs::path& base = scratch.Path();
+    ASSERT_FALSE(base.empty());
     fs::create_directories(base / "stage");
     fs::create_directories(base / "root" / "bin" / "Components");
     fs::create_directories(base / "root" / "Cfg" / "UICfg");
@@ -72,7 +74,6 @@ TEST(TradingTree, ALinkedListIsReplacedAndTheStagedOneStays)
     EXPECT_FALSE(fs::is_symlink(base / "root" / "bin" / "Components" / "ComponentList.xml"));
     EXPECT_NE(hosttest::ReadTreeFile(base / "root" / "bin" / "Components" / "ComponentList.xml").find("VKTrade"), std::string::npos);
     EXPECT_EQ(hosttest::ReadTreeFile(base / "stage" / "ComponentList.xml"), ShippedList);
-    fs::remove_all(base);
 }
 
 }  // namespace tradingtreetest

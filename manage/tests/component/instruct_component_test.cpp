@@ -142,8 +142,8 @@ TEST_F(ManageInstructions, BothProvidersServeAndTheTimerTicksThroughTheComponent
     const auto list = instructions->GetInstructList();
     ASSERT_TRUE(list);
     for (const auto& record : *list) {
-        if (record.at(L"Instruct") == L"ClearData") EXPECT_EQ(record.at(L"Name"), L"清除数据");
-        if (record.at(L"Instruct") == L"SetAutoCheckUpdateTask") EXPECT_EQ(record.at(L"Searchable"), L"false");
+        if (record.at(L"Instruct") == L"ClearData") { EXPECT_EQ(record.at(L"Name"), L"清除数据"); }
+        if (record.at(L"Instruct") == L"SetAutoCheckUpdateTask") { EXPECT_EQ(record.at(L"Searchable"), L"false"); }
     }
 
     // One timer, armed at the start; its tick comes to the provider through the component.

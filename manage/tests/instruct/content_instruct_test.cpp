@@ -81,8 +81,10 @@ TEST_F(ContentInstructions, ChangeStockTurnsTheActiveWindowIntoThePreferredChart
             EXPECT_TRUE(changes.empty());
             EXPECT_EQ(after.get(), before.get());
         }
-        if (after) EXPECT_EQ(after->commands, (Commands { Command(L"ChangeStock", { { L"Stock", L"(2000,rb2705)" } }) }));
-        if (before && after.get() != before.get()) EXPECT_TRUE(before->commands.empty());
+        if (after) {
+            EXPECT_EQ(after->commands, (Commands { Command(L"ChangeStock", { { L"Stock", L"(2000,rb2705)" } }) }));
+        }
+        if (before && after.get() != before.get()) { EXPECT_TRUE(before->commands.empty()); }
     }
 }
 

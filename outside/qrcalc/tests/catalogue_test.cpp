@@ -249,7 +249,7 @@ TEST_F(CatalogueFolders, ReadersRunWhileTheCatalogueReloads)
         readers.emplace_back([&] {
             while (!done.load()) {
                 for (int n = 0; n <= catalogue.GetIndexCount() + 1; ++n)
-                    if (const tag_INDEXINFO* record = catalogue.GetIndexInfo(n)) ASSERT_EQ(record->id, n);
+                    if (const tag_INDEXINFO* record = catalogue.GetIndexInfo(n)) { ASSERT_EQ(record->id, n); }
                 for (int g = 0; g < catalogue.GetGroupNum(1); ++g) ASSERT_NE(catalogue.GetGroupName(1, g), nullptr);
                 if (const tag_INDEXINFO* ma = catalogue.GetIndexInfo(L"MA"))
                     (void)catalogue.GetParamPeriod(ma->paramTable, 0, 7);

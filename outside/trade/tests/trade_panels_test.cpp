@@ -282,7 +282,7 @@ TEST_F(TradePanels, TheLaddersListFillsTheLadderAtTheCellsSize)
         EXPECT_EQ(outer.right - outer.left, cell.cx * 2 / 3) << cell.cx;
         EXPECT_EQ(list.right - list.left, outer.right - outer.left - 2) << cell.cx;
         EXPECT_EQ(list.bottom - list.top, outer.bottom - outer.top - 2) << cell.cy;
-        if (rows) EXPECT_NE(ladder->VisibleRows(), rows) << "the rows that fit follow the height";
+        if (rows) { EXPECT_NE(ladder->VisibleRows(), rows) << "the rows that fit follow the height"; }
         rows = ladder->VisibleRows();
         EXPECT_GE(rows, (cell.cy - 2) / 24) << cell.cy;
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "controls_fixture.h"
+#include "veko_scratch_folder.h"
 
 namespace ctltest {
 namespace {
@@ -103,7 +104,9 @@ TEST_F(BadInputTest, HeadlessScreenshotOfControls)
     EXPECT_NE(at(12, 155), face) << "the list's selected row is highlighted";
     EXPECT_NE(at(145, 208), face) << "the progress bar is filled";
     EXPECT_NE(at(85, 118), face) << "the edit has a window-coloured field";
-    const auto path = std::filesystem::current_path() / "controls_screenshot.png";
+    const vekotest::ScratchFolder folder(std::filesystem::current_path(), "controls_screenshot");
+    ASSERT_FALSE(folder.Path().empty());
+    const auto path = folder.Path() / "controls_screenshot.png";
     EXPECT_TRUE(hl::CaptureWindowToPng(m_parent, path.string()));
     EXPECT_TRUE(std::filesystem::exists(path));
 }

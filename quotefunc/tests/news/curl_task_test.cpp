@@ -1,14 +1,17 @@
 // The news pages' HTTP task against `vksim info` as a program on 127.0.0.1: what each kind of
 // request puts on the wire (the simulator's request log holds the bytes), the order of
-// answers, time-outs, a closed port, an owner that goes while a request waits, the guarded
-// delivery through the page window and answers too long to keep.
+// answers, time-outs, a closed port, an owner that goes while a request waits, a stop after a
+// wait that failed, the guarded delivery through the page window and answers too long to keep.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "news/CURLTask.h"
@@ -49,6 +52,58 @@ protected:
 
 private:
     CURLTask& m_task;
+};
+
+// A task that tells when its worker is done with a description.
+class ReturningTask : public CURLTask {
+public:
+    // The worker ends before the members it reports through go.
+    ~ReturningTask() override
+    {
+        Stop();
+        CVekoTask::Stop();
+    }
+    void ProcessTask(Json::Value description) override
+    {
+        CURLTask::ProcessTask(std::move(description));
+        std::lock_guard lock(m_lock);
+        ++m_returned;
+        m_changed.notify_all();
+    }
+    bool WaitForReturns(int count, std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, limit, [&] { return m_returned >= count; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_returned { 0 };
+};
+
+// While it lives the process may hold no descriptor more, so that every poll() fails (EINVAL:
+// more descriptors asked for than the limit allows) and libcurl's wait with it.
+class NoDescriptors {
+public:
+    NoDescriptors()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_kept);
+        rlimit none = m_kept;
+        none.rlim_cur = 0;
+        m_set = ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+    }
+    ~NoDescriptors()
+    {
+        if (m_set) ::setrlimit(RLIMIT_NOFILE, &m_kept);
+    }
+    NoDescriptors(const NoDescriptors&) = delete;
+    NoDescriptors& operator=(const NoDescriptors&) = delete;
+    bool Set() const { return m_set; }
+
+private:
+    rlimit m_kept {};
+    bool m_set { false };
 };
 
 std::string Answer(const CURLRequest& record) { return record.answer; }
@@ -325,6 +380,34 @@ TEST_F(CURLTaskLive, AStopDuringAWaitLeavesNoTransferInFlightWhileTheTaskLivesOn
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(task.Client().InFlightCount(), 0u) << "the held transfer ended with the stop";
     task.Enqueue(Json::Value(), ListParam(L"002"), ListUrl(), L"after");
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(window.answers.empty());
+    EXPECT_EQ(window.foreign, 0);
+    EXPECT_EQ(simulator.Requests().size(), 1u);
+}
+
+TEST_F(CURLTaskLive, AStopAfterAFailedWaitEndsTheTransferItLeftWhileTheTaskLivesOn)
+{
+    ReturningTask task;
+    AnswerWindow window(task);
+    // Only the failed wait, not the time-out, can end the held request early.
+    task.Client().timeoutMs = 60000;
+    StartPlain(task, window);
+    ASSERT_TRUE(simulator.Tell("news delay 12000"));
+    task.Enqueue(Json::Value(), ListParam(L"001"), ListUrl(), L"held");
+    ASSERT_EQ(simulator.WaitForRequests(1).size(), 1u);
+    {
+        const NoDescriptors failing;
+        ASSERT_TRUE(failing.Set());
+        ASSERT_TRUE(task.WaitForReturns(1, 10s)) << "the wait on the held answer did not fail";
+    }
+    // The worker waits for work again; the failed wait's transfer stays for a next description.
+    ASSERT_EQ(task.Client().InFlightCount(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    task.Stop();
+    task.CVekoTask::Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(task.Client().InFlightCount(), 0u) << "the left transfer ended with the stop, not with the task";
     hl::PumpUntilIdle();
     EXPECT_TRUE(window.answers.empty());
     EXPECT_EQ(window.foreign, 0);

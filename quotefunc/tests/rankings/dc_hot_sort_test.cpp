@@ -546,7 +546,7 @@ TEST_F(HotSortWindowCommands, ThePageMenuIsEmptiedAndItsCommandsGoToTheSelection
         instructions->executed.clear();
         EXPECT_EQ(window->OnMenuCommand({ { L"Identity", c.identity } }, 0), 1);
         ASSERT_EQ(instructions->executed.size(), c.instruction ? 1u : 0u) << c.identity;
-        if (c.instruction) EXPECT_EQ(instructions->executed[0].name, c.instruction);
+        if (c.instruction) { EXPECT_EQ(instructions->executed[0].name, c.instruction); }
     }
     window->OnMenuCommand({ { L"Identity", L"刷新" } }, 0);
     EXPECT_EQ(subscriptions->FieldRequests().size(), requests + 1);

@@ -354,7 +354,7 @@ TEST_F(HotListActions, ARightClickShowsTheListMenuAndItsCommandsAct)
         EXPECT_EQ(texts, (std::vector<std::wstring> { L"加入自选", L"加入板块", L"加入预警", L"刷新" }));
         EXPECT_EQ(host.current, cl) << c.choice;
         EXPECT_EQ(host.refreshes, c.refreshes) << c.choice;
-        if (c.instruction) EXPECT_EQ(instructions->Named(c.instruction).size(), 1u) << c.choice;
+        if (c.instruction) { EXPECT_EQ(instructions->Named(c.instruction).size(), 1u) << c.choice; }
     }
 }
 
@@ -375,7 +375,7 @@ TEST_F(HotListActions, OnlyAClickOnAHotPriceOrders)
         List().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
         EXPECT_EQ(host.current, rb) << "a click selects: column " << c.column;
         ASSERT_EQ(future->calls.size(), c.orders) << "column " << c.column << " hot " << c.hot;
-        if (c.orders) EXPECT_EQ(future->calls[0].parameters[L"InitPrice"].asString(), L"3500");
+        if (c.orders) { EXPECT_EQ(future->calls[0].parameters[L"InitPrice"].asString(), L"3500"); }
         hl::PumpUntilIdle();
     }
 }

@@ -120,7 +120,7 @@ protected:
         for (const auto& got : window->received) {
             if (got.message != message || got.words.size() != 3) continue;
             notices.emplace_back(got.words[0], got.words[1]);
-            if (message == 11026) EXPECT_EQ(got.words[2], 0);
+            if (message == 11026) { EXPECT_EQ(got.words[2], 0); }
         }
         window->received.clear();
         return notices;
@@ -429,7 +429,7 @@ TEST_F(DCReportNotify, PositionsRefreshAndTheTabTypeSaveArePostsWithANullPayload
     EXPECT_EQ(zrfunc::LastTabType, 3);
     EXPECT_EQ(centre.Ids("Post"), (std::vector<std::uint32_t> { 10000567, 10000704 }));
     for (const auto& message : centre.log)
-        if (message.operation == "Post") EXPECT_TRUE(message.payload.isNull()) << message.msgId;
+        if (message.operation == "Post") { EXPECT_TRUE(message.payload.isNull()) << message.msgId; }
     EXPECT_TRUE(centre.Ids("Send").empty()) << "queued, not sent";
 }
 

@@ -494,7 +494,7 @@ TEST_F(DCReportTest, MovesCommandsAndKeys)
     // A click asks the page to make the report's window active (11028); a window the page
     // holds no cell of leaves the page itself focused.
     ::SetFocus(report->grid->GetSafeHwnd());
-    MSG click { report->grid->GetSafeHwnd(), WM_LBUTTONUP, 0, 0 };
+    MSG click { report->grid->GetSafeHwnd(), WM_LBUTTONUP, 0, 0, 0, {} };
     EXPECT_FALSE(report->PreTranslateMessage(&click));
     MSG queued {};
     EXPECT_TRUE(::PeekMessageW(&queued, desktop->GetSafeHwnd(), DesktopFocusWindowMsg, DesktopFocusWindowMsg, PM_NOREMOVE));
@@ -502,11 +502,11 @@ TEST_F(DCReportTest, MovesCommandsAndKeys)
     EXPECT_EQ(::GetFocus(), desktop->GetSafeHwnd());
 
     // Escape never reaches the grid; the arrows do.
-    MSG escape { report->grid->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0 };
+    MSG escape { report->grid->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {} };
     EXPECT_FALSE(report->PreTranslateMessage(&escape));
     int row = 0, col = 0;
     report->grid->GetActiveCell(row, col);
-    MSG down { report->grid->GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0 };
+    MSG down { report->grid->GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0, 0, {} };
     EXPECT_TRUE(report->PreTranslateMessage(&down));
     int after = 0;
     report->grid->GetActiveCell(after, col);

@@ -253,7 +253,7 @@ TEST_F(DCReportTrading, PointOrdersShareTheWindowMapWithTheWorkersHideAndClear)
     // Each order took the earlier window out first: at most the newest is still recorded.
     const auto left = report->TradeAddinWindows();
     EXPECT_LE(left.size(), 1u);
-    if (!left.empty()) EXPECT_EQ(left.begin()->first, 100 + Orders);
+    if (!left.empty()) { EXPECT_EQ(left.begin()->first, 100 + Orders); }
 }
 
 TEST_F(DCReportTrading, LockLoginAndOptionStopTheOrder)

@@ -362,7 +362,7 @@ TEST_F(ReportPaint, CellLooksOfHeaderLimitsAndFlash)
         SCOPED_TRACE(testing::Message() << "row " << c.display << " col " << c.col);
         ASSERT_TRUE(report->ComputeCellLook(c.display + fixed, c.col, look));
         EXPECT_EQ(look.overlay, c.overlay);
-        if (c.overlay) EXPECT_EQ(look.textColour, RGB(255, 255, 255));
+        if (c.overlay) { EXPECT_EQ(look.textColour, RGB(255, 255, 255)); }
     }
     // A zero last price equal to both limits is never highlighted.
     ASSERT_EQ(Row(5).quote.RiseLimit, 0);

@@ -272,7 +272,9 @@ TEST_F(ZRFuncInstructTest, CommandsReachTheActiveWindowByItsType)
         }
         ASSERT_EQ(window->commands.size(), 1u);
         EXPECT_EQ(window->commands[0][L"Function"], Json::Value(c.function));
-        if (std::wstring(c.instruct) == L"ReportFontExpand") EXPECT_EQ(window->commands[0][L"Expand"], Json::Value(L"1"));
+        if (std::wstring(c.instruct) == L"ReportFontExpand") {
+            EXPECT_EQ(window->commands[0][L"Expand"], Json::Value(L"1"));
+        }
     }
     // A window without Do2I, or none at all: nothing happens.
     windows->active = Handle<PlainWindow>(new PlainWindow);

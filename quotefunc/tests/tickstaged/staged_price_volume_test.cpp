@@ -132,8 +132,9 @@ TEST_F(PriceVolumeLive, APushedTradeAddsItsVolumeToTheLevelOfItsPrice)
         EXPECT_EQ(level.BuyVolume - old.BuyVolume, direct == 1 ? lots : direct == 2 ? 0 : lots / 2);
         EXPECT_EQ(level.SellVolume - old.SellVolume, direct == 2 ? lots : direct == 1 ? 0 : lots / 2);
         for (const auto& [at, other] : display->levels)
-            if (at != quote.Now)
+            if (at != quote.Now) {
                 EXPECT_EQ(other.BuyVolume + other.SellVolume, was[at].BuyVolume + was[at].SellVolume) << at;
+            }
     }
     EXPECT_GT(directions.size(), 1u);
 

@@ -1,5 +1,6 @@
 // The worker task: items reach ProcessTask on the worker, one at a time and in order; Stop
-// wakes an idle worker, lets the item in hand finish, drops the rest and waits for the end.
+// wakes an idle worker, lets the item in hand finish, drops the rest, has the worker call
+// OnStopAsked once on its way out and waits for the end.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +29,11 @@ public:
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return !m_holdFirst || m_items.size() > 1 || m_released; });
     }
+    void OnStopAsked() override
+    {
+        std::lock_guard lock(m_lock);
+        m_stops.push_back({ std::this_thread::get_id(), m_items.size() });
+    }
 
     void HoldFirst() { m_holdFirst = true; }
     void Release()
@@ -51,12 +57,19 @@ public:
         std::lock_guard lock(m_lock);
         return m_threads;
     }
+    // Each OnStopAsked: its thread and the items processed before it.
+    std::vector<std::pair<std::thread::id, std::size_t>> Stops()
+    {
+        std::lock_guard lock(m_lock);
+        return m_stops;
+    }
 
 private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<Json::Value> m_items;
     std::vector<std::thread::id> m_threads;
+    std::vector<std::pair<std::thread::id, std::size_t>> m_stops;
     bool m_holdFirst { false };
     bool m_released { false };
 };
@@ -117,6 +130,28 @@ TEST(VekoTask, StopLetsTheItemInHandFinishAndDropsTheRest)
     stopper.join();
     ASSERT_EQ(task.Items().size(), 1u);
     EXPECT_EQ(task.QueuedCount(), 2u) << "2 was taken and dropped; 3 and the wake-up value stay until the task goes";
+    const auto stops = task.Stops();
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].first, task.Threads()[0]) << "the hook runs on the worker";
+    EXPECT_EQ(stops[0].second, 1u) << "after the item in hand";
+}
+
+TEST(VekoTask, TheStopHookRunsOnceAStartedWorkerTakesTheStop)
+{
+    RecordingTask task;
+    task.Stop();
+    EXPECT_TRUE(task.Stops().empty()) << "no worker, no hook";
+    ASSERT_TRUE(task.Start());
+    task.Enqueue(Json::Value(1));
+    ASSERT_TRUE(task.WaitForCount(1));
+    task.Stop();
+    task.Stop();
+    ASSERT_EQ(task.Stops().size(), 1u);
+    EXPECT_NE(task.Stops()[0].first, std::this_thread::get_id());
+    // Each run of the worker ends with its own call.
+    ASSERT_TRUE(task.Start());
+    task.Stop();
+    EXPECT_EQ(task.Stops().size(), 2u);
 }
 
 }  // namespace veko_task_test

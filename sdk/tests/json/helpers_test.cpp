@@ -100,7 +100,9 @@ TEST(JsonHelpers, ViewMembersGivesWhatFindAndViewStringGive)
                         ASSERT_EQ(view->value, found) << count;
                         Json::HeldText held;
                         EXPECT_EQ(view->isString, found && Json::ViewString(*found, held)) << count;
-                        if (view->isString) EXPECT_TRUE(view->text.bytes == held.bytes && view->text.length == held.length);
+                        if (view->isString) {
+                            EXPECT_TRUE(view->text.bytes == held.bytes && view->text.length == held.length);
+                        }
                     }
                 }
         }

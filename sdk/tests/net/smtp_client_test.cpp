@@ -207,7 +207,7 @@ TEST_F(SmtpClientTest, ALoginRefusalStopsAtTheFirstReplyOutOfLine)
         SmtpClient client = Client();
         EXPECT_EQ(client.Send(), c.result) << c.step << " " << c.reply;
         EXPECT_FALSE(Commanded("MAIL")) << "no mail after a refused login: " << c.reply;
-        if (std::string(c.step) == "user") EXPECT_EQ(AuthLines().size(), 1u) << "the password is never sent";
+        if (std::string(c.step) == "user") { EXPECT_EQ(AuthLines().size(), 1u) << "the password is never sent"; }
     }
 }
 
@@ -219,7 +219,7 @@ TEST_F(SmtpClientTest, RefusalsAfterTheLoginGiveANetworkFailure)
         ASSERT_TRUE(server->SetReply(step, "550 5.1.1 refused"));
         SmtpClient client = Client();
         EXPECT_EQ(client.Send(), SmtpClient::NetworkFailure) << step;
-        if (std::string(step) == "rcpt") EXPECT_FALSE(Commanded("DATA"));
+        if (std::string(step) == "rcpt") { EXPECT_FALSE(Commanded("DATA")); }
     }
 }
 
@@ -327,7 +327,7 @@ TEST_F(SmtpClientTest, SilentDroppingAndMissingServersGiveANetworkFailure)
         SmtpClient closed(ntohs(addr.sin_port), "127.0.0.1", "a@b", "pw", "c@d", "s", "b");
         EXPECT_EQ(closed.Send(), SmtpClient::NetworkFailure);
     }
-    for (const std::pair<int, const char*> bad : { std::pair { 25, "" }, std::pair { 0, "127.0.0.1" },
+    for (const std::pair<int, const char*>& bad : { std::pair { 25, "" }, std::pair { 0, "127.0.0.1" },
                                                    std::pair { 70000, "127.0.0.1" } }) {
         SmtpClient client(bad.first, bad.second, "a@b", "pw", "c@d", "s", "b");
         EXPECT_EQ(client.Send(), SmtpClient::NetworkFailure) << bad.second << ":" << bad.first;

@@ -22,6 +22,8 @@ std::uint32_t U32At(const std::string& bytes, std::size_t at)
 std::string DecryptBody(const std::string& body)
 {
     const LogCipherKey key = LogCipherKey::BuiltIn();
+    // A body too short for its pad byte is no record: nothing, not a cut past its start.
+    if (body.empty() || static_cast<std::uint8_t>(body[0]) > body.size() - 1) return {};
     const auto pad = static_cast<std::uint8_t>(body[0]);
     std::string plain(body.size() - 1, '\0');
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
@@ -31,7 +33,7 @@ std::string DecryptBody(const std::string& body)
     EVP_DecryptUpdate(context, reinterpret_cast<unsigned char*>(plain.data()), &written,
                       reinterpret_cast<const unsigned char*>(body.data() + 1), static_cast<int>(body.size() - 1));
     EVP_CIPHER_CTX_free(context);
-    plain.resize(plain.size() - pad);
+    plain.erase(plain.size() - pad);
     return plain;
 }
 

@@ -124,7 +124,7 @@ struct F10Document : Veko::Utility::CommonParser {
             titles.emplace_back(id == attributes.end() ? L"" : id->second, L"");
         }
     }
-    void OnCharacterData(const std::wstring& text, int line, int column) override
+    void OnCharacterData(const std::wstring& text, int, int) override
     {
         if (m_path == L"/Indexes/Index/Title" && !titles.empty())
             titles.back().second += text;

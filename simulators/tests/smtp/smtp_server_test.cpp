@@ -236,7 +236,9 @@ TEST(SmtpServer, StallsDropsAndBadClientsAreRefusedNeverFatal)
         EXPECT_EQ(c.Reply().substr(0, 4), "503 ");  // pipelined
         EXPECT_EQ(c.Ask("RCPT TO:<x@y.z>").substr(0, 4), "503 ");  // out of order
         EXPECT_EQ(c.Ask("AUTH PLAIN x").substr(0, 4), "503 ");
-        c.Send(std::string(1 << 20, 'A') + "\r\n");
+        std::string tooLong(1 << 20, 'A');
+        tooLong += "\r\n";
+        c.Send(tooLong);
         EXPECT_EQ(c.Reply().substr(0, 4), "500 ");
         EXPECT_EQ(c.Reply(500ms), "");  // closed
     }

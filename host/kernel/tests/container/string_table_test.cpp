@@ -54,7 +54,7 @@ TEST(StringTable, AgreesWithAMapThroughGrowthAndMixedRemovals)
             const std::wstring* found = table.Find(id);
             const auto known = expected.find(id);
             ASSERT_EQ(found != nullptr, known != expected.end()) << id;
-            if (found) EXPECT_EQ(*found, known->second) << id;
+            if (found) { EXPECT_EQ(*found, known->second) << id; }
         }
     }
 }

@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,26 +44,6 @@ private:
     pid_t m_pid { -1 };
     int m_input { -1 };
     std::optional<int> m_code;
-};
-
-// A test's scratch folder under `parent`, named `name`: emptied when claimed and held until
-// this goes. Two runs of one test at once (copies of a test program started in one working
-// directory) would wipe each other's folder, programs and all: the later one gets `name.2`
-// (or `.3`, ...) instead. A folder is held through a lock on `<folder>.lock` beside it, which
-// a process that dies lets go of as well.
-class ScratchFolder {
-public:
-    ScratchFolder(const std::filesystem::path& parent, const std::string& name);
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Empty when no folder could be had.
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-    int m_lock { -1 };
 };
 
 // Polls `done` every few milliseconds until it holds or `limit` passes.

@@ -58,7 +58,7 @@ public:
     virtual ~CVekoTask() { CVekoTask::Stop(); }
 
     // Ends the worker: sets the stop flag, wakes the worker with T(0) and waits for it to
-    // return. Nothing when no worker runs.
+    // return (its last call is OnStopAsked). Nothing when no worker runs.
     virtual void Stop()
     {
         if (m_stop.load() || !m_worker.joinable()) return;
@@ -70,6 +70,9 @@ public:
         m_worker.join();
     }
     virtual void ProcessTask(T item) { (void)item; }
+    // The worker's last call once it has taken the stop (after the item in hand): what the
+    // worker keeps for later items can go here, on the thread that uses it. Nothing by default.
+    virtual void OnStopAsked() {}
 
     // Clears the stop flag and starts the worker; false when one runs already or no thread
     // could be made.
@@ -96,7 +99,10 @@ protected:
         if (!task) return 0;
         for (;;) {
             T item = task->m_queue.Pop();
-            if (task->m_stop.load()) break;
+            if (task->m_stop.load()) {
+                task->OnStopAsked();
+                break;
+            }
             task->ProcessTask(std::move(item));
         }
         return 0;

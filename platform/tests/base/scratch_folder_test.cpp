@@ -1,17 +1,17 @@
-// A desktop test's scratch folder is its own even when another run of the same test, started
-// in the same working directory, runs at the same time.
+// A test's scratch folder is its own even when another run of the same test, started in the
+// same working directory, runs at the same time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "x_session.h"
+#include "veko_scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using desktoptest::ScratchFolder;
+using vekotest::ScratchFolder;
 
 class ScratchFolderTest : public testing::Test {
 protected:
