@@ -6,6 +6,10 @@
 //   account's smart order and the entity account;
 // - entity_us: EntityAccountI::InsertOrder of the same order record (the one the panel's road
 //   sent) on the same connection until its 6021 arrives, in the same iteration.
+// Both end when this thread has seen the arrival: on one core they also hold whatever ran before
+// it was given the core again (the rest of the call, the broker's answer and its handling).
+// panel_wire_us, entity_wire_us and ratio_wire end when the request log took the 6021, and start
+// at the call itself.
 // Each order goes once the broker has answered the one before, so that no arrival waits behind
 // the simulator's work on an earlier order.
 // Target: the panel road within 1.5x of the entity account's in the median, and under 2 ms.
@@ -171,24 +175,31 @@ public:
     const std::string& Error() const { return m_error; }
     Interface::LogServiceI* Log() const { return m_log.get(); }
 
+    // The times of one order: its call began, the simulator's request log took its 6021.
+    struct Times {
+        Clock::time_point start, arrived;
+    };
+
     // The panel's order: true once its 6021 reached the simulator; `wire` the record it carried.
-    bool PanelOrder(Json::Value* wire = nullptr)
+    bool PanelOrder(Json::Value* wire = nullptr, Times* times = nullptr)
     {
         Json::Value order = ParseJsonText(LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "130": "1"})");
         order[L"129"] = m_price;
         const std::uint64_t after = LastSequence();
+        const auto start = Clock::now();
         if (!m_control->InsertOrderWithConformProcess(order, HWND(), 1, false, true, false)) return false;
-        return Arrived(after, wire);
+        return Arrived(after, wire, start, times);
     }
     // The entity account's own insertion of the record.
-    bool EntityOrder(const Json::Value& record)
+    bool EntityOrder(const Json::Value& record, Times* times)
     {
         const std::uint64_t after = LastSequence();
+        const auto start = Clock::now();
         Json::Value pair(Json::arrayValue);
         pair.append(Json::Value());
         pair.append(record);
         Entity()->InsertOrder(pair, Json::Value());
-        return Arrived(after, nullptr);
+        return Arrived(after, nullptr, start, times);
     }
     // Waits until the broker has answered every order that arrived and the account holds them
     // all: the next order's arrival is then not held behind the broker's work on this one.
@@ -244,16 +255,19 @@ private:
         const auto entries = m_requests->Snapshot();
         return entries.empty() ? 0 : entries.back().sequence;
     }
-    bool Arrived(std::uint64_t after, Json::Value* wire)
+    bool Arrived(std::uint64_t after, Json::Value* wire, Clock::time_point start, Times* times)
     {
         std::string text;
+        Clock::time_point logged;
         const bool came = m_requests->WaitFor(
             [&](const sim::LoggedRequest& entry) {
                 if (entry.sequence <= after || entry.type != 6021) return false;
                 if (wire) text = entry.text;
+                logged = entry.logged;
                 return true;
             },
             std::chrono::seconds(5));
+        if (times) *times = { start, logged };
         if (came) ++m_arrived;
         if (came && wire) {
             const Json::Value body = ParseJsonText(platform::Utf8ToWide(text));
@@ -322,7 +336,10 @@ void BM_OrderRoadPanelAgainstEntityAccount(benchmark::State& state)
     }
     const fs::path traceFolder = fs::temp_directory_path() / ("order_road_trace_" + std::to_string(::getpid()));
     std::map<std::string, std::vector<double>> steps;
-    std::vector<double> panel, entity;
+    std::vector<double> panel, entity, panelWire, entityWire;
+    const auto micro = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::micro>(to - from).count();
+    };
     int resting = 1;
     for (auto _ : state) {
         if (resting >= CleanEvery) {
@@ -334,8 +351,9 @@ void BM_OrderRoadPanelAgainstEntityAccount(benchmark::State& state)
         }
         // One panel order a trace: the entity account's own insertion reports nodes of its own.
         if (road->Log()) road->Log()->StartOrderTrace();
+        Road::Times panelTimes, entityTimes;
         const auto start = Clock::now();
-        const bool panelCame = road->PanelOrder();
+        const bool panelCame = road->PanelOrder(nullptr, &panelTimes);
         const auto middle = Clock::now();
         const bool panelSettled = panelCame && road->Settle();
         if (road->Log()) {
@@ -344,16 +362,18 @@ void BM_OrderRoadPanelAgainstEntityAccount(benchmark::State& state)
             AddTraceSteps(traceFolder, steps);
         }
         const auto entityStart = Clock::now();
-        const bool entityCame = panelSettled && road->EntityOrder(record);
+        const bool entityCame = panelSettled && road->EntityOrder(record, &entityTimes);
         const auto end = Clock::now();
         resting += 2;
         if (!entityCame || !road->Settle()) {
             state.SkipWithError("an order never reached the simulator");
             break;
         }
-        const double panelUs = std::chrono::duration<double, std::micro>(middle - start).count();
+        const double panelUs = micro(start, middle);
         panel.push_back(panelUs);
-        entity.push_back(std::chrono::duration<double, std::micro>(end - entityStart).count());
+        entity.push_back(micro(entityStart, end));
+        panelWire.push_back(micro(panelTimes.start, panelTimes.arrived));
+        entityWire.push_back(micro(entityTimes.start, entityTimes.arrived));
         state.SetIterationTime(panelUs / 1e6);
     }
     for (const auto& [name, values] : steps) state.counters[name] = Median(values);
@@ -364,6 +384,10 @@ void BM_OrderRoadPanelAgainstEntityAccount(benchmark::State& state)
     state.counters["panel_us"] = panelMedian;
     state.counters["entity_us"] = entityMedian;
     state.counters["ratio"] = entityMedian > 0 ? panelMedian / entityMedian : 0;
+    const double panelWireMedian = Median(panelWire), entityWireMedian = Median(entityWire);
+    state.counters["panel_wire_us"] = panelWireMedian;
+    state.counters["entity_wire_us"] = entityWireMedian;
+    state.counters["ratio_wire"] = entityWireMedian > 0 ? panelWireMedian / entityWireMedian : 0;
     state.SetLabel("median panel road / entity account; target <= 1.5x and <= 2000 us");
 }
 BENCHMARK(BM_OrderRoadPanelAgainstEntityAccount)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);

@@ -200,6 +200,7 @@ void RequestLog::Add(LoggedRequest entry)
     {
         std::lock_guard guard(m_lock);
         entry.sequence = m_next++;
+        entry.logged = std::chrono::steady_clock::now();
         if (m_file) {
             const std::string line = JsonLine(entry) + "\n";
             std::fwrite(line.data(), 1, line.size(), m_file);

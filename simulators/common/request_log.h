@@ -22,6 +22,7 @@ namespace sim {
 
 struct LoggedRequest {
     std::uint64_t sequence { 0 };
+    std::chrono::steady_clock::time_point logged {};  // when the log took it; not written out
     std::string server;
     int connection { 0 };
     int type { -1 };                 // -1 for a note that is no request (a closed connection)

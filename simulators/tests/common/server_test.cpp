@@ -330,6 +330,7 @@ TEST(RequestLogTest, RingJsonLinesAndMasks)
     ::close(fd);
     RequestLog log(3);
     ASSERT_TRUE(log.SetJsonLines(path));
+    const auto before = std::chrono::steady_clock::now();
     for (int i = 1; i <= 5; ++i) {
         Frame f;
         f.type = 183;
@@ -345,8 +346,14 @@ TEST(RequestLogTest, RingJsonLinesAndMasks)
     subscribe.type = 2;
     subscribe.body = R"({"UserID":"u","Token":"abcdef","Password":"pw"})";
     log.AddRequest("push", Wire::Push, 2, subscribe);
+    const auto after = std::chrono::steady_clock::now();
     const auto entries = log.Snapshot();
     ASSERT_EQ(entries.size(), 3u);
+    // Each entry holds when the log took it, in the order taken.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_GE(entries[i].logged, i == 0 ? before : entries[i - 1].logged);
+        EXPECT_LE(entries[i].logged, after);
+    }
     EXPECT_EQ(entries[0].requestId, 5u);
     EXPECT_EQ(entries[1].fields[2].second, MaskedLength(3));
     EXPECT_EQ(entries[1].fields[3].second, MaskedLength(7));
@@ -365,6 +372,7 @@ TEST(RequestLogTest, RingJsonLinesAndMasks)
     EXPECT_NE(all.find(R"("fields":[[1,"10"],[3,"\u00c9\u00cf"]])"), std::string::npos) << all;
     EXPECT_EQ(all.find("newpass"), std::string::npos);
     EXPECT_EQ(all.find("abcdef"), std::string::npos);
+    EXPECT_EQ(all.find("logged"), std::string::npos) << "the lines keep their format";
 }
 
 TEST(RequestLogTest, StepPasswordsKeepOnlyTheirLength)
