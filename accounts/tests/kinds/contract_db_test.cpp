@@ -64,13 +64,18 @@ protected:
     // Rebuilt from each list in turn, the tables are a fresh database's of that list.
     void ExpectFreshTablesAfter(std::initializer_list<Json::Value> lists)
     {
-        for (const Json::Value& list : lists) {
-            db.RebuildMappings(list, true);
-            ContractDB fresh;
-            fresh.RebuildMappings(list, true);
-            EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument());
-            EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey());
-        }
+        for (const Json::Value& list : lists) RebuildAndExpectFreshTables(list, "");
+    }
+    // Rebuilds from `list`; the tables equal those a fresh database builds of it (`fresh`).
+    void RebuildAndExpectFreshTables(const Json::Value& list, const char* step, ContractDB* fresh = nullptr)
+    {
+        db.RebuildMappings(list, true);
+        ContractDB own;
+        if (!fresh) fresh = &own;
+        fresh->RebuildMappings(list, true);
+        EXPECT_EQ(db.GetKeyToInstrument(), fresh->GetKeyToInstrument()) << step;
+        EXPECT_EQ(db.GetInstrumentToKey(), fresh->GetInstrumentToKey()) << step;
+        EXPECT_EQ(db.GetMarketIDs(), fresh->GetMarketIDs()) << step;
     }
 
     KindsStage stage;
@@ -461,12 +466,8 @@ TEST_F(ContractDbTest, ALongListChangedNearItsEndAnswersAsAFreshDatabaseWould)
     list.append(JsonOf(LR"({"54": "DCE", "63": "m2705"})"));
     list.append(JsonOf(LR"({"54": "DCE", "63": "y2705"})"));
     const auto answersAsFresh = [&](const char* step, const std::vector<Json::Value>& gone) {
-        db.RebuildMappings(list, true);
         ContractDB fresh;
-        fresh.RebuildMappings(list, true);
-        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument()) << step;
-        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey()) << step;
-        EXPECT_EQ(db.GetMarketIDs(), fresh.GetMarketIDs()) << step;
+        RebuildAndExpectFreshTables(list, step, &fresh);
         for (Json::ArrayIndex i = 1; i < list.size(); ++i) {
             const Json::Value key = Key(list[i][L"54"].asString().c_str(), Veko::Account::AsciiUpper(list[i][L"63"].asString()).c_str());
             const STKPTR found = db.FindSTKPTR(key);
@@ -520,12 +521,7 @@ TEST_F(ContractDbTest, MatchesRecordedBetweenRebuildsStayOutOfTheKeptTables)
         EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"AU2704-C-580")), option) << step;
     };
     const auto answersAsFresh = [&](const char* step) {
-        db.RebuildMappings(list, true);
-        ContractDB fresh;
-        fresh.RebuildMappings(list, true);
-        EXPECT_EQ(db.GetKeyToInstrument(), fresh.GetKeyToInstrument()) << step;
-        EXPECT_EQ(db.GetInstrumentToKey(), fresh.GetInstrumentToKey()) << step;
-        EXPECT_EQ(db.GetMarketIDs(), fresh.GetMarketIDs()) << step;
+        RebuildAndExpectFreshTables(list, step);
         EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").count(Key(L"SHFE", L"AU2705-P-600")), 0u) << step;
         EXPECT_EQ(db.GetKeyToInstrument().at(L"SHFE").at(Key(L"SHFE", L"AU2704-C-580")).MarketID, -1) << step;
     };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AgentCustomer.h"
+#include "HeldDelivery.h"
 #include "InfoPanelKit.h"
 #include "charts/tick/CWTickChart.h"
 
@@ -178,22 +179,14 @@ TEST_F(TickWindowTest, RefreshDataDropsTheCachedTicksOfItsContractAndReadsAgain)
     shown->PreDestroy({});
 }
 
-// The chart's notices come on the centre's workers and post through the window. A notice being
-// delivered when the page closes the window is let finish before the chart loses its window:
-// the delivery holds here, inside the window, and looks whether the closing ran on.
+// A notice being delivered when the page closes the window is let finish before the chart loses
+// its window.
 class HoldingTick : public RecordingTick {
 public:
     using RecordingTick::RecordingTick;
     Handle<Veko::Interface::ContentWindowI> GetCallTarget() override
     {
-        if (holding.exchange(false)) {
-            entered = true;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-            while (!ranOn && std::chrono::steady_clock::now() < deadline) {
-                ranOn = closed.load();
-                std::this_thread::yield();
-            }
-        }
+        delivery.HoldHere([this] { return closed.load(); });
         return RecordingTick::GetCallTarget();
     }
     void PreDestroy(const TextMap& params) override
@@ -202,9 +195,7 @@ public:
         closed = true;
     }
     std::atomic<bool> closed { false };
-    std::atomic<bool> holding { false };
-    std::atomic<bool> entered { false };
-    std::atomic<bool> ranOn { false };
+    chartwindows_test::HeldDelivery delivery;
 };
 
 TEST_F(TickWindowTest, ClosingWaitsForANoticeBeingDeliveredToTheChart)
@@ -215,14 +206,8 @@ TEST_F(TickWindowTest, ClosingWaitsForANoticeBeingDeliveredToTheChart)
     for (const auto& registered : stage.normal->registered[10000874]) handler = registered;
     ASSERT_TRUE(handler) << "the chart takes the trade notice";
 
-    holding->holding = true;
-    std::thread worker([&] { handler->OnVekoNotify(10000874, Json::Value(), Json::Value()); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!holding->entered && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    ASSERT_TRUE(holding->entered) << "the notice never posted through the window";
-    holding->PreDestroy({});
-    worker.join();
-    EXPECT_FALSE(holding->ranOn) << "the chart lost its window under the delivery";
+    holding->delivery.CloseDuringADelivery(*handler, 10000874, [&] { holding->PreDestroy({}); });
+    EXPECT_FALSE(holding->delivery.ranOn) << "the chart lost its window under the delivery";
     platform::headless::PumpUntilIdle();
 }
 

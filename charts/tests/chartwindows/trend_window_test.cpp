@@ -10,6 +10,7 @@
 #include "platform/codec.h"
 
 #include "AgentCustomer.h"
+#include "HeldDelivery.h"
 #include "InfoPanelKit.h"
 #include "charts/trend/CWTrendChart.h"
 #include "charts/trend/TrendGraph.h"
@@ -292,28 +293,18 @@ TEST_F(TrendWindowTest, NewParamRestoresThePagesStateAndSaveParamWritesTheCharts
     window->PreDestroy({});
 }
 
-// The chart's notices come on the centre's workers and post through the window. A notice being
-// delivered when the page closes the window is let finish before the chart loses its window or
-// its panes: the delivery holds here, inside the window, and looks whether the closing ran on.
+// A notice being delivered when the page closes the window is let finish before the chart loses
+// its window or its panes.
 class HoldingTrend : public RecordingTrend {
 public:
     using RecordingTrend::RecordingTrend;
     Handle<Veko::Interface::ContentWindowI> GetContentWindow() override
     {
-        if (holding.exchange(false)) {
-            CTrendGraph* const chart = m_chart;
-            entered = true;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-            while (!ranOn && std::chrono::steady_clock::now() < deadline) {
-                ranOn = chart->m_owner == nullptr || !chart->m_mainGraph;
-                std::this_thread::yield();
-            }
-        }
+        CTrendGraph* const chart = m_chart;
+        delivery.HoldHere([chart] { return chart->m_owner == nullptr || !chart->m_mainGraph; });
         return RecordingTrend::GetContentWindow();
     }
-    std::atomic<bool> holding { false };
-    std::atomic<bool> entered { false };
-    std::atomic<bool> ranOn { false };
+    chartwindows_test::HeldDelivery delivery;
 };
 
 TEST_F(TrendWindowTest, ClosingWaitsForANoticeBeingDeliveredToTheChart)
@@ -325,14 +316,8 @@ TEST_F(TrendWindowTest, ClosingWaitsForANoticeBeingDeliveredToTheChart)
     for (const auto& registered : stage.normal->registered[10000874]) handler = registered;
     ASSERT_TRUE(handler) << "the chart takes the trade notice";
 
-    window->holding = true;
-    std::thread worker([&] { handler->OnVekoNotify(10000874, Json::Value(), Json::Value()); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!window->entered && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    ASSERT_TRUE(window->entered);
-    window->PreDestroy({});
-    worker.join();
-    EXPECT_FALSE(window->ranOn) << "the chart was taken apart under the delivery";
+    window->delivery.CloseDuringADelivery(*handler, 10000874, [&] { window->PreDestroy({}); });
+    EXPECT_FALSE(window->delivery.ranOn) << "the chart was taken apart under the delivery";
     EXPECT_EQ(window->m_chart, nullptr);
     platform::headless::PumpUntilIdle();
 }
