@@ -54,6 +54,13 @@ bool ClipToLimit(gePoint& a, gePoint& b)
     return true;
 }
 
+std::vector<Gdiplus::PointF> AsPoints(const std::vector<float>& xy)
+{
+    std::vector<Gdiplus::PointF> points(xy.size() / 2);
+    for (std::size_t i = 0; i < points.size(); ++i) points[i] = { xy[2 * i], xy[2 * i + 1] };
+    return points;
+}
+
 // A sweep beyond a full turn draws the whole ellipse, as GDI+ does.
 float SweepDegrees(double sweep)
 {
@@ -259,28 +266,22 @@ void CanvasImpl::DrawPolygon(const PenHandle& pen, const gePoint* points, int co
 {
     std::vector<float> xy;
     if (!pen || !ToImagePoints(points, count, xy)) return;
-    std::vector<Gdiplus::PointF> at(count);
-    for (int i = 0; i < count; ++i) at[i] = { xy[2 * i], xy[2 * i + 1] };
-    m_graphics->DrawPolygon(pen.get(), at.data(), count);
+    m_graphics->DrawPolygon(pen.get(), AsPoints(xy).data(), count);
 }
 
 void CanvasImpl::DrawPLine(const PenHandle& pen, const gePoint* points, int count)
 {
     std::vector<float> xy;
     if (!pen || count < 2 || !ToImagePoints(points, count, xy)) return;
-    std::vector<Gdiplus::PointF> at(count);
-    for (int i = 0; i < count; ++i) at[i] = { xy[2 * i], xy[2 * i + 1] };
-    m_graphics->DrawLines(pen.get(), at.data(), count);
+    m_graphics->DrawLines(pen.get(), AsPoints(xy).data(), count);
 }
 
 void CanvasImpl::FillPolygon(const BrushHandle& brush, const gePoint* points, int count)
 {
     std::vector<float> xy;
     if (!brush || !ToImagePoints(points, count, xy)) return;
-    std::vector<Gdiplus::PointF> at(count);
-    for (int i = 0; i < count; ++i) at[i] = { xy[2 * i], xy[2 * i + 1] };
     // Alternate: the even-odd rule.
-    m_graphics->FillPolygon(brush.get(), at.data(), count);
+    m_graphics->FillPolygon(brush.get(), AsPoints(xy).data(), count);
 }
 
 void CanvasImpl::FillEllipse(const BrushHandle& brush, const gePoint& centre, double rx, double ry)

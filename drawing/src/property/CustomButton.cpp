@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drawing/common/HoverTracking.h"
 #include "platform/afx/afxgdi.h"
 
 namespace Veko::LineKit {
@@ -61,14 +62,7 @@ void CustomButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 
 void CustomButton::OnMouseMove(UINT, CPoint)
 {
-    if (!m_tracking) {
-        TRACKMOUSEEVENT track {};
-        track.cbSize = sizeof(track);
-        track.dwFlags = TME_HOVER | TME_LEAVE;
-        track.hwndTrack = m_hWnd;
-        track.dwHoverTime = 1;
-        m_tracking = ::TrackMouseEvent(&track) != FALSE;
-    }
+    if (!m_tracking) m_tracking = TrackHoverAndLeave(m_hWnd);
     Invalidate();
     Default();
 }

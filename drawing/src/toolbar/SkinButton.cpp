@@ -1,5 +1,6 @@
 #include "drawing/toolbar/SkinButton.h"
 
+#include "drawing/common/HoverTracking.h"
 #include "platform/afx/afxgdi.h"
 #include "platform/gdiplus.h"
 
@@ -115,14 +116,7 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 void CSkinButton::OnMouseMove(UINT, CPoint)
 {
     if (m_state == StateDisabled) return;
-    if (!m_tracking) {
-        TRACKMOUSEEVENT track {};
-        track.cbSize = sizeof(track);
-        track.dwFlags = TME_HOVER | TME_LEAVE;
-        track.hwndTrack = m_hWnd;
-        track.dwHoverTime = 1;
-        m_tracking = ::TrackMouseEvent(&track) ? 1 : 0;
-    }
+    if (!m_tracking) m_tracking = TrackHoverAndLeave(m_hWnd) ? 1 : 0;
     Default();
 }
 

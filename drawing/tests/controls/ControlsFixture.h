@@ -1,6 +1,6 @@
 // What the drawing controls' tests share: a visible headless host that reflects its children's
-// owner drawing and records the messages they send or post it, input at client points, pixel
-// reads of what a window shows, and picture strips whose picture i has StripColor(i).
+// owner drawing and records the messages they send or post it, the control library tests' input
+// at client points and pixel reads, and picture strips whose picture i has StripColor(i).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "input_fixture.h"
 #include "platform/afx/afxwin.h"
 #include "platform/gdiplus.h"
 #include "platform/headless.h"
@@ -74,37 +75,10 @@ protected:
         hl::PumpUntilIdle();
     }
 
-    static POINT Screen(const CWnd& wnd, int x, int y)
-    {
-        POINT p { x, y };
-        ::ClientToScreen(wnd.m_hWnd, &p);
-        return p;
-    }
-    static void Move(const CWnd& wnd, int x, int y)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::PumpUntilIdle();
-    }
-    static void Down(const CWnd& wnd, int x, int y)
-    {
-        Move(wnd, x, y);
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseDown(p.x, p.y);
-        hl::PumpUntilIdle();
-    }
-    static void Up(const CWnd& wnd, int x, int y)
-    {
-        Move(wnd, x, y);
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseUp(p.x, p.y);
-        hl::PumpUntilIdle();
-    }
-    static void Click(const CWnd& wnd, int x, int y)
-    {
-        Down(wnd, x, y);
-        Up(wnd, x, y);
-    }
+    static void Move(const CWnd& wnd, int x, int y) { ctltest::Move(wnd, x, y); }
+    static void Down(const CWnd& wnd, int x, int y) { ctltest::Down(wnd, x, y); }
+    static void Up(const CWnd& wnd, int x, int y) { ctltest::Up(wnd, x, y); }
+    static void Click(const CWnd& wnd, int x, int y) { ctltest::Click(wnd, x, y); }
     // Rests the pointer on the window until its hover notice came.
     static void Hover(const CWnd& wnd, int x, int y)
     {
@@ -123,11 +97,7 @@ protected:
         hl::PumpUntilIdle();
         return hl::CaptureWindow(wnd.m_hWnd);
     }
-    static COLORREF PixelAt(const CWnd& wnd, int x, int y)
-    {
-        const std::uint32_t argb = Shot(wnd).at(x, y);
-        return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
-    }
+    static COLORREF PixelAt(const CWnd& wnd, int x, int y) { return ctltest::PixelAt(wnd.m_hWnd, x, y); }
 
     ControlHost host;
 
