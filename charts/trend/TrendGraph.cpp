@@ -27,6 +27,7 @@
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/DrawOrderI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
+#include "sdk/component/LineKitSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"
@@ -68,7 +69,8 @@ TrendGuideLineState& TrendGraphGuideLine()
 }
 
 constexpr std::uint32_t TrendGraphNormalMessages[] = { 10000874, 10000879, 58007160, 10000880, 58007159, 10000304,
-                                                       10000303, 10000311, 10000103, 10000859, 10000802 };
+                                                       10000303, 10000311, 10000103,
+                                                       Veko::Interface::MsgDrawingPanel, 10000802 };
 
 }  // namespace trend_graph_detail
 
@@ -577,7 +579,7 @@ void CTrendGraph::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, 
             payload.get(L"Relogin", false).asBool())
             PostMsg(TrendReloginMsg, 0, 0);
         return;
-    case 10000859: m_panelShown = payload.isObject() && payload.get(L"PanelShow", false).asBool(); return;
+    case Veko::Interface::MsgDrawingPanel: m_panelShown = payload.isObject() && payload.get(L"PanelShow", false).asBool(); return;
     default: return;
     }
 }
