@@ -182,7 +182,25 @@ bool AttachLibrary(void* library, HMODULE module)
         if (StartApp(app)) AfxAppAccess::MarkStarted(app);
         else ok = false;
     }
-    return ok;
+    // A library whose start failed may stay mapped after its close (a unique symbol in it keeps
+    // the loader from unloading it); opened again, it runs no constructor and queues no app,
+    // yet its application object never started: the load fails as the first one did.
+    return ok && !LibraryStartFailed(library);
+}
+
+bool LibraryStartFailed(void* library)
+{
+    const void* base = BaseOfLibrary(library);
+    if (!base || base == ProgramBase()) return false;
+    auto& r = Registry();
+    std::lock_guard<std::recursive_mutex> guard(r.lock);
+    for (auto& state : r.libraries) {
+        if (state->m_base != base) continue;
+        CWinApp* app = state->m_pCurrentWinApp;
+        return app && !AfxAppAccess::Started(app) &&
+               std::find(r.pending.begin(), r.pending.end(), app) == r.pending.end();
+    }
+    return false;
 }
 
 void DetachLibrary(void* library)
