@@ -72,7 +72,9 @@ protected:
         ASSERT_TRUE(quotes && options);
         for (const std::int32_t market : quotes->GetMarketIDs()) {
             ASSERT_TRUE(BaseData(L"FuturesBaseData", market)) << market;
-            if (options->IsOptionMarket(market)) ASSERT_TRUE(BaseData(L"OptionBaseData", market)) << market;
+            if (options->IsOptionMarket(market)) {
+                ASSERT_TRUE(BaseData(L"OptionBaseData", market)) << market;
+            }
         }
         options->ResetDataCenters();
         ASSERT_TRUE(WaitFor([&] { return !options->GetGroupMonths(L"黄金").empty(); }, 30s))
