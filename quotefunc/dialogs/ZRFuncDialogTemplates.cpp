@@ -113,6 +113,21 @@ DialogTemplate ToolTipTemplate()
     return MakeZRFuncTemplate(4010, 100, 14, WS_CHILD | DS_SETFONT);
 }
 
+DialogTemplate TQuoteTemplate()
+{
+    // A child of the page: the combo boxes in the header band, the column tabs under it, the
+    // three grids below, all placed again by the dialog's layout.
+    constexpr DWORD Combo = ZRFuncTabStop | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    DialogTemplate t = MakeZRFuncTemplate(4005, 400, 220, WS_CHILD | WS_CLIPCHILDREN | DS_SETFONT | DS_FIXEDSYS | DS_CONTROL);
+    t.Control(4008, L"ComboBox", L"", Combo, 5, 4, 60, 140);
+    t.Control(4009, L"ComboBox", L"", Combo, 70, 4, 60, 140);
+    t.Control(4017, L"MFCCustomTabCtrl", L"", ZRFuncChild, 0, 17, 400, 12);
+    t.Control(4010, L"MFCCustomGridCtrl", L"", ZRFuncTabStop, 0, 31, 180, 189);
+    t.Control(4011, L"MFCCustomGridCtrl", L"", ZRFuncTabStop, 180, 31, 40, 189);
+    t.Control(4012, L"MFCCustomGridCtrl", L"", ZRFuncTabStop, 220, 31, 180, 189);
+    return t;
+}
+
 std::map<UINT, DialogTemplate>& ZRFuncTemplates()
 {
     static std::map<UINT, DialogTemplate> templates;
@@ -127,7 +142,7 @@ void RegisterZRFuncDialogTemplates()
     std::call_once(once, [] {
         CModuleResources& resources = AfxGetStaticResources();
         for (const DialogTemplate& t : { HideContractManagerTemplate(), ColumnManagerTemplate(), TipMessageTemplate(),
-                                         ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate() }) {
+                                         ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate(), TQuoteTemplate() }) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);
         }

@@ -1,6 +1,6 @@
 // The dialog templates of the library's own dialogs, registered once in the library's
 // resources: 4000 (hidden-contract manager), 4008 (column manager), 4010 (tool tip), 4012
-// (tip message), 2004 (news pop-up) and 3004 (any cycle).
+// (tip message), 2004 (news pop-up), 3004 (any cycle) and 4005 (option T-quote).
 #pragma once
 
 #include "platform/windlg.h"

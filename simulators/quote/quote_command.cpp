@@ -187,11 +187,10 @@ std::string ControlBoth(QuoteSim& sim, market::MarketClock& clock, trade::Broker
 int RunQuoteCommand(const std::vector<std::string>& args)
 {
     std::string error;
-    const auto line = ParseCommandLine(args, { "--no-stdin", "--panels", "--slow", "--force" }, error);
+    const auto line = ParseCommandLine(args, { "--no-stdin", "--panels", "--options", "--slow", "--force" }, error);
     if (!line)
         return Fail(error);
-    const bool noStdin = line->Flag("--no-stdin"), slow = line->Flag("--slow"), force = line->Flag("--force"),
-               panels = line->Flag("--panels");
+    const bool noStdin = line->Flag("--no-stdin"), slow = line->Flag("--slow"), force = line->Flag("--force");
     const auto& options = line->options;
     auto get = [&](const std::string& name) { return line->Get(name); };
     auto number = [&](const std::string& name, long long fallback, long long& out) {
@@ -217,16 +216,10 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     const auto root = get("--install-root");
     if (root && !MayWriteInstallRoot(*root, force, error))
         return Fail(error);
-    market::Universe universe = panels ? market::PanelUniverse() : market::DefaultUniverse();
-    if (const auto path = get("--universe")) {
-        if (panels)
-            return Fail("--panels and --universe exclude each other (vksim universe --panels writes a file)");
-        std::string error;
-        auto loaded = market::LoadUniverseFile(*path, &error);
-        if (!loaded)
-            return Fail("bad universe file " + *path + ": " + error);
-        universe = std::move(*loaded);
-    }
+    auto chosen = market::ChooseUniverse(line->Flag("--panels"), line->Flag("--options"), get("--universe"), error);
+    if (!chosen)
+        return Fail(error);
+    market::Universe universe = std::move(*chosen);
 
     QuoteSimOptions simOptions;
     simOptions.seed = std::uint32_t(seed);

@@ -27,6 +27,7 @@
 #include "market/clock.h"
 #include "market/dump.h"
 #include "market/model.h"
+#include "market/option_chain.h"
 #include "market/universe_file.h"
 #include "quote/quote_command.h"
 #include "smtp/smtp_server.h"
@@ -70,7 +71,7 @@ struct Args {
 
 Args Parse(int argc, char** argv)
 {
-    static const char* const kFlags[] = { "--no-stdin", "--panels" };
+    static const char* const kFlags[] = { "--no-stdin", "--panels", "--options" };
     Args a;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -190,12 +191,15 @@ int RunUniverse(const Args& args)
         return Fail("--instruments takes 1 to " + std::to_string(most));
     if (args.Get("--instruments") && args.Flag("--panels"))
         return Fail("--instruments and --panels exclude each other");
-    const Universe universe = args.Get("--instruments") ? GeneratedUniverse(int(instruments), std::uint64_t(seed))
-                              : args.Flag("--panels")   ? PanelUniverse()
-                                                        : DefaultUniverse();
+    Universe universe = args.Get("--instruments") ? GeneratedUniverse(int(instruments), std::uint64_t(seed))
+                        : args.Flag("--panels")   ? PanelUniverse()
+                                                  : DefaultUniverse();
+    if (args.Flag("--options"))
+        if (const auto fault = AddOptionChain(universe))
+            return Fail(*fault);
     if (const auto fault = CheckUniverse(universe))
         return Fail("the generated universe is not valid: " + *fault);
-    if (args.Get("--instruments") && universe.Contracts().size() != std::size_t(instruments))
+    if (args.Get("--instruments") && !args.Flag("--options") && universe.Contracts().size() != std::size_t(instruments))
         return Fail("only " + std::to_string(universe.Contracts().size()) + " contracts fit in " +
                     std::to_string(kMaxVarietiesPerMarket) + " varieties a market");
     std::fputs(UniverseToJson(universe).c_str(), stdout);

@@ -20,6 +20,16 @@ const std::vector<ModeHelp>& Modes()
           "                           with rising and falling members) and its bonds (base data on\n"
           "                           templates 4 and 19), options on au (template 5), a spread of rb,\n"
           "                           and the foreign variety CL of market 3000 (forfur.ini, forex.ini)\n"
+          "  --options                the option chain of au (alone, with --panels in place of its au\n"
+          "                           options, or with --universe, whose au must list au2704 and au2706):\n"
+          "                           calls and puts au2704C540 ... au2704P660 and au2706C540 ...\n"
+          "                           au2706C660 (no put at 660), strikes 540 to 660 in steps of 20, group\n"
+          "                           flag 110, base data on template 5 (expiry the 25th of the month\n"
+          "                           before the underlying's, sigma 0.18); their prices follow the\n"
+          "                           underlying (Black-76, r 0.04, the market clock's trading day to the\n"
+          "                           expiry), bid and ask a tick beside, limits the settlement priced\n"
+          "                           so plus and minus the underlying's limit amount; a price line for\n"
+          "                           the underlying pushes its options in the same round\n"
           "  --install-root DIR       write an installation's Cfg/ files that point at this server;\n"
           "                           refused when DIR/Cfg exists, unless --force\n"
           "  --force                  with --install-root: replace existing files, each kept as NAME.bak;\n"
@@ -78,7 +88,7 @@ const std::vector<ModeHelp>& Modes()
             "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate", "--info-port",
             "--info-port-file", "--trade-port", "--trade-port-file", "--front-port", "--front-port-file",
             "--front-key" },
-          { "--no-stdin", "--slow", "--force", "--panels" } },
+          { "--no-stdin", "--slow", "--force", "--panels", "--options" } },
         { "info", "the information server: F10 files over HTTP/1.0 and the news service over JSON",
           "vksim info [options]\n"
           "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port)\n"
@@ -116,6 +126,7 @@ const std::vector<ModeHelp>& Modes()
           "  --clock real|demo|manual market time, as vksim quote's\n"
           "  --universe FILE          the instruments, as JSON (see `vksim universe`)\n"
           "  --panels                 the instruments of vksim quote --panels (spread, foreign futures)\n"
+          "  --options                the option chain of vksim quote --options, priced the same way\n"
           "  --account USER:PASSWORD[:KIND]  an account (repeatable; demo:demo:8 by default); KIND is\n"
           "                           the login field \"67\"\n"
           "  --log-json FILE          log every request as a JSON line (passwords as their lengths)\n"
@@ -144,7 +155,7 @@ const std::vector<ModeHelp>& Modes()
           "front push-m INVESTOR TEXT | front push-f ORDERREF CODE TEXT | front push-b ACCOUNT CODE AMOUNT\n",
           { "--port", "--port-file", "--seed", "--clock", "--universe", "--account", "--log-json", "--install-root",
             "--parent-pid", "--front-port", "--front-port-file", "--front-key" },
-          { "--no-stdin", "--force", "--panels" } },
+          { "--no-stdin", "--force", "--panels", "--options" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"
           "  --port N, --port-file FILE, --scenario FILE, --log-json FILE,\n"
@@ -189,16 +200,18 @@ const std::vector<ModeHelp>& Modes()
           "  --code names some\n",
           { "--seed", "--day", "--days", "--code", "--universe" }, {} },
         { "universe", "prints the instruments as JSON, a start for a --universe file",
-          "vksim universe [--instruments N] [--seed S] [--panels]\n"
+          "vksim universe [--instruments N] [--seed S] [--panels] [--options]\n"
           "  without options: the built-in instruments\n"
           "  --panels                 with the information panels' instruments (see vksim quote --help)\n"
+          "  --options                with the option chain of au (see vksim quote --help), its variety\n"
+          "                           marked \"PricedFromUnderlying\"\n"
           "  --instruments N          N contracts (1 to about 15000: 255 varieties a market) over the five\n"
           "                           markets, evenly: the built-in ones (from N = 29) and named\n"
           "                           varieties of up to twelve months each\n"
           "  --seed S                 the generated varieties' seed (7); the same N and S give the same file\n"
           "  Varieties may carry a \"Name\" (UTF-8); the name tables then show it with the contract\n"
           "  month (\"螺纹钢2705\"), else the code\n",
-          { "--instruments", "--seed" }, { "--panels" } },
+          { "--instruments", "--seed" }, { "--panels", "--options" } },
         { "serve", "a bare server of one wire that answers heartbeats only (serve quote)",
           "vksim serve quote [--port N] [--port-file FILE] [--seed N] [--clock real|demo|manual]\n"
           "      [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE]\n"

@@ -1,11 +1,13 @@
 // The option T-quote window as the provider makes it: its page window from "PageHwnd" (0 when
-// missing, empty or not a number), its type, its handle to itself and the data identities the
-// provider sets after the constructor, and the release of that handle by PreDestroy.
+// missing, empty or not a number), its dialog made without a parent and placed by the page, its
+// type, its handle to itself and the data identities the provider sets after the constructor,
+// and the release of that handle and the dialog's handle back by PreDestroy.
 #include <gtest/gtest.h>
 
 #include "HeadlessEnvironment.h"
 #include "sdk/component/Do2I.h"
-#include "shell/WTReport.h"
+#include "options/tquote/DlgTReport.h"
+#include "options/tquote/WTReport.h"
 #include "shell/ZRFuncCW.h"
 #include "support/ZRFuncStage.h"
 
@@ -23,6 +25,13 @@ protected:
     }
 
     Handle<zrfunc::ZRFuncCW> provider { new zrfunc::ZRFuncCW };
+    // A second window for the page to move the dialog into.
+    CWnd otherPage;
+    void SetUp() override
+    {
+        otherPage.CreateEx(0, AfxDefaultWndClass(), L"page", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU());
+    }
+    void TearDown() override { otherPage.DestroyWindow(); }
 };
 
 TEST_F(TReportWindow, ThePageWindowComesFromPageHwndAlone)
@@ -47,14 +56,31 @@ TEST_F(TReportWindow, ThePageWindowComesFromPageHwndAlone)
         auto* made = dynamic_cast<zrfunc::CWTReport*>(window.get());
         ASSERT_TRUE(made);
         EXPECT_EQ(made->PageWindow(), c.page);
-        EXPECT_EQ(window->GetParent(0), c.page);
+        if (!c.page) {
+            // No window to make the dialog under (the tests have no main window): every
+            // operation answers empty.
+            EXPECT_FALSE(made->Dialog());
+            EXPECT_EQ(window->GetHandle(), HWND());
+            EXPECT_EQ(window->GetParent(0), HWND());
+            EXPECT_FALSE(window->DoCommand(L"SaveParam", {}));
+            EXPECT_TRUE(made->Do(Json::Value(Json::objectValue)).isNull());
+            window->PreDestroy({});
+            continue;
+        }
+        ASSERT_TRUE(made->Dialog());
+        EXPECT_TRUE(made->Dialog()->inChildFrame);
+        EXPECT_EQ(window->GetHandle(), made->Dialog()->GetSafeHwnd());
+        window->SetParent(otherPage.GetSafeHwnd());
+        EXPECT_EQ(window->GetParent(0), otherPage.GetSafeHwnd()) << "the page places the dialog";
         window->PreDestroy({});
+        EXPECT_FALSE(made->Dialog()->owner);
     }
 }
 
 TEST_F(TReportWindow, TheProviderGivesTypeSelfHandleAndDataIdentitiesAndPreDestroyLetsThemGo)
 {
-    const auto window = Make({ { L"PageHwnd", L"0" }, { L"PersistentDataID", L"P1" }, { L"TransientDataID", L"T1" } });
+    const std::wstring page = std::to_wstring(static_cast<std::intptr_t>(frame.GetSafeHwnd()));
+    const auto window = Make({ { L"PageHwnd", page }, { L"PersistentDataID", L"P1" }, { L"TransientDataID", L"T1" } });
     ASSERT_TRUE(window);
     EXPECT_EQ(window->GetType(), L"OptionTReportChart");
     EXPECT_EQ(window->GetPersistentDataID(0), L"P1");
@@ -64,8 +90,9 @@ TEST_F(TReportWindow, TheProviderGivesTypeSelfHandleAndDataIdentitiesAndPreDestr
     ASSERT_TRUE(function);
     EXPECT_TRUE(function->Do(Json::Value()).isNull());
 
-    // Known gap: the display dialog (template 4005) comes with the option T-quote's windows;
-    // until then placing and showing the window has nothing to act on.
+    auto* made = dynamic_cast<zrfunc::CWTReport*>(window.get());
+    ASSERT_TRUE(made && made->Dialog());
+    EXPECT_EQ(made->Dialog()->owner.get(), window.get()) << "the dialog's handle back to its window";
     window->PreDestroy({});
     EXPECT_FALSE(window->GetAttachedHandle());
 }

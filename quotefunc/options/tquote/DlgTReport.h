@@ -1,0 +1,191 @@
+// CDlgTReport (template 4005): the option T-quote's dialog. It lists the underlyings that have
+// option series and the months of the chosen one, loads the chosen month's chain as strike
+// rows (a call and a put each), keeps every contract's quote block current from the quote
+// pushes with short-lived change marks, finds the row nearest the underlying's price, sorts the
+// rows, selects a contract another window or the saved page state names, and tells linked
+// windows which contract is selected. It shows the chain in three grids side by side: the
+// calls, the strikes and the puts.
+//
+// Threads: everything runs on the user-interface thread except the two receiver callbacks
+// (quote pushes and 30007 on the high-performance centre's workers), which touch no model
+// data. A push puts its contract's text in the container's string table and posts 1025 with
+// the string's id; `m_pendingLock` guards `m_pending`, one pending post per contract, so a
+// burst posts once and a dialog that goes leaves no text behind. 30007 posts 1030 per market.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "boards/QuoteItem.h"
+#include "boards/UserReportColInfo.h"
+#include "controls/CustomComboBox.h"
+#include "controls/CustomGrid.h"
+#include "controls/CustomTab.h"
+#include "options/tquote/TQuoteChain.h"
+#include "platform/afx/afxdlgs.h"
+#include "sdk/core/Handle.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/window/MsgReceiver.h"
+#include "sdk/window/QuoteSubscriber.h"
+
+class CCustomScrollBar;
+
+namespace Veko::Interface {
+class ContentWindowI;
+}
+namespace Veko::Utility {
+class JsonDataUnit;
+}
+
+namespace zrfunc {
+
+inline constexpr UINT TQuoteTemplateId = 4005;
+inline constexpr UINT TQuoteUnderlyingComboId = 4008;
+inline constexpr UINT TQuoteMonthComboId = 4009;
+inline constexpr UINT TQuoteCallGridId = 4010;
+inline constexpr UINT TQuoteStrikeGridId = 4011;
+inline constexpr UINT TQuotePutGridId = 4012;
+inline constexpr UINT TQuoteTabId = 4017;
+inline constexpr UINT TQuoteVScrollId = 1222;
+inline constexpr UINT TQuoteHScrollId = 1223;
+
+// Window messages of the dialog.
+inline constexpr UINT TQuoteQuoteMsg = 1025;        // wParam: the string id of a pushed contract
+inline constexpr UINT TQuoteLoadStateMsg = 1027;    // "NewParam", posted
+inline constexpr UINT TQuoteSaveStateMsg = 1028;    // "SaveParam", sent
+inline constexpr UINT TQuoteMarketsMsg = 1030;      // wParam: a re-initialised market
+inline constexpr UINT TQuoteUpdateStateMsg = 1031;  // wParam 1 shown, 0 hidden
+inline constexpr UINT TQuoteLocateMsg = 2019;       // wParam: a new STKPTR, lParam: a new Json::Value
+inline constexpr UINT TQuoteLinkageMsg = 8888;
+inline constexpr UINT TQuoteFlashTimer = 1;
+inline constexpr UINT TQuoteFlashMs = 100;
+
+// The grids by their place: the active, sort and clicked grid are one of these.
+inline constexpr int TQuoteCallGrid = 0;
+inline constexpr int TQuoteStrikeGrid = 1;
+inline constexpr int TQuotePutGrid = 2;
+
+class CDlgTReport : public CDialog, public Veko::Kernel::MsgReceiver, public Veko::Kernel::QuoteReceiver {
+public:
+    using OwnerHandle = Veko::Utility::Handle<Veko::Interface::ContentWindowI>;
+
+    // Registers 30007 and subscribes the (still empty) quote subscriber.
+    CDlgTReport();
+    ~CDlgTReport() override;
+
+    // The window from template 4005 under the page window (or, without one, the main window);
+    // false when it could not be made.
+    bool CreateDialogWindow(HWND page);
+
+    // ---- The chain ----
+    void LoadUnderlyings();
+    void LoadMonths(const std::wstring& underlying);
+    void LoadChain(int underlying, int month);
+    void UpdateNearestStrike();
+    void TrackActiveContract(bool force);
+    // The row at a display index, null outside the order or the map.
+    OptionTQuoteRow* RowAt(int display);
+
+    // ---- Selection, sorting and saved state ----
+    void SelectAndLoad(int underlying, int month);
+    void OnUnderlyingChanged();
+    void OnMonthChanged();
+    void SelectRowAtUnderlyingPrice();
+    // False for a key with a negative market identifier.
+    bool LocateContract(const Veko::STKPTR& key);
+    void SwitchByNames(const std::wstring& underlying, const std::wstring& month);
+    void SetSort(int grid, int ascending, int column);
+    void OnHeadingClick(int grid, int column);
+    void LoadState();
+    void SaveState();
+    void UpdateState(bool active);
+
+    // ---- The grids ----
+    // Rows, fixed row and columns of the three grids for the rows of the chain.
+    void ResetGridRows();
+    void BuildGridColumns();
+    void RedrawGrids();
+    // The header from its text onward, without erasing, and the three grids.
+    void RedrawHeaderAndGrids();
+    void SetActiveRow(int gridRow);
+    void LoadTabLayout(int sheet);
+
+    // ---- Receivers (workers) ----
+    void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
+    void OnQuoteUpdate(const Veko::QuotePush* push, const Json::Value& flags) override;
+
+    // The texts still waiting in the container's string table for this dialog.
+    std::size_t PendingQuoteCount();
+
+    // ---- Model ----
+    std::vector<std::wstring> underlyingNames;
+    std::vector<std::wstring> monthNames;
+    int underlyingIndex { -1 };
+    int monthIndex { -1 };
+    QuoteItem underlyingItem;
+    TQuoteRowMap rows;
+    std::vector<int> rowOrder;
+    int flashCounter { 0 };
+    int daysToExpiry { -1 };
+    int nearestStrikeRow { -1 };
+    bool pendingPriceRow { true };
+    int activeGrid { TQuoteCallGrid };
+    Veko::STKPTR activeContract;
+    std::wstring linkageBlock;
+    int optionGroupFlag { 110 };
+    bool inChildFrame { false };
+    OwnerHandle owner;
+    UserReportColInfo columnLayout;
+
+    // ---- Selection and saved state ----
+    int sortGrid { TQuoteStrikeGrid };
+    int sortColumn { 0 };
+    int sortAscending { 1 };
+    RECT monthComboRect {};
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> stateUnit;
+
+    // ---- Controls ----
+    CCustomComboBox underlyingCombo;
+    CCustomComboBox monthCombo;
+    CCustomGrid callGrid;
+    CCustomGrid strikeGrid;
+    CCustomGrid putGrid;
+    CCustomTab tab;
+    std::unique_ptr<CCustomScrollBar> verticalBar;
+    std::unique_ptr<CCustomScrollBar> horizontalBar;
+    // The character cell of the quote fonts, 10 x 10 until measured.
+    SIZE charCell { 10, 10 };
+    // While a scroll bar is held or navigation keys go, pushes change the rows without drawing.
+    bool rowRedrawSuspended { false };
+    RECT headerRect {};
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnQuoteMessage(WPARAM id);
+    void OnMarketsMessage(int market);
+    void OnFlashTick();
+    void OnLocateMessage(WPARAM key, LPARAM params, LRESULT& result);
+    void SendLinkage();
+    void OnDestroyDialog();
+    // Selects the row holding the key in the three grids, scrolled into view; false when no
+    // row holds it.
+    bool SelectInLadder(const Veko::STKPTR& key);
+    void InvalidateHeader();
+    CCustomGrid* Grid(int which);
+    void SetUnderlyingSelection(int index);
+    void SetMonthSelection(int index);
+
+    std::mutex m_pendingLock;
+    std::map<std::wstring, std::int32_t> m_pending;  // contract text -> its string id
+    bool m_closing { false };                       // under m_pendingLock
+};
+
+}  // namespace zrfunc
