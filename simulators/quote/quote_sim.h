@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -123,6 +124,8 @@ public:
 
     // Pushes quote deltas and market-status changes once; the pump thread calls it.
     void PumpOnce();
+    // Runs after each round of PumpOnce, outside the simulator's lock.
+    void SetRoundHook(std::function<void()> hook);
     void StartPump(int intervalMs);
 
     MarketState StateOf(int marketId, std::int64_t nowMs) const;
@@ -287,6 +290,9 @@ private:
     std::map<std::pair<std::string, int>, double> m_fiveDayVolumes;
     std::map<std::string, int> m_fixed;             // code -> last price in price units
     int m_mainCacheDay { 0 };
+
+    std::mutex m_roundHookLock;
+    std::function<void()> m_roundHook;
 
     std::mutex m_pumpLock;
     std::condition_variable m_pumpWake;
