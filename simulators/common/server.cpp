@@ -340,7 +340,8 @@ bool Server::Start(std::uint16_t port, std::string* error)
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
         return fail("bind");
-    if (::listen(m_listenFd, 16) != 0)
+    // Many clients may connect at once (a batch of requests): a short backlog would drop their SYNs.
+    if (::listen(m_listenFd, SOMAXCONN) != 0)
         return fail("listen");
     socklen_t len = sizeof addr;
     ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
