@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/cloud_command.h"
 #include "common/install_files.h"
 #include "common/process.h"
 #include "info/info_command.h"
@@ -153,6 +154,20 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
     return {};
 }
 
+// The contract a market line names ("price", "limit", "next"), empty for one that moves every
+// contract; nullopt for a line that is no market line.
+std::optional<std::string> MarketLineCode(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string word, code;
+    in >> word >> code;
+    if (word == "price" || word == "limit" || word == "next")
+        return code;
+    if (word == "time" || word == "advance" || word == "pump")
+        return std::string();
+    return std::nullopt;
+}
+
 // A control line with the trade simulator beside the quotes: the market lines move the quotes
 // and then match the broker's orders against them, "roll" rolls both, "drop" without a user
 // closes every link of both, and the trade simulator's own lines go to it.
@@ -284,6 +299,25 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         if (trading && !trade::WriteTradeInstallFiles(*root, tradeServer->Port(), tradeAccounts, force, &error))
             return Fail(error);
     }
+    std::unique_ptr<cloud::CloudServer> cloudServer;
+    if (get("--cloud-port")) {
+        cloud::CloudStart start;
+        cloud::CloudOptions cloudOptions;
+        if (!cloud::ParseCloudStart(*line, "--cloud-port", "--cloud-msg-port", start, cloudOptions.users, error))
+            return Fail(error);
+        start.installRoot = root;
+        start.keepReplaced = force;
+        cloudOptions.log = sim.Log();
+        cloudOptions.model = model;
+        cloudOptions.clock = clock;
+        cloudOptions.quotes = std::make_shared<QuoteSimSource>(sim, model, clock);
+        cloudOptions.broker = broker;
+        if (!(cloudServer = cloud::StartCloud(std::move(cloudOptions), start, &error)))
+            return Fail(error);
+        sim.SetRoundHook([server = cloudServer.get()] { server->OnMarket({}); });
+    } else if (get("--cloud-msg-port") || get("--user") || get("--ca-file")) {
+        return Fail("--cloud-msg-port, --user and --ca-file need --cloud-port");
+    }
     std::unique_ptr<info::InfoServer> infoServer;
     if (const auto infoPort = get("--info-port")) {
         long long p = 0;
@@ -307,6 +341,10 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     PrintReady("quotepush", sim.PushPort());
     if (infoServer)
         PrintReady("info", infoServer->Port());
+    if (cloudServer) {
+        PrintReady("cloud", cloudServer->Port());
+        PrintReady("cloudmsg", cloudServer->MsgPort());
+    }
     if (trading)
         PrintReady("trade", tradeServer->Port());
     if (fronts)
@@ -315,19 +353,27 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     stop.watchStdin = !noStdin;
     stop.parentPid = pid_t(parent);
     stop.done = [&sim] { return sim.Done(); };
-    stop.onLine = [&sim, &clock, &infoServer, &broker, &tradeControl](const std::string& line) {
+    stop.onLine = [&sim, &clock, &infoServer, &cloudServer, &broker, &tradeControl](const std::string& line) {
         // Tells a driving program that the switch is in place, or that it was refused.
         std::string output;
         std::string why;
         if (infoServer && info::InfoServer::TakesLine(line))
             why = infoServer->Control(line);
+        else if (cloudServer && cloud::CloudServer::TakesLine(line))
+            why = cloudServer->Control(line, output);
         else if (broker)
             why = ControlBoth(sim, *clock, *broker, *tradeControl, line, output);
         else
             why = Control(sim, *clock, line);
+        // What the line moved is in place before its answer.
+        if (const auto code = MarketLineCode(line); cloudServer && why.empty() && code)
+            cloudServer->OnMarket(*code);
         trade::TradeControl::Answer("vksim quote", line, why, output);
     };
     const std::string why = WaitForStop(stop);
+    sim.SetRoundHook({});
+    if (cloudServer)
+        cloudServer->Stop();
     if (infoServer)
         infoServer->Stop();
     if (broker)

@@ -1761,6 +1761,21 @@ void QuoteSim::PumpOnce()
     // Statuses go first, as they always have; they change seldom enough to go under the lock.
     PushAll(statusBatch);
     PushInOrder(guard, deltas);
+    if (guard.owns_lock())
+        guard.unlock();
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> hookGuard(m_roundHookLock);
+        hook = m_roundHook;
+    }
+    if (hook)
+        hook();
+}
+
+void QuoteSim::SetRoundHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> guard(m_roundHookLock);
+    m_roundHook = std::move(hook);
 }
 
 bool QuoteSim::SetPushRate(long long perSecond)

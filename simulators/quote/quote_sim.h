@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -125,6 +126,8 @@ public:
 
     // Pushes quote deltas and market-status changes once; the pump thread calls it.
     void PumpOnce();
+    // Runs after each round of PumpOnce, outside the simulator's lock.
+    void SetRoundHook(std::function<void()> hook);
     void StartPump(int intervalMs);
 
     MarketState StateOf(int marketId, std::int64_t nowMs) const;
@@ -313,6 +316,9 @@ private:
     class RoundQuotes;
     std::map<std::string, Quote>* m_roundQuotes { nullptr };
     int m_mainCacheDay { 0 };
+
+    std::mutex m_roundHookLock;
+    std::function<void()> m_roundHook;
 
     std::mutex m_pumpLock;
     std::condition_variable m_pumpWake;

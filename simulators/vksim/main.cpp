@@ -5,6 +5,7 @@
 //   vksim universe [--instruments N] [--seed S] [--panels]   (a universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
 //   vksim info ...                        (the F10 and news server, see info/info_command.h)
+//   vksim cloud ...                       (the cloud server, see cloud/cloud_command.h)
 //   vksim smtp [--port N] [--port-file F] [--cert F --key F] [--reply STEP=TEXT]... [--long-reply N]
 //         [--log-json F] [--parent-pid P] [--no-stdin]   (the alert-mail server, smtp/smtp_server.h)
 //   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/cloud_command.h"
 #include "common/process.h"
 #include "common/server.h"
 #include "info/info_command.h"
@@ -303,6 +305,8 @@ int main(int argc, char** argv)
         return sim::RunSmtpCommand(rest);
     if (modeName == "info")
         return sim::info::RunInfoCommand(rest);
+    if (modeName == "cloud")
+        return sim::cloud::RunCloudCommand(rest);
     if (modeName == "trade")
         return sim::trade::RunTradeCommand(rest);
     const Args args = Parse(argc, argv);

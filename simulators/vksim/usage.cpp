@@ -63,6 +63,13 @@ const std::vector<ModeHelp>& Modes()
           "                           this market and clock (see vksim info --help); with --install-root\n"
           "                           also Cfg/F10Info.ini and Cfg/NewsService.json\n"
           "  --info-port-file FILE    write the information server's port to FILE\n"
+          "  --cloud-port N           also run the cloud server (see vksim cloud --help) on port N (0: any)\n"
+          "                           over this market and clock, checking bindings against --trade-port's\n"
+          "                           passwords; with --install-root also its Cfg/ files\n"
+          "  --cloud-msg-port N       the cloud's message port (0: any)\n"
+          "  --cloud-port-file FILE, --cloud-msg-port-file FILE   write those ports to FILE\n"
+          "  --user PHONE:PASSWORD[:RTOKEN]  a cloud user (repeatable), with --cloud-port\n"
+          "  --ca-file FILE           write the cloud's test authority (PEM) to FILE\n"
           "  --no-stdin               read no control lines\n"
           "  --parent-pid PID         stop when PID is gone\n"
           "With --install-root, Cfg/Block/1000.ini lists each domestic variety's main contract (the\n"
@@ -81,14 +88,50 @@ const std::vector<ModeHelp>& Modes()
           "limit CODE up|down (the day's upper or lower limit as a fixed last price) |\n"
           "rate N (paced pushes as --push-rate; 0 stops them) |\n"
           "f10 ... | news ... (with --info-port: the information server's lines, see vksim info --help)\n"
+          "cloud ... (with --cloud-port: the cloud server's lines, see vksim cloud --help; its hooks run\n"
+          "  after each push round and market line)\n"
           "With --trade-port or --front-port the trade simulator's lines act too; the market lines then match its\n"
           "orders, roll rolls both, and drop without a user closes the links of both.\n",
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
             "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate", "--info-port",
             "--info-port-file", "--trade-port", "--trade-port-file", "--front-port", "--front-port-file",
-            "--front-key" },
+            "--front-key", "--cloud-port", "--cloud-port-file", "--cloud-msg-port", "--cloud-msg-port-file", "--user",
+            "--ca-file" },
           { "--no-stdin", "--slow", "--force", "--panels", "--options" } },
+        { "cloud", "the operator's cloud server over HTTPS: accounts, tokens, bindings, block backup, pushes",
+          "vksim cloud [options]\n"
+          "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port), TLS 1.2\n"
+          "                           and 1.3 under a test authority made at start\n"
+          "  --msg-port N             the message port: a push server whose private channels are the\n"
+          "                           cloud users' (orgcode VKCLOUD), opened with their tokens (0: any)\n"
+          "  --port-file FILE, --msg-port-file FILE   write the ports to FILE once listening\n"
+          "  --user PHONE:PASSWORD[:RTOKEN]  a user (repeatable); RTOKEN, letters and digits, is a fixed\n"
+          "                           refresh token for the token login\n"
+          "  --ca-file FILE           write the test authority's certificate (PEM; no key is written)\n"
+          "  --install-root DIR       write Cfg/SeatCfg.json (the seat group of the trade simulator's\n"
+          "                           broker VKSIM with its CloudCfg, and one without), Cfg/CloudCA.pem\n"
+          "                           and the terms address in Cfg/PrivateCfg.json; refused when DIR/Cfg\n"
+          "                           exists, unless --force\n"
+          "  --force                  with --install-root: replace files, each kept as NAME.bak\n"
+          "  --log-json FILE          log every request as a JSON line (passwords, codes and tokens as\n"
+          "                           their lengths)\n"
+          "  --no-stdin, --parent-pid PID\n"
+          "Paths (doubled slashes as the clients write them; B is VKCLOUD):\n"
+          "  POST /cert//login, //getCode, //registerByCode, //checkRegister, //changePwd (forms)\n"
+          "  /trade//PC//B//registration//detail POST, //binding//list GET, //binding//detail POST,\n"
+          "    //binding//detail//ID DELETE and PUT (headers sid and uid)\n"
+          "  /custom//lastUpdate//info GET, //optional//list GET and POST (headers token, uid, orgNumber)\n"
+          "  GET /terms\n"
+          "Control lines, each acknowledged with \"DONE <line>\" after what it prints (or \"ERROR <line>\"):\n"
+          "cloud status N | stall | garbage | huge MIB | bad-cert | code CODE MSG | zwsp (the next answer) |\n"
+          "cloud delay MS (every answer, until delay 0) | cloud captcha | cloud sms PHONE |\n"
+          "cloud inject JSON | cloud fault NAME (the push server's) | cloud expire-tokens |\n"
+          "cloud user PHONE:PASSWORD[:RTOKEN] | cloud dump (users, bindings with \"pwdCheck\", blocks)\n"
+          "(described at the top of simulators/cloud/cloud_server.h)\n",
+          { "--port", "--msg-port", "--port-file", "--msg-port-file", "--user", "--ca-file", "--install-root",
+            "--log-json", "--parent-pid" },
+          { "--no-stdin", "--force" } },
         { "info", "the information server: F10 files over HTTP/1.0 and the news service over JSON",
           "vksim info [options]\n"
           "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port)\n"

@@ -1,4 +1,4 @@
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 
 #include <string_view>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "platform/protect.h"
 #include "sdk/codec/base64.h"
 
-namespace Veko::Login {
+namespace Veko::Utility {
 
 namespace {
 
@@ -34,18 +34,18 @@ std::wstring ProtectText(const std::wstring& plain)
     if (plain.empty()) return {};
     std::string blob;
     if (!platform::ProtectData(platform::WideToUtf16LE(plain), blob)) return {};
-    const std::string text = Utility::Base64EncodeString(blob);
+    const std::string text = Base64EncodeString(blob);
     return std::wstring(text.begin(), text.end());
 }
 
 std::wstring UnprotectText(const std::wstring& stored)
 {
     if (!IsBase64Text(stored)) return stored;
-    const std::vector<char> bytes = Utility::Base64DecodeBytes(std::string(stored.begin(), stored.end()));
+    const std::vector<char> bytes = Base64DecodeBytes(std::string(stored.begin(), stored.end()));
     const std::string_view blob(bytes.data(), bytes.size());
     std::string plain;
     if (platform::UnprotectData(blob, plain)) return platform::Utf16LEToWide(plain);
     return blob.starts_with(SealMark) ? std::wstring() : stored;
 }
 
-}  // namespace Veko::Login
+}  // namespace Veko::Utility

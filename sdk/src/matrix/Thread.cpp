@@ -1,4 +1,4 @@
-#include "system/MatrixThread.h"
+#include "sdk/matrix/Thread.h"
 
 #include <chrono>
 

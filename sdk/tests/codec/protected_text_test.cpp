@@ -1,18 +1,33 @@
 // The protected form of remembered passwords.
 #include <gtest/gtest.h>
 
-#include "../support/LoginStage.h"
+#include <filesystem>
+
+#include "platform/codec.h"
 #include "platform/protect.h"
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 #include "sdk/codec/base64.h"
+#include "veko_scratch_folder.h"
 
 namespace {
 
-using namespace logintest;
-using Veko::Login::ProtectText;
-using Veko::Login::UnprotectText;
+namespace fs = std::filesystem;
+using Veko::Utility::ProtectText;
+using Veko::Utility::UnprotectText;
 
-class ProtectedText : public LoginStage {};
+// Keys of the test's own, in a scratch folder.
+class ProtectedText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(root / "keys");
+        platform::SetProtectionKeyFolder((root / "keys").string());
+    }
+    void TearDown() override { platform::SetProtectionKeyFolder(""); }
+
+    vekotest::ScratchFolder scratch { fs::temp_directory_path(), "sdk_protected_text" };
+    fs::path root { scratch.Path() };
+};
 
 TEST_F(ProtectedText, SealsTheUtf16BytesAsBase64AndOpensThemAgain)
 {
