@@ -26,16 +26,6 @@ int PositiveOr(const Json::Value& info, const wchar_t* key, int current)
     return value > 0 ? value : current;
 }
 
-Json::Value EmptyContentEntry()
-{
-    Json::Value entry(Json::objectValue);
-    entry[L"active"] = true;
-    entry[L"moduleName"] = L"";
-    entry[L"caption"] = L"";
-    entry[L"data"] = Json::Value();
-    return entry;
-}
-
 void ReadInfo(DockNode& node, const Json::Value& info)
 {
     node.mode = JsonGetInt(info, L"mode", SplitStacked);
@@ -89,6 +79,16 @@ DockNode* DockNode::Sibling() const
 {
     if (!parent) return nullptr;
     return parent->child1.get() == this ? parent->child2.get() : parent->child1.get();
+}
+
+Json::Value EmptyContentEntry()
+{
+    Json::Value entry(Json::objectValue);
+    entry[L"active"] = true;
+    entry[L"moduleName"] = L"";
+    entry[L"caption"] = L"";
+    entry[L"data"] = Json::Value();
+    return entry;
 }
 
 const Json::Value& FirstContentEntry(const Json::Value& contentWins)

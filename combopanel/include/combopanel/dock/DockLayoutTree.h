@@ -33,6 +33,19 @@ inline constexpr int DefaultPaneMinimum = 50;
 // to the pane.
 RECT PaneFrameRect(const DockNode& pane);
 
+// Every pane under the node, first child before second.
+template <class F>
+void ForEachPane(DockNode* node, F&& visit)
+{
+    if (!node) return;
+    if (node->IsPane()) {
+        visit(*node);
+        return;
+    }
+    ForEachPane(node->child1.get(), visit);
+    ForEachPane(node->child2.get(), visit);
+}
+
 class DockLayoutTree {
 public:
     // Whether a pane hosts a frame (the container knows).

@@ -77,5 +77,7 @@ struct DockNode {
 // The first entry of a `contentWins` value (an array's first element, an object's first
 // member); null for anything else and for an empty one.
 const Json::Value& FirstContentEntry(const Json::Value& contentWins);
+// The entry of a pane without content: {"active": true, "moduleName": "", "caption": "", "data": null}.
+Json::Value EmptyContentEntry();
 
 }  // namespace vktframe
