@@ -16,6 +16,8 @@
 //   notice PORT            the notice session fetches from the notice server on the port
 //   instruct NAME          the instruction service runs the instruction (known=1 when indexed)
 //   search TEXT            the search service's answer to the text: its count and first result
+//   windows                the content-window types the content-window service lists (types=,
+//                          comma-separated, in its order)
 //   trade ...              the trade windows and accounts (trade_player.h)
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
@@ -44,6 +46,7 @@
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/Component.h"
+#include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgHandler.h"
@@ -317,6 +320,18 @@ private:
             std::string text;
             std::getline(words >> std::ws, text);
             Search(platform::Utf8ToWide(text), answer);
+            return true;
+        }
+        if (verb == "windows") {
+            const auto windows = Api<ContentWindowSvcI>(L"Veko.Platform.Service.ContentWindowSvc");
+            const auto types = windows ? windows->GetWindowTypes() : nullptr;
+            std::string listed;
+            if (types)
+                for (const auto& row : *types) {
+                    const auto type = row.find(L"Type");
+                    if (type != row.end()) listed += (listed.empty() ? "" : ",") + Text(type->second);
+                }
+            answer << ";types=" << listed;
             return true;
         }
         if (verb == "tables") {
