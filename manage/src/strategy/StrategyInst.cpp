@@ -1,6 +1,7 @@
 #include "manage/strategy/StrategyInst.h"
 
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "manage/strategy/StgyParamSet.h"
@@ -78,7 +79,17 @@ std::int32_t StrategyInst::Stop(const Json::Value& param)
     return 0;
 }
 
-std::int32_t StrategyInst::HandleMessage(const TMsgParam& message) { return CallOnMsg(message); }
+std::int32_t StrategyInst::HandleMessage(const TMsgParam& message)
+{
+    try {
+        return CallOnMsg(message);
+    } catch (...) {
+        // A strategy that lets an exception out ends the process: the host's terminate handler
+        // writes the crash report with the exception's text and ends by SIGABRT. Faults in
+        // OnMsg reach the host's signal handlers by themselves.
+        std::terminate();
+    }
+}
 
 std::int32_t StrategyInst::CallOnMsg(const TMsgParam& message)
 {

@@ -3,11 +3,15 @@
 #include <utility>
 #include <vector>
 
+#include "manage/strategy/DllStgyModule.h"
 #include "manage/strategy/StrategyInst.h"
-#include "platform/paths.h"
+#include "manage/strategy/StrategyMsgDelegate.h"
+#include "manage/strategy/StrategyTask.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/StrategyMgrSvcI.h"
+#include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/Folders.h"
 #include "sdk/util/JsonGetters.h"
 
@@ -17,6 +21,28 @@ namespace {
 
 std::mutex g_managerLock;
 std::shared_ptr<StrategyManager> g_manager;
+
+constexpr const wchar_t* StoreName = L"StrategyMgr";
+
+// Libraries that a worker may still be running when shut-down gave up waiting: they stay
+// loaded for the life of the process.
+void KeepLoaded(std::map<std::wstring, std::shared_ptr<DllStgyModule>>&& libraries)
+{
+    static auto* const kept = new std::vector<std::shared_ptr<DllStgyModule>>();
+    static std::mutex keptLock;
+    std::lock_guard lock(keptLock);
+    for (auto& entry : libraries) kept->push_back(std::move(entry.second));
+}
+
+template <class Table>
+void ClearOutsideLock(std::mutex& lock, Table& table)
+{
+    Table taken;
+    {
+        std::lock_guard guard(lock);
+        taken.swap(table);
+    }
+}
 
 void PostInstanceNotice(std::uint32_t msgId, const std::wstring& stgyId)
 {
@@ -29,7 +55,14 @@ void PostInstanceNotice(std::uint32_t msgId, const std::wstring& stgyId)
 
 StrategyManager::StrategyManager() = default;
 
-StrategyManager::~StrategyManager() = default;
+StrategyManager::~StrategyManager()
+{
+    // What a manager that never shut down still holds ends here; the pool goes last.
+    m_instances.clear();
+    m_factories.clear();
+    m_libraries.clear();
+    m_poolInUse = nullptr;
+}
 
 std::shared_ptr<StrategyManager> StrategyManager::Instance()
 {
@@ -61,8 +94,14 @@ std::wstring StrategyManager::StrategyFile(const wchar_t* name) const
 bool StrategyManager::InitStrategyManager()
 {
     m_programFolder = GetModuleDirectory();
+    if (!m_pool) {
+        m_pool = std::make_unique<StrategyPool>();
+        m_poolInUse.store(m_pool.get(), std::memory_order_release);
+    }
+    RegisterMsgDelegate();
     ReadPeriodList(StrategyFile(L"periodcfg.json"), m_periods);
     m_catalogue.Load(StrategyFile(L"stgyCfg.json"));
+    RestoreStrategyInstances();
     StartBuiltinStrategies();
     return true;
 }
@@ -71,20 +110,34 @@ void StrategyManager::ShutdownStrategyManager()
 {
     m_stopping = true;
     StopAllInstances();
-    std::map<std::wstring, std::shared_ptr<StrategyInst>> instances;
+    StrategyPool* const pool = Pool();
+    if (pool) pool->Stop();
+    // Each instance ends as its table lets go unless another holder keeps it; its strategy's
+    // OnDestroy runs outside the table's lock.
+    ClearOutsideLock(m_instancesLock, m_instances);
+    UnregisterMsgDelegate();
+    ClearOutsideLock(m_instancesLock, m_instances);
+    ClearOutsideLock(m_factoriesLock, m_factories);
+    std::map<std::wstring, std::shared_ptr<DllStgyModule>> libraries;
     {
-        std::lock_guard lock(m_instancesLock);
-        instances.swap(m_instances);
+        std::lock_guard lock(m_librariesLock);
+        libraries.swap(m_libraries);
     }
-    // Each instance ends here unless another holder keeps it; its strategy's OnDestroy runs
-    // outside the table's lock.
-    instances.clear();
-    std::map<std::wstring, std::shared_ptr<StrategyFactoryI>> factories;
-    {
-        std::lock_guard lock(m_factoriesLock);
-        factories.swap(m_factories);
-    }
-    factories.clear();
+    // A worker that outlived the pool's waits may still be inside a library's code.
+    if (pool && pool->WorkerCount() > 0) KeepLoaded(std::move(libraries));
+}
+
+void StrategyManager::RegisterMsgDelegate()
+{
+    const auto container = GetContainer();
+    if (!container) return;
+    container->RegisterService(StrategyMsgDelegateName,
+                               Utility::Handle<Utility::Shared>(new StrategyMsgDelegate(weak_from_this())));
+}
+
+void StrategyManager::UnregisterMsgDelegate()
+{
+    if (const auto container = GetContainer()) container->UnregisterService(StrategyMsgDelegateName);
 }
 
 std::wstring StrategyManager::CreateInstance(const std::wstring& name, const Json::Value& parameters)
@@ -93,7 +146,9 @@ std::wstring StrategyManager::CreateInstance(const std::wstring& name, const Jso
     if (!instance) return {};
     const std::wstring oldId = JsonGetWString(parameters, L"StgyInstOldId", L"");
     if (!oldId.empty()) {
-        // Restoring an instance saved under oldId comes with the instance store.
+        const Json::Value record = m_store.Read(oldId);
+        if (!record.isNull()) instance->FromJson(record);
+        m_store.Remove(oldId);
     }
     const std::wstring id = instance->Id();
     if (AddInstance(std::move(instance)) != 0) return {};
@@ -139,6 +194,7 @@ void StrategyManager::RemoveInstance(const std::wstring& stgyId)
         removed = std::move(found->second);
         m_instances.erase(found);
     }
+    m_store.Remove(stgyId);
     PostInstanceNotice(Interface::MsgStrategyRemoved, stgyId);
     // The instance ends here, outside the lock, unless another holder keeps it.
 }
@@ -233,10 +289,58 @@ bool StrategyManager::LoadStrategyModule(const std::wstring& name)
     switch (item.FileType) {
     case 0:
         return true;
+    case 2:
+        return LoadDllStrategy(item);
     default:
-        // Scripts and plug-in libraries load once their hosts are there.
+        // Scripts load once their host is there.
         return false;
     }
+}
+
+bool StrategyManager::LoadDllStrategy(const StrategyItem& item)
+{
+    auto module = std::make_shared<DllStgyModule>(item.Name);
+    if (!module->Load(DllStgyModule::PathFor(m_programFolder, item.FileName))) return false;
+    module->Init();
+    RegisterStrategyFactory(item.Name, module->Factory());
+    std::shared_ptr<DllStgyModule> replaced;
+    {
+        std::lock_guard lock(m_librariesLock);
+        replaced = std::exchange(m_libraries[item.Name], std::move(module));
+    }
+    // The replaced load ends here, outside the lock: its ReleaseModule, then its library.
+    return true;
+}
+
+void StrategyManager::RestoreStrategyInstances()
+{
+    m_store.Open(StoreName);
+    const Json::Value keys = m_store.GetKeys();
+    for (Json::ArrayIndex i = 0; keys.isArray() && i < keys.size(); ++i) {
+        const std::wstring unit = keys[i].isString() ? keys[i].asString() : std::wstring();
+        if (unit.empty()) continue;
+        const Json::Value record = m_store.Read(unit);
+        const std::wstring name = JsonGetWString(record, L"StgyName", L"");
+        const int type = JsonGetInt(record, L"StgyType", -1);
+        if (name.empty() || type == -1 || type == 1) continue;
+        Json::Value parameters(Json::objectValue);
+        parameters[L"StgyInstOldId"] = unit;
+        CreateInstance(name, parameters);
+    }
+}
+
+std::int32_t StrategyManager::DispatchStrategyMessage(TMsgParam message)
+{
+    if (m_stopping.load()) return -1;
+    Task task;
+    task.StgyId = JsonGetWString(JsonGetValue(message.option, L"UserData", Json::Value()), L"StrategyID", L"");
+    task.Message = std::move(message);
+    if (StrategyPool* const pool = Pool()) {
+        pool->Grow();
+        pool->Push(std::move(task));
+        pool->ReapFinished();
+    }
+    return 0;
 }
 
 void StrategyManager::StartBuiltinStrategies()
@@ -270,7 +374,7 @@ bool StrategyManager::IsInstanceNameTaken(const std::wstring& instanceName)
     return false;
 }
 
-void StrategyManager::SaveInstance(StrategyInst&) {}
+void StrategyManager::SaveInstance(StrategyInst& instance) { m_store.Write(instance.Id(), instance.ToJson()); }
 
 std::wstring StrategyTypeText(std::int32_t type)
 {

@@ -1,5 +1,6 @@
 // What the strategy platform's tests share: a kernel container with its message centres for
-// the whole program (the manager's notices go through it), an installation folder of a test's
+// a whole program (the manager's notices go through it; a program registers it once), an
+// installation folder of a test's
 // own with its catalogue and period files, and strategies and factories that record what the
 // platform asks of them.
 #pragma once
@@ -58,9 +59,6 @@ private:
     Veko::Utility::Handle<Veko::Kernel::Container> m_container;
     Veko::Interface::ContainerI* m_previous { nullptr };
 };
-
-// Registered once for every program that includes this.
-inline const testing::Environment* const Kernel = testing::AddGlobalTestEnvironment(new KernelEnvironment());
 
 inline std::wstring Wide(const fs::path& path) { return platform::Utf8ToWide(path.string()); }
 

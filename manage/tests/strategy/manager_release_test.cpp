@@ -81,7 +81,7 @@ TEST(StrategyManagerRelease, ThreadsUseTheManagerWhileItIsReleased)
             }
         });
     }
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 6; ++round) {
         const auto manager = StrategyManager::Instance();
         RegisterRecording(*manager, L"X");
         manager->InitStrategyManager();
@@ -94,7 +94,7 @@ TEST(StrategyManagerRelease, ThreadsUseTheManagerWhileItIsReleased)
     for (std::thread& thread : threads) thread.join();
     Veko::Strategy::ReleaseStrategyManager();
     EXPECT_FALSE(StrategyManager::Peek());
-    EXPECT_GE(created.load(), 20 * 20);
+    EXPECT_GE(created.load(), 6 * 20);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ public:
     std::int32_t Start(const Json::Value& param);
     // 0, or -1 without a strategy or unless running.
     std::int32_t Stop(const Json::Value& param);
+    // CallOnMsg; an exception out of the strategy ends the process with a crash report.
     std::int32_t HandleMessage(const TMsgParam& message);
     // -1 unless running; messages for other states are dropped.
     std::int32_t CallOnMsg(const TMsgParam& message);

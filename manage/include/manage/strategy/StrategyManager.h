@@ -23,12 +23,17 @@
 
 #include "manage/strategy/PeriodList.h"
 #include "manage/strategy/StrategyList.h"
+#include "manage/strategy/StrategyStore.h"
 #include "sdk/component/StrategyI.h"
 
 namespace Veko::Strategy {
 
+class DllStgyModule;
 class GuiStrategyProxyI;
 class StrategyInst;
+class StrategyMsgDelegate;
+class StrategyPool;
+struct Task;
 
 class StrategyManager : public std::enable_shared_from_this<StrategyManager> {
 public:
@@ -78,12 +83,21 @@ public:
     bool LoadStrategyModule(const std::wstring& name);
     // Creates what the built-in group lacks, and starts each.
     void StartBuiltinStrategies();
+    // Re-creates the stored instances (not the chart strategies'), stopped, under new
+    // identifiers.
+    void RestoreStrategyInstances();
+    // Queues the message for the instance its option names ("UserData"."StrategyID"); -1 once
+    // the manager stops. Without a pool the message is dropped.
+    std::int32_t DispatchStrategyMessage(TMsgParam message);
     // X, then X_1, X_2, ... : the first name no instance bears.
     std::wstring MakeUniqueInstanceName(const std::wstring& name);
 
     // Writes the instance's record to the store.
     void SaveInstance(StrategyInst& instance);
 
+    StrategyStore& Store() { return m_store; }
+    // None before start-up.
+    StrategyPool* Pool() const { return m_poolInUse.load(std::memory_order_acquire); }
     StrategyList& GetStrategyList() { return m_catalogue; }
     const PeriodList& GetPeriodList() const { return m_periods; }
     const std::wstring& ProgramFolder() const { return m_programFolder; }
@@ -92,6 +106,9 @@ public:
 private:
     std::wstring StrategyFile(const wchar_t* name) const;
     bool IsInstanceNameTaken(const std::wstring& instanceName);
+    bool LoadDllStrategy(const StrategyItem& item);
+    void RegisterMsgDelegate();
+    void UnregisterMsgDelegate();
 
     std::wstring m_programFolder;
     StrategyList m_catalogue;
@@ -102,6 +119,14 @@ private:
     std::map<std::wstring, std::shared_ptr<StrategyInst>> m_instances;
     std::mutex m_factoriesLock;
     std::map<std::wstring, std::shared_ptr<StrategyFactoryI>> m_factories;
+    std::mutex m_librariesLock;
+    std::map<std::wstring, std::shared_ptr<DllStgyModule>> m_libraries;
+
+    StrategyStore m_store;
+    // Made by start-up before any message path exists and kept until the manager goes, so a
+    // poster holding the manager always finds a pool (a stopped one refuses its task).
+    std::unique_ptr<StrategyPool> m_pool;
+    std::atomic<StrategyPool*> m_poolInUse { nullptr };
 };
 
 // Shuts the process's manager down and lets it go; a later Instance makes a new one.

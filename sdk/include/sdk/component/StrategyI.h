@@ -15,6 +15,10 @@
 #include "sdk/json/value.h"
 #include "sdk/quote/DataKey.h"
 
+namespace Veko::Interface {
+class ContainerI;
+}
+
 namespace Veko::Strategy {
 
 class StgyParamSetI;
@@ -118,5 +122,13 @@ public:
     virtual std::shared_ptr<StrategyInstI> Create(const Json::Value& param) = 0;
     virtual ~StrategyInstFactoryI() = default;
 };
+
+// The three exports of a strategy plug-in library, bound by these names ("InitModule",
+// "GetStrategyFactory", "ReleaseModule"). The platform calls InitModule once per load with the
+// catalogue name and the kernel container, then asks for the name's factory (left empty for a
+// name the library does not serve), and calls ReleaseModule once when it lets the load go.
+using InitModuleFn = std::int32_t (*)(const wchar_t* name, Interface::ContainerI* container);
+using GetStrategyFactoryFn = void (*)(const wchar_t* name, std::shared_ptr<StrategyFactoryI>& factory);
+using ReleaseModuleFn = std::int32_t (*)(const wchar_t* name);
 
 }  // namespace Veko::Strategy
