@@ -7,6 +7,8 @@
 #include "manage/instruct/UpdateMgrInstruct.h"
 #include "manage/search/SearchService.h"
 #include "manage/shortcut/ShortcutSvc.h"
+#include "manage/strategy/StrategyManager.h"
+#include "manage/strategy/StrategyMgrSvc.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/InstructSvcI.h"
@@ -32,7 +34,9 @@ bool ThisComponent::Start()
     StartInstructions();
     const auto registry = GetAPIMgr();
     if (!registry) return true;
-    // The strategy manager service is not part of this terminal.
+    const Handle<Veko::Strategy::StrategyMgrSvc> strategies(new Veko::Strategy::StrategyMgrSvc());
+    strategies->OnStart();
+    registry->RegisterAPI(strategies);
     const Handle<zrmanage::SearchService> search(new zrmanage::SearchService());
     search->OnStart();
     search->LoadPinyinSupplement(L"..\\cfg\\smartkb.ini", L"PyLevel2", {});
@@ -48,6 +52,9 @@ bool ThisComponent::Start()
 bool ThisComponent::Stop()
 {
     RemoveAllMsgs();
+    // No strategy may outlive the stop: the interpreter ends after the components, and the
+    // plug-in libraries with the manager. The service stays registered, over a fresh manager.
+    Veko::Strategy::ReleaseStrategyManager();
     StopInstructions();
     const auto registry = GetAPIMgr();
     const auto search = registry ? registry->GetAPI(zrmanage::SearchServiceName, 1)

@@ -1,9 +1,10 @@
 // ThisComponent: the management component. Start registers, in this order, what the library
 // offers: its instruction providers with the instruction service (and the messages that drive
-// the automatic update check), then the search, shortcut and user-behaviour services with the
-// service registry. Stop withdraws the messages, the search and shortcut services and the
-// providers; the user-behaviour service stays registered, and the shortcut service object
-// lives as long as the component.
+// the automatic update check), then the strategy manager, search, shortcut and user-behaviour
+// services with the service registry. Stop withdraws the messages, shuts the strategy manager
+// down, and withdraws the search and shortcut services and the providers; the strategy
+// manager and user-behaviour services stay registered, and the shortcut service object lives
+// as long as the component.
 //
 // Threads: Start, Stop and the destructor on the container's thread; OnHPMsg and OnVekoNotify on
 // the centres' workers, possibly at once. The members are written only by Start, Stop and the
