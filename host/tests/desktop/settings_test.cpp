@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "platform/codec.h"
+#include "sdk/json/reader.h"
 #include "terminal_desktop.h"
 
 namespace desktopterminal {
@@ -102,6 +104,38 @@ protected:
     }
 
     bool WaitClosed() { return WaitGone(Titled(SettingsTitle)); }
+
+    // A point of a page given in the page's dialog units: the pages stand over the dialog's
+    // page area, 76 x 24 units from its corner.
+    static POINT InPage(const XTopLevel& dialog, int x, int y) { return InDialog(dialog, 76 + x, 24 + y); }
+
+    void PressOk(const XTopLevel& dialog) { m_x->Click(InDialog(dialog, 311, 297)); }
+
+    // The user's option file of the run (the first one not under the installation's Cfg/).
+    Json::Value UserOptions() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(m_base, error)) {
+            if (entry.path().filename() != "GlobalOptions.json") continue;
+            if (entry.path().parent_path().parent_path().filename() == "Cfg") continue;
+            Json::Value value;
+            Json::Reader().parse(platform::Utf8ToWide(ReadText(entry.path())), value);
+            return value;
+        }
+        return Json::Value();
+    }
+
+    // The candle pixels of a frame area, rising and falling.
+    ChartLook LookAt(const RECT& area) const
+    {
+        const std::uint32_t up = ThemeColour("K线主图阳线颜色"), down = ThemeColour("K线主图阴线颜色");
+        ChartLook look;
+        for (const std::uint32_t p : m_x->Pixels(area)) {
+            look.rising += (p & 0xFFFFFF) == up;
+            look.falling += (p & 0xFFFFFF) == down;
+        }
+        return look;
+    }
 };
 
 // Over the combined window's K-line page the dialog opens on "K线图".
@@ -175,6 +209,65 @@ TEST_P(SettingsOnTheDesktop, TheItemPanelsMenuOpensTheInformationWindowPage)
     EXPECT_EQ(SelectedRow(*dialog), InfoWindowRow);
     m_x->Click(InDialog(*dialog, 367, 297));
     ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// What the K-line and information-window pages store shows at once: hollow rising candles on
+// the open chart, a field gone from the item panel, and the panel on the chart's left.
+TEST_P(SettingsOnTheDesktop, TheChartsFollowTheKLineAndInformationWindowPagesWithoutARestart)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    const RECT chart = Frame(300, 90, 1200, 500);
+    const std::size_t filled = LookAt(chart).rising;
+    ASSERT_GT(filled, 2000u) << "no rising candles to start from";
+
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ASSERT_EQ(SelectedRow(*dialog), KLineRow);
+    m_x->Click(InPage(*dialog, 30, 47));  // 空心阳K线
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return LookAt(chart).rising < filled / 2; }, 10s))
+        << LookAt(chart).rising << " rising candle pixels, " << filled << " before";
+    KeepScreen("settings-hollow.png");
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.K线.空心柱"], Json::Value(true));
+
+    // 信息窗口: the first row of 期货 (卖五) unchecked; the panel's book loses that row.
+    const RECT panel = Frame(1250, 90, 1590, 300);
+    const auto book = SettledPixels(panel);
+    dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, InfoWindowRow);
+    ASSERT_TRUE(WaitRow(*dialog, InfoWindowRow));
+    const POINT list = InPage(*dialog, 94, 64);
+    m_x->Click(POINT { list.x + 9, list.y + 9 });
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(panel) != book; }, 10s)) << "the panel shows the same rows";
+    const Json::Value fields = UserOptions()[L"行情配置"][L"内容窗口.信息窗口.显示字段信息"];
+    ASSERT_TRUE(fields.isArray()) << platform::WideToUtf8(UserOptions().toStyledString());
+    EXPECT_EQ(fields[0u][L"Type"], Json::Value(2));
+    EXPECT_EQ(fields[0u][L"SelectIDs"][0u][L"field"], Json::Value(6));
+    EXPECT_EQ(fields[0u][L"SelectIDs"][0u][L"show"], Json::Value(false));
+    KeepScreen("settings-fields.png");
+
+    // 将信息窗口置于左侧: the panel's bid/ask bar under its title leaves the frame's right side.
+    const RECT bar = Frame(1380, 86, 1595, 100);
+    const std::uint32_t green = 0x2ECC71;
+    ASSERT_GT(Pixels(bar, green), 100u) << "the panel's bar is not on the right";
+    dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, InfoWindowRow);
+    ASSERT_TRUE(WaitRow(*dialog, InfoWindowRow));
+    m_x->Click(InPage(*dialog, 180, 11));  // 将信息窗口置于左侧
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Pixels(bar, green) < 20; }, 10s)) << "the panel stays on the right";
+    KeepScreen("settings-left.png");
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.信息窗口左侧显示"], Json::Value(true));
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 

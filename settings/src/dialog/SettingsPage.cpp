@@ -1,8 +1,31 @@
 #include "settings/dialog/SettingsPage.h"
 
+#include <cstdlib>
+
 #include "controls/VKTCtrlConfig2.h"
+#include "sdk/ui/ThemeValues.h"
 
 namespace zrconfig {
+
+namespace {
+
+double Luminance(COLORREF colour)
+{
+    return (0.299 * GetRValue(colour) + 0.587 * GetGValue(colour) + 0.114 * GetBValue(colour)) / 255.0;
+}
+
+// The pop-up text colour, unless the theme gives it too close to the background it is drawn
+// on (a light text on a light page): then the pop-up windows' dark text.
+COLORREF TextOn(COLORREF background)
+{
+    const COLORREF text = CVKTCtrlConfig2::m_sclrPopDlgText;
+    if (std::abs(Luminance(text) - Luminance(background)) >= 0.4) return text;
+    COLORREF readable = Luminance(background) > 0.5 ? RGB(32, 32, 32) : RGB(224, 228, 234);
+    if (Luminance(background) > 0.5) GetThemeColor(readable, L"弹窗文字颜色");
+    return readable;
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CSettingsPage, CDialogEx)
 ON_WM_CTLCOLOR()
@@ -17,12 +40,17 @@ LRESULT CSettingsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 HBRUSH CSettingsPage::OnCtlColor(CDC* dc, CWnd*, UINT type)
 {
-    if (dc) dc->SetTextColor(CVKTCtrlConfig2::m_sclrPopDlgText);
     if (type == CTLCOLOR_EDIT) {
-        if (dc) dc->SetBkColor(CVKTCtrlConfig2::m_sclrEditBack);
+        if (dc) {
+            dc->SetTextColor(TextOn(CVKTCtrlConfig2::m_sclrEditBack));
+            dc->SetBkColor(CVKTCtrlConfig2::m_sclrEditBack);
+        }
         return CVKTCtrlConfig2::m_hBrushEditBack;
     }
-    if (dc) dc->SetBkColor(CVKTCtrlConfig2::m_sclrBackGround);
+    if (dc) {
+        dc->SetTextColor(TextOn(CVKTCtrlConfig2::m_sclrBackGround));
+        dc->SetBkColor(CVKTCtrlConfig2::m_sclrBackGround);
+    }
     return CVKTCtrlConfig2::m_hBrushBackGround;
 }
 

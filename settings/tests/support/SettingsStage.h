@@ -37,6 +37,8 @@
 #include "sdk/json/writer.h"
 #include "settings/dialog/DlgMain.h"
 #include "settings/shell/ZRConfigApp.h"
+#include "settings/shell/ZRConfigInstruct.h"
+#include "platform/commctrl.h"
 #include "support/RecordingServices.h"
 #include "veko_scratch_folder.h"
 
@@ -274,6 +276,82 @@ inline void PressButton(CWnd& dialog, int id)
 {
     CWnd* button = dialog.GetDlgItem(id);
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), button ? static_cast<LPARAM>(button->GetSafeHwnd().value) : 0);
+}
+
+// Runs "PopupSettingDlg" with the parameters, `steps` each with the dialog from inside its
+// modal loop; the last step should close it. True when every step ran and it closed.
+inline bool RunSettings(const InstructParams& params, const std::vector<std::function<void(zrconfig::CDlgMain&)>>& steps)
+{
+    StepDriver driver;
+    for (const auto& step : steps) {
+        driver.Add([step] {
+            zrconfig::CDlgMain* dialog = OpenSettings();
+            if (!dialog) return false;
+            step(*dialog);
+            return true;
+        });
+    }
+    driver.Start();
+    zrconfig::ZRConfigInstruct().Execute(L"PopupSettingDlg", params, {});
+    return driver.Done() && !OpenSettings();
+}
+
+// A control's notification to its page, as the control sends it.
+inline void Notify(CWnd& page, int id, WORD code)
+{
+    CWnd* control = page.GetDlgItem(id);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), control ? static_cast<LPARAM>(control->GetSafeHwnd().value) : 0);
+}
+
+// A click on a check box or button.
+inline void Click(CWnd& page, int id)
+{
+    if (CWnd* control = page.GetDlgItem(id)) control->SendMessage(BM_CLICK);
+}
+
+// A drop-down list's choice, notified as the user's.
+inline void Choose(CWnd& page, int id, int index)
+{
+    if (CWnd* control = page.GetDlgItem(id)) control->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));
+    Notify(page, id, CBN_SELCHANGE);
+}
+
+// One arrow step of an up-down control: +1 up, -1 down.
+inline void Step(CWnd& page, int id, int delta)
+{
+    NMUPDOWN step {};
+    step.hdr.idFrom = static_cast<UINT_PTR>(id);
+    step.hdr.code = UDN_DELTAPOS;
+    if (CWnd* control = page.GetDlgItem(id)) step.hdr.hwndFrom = control->GetSafeHwnd();
+    step.iDelta = delta;
+    page.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&step));
+}
+
+inline std::wstring TextIn(CWnd& page, int id)
+{
+    CWnd* control = page.GetDlgItem(id);
+    if (!control) return {};
+    CString text;
+    control->GetWindowText(text);
+    return text.GetString();
+}
+
+inline bool IsTicked(CWnd& page, int id)
+{
+    CWnd* control = page.GetDlgItem(id);
+    return control && control->SendMessage(BM_GETCHECK) == BST_CHECKED;
+}
+
+inline bool IsShown(CWnd& page, int id)
+{
+    CWnd* control = page.GetDlgItem(id);
+    return control && (control->GetStyle() & WS_VISIBLE);
+}
+
+inline bool IsEnabled(CWnd& page, int id)
+{
+    CWnd* control = page.GetDlgItem(id);
+    return control && control->IsWindowEnabled();
 }
 
 }  // namespace settingstest
