@@ -21,7 +21,8 @@ namespace {
 
 TEST(StagedTitleBar, ShippedMenusRunFrameInstructionsAndThePicturesLoad)
 {
-    frametest::StagedInstallation installation("frame_staged_title_bar", {}, "FrameComponentList.xml");
+    // With the settings component, whose instruction the tools menu's 系统设置 runs.
+    frametest::StagedInstallation installation("frame_staged_title_bar", { "ZRConfig" }, "FrameSettingsList.xml");
     std::filesystem::create_directory_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "Skins",
                                               installation.Root() / "bin" / "Skins");
     Json::Value special, call47;

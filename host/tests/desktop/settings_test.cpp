@@ -1,0 +1,276 @@
+// The settings dialog " 行情参数设置" on the desktop, every step real X input: the title bar's
+// 工具 ▸ 系统设置 opens it over the combined window's K-line page on "K线图", a click in its
+// tree switches the page, and 取消 or the caption's close leave the option files as they were;
+// the status bar's 状态栏品种设置 and the item panel's 参数设置 open it on their own pages.
+#include <X11/keysym.h>
+
+#include <map>
+
+#include "platform/codec.h"
+#include "sdk/json/reader.h"
+#include "terminal_desktop.h"
+
+namespace desktopterminal {
+
+inline constexpr const char* SettingsTitle = " 行情参数设置";
+
+// Rows of the page tree, 35 pixels each from its top: the roots and their pages.
+enum TreeRow { CommonRoot, SystemRow, ColourRow, ShortcutRow, StatusBarRow, FunctionRoot, PublicRow, KLineRow,
+               TrendRow, TickRow, InfoWindowRow, ReportRow };
+
+class SettingsOnTheDesktop : public Terminal {
+protected:
+    static constexpr int TreeRowHeight = 35;
+
+    // 工具 ▸ 系统设置, the last item of the fourth title menu: the dialog once it keeps its place.
+    std::optional<XTopLevel> OpenFromTheToolsMenu()
+    {
+        m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });
+        const auto shown = WaitTitleMenu(3);
+        if (!shown) return std::nullopt;
+        const auto menu = Settled(shown->xid);
+        if (!menu) return std::nullopt;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.bottom - 10 });
+        return WaitSettings();
+    }
+
+    // The last item of the pop-up menu a click opens.
+    std::optional<XTopLevel> ChooseLastMenuItem(POINT at, int button)
+    {
+        const auto before = Windows();
+        m_x->Click(at, button);
+        const auto shown = WaitNew(before);
+        if (!shown) return std::nullopt;
+        const auto menu = Settled(shown->xid);
+        if (!menu) return std::nullopt;
+        m_x->Click(POINT { Centre(menu->rect).x, menu->rect.bottom - 10 });
+        return WaitSettings();
+    }
+
+    std::optional<XTopLevel> WaitSettings()
+    {
+        const auto shown = WaitFor(Titled(SettingsTitle), 20s);
+        if (!shown) return shown;
+        const auto settled = Settled(shown->xid);
+        if (!settled) return settled;
+        // Drawn: the tree shows its selected row.
+        if (!desktoptest::WaitUntil([&] { return SelectedRow(*settled) >= 0; }, ShowLimit)) return std::nullopt;
+        return settled;
+    }
+
+    // A point of the dialog given in its template's dialog units (397 x 309).
+    static POINT InDialog(const XTopLevel& dialog, int x, int y)
+    {
+        const RECT& r = dialog.rect;
+        return POINT { r.left + x * (r.right - r.left) / 397, r.top + y * (r.bottom - r.top) / 309 };
+    }
+
+    int TreeTop(const XTopLevel& dialog) const { return InDialog(dialog, 0, 24).y + 1; }
+
+    // The tree row shown selected, -1 for none.
+    int SelectedRow(const XTopLevel& dialog) const
+    {
+        const std::uint32_t selected = ThemeColour("树型控件选中项背景颜色");
+        const int x = InDialog(dialog, 8, 0).x;
+        const int top = TreeTop(dialog), bottom = InDialog(dialog, 0, 286).y;
+        const std::vector<std::uint32_t> column = m_x->Pixels(RECT { x, top, x + 1, bottom });
+        int first = -1, last = -1;
+        for (int i = 0; i < static_cast<int>(column.size()); ++i) {
+            if ((column[static_cast<std::size_t>(i)] & 0xFFFFFF) != selected) continue;
+            if (first < 0) first = i;
+            last = i;
+        }
+        return first < 0 ? -1 : ((first + last) / 2) / TreeRowHeight;
+    }
+
+    void ClickRow(const XTopLevel& dialog, int row)
+    {
+        m_x->Click(POINT { InDialog(dialog, 40, 0).x, TreeTop(dialog) + row * TreeRowHeight + TreeRowHeight / 2 });
+    }
+
+    bool WaitRow(const XTopLevel& dialog, int row)
+    {
+        return desktoptest::WaitUntil([&] { return SelectedRow(dialog) == row; }, ShowLimit);
+    }
+
+    // Every option file of the scratch installation and its user folders, with its bytes.
+    std::map<std::string, std::string> OptionFiles() const
+    {
+        std::map<std::string, std::string> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(m_base, error))
+            if (entry.path().filename() == "GlobalOptions.json") files[entry.path().string()] = ReadText(entry.path());
+        return files;
+    }
+
+    bool WaitClosed() { return WaitGone(Titled(SettingsTitle)); }
+
+    // A point of a page given in the page's dialog units: the pages stand over the dialog's
+    // page area, 76 x 24 units from its corner.
+    static POINT InPage(const XTopLevel& dialog, int x, int y) { return InDialog(dialog, 76 + x, 24 + y); }
+
+    void PressOk(const XTopLevel& dialog) { m_x->Click(InDialog(dialog, 311, 297)); }
+
+    // The user's option file of the run (the first one not under the installation's Cfg/).
+    Json::Value UserOptions() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(m_base, error)) {
+            if (entry.path().filename() != "GlobalOptions.json") continue;
+            if (entry.path().parent_path().parent_path().filename() == "Cfg") continue;
+            Json::Value value;
+            Json::Reader().parse(platform::Utf8ToWide(ReadText(entry.path())), value);
+            return value;
+        }
+        return Json::Value();
+    }
+
+    // The candle pixels of a frame area, rising and falling.
+    ChartLook LookAt(const RECT& area) const
+    {
+        const std::uint32_t up = ThemeColour("K线主图阳线颜色"), down = ThemeColour("K线主图阴线颜色");
+        ChartLook look;
+        for (const std::uint32_t p : m_x->Pixels(area)) {
+            look.rising += (p & 0xFFFFFF) == up;
+            look.falling += (p & 0xFFFFFF) == down;
+        }
+        return look;
+    }
+};
+
+// Over the combined window's K-line page the dialog opens on "K线图".
+TEST_P(SettingsOnTheDesktop, Demo)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    const auto dialog = OpenFromTheToolsMenu();
+    KeepScreen(dialog ? "settings.png" : "settings-unready.png");
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    EXPECT_EQ(SelectedRow(*dialog), KLineRow);
+    EXPECT_GT(StackIndex(dialog->xid), StackIndex(m_frame.xid)) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// Clicks in the tree move the selection from page to page; 取消 and the caption's close take
+// the dialog away and leave every option file as it was.
+TEST_P(SettingsOnTheDesktop, TreeClicksSwitchPagesAndCancelOrCloseStoreNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const auto files = OptionFiles();
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    EXPECT_EQ(SelectedRow(*dialog), SystemRow) << "the frame's start page opens the common root";
+    for (const int row : { ColourRow, InfoWindowRow, TrendRow, StatusBarRow }) {
+        ClickRow(*dialog, row);
+        EXPECT_TRUE(WaitRow(*dialog, row)) << row << " is not selected but " << SelectedRow(*dialog);
+    }
+    m_x->Click(InDialog(*dialog, 367, 297));
+    ASSERT_TRUE(WaitClosed()) << "取消 left it open\n" << DescribeWindows();
+    EXPECT_EQ(OptionFiles(), files);
+
+    dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, KLineRow);
+    ASSERT_TRUE(WaitRow(*dialog, KLineRow));
+    m_x->Click(POINT { dialog->rect.right - 16, dialog->rect.top + 15 });
+    ASSERT_TRUE(WaitClosed()) << "the caption's close left it open\n" << DescribeWindows();
+    EXPECT_EQ(OptionFiles(), files);
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The status bar's menu, 状态栏品种设置: the status-bar page. (The title bar's skin menu, whose
+// 颜色设置 asks for the colour page, has no button on the frame.)
+TEST_P(SettingsOnTheDesktop, TheStatusBarsMenuOpensTheStatusBarPage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const int width = m_frame.rect.right - m_frame.rect.left, height = m_frame.rect.bottom - m_frame.rect.top;
+    const auto dialog = ChooseLastMenuItem(At(width - 500, height - 12), 3);
+    ASSERT_TRUE(dialog) << "the status bar's 状态栏品种设置 opened no dialog\n" << DescribeWindows();
+    EXPECT_EQ(SelectedRow(*dialog), StatusBarRow);
+    m_x->Click(InDialog(*dialog, 367, 297));
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// The item panel's trade details, 参数设置 at the end of their menu: the information-window page.
+TEST_P(SettingsOnTheDesktop, TheItemPanelsMenuOpensTheInformationWindowPage)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    const auto dialog = ChooseLastMenuItem(At(1460, 700), 3);
+    ASSERT_TRUE(dialog) << "参数设置 opened no dialog\n" << DescribeWindows();
+    EXPECT_EQ(SelectedRow(*dialog), InfoWindowRow);
+    m_x->Click(InDialog(*dialog, 367, 297));
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// What the K-line and information-window pages store shows at once: hollow rising candles on
+// the open chart, a field gone from the item panel, and the panel on the chart's left.
+TEST_P(SettingsOnTheDesktop, TheChartsFollowTheKLineAndInformationWindowPagesWithoutARestart)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    const RECT chart = Frame(300, 90, 1200, 500);
+    const std::size_t filled = LookAt(chart).rising;
+    ASSERT_GT(filled, 2000u) << "no rising candles to start from";
+
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ASSERT_EQ(SelectedRow(*dialog), KLineRow);
+    m_x->Click(InPage(*dialog, 30, 47));  // 空心阳K线
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return LookAt(chart).rising < filled / 2; }, 10s))
+        << LookAt(chart).rising << " rising candle pixels, " << filled << " before";
+    KeepScreen("settings-hollow.png");
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.K线.空心柱"], Json::Value(true));
+
+    // 信息窗口: the first row of 期货 (卖五) unchecked; the panel's book loses that row.
+    const RECT panel = Frame(1250, 90, 1590, 300);
+    const auto book = SettledPixels(panel);
+    dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, InfoWindowRow);
+    ASSERT_TRUE(WaitRow(*dialog, InfoWindowRow));
+    const POINT list = InPage(*dialog, 94, 64);
+    m_x->Click(POINT { list.x + 9, list.y + 9 });
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(panel) != book; }, 10s)) << "the panel shows the same rows";
+    const Json::Value fields = UserOptions()[L"行情配置"][L"内容窗口.信息窗口.显示字段信息"];
+    ASSERT_TRUE(fields.isArray()) << platform::WideToUtf8(UserOptions().toStyledString());
+    EXPECT_EQ(fields[0u][L"Type"], Json::Value(2));
+    EXPECT_EQ(fields[0u][L"SelectIDs"][0u][L"field"], Json::Value(6));
+    EXPECT_EQ(fields[0u][L"SelectIDs"][0u][L"show"], Json::Value(false));
+    KeepScreen("settings-fields.png");
+
+    // 将信息窗口置于左侧: the panel's bid/ask bar under its title leaves the frame's right side.
+    const RECT bar = Frame(1380, 86, 1595, 100);
+    const std::uint32_t green = 0x2ECC71;
+    ASSERT_GT(Pixels(bar, green), 100u) << "the panel's bar is not on the right";
+    dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, InfoWindowRow);
+    ASSERT_TRUE(WaitRow(*dialog, InfoWindowRow));
+    m_x->Click(InPage(*dialog, 180, 11));  // 将信息窗口置于左侧
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Pixels(bar, green) < 20; }, 10s)) << "the panel stays on the right";
+    KeepScreen("settings-left.png");
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.信息窗口左侧显示"], Json::Value(true));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SettingsOnTheDesktop, testing::Bool(), ManagerName);
+
+}  // namespace desktopterminal

@@ -1,0 +1,38 @@
+// Small reads and writes of a page's controls by id, as every settings page makes them: check
+// boxes, number fields (the leading decimal digits, none reading as 0), texts, drop-down lists
+// with item data, and showing or enabling a control. A missing control reads as empty, unticked
+// or 0 and takes no write.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/afx/afxwin.h"
+
+namespace zrconfig {
+
+bool Checked(CWnd& page, int id);
+void SetChecked(CWnd& page, int id, bool checked);
+
+std::wstring FieldText(CWnd& page, int id);
+void SetFieldText(CWnd& page, int id, const std::wstring& text);
+// The field's leading decimal digits as a number, 0 without one; past the range of int, INT_MAX.
+int FieldNumber(CWnd& page, int id);
+int LeadingDigits(const std::wstring& text);
+void LimitField(CWnd& page, int id, int characters);
+
+void ShowControl(CWnd& page, int id, bool shown);
+void EnableControl(CWnd& page, int id, bool enabled);
+
+// A drop-down list refilled with texts and their item data.
+void FillList(CWnd& page, int id, const std::vector<std::pair<std::wstring, DWORD_PTR>>& items);
+int ListSelection(CWnd& page, int id);
+void SelectListItem(CWnd& page, int id, int index);
+DWORD_PTR ListItemData(CWnd& page, int id, int index);
+std::wstring ListItemText(CWnd& page, int id, int index);
+
+// The range of an up-down control.
+void SetUpDownRange(CWnd& page, int id, int lower, int upper);
+
+}  // namespace zrconfig
