@@ -271,6 +271,80 @@ TEST_P(SettingsOnTheDesktop, TheChartsFollowTheKLineAndInformationWindowPagesWit
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 
+// The colour page by X input: "默认" copied as "自定义-默认", the frame's title colour picked in
+// the colour dialog's red, green and blue fields, OK: the frame's title bar shows it and the
+// copy's theme file holds it.
+TEST_P(SettingsOnTheDesktop, AColourPickedForACopiedSchemeShowsOnTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, ColourRow);
+    ASSERT_TRUE(WaitRow(*dialog, ColourRow));
+
+    auto before = Windows();
+    m_x->Click(InPage(*dialog, 199, 12));  // 另存方案
+    const auto naming = WaitFor(Titled("颜色配置"));
+    ASSERT_TRUE(naming) << DescribeWindows();
+    ASSERT_TRUE(WaitKeyboard(*naming)) << DescribeWindows();
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone(Titled("颜色配置"))) << DescribeWindows();
+
+    // The group tabs under the list, in the order the JSON library gives the groups, are told
+    // apart by their grey edges.
+    Json::Value groups;
+    Json::Reader().parse(platform::Utf8ToWide(ReadText(Root() / "Cfg" / "UICfg" / "ThemeModifyItem.json")), groups);
+    int tab = 0;
+    for (auto it = groups[L"Color"].begin(); it != groups[L"Color"].end() && it.name() != L"框架配色"; ++it) ++tab;
+    const int stripY = InPage(*dialog, 0, 224).y + 2 + 12;
+    std::vector<int> edges;
+    desktoptest::WaitUntil([&] {
+        edges.clear();
+        const int left = InPage(*dialog, 8, 0).x, right = InPage(*dialog, 314, 0).x;
+        const auto row = m_x->Pixels(RECT { left, stripY, right, stripY + 1 });
+        for (int i = 0; i < static_cast<int>(row.size()); ++i)
+            if ((row[static_cast<std::size_t>(i)] & 0xFFFFFF) == 0x8B8B8B) edges.push_back(left + i);
+        return edges.size() >= 6;
+    }, ShowLimit);
+    ASSERT_GT(edges.size(), static_cast<std::size_t>(tab + 1)) << "the strip shows no tabs";
+    m_x->Click(POINT { (edges[static_cast<std::size_t>(tab)] + edges[static_cast<std::size_t>(tab) + 1]) / 2, stripY });
+
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-colour-page.png");
+    // 框架标题背景色, the group's first row: its colour cell.
+    const POINT list = InPage(*dialog, 8, 24);
+    before = Windows();
+    m_x->Click(POINT { list.x + 50 + 340 + 30, list.y + 20 + 10 });
+    const auto picker = WaitFor(Titled("颜色"));
+    ASSERT_TRUE(picker) << "no colour dialog\n" << DescribeWindows();
+    ASSERT_TRUE(WaitKeyboard(*picker)) << DescribeWindows();
+    for (const char* value : { "200", "30", "120" }) {
+        m_x->Tap(XK_End);
+        for (int i = 0; i < 3; ++i) m_x->Tap(XK_BackSpace);
+        m_x->Type(value);
+        m_x->Tap(XK_Tab);
+    }
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone(Titled("颜色"))) << DescribeWindows();
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+
+    const RECT title = Frame(300, 2, 700, 26);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Pixels(title, 0xC81E78) > 1000; }, 10s))
+        << Pixels(title, 0xC81E78) << " pixels of the picked colour on the title bar";
+    KeepScreen("settings-colour.png");
+    bool stored = false;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(m_base, error))
+        if (entry.path().extension() == ".json" && entry.path().parent_path().filename() == "UICfg" &&
+            ReadText(entry.path()).find("0xc81e78") != std::string::npos)
+            stored = true;
+    EXPECT_TRUE(stored) << "no theme file holds the colour";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, SettingsOnTheDesktop, testing::Bool(), ManagerName);
 
 }  // namespace desktopterminal

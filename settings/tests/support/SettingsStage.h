@@ -27,6 +27,7 @@
 #include "controls/ZRCtrlsApp.h"
 #include "component/ComponentFakes.h"
 #include "options/GlobalOptionSvc.h"
+#include "theme/ThemeService.h"
 #include "platform/afx/afxwin.h"
 #include "platform/codec.h"
 #include "platform/headless.h"
@@ -133,6 +134,7 @@ public:
         container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
         container->RegisterService(NormalMsgCenterName, normal);
         StartOptions();
+        StartThemes(true);
         for (const auto& service : std::vector<Handle<Veko::Interface::ServiceInterfaceI>> { instructions, windows, behaviour })
             registry->RegisterAPI(service);
         LoadCatalogue();
@@ -161,6 +163,16 @@ public:
         options = Handle<Veko::Platform::GlobalOptionSvc>(new Veko::Platform::GlobalOptionSvc([user] { return user; }));
         options->OnStart();
         registry->RegisterAPI(options);
+    }
+    // The theme service started again over the files as they are now; without a user folder
+    // it can neither copy a scheme nor keep a choice.
+    void StartThemes(bool withUserFolder)
+    {
+        if (themes) registry->UnregisterAPI(themes);
+        const std::wstring user = withUserFolder ? platform::Utf8ToWide(User().string()) : std::wstring();
+        themes = Handle<Veko::Platform::ThemeService>(new Veko::Platform::ThemeService([user] { return user; }));
+        themes->LoadThemeManager();
+        registry->RegisterAPI(themes);
     }
     // A user file with this text, loaded.
     void WriteUserOptions(const std::string& json)
@@ -197,6 +209,7 @@ public:
     Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
     Handle<componenttest::RecordingMsgCenter> normal { new componenttest::RecordingMsgCenter };
     Handle<Veko::Platform::GlobalOptionSvc> options;
+    Handle<Veko::Platform::ThemeService> themes;
     Handle<RoutingInstructSvc> instructions { new RoutingInstructSvc };
     Handle<frametest::FakeContentWindowSvc> windows { new frametest::FakeContentWindowSvc };
     Handle<frametest::RecordingUserBehavior> behaviour { new frametest::RecordingUserBehavior };
