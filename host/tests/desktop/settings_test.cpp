@@ -1,7 +1,8 @@
 // The settings dialog " 行情参数设置" on the desktop, every step real X input: the title bar's
 // 工具 ▸ 系统设置 opens it over the combined window's K-line page on "K线图", a click in its
 // tree switches the page, and 取消 or the caption's close leave the option files as they were;
-// the status bar's 状态栏品种设置 and the item panel's 参数设置 open it on their own pages.
+// the status bar's 状态栏品种设置 and the item panel's 参数设置 open it on their own pages; a key
+// set on the shortcut page and the hot key set on the update page work as soon as OK is pressed.
 #include <X11/keysym.h>
 
 #include <map>
@@ -343,6 +344,90 @@ TEST_P(SettingsOnTheDesktop, AColourPickedForACopiedSchemeShowsOnTheFrame)
             stored = true;
     EXPECT_TRUE(stored) << "no theme file holds the colour";
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// The shortcut page by X input: "自定义方案" chosen in its drop-down list, F6 pressed into the key
+// cell of "K线走势切换", OK: F6 switches the combined window between its charts at once and F5
+// no longer does.
+TEST_P(SettingsOnTheDesktop, AKeySetInTheCustomSchemeDrivesTheCombinedWindowAtOnce)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    ASSERT_TRUE(Look().KLine()) << DescribeLook();
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, ShortcutRow);
+    ASSERT_TRUE(WaitRow(*dialog, ShortcutRow));
+
+    // 快捷键方案: the list opened, its second entry taken with F4.
+    m_x->Click(InPage(*dialog, 100, 12));
+    m_x->Tap(XK_Down);
+    m_x->Tap(XK_F4);
+    // The first row's key cell: the list's columns are 220 and 170 pixels wide.
+    const POINT list = InPage(*dialog, 8, 24);
+    m_x->Click(POINT { list.x + 1 + 220 + 40, list.y + 1 + 6 });
+    m_x->Tap(XK_F6);
+    m_x->Tap(XK_Return);
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-shortcut.png");
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"快捷键方案"], Json::Value(L"自定义方案"));
+
+    ASSERT_TRUE(WaitStill(Frame(300, 90, 1300, 600), 20s));
+    m_x->Tap(XK_F6);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return !Look().KLine(); }, 20s)) << "F6 shows no time-sharing chart: " << DescribeLook();
+    WaitStill(Frame(300, 90, 1300, 600), 20s);
+    // F5 and then F6: only F6 counts, back to the K-line (with F5 still a key, F6 would end on
+    // the time-sharing chart).
+    m_x->Tap(XK_F5);
+    m_x->Tap(XK_F6);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Look().KLine(); }, 20s)) << DescribeLook();
+    WaitStill(Frame(300, 90, 1300, 600), 20s);
+    KeepScreen("settings-shortcut-f6.png");
+    EXPECT_TRUE(Look().KLine()) << "F5 still switched: " << DescribeLook();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// The update page by X input: "快捷键" ticked, F9 pressed into its field, "隐藏时，不提示" ticked,
+// OK: F9 hides the frame and F9 again shows it.
+TEST_P(SettingsOnTheDesktop, AHotKeySetOnTheUpdatePageHidesAndShowsTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ASSERT_EQ(SelectedRow(*dialog), SystemRow);
+    m_x->Click(InPage(*dialog, 18, 70));   // 快捷键
+    m_x->Click(InPage(*dialog, 100, 69));  // its field
+    m_x->Tap(XK_F9);
+    m_x->Click(InPage(*dialog, 170, 70));  // 隐藏时，不提示
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-hot-key.png");
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    const Json::Value quote = UserOptions()[L"行情配置"];
+    EXPECT_EQ(quote[L"系统.更新.快捷键"], Json::Value(true)) << platform::WideToUtf8(quote.toStyledString());
+    EXPECT_EQ(quote[L"系统.更新.快捷键内容"], Json::Value(L"F9"));
+    EXPECT_EQ(quote[L"系统.更新.快捷键V"].asUInt(), 120u);
+    EXPECT_EQ(quote[L"系统.更新.隐藏提示"], Json::Value(true));
+
+    const auto frame = [this](const XTopLevel& w) { return w.xid == m_frame.xid; };
+    // The frame registers the key once it read the options again, just after the dialog ended.
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+        m_x->Tap(XK_F9);
+        hidden = WaitGone(frame, 10s);
+    }
+    ASSERT_TRUE(hidden) << "F9 left the frame shown\n" << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << "a question came: " << DescribeWindows();
+    m_x->Tap(XK_F9);
+    EXPECT_TRUE(WaitFor(frame).has_value()) << "F9 again did not bring it back\n" << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, SettingsOnTheDesktop, testing::Bool(), ManagerName);

@@ -339,7 +339,9 @@ TEST(ColourPageFiles, BadItemFilesAndUnreadableValuesAreSurvived)
         auto expected = c.groups;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(titles, expected);
-        if (c.file && std::string(c.name) == "a thousand items") EXPECT_EQ(items, 1000u);
+        if (c.file && std::string(c.name) == "a thousand items") {
+            EXPECT_EQ(items, 1000u);
+        }
         EXPECT_EQ(unknown, 0u) << "an unreadable value draws black";
     }
 }
