@@ -2,7 +2,8 @@
 // simulators beside it (`--trade-port --cloud-port --cloud-msg-port`, a cloud user with a fixed
 // refresh token), a trading tree whose trade login sees the seat configuration the cloud
 // simulator wrote, the cloud component ZRCloud with the quote transport's push session, and a
-// user the terminal remembers from an earlier run, whose trade account the server has bound.
+// user the terminal remembers from an earlier run, whose trade account the server has bound and
+// whose price alarm the server fires.
 #include <algorithm>
 
 #include "../../../simulators/tests/cloud/cloud_client.h"
@@ -47,6 +48,25 @@ protected:
             seen.push_back(text + query);
         }
         return seen;
+    }
+    // A control line, once its DONE came.
+    void SayDone(const std::string& line)
+    {
+        m_quote->Say(line);
+        EXPECT_TRUE(Eventually([&] { return m_quote->Output().find("DONE " + line + "\n") != std::string::npos; }, 60s))
+            << m_quote->Output();
+    }
+    // The notes the cloud simulator logged.
+    std::vector<std::string> CloudNotes() const
+    {
+        std::vector<std::string> notes;
+        std::istringstream lines(ReadFile(Requests()));
+        for (std::string line; std::getline(lines, line);) {
+            const Json::Value entry = ParseJsonText(platform::Utf8ToWide(line));
+            if (entry[L"server"].asString() == L"cloud" && entry[L"note"].isString())
+                notes.push_back(platform::WideToUtf8(entry[L"note"].asString()));
+        }
+        return notes;
     }
     // What a control line printed before its DONE.
     std::string Printed(const std::string& line)
@@ -136,13 +156,14 @@ TEST_F(AssembledCloud, ARememberedUserLogsInByTokenAndRebindsTheLoggedInTradeAcc
     EXPECT_EQ(dump[L"bindings"][0u][L"seatGroup"].asString(), L"VKSIM01");
     EXPECT_EQ(dump[L"bindings"][0u][L"pwdCheck"].asString(), L"match");
     EXPECT_EQ(dump[L"bindings"][0u][L"modified"].asInt(), 1);
-    // The bound account asks for its condition orders (no such endpoint yet: a 404).
+    // The bound account asks for its condition orders and gets its list: the server notes no 404.
     EXPECT_TRUE(Eventually([&] {
         const auto seen = CloudRequests();
         return std::any_of(seen.begin(), seen.end(), [](const std::string& r) {
             return r.rfind("GET /trade//PC//VKCLOUD//condition//list", 0) == 0;
         });
     }, 60s)) << ::testing::PrintToString(CloudRequests());
+    for (const std::string& note : CloudNotes()) EXPECT_EQ(note.find("404"), std::string::npos) << note;
 
     // The push session logged in with the user's token: a private message reaches the terminal.
     const std::string inject = std::string("cloud inject {\"orgcode\":\"VKCLOUD\",\"user_id\":\"100001\",")
@@ -154,6 +175,23 @@ TEST_F(AssembledCloud, ARememberedUserLogsInByTokenAndRebindsTheLoggedInTradeAcc
 
     const std::string token = Ask("cloud state")["token"];
     ASSERT_EQ(token.size(), 32u);
+
+    // A price alarm of the user fires on the line that reaches it; the push session gets its push.
+    const auto values = m_model.Day("rb2705", m_day);
+    ASSERT_TRUE(values);
+    const int at = values->lowerLimit + (values->upperLimit - values->lowerLimit) / 2;
+    SayDone("price rb2705 " + std::to_string(at + 10));
+    const simcloud::testing::CloudClient::Login user { "0", "", "100001", token, "" };
+    const auto added = client.Trade(
+        "POST", "//condition//detail", user,
+        simcloud::testing::AlarmAddBody(simcloud::testing::AlarmValue(
+            simcloud::testing::AlarmLimit("PriceDownLimit", std::to_string(at)))));
+    ASSERT_EQ(added.Text(L"code"), "0") << added.body;
+    const std::string id = added.Text(L"conditionID");
+    SayDone("price rb2705 " + std::to_string(at));
+    Facts pushed;
+    EXPECT_TRUE(Eventually([&] { return Is(pushed = Ask("cloud state"), "par", "24," + id); }, 60s)) << Describe(pushed);
+    EXPECT_GE(Number(pushed, "tradepushed"), 1);
     QuitHost();
     const std::wstring scrambled = Veko::Utility::ScrambleText(
         platform::Utf8ToWide(Password).c_str(), int(std::strlen(Password)), platform::Utf8ToWide(User).c_str(),

@@ -21,7 +21,7 @@
 //                          and counts the cloud's messages from then on
 //   cloud state            what the cloud service holds (loggedin=, token=, bindings=, bind<ID>=
 //                          account:seat) and the messages counted (updated= 58007039, bound=
-//                          58007228, pushed= 58007105)
+//                          58007228, pushed= 58007105, tradepushed= 58007118 and the last one's par=)
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
 // When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started" and, as the frame does
@@ -175,23 +175,26 @@ Receivers* g_receivers = nullptr;
 // The cloud's messages, counted.
 class CloudReceivers final : public Veko::Kernel::MsgHandler {
 public:
-    static constexpr std::uint32_t Ids[] = { CloudBindingsUpdatedMsg, CloudAccountBoundMsg, CloudSystemMsg };
+    static constexpr std::uint32_t Ids[] = { CloudBindingsUpdatedMsg, CloudAccountBoundMsg, CloudSystemMsg, CloudPushMsg };
 
-    void OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&) override
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
     {
         std::lock_guard lock(m_lock);
         ++m_counts[msgId];
+        if (msgId == CloudPushMsg && payload.isObject() && payload[L"par"].isString()) m_lastPar = payload[L"par"].asString();
     }
     void Report(std::ostringstream& out)
     {
         std::lock_guard lock(m_lock);
         out << ";updated=" << m_counts[CloudBindingsUpdatedMsg] << ";bound=" << m_counts[CloudAccountBoundMsg]
-            << ";pushed=" << m_counts[CloudSystemMsg];
+            << ";pushed=" << m_counts[CloudSystemMsg] << ";tradepushed=" << m_counts[CloudPushMsg]
+            << ";par=" << Text(m_lastPar);
     }
 
 private:
     std::mutex m_lock;
     std::map<std::uint32_t, int> m_counts;
+    std::wstring m_lastPar;
 };
 
 LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
