@@ -9,7 +9,10 @@
 #include <functional>
 #include <mutex>
 
+#include "SeatConfig.h"
 #include "TradeStandIn.h"
+#include "platform/paths.h"
+#include "sdk/codec/scramble.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/json/reader.h"
@@ -179,6 +182,15 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
     record[L"249"] = user;
     const auto account = m_entities->CreateEntityAccount(record, Json::Value());
     if (!account) return L"无法创建交易账户";
+    // What the cloud's bindings read of a trade account: its seat group (the broker's in the
+    // seat configuration, none without one), number and scrambled password, and its trade token,
+    // which the simulated broker does not give.
+    const std::wstring seatGroup = SeatConfig(platform::JoinPath(m_cfgFolder, L"SeatCfg.json")).SeatGroupOfBroker(file.broker);
+    account->SetOption(L"SeatGroup", Json::Value(seatGroup));
+    account->SetOption(L"249", Json::Value(user));
+    account->SetOption(L"58", Json::Value(Utility::ScrambleText(password.c_str(), int(password.size()), user.c_str(),
+                                                                int(user.size()))));
+    account->SetOption(L"7043", Json::Value(L""));
 
     Json::Value login(Json::arrayValue);
     login.append(Json::Value());
@@ -187,6 +199,7 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
     fields[L"53"] = file.broker;
     fields[L"249"] = user;
     fields[L"58"] = password;
+    if (!seatGroup.empty()) fields[L"879"] = seatGroup;
     login.append(fields);
     const Utility::Handle<SessionLoginWatch> watch(new SessionLoginWatch());
     account->Connect(login, Json::Value(file.address));

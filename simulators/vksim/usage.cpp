@@ -121,13 +121,22 @@ const std::vector<ModeHelp>& Modes()
           "  POST /cert//login, //getCode, //registerByCode, //checkRegister, //changePwd (forms)\n"
           "  /trade//PC//B//registration//detail POST, //binding//list GET, //binding//detail POST,\n"
           "    //binding//detail//ID DELETE and PUT (headers sid and uid)\n"
+          "  /trade//PC//B//condition//detail POST (a new order), //condition//detail//ID PUT (its\n"
+          "    conditionValue) and GET (?type=T), //condition//detail DELETE (?type=3&status=: all of\n"
+          "    that type), //condition//status//ID PUT {\"command\": start|stop|delete}, //condition//list\n"
+          "    GET (?start=P&size=20&type=T&bindid=B, pages of 20 from 1), //condition//undonelist GET\n"
+          "    (the orders of the token's user; beside vksim quote its price alarms are checked after\n"
+          "    every quote round and market line, and a firing is pushed as {\"msg_type\": \"5\",\n"
+          "    \"par\": \"24,ID\"} to the user's private channel)\n"
           "  /custom//lastUpdate//info GET, //optional//list GET and POST (headers token, uid, orgNumber)\n"
           "  GET /terms\n"
           "Control lines, each acknowledged with \"DONE <line>\" after what it prints (or \"ERROR <line>\"):\n"
           "cloud status N | stall | garbage | huge MIB | bad-cert | code CODE MSG | zwsp (the next answer) |\n"
           "cloud delay MS (every answer, until delay 0) | cloud captcha | cloud sms PHONE |\n"
           "cloud inject JSON | cloud fault NAME (the push server's) | cloud expire-tokens |\n"
-          "cloud user PHONE:PASSWORD[:RTOKEN] | cloud dump (users, bindings with \"pwdCheck\", blocks)\n"
+          "cloud user PHONE:PASSWORD[:RTOKEN] | cloud dump (users, bindings with \"pwdCheck\", blocks,\n"
+          "conditions) | cloud fire ID (fires the order now) | cloud push STATUS,ID [CONTENT] (a push\n"
+          "without a change) | cloud page-full [off] (every list 20 entries, no total)\n"
           "(described at the top of simulators/cloud/cloud_server.h)\n",
           { "--port", "--msg-port", "--port-file", "--msg-port-file", "--user", "--ca-file", "--install-root",
             "--log-json", "--parent-pid" },
