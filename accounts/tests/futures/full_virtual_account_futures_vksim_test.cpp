@@ -21,6 +21,7 @@
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "../entity/online_account_support.h"
 #include "../support/FullVABinding.h"
+#include "../support/HoldsWithin.h"
 #include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
 #include "common/TradePlanID.h"
@@ -184,7 +185,10 @@ protected:
 
     // Sends an order of the plan; "0" opens, "2" closes today's position. The simulator's order
     // number, or empty when it refused.
-    std::wstring Insert(const wchar_t* offset, int volume)
+    std::wstring Insert(const wchar_t* offset, int volume) { return InsertIn(plan, offset, volume); }
+    // As Insert, in `orderPlan` (null: none, as "模拟交易" sends; an opening order then makes a
+    // plan of its own).
+    std::wstring InsertIn(const Json::Value& orderPlan, const wchar_t* offset, int volume)
     {
         Json::Value order = ParseJsonText(LR"({"54": "SHFE", "63": "rb2701", "40": "1"})");
         order[L"112"] = offset == std::wstring(L"0") ? L"0" : L"1";
@@ -193,7 +197,7 @@ protected:
         Json::Value parameters(Json::objectValue);
         parameters[L"EntityAccountID"] = ea;
         parameters[L"RawOrder"] = order;
-        parameters[L"TradePlanID"] = plan;
+        parameters[L"TradePlanID"] = orderPlan;
         const std::size_t answered = AnswersOf(6021).size();
         const Json::Value sent = vaccount->Invoke(L"InsertOrder", parameters, Json::Value());
         EXPECT_TRUE(sent.isObject() && sent.isMember(L"5")) << sent.toFastString();
@@ -380,6 +384,42 @@ TEST_P(FullVAFuturesVksimTest, OpeningClosingAndCancelledOrdersBookWhatTheSimula
             held += JsonGetInt(detail, L"Volume", 0);
         EXPECT_EQ(held, sequence.held);
     }
+}
+
+// Closes of lots spread over details of several plans, sent without a plan or detail as the
+// order line sends them: the details give up the lots the broker closed, also when the close is
+// typed before its opening fill came (the broker's answers late) and whatever order the pushes
+// take through the centre.
+TEST_P(FullVAFuturesVksimTest, ClosesOverSeveralDetailsTakeTheirLotsOffThem)
+{
+    const Json::Value none;
+    InsertIn(none, L"0", 1);
+    InsertIn(none, L"0", 2);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_EQ(vaccount->GetPositionDetails(Json::Value()).size(), 2u);
+    InsertIn(none, L"2", 3);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+
+    Control("delay 800");
+    const std::size_t answered = AnswersOf(6021).size();
+    Json::Value parameters(Json::objectValue);
+    for (const wchar_t* offset : { L"0", L"2" }) {
+        Json::Value order = ParseJsonText(LR"({"54": "SHFE", "63": "rb2701", "40": "1", "130": "3"})");
+        order[L"112"] = offset == std::wstring(L"0") ? L"0" : L"1";
+        order[L"117"] = offset;
+        parameters[L"EntityAccountID"] = ea;
+        parameters[L"RawOrder"] = order;
+        const Json::Value sent = vaccount->Invoke(L"InsertOrder", parameters, Json::Value());
+        ASSERT_TRUE(sent.isObject() && sent.isMember(L"5")) << sent.toFastString();
+    }
+    ASSERT_TRUE(accounttest::HoldsWithin([&] {
+        Tick();
+        return AnswersOf(6021).size() >= answered + 2;
+    }));
+    Control("delay 0");
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    for (const Json::Value& detail : vaccount->GetPositionDetails(Json::Value()))
+        EXPECT_EQ(JsonGetInt(detail, L"Volume", -1), 0) << detail.toFastString();
 }
 
 // The link drops while an order rests and while another's answer is on its way; the account

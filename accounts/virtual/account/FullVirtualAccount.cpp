@@ -22,6 +22,7 @@ inline constexpr int FullVAOrderPush = 56005;
 inline constexpr int FullVATradePush = 56006;
 inline constexpr int FullVAOrderQuery = 6019;
 inline constexpr int FullVATradeQuery = 6013;
+inline constexpr int FullVAPositionQuery = 6014;
 // What the smart-order executors wait on: an order's state changed, it ended without a full
 // fill, and a request the broker refused.
 inline constexpr std::uint32_t FullVAOrderChangedMsg = 58007130;
@@ -388,7 +389,8 @@ Json::Value FullVirtualAccount::InsertOrder(const Json::Value& parameters)
     std::lock_guard guard(DataLock());
     Json::Value answer = account->Request(Json::Value(FullVAInsertFunction), request, Json::Value());
     const Json::Value requestNo = MemberOf(answer, L"5");
-    if (answer.isObject() && requestNo.isString())
+    // A send that failed carries a request number all the same: no answer will ever close it.
+    if (answer.isObject() && requestNo.isString() && FullVATextInt(answer, L"1", 0) >= 0)
         Store().AddPreOrder(entityAccountId, Json::Value(FullVATextInt(answer, L"5", -1)), rawOrder, tradePlanId,
                             positionDetailId, MemberOf(parameters, L"ForeignKey"));
     return answer;
@@ -524,6 +526,12 @@ void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
         break;
     case FullVAOrderQuery: HandleBookAnswer(entityAccountId, answer, FullVAOrderPush); break;
     case FullVATradeQuery: HandleBookAnswer(entityAccountId, answer, FullVATradePush); break;
+    case FullVAPositionQuery:
+        if (FullVATextInt(head, L"1", 0) >= 0) {
+            std::lock_guard guard(DataLock());
+            Store().ReconcileWithBroker(entityAccountId);
+        }
+        break;
     default: break;
     }
 }
