@@ -192,17 +192,8 @@ protected:
     // plan of its own).
     std::wstring InsertIn(const Json::Value& orderPlan, const wchar_t* offset, int volume)
     {
-        Json::Value order = ParseJsonText(LR"({"54": "SHFE", "63": "rb2701", "40": "1"})");
-        order[L"112"] = offset == std::wstring(L"0") ? L"0" : L"1";
-        order[L"117"] = offset;
-        order[L"130"] = std::to_wstring(volume);
-        Json::Value parameters(Json::objectValue);
-        parameters[L"EntityAccountID"] = ea;
-        parameters[L"RawOrder"] = order;
-        parameters[L"TradePlanID"] = orderPlan;
         const std::size_t answered = AnswersOf(6021).size();
-        const Json::Value sent = vaccount->Invoke(L"InsertOrder", parameters, Json::Value());
-        EXPECT_TRUE(sent.isObject() && sent.isMember(L"5")) << sent.toFastString();
+        Send(orderPlan, offset, volume);
         const auto until = std::chrono::steady_clock::now() + 20s;
         while (AnswersOf(6021).size() == answered && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
@@ -460,16 +451,8 @@ TEST_P(FullVAFuturesVksimTest, ClosesOverSeveralDetailsTakeTheirLotsOffThem)
 
     Control("delay 800");
     const std::size_t answered = AnswersOf(6021).size();
-    Json::Value parameters(Json::objectValue);
-    for (const wchar_t* offset : { L"0", L"2" }) {
-        Json::Value order = ParseJsonText(LR"({"54": "SHFE", "63": "rb2701", "40": "1", "130": "3"})");
-        order[L"112"] = offset == std::wstring(L"0") ? L"0" : L"1";
-        order[L"117"] = offset;
-        parameters[L"EntityAccountID"] = ea;
-        parameters[L"RawOrder"] = order;
-        const Json::Value sent = vaccount->Invoke(L"InsertOrder", parameters, Json::Value());
-        ASSERT_TRUE(sent.isObject() && sent.isMember(L"5")) << sent.toFastString();
-    }
+    Send(none, L"0", 3);
+    Send(none, L"2", 3);
     ASSERT_TRUE(accounttest::HoldsWithin([&] {
         Tick();
         return AnswersOf(6021).size() >= answered + 2;

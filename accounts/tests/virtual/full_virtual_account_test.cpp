@@ -103,6 +103,20 @@ protected:
     {
         account->OnVekoNotify(EAccountRawAnswerMsg, Body(from.isNull() ? ea : from, content), {});
     }
+    // The order push of an opening order all of whose lots traded, and a trade push of it.
+    static Json::Value FilledOpen(const wchar_t* orderId, int lots)
+    {
+        Json::Value push = localdatatest::OrderPush(lots, L"0", L"3");
+        push[L"65"] = orderId;
+        push[L"130"] = std::to_wstring(lots);
+        return push;
+    }
+    static Json::Value TradeOf(const wchar_t* orderId, const wchar_t* tradeId, int lots, const wchar_t* price)
+    {
+        Json::Value trade = localdatatest::TradePush(tradeId, lots, price);
+        trade[L"65"] = orderId;
+        return trade;
+    }
     Json::Value PreOrder(int request) { return account->Store().PreOrders.Get(ea, Json::Value(request)); }
     Json::Value Order(const wchar_t* orderId) { return account->GetOrder(ea, Json::Value(orderId), {}); }
     std::vector<std::wstring> Warnings()
@@ -276,11 +290,8 @@ TEST_F(FullVATest, PushesThatOvertakeTheAnswerAreBookedOnceWhenItComes)
 {
     Insert(OrderData(L"0", 2));
     const Json::Value detail = PreOrder(1)[L"PositionDetailID"];
-    Json::Value push = localdatatest::OrderPush(2, L"0", L"3");
-    push[L"65"] = L"O1";
-    push[L"130"] = L"2";
-    Json::Value trade = localdatatest::TradePush(L"T1", 2, L"10.5");
-    trade[L"65"] = L"O1";
+    const Json::Value push = FilledOpen(L"O1", 2);
+    const Json::Value trade = TradeOf(L"O1", L"T1", 2, L"10.5");
     Notify(Frame(L"56005", Json::Value(), push));
     Notify(Frame(L"56006", Json::Value(), trade));
     EXPECT_TRUE(Order(L"O1").isNull());
@@ -558,11 +569,8 @@ TEST_F(FullVATest, AnOrderBookReadBeforeAnInsertionAnswerIsBookedWithTheAnswer)
 {
     Insert(OrderData(L"0", 2));
     const Json::Value detail = PreOrder(1)[L"PositionDetailID"];
-    Json::Value filled = localdatatest::OrderPush(2, L"0", L"3");
-    filled[L"65"] = L"L1";
-    filled[L"130"] = L"2";
-    Json::Value trade = localdatatest::TradePush(L"T1", 2, L"30");
-    trade[L"65"] = L"L1";
+    const Json::Value filled = FilledOpen(L"L1", 2);
+    const Json::Value trade = TradeOf(L"L1", L"T1", 2, L"30");
     Notify(Frame(L"6019", Record({ { L"1", L"0" }, { L"5", L"9" } }), filled));
     Notify(Frame(L"6013", Record({ { L"5", L"10" } }), trade));
     EXPECT_EQ(DetailVolume(detail), 0) << "nothing is booked for an order not yet known";
