@@ -199,7 +199,7 @@ const std::vector<ModeHelp>& Modes()
           "refuse-login CODE [TEXT] [N] | reject N [TEXT] | hold on|off | partial on|off|N |\n"
           "pushes on|off [USER] | delay MS | answers hold|release | repeat-push | stale-push |\n"
           "inject [USER] TEXT | time MS | price CODE P|model | limit CODE up|down | roll |\n"
-          "fault huge-length|garbage |\n"
+          "fault huge-length|garbage | stall-next [MS] (the next answer stops in its middle) |\n"
           "place USER ORDER-JSON [no-order-push] (an order as if from another terminal) |\n"
           "exec-order [USER] JSON (an exercise order, kept and pushed as 56103) |\n"
           "front drop [FRONT] | front refuse-login CODE TEXT [N] [FRONT] | front bad-hello [FRONT] |\n"
