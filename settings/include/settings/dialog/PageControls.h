@@ -4,6 +4,7 @@
 // or 0 and takes no write.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,5 +35,25 @@ std::wstring ListItemText(CWnd& page, int id, int index);
 
 // The range of an up-down control.
 void SetUpDownRange(CWnd& page, int id, int lower, int upper);
+
+// A page's check box, the option key it edits and the member of the page's values holding it.
+template <class Values>
+struct CheckOption {
+    int id;
+    const wchar_t* key;
+    bool Values::*field;
+};
+
+// The values into the boxes, and back.
+template <class Values, std::size_t N>
+void PushChecks(CWnd& page, const CheckOption<Values> (&boxes)[N], const Values& values)
+{
+    for (const CheckOption<Values>& box : boxes) SetChecked(page, box.id, values.*box.field);
+}
+template <class Values, std::size_t N>
+void TakeChecks(CWnd& page, const CheckOption<Values> (&boxes)[N], Values& values)
+{
+    for (const CheckOption<Values>& box : boxes) values.*box.field = Checked(page, box.id);
+}
 
 }  // namespace zrconfig
