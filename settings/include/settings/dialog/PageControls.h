@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/afx/afxwin.h"
+#include "sdk/json/value.h"
+#include "sdk/util/JsonGetters.h"
 
 namespace zrconfig {
 
@@ -54,6 +56,27 @@ template <class Values, std::size_t N>
 void TakeChecks(CWnd& page, const CheckOption<Values> (&boxes)[N], Values& values)
 {
     for (const CheckOption<Values>& box : boxes) values.*box.field = Checked(page, box.id);
+}
+
+// The boxes' keys of an option section into the values (a missing key or one of another JSON
+// type keeps the value's default), and the values that differ from `stored` back into it as
+// JSON booleans; true when one was written.
+template <class Values, std::size_t N>
+void ReadChecks(const Json::Value& section, const CheckOption<Values> (&boxes)[N], Values& values)
+{
+    for (const CheckOption<Values>& box : boxes) values.*box.field = JsonGetBool(section, box.key, values.*box.field);
+}
+template <class Values, std::size_t N>
+bool WriteChangedChecks(Json::Value& section, const CheckOption<Values> (&boxes)[N], const Values& values,
+                        const Values& stored)
+{
+    bool written = false;
+    for (const CheckOption<Values>& box : boxes) {
+        if (values.*box.field == stored.*box.field) continue;
+        section[box.key] = values.*box.field;
+        written = true;
+    }
+    return written;
 }
 
 }  // namespace zrconfig
