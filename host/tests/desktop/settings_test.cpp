@@ -430,6 +430,150 @@ TEST_P(SettingsOnTheDesktop, AHotKeySetOnTheUpdatePageHidesAndShowsTheFrame)
     EXPECT_TRUE(ProgramRuns());
 }
 
+// The lines across and down an area: rows and columns of one colour end to end that is not the
+// area's ground.
+std::size_t GridLines(const std::vector<std::uint32_t>& pixels, int width)
+{
+    if (width <= 0 || pixels.empty()) return 0;
+    const int height = static_cast<int>(pixels.size()) / width;
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)] & 0xFFFFFF; };
+    std::map<std::uint32_t, std::size_t> counts;
+    for (const std::uint32_t p : pixels) ++counts[p & 0xFFFFFF];
+    std::uint32_t ground = 0;
+    std::size_t most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) most = count, ground = colour;
+    std::size_t lines = 0;
+    for (int x = 0; x < width; ++x) {
+        bool uniform = at(x, 0) != ground;
+        for (int y = 1; y < height && uniform; ++y) uniform = at(x, y) == at(x, 0);
+        lines += uniform;
+    }
+    for (int y = 0; y < height; ++y) {
+        bool uniform = at(0, y) != ground;
+        for (int x = 1; x < width && uniform; ++x) uniform = at(x, y) == at(0, y);
+        lines += uniform;
+    }
+    return lines;
+}
+
+// "显示网格线" on the quote-list page: the open futures report draws its grid at once.
+TEST_P(SettingsOnTheDesktop, TheReportDrawsItsGridLinesOnceTheQuoteListPageAsksForThem)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    // The data rows under the header, over the numbers, names and codes.
+    const RECT rows = Frame(64, 84, 280, 262);
+    const auto lines = [&] { return GridLines(SettledPixels(rows), rows.right - rows.left); };
+    const std::size_t before = lines();
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, TreeRow::ReportRow);
+    ASSERT_TRUE(WaitRow(*dialog, TreeRow::ReportRow));
+    m_x->Click(InPage(*dialog, 20, 11));  // 显示网格线
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return lines() >= before + 5; }, 10s))
+        << lines() << " lines over the rows, " << before << " before";
+    KeepScreen("settings-grid.png");
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.报价.显示网格线"], Json::Value(true));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// "走势线加粗" on the time-sharing page: the open chart's price line, the one light line over
+// its price pane, is drawn two pixels wide (it covers about twice the pixels).
+TEST_P(SettingsOnTheDesktop, TheTimeSharingChartThickensItsLineOnceTheTimeSharingPageAsks)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    const RECT pane = Frame(130, 80, 1290, 470);
+    const auto light = [&] {
+        std::size_t count = 0;
+        for (const std::uint32_t p : m_x->Pixels(pane))
+            count += ((p >> 16) & 0xFF) > 0x60 && ((p >> 8) & 0xFF) > 0x60 && (p & 0xFF) > 0x60;
+        return count;
+    };
+    const std::size_t thin = light();
+    ASSERT_GT(thin, 600u) << "no price line to start from";
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, TrendRow);
+    ASSERT_TRUE(WaitRow(*dialog, TrendRow));
+    m_x->Click(InPage(*dialog, 20, 11));  // 走势线加粗
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return light() > thin * 8 / 5; }, 10s))
+        << light() << " light pixels over the price pane, " << thin << " before";
+    KeepScreen("settings-bold-trend.png");
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.走势.走势线加粗"], Json::Value(true));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// "鼠标滚轮设置" set to "缩放图形" on the common page: a wheel turn over the combined window's
+// K-line zooms its bars and keeps the instrument, which it switched before.
+TEST_P(SettingsOnTheDesktop, TheWheelZoomsTheKLineOnceTheCommonPageSaysSo)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, PublicRow);
+    ASSERT_TRUE(WaitRow(*dialog, PublicRow));
+    // 鼠标滚轮设置: the list opened, its second entry taken with F4.
+    m_x->Click(InPage(*dialog, 96, 169));
+    m_x->Tap(XK_Down);
+    m_x->Tap(XK_F4);
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-wheel.png");
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.公共参数.鼠标滚动的操作"], Json::Value(2));
+
+    const RECT chart = Frame(300, 90, 1200, 500);
+    // The instrument's name over the item panel.
+    const RECT name = Frame(1250, 60, 1590, 84);
+    ASSERT_TRUE(WaitStill(chart, 20s));
+    const auto title = m_x->Pixels(name);
+    const ChartLook wide = LookAt(chart);
+    ASSERT_TRUE(wide.KLine()) << DescribeLook();
+    for (int turn = 0; turn < 3; ++turn) m_x->Click(At(700, 300), 4);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] {
+        const ChartLook now = LookAt(chart);
+        return now.rising + now.falling > (wide.rising + wide.falling) * 5 / 4 ||
+               now.rising + now.falling < (wide.rising + wide.falling) * 3 / 4;
+    }, 10s)) << "the bars keep their size: " << DescribeLook();
+    KeepScreen("settings-wheel-zoom.png");
+    EXPECT_EQ(m_x->Pixels(name), title) << "another instrument shows";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// On "闪电图" the moving-average box is disabled: a click leaves it as it was, and OK stores
+// nothing of it.
+TEST_P(SettingsOnTheDesktop, TheTickPagesBoxTakesNoClick)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, TickRow);
+    ASSERT_TRUE(WaitRow(*dialog, TickRow));
+    const RECT box { InPage(*dialog, 8, 6).x, InPage(*dialog, 8, 6).y, InPage(*dialog, 18, 16).x, InPage(*dialog, 18, 16).y };
+    const auto look = SettledPixels(box);
+    m_x->Click(InPage(*dialog, 12, 11));
+    WaitStill(RECT { box.left - m_frame.rect.left, box.top - m_frame.rect.top, box.right - m_frame.rect.left,
+                     box.bottom - m_frame.rect.top }, 3s);
+    EXPECT_EQ(m_x->Pixels(box), look) << "the box changed";
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_NE(UserOptions()[L"行情配置"][L"内容窗口.走势.闪电图中显示均线"], Json::Value(true));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, SettingsOnTheDesktop, testing::Bool(), ManagerName);
 
 }  // namespace desktopterminal

@@ -210,6 +210,14 @@ public:
         std::ofstream(UserOptionsFile(), std::ios::binary) << json;
         StartOptions();
     }
+    // The shipped default options replaced by this text (through a rename, as the file cache
+    // sees a replaced file).
+    void WriteDefaultOptions(const std::string& json)
+    {
+        const fs::path temporary = DefaultOptionsFile().string() + ".new";
+        std::ofstream(temporary, std::ios::binary) << json;
+        fs::rename(temporary, DefaultOptionsFile());
+    }
     // The platform services' own user manager (started again when there is one), its user data
     // folder the stage's User() (through "userpath.ini") or, with `onStageUser` false, its
     // default folder below Root()/"data".
