@@ -1,5 +1,6 @@
 #include "manage/strategy/StrategyManager.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "manage/strategy/StrategyInst.h"
 #include "manage/strategy/StrategyMsgDelegate.h"
 #include "manage/strategy/StrategyTask.h"
+#include "manage/strategywin/DlgStrategyMgr.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/ServiceGetter.h"
 #include "sdk/component/StrategyMgrSvcI.h"
+#include "sdk/component/UIFrameI.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/Folders.h"
 #include "sdk/files/JsonFile.h"
@@ -162,7 +166,25 @@ void StrategyManager::ShutdownStrategyManager()
     }
     // A worker that outlived the pool's waits may still be inside a library's code.
     if (pool && pool->WorkerCount() > 0) KeepLoaded(std::move(libraries));
+    m_managerWindow.reset();
 }
+
+void StrategyManager::ShowManagerWindow()
+{
+    if (!m_managerWindow) {
+        m_managerWindow = std::make_unique<DlgStrategyMgr>();
+        const auto frame = Kernel::GetNamedService<Interface::UIFrameI, L"UIFrame">();
+        const HWND main = frame ? frame->GetMainWnd() : HWND();
+        if (main && ::IsWindow(main)) m_managerWindow->Create(CWnd::FromHandle(main));
+    }
+    if (!m_managerWindow->m_hWnd) return;
+    m_managerWindow->ShowWindow(SW_SHOW);
+    m_managerWindow->CenterWindow();
+}
+
+bool StrategyManager::ShowParamDialog(const std::wstring&) { return true; }
+
+void StrategyManager::ToggleDetailWindow(const std::wstring&, const Json::Value&) {}
 
 void StrategyManager::RegisterMsgDelegate()
 {
@@ -275,11 +297,18 @@ std::size_t StrategyManager::InstanceCount()
 
 std::shared_ptr<StrategyInst> StrategyManager::FindInstanceByStrategyName(const std::wstring& name)
 {
-    for (std::size_t i = 0; i < InstanceCount(); ++i) {
-        auto instance = InstanceAt(i);
-        if (instance && instance->Item().Name == name) return instance;
-    }
+    for (auto& instance : Instances())
+        if (instance->Item().Name == name) return std::move(instance);
     return nullptr;
+}
+
+std::vector<std::shared_ptr<StrategyInst>> StrategyManager::Instances()
+{
+    std::vector<std::shared_ptr<StrategyInst>> instances;
+    std::lock_guard lock(m_instancesLock);
+    instances.reserve(m_instances.size());
+    for (const auto& entry : m_instances) instances.push_back(entry.second);
+    return instances;
 }
 
 GuiStrategyProxyI* StrategyManager::GetInstanceProxy(const std::wstring&) { return nullptr; }
@@ -409,19 +438,14 @@ void StrategyManager::StartBuiltinStrategies()
 
 std::wstring StrategyManager::MakeUniqueInstanceName(const std::wstring& name)
 {
+    // The names as the table holds them now; an instance that comes or goes meanwhile may be
+    // missed, as with a walk that takes the lock for each element.
+    std::set<std::wstring> taken;
+    for (const auto& instance : Instances()) taken.insert(instance->GetStgyInfo().InstName);
     std::wstring candidate = name;
-    for (int counter = 1; IsInstanceNameTaken(candidate); ++counter)
+    for (int counter = 1; taken.count(candidate) != 0; ++counter)
         candidate = name + platform::FormatW(L"_%d", counter);
     return candidate;
-}
-
-bool StrategyManager::IsInstanceNameTaken(const std::wstring& instanceName)
-{
-    for (std::size_t i = 0; i < InstanceCount(); ++i) {
-        const auto instance = InstanceAt(i);
-        if (instance && instance->GetStgyInfo().InstName == instanceName) return true;
-    }
-    return false;
 }
 
 void StrategyManager::SaveInstance(StrategyInst& instance) { m_store.Write(instance.Id(), instance.ToJson()); }
