@@ -108,8 +108,11 @@ TEST_F(PublicPageTest, ATreeOfTheShownValuesStoresNothing)
     stage.WriteUserOptions(platform::WideToUtf8(tree.toStyledString()));
     const std::string before = ReadText(stage.UserOptionsFile());
     ASSERT_TRUE(Run([](CDlgSettingPublic& p) {
-        for (const BoxKey& box : Boxes)
-            if (box.id != PositionProfit) EXPECT_NE(IsTicked(p, box.id), box.value) << platform::WideToUtf8(box.key);
+        for (const BoxKey& box : Boxes) {
+            if (box.id != PositionProfit) {
+                EXPECT_NE(IsTicked(p, box.id), box.value) << platform::WideToUtf8(box.key);
+            }
+        }
         EXPECT_FALSE(IsTicked(p, Throttle));
         EXPECT_TRUE(IsTicked(p, LongLine));
         EXPECT_EQ(TextIn(p, CDlgSettingPublic::WheelList), L"缩放图形");
