@@ -10,14 +10,15 @@
 #include "platform/codec.h"
 #include "sdk/json/reader.h"
 #include "terminal_desktop.h"
+#include "veko_mail_server.h"
 
 namespace desktopterminal {
 
 inline constexpr const char* SettingsTitle = " 行情参数设置";
 
 // Rows of the page tree, 35 pixels each from its top: the roots and their pages.
-enum TreeRow { CommonRoot, SystemRow, ColourRow, ShortcutRow, StatusBarRow, FunctionRoot, PublicRow, KLineRow,
-               TrendRow, TickRow, InfoWindowRow, ReportRow };
+enum TreeRow { CommonRoot, SystemRow, ColourRow, ShortcutRow, StatusBarRow, EmailRow, FunctionRoot, PublicRow,
+               KLineRow, TrendRow, TickRow, InfoWindowRow, ReportRow };
 
 class SettingsOnTheDesktop : public Terminal {
 protected:
@@ -575,5 +576,127 @@ TEST_P(SettingsOnTheDesktop, TheTickPagesBoxTakesNoClick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, SettingsOnTheDesktop, testing::Bool(), ManagerName);
+
+// The market stands still: what the status bar shows changes only when it is told to.
+class SettingsOnAStillMarket : public SettingsOnTheDesktop {
+protected:
+    SettingsOnAStillMarket() { m_quoteClock = "manual"; }
+
+    // A point of the selection dialog "添加" in its template's dialog units (349 x 217 of its
+    // client area, below its caption), scaled as the settings dialog's units are.
+    static POINT InSelect(const XTopLevel& settings, const XTopLevel& dialog, int x, int y)
+    {
+        const RECT& s = settings.rect;
+        const RECT& r = dialog.rect;
+        const int width = 349 * (s.right - s.left) / 397, height = 217 * (s.bottom - s.top) / 309;
+        const int border = (r.right - r.left - width) / 2;
+        const POINT client { r.left + border, r.bottom - border - height };
+        return POINT { client.x + x * width / 349, client.y + y * height / 217 };
+    }
+};
+
+// The status bar's 状态栏品种设置, "..." of the first row, a block chosen in the selection
+// dialog and its first instrument double-clicked, OK: the ticker's first item shows it.
+TEST_P(SettingsOnAStillMarket, AnInstrumentPickedOnTheStatusBarPageShowsInTheTicker)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const int width = m_frame.rect.right - m_frame.rect.left, height = m_frame.rect.bottom - m_frame.rect.top;
+    const RECT ticker = Frame(24, height - 22, 250, height - 2);
+    const auto shown = SettledPixels(ticker);
+    auto dialog = ChooseLastMenuItem(At(width - 500, height - 12), 3);
+    ASSERT_TRUE(dialog) << "the status bar's 状态栏品种设置 opened no dialog\n" << DescribeWindows();
+    ASSERT_EQ(SelectedRow(*dialog), StatusBarRow);
+    const auto before = Windows();
+    m_x->Click(InPage(*dialog, 124, 16));  // "..." of 品种1
+    const auto opened = WaitFor(Titled("添加"));
+    ASSERT_TRUE(opened) << DescribeWindows();
+    const auto select = Settled(opened->xid);
+    ASSERT_TRUE(select) << DescribeWindows();
+    // The market tree's first branch opened from the keyboard, its first block selected: the
+    // list on the right fills with the block's instruments.
+    const POINT tree = InSelect(*dialog, *select, 6, 6);
+    m_x->Click(POINT { tree.x + 40, tree.y + 9 });
+    ASSERT_TRUE(WaitKeyboard(*select)) << DescribeWindows();
+    m_x->Tap(XK_Right);
+    m_x->Tap(XK_Down);
+    const RECT list { InSelect(*dialog, *select, 163, 7).x, InSelect(*dialog, *select, 163, 7).y, InSelect(*dialog, *select, 342, 100).x,
+                      InSelect(*dialog, *select, 342, 100).y };
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Marks(list) > 100; }, ShowLimit)) << "the list shows no instrument";
+    KeepScreen("settings-select.png");
+    ASSERT_TRUE(DoubleClick(POINT { list.left + 30, list.top + 8 }));
+    ASSERT_TRUE(WaitGone(Titled("添加"))) << DescribeWindows();
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-statusbar.png");
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(ticker) != shown; }, 10s)) << "the ticker shows the same";
+    KeepScreen("settings-ticker.png");
+    Json::Value saved;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(m_base, error))
+        if (entry.path().filename() == "statebarCfg.json" && entry.path().parent_path().parent_path().filename() != "Cfg")
+            Json::Reader().parse(platform::Utf8ToWide(ReadText(entry.path())), saved);
+    ASSERT_TRUE(saved[L"IndexCfg"].isArray()) << "no statebarCfg.json of the user's";
+    EXPECT_NE(saved[L"IndexCfg"][0u][L"code"], Json::Value(L"rb2705")) << "the first row keeps its instrument";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// "指标电邮设置" by X input: "启用" ticked, the account of a `vksim smtp` typed, "发送测试邮件"
+// delivers the test mail and its message shows, OK stores the account with the password sealed.
+TEST_P(SettingsOnTheDesktop, TheEmailPageSendsItsTestMailAndStoresTheAccount)
+{
+    vekotest::MailServer server(DESKTOP_VKSIM, m_base / "smtp.json");
+    ASSERT_GT(server.port, 0);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, EmailRow);
+    ASSERT_TRUE(WaitRow(*dialog, EmailRow));
+    m_x->Click(InPage(*dialog, 14, 13));  // 启用
+    const std::string password = "Desk-Top-Secret-7";
+    const std::pair<int, std::string> fields[] = {
+        { 32, "127.0.0.1" }, { 50, std::to_string(server.port) }, { 68, "alert.user@example.cn" }, { 86, password },
+        { 104, "trader@example.cn" },
+    };
+    for (const auto& [y, text] : fields) {
+        m_x->Click(InPage(*dialog, 140, y));
+        ASSERT_TRUE(WaitKeyboard(*dialog)) << DescribeWindows();
+        m_x->Tap(XK_End);
+        for (int i = 0; i < 4; ++i) m_x->Tap(XK_BackSpace);
+        m_x->Type(text);
+    }
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-email.png");
+    const auto before = Windows();
+    m_x->Click(InPage(*dialog, 110, 127));  // 发送测试邮件
+    const auto box = WaitNew(before, 30s);
+    ASSERT_TRUE(box) << "no message after the test mail\n" << DescribeWindows();
+    KeepScreen("settings-email-sent.png");
+    EXPECT_EQ(server.Count("\"command\":\"MAIL FROM: <alert.user@example.cn>\""), 1);
+    EXPECT_EQ(server.Count("\"command\":\"RCPT TO: <trader@example.cn>\""), 1);
+    EXPECT_EQ(server.Count("\"data\":\"Hello! \""), 1) << "the test mail's body";
+    ASSERT_TRUE(WaitKeyboard(*box)) << DescribeWindows();
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == box->xid; })) << DescribeWindows();
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    const Json::Value mail = UserOptions()[L"行情配置"][L"指标电邮设置"];
+    EXPECT_EQ(mail[L"启用"], Json::Value(true)) << platform::WideToUtf8(mail.toStyledString());
+    EXPECT_EQ(mail[L"SMTP服务器端口"], Json::Value(platform::Utf8ToWide(std::to_string(server.port))));
+    EXPECT_EQ(mail[L"收件人邮箱"], Json::Value(L"trader@example.cn"));
+    EXPECT_TRUE(mail[L"电邮账号密码"].isString());
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(m_base, error)) {
+        if (!entry.is_regular_file(error) || entry.path().extension() != ".json") continue;
+        EXPECT_EQ(ReadText(entry.path()).find(password), std::string::npos) << "in clear in " << entry.path();
+    }
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SettingsOnAStillMarket, testing::Bool(), ManagerName);
 
 }  // namespace desktopterminal
