@@ -1,6 +1,7 @@
 // The option strategy module: every shipped template's condition evaluated for 100,000
 // candidate records, against copying each condition's element list once per record (the first
-// step of every evaluation) in the same run; and generation over a chain (below).
+// step of every evaluation) in the same run; generation over a chain, and the owner-drawn list's
+// paint (below).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -9,7 +10,11 @@
 
 #include "options/strategy/engine/ConditionExpressions.h"
 #include "options/strategy/engine/EArray.h"
+#include "options/strategy/engine/OptionStrategyApp.h"
 #include "options/strategy/engine/StrategyTemplates.h"
+#include "options/strategy/widgets/OwerDrawListView.h"
+#include "controls/VkOwnerDrawList.h"
+#include "owner_draw_list_stage.h"
 #include "platform/codec.h"
 #include "support/StrategyChainStage.h"
 
@@ -272,5 +277,98 @@ void BM_GenerateInCppPeer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * WalkedPerPass());
 }
 BENCHMARK(BM_GenerateInCppPeer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- The owner-drawn list ----
+//
+// One paint of 200 rows of 18 columns, every cell drawn by a callback with one text and odd rows
+// striped, against the control library's first-generation list set up as its own benchmark sets
+// it up, painting the same rows, columns and texts.
+namespace {
+
+constexpr int ListRows = 200;
+constexpr int ListColumns = 18;
+constexpr int ListColumnWidth = 60;
+constexpr int ListRowHeight = 22;
+
+void StrategyRowGround(int row, HDC dc, RECT* rect, void*) { odlbench::StripeOddRow(dc, row, rect); }
+void PeerRowGround(UINT row, HDC dc, RECT* rect, CWnd*) { odlbench::StripeOddRow(dc, static_cast<int>(row), rect); }
+void StrategyHeader(HDC dc, int, RECT* rect, const wchar_t* title, UINT format, CWnd*) { ::DrawTextW(dc, title, -1, rect, format); }
+
+template <class List>
+struct ListStage {
+    ListStage()
+    {
+        setenv("VEKO_HEADLESS", "1", 1);
+        const int height = ListRowHeight * (ListRows + 2);
+        host.CreateEx(0, AfxDefaultWndClass(), L"bench", WS_POPUP | WS_VISIBLE, 0, 0, ListColumns * ListColumnWidth + 40,
+                      height + 40, HWND(), HMENU());
+        RECT r { 0, 0, ListColumns * ListColumnWidth + 20, height };
+        list.Create(r, &host, 900);
+        list.ShowWindow(SW_SHOW);
+    }
+    ~ListStage()
+    {
+        list.DestroyWindow();
+        host.DestroyWindow();
+        platform::headless::PumpUntilIdle();
+    }
+    void PaintOnce()
+    {
+        list.Invalidate(FALSE);
+        list.UpdateWindow();
+    }
+    CWnd host;
+    List list;
+};
+
+void BM_StrategyListPaint(benchmark::State& state)
+{
+    // The header is drawn while the module runs as the strategy application.
+    zrfunc::stgy::COptionStrategyTradeV1App app;
+    app.InitInstance();
+    ListStage<zrfunc::stgy::COwerDrawListView> stage;
+    auto& list = stage.list;
+    for (int c = 0; c < ListColumns; ++c) list.AddColumn(L"列", ListColumnWidth);
+    // As every list of the component: both fonts plain.
+    list.painter->CreateFonts();
+    list.painter->rowCount = ListRows;
+    list.painter->SetItemHeights(nullptr, 0);
+    list.DrawItemProc = odlbench::DrawCell<zrfunc::stgy::COwerDrawListView>;
+    list.HeaderDrawProc = StrategyHeader;
+    list.RowBackProc = StrategyRowGround;
+    list.painter->rowBackDrawer = &zrfunc::stgy::COwerDrawListView::ForwardRowBack;
+    list.UpdateScrollBars();
+    platform::headless::PumpUntilIdle();
+    if (list.vScroll.GetStyle() & WS_VISIBLE) {
+        state.SkipWithError("the list does not show all its rows");
+        return;
+    }
+    for (auto _ : state) stage.PaintOnce();
+    app.ExitInstance();
+}
+BENCHMARK(BM_StrategyListPaint)->Unit(benchmark::kMillisecond);
+
+void BM_PeerListPaint(benchmark::State& state)
+{
+    ListStage<CVkOwnerDrawList> stage;
+    auto& list = stage.list;
+    list.SetColorScheme(100);
+    list.SetFont(L"宋体", -12, FW_NORMAL, L"宋体", -12, FW_NORMAL);
+    wchar_t title[] = L"列";
+    for (int c = 0; c < ListColumns; ++c) list.AddColumn(title, ListColumnWidth, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0);
+    list.OwerDrawData();
+    list.m_pfnDrawCell = odlbench::DrawCell<CVkOwnerDrawList>;
+    list.SetEvent(PeerRowGround);
+    list.SetItemCount(ListRows, TRUE);
+    platform::headless::PumpUntilIdle();
+    if (list.GetItemHeight(0) != ListRowHeight) {
+        state.SkipWithError("the peer list has other rows");
+        return;
+    }
+    for (auto _ : state) stage.PaintOnce();
+}
+BENCHMARK(BM_PeerListPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

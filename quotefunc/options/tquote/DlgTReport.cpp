@@ -7,8 +7,10 @@
 #include "controls/CustomScrollBar.h"
 #include "dialogs/ZRFuncDialogTemplates.h"
 #include "platform/afx/afxwin.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/DpiScale.h"
+#include "sdk/window/ContentWindowI.h"
 #include "shell/CMsg.h"
 
 namespace zrfunc {
