@@ -3,7 +3,8 @@
 #   python3 draw_quote_pictures.py <skin folder>
 # "框架图片资源": the list pages' buttons (first, back, forward and last page), 16 x 16; "页签": the
 # report tab strip's drop-down triangles (normal and on a chosen tab) and its ellipsis button;
-# "Logo/NewsLogo.png": the news article page's banner mark, 120 x 32.
+# "Logo/NewsLogo.png": the news article page's banner mark, 120 x 32; "报价界面/更多.png": the
+# drop button of the quote windows' combo boxes, a downward triangle, 12 x 12.
 # "strategytrading/": the option strategy lists' row backgrounds "6.bmp" (the pressed row) and
 # "7.bmp" (a row at rest), 4 x 22 each, the strategy tree's node mark "o1.bmp" and its collapse
 # and expand boxes "p10.bmp" and "p11.bmp", 16 x 16: 24-bit bitmaps.
@@ -66,6 +67,9 @@ def main(skin):
     for cx in (4, 8, 12):
         ellipsis.fill(circle(cx, 9, 1.3), LIGHT, 1.0, (0, 0, 16, 18))
     ellipsis.save(os.path.join(tabs, '页签省略菜单.png'))
+    quotes = os.path.join(skin, '报价界面')
+    os.makedirs(quotes, exist_ok=True)
+    shapes(os.path.join(quotes, '更多.png'), 12, 12, [triangle((2, 4), (10, 4), (6, 9))], LIGHT)
     logos = os.path.join(skin, 'Logo')
     os.makedirs(logos, exist_ok=True)
     logo = Canvas(120, 32)

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "combopanel/panels/ComboPanel.h"
+#include "combopanel/panels/ComplexPanelLoader.h"
 #include "platform/afx/afxwin.h"
 #include "sdk/window/ContentWindow.h"
 
@@ -21,10 +23,16 @@ struct WindowType {
     WindowHandle (*make)(ContentWindowParams& params);
 };
 
+template <class Window>
+WindowHandle Make(ContentWindowParams& params)
+{
+    return WindowHandle(new Window(params));
+}
+
 const WindowType WindowTypes[] = {
-    { L"CWComplexPanelLoader", L"复杂组合窗口加载器", L"false", nullptr },
+    { L"CWComplexPanelLoader", L"复杂组合窗口加载器", L"false", &Make<CWComplexPanelLoader> },
     { L"CWVKTFrame", L"组合下单面板", L"true", nullptr },
-    { L"CWComboPanel", L"组合面板", L"true", nullptr },
+    { L"CWComboPanel", L"组合面板", L"true", &Make<CWComboPanel> },
     { L"CWMiniMoneyBar", L"迷你资金栏", L"true", nullptr },
 };
 

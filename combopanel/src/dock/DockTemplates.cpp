@@ -3,6 +3,7 @@
 #include "combopanel/dock/PopupDialogEx.h"
 #include "platform/windlg.h"
 #include "platform/winuser.h"
+#include "platform/winuser_controls.h"
 
 namespace vktframe {
 
@@ -25,9 +26,17 @@ DialogTemplate Container()
     return Make(DockContainerTemplateId, 300, 200, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | DS_SETFONT);
 }
 
+// The title strip's controls; the panel places them itself.
 DialogTemplate ComboPanel()
 {
-    return Make(ComboPanelTemplateId, 280, 300, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | DS_SETFONT);
+    DialogTemplate t = Make(ComboPanelTemplateId, 280, 300, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | DS_SETFONT);
+    t.Caption(L"组合面板");
+    constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+    t.Control(17005, L"ComboBox", L"", child | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+              1, 1, 60, 120);
+    t.Control(17006, L"Button", L"浮动", child | BS_OWNERDRAW, 200, 0, 26, 15);
+    t.Control(17004, L"Button", L"", child | BS_OWNERDRAW, 250, 0, 20, 15);
+    return t;
 }
 
 }  // namespace

@@ -1,19 +1,27 @@
 #include "manage/strategy/StrategyManager.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "manage/python/ScriptCall.h"
+#include "manage/python/StrategyScriptHost.h"
 #include "manage/strategy/DllStgyModule.h"
 #include "manage/strategy/StrategyInst.h"
 #include "manage/strategy/StrategyMsgDelegate.h"
 #include "manage/strategy/StrategyTask.h"
+#include "manage/strategywin/DlgStrategyMgr.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/ServiceGetter.h"
 #include "sdk/component/StrategyMgrSvcI.h"
+#include "sdk/component/UIFrameI.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/Folders.h"
+#include "sdk/files/JsonFile.h"
 #include "sdk/util/JsonGetters.h"
+#include "vekopython/Gil.h"
 
 namespace Veko::Strategy {
 
@@ -23,6 +31,7 @@ std::mutex g_managerLock;
 std::shared_ptr<StrategyManager> g_manager;
 
 constexpr const wchar_t* StoreName = L"StrategyMgr";
+constexpr std::uint32_t DefaultScriptTimeLimitMs = 5000;
 
 // Libraries that a worker may still be running when shut-down gave up waiting: they stay
 // loaded for the life of the process.
@@ -79,6 +88,7 @@ std::shared_ptr<StrategyManager> StrategyManager::Peek()
 
 void ReleaseStrategyManager()
 {
+    Python::GilGuard gil;
     std::shared_ptr<StrategyManager> manager = StrategyManager::Peek();
     if (!manager) return;
     manager->ShutdownStrategyManager();
@@ -98,6 +108,7 @@ bool StrategyManager::InitStrategyManager()
         m_pool = std::make_unique<StrategyPool>();
         m_poolInUse.store(m_pool.get(), std::memory_order_release);
     }
+    StartScriptHost();
     RegisterMsgDelegate();
     ReadPeriodList(StrategyFile(L"periodcfg.json"), m_periods);
     m_catalogue.Load(StrategyFile(L"stgyCfg.json"));
@@ -106,18 +117,48 @@ bool StrategyManager::InitStrategyManager()
     return true;
 }
 
+void StrategyManager::StartScriptHost()
+{
+    const Json::Value catalogue = Utility::ReadJsonFile(StrategyFile(L"stgyCfg.json"), {});
+    const Json::Value limit = JsonGetValue(catalogue, L"ScriptTimeLimitMs", Json::Value());
+    m_scriptTimeLimitMs = limit.isIntegral() && limit.asInt64() >= 0 && limit.asInt64() <= UINT32_MAX
+        ? static_cast<std::uint32_t>(limit.asInt64()) : DefaultScriptTimeLimitMs;
+    if (!Python::InterpreterRuns()) return;
+    auto host = std::make_shared<StrategyScriptHost>(m_programFolder, m_scriptTimeLimitMs.load());
+    std::lock_guard lock(m_scriptHostLock);
+    m_scriptHost = std::move(host);
+}
+
+std::shared_ptr<StrategyScriptHost> StrategyManager::ScriptHost()
+{
+    std::lock_guard lock(m_scriptHostLock);
+    return m_scriptHost;
+}
+
 void StrategyManager::ShutdownStrategyManager()
 {
+    // The GIL throughout, but for the pool's stop: its queued script tasks need it to end.
+    Python::GilGuard gil;
     m_stopping = true;
     StopAllInstances();
+    InterruptScriptCalls();
     StrategyPool* const pool = Pool();
-    if (pool) pool->Stop();
+    if (pool) {
+        Python::GilRelease release;
+        pool->Stop();
+    }
     // Each instance ends as its table lets go unless another holder keeps it; its strategy's
     // OnDestroy runs outside the table's lock.
     ClearOutsideLock(m_instancesLock, m_instances);
     UnregisterMsgDelegate();
     ClearOutsideLock(m_instancesLock, m_instances);
     ClearOutsideLock(m_factoriesLock, m_factories);
+    std::shared_ptr<StrategyScriptHost> host;
+    {
+        std::lock_guard lock(m_scriptHostLock);
+        host.swap(m_scriptHost);
+    }
+    host.reset();
     std::map<std::wstring, std::shared_ptr<DllStgyModule>> libraries;
     {
         std::lock_guard lock(m_librariesLock);
@@ -125,7 +166,25 @@ void StrategyManager::ShutdownStrategyManager()
     }
     // A worker that outlived the pool's waits may still be inside a library's code.
     if (pool && pool->WorkerCount() > 0) KeepLoaded(std::move(libraries));
+    m_managerWindow.reset();
 }
+
+void StrategyManager::ShowManagerWindow()
+{
+    if (!m_managerWindow) {
+        m_managerWindow = std::make_unique<DlgStrategyMgr>();
+        const auto frame = Kernel::GetNamedService<Interface::UIFrameI, L"UIFrame">();
+        const HWND main = frame ? frame->GetMainWnd() : HWND();
+        if (main && ::IsWindow(main)) m_managerWindow->Create(CWnd::FromHandle(main));
+    }
+    if (!m_managerWindow->m_hWnd) return;
+    m_managerWindow->ShowWindow(SW_SHOW);
+    m_managerWindow->CenterWindow();
+}
+
+bool StrategyManager::ShowParamDialog(const std::wstring&) { return true; }
+
+void StrategyManager::ToggleDetailWindow(const std::wstring&, const Json::Value&) {}
 
 void StrategyManager::RegisterMsgDelegate()
 {
@@ -238,11 +297,18 @@ std::size_t StrategyManager::InstanceCount()
 
 std::shared_ptr<StrategyInst> StrategyManager::FindInstanceByStrategyName(const std::wstring& name)
 {
-    for (std::size_t i = 0; i < InstanceCount(); ++i) {
-        auto instance = InstanceAt(i);
-        if (instance && instance->Item().Name == name) return instance;
-    }
+    for (auto& instance : Instances())
+        if (instance->Item().Name == name) return std::move(instance);
     return nullptr;
+}
+
+std::vector<std::shared_ptr<StrategyInst>> StrategyManager::Instances()
+{
+    std::vector<std::shared_ptr<StrategyInst>> instances;
+    std::lock_guard lock(m_instancesLock);
+    instances.reserve(m_instances.size());
+    for (const auto& entry : m_instances) instances.push_back(entry.second);
+    return instances;
 }
 
 GuiStrategyProxyI* StrategyManager::GetInstanceProxy(const std::wstring&) { return nullptr; }
@@ -279,7 +345,13 @@ std::shared_ptr<StrategyI> StrategyManager::CreateStrategyObject(const std::wstr
         if (found != m_factories.end()) factory = found->second;
     }
     if (!factory) return nullptr;
-    return factory->Create(parameters);
+    // A script factory's error is reported and makes nothing.
+    std::shared_ptr<StrategyI> made;
+    CallScript(ScriptTimeLimitMs(), [&] {
+        made = factory->Create(parameters);
+        return 0;
+    }, -1);
+    return made;
 }
 
 bool StrategyManager::LoadStrategyModule(const std::wstring& name)
@@ -289,12 +361,19 @@ bool StrategyManager::LoadStrategyModule(const std::wstring& name)
     switch (item.FileType) {
     case 0:
         return true;
+    case 1:
+        return LoadScriptStrategy(item);
     case 2:
         return LoadDllStrategy(item);
     default:
-        // Scripts load once their host is there.
         return false;
     }
+}
+
+bool StrategyManager::LoadScriptStrategy(const StrategyItem& item)
+{
+    const auto host = ScriptHost();
+    return host && host->LoadStrategyScript(item.FileName);
 }
 
 bool StrategyManager::LoadDllStrategy(const StrategyItem& item)
@@ -359,19 +438,14 @@ void StrategyManager::StartBuiltinStrategies()
 
 std::wstring StrategyManager::MakeUniqueInstanceName(const std::wstring& name)
 {
+    // The names as the table holds them now; an instance that comes or goes meanwhile may be
+    // missed, as with a walk that takes the lock for each element.
+    std::set<std::wstring> taken;
+    for (const auto& instance : Instances()) taken.insert(instance->GetStgyInfo().InstName);
     std::wstring candidate = name;
-    for (int counter = 1; IsInstanceNameTaken(candidate); ++counter)
+    for (int counter = 1; taken.count(candidate) != 0; ++counter)
         candidate = name + platform::FormatW(L"_%d", counter);
     return candidate;
-}
-
-bool StrategyManager::IsInstanceNameTaken(const std::wstring& instanceName)
-{
-    for (std::size_t i = 0; i < InstanceCount(); ++i) {
-        const auto instance = InstanceAt(i);
-        if (instance && instance->GetStgyInfo().InstName == instanceName) return true;
-    }
-    return false;
 }
 
 void StrategyManager::SaveInstance(StrategyInst& instance) { m_store.Write(instance.Id(), instance.ToJson()); }

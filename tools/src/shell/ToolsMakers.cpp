@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "tools/tradelog/LogUISvc.h"
+
 namespace zrtools {
 
 namespace {
@@ -12,6 +14,7 @@ std::mutex g_toolsMakersLock;
 ToolsMakers LibraryMakers()
 {
     ToolsMakers makers;
+    makers.logUISvc = &MakeLogUISvc;
     return makers;
 }
 

@@ -6,6 +6,8 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
 #include "tools/shell/ToolsMakers.h"
+#include "tools/tradelog/DlgShowAllLog.h"
+#include "tools/tradelog/DlgShowTempLog.h"
 
 namespace zrtools {
 
@@ -58,6 +60,7 @@ CZRToolsApp::CZRToolsApp()
 CZRToolsApp::~CZRToolsApp()
 {
     ReleaseWindows();
+    ReleaseLogWindows();
     if (g_toolsApp == this) g_toolsApp = nullptr;
 }
 
@@ -73,7 +76,34 @@ BOOL CZRToolsApp::InitInstance()
 int CZRToolsApp::ExitInstance()
 {
     CWinApp::ExitInstance();
+    ReleaseLogWindows();
     return 1;
+}
+
+void CZRToolsApp::ReleaseLogWindows()
+{
+    if (m_allLog && m_allLog->GetSafeHwnd()) m_allLog->DestroyWindow();
+    m_allLog.reset();
+    if (m_tempLog && m_tempLog->GetSafeHwnd()) m_tempLog->DestroyWindow();
+    m_tempLog.reset();
+}
+
+CDlgShowAllLog* CZRToolsApp::EnsureAllLog(HWND parent)
+{
+    if (m_allLog) return m_allLog.get();
+    auto made = std::make_unique<CDlgShowAllLog>();
+    if (!made->CreateOn(parent)) return nullptr;
+    m_allLog = std::move(made);
+    return m_allLog.get();
+}
+
+CDlgShowTempLog* CZRToolsApp::EnsureTempLog(HWND parent)
+{
+    if (m_tempLog) return m_tempLog.get();
+    auto made = std::make_unique<CDlgShowTempLog>();
+    if (!made->CreateOn(parent)) return nullptr;
+    m_tempLog = std::move(made);
+    return m_tempLog.get();
 }
 
 void CZRToolsApp::ReleaseWindows()

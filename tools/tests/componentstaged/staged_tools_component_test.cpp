@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 
 #include "platform/winuser.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/InstructSvcI.h"
+#include "sdk/component/LogUISvcI.h"
+#include "sdk/component/MsgHandler.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/ZRToolsI.h"
 #include "veko_staged_component.h"
@@ -22,6 +27,47 @@ public:
     void SetUp() override { setenv("VEKO_HEADLESS", "1", 1); }
 };
 const auto* const g_headlessScreen = testing::AddGlobalTestEnvironment(new HeadlessScreen);
+
+// Counts the trade log's notices.
+class LogListener : public Veko::Kernel::MsgHandler {
+public:
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&) override
+    {
+        if (msgId != Veko::Interface::MsgTradeLogAdded) return;
+        std::lock_guard lock(m_lock);
+        ++m_count;
+        m_arrived.notify_all();
+    }
+    int WaitFor(int count)
+    {
+        std::unique_lock lock(m_lock);
+        m_arrived.wait_for(lock, std::chrono::seconds(10), [&] { return m_count >= count; });
+        return m_count;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_arrived;
+    int m_count { 0 };
+};
+
+TEST(StagedToolsComponent, TheTradeLogTakesLinesAndTellsTheCentre)
+{
+    vekotest::StagedComponentInstallation installation("ZRTools");
+    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogUISvcI, L"LogUISvc">();
+    ASSERT_TRUE(log) << "the interface across the library's edge";
+    const Handle<LogListener> listener(new LogListener);
+    listener->AddMsg(Veko::Interface::MsgTradeLogAdded);
+    log->AddLog(0, L"成交", L"");
+    log->AddLog(0, L"", L"");
+    EXPECT_EQ(listener->WaitFor(1), 1);
+    ASSERT_EQ(log->GetLogCount(), 1);
+    std::wstring time, text;
+    ASSERT_TRUE(log->GetLog(0, time, text));
+    EXPECT_EQ(text, L"成交");
+    EXPECT_EQ(time.size(), 23u) << "stamped yyyy-MM-dd hh:mm:ss.mmm";
+    listener->RemoveAllMsgs();
+}
 
 TEST(StagedToolsComponent, TheLoadedComponentServesUntilItIsUnloaded)
 {

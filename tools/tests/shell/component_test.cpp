@@ -120,8 +120,9 @@ TEST_F(ComponentStage, StartRegistersInOrderAndTheServicesAnswerAsTheirInterface
     Start();
     const std::vector<std::wstring> expected { L"+instructions AutoUpdate=true",
                                                L"+Veko.Platform.Service.ZRTools",
-                                               L"+Veko.Platform.Service.SearchUIInterface", L"+windows" };
-    EXPECT_EQ(log, expected) << "the alarm services and the trade log have no maker yet";
+                                               L"+Veko.Platform.Service.SearchUIInterface", L"+windows",
+                                               L"+Veko.Platform.Service.LogUISvc" };
+    EXPECT_EQ(log, expected) << "the alarm services have no maker yet";
 
     const auto tools = Handle<zrtools::ZRToolsInterface>::DynamicCast(registry->GetAPI(zrtools::ZRToolsServiceName, 1));
     ASSERT_TRUE(tools);
@@ -150,7 +151,7 @@ TEST_F(ComponentStage, WithoutTheContentWindowServiceOnlyTheInstructionsAndTheCo
 {
     Remove(windows);
     Start();
-    EXPECT_EQ(log, (std::vector<std::wstring> { L"+instructions AutoUpdate=true" }));
+    EXPECT_EQ(log, (std::vector<std::wstring> { L"+instructions AutoUpdate=true" })) << "no trade log either";
     EXPECT_FALSE(registry->GetAPI(zrtools::ZRToolsServiceName, 1));
     EXPECT_FALSE(registry->GetAPI(zrtools::SearchUIServiceName, 1));
     EXPECT_FALSE(component->ContentWindowProvider());
@@ -173,8 +174,8 @@ TEST_F(ComponentStage, StopWithdrawsWhatStartRegisteredAndLeavesTheToolsServiceA
         ASSERT_TRUE(made->Stop());
         std::vector<std::wstring> expected;
         if (vekoToolsThere) expected.push_back(L"-Veko.Platform.Service.VekoTools");
-        expected.insert(expected.end(),
-                        { L"-Veko.Platform.Service.SearchUIInterface", L"-windows", L"-instructions" });
+        expected.insert(expected.end(), { L"-Veko.Platform.Service.LogUISvc", L"-Veko.Platform.Service.SearchUIInterface",
+                                          L"-windows", L"-instructions" });
         EXPECT_EQ(log, expected);
         EXPECT_TRUE(registry->GetAPI(zrtools::ZRToolsServiceName, 1));
         EXPECT_FALSE(made->InstructProvider());
@@ -253,7 +254,7 @@ TEST_F(ComponentStage, AnOptionChangeMakesTheUserGuideSwitchFollowTheOption)
     Start();
     EXPECT_TRUE(zrtools::IsUserGuideOn()) << "absent means on";
     for (const bool on : { false, true, false }) {
-        options->SetQuoteOption(L"用户引导启用", on);
+        options->tree[L"用户引导启用"] = on;
         component->OnVekoNotify(Veko::Interface::MsgGlobalOptionChanged, Json::Value(), Json::Value());
         EXPECT_NE(zrtools::IsUserGuideOn(), on) << "the switch follows on the user-interface thread";
         platform::headless::PumpUntilIdle();
@@ -265,7 +266,7 @@ TEST_F(ComponentStage, AnOptionChangeMakesTheUserGuideSwitchFollowTheOption)
     EXPECT_TRUE(zrtools::IsUserGuideOn());
 
     Stop();
-    options->SetQuoteOption(L"用户引导启用", false);
+    options->tree[L"用户引导启用"] = false;
     component->OnVekoNotify(Veko::Interface::MsgGlobalOptionChanged, Json::Value(), Json::Value());
     platform::headless::PumpUntilIdle();
     EXPECT_TRUE(zrtools::IsUserGuideOn()) << "no user-guide window after the stop";

@@ -1,7 +1,8 @@
 // CWProvider: makes the library's content windows by type name for the content-window
 // service. Types, in the order they are listed and compared (exactly, letter case counts):
 //   "CWComplexPanelLoader" (not public), "CWVKTFrame", "CWComboPanel", "CWMiniMoneyBar".
-// A type the library does not make yet answers an empty handle, as an unknown type does.
+// The complex panel loader and the combination panel are made; the trade panel and the mini money
+// bar are not yet, and answer an empty handle, as an unknown type does.
 //
 // User-interface thread; no state.
 #pragma once

@@ -127,6 +127,7 @@ protected:
 
     // The window handle as the message centre's threads may read it.
     HWND WindowForPosting() const;
+    const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& Owner() const { return m_owner; }
 
 private:
     struct Pane {

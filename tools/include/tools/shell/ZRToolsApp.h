@@ -1,6 +1,6 @@
 // CZRToolsApp: the tools library's application object. It keeps the component's single modeless
 // windows (the trade-notification collector and the two alarm windows, made through their
-// slots of ToolsMakers), the reference to the log dialog of the newest "LogUI" window, and the
+// slots of ToolsMakers; the all-log window and the trade tip), the reference to the log dialog of the newest "LogUI" window, and the
 // commands the instructions and the block and alarm dialogs share: the alarm gate, the block
 // name prompt, custom blocks, the active window's stock and block, and web addresses per
 // variety. It registers for no message.
@@ -30,6 +30,8 @@ class AlertListWindow;
 class AlertSetWindow;
 class CollectorWindow;
 class CDlgLogUI;
+class CDlgShowAllLog;
+class CDlgShowTempLog;
 
 class CZRToolsApp : public CWinApp, public Veko::Kernel::MsgReceiver {
 public:
@@ -75,6 +77,13 @@ public:
     // Every "/au/" of the address with the variety of the stock's trade code in its place.
     std::wstring ReplaceVarietyInUrl(const Veko::STKPTR& stock, const std::wstring& address);
 
+    // The all-log window "日志窗口" and the trade tip "交易提示", made on `parent` (null: the
+    // desktop) when missing and kept until the library unloads; null when they cannot be made.
+    CDlgShowAllLog* EnsureAllLog(HWND parent);
+    CDlgShowTempLog* EnsureTempLog(HWND parent);
+    CDlgShowAllLog* AllLog() const { return m_allLog.get(); }
+    CDlgShowTempLog* TempLog() const { return m_tempLog.get(); }
+
     // The block text the custom-block dialogs share.
     std::wstring& BlockText() { return m_blockText; }
 
@@ -88,9 +97,13 @@ public:
     CDlgLogUI* LogDialog() const { return m_logDialog; }
 
 private:
+    void ReleaseLogWindows();
+
     std::unique_ptr<CollectorWindow> m_collector;
     std::unique_ptr<AlertListWindow> m_alertList;
     std::unique_ptr<AlertSetWindow> m_alertSet;
+    std::unique_ptr<CDlgShowAllLog> m_allLog;
+    std::unique_ptr<CDlgShowTempLog> m_tempLog;
     CDlgLogUI* m_logDialog { nullptr };
     std::wstring m_blockText;
 };
