@@ -7,10 +7,12 @@
 #include "controls/CustomScrollBar.h"
 #include "dialogs/ZRFuncDialogTemplates.h"
 #include "platform/afx/afxwin.h"
-#include "sdk/kernel/ContainerAccess.h"
-#include "sdk/util/DpiScale.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/data/JsonDataUnit.h"
+#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/util/DpiScale.h"
+#include "sdk/window/ContentWindowI.h"
 #include "shell/CMsg.h"
 
 namespace zrfunc {
