@@ -40,7 +40,7 @@ std::u16string NameUnits(const VKTFunctionRecord& record)
 TEST(AddinRecord, EachKindWritesItsFieldsAndName)
 {
     VKTFunctionRecord record;
-    std::memset(&record, 0xAB, sizeof record);
+    std::memset(static_cast<void*>(&record), 0xAB, sizeof record);
     zrfunc::FillAddinRecord(record, 0x4321u, 1001, zrfunc::AddinKindOrderWindow,
                             zrfunc::AddinWindowName(zrfunc::AddinKindOrderWindow, 1534));
     EXPECT_EQ(static_cast<std::uint32_t>(WordAt(record, 0)), 0x4321u);
@@ -50,7 +50,9 @@ TEST(AddinRecord, EachKindWritesItsFieldsAndName)
     // Everything else zero: the name at 144 and the rest of the text fields.
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
     for (std::size_t i = 12; i < sizeof record; ++i)
-        if (i < 272 || i >= 272 + 2 * 7) ASSERT_EQ(bytes[i], 0) << "byte " << i;
+        if (i < 272 || i >= 272 + 2 * 7) {
+            ASSERT_EQ(bytes[i], 0) << "byte " << i;
+        }
 
     EXPECT_EQ(zrfunc::AddinWindowName(zrfunc::AddinKindCombination, 2), L"-705-@");
     EXPECT_EQ(zrfunc::AddinWindowName(zrfunc::AddinKindCombination, 5), L"-706-@") << "at most three legs";
