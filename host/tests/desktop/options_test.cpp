@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "market/calendar.h"
 #include "market/live.h"
@@ -188,6 +189,48 @@ TEST_P(OptionsOnTheDesktop, TheCalendarSpreadReportShowsTheFirstMarketsMonths)
     ASSERT_TRUE(spread) << TextBands(SpreadRowHeaders()) << " months shown\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
+}
+
+// The report's cell menu on a right click of a spread cell: the page's items and the report's
+// four rows (加入自选, 加入板块, 加入预警, 品种管理, after a separator), which a header cell does
+// not have; "加入自选" without a virtual-contract service changes nothing.
+TEST_P(OptionsOnTheDesktop, ASpreadCellsMenuAddsItsFourRowsAndOwnStocksWithoutAManagerChangeNothing)
+{
+    ASSERT_TRUE(OpenTheOptionTQuote()) << DescribeWindows();
+    ASSERT_TRUE(OpenTheCalendarSpreadReport()) << DescribeWindows();
+    // The matrix's cells of the shipped layout: 100 by 28 pixels from (64, 99), the headers first.
+    const POINT header = At(213, 113), cell = At(213, 197);
+    const auto menuAt = [&](POINT at) -> std::optional<XTopLevel> {
+        auto before = Windows();
+        m_x->Click(at, 3);
+        const auto popped = WaitNew(before);
+        return popped ? Settled(popped->xid) : std::nullopt;
+    };
+    const auto closed = [&](const XTopLevel& menu) {
+        return desktoptest::WaitUntil([&] { return !Find([&](const XTopLevel& w) { return w.xid == menu.xid; }); }, ShowLimit);
+    };
+    const auto plain = menuAt(header);
+    ASSERT_TRUE(plain) << DescribeWindows();
+    const LONG plainHeight = plain->rect.bottom - plain->rect.top;
+    m_x->Tap(XK_Escape);
+    ASSERT_TRUE(closed(*plain)) << DescribeWindows();
+
+    const auto menu = menuAt(cell);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    KeepScreen("spread-menu.png");
+    const LONG height = menu->rect.bottom - menu->rect.top;
+    // Four rows and a separator more; a row is between 18 and 30 pixels high.
+    const LONG more = height - plainHeight;
+    EXPECT_GE(more, 4 * 18) << plainHeight << " then " << height;
+    EXPECT_LE(more, 4 * 30 + 12) << plainHeight << " then " << height;
+    // 加入自选, the first of the four last rows.
+    const LONG row = (more - 6) / 4;
+    const POINT own { Centre(menu->rect).x, menu->rect.bottom - LONG(3.5 * double(row)) - 4 };
+    m_x->Click(own);
+    EXPECT_TRUE(closed(*menu)) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+    EXPECT_EQ(TextBands(SpreadRowHeaders()), 4);
 }
 
 // With the trade simulator: the ladder's own menu on a right click, and a point order from a

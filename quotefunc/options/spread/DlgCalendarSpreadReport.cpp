@@ -62,6 +62,7 @@ CDlgCalendarSpreadReport::CDlgCalendarSpreadReport() : CDialog(SpreadTemplateId,
     m_lpDialogTemplate = ZRFuncDialogTemplate(SpreadTemplateId);
     CCustomGrid::RegisterWindowClass();
     CCustomComboBox::RegisterWindowClass();
+    if (m_msgHandler) m_msgHandler->AddMsg(SpreadVStockNotice);
     EnsureSubscriber();
     helpIcon = GetSkinImage(L"交易", L"交易帮助问号");
     helpAddress = SpreadReadHelpAddress();
@@ -102,6 +103,7 @@ BOOL CDlgCalendarSpreadReport::OnInitDialog()
     FillMarketBox();
     FillVarietyBox();
     FillKindBox();
+    LoadSpreadList();
     LayOut();
     return TRUE;
 }
@@ -127,6 +129,9 @@ LRESULT CDlgCalendarSpreadReport::WindowProc(UINT message, WPARAM wParam, LPARAM
         return 0;
     case SpreadQuoteMsg:
         ApplyQuoteUpdate(wParam);
+        return 0;
+    case SpreadPruneMsg:
+        PruneSpreadList();
         return 0;
     case SpreadThemeMsg:
         RefreshTheme();
@@ -168,6 +173,12 @@ LRESULT CDlgCalendarSpreadReport::WindowProc(UINT message, WPARAM wParam, LPARAM
             OnGridClick(click->button, click->doubleClick, click->row, click->col);
             return 0;
         }
+        case CGN_TABSHEETRCLICK:
+            menuMode = 1;
+            menuSheet = reinterpret_cast<const NMCGTRIPLE*>(header)->first;
+            if (const HWND parent = ::GetParent(GetSafeHwnd()))
+                ::SendMessageW(parent, SpreadActivateMsg, 0, static_cast<LPARAM>(static_cast<std::uint32_t>(GetSafeHwnd())));
+            return 0;
         default: break;
         }
         break;
@@ -204,6 +215,7 @@ void CDlgCalendarSpreadReport::DestroyStep()
     if (const auto subscriber = GetSubscriber()) subscriber->Unsubscribe();
     // The posts that will never be received leave nothing in the container's table.
     m_posts.Close();
+    SaveSpreadList();
     if (GetSafeHwnd()) {
         KillTimer(SpreadTickTimer);
         CMsg::GetInstance()->RemoveWindowHandle(GetSafeHwnd());

@@ -7,10 +7,18 @@
 //
 // Threads: everything runs on the user-interface thread except the quote callbacks, which put
 // the pushed contract's text in the container's string table and post 10001, one pending post
-// per contract (PendingQuotePosts).
+// per contract (PendingQuotePosts), and the callback of 10000861 (virtual contracts changed),
+// which posts 10002.
+//
+// The chosen legs stand for a spread contract of the virtual-contract service, made on demand
+// and kept in the report's spread list (the file ArbitrageCalendarSpreadVStocks.sdb in the
+// program folder); the cell menu files it into blocks or the alerts, a click links it to the
+// page's other windows and a double click hands it to the add-ins' arbitrage order window.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +55,9 @@ inline constexpr UINT SpreadRedrawAgainMsg = 2022;
 inline constexpr UINT SpreadRowMsg = 2023;           // wParam: the matrix row to redraw
 inline constexpr UINT SpreadActivateMsg = 10000;     // to the parent; to the report: copy the quotes
 inline constexpr UINT SpreadQuoteMsg = 10001;        // wParam: the string id of the pushed contract
+inline constexpr UINT SpreadPruneMsg = 10002;        // virtual contracts changed
 inline constexpr UINT SpreadThemeMsg = 10003;
+inline constexpr std::uint32_t SpreadVStockNotice = 10000861;
 inline constexpr UINT SpreadTickTimer = 1;
 inline constexpr UINT SpreadTickMs = 100;
 
@@ -114,9 +124,36 @@ public:
     // deleted: when the content window goes, and again when the window is destroyed.
     void DestroyStep();
 
+    // ---- Spread contracts and actions ----
+    // The virtual contract of the legs, found in the spread list or made; the empty key
+    // {-1, "", -1, -1} when there is none.
+    Veko::STKPTR FindOrCreateSpread();
+    void LoadSpreadList();
+    void PruneSpreadList();
+    void SaveSpreadList();
+    // 10000861 with the text, sent by this report's handler (which the centre then skips).
+    void PostVStockNotice(const std::wstring& text);
+    void RefreshSpreadBlocks();
+    using MenuRows = std::vector<std::map<std::wstring, std::wstring>>;
+    // The cell menu's rows after the page's `rows`; null when the report adds none.
+    std::shared_ptr<MenuRows> BuildSpreadMenu(HMENU menu, int firstId, const MenuRows& rows);
+    int RunSpreadMenuCommand(const std::map<std::wstring, std::wstring>& row);
+    void InsertSpreadIntoBlock(const std::wstring& blockId, const Veko::STKPTR& spread);
+    // {"1", "2", ..., "VStockName"} of the legs; an empty object without legs.
+    Json::Value LegsPair();
+    // The spread list's file.
+    static std::wstring SpreadListFile();
+
+    std::vector<Veko::STKPTR> spreadList;
+    // -1 at creation, 0 after a right click on a cell, 1 after one on a sheet of the tab strip.
+    int menuMode { -1 };
+    int menuSheet { -1 };
+    std::vector<std::wstring> spreadBlocks;
+
     // ---- Receivers (workers) ----
     void OnQuoteUpdate(const Veko::QuotePush* push, const Json::Value& flags) override;
     void OnText(const std::wstring* text, const Json::Value& extra) override;
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
     std::size_t PendingQuoteCount() { return m_posts.Count(); }
 
     // ---- Model ----

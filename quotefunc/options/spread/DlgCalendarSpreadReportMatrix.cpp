@@ -271,17 +271,6 @@ void CDlgCalendarSpreadReport::UpdateLegsFromCell()
     InvalidateLegsBar();
 }
 
-void CDlgCalendarSpreadReport::OnGridClick(int, int, int row, int col)
-{
-    if (row != lastClickedRow || col != lastClickedCol) {
-        legs = LegsOfCell(row, col, grid.GetFixedRows(), grid.GetFixedCols(), rows);
-        InvalidateLegsBar();
-    }
-    lastClickedRow = row;
-    lastClickedCol = col;
-    if (grid.GetSafeHwnd()) grid.Redraw(FALSE);
-}
-
 // ---- The boxes ----
 
 void CDlgCalendarSpreadReport::OnMarketChanged()

@@ -123,6 +123,24 @@ SpreadCellValue SpreadCellOf(const QuoteItem& row, const QuoteItem& column, int 
     return cell;
 }
 
+TradingPeriods IntersectTradingPeriods(const TradingPeriods& a, const TradingPeriods& b)
+{
+    TradingPeriods common;
+    const std::size_t periodsA = std::min(a.begins.size(), a.ends.size());
+    const std::size_t periodsB = std::min(b.begins.size(), b.ends.size());
+    for (std::size_t i = 0; i < periodsA; ++i)
+        for (std::size_t j = 0; j < periodsB; ++j) {
+            const std::int32_t lo = std::max(a.begins[i], b.begins[j]);
+            const std::int32_t hi = std::min(a.ends[i], b.ends[j]);
+            if (hi >= lo) {
+                common.begins.push_back(lo);
+                common.ends.push_back(hi);
+            }
+            if (hi >= a.ends[i]) break;
+        }
+    return common;
+}
+
 std::vector<SpreadLeg> LegsOfCell(int r, int c, int fixedRows, int fixedCols, const std::vector<QuoteItem>& rows)
 {
     const int row = r - fixedRows, column = c - fixedCols;

@@ -75,6 +75,17 @@ struct SpreadCellValue {
 };
 SpreadCellValue SpreadCellOf(const QuoteItem& row, const QuoteItem& column, int kind);
 
+// Trading periods as begin and end lists of equal length, in the market groups' units.
+struct TradingPeriods {
+    std::vector<std::int32_t> begins;
+    std::vector<std::int32_t> ends;
+};
+
+// The common periods of `a` and `b`: for each period of a in order, its overlaps with the
+// periods of b in order (a zero-length overlap of touching periods included), the scan of b
+// ending at the first that reaches a's end.
+TradingPeriods IntersectTradingPeriods(const TradingPeriods& a, const TradingPeriods& b);
+
 // The legs the cell (grid row r, grid column c) picks: leg a the column's contract, leg b the
 // row's; none for a header, the diagonal or a cell outside the rows.
 std::vector<SpreadLeg> LegsOfCell(int r, int c, int fixedRows, int fixedCols, const std::vector<QuoteItem>& rows);

@@ -78,6 +78,19 @@ std::shared_ptr<std::wstring> CWCalendarSpreadReport::DoCommand(const std::wstri
     return {};
 }
 
+std::shared_ptr<CWCalendarSpreadReport::MenuRows> CWCalendarSpreadReport::BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t,
+                                                                                    std::int32_t, const MenuRows& rows)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return Shown() ? m_dialog->BuildSpreadMenu(menu, firstId, rows) : nullptr;
+}
+
+int CWCalendarSpreadReport::OnMenuCommand(TextMap row, std::int32_t)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return Shown() ? m_dialog->RunSpreadMenuCommand(row) : 0;
+}
+
 Json::Value CWCalendarSpreadReport::Do(const Json::Value&) { return {}; }
 
 }  // namespace zrfunc

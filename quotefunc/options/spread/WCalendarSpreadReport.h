@@ -28,6 +28,10 @@ public:
     void PreDestroy(const TextMap& params) override;
     int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::shared_ptr<std::wstring> DoCommand(const std::wstring& command, const TextMap& params) override;
+    // The report's cell or tab menu after the page's rows.
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t x, std::int32_t y,
+                                        const MenuRows& rows) override;
+    int OnMenuCommand(TextMap row, std::int32_t value) override;
 
     // Null for every function.
     Json::Value Do(const Json::Value& input) override;
