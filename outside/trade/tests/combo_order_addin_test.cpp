@@ -9,6 +9,7 @@
 #include <map>
 #include <unistd.h>
 
+#include "AddinFakes.h"
 #include "ComboOrderAddin.h"
 #include "FakeTheme.h"
 #include "TradeStandIn.h"
@@ -26,41 +27,12 @@ using Veko::Utility::Handle;
 using Veko::Interface::VKTFunctionRecord;
 using namespace Veko::TradeStandIn;
 
-class ComboEngine : public TradeEngine {
-public:
-    bool IsTradeConnected(const Json::Value& account, std::uint32_t) override { return connected && !account.isNull(); }
-    bool CallAccountFunction(Json::Value& out, const Json::Value&, const Json::Value& argument,
-                             const std::wstring& name) override
-    {
-        sent.push_back(argument);
-        names.push_back(name);
-        out = Json::Value(Json::objectValue);
-        return true;
-    }
-    bool connected { true };
-    std::vector<Json::Value> sent;
-    std::vector<std::wstring> names;
-};
+using ComboEngine = addinfakes::AddinEngine;
 
-class ComboContracts : public TradeContracts {
+// The two calls' contracts, on a tick of 0.02.
+class ComboContracts : public addinfakes::AddinContracts {
 public:
-    ComboContracts()
-    {
-        for (const wchar_t* code : { L"au2704C600", L"au2704C620" }) {
-            Json::Value record(Json::objectValue);
-            record[L"54"] = L"SHFE";
-            record[L"63"] = code;
-            record[L"245"] = L"0.02";
-            records[code] = record;
-        }
-    }
-    bool GetContractInfo(Json::Value& out, const Json::Value&, const Json::Value& stock) override
-    {
-        const auto found = records.find(stock[L"VKCode"].asString());
-        out = found == records.end() ? Json::Value() : found->second;
-        return !out.isNull();
-    }
-    std::map<std::wstring, Json::Value> records;
+    ComboContracts() : AddinContracts({ { L"au2704C600", L"0.02" }, { L"au2704C620", L"0.02" } }) {}
 };
 
 // au2704C600 bid 12.40 ask 12.60, au2704C620 bid 5.20 ask 5.40, at a rate of 100 unless changed.
@@ -124,11 +96,7 @@ protected:
         stage.AddTheme();
         stage.theme->items[L"Font"][L"通用文字字体"] = { { L"字体", L"宋体" }, { L"大小", L"-12" } };
         stage.registry->RegisterAPI(quotes);
-        Json::Value account(Json::objectValue);
-        account[L"EAccountID"][L"Type"] = L"EAccountID";
-        account[L"EAccountID"][L"Identity"] = L"E1";
-        account[L"VAccountID"] = L"V1";
-        engine->SetActiveAccount(account);
+        engine->SetActiveAccount(addinfakes::AddinAccount());
         m_log = std::filesystem::temp_directory_path() / ("vktrade_combo_" + std::to_string(::getpid()) + "_" +
                                                           testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_log);
