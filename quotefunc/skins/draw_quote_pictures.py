@@ -12,13 +12,14 @@
 # "旋钮" (10 x 20, up above down), the strategy icons "策略图标" (eight 16 x 16 cells side by side,
 # the cell of icon n at 16 n), the three-state button's ground "三态按钮背景" (normal, hover,
 # pressed, 20 x 20 each) and the sortable column's mark "可排序三角形" (7 x 9).
+# "交易/交易帮助问号.png": the calendar-spread report's help mark, a question mark in a ring, 15 x 15.
 # Light shapes on a transparent ground, sampled 4 x 4 per pixel; the output is the same on
 # every run.
 import os, sys
 
 # The default theme's drawing kit: canvas, PNG writer and shapes.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'services', 'skins'))
-from draw_default_skin import Canvas, circle, rect, rgb  # noqa: E402
+from draw_default_skin import Canvas, circle, rect, rgb, segment  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'controls', 'skins'))
 from draw_trade_pictures import bmp  # noqa: E402
 
@@ -70,6 +71,17 @@ def main(skin):
     quotes = os.path.join(skin, '报价界面')
     os.makedirs(quotes, exist_ok=True)
     shapes(os.path.join(quotes, '更多.png'), 12, 12, [triangle((2, 4), (10, 4), (6, 9))], LIGHT)
+    trade = os.path.join(skin, '交易')
+    os.makedirs(trade, exist_ok=True)
+    ring_outer, ring_inner = circle(7.5, 7.5, 7.2), circle(7.5, 7.5, 6.0)
+    def ring(x, y):
+        return ring_outer(x, y) and not ring_inner(x, y)
+    hook_outer, hook_inner = circle(7.5, 5.8, 2.9), circle(7.5, 5.8, 1.7)
+    def hook(x, y):
+        # The question mark's bow: its upper half and its right quarter below.
+        return hook_outer(x, y) and not hook_inner(x, y) and (y <= 5.8 or x >= 7.5)
+    shapes(os.path.join(trade, '交易帮助问号.png'), 15, 15,
+           [ring, hook, segment(8.6, 8.2, 7.5, 9.6, 1.3), circle(7.5, 11.6, 0.9)], LIGHT)
     logos = os.path.join(skin, 'Logo')
     os.makedirs(logos, exist_ok=True)
     logo = Canvas(120, 32)

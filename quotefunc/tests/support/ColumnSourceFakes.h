@@ -8,33 +8,20 @@
 
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "support/RecordingServices.h"
+#include "component/NullVStockMgr.h"
 
 namespace zrfunctest {
 
-class SpreadContracts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+class SpreadContracts : public sdktest::NullVStockMgr {
 public:
-    SpreadContracts() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
     std::map<std::wstring, std::vector<Veko::Interface::VStockLeg>> legs;
 
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
     bool IsVirtualContract(const Veko::STKPTR& key) override { return legs.count(key.VKCode) > 0; }
-    void Reserved5() override {}
     std::vector<Veko::Interface::VStockLeg> GetLegs(const Veko::STKPTR& key) override
     {
         const auto found = legs.find(key.VKCode);
         return found == legs.end() ? std::vector<Veko::Interface::VStockLeg>() : found->second;
     }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const Veko::STKPTR&) override {}
 };
 
 // 240 trading minutes, the update time's minute index as the hour times 60 plus the minute,
