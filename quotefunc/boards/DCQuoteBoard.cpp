@@ -454,7 +454,6 @@ void CDCQuoteBoard::PointPriceOrder(const std::wstring& shownText)
     // A missing price opens no order window.
     const double price = std::wcstod(shownText.c_str(), nullptr);
     if (!std::isfinite(price) || price <= 0) return;
-    const std::wstring category = Veko::GetMarketCategoryName(stock);
     if (const auto engine = GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">()) {
         int lock = 0;
         engine->GetProperty(L"Lock", &lock);
@@ -465,9 +464,17 @@ void CDCQuoteBoard::PointPriceOrder(const std::wstring& shownText)
         }
     }
     if (!CheckTradeLogin(stock)) {
-        PromptTradeLogin(stock);
+        PromptTradeLogin(stock, [life = std::weak_ptr<int>(pointOrderLife), this, shownText] {
+            if (!life.expired()) OpenPointOrder(shownText);
+        });
         return;
     }
+    OpenPointOrder(shownText);
+}
+
+void CDCQuoteBoard::OpenPointOrder(const std::wstring& shownText)
+{
+    const std::wstring category = Veko::GetMarketCategoryName(stock);
     const auto spreads = GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
     if (spreads && spreads->IsVirtualContract(stock)) {
         if (const auto instructions = GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())

@@ -68,9 +68,14 @@ bool CheckTradeLogin(const Veko::STKPTR& instrument)
     return tool && tool->CheckLogin(instruments, 0, 0);
 }
 
-void PromptTradeLogin(const Veko::STKPTR& instrument)
+void PromptTradeLogin(const Veko::STKPTR& instrument, std::function<void()> then)
 {
-    if (const auto tool = TradeAddinLoginTool()) tool->RequestLogin({ instrument }, 0);
+    const auto tool = TradeAddinLoginTool();
+    if (!tool) return;
+    if (then)
+        tool->RequestLoginThen({ instrument }, 0, std::move(then));
+    else
+        tool->RequestLogin({ instrument }, 0);
 }
 
 void FillTradeAddinRecord(Veko::Interface::VKTFunctionRecord& record, std::uint32_t window, std::int32_t command,

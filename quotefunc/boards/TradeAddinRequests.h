@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ int AddinIdOfName(const std::wstring& addinName);
 std::vector<Veko::STKPTR> TradeLoginInstruments(const Veko::STKPTR& instrument);
 // The login tool's check of TradeLoginInstruments; false without the tool.
 bool CheckTradeLogin(const Veko::STKPTR& instrument);
-// The login tool's prompt for the instrument; nothing without the tool.
-void PromptTradeLogin(const Veko::STKPTR& instrument);
+// The login tool's prompt for the instrument; nothing without the tool. `then`, when given, runs
+// once the user logged in and can trade the instrument (never when the login is given up).
+void PromptTradeLogin(const Veko::STKPTR& instrument, std::function<void()> then = {});
 
 // The record of a request: window, command, 100 at byte 8 and "-<function number>-@" from
 // byte 272, the rest zero.

@@ -129,7 +129,6 @@ void CHotSortList::PointPriceOrder(const std::wstring& priceText)
     const HotRankEntry* entry = EntryOfRow(GetSelectionMark());
     if (!entry) return;
     const Veko::STKPTR stock = entry->Stock;
-    const std::wstring category = Veko::GetMarketCategoryName(stock);
     if (const auto engine = GetNamedService<Interface::VKTEngineI, L"VKTEngine">()) {
         int lock = 0;
         engine->GetProperty(L"Lock", &lock);
@@ -139,9 +138,17 @@ void CHotSortList::PointPriceOrder(const std::wstring& priceText)
         }
     }
     if (!CheckTradeLogin(stock)) {
-        PromptTradeLogin(stock);
+        PromptTradeLogin(stock, [life = std::weak_ptr<int>(pointOrderLife), this, stock, priceText] {
+            if (!life.expired()) OpenPointOrder(stock, priceText);
+        });
         return;
     }
+    OpenPointOrder(stock, priceText);
+}
+
+void CHotSortList::OpenPointOrder(const Veko::STKPTR& stock, const std::wstring& priceText)
+{
+    const std::wstring category = Veko::GetMarketCategoryName(stock);
     const std::wstring addin = GetTradeAddinName(category);
     // Copied first: a request may come back into this list.
     const std::map<std::int32_t, std::wstring> opened = addinWindows;

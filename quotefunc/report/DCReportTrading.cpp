@@ -113,9 +113,16 @@ void CDCReport::StartPointOrder(int row, int col)
         }
     }
     if (!CheckTradeLogin(stock)) {
-        PromptTradeLogin(stock);
+        PromptTradeLogin(stock, [life = std::weak_ptr<int>(pointOrderLife), this, stock, category, priceText] {
+            if (!life.expired()) OpenPointOrder(stock, category, priceText);
+        });
         return;
     }
+    OpenPointOrder(stock, category, priceText);
+}
+
+void CDCReport::OpenPointOrder(const Veko::STKPTR& stock, const std::wstring& category, const std::wstring& priceText)
+{
     const auto spreads = Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
     if (spreads && spreads->IsVirtualContract(stock)) {
         if (const auto instructions = DCTradingInstructions())

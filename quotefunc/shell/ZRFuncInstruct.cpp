@@ -275,7 +275,8 @@ static void ZRFuncInstructPointTrade()
     const std::wstring category = Veko::GetMarketCategoryName(key);
     if (category.empty()) return;
     if (!CheckTradeLogin(key)) {
-        PromptTradeLogin(key);
+        // Once logged in the instruction runs again, over the window active then.
+        PromptTradeLogin(key, [] { ZRFuncInstructPointTrade(); });
         return;
     }
     const auto spreads = Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
