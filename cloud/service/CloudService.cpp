@@ -1,4 +1,5 @@
 #include "service/CloudService.h"
+#include "service/MemberText.h"
 
 #include "platform/paths.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -20,10 +21,7 @@ namespace {
 using Lock = Utility::LockT<Utility::RecMutex>;
 using Interface::CloudRequest;
 
-std::wstring Text(const Json::Value& value, const wchar_t* name)
-{
-    return JsonGetWString(value, name, L"");
-}
+using zrcloud::MemberText;
 
 Utility::Handle<Interface::SeatCfgSvcI> SeatService()
 {
@@ -35,7 +33,7 @@ Json::Value AccountEntry(const Json::Value& user)
 {
     Json::Value entry(Json::objectValue);
     for (const wchar_t* name : { L"rtoken", L"token", L"userId", L"loginName", L"LastPrivateMsgID", L"SeatGroup" })
-        entry[name] = Text(user, name);
+        entry[name] = MemberText(user, name);
     return entry;
 }
 
@@ -116,8 +114,8 @@ void CloudService::SaveAccounts()
     if (!m_accountsLoaded) return;
     zrcloud::AccountsToSave accounts;
     accounts.brokers = m_brokers;
-    accounts.cloudBrokerId = Text(m_cfg.isNull() ? m_lastCfg : m_cfg, L"CloudBrokerID");
-    accounts.loginName = Text(m_loginUser.isNull() ? m_lastLoginUser : m_loginUser, L"loginName");
+    accounts.cloudBrokerId = MemberText(m_cfg.isNull() ? m_lastCfg : m_cfg, L"CloudBrokerID");
+    accounts.loginName = MemberText(m_loginUser.isNull() ? m_lastLoginUser : m_loginUser, L"loginName");
     accounts.loggedIn = !m_loginUser.isNull();
     zrcloud::WriteStore(zrcloud::StoreFolder(), zrcloud::AccountStoreName, zrcloud::AccountStoreRoot(accounts));
 }
@@ -141,7 +139,7 @@ bool CloudService::SetCloudConfig(const Json::Value& cfg)
     if (cfg.isNull()) return false;
     Lock lock(m_lock);
     m_cfg = cfg;
-    const std::wstring id = Text(cfg, L"CloudBrokerID");
+    const std::wstring id = MemberText(cfg, L"CloudBrokerID");
     if (id.empty()) return false;
     Json::Value& broker = m_brokers[id];
     if (!broker.isObject()) {
@@ -150,7 +148,7 @@ bool CloudService::SetCloudConfig(const Json::Value& cfg)
     }
     if (!broker[L"PublicCfg"].isObject()) broker[L"PublicCfg"] = Json::Value(Json::objectValue);
     // An installation keeps its device id for a broker once it has one.
-    if (Text(broker[L"PublicCfg"], L"UUID").empty()) broker[L"PublicCfg"][L"UUID"] = CreateGuidString();
+    if (MemberText(broker[L"PublicCfg"], L"UUID").empty()) broker[L"PublicCfg"][L"UUID"] = CreateGuidString();
     return true;
 }
 
@@ -176,7 +174,7 @@ Json::Value CloudService::SetLoginUser(const Json::Value& user)
 {
     Lock lock(m_lock);
     m_loginUser = user;
-    const std::wstring id = Text(m_cfg, L"CloudBrokerID");
+    const std::wstring id = MemberText(m_cfg, L"CloudBrokerID");
     if (id.empty()) return m_loginUser;
     const auto found = m_brokers.find(id);
     if (found == m_brokers.end() && !m_cfg.isNull() && !m_loginUser.isNull()) {
@@ -189,15 +187,15 @@ Json::Value CloudService::SetLoginUser(const Json::Value& user)
         Json::Value* match = nullptr;
         if (accounts.isArray())
             for (Json::Value& account : accounts)
-                if (Text(account, L"loginName") == Text(m_loginUser, L"loginName") &&
-                    Text(account, L"userId") == Text(m_loginUser, L"userId")) {
+                if (MemberText(account, L"loginName") == MemberText(m_loginUser, L"loginName") &&
+                    MemberText(account, L"userId") == MemberText(m_loginUser, L"userId")) {
                     match = &account;
                     break;
                 }
         if (match) {
-            for (const wchar_t* name : { L"rtoken", L"token", L"SeatGroup" }) (*match)[name] = Text(m_loginUser, name);
+            for (const wchar_t* name : { L"rtoken", L"token", L"SeatGroup" }) (*match)[name] = MemberText(m_loginUser, name);
             // The stored id wins: the store knows which messages were taken already.
-            m_loginUser[L"LastPrivateMsgID"] = Text(*match, L"LastPrivateMsgID");
+            m_loginUser[L"LastPrivateMsgID"] = MemberText(*match, L"LastPrivateMsgID");
         } else {
             accounts.append(AccountEntry(m_loginUser));
         }
@@ -217,7 +215,7 @@ Json::Value CloudService::GetLoginUser()
 
 Json::Value CloudService::GetPublicCfg(const Json::Value& cfg)
 {
-    const std::wstring id = Text(cfg, L"CloudBrokerID");
+    const std::wstring id = MemberText(cfg, L"CloudBrokerID");
     Lock lock(m_lock);
     const auto found = m_brokers.find(id);
     if (id.empty() || found == m_brokers.end()) return {};
@@ -228,20 +226,20 @@ void CloudService::SetLastPrivateMsgID(const Json::Value& cfg, const Json::Value
 {
     if (msgId.empty()) return;
     Lock lock(m_lock);
-    const auto found = m_brokers.find(Text(cfg, L"CloudBrokerID"));
+    const auto found = m_brokers.find(MemberText(cfg, L"CloudBrokerID"));
     if (found == m_brokers.end()) return;
     Json::Value& accounts = found->second[L"Accounts"];
     if (!accounts.isArray()) return;
     for (Json::Value& account : accounts) {
-        if (Text(account, L"loginName") != Text(user, L"loginName")) continue;
-        if (Text(account, L"LastPrivateMsgID") < msgId) account[L"LastPrivateMsgID"] = msgId;
+        if (MemberText(account, L"loginName") != MemberText(user, L"loginName")) continue;
+        if (MemberText(account, L"LastPrivateMsgID") < msgId) account[L"LastPrivateMsgID"] = msgId;
         return;
     }
 }
 
 bool CloudService::SetLastPublicMsgID(const Json::Value& cfg, const std::wstring& msgId)
 {
-    const std::wstring id = Text(cfg, L"CloudBrokerID");
+    const std::wstring id = MemberText(cfg, L"CloudBrokerID");
     if (msgId.empty() || id.empty()) return false;
     Lock lock(m_lock);
     const auto found = m_brokers.find(id);
@@ -277,7 +275,7 @@ bool CloudService::Logout(const Json::Value& options)
 bool CloudService::IsLoggedIn()
 {
     Lock lock(m_lock);
-    return !m_loginUser.isNull() && !Text(m_loginUser, L"loginName").empty();
+    return !m_loginUser.isNull() && !MemberText(m_loginUser, L"loginName").empty();
 }
 
 bool CloudService::IsCloudServiceEnabled(const Json::Value& account)
@@ -293,7 +291,7 @@ bool CloudService::IsCloudServiceEnabled(const Json::Value& account)
     if (!manager || !seats) return true;
     const auto entity = manager->GetEntityAccount(JsonGetValue(account, L"EAccountID", Json::Value()));
     if (!entity) return true;
-    const std::wstring seatGroup = Text(entity->GetOption(L""), L"SeatGroup");
+    const std::wstring seatGroup = MemberText(entity->GetOption(L""), L"SeatGroup");
     if (seatGroup.empty()) return false;
     Json::Value cfg;
     seats->GetSeatGroupConfig(cfg, seatGroup);
@@ -314,7 +312,7 @@ bool CloudService::IsCloudBrokerAccount(const std::wstring& account)
 std::wstring CloudService::GetCloudBrokerID()
 {
     Lock lock(m_lock);
-    return Text(m_cfg, L"CloudBrokerID");
+    return MemberText(m_cfg, L"CloudBrokerID");
 }
 
 std::wstring CloudService::GetBuildDate()

@@ -43,23 +43,29 @@ void RemoveSecrets(Json::Value& value)
 
 }  // namespace
 
+Json::Value WithoutSecrets(Json::Value value)
+{
+    RemoveSecrets(value);
+    return value;
+}
+
+std::wstring LoggedText(const Json::Value& value)
+{
+    std::wstring text = WithoutSecrets(value).toFastString();
+    if (!text.empty() && text.back() == L'\n') text.pop_back();
+    return text;
+}
+
 std::wstring CloudSvc::LoggedRecord(const Json::Value& record)
 {
     Json::Value logged = record;
     const std::wstring content = JsonGetWString(record, L"MsgContent", L"");
-    Json::Value parsed = ParseJsonText(content);
-    if (parsed.isObject() || parsed.isArray()) {
-        RemoveSecrets(parsed);
-        std::wstring text = parsed.toFastString();
-        if (!text.empty() && text.back() == L'\n') text.pop_back();
-        logged[L"MsgContent"] = text;
-    }
+    const Json::Value parsed = ParseJsonText(content);
+    if (parsed.isObject() || parsed.isArray()) logged[L"MsgContent"] = LoggedText(parsed);
     std::wstring text = logged[L"MsgContent"].isString() ? logged[L"MsgContent"].asString() : std::wstring();
     if (text.size() > kLoggedContentMax)
         logged[L"MsgContent"] = text.substr(0, kLoggedContentMax) + L"... (" + std::to_wstring(text.size()) + L")";
-    std::wstring line = logged.toFastString();
-    if (!line.empty() && line.back() == L'\n') line.pop_back();
-    return line;
+    return LoggedText(logged);
 }
 
 void CloudSvc::ProceedResult(const std::wstring& uuid, int msgId, int hwnd, const std::string& body, int curlCode)

@@ -26,6 +26,11 @@ struct CloudSvc {
     static std::wstring LoggedRecord(const Json::Value& record);
 };
 
+// The value without its "token", "rtoken" and "auth_token" members, wherever they stand; and
+// that as one line of JSON text for a log.
+Json::Value WithoutSecrets(Json::Value value);
+std::wstring LoggedText(const Json::Value& value);
+
 // The text a dialog shows for a result code; empty for a code without one.
 std::wstring CloudResultText(const std::wstring& code);
 

@@ -34,6 +34,8 @@ struct TradeLoginFile {
     std::wstring platform;
     // The kind ("67") the login offers first; empty: futures.
     std::wstring kind;
+    // How long the account waits for an answer (ms); 0: the account's own default.
+    int answerTimeout { 0 };
     std::wstring error;
 };
 TradeLoginFile ReadTradeLoginFile(const std::wstring& cfgFolder);
@@ -87,8 +89,10 @@ private:
     std::wstring LogInOnce(const std::wstring& kind, const std::wstring& user, const std::wstring& password,
                            std::chrono::milliseconds timeout, bool followAnswer);
     Json::Value FindContractRecord(const std::wstring& code);
-    // The virtual account's detail of the position a close of `volume` lots takes them from.
-    Json::Value ClosedDetail(const std::wstring& code, bool buy, long long volume);
+    // The virtual account's oldest detail of the closed position that has lots no close holds.
+    Json::Value ClosedDetail(const std::wstring& code, bool buy);
+    // Empty while the account is logged in and linked; else why nothing can be sent.
+    std::wstring LinkRefusal() const;
     // The virtual account of that name, made when there is none.
     Utility::Handle<Interface::VirtualAccountI> VirtualAccountOf(const std::wstring& identity);
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "cloud/captcha_picture.h"
+#include "cloud/cloud_conditions.h"
 #include "cloud/cloud_files.h"
 #include "common/process.h"
 #include "platform/codec.h"
@@ -155,6 +156,7 @@ CloudServer::CloudServer(CloudOptions options)
     AddTradeRoute("POST", "//binding//detail", [this](const TradeCall& c) { return Bind(c); });
     AddTradeRoute("DELETE", "//binding//detail", [this](const TradeCall& c) { return Unbind(c); });
     AddTradeRoute("PUT", "//binding//detail", [this](const TradeCall& c) { return ChangeBinding(c); });
+    m_conditions = std::make_unique<CloudConditions>(*this, m_options.quotes);
 }
 
 CloudServer::~CloudServer()
@@ -765,7 +767,7 @@ std::string CloudServer::Control(const std::string& line, std::string& output)
     if (control)
         return control(rest, output);
     return "unknown cloud line (status, stall, garbage, huge, bad-cert, code, zwsp, delay, captcha, sms, inject, "
-           "fault, expire-tokens, user, dump)";
+           "fault, expire-tokens, user, dump, fire, push, page-full)";
 }
 
 }  // namespace sim::cloud

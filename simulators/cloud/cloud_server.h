@@ -16,6 +16,7 @@
 //   /custom//lastUpdate//info GET, //optional//list GET and POST   need "token", "uid" and
 //     "orgNumber" B, else {"retHead": "1000"}; answers {"retHead", "timstamp", "data"}
 //   /terms   the registration terms page
+//                 + //condition//... the condition orders of cloud/cloud_conditions.h
 // Other trade tails come from AddTradeRoute; anything else is a 404 with its reason noted.
 //
 // Control lines begin with "cloud" (Control); the first group acts on the next answer only:
@@ -23,7 +24,7 @@
 //   delay MS (every answer, until delay 0); captcha, sms PHONE (print the last picture's digits,
 //   the phone's SMS code); inject JSON, fault NAME (the push server's); expire-tokens;
 //   user PHONE:PASSWORD[:RTOKEN]; dump (one JSON line of users, bindings, blocks and the added
-//   members, without a secret).
+//   members, without a secret); fire ID, push STATUS,ID, page-full (cloud/cloud_conditions.h).
 // The request log keeps passwords, codes, tokens and their headers as lengths only.
 //
 // Threads: the HTTP readers run the handlers; control lines, pushes and market hooks come from
@@ -99,6 +100,8 @@ using CloudControl = std::function<std::string(const std::string& rest, std::str
 // After a quote round or a market line; the code a line named, or empty for every contract.
 using MarketHook = std::function<void(const std::string& code)>;
 
+class CloudConditions;
+
 class CloudServer {
 public:
     static constexpr std::size_t kMaxConnections = 256;
@@ -114,6 +117,8 @@ public:
     std::shared_ptr<RequestLog> Log() const { return m_log; }
     PushServer& Push() { return m_push; }
     CloudUsers& Users() { return m_users; }
+    // The condition orders (cloud/cloud_conditions.h).
+    CloudConditions& Conditions() { return *m_conditions; }
     // The authority's certificate that clients trust; empty before Start.
     std::string CaPem() const;
 
@@ -192,6 +197,7 @@ private:
     std::map<std::string, CloudControl> m_controls;
     std::vector<std::pair<std::string, std::function<Json::Value()>>> m_dumpMembers;
     std::vector<MarketHook> m_marketHooks;
+    std::unique_ptr<CloudConditions> m_conditions;
 };
 
 }  // namespace sim::cloud

@@ -926,6 +926,8 @@ std::optional<trade::BookQuote> QuoteSim::TradeBookOf(const Contract& contract, 
     book.tickMs = TimeOf(q.date, hhmmss / 10000 * 60 + hhmmss / 100 % 100) + (hhmmss % 100) * 1000 + q.time % 1000;
     book.last = q.now;
     book.lastVolume = q.current;
+    book.volume = std::int64_t(q.volume);
+    book.openInterest = std::int64_t(q.amount);
     book.bid = q.bid;
     book.bidVolume = q.bidVolume;
     book.ask = q.ask;

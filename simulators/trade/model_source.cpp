@@ -47,6 +47,8 @@ std::optional<BookQuote> ModelSource::BookOf(const Contract& contract, std::int6
         book.tickMs = t.timeMs;
         book.last = t.price;
         book.lastVolume = t.lastVolume;
+        book.volume = t.volume;
+        book.openInterest = t.openInterest;
         book.bid = t.bid;
         book.bidVolume = t.bidVolume;
         book.ask = t.ask;

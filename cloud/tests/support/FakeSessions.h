@@ -14,6 +14,12 @@ namespace cloudtest {
 class RecordingSession : public quotetest::IdleSession {
 public:
     Json::Value GetSessionID() override { return Json::Value(L"msg-session-1"); }
+    Json::Value GetInfoValue(const std::wstring& selector) override
+    {
+        Json::Value info(Json::objectValue);
+        info[L"SessionType"] = L"MsgSession";
+        return selector == L"SessionInfo" ? info : Json::Value();
+    }
     void Logout(const Json::Value& options) override
     {
         std::lock_guard guard(lock);
@@ -53,7 +59,11 @@ public:
     }
     void SetDefaultSession(const Veko::Utility::Handle<Veko::Interface::SessionI>&, const Json::Value&) override {}
     Veko::Utility::Handle<Veko::Interface::SessionI> GetDefaultSession() override { return {}; }
-    Veko::Utility::Handle<Veko::Interface::SessionI> GetSession(const Json::Value&) override { return session; }
+    Veko::Utility::Handle<Veko::Interface::SessionI> GetSession(const Json::Value& id) override
+    {
+        if (session && id == session->GetSessionID()) return session;
+        return {};
+    }
     Json::Value GetSessionList() override { return {}; }
     Veko::Utility::Handle<Veko::Interface::SessionI> FindSessionByType(const std::wstring& type) override
     {

@@ -1,7 +1,8 @@
 // The settings dialog " 行情参数设置" on the desktop, every step real X input: the title bar's
 // 工具 ▸ 系统设置 opens it over the combined window's K-line page on "K线图", a click in its
 // tree switches the page, and 取消 or the caption's close leave the option files as they were;
-// the status bar's 状态栏品种设置 and the item panel's 参数设置 open it on their own pages.
+// the status bar's 状态栏品种设置 and the item panel's 参数设置 open it on their own pages; a key
+// set on the shortcut page and the hot key set on the update page work as soon as OK is pressed.
 #include <X11/keysym.h>
 
 #include <map>
@@ -269,6 +270,164 @@ TEST_P(SettingsOnTheDesktop, TheChartsFollowTheKLineAndInformationWindowPagesWit
     KeepScreen("settings-left.png");
     EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.信息窗口左侧显示"], Json::Value(true));
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// The colour page by X input: "默认" copied as "自定义-默认", the frame's title colour picked in
+// the colour dialog's red, green and blue fields, OK: the frame's title bar shows it and the
+// copy's theme file holds it.
+TEST_P(SettingsOnTheDesktop, AColourPickedForACopiedSchemeShowsOnTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, ColourRow);
+    ASSERT_TRUE(WaitRow(*dialog, ColourRow));
+
+    auto before = Windows();
+    m_x->Click(InPage(*dialog, 199, 12));  // 另存方案
+    const auto naming = WaitFor(Titled("颜色配置"));
+    ASSERT_TRUE(naming) << DescribeWindows();
+    ASSERT_TRUE(WaitKeyboard(*naming)) << DescribeWindows();
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone(Titled("颜色配置"))) << DescribeWindows();
+
+    // The group tabs under the list, in the order the JSON library gives the groups, are told
+    // apart by their grey edges.
+    Json::Value groups;
+    Json::Reader().parse(platform::Utf8ToWide(ReadText(Root() / "Cfg" / "UICfg" / "ThemeModifyItem.json")), groups);
+    int tab = 0;
+    for (auto it = groups[L"Color"].begin(); it != groups[L"Color"].end() && it.name() != L"框架配色"; ++it) ++tab;
+    const int stripY = InPage(*dialog, 0, 224).y + 2 + 12;
+    std::vector<int> edges;
+    desktoptest::WaitUntil([&] {
+        edges.clear();
+        const int left = InPage(*dialog, 8, 0).x, right = InPage(*dialog, 314, 0).x;
+        const auto row = m_x->Pixels(RECT { left, stripY, right, stripY + 1 });
+        for (int i = 0; i < static_cast<int>(row.size()); ++i)
+            if ((row[static_cast<std::size_t>(i)] & 0xFFFFFF) == 0x8B8B8B) edges.push_back(left + i);
+        return edges.size() >= 6;
+    }, ShowLimit);
+    ASSERT_GT(edges.size(), static_cast<std::size_t>(tab + 1)) << "the strip shows no tabs";
+    m_x->Click(POINT { (edges[static_cast<std::size_t>(tab)] + edges[static_cast<std::size_t>(tab) + 1]) / 2, stripY });
+
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-colour-page.png");
+    // 框架标题背景色, the group's first row: its colour cell.
+    const POINT list = InPage(*dialog, 8, 24);
+    before = Windows();
+    m_x->Click(POINT { list.x + 50 + 340 + 30, list.y + 20 + 10 });
+    const auto picker = WaitFor(Titled("颜色"));
+    ASSERT_TRUE(picker) << "no colour dialog\n" << DescribeWindows();
+    ASSERT_TRUE(WaitKeyboard(*picker)) << DescribeWindows();
+    for (const char* value : { "200", "30", "120" }) {
+        m_x->Tap(XK_End);
+        for (int i = 0; i < 3; ++i) m_x->Tap(XK_BackSpace);
+        m_x->Type(value);
+        m_x->Tap(XK_Tab);
+    }
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone(Titled("颜色"))) << DescribeWindows();
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+
+    const RECT title = Frame(300, 2, 700, 26);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Pixels(title, 0xC81E78) > 1000; }, 10s))
+        << Pixels(title, 0xC81E78) << " pixels of the picked colour on the title bar";
+    KeepScreen("settings-colour.png");
+    bool stored = false;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(m_base, error))
+        if (entry.path().extension() == ".json" && entry.path().parent_path().filename() == "UICfg" &&
+            ReadText(entry.path()).find("0xc81e78") != std::string::npos)
+            stored = true;
+    EXPECT_TRUE(stored) << "no theme file holds the colour";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// The shortcut page by X input: "自定义方案" chosen in its drop-down list, F6 pressed into the key
+// cell of "K线走势切换", OK: F6 switches the combined window between its charts at once and F5
+// no longer does.
+TEST_P(SettingsOnTheDesktop, AKeySetInTheCustomSchemeDrivesTheCombinedWindowAtOnce)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    ASSERT_TRUE(Look().KLine()) << DescribeLook();
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, ShortcutRow);
+    ASSERT_TRUE(WaitRow(*dialog, ShortcutRow));
+
+    // 快捷键方案: the list opened, its second entry taken with F4.
+    m_x->Click(InPage(*dialog, 100, 12));
+    m_x->Tap(XK_Down);
+    m_x->Tap(XK_F4);
+    // The first row's key cell: the list's columns are 220 and 170 pixels wide.
+    const POINT list = InPage(*dialog, 8, 24);
+    m_x->Click(POINT { list.x + 1 + 220 + 40, list.y + 1 + 6 });
+    m_x->Tap(XK_F6);
+    m_x->Tap(XK_Return);
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-shortcut.png");
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"快捷键方案"], Json::Value(L"自定义方案"));
+
+    ASSERT_TRUE(WaitStill(Frame(300, 90, 1300, 600), 20s));
+    m_x->Tap(XK_F6);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return !Look().KLine(); }, 20s)) << "F6 shows no time-sharing chart: " << DescribeLook();
+    WaitStill(Frame(300, 90, 1300, 600), 20s);
+    // F5 and then F6: only F6 counts, back to the K-line (with F5 still a key, F6 would end on
+    // the time-sharing chart).
+    m_x->Tap(XK_F5);
+    m_x->Tap(XK_F6);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Look().KLine(); }, 20s)) << DescribeLook();
+    WaitStill(Frame(300, 90, 1300, 600), 20s);
+    KeepScreen("settings-shortcut-f6.png");
+    EXPECT_TRUE(Look().KLine()) << "F5 still switched: " << DescribeLook();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// The update page by X input: "快捷键" ticked, F9 pressed into its field, "隐藏时，不提示" ticked,
+// OK: F9 hides the frame and F9 again shows it.
+TEST_P(SettingsOnTheDesktop, AHotKeySetOnTheUpdatePageHidesAndShowsTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ASSERT_EQ(SelectedRow(*dialog), SystemRow);
+    m_x->Click(InPage(*dialog, 18, 70));   // 快捷键
+    m_x->Click(InPage(*dialog, 100, 69));  // its field
+    m_x->Tap(XK_F9);
+    m_x->Click(InPage(*dialog, 170, 70));  // 隐藏时，不提示
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-hot-key.png");
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    const Json::Value quote = UserOptions()[L"行情配置"];
+    EXPECT_EQ(quote[L"系统.更新.快捷键"], Json::Value(true)) << platform::WideToUtf8(quote.toStyledString());
+    EXPECT_EQ(quote[L"系统.更新.快捷键内容"], Json::Value(L"F9"));
+    EXPECT_EQ(quote[L"系统.更新.快捷键V"].asUInt(), 120u);
+    EXPECT_EQ(quote[L"系统.更新.隐藏提示"], Json::Value(true));
+
+    const auto frame = [this](const XTopLevel& w) { return w.xid == m_frame.xid; };
+    // The frame registers the key once it read the options again, just after the dialog ended.
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+        m_x->Tap(XK_F9);
+        hidden = WaitGone(frame, 10s);
+    }
+    ASSERT_TRUE(hidden) << "F9 left the frame shown\n" << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << "a question came: " << DescribeWindows();
+    m_x->Tap(XK_F9);
+    EXPECT_TRUE(WaitFor(frame).has_value()) << "F9 again did not bring it back\n" << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, SettingsOnTheDesktop, testing::Bool(), ManagerName);

@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <thread>
 
+#include "manage/python/ScriptCall.h"
 #include "manage/strategy/StgyParamSet.h"
 #include "manage/strategy/StrategyManager.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/StrategyMgrSvcI.h"
 #include "sdk/util/ModuleInfo.h"
+#include "vekopython/Gil.h"
 
 namespace Veko::Strategy {
 
@@ -38,14 +41,30 @@ StrategyInst::~StrategyInst()
 {
     while (m_busy.load())
         std::this_thread::sleep_for(BusyPoll);
-    if (m_strategy) m_strategy->OnDestroy(DumpParam());
+    // A script's objects go with the GIL, whichever thread lets the instance go.
+    std::optional<Python::GilGuard> gil;
+    if (m_script) gil.emplace();
+    if (m_strategy) Invoke([&] { return m_strategy->OnDestroy(DumpParam()); }, -1);
     m_strategy.reset();
     m_paramSet.reset();
+}
+
+std::int32_t StrategyInst::Invoke(const std::function<std::int32_t()>& call, std::int32_t fallback)
+{
+    if (!m_script) return call();
+    return CallScript(m_scriptLimitMs, call, fallback).value;
+}
+
+void StrategyInst::StopAfterTimeout()
+{
+    std::int32_t running = Running;
+    if (m_state.compare_exchange_strong(running, Stopped)) Post(Interface::MsgStrategyStopped);
 }
 
 void StrategyInst::Initialize(StrategyManager& manager, const std::wstring& instanceName)
 {
     m_id = CreateGuidString();
+    m_scriptLimitMs = manager.ScriptTimeLimitMs();
     m_paramSet = std::make_shared<StgyParamSet>();
     {
         std::lock_guard lock(m_infoLock);
@@ -54,8 +73,11 @@ void StrategyInst::Initialize(StrategyManager& manager, const std::wstring& inst
     }
     m_strategy = manager.CreateStrategyObject(m_info.Item.Name, DumpParam());
     if (m_strategy) {
-        m_strategy->SetStrategyInst(this);
-        m_strategy->OnInitialize(DumpParam());
+        Invoke([&] {
+            m_strategy->SetStrategyInst(this);
+            return 0;
+        }, 0);
+        Invoke([&] { return m_strategy->OnInitialize(DumpParam()); }, -1);
     }
     m_state = Created;
 }
@@ -64,7 +86,7 @@ std::int32_t StrategyInst::Start(const Json::Value& param)
 {
     const std::int32_t state = m_state.load();
     if (!m_strategy || (state != Created && state != Stopped)) return -1;
-    if (m_strategy->OnStart(param) != 0) return -1;
+    if (Invoke([&] { return m_strategy->OnStart(param); }, -1) != 0) return -1;
     m_state = Running;
     Post(Interface::MsgStrategyStarted);
     return 0;
@@ -73,7 +95,7 @@ std::int32_t StrategyInst::Start(const Json::Value& param)
 std::int32_t StrategyInst::Stop(const Json::Value& param)
 {
     if (!m_strategy || m_state.load() != Running) return -1;
-    m_strategy->OnStop(param);
+    Invoke([&] { return m_strategy->OnStop(param); }, -1);
     m_state = Stopped;
     Post(Interface::MsgStrategyStopped);
     return 0;
@@ -94,12 +116,19 @@ std::int32_t StrategyInst::HandleMessage(const TMsgParam& message)
 std::int32_t StrategyInst::CallOnMsg(const TMsgParam& message)
 {
     if (!m_strategy || m_state.load() != Running) return -1;
-    m_busy = true;
-    {
+    if (m_script) {
         std::lock_guard lock(m_lock);
-        m_strategy->OnMsg(message);
+        // A message that waited for the lock behind a call that was stopped is dropped.
+        if (m_state.load() != Running) return -1;
+        CallScript(m_scriptLimitMs, [&] { return m_strategy->OnMsg(message); }, -1, [this] { StopAfterTimeout(); });
+    } else {
+        m_busy = true;
+        {
+            std::lock_guard lock(m_lock);
+            m_strategy->OnMsg(message);
+        }
+        m_busy = false;
     }
-    m_busy = false;
     if (m_gui) Post(Interface::MsgGuiStrategyHandled);
     return 0;
 }

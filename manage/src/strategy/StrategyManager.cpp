@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "manage/python/ScriptCall.h"
+#include "manage/python/StrategyScriptHost.h"
 #include "manage/strategy/DllStgyModule.h"
 #include "manage/strategy/StrategyInst.h"
 #include "manage/strategy/StrategyMsgDelegate.h"
@@ -13,7 +15,9 @@
 #include "sdk/component/StrategyMgrSvcI.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/Folders.h"
+#include "sdk/files/JsonFile.h"
 #include "sdk/util/JsonGetters.h"
+#include "vekopython/Gil.h"
 
 namespace Veko::Strategy {
 
@@ -23,6 +27,7 @@ std::mutex g_managerLock;
 std::shared_ptr<StrategyManager> g_manager;
 
 constexpr const wchar_t* StoreName = L"StrategyMgr";
+constexpr std::uint32_t DefaultScriptTimeLimitMs = 5000;
 
 // Libraries that a worker may still be running when shut-down gave up waiting: they stay
 // loaded for the life of the process.
@@ -79,6 +84,7 @@ std::shared_ptr<StrategyManager> StrategyManager::Peek()
 
 void ReleaseStrategyManager()
 {
+    Python::GilGuard gil;
     std::shared_ptr<StrategyManager> manager = StrategyManager::Peek();
     if (!manager) return;
     manager->ShutdownStrategyManager();
@@ -98,6 +104,7 @@ bool StrategyManager::InitStrategyManager()
         m_pool = std::make_unique<StrategyPool>();
         m_poolInUse.store(m_pool.get(), std::memory_order_release);
     }
+    StartScriptHost();
     RegisterMsgDelegate();
     ReadPeriodList(StrategyFile(L"periodcfg.json"), m_periods);
     m_catalogue.Load(StrategyFile(L"stgyCfg.json"));
@@ -106,18 +113,48 @@ bool StrategyManager::InitStrategyManager()
     return true;
 }
 
+void StrategyManager::StartScriptHost()
+{
+    const Json::Value catalogue = Utility::ReadJsonFile(StrategyFile(L"stgyCfg.json"), {});
+    const Json::Value limit = JsonGetValue(catalogue, L"ScriptTimeLimitMs", Json::Value());
+    m_scriptTimeLimitMs = limit.isIntegral() && limit.asInt64() >= 0 && limit.asInt64() <= UINT32_MAX
+        ? static_cast<std::uint32_t>(limit.asInt64()) : DefaultScriptTimeLimitMs;
+    if (!Python::InterpreterRuns()) return;
+    auto host = std::make_shared<StrategyScriptHost>(m_programFolder, m_scriptTimeLimitMs.load());
+    std::lock_guard lock(m_scriptHostLock);
+    m_scriptHost = std::move(host);
+}
+
+std::shared_ptr<StrategyScriptHost> StrategyManager::ScriptHost()
+{
+    std::lock_guard lock(m_scriptHostLock);
+    return m_scriptHost;
+}
+
 void StrategyManager::ShutdownStrategyManager()
 {
+    // The GIL throughout, but for the pool's stop: its queued script tasks need it to end.
+    Python::GilGuard gil;
     m_stopping = true;
     StopAllInstances();
+    InterruptScriptCalls();
     StrategyPool* const pool = Pool();
-    if (pool) pool->Stop();
+    if (pool) {
+        Python::GilRelease release;
+        pool->Stop();
+    }
     // Each instance ends as its table lets go unless another holder keeps it; its strategy's
     // OnDestroy runs outside the table's lock.
     ClearOutsideLock(m_instancesLock, m_instances);
     UnregisterMsgDelegate();
     ClearOutsideLock(m_instancesLock, m_instances);
     ClearOutsideLock(m_factoriesLock, m_factories);
+    std::shared_ptr<StrategyScriptHost> host;
+    {
+        std::lock_guard lock(m_scriptHostLock);
+        host.swap(m_scriptHost);
+    }
+    host.reset();
     std::map<std::wstring, std::shared_ptr<DllStgyModule>> libraries;
     {
         std::lock_guard lock(m_librariesLock);
@@ -279,7 +316,13 @@ std::shared_ptr<StrategyI> StrategyManager::CreateStrategyObject(const std::wstr
         if (found != m_factories.end()) factory = found->second;
     }
     if (!factory) return nullptr;
-    return factory->Create(parameters);
+    // A script factory's error is reported and makes nothing.
+    std::shared_ptr<StrategyI> made;
+    CallScript(ScriptTimeLimitMs(), [&] {
+        made = factory->Create(parameters);
+        return 0;
+    }, -1);
+    return made;
 }
 
 bool StrategyManager::LoadStrategyModule(const std::wstring& name)
@@ -289,12 +332,19 @@ bool StrategyManager::LoadStrategyModule(const std::wstring& name)
     switch (item.FileType) {
     case 0:
         return true;
+    case 1:
+        return LoadScriptStrategy(item);
     case 2:
         return LoadDllStrategy(item);
     default:
-        // Scripts load once their host is there.
         return false;
     }
+}
+
+bool StrategyManager::LoadScriptStrategy(const StrategyItem& item)
+{
+    const auto host = ScriptHost();
+    return host && host->LoadStrategyScript(item.FileName);
 }
 
 bool StrategyManager::LoadDllStrategy(const StrategyItem& item)

@@ -9,6 +9,8 @@
 #include "platform/afx/afxwin.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/DpiScale.h"
+#include "sdk/component/InstructSvcI.h"
+#include "sdk/component/ServiceGetter.h"
 #include "shell/CMsg.h"
 
 namespace zrfunc {
@@ -61,21 +63,29 @@ void CDlgTReport::DoDataExchange(CDataExchange* dx)
 
 BOOL CDlgTReport::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    CMsg::GetInstance()->AddWindowHandle(GetSafeHwnd());
-    if (CWnd* month = GetDlgItem(TQuoteMonthComboId)) {
-        month->GetWindowRect(&monthComboRect);
-        ScreenToClient(&monthComboRect);
-    }
+    // What the window's creation makes: the fonts and the shared scroll bars.
+    ModifyStyle(0, WS_CLIPCHILDREN);
+    RebuildFonts();
     verticalBar = std::make_unique<CCustomScrollBar>(1);
     horizontalBar = std::make_unique<CCustomScrollBar>(0);
     const RECT none {};
     verticalBar->Create(L"", WS_CHILD | WS_VISIBLE, none, this, TQuoteVScrollId);
     horizontalBar->Create(L"", WS_CHILD | WS_VISIBLE, none, this, TQuoteHScrollId);
-    for (int i = 0; i < TQuoteTabSheets; ++i) tab.AddTabSheet(std::to_wstring(i + 1), TQuoteTabCaptions[i], {});
+
+    CDialog::OnInitDialog();
+    CMsg::GetInstance()->AddWindowHandle(GetSafeHwnd());
+    MeasureCharCell();
+    if (CWnd* month = GetDlgItem(TQuoteMonthComboId)) {
+        month->GetWindowRect(&monthComboRect);
+        ScreenToClient(&monthComboRect);
+    }
+    SetUpGrids();
+    // The strip shows a sheet's name and keeps its data: the caption, then the key.
+    for (int i = 0; i < TQuoteTabSheets; ++i) tab.AddTabSheet(TQuoteTabCaptions[i], std::to_wstring(i + 1), {});
     // The first sheet's layout loads through the strip's notice.
     tab.SetActiveTabSheet(0, false);
     LoadUnderlyings();
+    StyleFromTheme();
     if (callGrid.GetRows() > 0) SetActiveRow(0);
     TrackActiveContract(false);
     SetTimer(TQuoteFlashTimer, TQuoteFlashMs, nullptr);
@@ -132,7 +142,37 @@ LRESULT CDlgTReport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             LoadTabLayout(reinterpret_cast<const CCustomTab::NMSheetSelected*>(header)->index);
             return 0;
         }
+        if (header && header->idFrom >= TQuoteCallGridId && header->idFrom <= TQuotePutGridId) {
+            OnGridNotify(header);
+            return 0;
+        }
         break;
+    }
+    case QuoteNoticeMsg:
+        if (wParam == NoticeThemeChanged) RefreshTheme();
+        else if (wParam == NoticeOptionsChanged) RefreshOptions();
+        return 1;
+    case TQuoteColumnManagerMsg:
+        RunColumnManager();
+        return 0;
+    case TQuoteActiveRowSizingMsg:
+        ApplyActiveRowSizing();
+        return 0;
+    case TQuoteIndicatorMsg:
+        OpenIndicatorManager();
+        return 0;
+    case WM_SIZE:
+        LayOut();
+        break;
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint {};
+        const HDC dc = ::BeginPaint(GetSafeHwnd(), &paint);
+        PaintHeader(dc);
+        PaintTabBand(dc);
+        ::EndPaint(GetSafeHwnd(), &paint);
+        return 0;
     }
     case WM_SETFOCUS:
         if (callGrid.GetSafeHwnd()) callGrid.SetFocus();
@@ -160,6 +200,7 @@ void CDlgTReport::OnDestroyDialog()
     m_pending.clear();
     if (verticalBar && verticalBar->GetSafeHwnd()) verticalBar->DestroyWindow();
     if (horizontalBar && horizontalBar->GetSafeHwnd()) horizontalBar->DestroyWindow();
+    DeleteFonts();
 }
 
 CCustomGrid* CDlgTReport::Grid(int which)
@@ -185,7 +226,9 @@ void CDlgTReport::ResetGridRows()
         grid->SetBeginRow(1);
         if (height > 0) grid->SetRowHeight(height);
     }
+    ApplyActiveRowSizing();
     BuildGridColumns();
+    LayOut();
 }
 
 void CDlgTReport::BuildGridColumns()
@@ -231,6 +274,17 @@ void CDlgTReport::LoadTabLayout(int sheet)
     columnLayout.titleId = TQuoteTabLayouts[sheet];
     columnLayout.Load();
     BuildGridColumns();
+    ApplyActiveRowSizing();
+    LayOut();
+}
+
+void CDlgTReport::OpenIndicatorManager()
+{
+    const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+    if (!instructions) return;
+    const Veko::Interface::InstructParams change { { L"NewType", L"VekoKLine" } };
+    instructions->Execute(L"ChangeCurCW", change, {});
+    instructions->Execute(L"PopIndexMngDlg", change, {});
 }
 
 void CDlgTReport::InvalidateHeader()

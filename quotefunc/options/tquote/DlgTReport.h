@@ -26,6 +26,8 @@
 #include "controls/CustomGrid.h"
 #include "controls/CustomTab.h"
 #include "options/tquote/TQuoteChain.h"
+#include "options/tquote/TQuoteHeader.h"
+#include "options/tquote/TQuoteLayout.h"
 #include "platform/afx/afxdlgs.h"
 #include "sdk/core/Handle.h"
 #include "sdk/quote/STKPTR.h"
@@ -61,6 +63,9 @@ inline constexpr UINT TQuoteMarketsMsg = 1030;      // wParam: a re-initialised 
 inline constexpr UINT TQuoteUpdateStateMsg = 1031;  // wParam 1 shown, 0 hidden
 inline constexpr UINT TQuoteLocateMsg = 2019;       // wParam: a new STKPTR, lParam: a new Json::Value
 inline constexpr UINT TQuoteLinkageMsg = 8888;
+inline constexpr UINT TQuoteColumnManagerMsg = 10012;
+inline constexpr UINT TQuoteActiveRowSizingMsg = 10014;
+inline constexpr UINT TQuoteIndicatorMsg = 10099;
 inline constexpr UINT TQuoteFlashTimer = 1;
 inline constexpr UINT TQuoteFlashMs = 100;
 
@@ -113,6 +118,60 @@ public:
     void RedrawHeaderAndGrids();
     void SetActiveRow(int gridRow);
     void LoadTabLayout(int sheet);
+    // The indicator command: the current window turns into the K-line and the indicator
+    // manager opens.
+    void OpenIndicatorManager();
+
+    // ---- The ladder's look: grids, layout, fonts and refreshes ----
+    // The per-grid settings, the shared scroll bars and the draw callbacks.
+    void SetUpGrids();
+    void ApplyGridColours();
+    void ApplyControlColours();
+    void LayOut();
+    void MeasureCharCell();
+    // The active row's font, height and the widths of its price and volume columns.
+    void ApplyActiveRowSizing();
+    void RebuildFonts();
+    void DeleteFonts();
+    // The grids', combo boxes' and tab strip's theme values, the character cell, the row
+    // heights and the active row's sizing.
+    void StyleFromTheme();
+    // 11026 with 4: the theme changed.
+    void RefreshTheme();
+    // 11026 with 3: the quote-display options changed.
+    void RefreshOptions();
+    // The column manager over the layout; true when it was confirmed.
+    bool RunColumnManager();
+    // Raises `cell` (never lowers it) to the largest character box of the font: "测" at half
+    // its width, "W", "w" and "8".
+    static SIZE MeasureCharacterCell(const LOGFONTW& font, SIZE cell);
+
+    // ---- Painting ----
+    static void DrawStrikeCellCallback(void* user, CCustomGrid* grid, HDC dc, int row, int col, int left, int top,
+                                       int right, int bottom);
+    static void DrawSideCellCallback(void* user, CCustomGrid* grid, HDC dc, int row, int col, int left, int top,
+                                     int right, int bottom);
+    void PaintStrikeCell(HDC dc, int row, const RECT& cell);
+    void PaintSideCell(CCustomGrid& grid, HDC dc, int row, int col, const RECT& cell);
+    // The text colour of a column's value for a side (the rule of the ladder's cells and the
+    // header), `live` while its change mark shows.
+    COLORREF ColumnColour(int columnId, const QuoteItem& item, bool live);
+    // Whether the side's mark of the column still shows; an expired mark is cleared.
+    bool MarkLive(QuoteItem& side, int columnId);
+    // The strike text of a row: the strike key in the underlying's decimals, or for a stock
+    // option with an adjustment letter its shown strike and the letter.
+    std::wstring StrikeText(int key, const OptionTQuoteRow& row);
+    TQuoteHeaderValues HeaderValues();
+    void PaintHeader(HDC dc);
+    // The band of the column tabs under the header: its ground beside the strip and the
+    // separator under it.
+    void PaintTabBand(HDC dc);
+
+    // ---- Grid events ----
+    void OnGridNotify(const NMHDR* header);
+    // Enter or a double click: the contract's other views through "CycleCW".
+    void OpenContract();
+    BOOL PreTranslateMessage(MSG* message) override;
 
     // ---- Receivers (workers) ----
     void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
@@ -162,6 +221,22 @@ public:
     // While a scroll bar is held or navigation keys go, pushes change the rows without drawing.
     bool rowRedrawSuspended { false };
     RECT headerRect {};
+    RECT tabBandRect {};
+    TQuoteLadderLayout ladder;
+    // 1 "表头字体", 2 and 3 "通用数字", 4 "通用汉字", 5 宋体 of 14 pixels at 96 DPI.
+    HFONT fonts[5] {};
+    LOGFONTW activeRowFontDesc {};
+    HFONT activeRowFont {};
+    SIZE activeCharCell { 10, 10 };
+    // The hovered cell of the call and the put grid (row, column), -1 when none.
+    POINT hoverCall { -1, -1 };
+    POINT hoverPut { -1, -1 };
+    // Set while one grid's selection is copied to the others.
+    bool rowSyncGuard { false };
+    // The last click: the grid (0 call, 1 strike, 2 put), its row and column.
+    int clickedGrid { TQuoteCallGrid };
+    int clickedRow { 0 };
+    int clickedColumn { 0 };
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -183,6 +258,8 @@ private:
     void SetUnderlyingSelection(int index);
     void SetMonthSelection(int index);
 
+    // Wraps fonts[4] for the tab strip, detached before the font goes.
+    CFont m_tabFont;
     std::mutex m_pendingLock;
     std::map<std::wstring, std::int32_t> m_pending;  // contract text -> its string id
     bool m_closing { false };                       // under m_pendingLock

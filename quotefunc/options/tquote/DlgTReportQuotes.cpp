@@ -3,6 +3,7 @@
 // them.
 #include "options/tquote/DlgTReport.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/clock.h"
@@ -125,16 +126,17 @@ void CDlgTReport::OnMarketsMessage(int market)
 void CDlgTReport::OnFlashTick()
 {
     flashCounter = NextFlashCounter(flashCounter);
-    for (std::size_t i = 0; i < rowOrder.size(); ++i) {
-        OptionTQuoteRow* row = RowAt(static_cast<int>(i));
-        if (!row) continue;
+    // The rows in the map's order: the display index is looked up only for a mark that expires.
+    for (auto& [key, row] : rows) {
         for (const bool call : { true, false }) {
-            QuoteItem& side = call ? row->call.row : row->put.row;
+            QuoteItem& side = call ? row.call.row : row.put.row;
             if (side.flashBits == 0) continue;
             if (FlashMarksLive(flashCounter, static_cast<int>(side.display.updateStamp))) continue;
             side.flashBits = 0;
             CCustomGrid& grid = call ? callGrid : putGrid;
-            if (grid.GetSafeHwnd()) grid.ReDrawRow(static_cast<int>(i) + grid.GetFixedRows());
+            const auto shown = std::find(rowOrder.begin(), rowOrder.end(), key);
+            if (shown != rowOrder.end() && grid.GetSafeHwnd())
+                grid.ReDrawRow(static_cast<int>(shown - rowOrder.begin()) + grid.GetFixedRows());
         }
     }
 }

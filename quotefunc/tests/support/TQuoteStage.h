@@ -26,6 +26,7 @@
 #include "platform/codec.h"
 #include "options/tquote/WTReport.h"
 #include "sdk/data/JsonDataUnit.h"
+#include "sdk/util/DpiScale.h"
 #include "shell/CMsg.h"
 #include "shell/QuoteOptions.h"
 #include "shell/QuoteTheme.h"
@@ -136,6 +137,8 @@ class TQuoteStage : public zrfunctest::ZRFuncStage {
 public:
     explicit TQuoteStage(int dpi = 96) : ZRFuncStage(dpi)
     {
+        // The DPI factors are measured once per process: at this stage's DPI.
+        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
         quotes.AddMarket(2000, L"上期所");
         AddItem(L"au2704", L"黄金2704");
         AddItem(L"au2706", L"黄金2706");
@@ -166,6 +169,7 @@ public:
         zrfunc::CMsg::GetInstance()->ResetForTesting();
         zrfunc::ResetThemeValuesForTesting();
         zrfunc::ResetQuoteOptionsForTesting();
+        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
     }
 
     std::vector<Handle<Veko::Kernel::ServiceInterface>> Services()
@@ -182,7 +186,7 @@ public:
         item.VKCode = code;
         item.Name = name;
         item.PriceRate = rate;
-        item.Deci = rate == 100 ? 2 : 0;
+        item.Deci = rate >= 1000 ? 3 : rate >= 100 ? 2 : rate >= 10 ? 1 : 0;
         item.VolShowUnit = 1;
         item.GroupID = 0;
         quotes.AddItem(item, Veko::DynItemData());

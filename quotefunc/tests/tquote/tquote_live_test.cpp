@@ -86,7 +86,9 @@ TEST_F(TQuoteLive, AFixedOptionPriceMarksWhatChangedAndTheMarksClearSixteenTicks
     EXPECT_NE(expected & zrfunc::TQuoteMarkLast, 0);
     for (int tick = 1; tick <= 16; ++tick) {
         ::SendMessageW(Dialog().GetSafeHwnd(), WM_TIMER, zrfunc::TQuoteFlashTimer, 0);
-        if (tick == 15) EXPECT_EQ(call.flashBits, expected) << "live for 15 ticks";
+        if (tick == 15) {
+            EXPECT_EQ(call.flashBits, expected) << "live for 15 ticks";
+        }
     }
     EXPECT_EQ(call.flashBits, 0) << "cleared at the 16th";
 }

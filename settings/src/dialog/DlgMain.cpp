@@ -59,7 +59,8 @@ platform::DialogTemplate CDlgMain::Template()
 {
     constexpr DWORD Visible = WS_CHILD | WS_VISIBLE;
     constexpr DWORD Tab = Visible | WS_TABSTOP;
-    platform::DialogTemplate t(static_cast<int>(TemplateId), 397, 309, WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU);
+    // Shown as soon as it is set up, centred.
+    platform::DialogTemplate t(static_cast<int>(TemplateId), 397, 309, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_SYSMENU);
     t.Caption(Caption).Font(L"宋体", 11);
     t.Control(TreeId, WC_TREEVIEWW, L"", Tab | TVS_SHOWSELALWAYS, 5, 24, 68, 262);
     t.Control(PlaceholderId, L"Static", L"", WS_CHILD, 76, 24, 316, 262);

@@ -63,14 +63,6 @@ std::vector<int> DefaultIds(int type)
     }
 }
 
-// A JSON array's or object's elements in order; nothing for any other value.
-template <class Visit>
-void ForEachElement(const Json::Value& value, Visit visit)
-{
-    if (!value.isArray() && !value.isObject()) return;
-    for (const Json::Value& element : value) visit(element);
-}
-
 // An integer, or a real with an integral value, within the signed 32-bit range.
 bool IntegerOf(const Json::Value& value, int& number)
 {
@@ -146,7 +138,7 @@ CDlgSettingInfoWin::FieldList CDlgSettingInfoWin::DefaultList(int type)
 std::map<int, CDlgSettingInfoWin::FieldList> CDlgSettingInfoWin::ReadFieldLists(const Json::Value& stored)
 {
     std::map<int, FieldList> lists;
-    ForEachElement(stored, [&](const Json::Value& record) {
+    ForEachJsonElement(stored, [&](const Json::Value& record) {
         const int type = JsonGetInt(record, L"Type", -1);
         const int version = JsonGetInt(record, L"Version", -1);
         const Json::Value ids = record.isObject() ? record.get(L"SelectIDs", Json::Value()) : Json::Value();
@@ -154,14 +146,14 @@ std::map<int, CDlgSettingInfoWin::FieldList> CDlgSettingInfoWin::ReadFieldLists(
         if (record.isObject() && version == -1) {
             // The older form: the default list, each entry shown when its id is listed.
             std::vector<int> shown;
-            ForEachElement(ids, [&](const Json::Value& id) {
+            ForEachJsonElement(ids, [&](const Json::Value& id) {
                 int number = 0;
                 if (IntegerOf(id, number)) shown.push_back(number);
             });
             list = DefaultList(type);
             for (FieldEntry& entry : list) entry.show = std::find(shown.begin(), shown.end(), entry.id) != shown.end();
         } else if (record.isObject()) {
-            ForEachElement(ids, [&](const Json::Value& element) {
+            ForEachJsonElement(ids, [&](const Json::Value& element) {
                 list.push_back({ JsonGetInt(element, L"field", -1), JsonGetBool(element, L"show", false) });
             });
         }

@@ -17,61 +17,61 @@ namespace zrconfig {
 
 namespace {
 
-using Values = CDlgSettingKLine::Values;
+using KLineValues = CDlgSettingKLine::Values;
 
-struct BoolKey {
+struct KLineBoolKey {
     int id;
     const wchar_t* key;
-    bool Values::*field;
+    bool KLineValues::*field;
 };
 
-constexpr BoolKey BoolKeys[] = {
-    { 12007, L"内容窗口.K线.仅当日分钟线", &Values::todayMinutesOnly },
-    { 12015, L"内容窗口.K线.分钟周期时显示倒计时", &Values::minuteCountdown },
-    { 12013, L"内容窗口.K线.显示昨天/今天分割线", &Values::dayDivider },
-    { 12025, L"内容窗口.K线.所有K线显示的情况下仍可向左压缩", &Values::compressAll },
-    { 12008, L"内容窗口.K线.隐藏纵坐标", &Values::hideAxis },
-    { 12010, L"内容窗口.K线.纵坐标右侧显示", &Values::axisRight },
-    { 12009, L"内容窗口.K线.空心柱", &Values::hollowUp },
-    { 12017, L"内容窗口.K线.空心阴柱", &Values::hollowDown },
-    { 12011, L"内容窗口.K线.抗锯齿", &Values::antiAlias },
-    { 12038, L"内容窗口.K线.屏蔽小横线", &Values::hideSmallDashes },
-    { 12036, L"内容窗口.K线.指标信息箭头", &Values::indexArrow },
-    { 12035, L"内容窗口.K线.指标信息换行", &Values::indexWrap },
-    { 12016, L"内容窗口.K线.主图指标坐标", &Values::mainIndexAxis },
-    { 12040, L"内容窗口.K线.左键拖动", &Values::leftDrag },
-    { 12039, L"内容窗口.K线.调整用户页面", &Values::adjustUserPages },
-    { 12012, L"画线.穿越显示更大周期", &Values::crossLarger },
-    { 12014, L"画线.穿越显示更小周期", &Values::crossSmaller },
+constexpr KLineBoolKey KLineBoolKeys[] = {
+    { 12007, L"内容窗口.K线.仅当日分钟线", &KLineValues::todayMinutesOnly },
+    { 12015, L"内容窗口.K线.分钟周期时显示倒计时", &KLineValues::minuteCountdown },
+    { 12013, L"内容窗口.K线.显示昨天/今天分割线", &KLineValues::dayDivider },
+    { 12025, L"内容窗口.K线.所有K线显示的情况下仍可向左压缩", &KLineValues::compressAll },
+    { 12008, L"内容窗口.K线.隐藏纵坐标", &KLineValues::hideAxis },
+    { 12010, L"内容窗口.K线.纵坐标右侧显示", &KLineValues::axisRight },
+    { 12009, L"内容窗口.K线.空心柱", &KLineValues::hollowUp },
+    { 12017, L"内容窗口.K线.空心阴柱", &KLineValues::hollowDown },
+    { 12011, L"内容窗口.K线.抗锯齿", &KLineValues::antiAlias },
+    { 12038, L"内容窗口.K线.屏蔽小横线", &KLineValues::hideSmallDashes },
+    { 12036, L"内容窗口.K线.指标信息箭头", &KLineValues::indexArrow },
+    { 12035, L"内容窗口.K线.指标信息换行", &KLineValues::indexWrap },
+    { 12016, L"内容窗口.K线.主图指标坐标", &KLineValues::mainIndexAxis },
+    { 12040, L"内容窗口.K线.左键拖动", &KLineValues::leftDrag },
+    { 12039, L"内容窗口.K线.调整用户页面", &KLineValues::adjustUserPages },
+    { 12012, L"画线.穿越显示更大周期", &KLineValues::crossLarger },
+    { 12014, L"画线.穿越显示更小周期", &KLineValues::crossSmaller },
 };
 
-struct TextKey {
+struct KLineTextKey {
     int id;
     const wchar_t* key;
-    std::wstring Values::*field;
+    std::wstring KLineValues::*field;
     int kind;  // the indicator kind it is checked as; -1 for none
 };
 
-constexpr TextKey TextKeys[] = {
-    { 12030, L"内容窗口.K线.默认主图指标", &Values::mainIndexes, MainChartKind },
-    { 12033, L"内容窗口.K线.循环主图指标", &Values::mainCycle, MainChartKind },
-    { 12026, L"内容窗口.K线.默认副图指标", &Values::subIndexes, SubChartKind },
-    { 12032, L"内容窗口.K线.常用切换指标", &Values::subCycle, SubChartKind },
-    { 12027, L"内容窗口.K线.默认周期", &Values::cycle, -1 },
+constexpr KLineTextKey KLineTextKeys[] = {
+    { 12030, L"内容窗口.K线.默认主图指标", &KLineValues::mainIndexes, MainChartKind },
+    { 12033, L"内容窗口.K线.循环主图指标", &KLineValues::mainCycle, MainChartKind },
+    { 12026, L"内容窗口.K线.默认副图指标", &KLineValues::subIndexes, SubChartKind },
+    { 12032, L"内容窗口.K线.常用切换指标", &KLineValues::subCycle, SubChartKind },
+    { 12027, L"内容窗口.K线.默认周期", &KLineValues::cycle, -1 },
 };
 
-struct IntKey {
+struct KLineIntKey {
     const wchar_t* key;
-    int Values::*field;
+    int KLineValues::*field;
 };
 
-constexpr IntKey IntKeys[] = {
-    { L"内容窗口.K线.K线宽度", &Values::width },
-    { L"内容窗口.K线.高低点显示类型", &Values::highLowType },
-    { L"内容窗口.K线.绘制方式", &Values::drawMode },
-    { L"内容窗口.K线.K线右侧留白百分比", &Values::rightMargin },
-    { L"内容窗口.K线.波段高低点显示范围", &Values::swingRange },
-    { L"内容窗口.K线.增量刷新最近几根K线", &Values::incrementalBars },
+constexpr KLineIntKey KLineIntKeys[] = {
+    { L"内容窗口.K线.K线宽度", &KLineValues::width },
+    { L"内容窗口.K线.高低点显示类型", &KLineValues::highLowType },
+    { L"内容窗口.K线.绘制方式", &KLineValues::drawMode },
+    { L"内容窗口.K线.K线右侧留白百分比", &KLineValues::rightMargin },
+    { L"内容窗口.K线.波段高低点显示范围", &KLineValues::swingRange },
+    { L"内容窗口.K线.增量刷新最近几根K线", &KLineValues::incrementalBars },
 };
 
 constexpr const wchar_t* GapKey = L"内容窗口.K线.K线间比";
@@ -165,12 +165,12 @@ platform::DialogTemplate CDlgSettingKLine::Template()
     return t;
 }
 
-Values CDlgSettingKLine::Read(const Json::Value& section)
+CDlgSettingKLine::Values CDlgSettingKLine::Read(const Json::Value& section)
 {
-    Values values;
-    for (const BoolKey& key : BoolKeys) values.*key.field = JsonGetBool(section, key.key, values.*key.field);
-    for (const TextKey& key : TextKeys) values.*key.field = JsonGetWString(section, key.key, values.*key.field);
-    for (const IntKey& key : IntKeys) values.*key.field = JsonGetInt(section, key.key, values.*key.field);
+    KLineValues values;
+    for (const KLineBoolKey& key : KLineBoolKeys) values.*key.field = JsonGetBool(section, key.key, values.*key.field);
+    for (const KLineTextKey& key : KLineTextKeys) values.*key.field = JsonGetWString(section, key.key, values.*key.field);
+    for (const KLineIntKey& key : KLineIntKeys) values.*key.field = JsonGetInt(section, key.key, values.*key.field);
     values.gapRatio = JsonGetDouble(section, GapKey, values.gapRatio);
     return values;
 }
@@ -257,8 +257,8 @@ void CDlgSettingKLine::PushValues()
 {
     const bool ready = m_ready;
     m_ready = false;
-    for (const BoolKey& key : BoolKeys) SetChecked(*this, key.id, m_values.*key.field);
-    for (const TextKey& key : TextKeys)
+    for (const KLineBoolKey& key : KLineBoolKeys) SetChecked(*this, key.id, m_values.*key.field);
+    for (const KLineTextKey& key : KLineTextKeys)
         if (key.kind >= 0) SetFieldText(*this, key.id, m_values.*key.field);
     SetFieldText(*this, MarginField, std::to_wstring(m_values.rightMargin));
     SetFieldText(*this, SwingField, std::to_wstring(m_values.swingRange));
@@ -273,8 +273,8 @@ void CDlgSettingKLine::PushValues()
 void CDlgSettingKLine::TakeControls()
 {
     if (!GetSafeHwnd()) return;
-    for (const BoolKey& key : BoolKeys) m_values.*key.field = Checked(*this, key.id);
-    for (const TextKey& key : TextKeys)
+    for (const KLineBoolKey& key : KLineBoolKeys) m_values.*key.field = Checked(*this, key.id);
+    for (const KLineTextKey& key : KLineTextKeys)
         if (key.kind >= 0) m_values.*key.field = FieldText(*this, key.id);
     m_values.rightMargin = FieldNumber(*this, MarginField);
     m_values.swingRange = FieldNumber(*this, SwingField);
@@ -375,7 +375,7 @@ bool CDlgSettingKLine::CheckSettings()
     TakeControls();
     if (m_values.incrementalBars > 1000) return FailCheck(CountField, L"增量绘制K线根数不能大于1000根，请重新输入！");
     if (m_values.incrementalBars < 1) return FailCheck(CountField, L"增量绘制K线根数不能小于1根，请重新输入！");
-    for (const TextKey& key : TextKeys) {
+    for (const KLineTextKey& key : KLineTextKeys) {
         if (key.kind < 0) continue;
         std::wstring message;
         if (!CheckIndicatorList(key.kind, m_values.*key.field, message)) return FailCheck(key.id, message);
@@ -400,17 +400,17 @@ void CDlgSettingKLine::OnOK()
     Json::Value tree = WorkingOptions();
     if (!SectionWritable(tree)) return;
     Json::Value section = QuoteSection(tree);
-    const Values stored = Read(section);
+    const KLineValues stored = Read(section);
     bool changed = false;
     const auto write = [&](const wchar_t* key, Json::Value value) {
         section[key] = std::move(value);
         changed = true;
     };
-    for (const BoolKey& key : BoolKeys)
+    for (const KLineBoolKey& key : KLineBoolKeys)
         if (m_values.*key.field != stored.*key.field) write(key.key, m_values.*key.field);
-    for (const TextKey& key : TextKeys)
+    for (const KLineTextKey& key : KLineTextKeys)
         if (m_values.*key.field != stored.*key.field) write(key.key, m_values.*key.field);
-    for (const IntKey& key : IntKeys)
+    for (const KLineIntKey& key : KLineIntKeys)
         if (m_values.*key.field != stored.*key.field) write(key.key, m_values.*key.field);
     if (m_values.gapRatio != stored.gapRatio) write(GapKey, Json::Value(m_values.gapRatio));
     if (!changed) return;

@@ -35,6 +35,11 @@ std::wstring KeyName(UINT code)
     return {};
 }
 
+bool IsModifierKey(UINT virtualKey)
+{
+    return (virtualKey >= VK_SHIFT && virtualKey <= VK_MENU) || (virtualKey >= VK_LSHIFT && virtualKey <= VK_RMENU);
+}
+
 std::wstring KeyToText(WPARAM wParam, int& modifiers, UINT& keyCode)
 {
     modifiers = 0;

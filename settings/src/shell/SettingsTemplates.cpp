@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/afx/afxwin.h"
+#include "settings/colors/DlgColorCfgName.h"
 #include "settings/dialog/DlgMain.h"
 #include "settings/dialog/DlgSettingIndexAll.h"
 #include "settings/dialog/DlgSettingSystem.h"
@@ -30,7 +31,7 @@ void RegisterSettingsTemplates()
                CDlgSettingUpdate::Template(), CDlgSetColor::Template(), CDlgSettingShortCut::Template(),
                CDlgSettingStatusbar::Template(), CDlgSettingEmail::Template(), CDlgSettingPublic::Template(),
                CDlgSettingKLine::Template(), CDlgSettingTrend::Template(), CDlgSettingTick::Template(),
-               CDlgSettingInfoWin::Template(), CDlgSettingReport::Template() })
+               CDlgSettingInfoWin::Template(), CDlgSettingReport::Template(), CDlgColorCfgName::Template() })
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
     });
 }

@@ -52,10 +52,17 @@ TEST_F(DialogButtons, OkSavesOnlyTheOpenedPagesInTheContainersOrders)
     Run({ [](CDlgMain& d) { Show(d, 0, 1); },
           [](CDlgMain& d) { Show(d, 1, 5); },
           [](CDlgMain& d) { Show(d, 0, 3); },
+          [](CDlgMain& d) { PressButton(d, IDOK); } });
+    EXPECT_EQ(saves, (std::vector<std::string> { "0/3", "0/1", "1/1", "1/5" }));
+    EXPECT_TRUE(stage.Posted(Veko::Interface::MsgGlobalOptionChanged).empty()) << "nothing changed";
+
+    // The update page saves first, and its save always counts as a change.
+    saves.clear();
+    Run({ [](CDlgMain& d) { Show(d, 0, 3); },
           [](CDlgMain& d) { Show(d, 0, 0); },
           [](CDlgMain& d) { PressButton(d, IDOK); } });
-    EXPECT_EQ(saves, (std::vector<std::string> { "0/0", "0/3", "0/1", "1/1", "1/5" }));
-    EXPECT_TRUE(stage.Posted(Veko::Interface::MsgGlobalOptionChanged).empty()) << "nothing changed";
+    EXPECT_EQ(saves, (std::vector<std::string> { "0/0", "0/3", "1/1" }));
+    EXPECT_EQ(stage.Posted(Veko::Interface::MsgGlobalOptionChanged).size(), 1u);
 }
 
 TEST_F(DialogButtons, OkWithoutAnyFunctionPageOpenedSavesTheCommonPagesAlone)

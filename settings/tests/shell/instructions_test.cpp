@@ -2,6 +2,8 @@
 // component registers, "SetOnlyTodayKData", the key-stroke texts and the indicator check over
 // the staged formula catalogue.
 #include "support/SettingsStage.h"
+#include "sdk/component/ShortcutSvcI.h"
+#include "sdk/ui/ShortcutText.h"
 #include "settings/shell/IndicatorCheck.h"
 #include "settings/shell/KeyText.h"
 #include "settings/shell/ThisComponent.h"
@@ -107,6 +109,46 @@ TEST_F(SettingsInstructions, KeyStrokesReadAsTheirTexts)
         EXPECT_EQ(modifiers, c.modifiers);
         EXPECT_EQ(code, c.key | 0x10000) << "the whole wParam";
         for (const int key : c.held) hl::KeyUp(key);
+        hl::PumpUntilIdle();
+    }
+    focus.DestroyWindow();
+}
+
+// Every text KeyToText writes, with each set of modifiers, reads back as its stroke in the
+// shortcut file's reading (the store keeps only the texts).
+TEST_F(SettingsInstructions, EveryKeyTextReadsBackAsItsStroke)
+{
+    std::vector<UINT> named;
+    for (UINT code = 1; code < 256; ++code)
+        if (!zrconfig::KeyName(code).empty()) named.push_back(code);
+    ASSERT_EQ(named.size(), 12u + 26u + 10u + 10u + 30u);
+    CWnd focus;
+    focus.CreateEx(0, AfxDefaultWndClass(), L"keys", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, HWND(), HMENU());
+    ::SetForegroundWindow(focus.GetSafeHwnd());
+    ::SetFocus(focus.GetSafeHwnd());
+    for (int modifiers = 0; modifiers < 8; ++modifiers) {
+        const std::vector<int> held = [&] {
+            std::vector<int> keys;
+            if (modifiers & zrconfig::AltBit) keys.push_back(VK_MENU);
+            if (modifiers & zrconfig::CtrlBit) keys.push_back(VK_CONTROL);
+            if (modifiers & zrconfig::ShiftBit) keys.push_back(VK_SHIFT);
+            return keys;
+        }();
+        for (const int key : held) hl::KeyDown(key);
+        hl::PumpUntilIdle();
+        for (const UINT code : named) {
+            int bits = 0;
+            UINT wParam = 0;
+            const std::wstring text = zrconfig::KeyToText(code, bits, wParam);
+            SCOPED_TRACE(platform::WideToUtf8(text));
+            ASSERT_EQ(bits, modifiers);
+            Veko::Interface::ShortcutItem item;
+            EXPECT_NE(ParseShortcutKeyText(text, item), ShortcutKeyUnread);
+            const int expected = ((modifiers & zrconfig::AltBit) ? ShortcutAlt : 0) | ((modifiers & zrconfig::CtrlBit) ? ShortcutCtrl : 0) |
+                                 ((modifiers & zrconfig::ShiftBit) ? ShortcutShift : 0) | static_cast<int>(code);
+            EXPECT_EQ(item.KeyCode, expected);
+        }
+        for (const int key : held) hl::KeyUp(key);
         hl::PumpUntilIdle();
     }
     focus.DestroyWindow();

@@ -27,12 +27,16 @@
 #include "controls/ZRCtrlsApp.h"
 #include "component/ComponentFakes.h"
 #include "options/GlobalOptionSvc.h"
+#include "user/UserMgrService.h"
+#include "theme/ThemeService.h"
 #include "platform/afx/afxwin.h"
 #include "platform/codec.h"
 #include "platform/headless.h"
+#include "platform/ini.h"
 #include "platform/paths.h"
 #include "qrcalc/CalcInterface.h"
 #include "sdk/component/InstructSvcI.h"
+#include "sdk/component/SysMgrServiceI.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 #include "settings/dialog/DlgMain.h"
@@ -101,6 +105,33 @@ public:
     }
 };
 
+// The system information a user manager builds its default folder from: the stage's "data"
+// folder and the product "VEKO".
+class StageSysMgr : public Veko::Kernel::ServiceInterface, public Veko::Interface::SysMgrServiceI {
+public:
+    explicit StageSysMgr(std::wstring dataFolder)
+        : ServiceInterface(L"Veko.Platform.Service.SysMgrSvc", 1), m_dataFolder(std::move(dataFolder))
+    {
+    }
+    Json::Value GetSysInfo(const Json::Value&) override
+    {
+        Json::Value info(Json::objectValue);
+        info[L"Type"] = L"SysInfo";
+        info[L"UserDataPath"] = m_dataFolder;
+        return info;
+    }
+    Json::Value GetProductInfo(const Json::Value&) override
+    {
+        Json::Value info(Json::objectValue);
+        info[L"Type"] = L"ProductInfo";
+        info[L"Identity"] = L"VEKO";
+        return info;
+    }
+
+private:
+    const std::wstring m_dataFolder;
+};
+
 inline std::string ReadText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -133,6 +164,7 @@ public:
         container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
         container->RegisterService(NormalMsgCenterName, normal);
         StartOptions();
+        StartThemes(true);
         for (const auto& service : std::vector<Handle<Veko::Interface::ServiceInterfaceI>> { instructions, windows, behaviour })
             registry->RegisterAPI(service);
         LoadCatalogue();
@@ -162,12 +194,40 @@ public:
         options->OnStart();
         registry->RegisterAPI(options);
     }
+    // The theme service started again over the files as they are now; without a user folder
+    // it can neither copy a scheme nor keep a choice.
+    void StartThemes(bool withUserFolder)
+    {
+        if (themes) registry->UnregisterAPI(themes);
+        const std::wstring user = withUserFolder ? platform::Utf8ToWide(User().string()) : std::wstring();
+        themes = Handle<Veko::Platform::ThemeService>(new Veko::Platform::ThemeService([user] { return user; }));
+        themes->LoadThemeManager();
+        registry->RegisterAPI(themes);
+    }
     // A user file with this text, loaded.
     void WriteUserOptions(const std::string& json)
     {
         std::ofstream(UserOptionsFile(), std::ios::binary) << json;
         StartOptions();
     }
+    // The platform services' own user manager (started again when there is one), its user data
+    // folder the stage's User() (through "userpath.ini") or, with `onStageUser` false, its
+    // default folder below Root()/"data".
+    void StartUsers(bool onStageUser = true)
+    {
+        const std::wstring chosen = onStageUser ? platform::Utf8ToWide(User().string()) : std::wstring();
+        ::WritePrivateProfileStringW(L"PATH", L"userdatapath", chosen.c_str(),
+                                     platform::Utf8ToWide((m_root / "Cfg" / "userpath.ini").string()).c_str());
+        if (!sysMgr) {
+            sysMgr = Handle<StageSysMgr>(new StageSysMgr(platform::Utf8ToWide((m_root / "data").string())));
+            registry->RegisterAPI(sysMgr);
+        }
+        if (users) registry->UnregisterAPI(users);
+        users = Handle<Veko::Platform::UserMgrService>(new Veko::Platform::UserMgrService());
+        registry->RegisterAPI(users);
+    }
+    fs::path DefaultUserFolder() const { return fs::path(platform::WideToUtf8(users->GetSysUserPath())); }
+
     Json::Value Working() { return options->GetOptions(Json::Value(false)); }
     Json::Value WorkingQuote() { return Working().get(L"行情配置", Json::Value()); }
     Json::Value UserFile() const { return ParseJson(ReadText(UserOptionsFile())); }
@@ -197,6 +257,9 @@ public:
     Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
     Handle<componenttest::RecordingMsgCenter> normal { new componenttest::RecordingMsgCenter };
     Handle<Veko::Platform::GlobalOptionSvc> options;
+    Handle<Veko::Platform::ThemeService> themes;
+    Handle<StageSysMgr> sysMgr;
+    Handle<Veko::Platform::UserMgrService> users;
     Handle<RoutingInstructSvc> instructions { new RoutingInstructSvc };
     Handle<frametest::FakeContentWindowSvc> windows { new frametest::FakeContentWindowSvc };
     Handle<frametest::RecordingUserBehavior> behaviour { new frametest::RecordingUserBehavior };

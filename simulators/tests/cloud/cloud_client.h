@@ -2,7 +2,8 @@
 // server's test authority, with the terminal's header sets and form bodies; logins that keep
 // what they got; a trade password encrypted under the registration key; and a server over a
 // manual market with a trade simulator beside it, whose account 8001 has the password
-// "trade-pw".
+// "trade-pw", and quotes of that market for the price alarms; a client of the message port;
+// the bodies of price alarms.
 #pragma once
 
 #include <curl/curl.h>
@@ -13,11 +14,14 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "../push/wire_client.h"
 #include "cloud/cloud_files.h"
 #include "cloud/cloud_server.h"
+#include "common/framing.h"
 #include "market/clock.h"
 #include "market/model.h"
 #include "platform/codec.h"
@@ -165,6 +169,66 @@ inline std::string BindBody(const std::string& pwd, const std::string& account =
            "\",\"pwd\":\"" + pwd + "\",\"tradeToken\":\"\",\"clientInfo\":{\"1\":\"x\"}}";
 }
 
+// An alarm's conditionValue text on a contract, as the terminal writes it; `conditions` is
+// ConditionList[0]'s JSON.
+inline std::string AlarmValue(const std::string& conditions, const std::string& code = "rb2705")
+{
+    return "{\"Stock\":{\"MarketID\":1,\"VKCode\":\"" + code + "\",\"ContractCode\":\"" + code +
+           "\"},\"ConditionChoiced\":1,\"Version\":\"2021-11-19\",\"ConditionList\":[" + conditions +
+           "],\"AlertAction\":{\"PopupTips\":{\"Enabled\":true,\"Msg\":\"test\"}},\"CustomerId\":\"VKCLOUD\"}";
+}
+
+// One limit of ConditionList[0]: {"NAME": {"Enabled", "Value"}}.
+inline std::string AlarmLimit(const std::string& name, const std::string& value, bool enabled = true)
+{
+    return "{\"" + name + "\":{\"Enabled\":" + (enabled ? "true" : "false") + ",\"Value\":" + value + "}}";
+}
+
+// The body of an alarm's add or modify: conditionValue as text, unbound, type "3".
+inline std::string AlarmAddBody(const std::string& conditionValue)
+{
+    Json::Value body(Json::objectValue);
+    body[L"conditionValue"] = FromUtf8(conditionValue);
+    body[L"bindID"] = L"";
+    body[L"type"] = L"3";
+    body[L"subType"] = L"a";
+    body[L"contractName"] = L"螺纹钢2705";
+    body[L"name"] = L"螺纹钢2705";
+    return Utf8JsonText(body);
+}
+
+// A client of the message port subscribed to one private channel.
+struct PrivateClient {
+    PrivateClient(std::uint16_t port, const std::string& userId, const std::string& token) : wire(port, Wire::Push)
+    {
+        Json::Value body(Json::objectValue);
+        body[L"orgcode"] = L"VKCLOUD";
+        body[L"user_id"] = FromUtf8(userId);
+        body[L"auth_token"] = FromUtf8(token);
+        wire.Send(PushFrame(1, 2, Utf8JsonText(body), false));
+    }
+    // The next pushed message of type 2, or null.
+    Json::Value Next(std::chrono::milliseconds wait)
+    {
+        const auto frame = wire.ReadFrame(wait);
+        Json::Value message;
+        if (frame && frame->type == 2)
+            ParseUtf8Json(frame->body, message);
+        return message;
+    }
+    simtest::WireClient wire;
+};
+
+inline bool Subscribed(PushServer& push, const std::string& userId)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (push.SubscriberCount({ "VKCLOUD", userId }) > 0)
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 // A cloud server over a manual market with the trade simulator's broker beside it.
 class CloudFixture : public ::testing::Test {
 protected:
@@ -174,10 +238,12 @@ protected:
         clock = std::make_shared<market::MarketClock>(market::ClockMode::Manual, model->GetCalendar());
         broker = std::make_shared<trade::Broker>(std::make_shared<trade::ModelSource>(model, clock),
                                                  std::vector<trade::AccountLogin> { { kTradeAccount, kTradePassword, 8 } });
+        quotes = std::make_shared<trade::ModelSource>(model, clock);
         CloudOptions options;
         options.users = { { kPhone, kPassword, "" } };
         options.model = model;
         options.clock = clock;
+        options.quotes = quotes;
         options.broker = broker;
         server = std::make_unique<CloudServer>(options);
         std::string error;
@@ -203,6 +269,7 @@ protected:
 
     std::shared_ptr<market::MarketModel> model;
     std::shared_ptr<market::MarketClock> clock;
+    std::shared_ptr<trade::ModelSource> quotes;  // the alarms' quotes
     std::shared_ptr<trade::Broker> broker;
     std::unique_ptr<CloudServer> server;
     std::unique_ptr<CloudClient> client;

@@ -162,5 +162,76 @@ TEST_F(CloudProcess, BesideTheQuotesABindIsCheckedAgainstTheTradeSimulator)
     EXPECT_EQ(process->Wait(10s), 2);
 }
 
+// The condition orders beside the quotes: a price alarm fires within the market line that
+// reaches it, and its push comes on the message port.
+TEST_F(CloudProcess, BesideTheQuotesAPriceAlarmFiresWithinItsMarketLine)
+{
+    process = std::make_unique<SpawnedVksim>(std::vector<std::string> {
+        "quote", "--clock", "manual", "--pump-ms", "0", "--cloud-port", "0", "--cloud-msg-port", "0", "--user",
+        "13800000001:secret-1", "--ca-file", (root / "ca.pem").string() });
+    auto ports = Ready(4);
+    ASSERT_GT(ports["cloud"], 0);
+    ASSERT_GT(ports["cloudmsg"], 0);
+    market::MarketModel model(market::DefaultUniverse(), 7);
+    int day = 20261110;
+    if (!model.GetCalendar().IsTradingDay(day))
+        day = model.GetCalendar().NextTradingDay(day);
+    const std::string time = "time " + std::to_string(market::TimeOf(day, 10 * 60));
+    EXPECT_EQ(Say(time), "DONE " + time);
+    const auto values = model.Day("rb2705", day);
+    ASSERT_TRUE(values);
+    const int at = values->lowerLimit + (values->upperLimit - values->lowerLimit) / 2;
+    const std::string above = "price rb2705 " + std::to_string(at + 10);
+    EXPECT_EQ(Say(above), "DONE " + above);
+
+    const CloudClient client(ports["cloud"], ReadFile(root / "ca.pem"));
+    const auto login = client.LogIn(kPhone, kPassword);
+    ASSERT_EQ(login.flag, "0");
+    PrivateClient push(ports["cloudmsg"], login.userId, login.token);
+    const std::string conditions = AlarmValue(AlarmLimit("PriceDownLimit", std::to_string(at)));
+    const CloudReply added = client.Trade("POST", "//condition//detail", login, AlarmAddBody(conditions));
+    ASSERT_EQ(added.Text(L"code"), "0") << added.body;
+    const std::string id = added.Text(L"conditionID");
+    const Json::Value listed =
+        client.Trade("GET", "//condition//list?start=0&size=20&type=3&bindid=-1", login).Json()[L"result"][L"list"];
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0u][L"status"].asString(), L"22");
+    EXPECT_EQ(ToUtf8(listed[0u][L"conditionValue"].asString()), conditions);
+    for (int i = 1; i < 45; ++i)
+        client.Trade("POST", "//condition//detail", login, R"({"type":"3","bindID":"","conditionValue":"{}"})");
+    const std::pair<int, std::size_t> pages[] = { { 0, 20 }, { 1, 20 }, { 2, 20 }, { 3, 5 } };
+    for (const auto& [start, size] : pages) {
+        const Json::Value result = client.Trade("GET", "//condition//list?start=" + std::to_string(start) +
+                                                           "&size=20&type=3&bindid=-1", login)
+                                       .Json()[L"result"];
+        EXPECT_EQ(result[L"list"].size(), size) << start;
+        EXPECT_EQ(result[L"total"].asInt(), 45) << start;
+    }
+
+    const std::string reach = "price rb2705 " + std::to_string(at);
+    EXPECT_EQ(Say(reach), "DONE " + reach);
+    Json::Value dump;
+    ASSERT_TRUE(ParseUtf8Json(Ask("cloud dump"), dump));
+    ASSERT_EQ(dump[L"conditions"].size(), 45u);
+    EXPECT_EQ(std::to_string(dump[L"conditions"][0u][L"id"].asInt()), id);
+    EXPECT_EQ(dump[L"conditions"][0u][L"status"].asString(), L"24");
+    EXPECT_EQ(ToUtf8(dump[L"conditions"][0u][L"user"].asString()), login.userId);
+    const Json::Value pushed = push.Next(10s);
+    EXPECT_EQ(TextMember(pushed, L"par"), "24," + id);
+    EXPECT_EQ(TextMember(pushed, L"content"), "最新价" + std::to_string(at) + "达到价格下限" + std::to_string(at));
+
+    EXPECT_EQ(Say("cloud page-full"), "DONE cloud page-full");
+    const Json::Value full = client.Trade("GET", "//condition//list?start=9&size=20&type=3&bindid=-1", login).Json();
+    EXPECT_EQ(full[L"result"][L"list"].size(), 20u);
+    EXPECT_FALSE(full[L"result"].isMember(L"total"));
+    EXPECT_EQ(Say("cloud code 1 失败"), "DONE cloud code 1 失败");
+    const CloudReply failed = client.Trade("GET", "//condition//list?start=1&size=20&type=3&bindid=-1", login);
+    EXPECT_EQ(failed.Text(L"code"), "1");
+    EXPECT_EQ(failed.Text(L"msg"), "失败");
+    EXPECT_EQ(client.Trade("GET", "//condition//list?start=1&size=20&type=3&bindid=-1", login).Text(L"code"), "0");
+    process->Write("stop\n");
+    EXPECT_EQ(process->Wait(10s), 0);
+}
+
 }  // namespace
 }  // namespace sim::cloud::testing

@@ -2,46 +2,12 @@
 // token, and injections and the server's own pushes reach the subscribers of that channel.
 #include <gtest/gtest.h>
 
-#include "../push/wire_client.h"
 #include "cloud_client.h"
-#include "common/framing.h"
 
 namespace sim::cloud::testing {
 namespace {
 
 using CloudPush = CloudFixture;
-
-// A push client subscribed to one private channel.
-struct PrivateClient {
-    PrivateClient(std::uint16_t port, const std::string& userId, const std::string& token) : wire(port, Wire::Push)
-    {
-        Json::Value body(Json::objectValue);
-        body[L"orgcode"] = L"VKCLOUD";
-        body[L"user_id"] = FromUtf8(userId);
-        body[L"auth_token"] = FromUtf8(token);
-        wire.Send(PushFrame(1, 2, Utf8JsonText(body), false));
-    }
-    // The next pushed message of type 2, or null.
-    Json::Value Next(std::chrono::milliseconds wait)
-    {
-        const auto frame = wire.ReadFrame(wait);
-        Json::Value message;
-        if (frame && frame->type == 2)
-            ParseUtf8Json(frame->body, message);
-        return message;
-    }
-    simtest::WireClient wire;
-};
-
-bool Subscribed(PushServer& push, const std::string& userId)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (push.SubscriberCount({ "VKCLOUD", userId }) > 0)
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
 
 TEST_F(CloudPush, AnInjectionReachesTheClientOfTheLoginsTokenOnly)
 {

@@ -201,19 +201,19 @@ TEST_F(CloudTrade, LongestRoutedTailGetsTheCallWithItsIdQueryAndUser)
             return TradeAnswer { 200, body, {} };
         };
     };
-    server->AddTradeRoute("GET", "//condition", record("short"));
-    server->AddTradeRoute("GET", "//condition//list", record("long"));
+    server->AddTradeRoute("GET", "//probe", record("short"));
+    server->AddTradeRoute("GET", "//probe//list", record("long"));
     const auto login = LogIn();
     const struct {
         const char* tail;
         const char* which;
         const char* id;
     } cases[] = {
-        { "//condition//list//?start=2&type=3", "long", "" },
-        { "//condition//list?start=2", "long", "" },
-        { "//condition//list//17", "long", "17" },
-        { "//condition//detail//5", "short", "detail//5" },
-        { "//condition", "short", "" },
+        { "//probe//list//?start=2&type=3", "long", "" },
+        { "//probe//list?start=2", "long", "" },
+        { "//probe//list//17", "long", "17" },
+        { "//probe//detail//5", "short", "detail//5" },
+        { "//probe", "short", "" },
     };
     for (const auto& c : cases) {
         const CloudReply reply = client->Trade("GET", c.tail, login);
@@ -227,7 +227,7 @@ TEST_F(CloudTrade, LongestRoutedTailGetsTheCallWithItsIdQueryAndUser)
     std::lock_guard guard(lock);
     EXPECT_EQ(PairValue(calls.front().query, "start"), "2");
     EXPECT_EQ(PairValue(calls.front().query, "type"), "3");
-    EXPECT_EQ(client->Trade("POST", "//condition//list", login).status, 404);  // another method
+    EXPECT_EQ(client->Trade("POST", "//probe//list", login).status, 404);  // another method
 }
 
 TEST_F(CloudTrade, AControlADumpMemberAndAMarketHookJoinTheServer)

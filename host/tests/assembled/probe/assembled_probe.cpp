@@ -19,6 +19,11 @@
 //   windows                the content-window types the content-window service lists (types=,
 //                          comma-separated, in its order)
 //   trade ...              the trade windows and accounts (trade_player.h)
+//   cloud start            posts the frame's start (10000565), as the frame does once it stands,
+//                          and counts the cloud's messages from then on
+//   cloud state            what the cloud service holds (loggedin=, token=, bindings=, bind<ID>=
+//                          account:seat) and the messages counted (updated= 58007039, bound=
+//                          58007228, pushed= 58007105, tradepushed= 58007118 and the last one's par=)
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
 // When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started" and, as the frame does
@@ -34,6 +39,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -45,6 +51,7 @@
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/CloudServiceI.h"
 #include "sdk/component/Component.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -168,6 +175,31 @@ private:
 
 Receivers* g_receivers = nullptr;
 
+// The cloud's messages, counted.
+class CloudReceivers final : public Veko::Kernel::MsgHandler {
+public:
+    static constexpr std::uint32_t Ids[] = { CloudBindingsUpdatedMsg, CloudAccountBoundMsg, CloudSystemMsg, CloudPushMsg };
+
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
+    {
+        std::lock_guard lock(m_lock);
+        ++m_counts[msgId];
+        if (msgId == CloudPushMsg && payload.isObject() && payload[L"par"].isString()) m_lastPar = payload[L"par"].asString();
+    }
+    void Report(std::ostringstream& out)
+    {
+        std::lock_guard lock(m_lock);
+        out << ";updated=" << m_counts[CloudBindingsUpdatedMsg] << ";bound=" << m_counts[CloudAccountBoundMsg]
+            << ";pushed=" << m_counts[CloudSystemMsg] << ";tradepushed=" << m_counts[CloudPushMsg]
+            << ";par=" << Text(m_lastPar);
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<std::uint32_t, int> m_counts;
+    std::wstring m_lastPar;
+};
+
 LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != NoticeArrivedMsg) return DefWindowProcW(window, message, wParam, lParam);
@@ -223,6 +255,7 @@ public:
         if (m_push) m_push->Logout(Json::Value());
         m_push = {};
         m_receivers->RemoveAllMsgs();
+        m_cloudReceivers->RemoveAllMsgs();
         m_tradePlayer.Stop();
         if (m_window) DestroyWindow(m_window);
         m_window = {};
@@ -336,6 +369,12 @@ private:
         }
         if (verb == "tables") {
             Tables(answer);
+            return true;
+        }
+        if (verb == "cloud") {
+            std::string what;
+            words >> what;
+            Cloud(what, answer);
             return true;
         }
         if (verb == "blocks") {
@@ -469,6 +508,27 @@ private:
         m_receivers->Report(out);
     }
 
+    void Cloud(const std::string& what, std::ostringstream& out)
+    {
+        if (what == "start") {
+            for (const std::uint32_t id : CloudReceivers::Ids) m_cloudReceivers->AddMsg(id);
+            PostJsonMsg(10000565, Json::Value());
+            return;
+        }
+        const auto cloud = Api<CloudServiceI>(L"Veko.Platform.Service.CloudService");
+        out << ";service=" << (cloud ? 1 : 0);
+        if (!cloud) return;
+        const Json::Value user = cloud->GetLoginUser();
+        out << ";loggedin=" << (cloud->IsLoggedIn() ? 1 : 0)
+            << ";token=" << Text(user[L"token"].isString() ? user[L"token"].asString() : std::wstring());
+        const auto bindings = cloud->GetBindings();
+        out << ";bindings=" << bindings.size();
+        for (const auto& [id, record] : bindings)
+            out << ";bind" << Text(id) << "=" << Text(record[L"249"].isString() ? record[L"249"].asString() : L"") << ":"
+                << Text(record[L"SeatGroup"].isString() ? record[L"SeatGroup"].asString() : L"");
+        m_cloudReceivers->Report(out);
+    }
+
     HWND NoticeWindow()
     {
         if (m_window) return m_window;
@@ -485,6 +545,7 @@ private:
     assembled::TradePlayer m_tradePlayer;
     Handle<Subscriber> m_subscriber;
     Handle<Receivers> m_receivers { new Receivers };
+    Handle<CloudReceivers> m_cloudReceivers { new CloudReceivers };
     Handle<SessionI> m_push;
     Handle<NoticeSessionI> m_notices;
     HWND m_window {};

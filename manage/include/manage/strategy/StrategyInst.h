@@ -2,9 +2,15 @@
 // 1 running, 2 stopped), its strategy object, parameter set, data keys and running
 // information, and the notices it posts.
 //
+// A script instance (catalogue FileType 1) calls its strategy under the GIL and the script
+// watchdog's limit, with Python errors reported and ignored; an OnMsg that outlives the limit
+// stops the instance (a script stuck in a C call cannot be interrupted, but its instance stops
+// taking messages).
+//
 // Threads: Start, Stop, SetDataKey, AddDataKey and SetStgyInfo on their callers' threads (UI,
 // start-up); HandleMessage on worker-pool threads, several at once. m_lock, the instance lock,
-// is held around every OnMsg; Start, Stop and the end call their strategy without it.
+// is held around every OnMsg (then the GIL, for a script); Start, Stop and the end call their
+// strategy without it.
 // m_infoLock guards m_info and m_dataKeys, m_runningLock the running information; none is
 // held while a strategy is called. The state is atomic and read without a lock, so a message
 // that passed the check may still be handled just after Stop.
@@ -12,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -77,11 +84,16 @@ public:
 private:
     void Save();
     void Post(std::uint32_t msgId) const;
+    // The call into the strategy; for a script, guarded, with `fallback` after a Python error.
+    std::int32_t Invoke(const std::function<std::int32_t()>& call, std::int32_t fallback);
+    // Running to stopped, from the script watchdog's thread: the limit of an OnMsg passed.
+    void StopAfterTimeout();
 
     std::weak_ptr<StrategyManager> m_manager;
     const bool m_script;
     // A chart strategy: every handled message is announced.
     const bool m_gui;
+    std::uint32_t m_scriptLimitMs { 0 };
     std::wstring m_id;
     std::mutex m_lock;
     std::atomic<std::int32_t> m_state { Created };

@@ -33,6 +33,7 @@ class GuiStrategyProxyI;
 class StrategyInst;
 class StrategyMsgDelegate;
 class StrategyPool;
+class StrategyScriptHost;
 struct Task;
 
 class StrategyManager : public std::enable_shared_from_this<StrategyManager> {
@@ -95,6 +96,12 @@ public:
     // Writes the instance's record to the store.
     void SaveInstance(StrategyInst& instance);
 
+    // The longest a call into a script may run ("ScriptTimeLimitMs" of the catalogue file,
+    // 5000 by default; 0: no limit).
+    std::uint32_t ScriptTimeLimitMs() const { return m_scriptTimeLimitMs.load(); }
+    // None without an interpreter, before start-up and after shut-down.
+    std::shared_ptr<StrategyScriptHost> ScriptHost();
+
     StrategyStore& Store() { return m_store; }
     // None before start-up.
     StrategyPool* Pool() const { return m_poolInUse.load(std::memory_order_acquire); }
@@ -107,6 +114,8 @@ private:
     std::wstring StrategyFile(const wchar_t* name) const;
     bool IsInstanceNameTaken(const std::wstring& instanceName);
     bool LoadDllStrategy(const StrategyItem& item);
+    bool LoadScriptStrategy(const StrategyItem& item);
+    void StartScriptHost();
     void RegisterMsgDelegate();
     void UnregisterMsgDelegate();
 
@@ -121,6 +130,10 @@ private:
     std::map<std::wstring, std::shared_ptr<StrategyFactoryI>> m_factories;
     std::mutex m_librariesLock;
     std::map<std::wstring, std::shared_ptr<DllStgyModule>> m_libraries;
+
+    std::mutex m_scriptHostLock;
+    std::shared_ptr<StrategyScriptHost> m_scriptHost;
+    std::atomic<std::uint32_t> m_scriptTimeLimitMs { 5000 };
 
     StrategyStore m_store;
     // Made by start-up before any message path exists and kept until the manager goes, so a

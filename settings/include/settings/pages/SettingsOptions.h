@@ -37,6 +37,15 @@ Json::Value DefaultOptionsFile();
 // Its "行情配置" when that is an object, else null ("恢复默认" then changes nothing).
 Json::Value DefaultQuoteSection();
 
+// A JSON array's elements in index order, an object's member values in key order; nothing for
+// any other value.
+template <class Visit>
+void ForEachJsonElement(const Json::Value& value, Visit visit)
+{
+    if (!value.isArray() && !value.isObject()) return;
+    for (const Json::Value& element : value) visit(element);
+}
+
 // Stores the tree through the service and marks the settings as changed.
 void StoreChangedOptions(const Json::Value& tree);
 

@@ -19,5 +19,7 @@ inline constexpr int ShiftBit = 4;
 std::wstring KeyToText(WPARAM wParam, int& modifiers, UINT& keyCode);
 // The name of a virtual-key code alone, empty when it has none.
 std::wstring KeyName(UINT virtualKey);
+// Shift, Ctrl or Alt, either side.
+bool IsModifierKey(UINT virtualKey);
 
 }  // namespace zrconfig
