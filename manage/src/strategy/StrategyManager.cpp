@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "manage/canvas/GuiStrategyProxy.h"
 #include "manage/python/ScriptCall.h"
 #include "manage/python/StrategyScriptHost.h"
 #include "manage/strategy/DllStgyModule.h"
@@ -355,7 +356,11 @@ std::vector<std::shared_ptr<StrategyInst>> StrategyManager::Instances()
     return instances;
 }
 
-GuiStrategyProxyI* StrategyManager::GetInstanceProxy(const std::wstring&) { return nullptr; }
+GuiStrategyProxyI* StrategyManager::GetInstanceProxy(const std::wstring& stgyId)
+{
+    const auto instance = FindInstance(stgyId);
+    return instance ? instance->Proxy() : nullptr;
+}
 
 Json::Value StrategyManager::GetInstanceDesc(const std::wstring& stgyId)
 {

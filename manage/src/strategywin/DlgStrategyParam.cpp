@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "manage/strategy/StgyParamSet.h"
 #include "manage/strategy/StrategyInst.h"
 #include "manage/strategy/StrategyManager.h"
 #include "manage/strategywin/StrategyDialogTemplates.h"
