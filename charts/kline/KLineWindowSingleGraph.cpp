@@ -289,7 +289,9 @@ void CKLineWindowSingleGraph::UpdateIndexRequests()
     bool mainFound = false;
     for (auto& pane : m_panes) {
         for (auto& entry : pane.entries) {
+            // The formula engine's number; else, for a catalogue strategy, the manager's.
             if (const IndexInfoRecord* info = QueryIndexInfo(entry.name); info && info->id != 0) entry.indexId = info->id;
+            else if (const std::int32_t strategy = StrategyIndicatorIdOf(entry.name); strategy != 0) entry.indexId = strategy;
             if (!mainFound && entry.kind == 0) {
                 mainFound = true;
                 mainIndex.name = entry.name;
