@@ -7,7 +7,7 @@
 #include "options/strategy/engine/StrategyGeneration.h"
 #include "options/strategy/engine/StrategyTemplates.h"
 #include "support/StrategyStage.h"
-#include "tquote/OptionChainLive.h"
+#include "support/OptionChainLive.h"
 
 namespace strategygenerationlivetest {
 
