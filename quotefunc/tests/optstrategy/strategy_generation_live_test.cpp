@@ -11,7 +11,7 @@
 
 namespace strategygenerationlivetest {
 
-class StrategyGenerationLive : public tquotetest::OptionChainLive {
+class StrategyGenerationLive : public optionlive::OptionChainLive {
 protected:
     StrategyGenerationLive() : OptionChainLive("quotefunc_strategy_generation") {}
     ~StrategyGenerationLive() override
