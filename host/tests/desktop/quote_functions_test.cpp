@@ -417,7 +417,7 @@ TEST_P(QuoteFunctionsOnTheDesktop, AProgramKilledWhileAnF10PageArrivesLeavesTheC
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenRb2705sF10Page()) << TitledF10Cells() << " titled cells\n" << DescribeWindows();
-    const std::vector<std::string> cached { "rb27/F10_1.ids", "rb27/F10_tit.ids" };
+    const std::vector<std::string> cached { "rb2705/F10_1.ids", "rb2705/F10_tit.ids" };
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return F10Files() == cached; }, ShowLimit));
 
     ASSERT_TRUE(Tell("f10 hold 40"));
@@ -444,7 +444,7 @@ TEST_P(QuoteFunctionsOnTheDesktop, AProgramKilledWhileAnF10PageArrivesLeavesTheC
         << "the cut page did not show";
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Kinds().size() == fetched + 1; }, ShowLimit))
         << "the cut page was not fetched anew";
-    const std::vector<std::string> all { "rb27/F10_1.ids", "rb27/F10_2.ids", "rb27/F10_tit.ids" };
+    const std::vector<std::string> all { "rb2705/F10_1.ids", "rb2705/F10_2.ids", "rb2705/F10_tit.ids" };
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return F10Files() == all; }, ShowLimit));
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
