@@ -240,6 +240,8 @@ TEST_F(HotRankingEngineTest, CategoryValues)
         { "volume ratio", 8, [](auto& q) { q.Volume = 600; }, 2.0, 3 },
         { "volume ratio before the first period", 8, [](auto& q) { q.Volume = 600; }, 1.0, 3, 0, 1200, true,
           [](auto& day) { day.beforeOpen = true; } },
+        { "volume ratio of a night market in its day session", 8, [](auto& q) { q.Volume = 600; }, 2.0, 3, 0, 1200, true,
+          [](auto& day) { day.night = true; } },
         { "volume ratio, five-day volume 0.05", 8, [](auto& q) { q.Volume = 600; }, 1.0, 3, 0, 0.05 },
         { "volume ratio without a record", 8, [](auto& q) { q.Volume = 600; }, NoRankingValue, 3, 0, 1200, false },
         { "volume ratio, infinite volume", 8, [&](auto& q) { q.Volume = inf; }, NoRankingValue, 3 },
@@ -272,6 +274,7 @@ TEST_F(HotRankingEngineTest, CategoryValues)
             entry.Quote = quote;
         }
         time->beforeOpen = false;
+        time->night = false;
         if (c.day) c.day(*time);
         int decimals = 7;
         const double value = zrfunc::RankingValue(entry, c.category, decimals);
