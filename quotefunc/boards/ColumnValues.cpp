@@ -128,7 +128,7 @@ double FastChange(const ColumnServices& services, const QuoteItem& row)
     if (!block) return 0;
     Veko::QuoteExtBlock ext;
     std::memcpy(static_cast<void*>(&ext), block, sizeof(ext));
-    const std::int32_t change = ext.FiveMinUp;
+    const double change = ext.FiveMinUp;
     services.base->UnlockItemBlock(2, row.key);
     return change;
 }

@@ -222,7 +222,7 @@ TEST_F(HotRankingEngineTest, CategoryValues)
         std::function<void(Veko::DynItemData&)> quote;
         double expected;
         int decimals;
-        std::int32_t fiveMinUp = 0;
+        float fiveMinUp = 0;
         double avg5Volume = 1200;
         bool known = true;
         std::function<void(rankingstage::DayTimeSvc&)> day = {};
@@ -231,7 +231,7 @@ TEST_F(HotRankingEngineTest, CategoryValues)
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Case> cases {
         { "change percent", 1, [](auto& q) { q.Now = 110; }, 10.0, 7 },
-        { "fast rise", 3, [](auto&) {}, 125.0, 2, 125 },
+        { "fast rise", 3, [](auto&) {}, 0.25, 2, 0.25f },
         { "fast rise without a record", 3, [](auto&) {}, 0.0, 2, 125, 1200, false },
         { "open interest ratio", 5, [](auto& q) { q.Amount = 150, q.LastAmount = 100; }, 1.5, 3 },
         { "open interest ratio, none before", 6, [](auto& q) { q.Amount = 150, q.LastAmount = 0; }, NoRankingValue, 3 },

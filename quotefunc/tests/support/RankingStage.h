@@ -138,7 +138,7 @@ public:
         quotes.AddItem(item, quote);
         return Veko::STKPTR(marketId, code);
     }
-    void SetExtBlock(const Veko::STKPTR& stock, std::int32_t fiveMinUp, double avg5Volume)
+    void SetExtBlock(const Veko::STKPTR& stock, float fiveMinUp, double avg5Volume)
     {
         Veko::QuoteExtBlock ext;
         ext.FiveMinUp = fiveMinUp;
