@@ -124,6 +124,22 @@ protected:
     std::unique_ptr<TestWindow> window;
 };
 
+// A pointer that rested over the place where the chart opens has given it no price yet: the
+// chart shows no price label (it showed a framed 0) until the pointer moves over it.
+TEST_F(KLineCrosshairReportTest, ThePriceLabelWaitsForThePointerToMoveOverTheChart)
+{
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    const POINT at = InMain();
+    const POINT s = Screen(at);
+    ::SetCursorPos(s.x, s.y);
+    window->Render(0);
+    EXPECT_TRUE(IsRectEmpty(&window->m_valueAxis.LabelRect())) << "a label before the pointer moved";
+
+    MoveTo({ at.x + 3, at.y });
+    window->Render(0);
+    EXPECT_FALSE(IsRectEmpty(&window->m_valueAxis.LabelRect())) << "no label under the moved pointer";
+}
+
 TEST_F(KLineCrosshairReportTest, AClickTogglesTheCrosshairAndReportsEachWay)
 {
     const POINT at = InMain();

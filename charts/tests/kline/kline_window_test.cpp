@@ -1365,7 +1365,8 @@ TEST_F(KLineWindowTest, ValueLabelDrawnOnTheHostSurvivesThePictureCopy)
     Layer(0)->colour = RGB(200, 0, 0);
     // Away from the host's corner, so that chart and host coordinates differ.
     window->SetPos(20, 10, 300, 250);
-    // The label stands where the crosshair is.
+    // The label stands where the crosshair is, shown as a pointer's move over the chart shows it.
+    window->m_valueAxis.enabled = true;
     window->m_valueAxis.followMode = 0;
     window->m_mousePoint = { 200, 100 };
     window->m_valueAxis.value = 3000.5;
@@ -1397,6 +1398,7 @@ TEST_F(KLineWindowTest, ThePriceTagHidesWholeTheAxisLabelsItMeetsAndEraseBringsT
     auto window = PlacedWindow();
     window->m_itemData = std::make_shared<Veko::BaseItemData>();
     window->SetPos(20, 10, 300, 250);
+    window->m_valueAxis.enabled = true;
     window->m_valueAxis.followMode = 0;
     window->m_mousePoint = { 200, 100 };
     window->m_valueAxis.value = 3000.5;
@@ -1574,6 +1576,7 @@ TEST_F(KLineWindowTest, AnActiveMagnifierHidesTheCursorInformation)
     FakeMagnifier& magnifier = *FakeMagnifier::alive();
     EXPECT_EQ(magnifier.fontsMade, 1);
     window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    window->m_valueAxis.enabled = true;
     window->m_valueAxis.followMode = 0;
     window->m_mousePoint = { 200, 100 };
     window->m_valueAxis.value = 5;
