@@ -217,7 +217,7 @@ TEST_F(KLineWindowTest, GraphsAreMadeThroughThePartMakerWithTheirEntries)
     }
     EXPECT_GT(window.m_titleHeight, 2);
     EXPECT_EQ(window.m_hotGraph, 1);
-    EXPECT_EQ(window.m_activeSubGraph, 2);
+    EXPECT_EQ(window.m_activeSubGraph, 1) << "the hot sub-graph";
     ASSERT_EQ(window.m_panes.size(), 6u);
     struct Want {
         int pane;
@@ -917,6 +917,7 @@ TEST_F(KLineWindowTest, HotGraphFollowsTheMouse)
 {
     auto window = PlacedWindow();
     window->m_mousePoint = { 100, window->m_panes[2].rect.top + 2 };
+    EXPECT_EQ(window->m_activeSubGraph, 1);
     window->UpdateHotGraph();
     EXPECT_EQ(window->m_hotGraph, 2);
     EXPECT_EQ(window->m_activeSubGraph, 2);
