@@ -793,6 +793,45 @@ TEST_P(NewcomersRoad, AfterTheExitConfirmationTheReportTakesTheKeysWithoutAClick
     EXPECT_TRUE(ProgramRuns());
 }
 
+// A figure of the program's /proc status in KiB ("VmRSS", "VmHWM"); 0 when it cannot be read.
+long StatusKiB(int pid, const std::string& field)
+{
+    std::istringstream status(ReadText("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    return 0;
+}
+
+// rb2705's time-sharing page with its book and ticks while the market moves on: after five
+// minutes to settle, the program's peak resident memory over twenty more minutes of pushes
+// stays within 2 MiB of where it stood (it grew for as long as it ran).
+TEST_P(NewcomersRoad, TwentyMarketMinutesOfPushesLeaveTheProgramsMemoryFlat)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenRb2705sTimeSharingPage()) << DescribeLook() << DescribeWindows();
+    // A push round after each second of the market.
+    const auto minutes = [&](int count) {
+        for (int second = 0; second < 60 * count; ++second)
+            if (!Tell("advance 1000") || !Tell("pump")) return false;
+        return true;
+    };
+    ASSERT_TRUE(minutes(5));
+    const int pid = m_program->Pid();
+    // The peak counter starts again from here ("5" resets it), or the samples taken stand in.
+    const bool peakReset = static_cast<bool>(std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5");
+    const long start = StatusKiB(pid, "VmRSS");
+    ASSERT_GT(start, 0);
+    long peak = start;
+    for (int minute = 0; minute < 20; ++minute) {
+        ASSERT_TRUE(minutes(1)) << "the simulator stopped answering at minute " << minute;
+        peak = std::max(peak, StatusKiB(pid, peakReset ? "VmHWM" : "VmRSS"));
+    }
+    EXPECT_LT(peak - start, 2048) << "from " << start << " KiB to a peak of " << peak << " KiB";
+    EXPECT_TRUE(TimeSharingShown()) << DescribeLook();
+    EXPECT_TRUE(ProgramRuns());
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, NewcomersRoad, testing::Bool(), ManagerName);
 
 }  // namespace desktopquotefunctions
