@@ -15,6 +15,7 @@
 #include "sdk/component/LineKitSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/StrategyMgrSvcI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/ContainerI.h"
@@ -79,7 +80,8 @@ void KLineCWWriteUnit(const Veko::Utility::Handle<Veko::Utility::JsonDataUnit>& 
 }
 
 // The normal-centre notices the window takes, in the order they are registered.
-const std::uint32_t KLineCWNotices[] = { 10000315, 58007169, 58007170, 10000874,
+const std::uint32_t KLineCWNotices[] = { Veko::Interface::MsgGuiStrategyHandled, Veko::Interface::MsgStrategyStarted,
+                                         Veko::Interface::MsgStrategyStopped, 10000874,
                                          Veko::Interface::MsgDrawingPanel, 58007160,
                                          10000880, 10000855, 58007159, 10000304, 10000303, 10000311,
                                          10000863, 10000875, 58007053, 58007026, 10000869 };
@@ -454,14 +456,15 @@ void CWKLineSingle::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
     if (!m_chart) return;
     const auto post = [this](UINT message, WPARAM wParam, LPARAM lParam) { m_chart->PostMsg(message, wParam, lParam); };
     switch (msgId) {
-    case 10000315:
-    case 58007169:
-    case 58007170: {
+    case Veko::Interface::MsgGuiStrategyHandled:
+    case Veko::Interface::MsgStrategyStarted:
+    case Veko::Interface::MsgStrategyStopped: {
         const auto container = GetContainer();
         if (!container) return;
         const std::wstring id = payload.isObject() ? KLineCWAsText(payload, L"StgyId") : std::wstring();
         const std::int32_t textId = container->AddString(id);
-        post(msgId == 10000315 ? 10037 : msgId == 58007169 ? 10038 : 10039, 0, textId);
+        post(msgId == Veko::Interface::MsgGuiStrategyHandled ? 10037 : msgId == Veko::Interface::MsgStrategyStarted ? 10038 : 10039,
+             0, textId);
         break;
     }
     case 10000869:

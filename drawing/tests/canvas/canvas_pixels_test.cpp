@@ -167,7 +167,9 @@ TEST_F(CanvasTest, BadInputDrawsNothingOrLittleAndTheCanvasStillDraws)
         SCOPED_TRACE(c.name);
         impl->Clear(0);
         c.draw();
-        if (c.drawsNothing) EXPECT_EQ(LitPixels(), 0);
+        if (c.drawsNothing) {
+            EXPECT_EQ(LitPixels(), 0);
+        }
         impl->Clear(0);
         canvas.DrawLine({ 0, 10 }, { 200, 10 }, 0, L"default");
         EXPECT_EQ(LitInRow(90), 200);

@@ -4,6 +4,7 @@
 // the manager and the instances. The slot order is shared by every library: never reorder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "sdk/component/GuiStrategyProxyI.h"
@@ -15,6 +16,18 @@ class StrategyListI;
 }
 
 namespace Veko::Interface {
+
+inline constexpr const wchar_t* StrategyMgrSvcName = L"Veko.Platform.Service.StrategyMgrSvr";
+
+// Posted on the normal centre with {"StgyId": the instance's identifier}.
+inline constexpr std::uint32_t MsgStrategyAdded = 58007168;
+inline constexpr std::uint32_t MsgStrategyStarted = 58007169;
+inline constexpr std::uint32_t MsgStrategyStopped = 58007170;
+inline constexpr std::uint32_t MsgStrategyRemoved = 58007171;
+// The instance wrote new running information.
+inline constexpr std::uint32_t MsgStrategyRunningInfo = 10000314;
+// A chart strategy handled a message: the chart may draw its outputs again.
+inline constexpr std::uint32_t MsgGuiStrategyHandled = 10000315;
 
 class StrategyMgrSvcI : public virtual ServiceInterfaceI {
 public:

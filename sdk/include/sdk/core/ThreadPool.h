@@ -1,9 +1,10 @@
-// ThreadPool: the worker pool on which a message centre delivers its queued tasks.
+// ThreadPool: the worker pool on which a message centre (or the strategy platform) runs its
+// queued tasks.
 //
-// It starts 5 workers, grows (Grow, before each task is queued) while fewer than 2 workers are
-// idle and tasks wait, never has more than 30, lets idle workers beyond 10 end once a turn
-// found no task, and Stop drains the queue within a bounded time. A task is a
-// default-constructible value whose call operator runs it.
+// With the centres' settings it starts 5 workers, grows (Grow, before each task is queued)
+// while fewer than 2 workers are idle and tasks wait, never has more than 30, lets idle workers
+// beyond 10 end once a turn found no task, and Stop drains the queue within a bounded time. A
+// task is a default-constructible value whose call operator runs it.
 //
 // The queue, the worker lists and the counters live in a State that the pool and every worker
 // own together, so a worker still running a task when Stop gives up finishes it, finds stopping
@@ -36,24 +37,32 @@
 
 namespace Veko::Utility {
 
+// How a pool grows and shrinks; the defaults are the message centres'.
+struct ThreadPoolSettings {
+    // The most workers the constructor tries to add; it stops once highIdleMark are idle.
+    std::int32_t startLimit { 5 };
+    // The most workers at any time.
+    std::int32_t threadLimit { 30 };
+    // The pool grows only while fewer workers than this are idle.
+    std::int32_t lowIdleMark { 2 };
+    // The most idle workers the pool keeps.
+    std::int32_t highIdleMark { 10 };
+};
+
 template <class Task, class Queue = RingQueue<Task>>
 class ThreadPool {
 public:
-    static constexpr std::int32_t InitialWorkers = 5;
-    static constexpr std::int32_t MaxWorkers = 30;
-    static constexpr std::int32_t LowIdleMark = 2;
-    static constexpr std::int32_t IdleCap = 10;
     static constexpr int StopSleepLimit = 99;
     static constexpr std::chrono::milliseconds StopSleepLength { 500 };
 
     // Stop sleeps through this; tests pass a shorter one.
     using StopSleep = std::function<void()>;
 
-    explicit ThreadPool(StopSleep stopSleep = {})
-        : m_state(std::make_shared<State>())
+    explicit ThreadPool(StopSleep stopSleep = {}, ThreadPoolSettings settings = {})
+        : m_state(std::make_shared<State>(settings))
         , m_stopSleep(stopSleep ? std::move(stopSleep) : [] { std::this_thread::sleep_for(StopSleepLength); })
     {
-        for (int added = 0; added < InitialWorkers && m_state->idle.load() < IdleCap; ++added)
+        for (int added = 0; added < settings.startLimit && m_state->idle.load() < settings.highIdleMark; ++added)
             AddWorker();
     }
 
@@ -75,23 +84,25 @@ public:
     void AddWorker()
     {
         LockT<RecMutex> lock(m_state->workersLock);
-        if (static_cast<std::int32_t>(m_state->workers.size()) >= MaxWorkers) return;
+        if (static_cast<std::int32_t>(m_state->workers.size()) >= m_state->settings.threadLimit) return;
         ++m_state->idle;
         m_state->workers.push_back(new WorkerThread(m_state));
     }
 
-    // Adds workers for the tasks already waiting when fewer than 2 workers are idle; the task
-    // about to be queued does not count.
+    // Adds workers for the tasks already waiting when fewer than the low idle mark are idle;
+    // the task about to be queued does not count.
     void Grow()
     {
         // Every post comes here: with enough idle workers, as most of the time, it takes no lock.
+        const ThreadPoolSettings& settings = m_state->settings;
         std::int32_t idle = m_state->idle.load();
-        if (idle >= LowIdleMark) return;
+        if (idle >= settings.lowIdleMark) return;
         LockT<RecMutex> lock(m_state->workersLock);
         const auto live = static_cast<std::int32_t>(m_state->workers.size());
-        if (live >= MaxWorkers) return;
-        const auto queued = static_cast<std::int32_t>(std::min<std::size_t>(m_state->Size(), MaxWorkers));
-        const std::int32_t count = std::min({ queued, MaxWorkers - live, IdleCap - idle - 1 });
+        if (live >= settings.threadLimit) return;
+        const auto queued =
+            static_cast<std::int32_t>(std::min<std::size_t>(m_state->Size(), static_cast<std::size_t>(settings.threadLimit)));
+        const std::int32_t count = std::min({ queued, settings.threadLimit - live, settings.highIdleMark - idle - 1 });
         for (std::int32_t i = 0; i < count; ++i)
             AddWorker();
     }
@@ -149,6 +160,9 @@ private:
     struct State : TaskQueue<Task, Queue> {
         using TaskQueue<Task, Queue>::Clear;
 
+        explicit State(const ThreadPoolSettings& poolSettings) : settings(poolSettings) {}
+
+        const ThreadPoolSettings settings;
         RecMutex workersLock;
         std::vector<WorkerThread*> workers;
         RecMutex finishedLock;
@@ -230,9 +244,10 @@ private:
         {
             // The size last: the posters write it all the time, the rest hardly ever.
             if (state.stopping) return state.Size() == 0;
+            const std::int32_t cap = state.settings.highIdleMark;
             std::int32_t idle = state.idle.load();
-            if (!idleTurn || idle <= IdleCap || state.Size() != 0) return false;
-            while (idle > IdleCap) {
+            if (!idleTurn || idle <= cap || state.Size() != 0) return false;
+            while (idle > cap) {
                 if (state.idle.compare_exchange_weak(idle, idle - 1)) return uncounted = true;
             }
             return false;
