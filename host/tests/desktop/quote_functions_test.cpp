@@ -793,7 +793,9 @@ long StatusKiB(int pid, const std::string& field)
 
 // rb2705's time-sharing page with its book and ticks while the market moves on: after five
 // minutes to settle, the program's peak resident memory over twenty more minutes of pushes
-// stays within 2 MiB of where it stood (it grew for as long as it ran).
+// stays within 2 MiB of its peak over the last two of those five (it grew for as long as it
+// ran). Peak against peak: on a loaded machine the pushes queue up in the program for a while,
+// in the settling minutes as in the others.
 TEST_P(NewcomersRoad, TwentyMarketMinutesOfPushesLeaveTheProgramsMemoryFlat)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -805,18 +807,24 @@ TEST_P(NewcomersRoad, TwentyMarketMinutesOfPushesLeaveTheProgramsMemoryFlat)
             if (!Tell("advance 1000") || !Tell("pump")) return false;
         return true;
     };
-    ASSERT_TRUE(minutes(5));
     const int pid = m_program->Pid();
-    // The peak counter starts again from here ("5" resets it), or the samples taken stand in.
-    const bool peakReset = static_cast<bool>(std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5");
-    const long start = StatusKiB(pid, "VmRSS");
-    ASSERT_GT(start, 0);
-    long peak = start;
-    for (int minute = 0; minute < 20; ++minute) {
-        ASSERT_TRUE(minutes(1)) << "the simulator stopped answering at minute " << minute;
-        peak = std::max(peak, StatusKiB(pid, peakReset ? "VmHWM" : "VmRSS"));
-    }
-    EXPECT_LT(peak - start, 2048) << "from " << start << " KiB to a peak of " << peak << " KiB";
+    // The peak over `count` minutes: the peak counter starts again ("5" resets it), or the
+    // samples taken after each minute stand in; 0 when the simulator stopped answering.
+    const auto peakOver = [&](int count) {
+        const bool reset = static_cast<bool>(std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5");
+        long peak = StatusKiB(pid, "VmRSS");
+        for (int minute = 0; minute < count; ++minute) {
+            if (!minutes(1)) return 0L;
+            peak = std::max({ peak, StatusKiB(pid, "VmRSS"), reset ? StatusKiB(pid, "VmHWM") : 0L });
+        }
+        return peak;
+    };
+    ASSERT_TRUE(minutes(3));
+    const long settled = peakOver(2);
+    ASSERT_GT(settled, 0);
+    const long peak = peakOver(20);
+    ASSERT_GT(peak, 0) << "the simulator stopped answering";
+    EXPECT_LT(peak - settled, 2048) << "from a peak of " << settled << " KiB to one of " << peak << " KiB";
     EXPECT_TRUE(TimeSharingShown()) << DescribeLook();
     EXPECT_TRUE(ProgramRuns());
 }
