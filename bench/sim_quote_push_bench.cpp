@@ -6,6 +6,9 @@
 //
 // A subscription costs in proportion to its codes: all 5,000 at most 100 times 50. Paced
 // pushes of 2,000 records a second to one subscriber of 5,000 codes come within 5 %.
+//
+// The 27 options of `--options` priced from their two underlyings cost a round at most 1.3
+// times what 27 futures contracts in their place cost, beside the same underlyings.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -23,6 +26,7 @@
 #include "common/framing.h"
 #include "market/clock.h"
 #include "market/model.h"
+#include "market/option_chain.h"
 #include "quote/quote_sim.h"
 #include "sdk/codec/md5.h"
 
@@ -82,8 +86,9 @@ std::string ReadSome(int fd)
 // the records in them.
 class PushStage {
 public:
-    PushStage(int instruments, std::int64_t startMs)
-        : model(std::make_shared<MarketModel>(WideUniverse(instruments), 7)),
+    PushStage(int instruments, std::int64_t startMs) : PushStage(WideUniverse(instruments), startMs) {}
+    PushStage(Universe universe, std::int64_t startMs)
+        : model(std::make_shared<MarketModel>(std::move(universe), 7)),
           clock(std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), startMs)),
           sim(model, clock, Options())
     {
@@ -116,9 +121,9 @@ public:
 
     // Subscribes the first `count` contracts, then waits for the heartbeat sent after them:
     // the connection handles its requests in order, so every whole record is in by then.
-    void Subscribe(std::size_t count)
+    void Subscribe(std::size_t count) { Subscribe(model->GetUniverse().Contracts(), count); }
+    void Subscribe(const std::vector<Contract>& contracts, std::size_t count)
     {
-        const auto contracts = model->GetUniverse().Contracts();
         std::string body;
         int inBody = 0;
         for (std::size_t i = 0; i < count && i < contracts.size(); ++i) {
@@ -209,6 +214,43 @@ void BM_PushRound(benchmark::State& state)
     state.SetLabel("target < 25 ms per round");
 }
 BENCHMARK(BM_PushRound)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// A round over the two au months and 27 options that follow them (0), or 27 futures contracts
+// in their place (1), in one run.
+void BM_OptionPushRound(benchmark::State& state)
+{
+    Universe universe = DefaultUniverse();
+    if (AddOptionChain(universe)) {
+        state.SkipWithError("no option chain");
+        return;
+    }
+    PushStage stage(std::move(universe), TimeOf(20261110, 605));
+    if (!stage.started) {
+        state.SkipWithError("the simulator did not start");
+        return;
+    }
+    const bool options = state.range(0) == 0;
+    std::vector<Contract> codes;
+    for (const Contract& c : stage.model->GetUniverse().Contracts()) {
+        const bool underlying = c.code == kChainUnderlyings[0] || c.code == kChainUnderlyings[1];
+        if (underlying || (options ? OptionTermsOf(c).has_value() : IsDatedFlag(c.variety->group.flag)))
+            codes.push_back(c);
+    }
+    codes.resize(std::min<std::size_t>(codes.size(), 29));
+    stage.Subscribe(codes, codes.size());
+    stage.sim.PumpOnce();
+    stage.Heartbeat();
+    const std::size_t before = stage.records;
+    for (auto _ : state) {
+        stage.clock->Advance(250);
+        stage.sim.PumpOnce();
+    }
+    stage.Heartbeat();
+    state.counters["codes"] = double(codes.size());
+    state.counters["records_a_round"] = double(stage.records - before) / double(state.iterations());
+    state.SetLabel(options ? "27 options: at most 1.3 x the 27 futures" : "27 futures beside the underlyings");
+}
+BENCHMARK(BM_OptionPushRound)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 // One subscription of N codes, answered whole, then dropped again.
 void BM_Subscription(benchmark::State& state)

@@ -100,7 +100,7 @@ struct Stage {
     accounttest::StorageStage stage { folder.Root() / "user" };
     Handle<HeldMsgCenter> centre { new HeldMsgCenter };
     Handle<accounttest::LocalDataOwner> owner { new accounttest::LocalDataOwner(Json::Value(L"V1")) };
-    std::recursive_mutex dataLock;
+    Veko::Account::LocalAccountStorage::DataMutex dataLock;
     std::unique_ptr<CountedStorage> storage { new CountedStorage };
 };
 

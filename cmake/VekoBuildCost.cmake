@@ -25,6 +25,14 @@ elseif(NOT VEKO_DEBUG_INFO STREQUAL "full")
   message(FATAL_ERROR "VEKO_DEBUG_INFO is lines or full, not ${VEKO_DEBUG_INFO}")
 endif()
 
+# Programs and libraries keep their debug information compressed: it is three quarters of each
+# test program, and a build folder holds some three hundred of them. zstd costs the link little.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zstd" VEKO_LINKER_ZSTD)
+if(VEKO_LINKER_ZSTD)
+  add_link_options(-Wl,--compress-debug-sections=zstd)
+endif()
+
 # veko_unity(<target> [BATCH <n>]): the target's C++ sources compile in batches of n, in the
 # order of their paths. A source stays alone when it carries SKIP_UNITY_BUILD_INCLUSION (set
 # with the reason beside it) or compile settings of its own.
@@ -100,6 +108,63 @@ function(veko_unity target)
   endif()
 endfunction()
 
+# Test code compiles at its own, cheaper level: the bodies of the test cases are most of the
+# tree's compile time, and they wait on the libraries far more than they compute. The libraries
+# and the benchmarks keep the build type's level. Set to "" for the build type's level.
+set(VEKO_TEST_CODE_FLAGS "-O0" CACHE STRING "Code generation flags of test code (test programs and their helpers)")
+
+# veko_test_code(<target>): the target is test code and compiles with VEKO_TEST_CODE_FLAGS
+# (after the build type's flags, so that its level wins); once per target.
+function(veko_test_code target)
+  get_target_property(_type ${target} TYPE)
+  get_target_property(_done ${target} VEKO_TEST_CODE)
+  if(NOT VEKO_TEST_CODE_FLAGS OR _done OR _type STREQUAL "INTERFACE_LIBRARY" OR _type STREQUAL "UTILITY")
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY VEKO_TEST_CODE ON)
+  separate_arguments(_flags UNIX_COMMAND "${VEKO_TEST_CODE_FLAGS}")
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX,C>:${_flags}>)
+endfunction()
+
+# veko_mark_test_code(<dir>): every target under <dir> whose own sources all lie in a folder
+# named tests (test programs and the helper libraries and programs they load) is test code;
+# called once, after the last add_subdirectory.
+function(veko_mark_test_code dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "INTERFACE_LIBRARY" OR _type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(_srcs ${_t} SOURCES)
+    get_target_property(_src_dir ${_t} SOURCE_DIR)
+    set(_test ON)
+    set(_any OFF)
+    foreach(_s IN LISTS _srcs)
+      if(_s MATCHES "^\\$<" OR NOT _s MATCHES "\\.(cpp|cc|cxx|c)$")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE ${_s})
+        set(_s ${_src_dir}/${_s})
+      endif()
+      file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_s})
+      set(_any ON)
+      # Batches of a test program live in the build folder; their sources are its tests.
+      if(NOT _rel MATCHES "(^|/)tests/" AND NOT _rel MATCHES "/unity/.*_tests/")
+        set(_test OFF)
+        break()
+      endif()
+    endforeach()
+    if(_test AND _any)
+      veko_test_code(${_t})
+    endif()
+  endforeach()
+  get_property(_subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_sub IN LISTS _subs)
+    veko_mark_test_code(${_sub})
+  endforeach()
+endfunction()
+
 # The precompiled header the tests share: outside headers only, named in angle brackets, so
 # that the header CMake writes is the same text in every build folder.
 if(VEKO_PCH)
@@ -114,6 +179,8 @@ if(VEKO_PCH)
     <filesystem> <fstream> <functional> <future> <map> <memory> <mutex> <random> <set>
     <sstream> <string> <thread> <vector> <veko_test_path.h>)
   target_include_directories(veko_test_pch PRIVATE ${VEKO_TEST_PATH_DIR})
+  # The header is reused only by programs compiled at its level.
+  veko_test_code(veko_test_pch)
 endif()
 
 # Scratch folders of a test's own under a folder that other runs share; plain C++, no X or GTK.
@@ -123,6 +190,7 @@ target_include_directories(veko_test_scratch PUBLIC ${VEKO_TEST_PATH_DIR})
 # veko_test_build(<target>): a test program's sources in batches, over the shared header.
 function(veko_test_build target)
   veko_unity(${target} BATCH ${VEKO_UNITY_BATCH_SIZE})
+  veko_test_code(${target})
   target_link_libraries(${target} PRIVATE veko_test_paths veko_test_scratch)
   target_compile_definitions(${target} PRIVATE "VEKO_SOURCE_DIR=vekotest::Path(\"\",\"VEKO_SOURCE_DIR\")")
   if(VEKO_PCH)

@@ -14,7 +14,7 @@
 #include "business/EditionMarketFile.h"
 #include "dialog/AccountMemory.h"
 #include "platform/codec.h"
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 #include "scratch_folder.h"
 #include "service/LoginSettings.h"
 
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteRememberedAccount(true, L"fuzz", password, false);
     const RememberedAccount remembered = ReadRememberedAccount();
     if (remembered.account != L"fuzz" || remembered.password != password) std::abort();
-    if (!password.empty() && UnprotectText(ProtectText(password)) != password) std::abort();
-    UnprotectText(platform::Utf8ToWide(input));
+    if (!password.empty() && Veko::Utility::UnprotectText(Veko::Utility::ProtectText(password)) != password) std::abort();
+    Veko::Utility::UnprotectText(platform::Utf8ToWide(input));
     return 0;
 }

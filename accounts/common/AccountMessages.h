@@ -39,7 +39,7 @@ inline constexpr std::uint32_t StopLossProfitMsg = 58007159;
 
 // The cloud's messages that an account's handler registers.
 using Interface::CloudHttpResultMsg;
-inline constexpr std::uint32_t CloudUnusedMsg = 58007039;
+inline constexpr std::uint32_t CloudUnusedMsg = Interface::CloudBindingsUpdatedMsg;
 using Interface::CloudAccountBoundMsg;
 using Interface::CloudPushMsg;
 

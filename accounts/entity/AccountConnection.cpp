@@ -247,6 +247,7 @@ Json::Value BaseEntityAccount::Logout(const Json::Value&)
         pendingByFunction.clear();
         pendingByNumber.clear();
     }
+    ForgetAwaitedAnswers();
     tradeApi.Close();
     {
         Matrix::CAutoLock guard(accountLock);

@@ -74,6 +74,7 @@ int BaseEntityAccount::STEPRequestCallBack(Json::Value answer)
     const bool numbered = header.isObject() && header.isMember(L"5");
     const std::wstring number = numbered && header[L"5"].isString() ? header[L"5"].asString() : L"-1";
 
+    if (numbered) NoteAnswerCame(number);
     if (numbered) {
         Matrix::CAutoLock guard(pendingLock);
         if (const auto found = pendingByNumber.find(number); found != pendingByNumber.end()) {

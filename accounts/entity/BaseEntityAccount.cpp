@@ -61,6 +61,7 @@ BaseEntityAccount::BaseEntityAccount()
 {
     tradeBuffer.SetUp(0, TradeRecordSize, 256);
     orderBuffer.SetUp(0, OrderRecordSize, 128);
+    tradeApi.SetSendListener(&answerWatch);
     Matrix::CAutoLock guard(accountLock);
     statusRecord[L"Connect"] = false;
     statusRecord[L"ConnectStatus"] = L"Unknown";
@@ -69,7 +70,8 @@ BaseEntityAccount::BaseEntityAccount()
 
 BaseEntityAccount::~BaseEntityAccount()
 {
-    // No message may reach a half-destroyed account, nor a quote push.
+    // No message may reach a half-destroyed account, nor a quote push, nor a send's note.
+    tradeApi.SetSendListener(nullptr);
     DetachAccountHandler();
     ReleaseQuoteSubscriber();
     Matrix::CAutoLock guard(accountLock);
@@ -164,6 +166,7 @@ void BaseEntityAccount::ApplyOptions(const Json::Value& given)
     EmuPushOnTestAcount = FlagOption(o, L"EmuPushOnTestAcount", true);
     RefreshAfterUnknownTrade = FlagOption(o, L"RefreshAfterUnknownTrade", false);
     BackgroundRefreshDelay = NumberOption(o, L"BackgroundRefreshDelay", 5000);
+    AnswerTimeout = NumberOption(o, L"AnswerTimeout", 10000);
     CheckNewTradeDetailDelay = NumberOption(o, L"CheckNewTradeDetailDelay", 500);
     CheckNewOrderDelay = NumberOption(o, L"CheckNewOrderDelay", 500);
     CheckExistOrderDelay = NumberOption(o, L"CheckExistOrderDelay", 1000);

@@ -20,7 +20,9 @@
 // refreshThreadLock guards refreshThread; subscriberLock guards quoteSubscriber; pendingLock the
 // three pending-request maps (held across a Request's send, so no answer comes before its
 // request is filed; so accountLock, when held, comes before pendingLock, and pendingLock before
-// the trade-API user's lock and the billing hand-off's); terminalInfoLock guards terminalInfo.
+// the trade-API user's lock and the billing hand-off's); terminalInfoLock guards terminalInfo;
+// awaitLock the answers awaited and those that came before their send was noted (taken last,
+// also under the trade-API user's lock, where the send listener runs).
 // connectLock serialises Connect and Logout, which take the others one
 // at a time inside it; nothing asks for connectLock while it holds another lock of the account.
 // Option flags and numbers are atomics read without a lock. Getters hand out copies. LockOptions
@@ -28,6 +30,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -319,6 +322,8 @@ public:
     std::atomic<std::int32_t> CheckNewTradeDetailDelay { 500 };
     // 3000 until options are applied, whose default is 5000.
     std::atomic<std::int32_t> BackgroundRefreshDelay { 3000 };
+    // How long an answer may take before the link counts as lost ("AnswerTimeout", ms).
+    std::atomic<std::int32_t> AnswerTimeout { 10000 };
 
     // The position cache holds a position after its header.
     bool HasPositions();
@@ -380,7 +385,31 @@ protected:
     template <class Keep>
     Json::Value SelectFromCache(const Json::Value& cache, Keep keep);
 
+    // Every request the library was given has its answer awaited: one that does not come
+    // within AnswerTimeout, or a send that failed on a logged-in link, fails the link as a lost
+    // connection does (AnswerDeadlines.cpp). The deadlines are checked at each timer tick, and a
+    // logged-in account's timed tasks tick every few seconds.
+    class AnswerWatch : public ScriptTradeAPI::SendListener {
+    public:
+        explicit AnswerWatch(BaseEntityAccount& owner) : m_owner(owner) {}
+        void OnRequestSent(int functionNo, const Json::Value& result) override;
+
+    private:
+        BaseEntityAccount& m_owner;
+    };
+    // The answer of a numbered request came.
+    void NoteAnswerCame(const std::wstring& number);
+    // Fails the link when an awaited answer is past its deadline.
+    void CheckAnswerDeadlines();
+    void ForgetAwaitedAnswers();
+    // As a 57003 of the library: "Failed", 58007125 and the broadcast; nothing unless logged in.
+    void FailLink(const std::wstring& why);
+
     ScriptTradeAPI tradeApi;
+    AnswerWatch answerWatch { *this };
+    std::map<std::wstring, std::chrono::steady_clock::time_point> awaitedAnswers;
+    std::set<std::wstring> earlyAnswers;
+    std::mutex awaitLock;
     std::set<Json::Value> identityAliases;
     Json::Value identity;
     Matrix::CCSLock identityLock;

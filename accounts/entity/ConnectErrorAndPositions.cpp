@@ -34,6 +34,8 @@ bool IsFinalStatus(const std::wstring& status)
 void BaseEntityAccount::OnConnectError(Json::Value& answer)
 {
     if (!answer.isArray() || answer.empty()) return;
+    // No answer comes over a link that is gone.
+    ForgetAwaitedAnswers();
     const Json::Value& header = answer[0u];
     Json::Value message(Json::objectValue);
     message[L"AccountID"] = GetAccountID();

@@ -3,7 +3,9 @@
 // and new trade details (6016), and the results other components hand it.
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "entity/BaseEntityAccount.h"
@@ -24,6 +26,37 @@ namespace {
 
 constexpr std::int32_t TradeDetailTraceCode = 3031;
 constexpr std::int32_t FundTraceCode = 3033;
+constexpr unsigned char FundWarningLevel = 30;
+constexpr int FundWarningTag = 3033;
+// No account holds ten trillion yuan: a figure beyond it is a broken answer, not money.
+constexpr double MaxPlausibleFund = 1e13;
+
+// The money figures of a fund record, and those of them that are never below zero (margins,
+// frozen sums, commission).
+constexpr const wchar_t* FundFigures[] = { L"57", L"93", L"94", L"95", L"96", L"97", L"98", L"99", L"100" };
+constexpr const wchar_t* NonNegativeFigures[] = { L"94", L"95", L"96", L"97", L"100" };
+
+// Why the fund record cannot be money (empty when it can): a figure that is no whole decimal
+// number, not finite, beyond any account, or a margin below zero.
+std::wstring ImplausibleFund(const Json::Value& record)
+{
+    if (!record.isObject()) return L"资金记录不是对象";
+    for (const wchar_t* field : FundFigures) {
+        if (!record.isMember(field)) continue;
+        const std::wstring text = FieldText(record, field);
+        if (text.empty()) continue;
+        wchar_t* end = nullptr;
+        const double value = std::wcstod(text.c_str(), &end);
+        const bool whole = end && *end == L'\0' && text.find_first_not_of(L"+-0123456789.eE") == std::wstring::npos;
+        if (!whole || !std::isfinite(value) || std::fabs(value) > MaxPlausibleFund)
+            return std::wstring(L"字段") + field + L"=" + text;
+        if (value < 0 && std::find_if(std::begin(NonNegativeFigures), std::end(NonNegativeFigures), [&](const wchar_t* f) {
+                             return std::wstring_view(f) == field;
+                         }) != std::end(NonNegativeFigures))
+            return std::wstring(L"字段") + field + L"=" + text;
+    }
+    return {};
+}
 
 std::wstring KindOf(const Json::Value& record)
 {
@@ -60,6 +93,16 @@ int FunctionNumber(const Json::Value& function)
 void BaseEntityAccount::OnFundAnswer(Json::Value& output, Json::Value& answer)
 {
     Matrix::CAutoLock guard(accountLock);
+    if (answer.isArray() && answer.size() >= 2) {
+        // An implausible answer never becomes the shown fund: the last good figures stay.
+        if (const std::wstring why = ImplausibleFund(answer[1u]); !why.empty()) {
+            if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
+                log->WriteLog(GetLogID(), FundWarningLevel, FundWarningTag, L"ZRAccount2",
+                              L"资金回报不可信，保留上次资金：" + why, JsonToFastText(answer[1u]));
+            output = fundCache;
+            return;
+        }
+    }
     fundCache = answer;
     if (fundCache.isArray() && fundCache.size() >= 2) {
         fundCache[1u][L"101"] = L"0.0";

@@ -117,6 +117,15 @@ Json::Value BaseEntityAccount::Request(const Json::Value& function, const Json::
             TraceOrder(log.get(), 11, 22);
             TraceOrder(log.get(), 10, 6);
         }
+        // A request the library could not send is no request in flight: nothing answers it, and
+        // billing counts no order that never went.
+        if (!IsNonNegativeCode(result)) {
+            if (const auto list = pendingByFunction.find(f); list != pendingByFunction.end()) {
+                std::erase(list->second, copy);
+                if (list->second.empty()) pendingByFunction.erase(list);
+            }
+            return result;
+        }
         pendingResults.try_emplace(copy, result);
         const std::wstring number = result.isObject() && result.isMember(L"5") ? FieldText(result, L"5") : L"-1";
         pendingByNumber.try_emplace(number, copy);

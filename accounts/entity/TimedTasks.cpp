@@ -151,6 +151,7 @@ void BaseEntityAccount::OnVekoNotify(std::uint32_t msgId, const Json::Value& pay
     }
     if (OnCloudNotify(msgId, payload)) return;
     if (msgId != Interface::MsgTimerFired) return;
+    CheckAnswerDeadlines();
     const Json::Value timerId = payload.isObject() ? payload.get(L"TimerID", Json::Value()) : Json::Value();
     {
         Matrix::CAutoLock guard(accountLock);

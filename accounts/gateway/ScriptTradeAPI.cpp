@@ -164,8 +164,11 @@ Json::Value ScriptTradeAPI::SendRequest(const Json::Value& data, int functionNo)
     result[L"3"] = function;
     api->StepApi_ReleaseMemory(user, request);
     api->StepApi_ReleaseMemory(user, response);
+    if (SendListener* listener = m_listener.load()) listener->OnRequestSent(functionNo, result);
     return result;
 }
+
+void ScriptTradeAPI::SetSendListener(SendListener* listener) { m_listener = listener; }
 
 std::wstring ScriptTradeAPI::EncryptValueString(const std::wstring& value, const std::wstring& second)
 {

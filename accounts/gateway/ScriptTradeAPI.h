@@ -34,6 +34,14 @@ public:
     // "1" of a request made while there is no library user.
     static constexpr const wchar_t* NoUserCode = L"-8";
 
+    // Told of every request the library was given, with SendRequest's result, on the sender's
+    // thread while the user's lock is held: it may take no lock that is held around a send.
+    class SendListener {
+    public:
+        virtual ~SendListener() = default;
+        virtual void OnRequestSent(int functionNo, const Json::Value& result) = 0;
+    };
+
     ScriptTradeAPI() = default;
     virtual ~ScriptTradeAPI();
     ScriptTradeAPI(const ScriptTradeAPI&) = delete;
@@ -55,6 +63,8 @@ public:
     // holds "3" (the function), "5" (the request number) and "1" (the library's code, "-8"
     // without a user) as texts.
     Json::Value SendRequest(const Json::Value& data, int functionNo);
+    // The listener lives as long as this user; null for none.
+    void SetSendListener(SendListener* listener);
     // The library's encrypted form of `value`; empty without a wrapper or its routine.
     std::wstring EncryptValueString(const std::wstring& value, const std::wstring& second);
 
@@ -78,6 +88,7 @@ private:
     // Guards m_wrapper alone; written only under m_lock.
     mutable std::mutex m_wrapperLock;
     Utility::Handle<CStepApiWrap> m_wrapper;
+    std::atomic<SendListener*> m_listener { nullptr };
 };
 
 }  // namespace Veko::Account

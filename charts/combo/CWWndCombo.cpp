@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "charts/combo/ComboUI.h"
+#include "charts/combo/SettingsReadListener.h"
 #include "WndComboData.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/ZRGraphApp.h"
@@ -63,6 +64,7 @@ CWWndCombo::CWWndCombo(const TextMap& params)
 {
     for (std::uint32_t id : { ComboTrendFirstAsk, ComboTickFirstAsk, ComboOptionsChangedMsg }) AddMsg(id);
     m_infoOnLeft = GetUIPropertyMgr()->settings.infoWindowLeft;
+    m_settingsListener = std::make_unique<SettingsReadListener>([this] { ApplyInfoSide(); });
 
     if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
         Json::Value section;
@@ -155,6 +157,7 @@ void CWWndCombo::ReadUserData(const Json::Value& persistent)
 void CWWndCombo::PreDestroy(const TextMap& params)
 {
     RemoveAllMsgs();
+    m_settingsListener.reset();
     if (const auto transient = GetTransientDataUnit(0)) {
         Json::Value* data = transient->Lock();
         if (data && data->isObject() && data->isMember(L"Stocks")) {

@@ -196,12 +196,6 @@ void CWWndCombo::ReloadWindowOptions()
     const Json::Value tree = options->GetOptions(Json::Value());
     const Json::Value section = JsonGetValue(tree, L"行情配置", Json::Value());
     m_wheelMode = JsonGetInt(section, L"内容窗口.公共参数.鼠标滚动的操作", 1);
-    const bool infoOnLeft = GetUIPropertyMgr()->settings.infoWindowLeft;
-    if (infoOnLeft != m_infoOnLeft) {
-        m_infoOnLeft = infoOnLeft;
-        Relayout();
-        Redraw();
-    }
     const bool trend = JsonGetBool(section, L"内容窗口.走势优先", true);
     if (trend != m_trendFirst) {
         m_trendFirst = trend;
@@ -212,6 +206,15 @@ void CWWndCombo::ReloadWindowOptions()
         m_tickFirst = tick;
         PostJsonMsgMove(ComboTickFirstState, combodata::StateBody(tick), this);
     }
+}
+
+void CWWndCombo::ApplyInfoSide()
+{
+    const bool infoOnLeft = GetUIPropertyMgr()->settings.infoWindowLeft;
+    if (infoOnLeft == m_infoOnLeft) return;
+    m_infoOnLeft = infoOnLeft;
+    Relayout();
+    Redraw();
 }
 
 bool CWWndCombo::GetParam(Json::Value& param)

@@ -27,17 +27,20 @@ void CWMultiStockCombo::OnVekoNotify(std::uint32_t msgId, const Json::Value& pay
     }
 }
 
+void CWMultiStockCombo::ApplyInfoSide()
+{
+    const bool infoLeft = GetUIPropertyMgr()->settings.infoWindowLeft;
+    if (infoLeft == m_infoLeft) return;
+    m_infoLeft = infoLeft;
+    RecalcLayout();
+    Redraw();
+}
+
 void CWMultiStockCombo::OnQueuedMsg(int number, const Json::Value& value)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     switch (number) {
     case 10000704: {
-        const bool infoLeft = GetUIPropertyMgr()->settings.infoWindowLeft;
-        if (infoLeft != m_infoLeft) {
-            m_infoLeft = infoLeft;
-            RecalcLayout();
-            Redraw();
-        }
         if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
             const Json::Value tree = options->GetOptions();
             const Json::Value quote = tree.isObject() ? JsonGetValue(tree, L"行情配置", Json::Value()) : Json::Value();

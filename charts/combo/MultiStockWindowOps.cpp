@@ -2,6 +2,7 @@
 // its cells.
 #include "charts/buttonbar/DlgButtonBar.h"
 #include "charts/combo/MulComboUI.h"
+#include "charts/combo/SettingsReadListener.h"
 #include "charts/combo/WMultiStockCombo.h"
 #include "platform/afx/afxwin.h"
 
@@ -75,6 +76,7 @@ void CWMultiStockCombo::PreDestroy(const TextMap& params)
     // The customer's owner handle may be the last one: the window lives to the end of this.
     const Veko::Utility::Handle<Veko::Interface::ContentWindowI> self(this);
     RemoveAllMsgs();
+    m_settingsListener.reset();
     for (CDlgTemplate* frame : m_cellFrames) delete frame;
     m_cellFrames.clear();
     if (m_pUI) m_pUI->m_owner = {};

@@ -8,6 +8,7 @@
 
 #include "charts/buttonbar/DlgButtonBar.h"
 #include "charts/combo/MulComboUI.h"
+#include "charts/combo/SettingsReadListener.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "platform/afx/afxwin.h"
 #include "sdk/component/ContentWindowSvcI.h"
@@ -87,6 +88,7 @@ CWMultiStockCombo::CWMultiStockCombo(const TextParams& params)
 {
     for (const std::uint32_t id : MultiStockMsgIds) AddMsg(id);
     m_infoLeft = GetUIPropertyMgr()->settings.infoWindowLeft;
+    m_settingsListener = std::make_unique<SettingsReadListener>([this] { ApplyInfoSide(); });
     m_showInfo = false;
     ReadOptions(params);
     InitParams(params);

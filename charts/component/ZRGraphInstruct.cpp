@@ -335,7 +335,7 @@ bool ZRGraphInstruct::RunDrawLine(const InstructParams& params)
     Json::Value body(Json::objectValue);
     body[L"PanelShow"] = !InstructTypeIn(lineType, { L"隐藏", L"全部隐藏", L"复制", L"全部删除", L"删除", L"画线管理" });
     body[L"LineType"] = lineType;
-    PostJsonMsg(10000859, body);
+    PostJsonMsg(Interface::MsgDrawingPanel, body);
     if (const auto lines = GetNamedService<Interface::LineKitSvcI, L"LineKitSvr">()) lines->SetOperator(lineType);
     return true;
 }

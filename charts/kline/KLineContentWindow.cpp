@@ -12,6 +12,7 @@
 #include "platform/crt.h"
 #include "platform/winuser.h"
 #include "sdk/component/ContentWindowSvcI.h"
+#include "sdk/component/LineKitSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/StrategyMgrSvcI.h"
@@ -80,7 +81,8 @@ void KLineCWWriteUnit(const Veko::Utility::Handle<Veko::Utility::JsonDataUnit>& 
 
 // The normal-centre notices the window takes, in the order they are registered.
 const std::uint32_t KLineCWNotices[] = { Veko::Interface::MsgGuiStrategyHandled, Veko::Interface::MsgStrategyStarted,
-                                         Veko::Interface::MsgStrategyStopped, 10000874, 10000859, 58007160,
+                                         Veko::Interface::MsgStrategyStopped, 10000874,
+                                         Veko::Interface::MsgDrawingPanel, 58007160,
                                          10000880, 10000855, 58007159, 10000304, 10000303, 10000311,
                                          10000863, 10000875, 58007053, 58007026, 10000869 };
 
@@ -473,7 +475,7 @@ void CWKLineSingle::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
         }
         break;
     case 10000874: post(10051, 0, 0); break;
-    case 10000859: {
+    case Veko::Interface::MsgDrawingPanel: {
         const bool shown = payload.isObject() && payload[L"PanelShow"].isBool() && payload[L"PanelShow"].asBool();
         post(10052, shown ? 1 : 0, 0);
         break;

@@ -1,5 +1,5 @@
 // A log service for the control tests that keeps every line written to it: `lines` as
-// "module: text", `records` with all the arguments.
+// "module: text", `records` with all the arguments, `systemLines` the texts of the host's log.
 #pragma once
 
 #include <string>
@@ -34,8 +34,12 @@ public:
     void AddOrderTraceNode(int, int, int) override {}
     void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
     void Reserved9(std::int32_t, const Json::Value&, const std::wstring&, const std::wstring&, const std::wstring&) override {}
-    void WriteToSystemLog(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void WriteToSystemLog(int, const std::wstring& text, const std::wstring&, const std::wstring&) override
+    {
+        systemLines.push_back(text);
+    }
     std::vector<std::wstring> lines;
+    std::vector<std::wstring> systemLines;
     std::vector<Line> records;
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/ini.h"
 #include "platform/paths.h"
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/kernel/JPath.h"
 #include "service/LoginSettings.h"
@@ -24,13 +24,13 @@ void WriteKey(const wchar_t* key, const std::wstring& value)
 
 RememberedAccount ReadRememberedAccount()
 {
-    return { ReadServerIniText(Section, L"Username"), UnprotectText(ReadServerIniText(Section, L"Password")) };
+    return { ReadServerIniText(Section, L"Username"), Utility::UnprotectText(ReadServerIniText(Section, L"Password")) };
 }
 
 void WriteRememberedAccount(bool remember, const std::wstring& account, const std::wstring& password, bool autoLogin)
 {
     WriteKey(L"Username", remember ? account : std::wstring());
-    WriteKey(L"Password", remember ? ProtectText(password) : std::wstring());
+    WriteKey(L"Password", remember ? Utility::ProtectText(password) : std::wstring());
     WriteKey(L"AutoLogin", autoLogin ? L"1" : L"0");
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/util/JsonGetters.h"
 #include "service/LoginSettings.h"
@@ -62,7 +62,7 @@ BOOL CDlgSetCom::OnInitDialog()
     const int port = JsonGetInt(m_proxyCfg, L"ProxyPort", 0);
     SetDlgItemTextW(m_hWnd, IDC_PROXY_PORT, port == 0 ? L"" : std::to_wstring(port).c_str());
     SetDlgItemTextW(m_hWnd, IDC_PROXY_USER, JsonGetWString(m_proxyCfg, L"ProxyUser", L"").c_str());
-    SetDlgItemTextW(m_hWnd, IDC_PROXY_PASSWORD, UnprotectText(JsonGetWString(m_proxyCfg, L"ProxyPwd", L"")).c_str());
+    SetDlgItemTextW(m_hWnd, IDC_PROXY_PASSWORD, Utility::UnprotectText(JsonGetWString(m_proxyCfg, L"ProxyPwd", L"")).c_str());
     return TRUE;
 }
 
@@ -102,7 +102,7 @@ void CDlgSetCom::OnOK()
     m_proxyCfg[L"ProxyAddress"] = ItemText(IDC_PROXY_ADDRESS);
     if (const std::wstring port = ItemText(IDC_PROXY_PORT); !port.empty()) m_proxyCfg[L"ProxyPort"] = LeadingDecimal(port);
     m_proxyCfg[L"ProxyUser"] = ItemText(IDC_PROXY_USER);
-    m_proxyCfg[L"ProxyPwd"] = ProtectText(ItemText(IDC_PROXY_PASSWORD));
+    m_proxyCfg[L"ProxyPwd"] = Utility::ProtectText(ItemText(IDC_PROXY_PASSWORD));
     Json::Value root(Json::objectValue);
     root[L"ProxyCfg"] = m_proxyCfg;
     Utility::WriteJsonFile(m_path, root, {});

@@ -1,6 +1,6 @@
 #include "service/LoginRequest.h"
 
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/util/JsonGetters.h"
 #include "service/LoginSettings.h"
@@ -31,7 +31,7 @@ Json::Value ProxyRequestMembers(const Json::Value& proxyCfg)
     server[L"Port"] = JsonGetInt(proxyCfg, L"ProxyPort", 0);
     server[L"Auth"] = JsonGetBool(proxyCfg, L"UseUserPwd", false);
     server[L"Username"] = JsonGetWString(proxyCfg, L"ProxyUser", L"");
-    server[L"Password"] = UnprotectText(JsonGetWString(proxyCfg, L"ProxyPwd", L""));
+    server[L"Password"] = Utility::UnprotectText(JsonGetWString(proxyCfg, L"ProxyPwd", L""));
     Json::Value members(Json::objectValue);
     members[L"EnableProxy"] = JsonGetBool(proxyCfg, L"UseProxyServer", false);
     members[L"ProxyServer"] = std::move(server);

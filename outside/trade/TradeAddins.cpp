@@ -12,6 +12,7 @@
 #include "platform/winuser.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/trade/OrderEntry.h"
 #include "sdk/util/TextFormat.h"
 
 namespace Veko::TradeStandIn {
@@ -38,7 +39,7 @@ std::wstring AddinPriceText(const Json::Value& price)
     }
     if (price.isIntegral() || price.isDouble()) {
         const double value = price.asDouble();
-        return std::isfinite(value) ? FormatText(L"%g", value) : std::wstring();
+        return std::isfinite(value) ? OrderPriceText(value) : std::wstring();
     }
     return {};
 }

@@ -34,11 +34,14 @@ bool TradeComponent::Start()
     SetControlsContainer(GetContainer());
     m_engine = Utility::Handle<TradeEngine>(new TradeEngine());
     m_config = Utility::Handle<TradeConfig>(new TradeConfig(TradeConfig::ReadDocument(ConfigPath(GetConfig()))));
+    m_seats = Utility::Handle<SeatConfig>(
+        new SeatConfig((std::filesystem::path(platform::GetCfgFolder()) / L"SeatCfg.json").wstring()));
     m_contracts = Utility::Handle<TradeContracts>(new TradeContracts());
     m_function = Utility::Handle<DemoFunction>(new DemoFunction());
     if (const auto registry = GetAPIMgr()) {
         registry->RegisterAPI(m_engine);
         registry->RegisterAPI(m_config);
+        registry->RegisterAPI(m_seats);
         registry->RegisterAPI(m_contracts);
         registry->RegisterAPI(m_function);
     }
@@ -111,6 +114,7 @@ bool TradeComponent::Stop()
         if (m_loginTool) registry->UnregisterAPI(m_loginTool);
         if (m_function) registry->UnregisterAPI(m_function);
         if (m_contracts) registry->UnregisterAPI(m_contracts);
+        if (m_seats) registry->UnregisterAPI(m_seats);
         if (m_config) registry->UnregisterAPI(m_config);
         if (m_engine) registry->UnregisterAPI(m_engine);
     }
@@ -121,6 +125,7 @@ bool TradeComponent::Stop()
     m_loginTool = {};
     m_function = {};
     m_contracts = {};
+    m_seats = {};
     m_config = {};
     m_engine = {};
     return true;

@@ -1,5 +1,6 @@
 // The stand-in's component "VKTrade": Start registers the trade engine, the trade
-// configuration (read from "TradeStandIn.json" beside the library), the trade contracts, the
+// configuration (read from "TradeStandIn.json" beside the library), the seat configuration
+// (the installation's "Cfg/SeatCfg.json", SeatConfig.h), the trade contracts, the
 // demonstration function service, the instruction "VKTIShowLogin", the login tool, the trade
 // login service, the two order add-ins (TradeAddins.h), the order panels' content windows and
 // the chart lines' order instructions (TradeContentWindows.h); Stop takes them down again.
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "DrawLinePanel.h"
+#include "SeatConfig.h"
 #include "TradeAddins.h"
 #include "TradeContentWindows.h"
 #include "TradeDialogs.h"
@@ -27,6 +29,7 @@ public:
 private:
     Utility::Handle<TradeEngine> m_engine;
     Utility::Handle<TradeConfig> m_config;
+    Utility::Handle<SeatConfig> m_seats;
     Utility::Handle<TradeContracts> m_contracts;
     Utility::Handle<DemoFunction> m_function;
     Utility::Handle<ShowLoginProvider> m_provider;

@@ -71,6 +71,14 @@ bool TradeConfig::GetSection(const std::wstring& name, Json::Value& value)
     return true;
 }
 
+bool TradeConfig::SetSection(const std::wstring& name, const Json::Value& value)
+{
+    if (!value.isObject()) return false;
+    ConfigGuard guard(m_lock);
+    m_document[name] = value;
+    return true;
+}
+
 Json::Value TradeConfig::Member(const wchar_t* section, const wchar_t* key)
 {
     Json::Value value;

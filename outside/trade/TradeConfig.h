@@ -60,6 +60,8 @@ public:
     int GetPasswordFailureLimit(const Json::Value& unused) override;
     bool NeedTradePasswordCheck(const Json::Value& unused) override;
     bool SupportsGIS(const Json::Value& contract) override;
+    // Kept in memory, as the whole document is.
+    bool SetSection(const std::wstring& name, const Json::Value& value) override;
 
     // The stand-in's own: how often the two after-send notes came.
     int OrdersSentCount();

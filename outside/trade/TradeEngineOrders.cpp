@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "TradeStandIn.h"
+#include "controls/VKUIFunctions.h"
+#include "platform/afx/afxwnd.h"
 #include "platform/crt.h"
 #include "sdk/component/DatabaseServiceI.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -157,10 +159,20 @@ Utility::Handle<Interface::VirtualAccountI> TradeEngine::VirtualOf(const Json::V
     return virtuals->GetVirtualAccount(id);
 }
 
-bool TradeEngine::IsTradeConnected(const Json::Value& account, std::uint32_t)
+bool TradeEngine::IsTradeConnected(const Json::Value& account, std::uint32_t window)
 {
     const auto entity = EntityOf(account);
-    return entity && EngineText(entity->GetStatus(), L"ConnectStatus") == L"OK";
+    const std::wstring status = entity ? EngineText(entity->GetStatus(), L"ConnectStatus") : std::wstring();
+    if (status == L"OK") return true;
+    // The window that asked is told why nothing goes, with the account's state.
+    const HWND owner(window);
+    if (window != 0 && ::IsWindow(owner)) {
+        const std::wstring text = entity ? L"交易未连接（" + (status.empty() ? std::wstring(L"Unknown") : status) +
+                                               L"），请重新登录交易"
+                                         : std::wstring(L"交易未登录，请先登录交易");
+        VKUI_MsgBox(CWnd::FromHandle(owner), text.c_str(), L"提示", 255, MB_OK | MB_ICONWARNING);
+    }
+    return false;
 }
 
 bool TradeEngine::GetOrderConfirmInfo(Json::Value& out, const Json::Value& account, const Json::Value&, int)

@@ -9,7 +9,10 @@
 #include <functional>
 #include <mutex>
 
+#include "SeatConfig.h"
 #include "TradeStandIn.h"
+#include "platform/paths.h"
+#include "sdk/codec/scramble.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/json/reader.h"
@@ -56,8 +59,9 @@ long long SessionLots(const Json::Value& record, const wchar_t* key)
 
 // The offset flag of a close: "1" closes earlier lots, "2" today's, which exchanges that keep
 // them apart (SHFE, INE) refuse to close as earlier ones. Today's when the earlier lots of the
-// closed position fall short of the volume and today's cover it. A queried record tells both
-// ("743" today's, "744" earlier); one booked from trade pushes is of one kind ("742" "2": today's).
+// closed position fall short of the volume and today's cover it, or when there are no earlier
+// lots at all (today's opening fill may not have come yet). A queried record tells both ("743"
+// today's, "744" earlier); one booked from trade pushes is of one kind ("742" "2": today's).
 std::wstring SessionCloseFlag(const Json::Value& positions, const std::wstring& code, bool buy, long long volume)
 {
     long long today = 0, earlier = 0;
@@ -71,7 +75,7 @@ std::wstring SessionCloseFlag(const Json::Value& positions, const std::wstring& 
                 (SessionText(p, L"742") == L"2" ? today : earlier) += SessionLots(p, L"135");
             }
         }
-    return earlier < volume && today >= volume ? L"2" : L"1";
+    return earlier < volume && (today >= volume || earlier == 0) ? L"2" : L"1";
 }
 
 // What a login waits for: the account's status messages (58007129) and the accounts' raw answers
@@ -149,6 +153,8 @@ TradeLoginFile ReadTradeLoginFile(const std::wstring& cfgFolder)
     file.user = SessionText(document, L"249");
     file.broker = SessionText(document, L"53");
     file.platform = SessionText(document, L"795");
+    const Json::Value& timeout = document[L"AnswerTimeout"];
+    if (timeout.isInt() && timeout.asInt() > 0) file.answerTimeout = timeout.asInt();
     return file;
 }
 
@@ -177,8 +183,18 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
     record[L"795"] = file.platform;
     record[L"796"] = m_cfgFolder;
     record[L"249"] = user;
+    if (file.answerTimeout > 0) record[L"AnswerTimeout"] = file.answerTimeout;
     const auto account = m_entities->CreateEntityAccount(record, Json::Value());
     if (!account) return L"无法创建交易账户";
+    // What the cloud's bindings read of a trade account: its seat group (the broker's in the
+    // seat configuration, none without one), number and scrambled password, and its trade token,
+    // which the simulated broker does not give.
+    const std::wstring seatGroup = SeatConfig(platform::JoinPath(m_cfgFolder, L"SeatCfg.json")).SeatGroupOfBroker(file.broker);
+    account->SetOption(L"SeatGroup", Json::Value(seatGroup));
+    account->SetOption(L"249", Json::Value(user));
+    account->SetOption(L"58", Json::Value(Utility::ScrambleText(password.c_str(), int(password.size()), user.c_str(),
+                                                                int(user.size()))));
+    account->SetOption(L"7043", Json::Value(L""));
 
     Json::Value login(Json::arrayValue);
     login.append(Json::Value());
@@ -187,6 +203,7 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
     fields[L"53"] = file.broker;
     fields[L"249"] = user;
     fields[L"58"] = password;
+    if (!seatGroup.empty()) fields[L"879"] = seatGroup;
     login.append(fields);
     const Utility::Handle<SessionLoginWatch> watch(new SessionLoginWatch());
     account->Connect(login, Json::Value(file.address));
@@ -258,9 +275,18 @@ Json::Value TradeSession::FindContractRecord(const std::wstring& code)
     return {};
 }
 
+std::wstring TradeSession::LinkRefusal() const
+{
+    if (!m_entity) return L"未登录";
+    const std::wstring status = SessionText(m_entity->GetStatus(), L"ConnectStatus");
+    if (status == L"OK") return {};
+    return L"交易未连接（" + (status.empty() ? std::wstring(L"Unknown") : status) + L"），请重新登录";
+}
+
 std::wstring TradeSession::PlaceOrder(const OrderLine& line)
 {
-    if (!m_entity || !m_virtual) return L"未登录";
+    if (const std::wstring refused = LinkRefusal(); !refused.empty()) return refused;
+    if (!m_virtual) return L"未登录";
     const long long volume = SessionVolume(line.volume);
     if (volume < 1) return L"数量无效";
     const double price = SessionPrice(line.price);
@@ -280,22 +306,26 @@ std::wstring TradeSession::PlaceOrder(const OrderLine& line)
     Json::Value parameters(Json::objectValue);
     parameters[L"EntityAccountID"] = m_entity->GetAccountID();
     parameters[L"RawOrder"] = order;
-    // A close names the position detail it takes its lots from, or the virtual account would
-    // book it as nobody's and keep the lots it closed.
+    // A close names the oldest detail with free lots, which it freezes and closes first; the
+    // virtual account takes what that detail lacks from the others of the position.
     if (!line.open)
-        if (const Json::Value detail = ClosedDetail(line.code, line.buy, volume); detail.isObject()) {
+        if (const Json::Value detail = ClosedDetail(line.code, line.buy); detail.isObject()) {
             parameters[L"TradePlanID"] = detail[L"TradePlanID"];
             parameters[L"PositionDetailID"] = detail[L"PositionDetailID"];
         }
     const Json::Value answer = m_virtual->Invoke(L"InsertOrder", parameters, Json::Value());
     if (!answer.isObject() || !answer[L"5"].isString()) return L"下单失败";
+    // The library gives a failed send a request number too: only its code says it never went.
+    if (std::wcstol(SessionText(answer, L"1").c_str(), nullptr, 10) < 0) return L"下单失败: 与交易服务器的连接已断开";
     m_lastRequest = answer[L"5"].asString();
     return {};
 }
 
-Json::Value TradeSession::ClosedDetail(const std::wstring& code, bool buy, long long volume)
+Json::Value TradeSession::ClosedDetail(const std::wstring& code, bool buy)
 {
     const Json::Value entity = m_entity->GetAccountID();
+    Json::Value oldest;
+    long long oldestAt = 0;
     for (const Json::Value& detail : m_virtual->GetPositionDetails(Json::Value())) {
         const Json::Value& key = detail[L"PositionKey"];
         if (detail[L"EntityAccountID"] != entity || SessionText(key, L"63") != code ||
@@ -304,14 +334,19 @@ Json::Value TradeSession::ClosedDetail(const std::wstring& code, bool buy, long 
         const Json::Value& held = detail[L"Volume"];
         const Json::Value& frozen = detail[L"VolumeFrozenByOrder"];
         const long long free = (held.isIntegral() ? held.asInt64() : 0) - (frozen.isIntegral() ? frozen.asInt64() : 0);
-        if (free >= volume) return detail;
+        const Json::Value& created = detail[L"CreatedAt"];
+        const long long at = created.isIntegral() ? created.asInt64() : 0;
+        if (free > 0 && (oldest.isNull() || at < oldestAt)) {
+            oldest = detail;
+            oldestAt = at;
+        }
     }
-    return {};
+    return oldest;
 }
 
 std::wstring TradeSession::CancelOrder(const std::wstring& orderNo)
 {
-    if (!m_entity) return L"未登录";
+    if (const std::wstring refused = LinkRefusal(); !refused.empty()) return refused;
     if (orderNo.empty()) return L"请选择要撤的委托";
     Json::Value cancel(Json::arrayValue);
     cancel.append(Json::Value(Json::objectValue));
@@ -320,6 +355,8 @@ std::wstring TradeSession::CancelOrder(const std::wstring& orderNo)
     cancel.append(fields);
     const Json::Value answer = m_entity->CancelOrder(cancel, Json::Value());
     if (answer.isNull() || (answer.isBool() && !answer.asBool())) return L"撤单失败";
+    if (answer.isObject() && std::wcstol(SessionText(answer, L"1").c_str(), nullptr, 10) < 0)
+        return L"撤单失败: 与交易服务器的连接已断开";
     m_lastRequest = answer.isObject() ? JsonValueText(answer[L"5"]) : std::wstring();
     return {};
 }

@@ -31,6 +31,8 @@ struct TradeLoginFile {
     std::wstring user;
     std::wstring broker;
     std::wstring platform;
+    // How long the account waits for an answer (ms); 0: the account's own default.
+    int answerTimeout { 0 };
     std::wstring error;
 };
 TradeLoginFile ReadTradeLoginFile(const std::wstring& cfgFolder);
@@ -75,8 +77,10 @@ public:
 
 private:
     Json::Value FindContractRecord(const std::wstring& code);
-    // The virtual account's detail of the position a close of `volume` lots takes them from.
-    Json::Value ClosedDetail(const std::wstring& code, bool buy, long long volume);
+    // The virtual account's oldest detail of the closed position that has lots no close holds.
+    Json::Value ClosedDetail(const std::wstring& code, bool buy);
+    // Empty while the account is logged in and linked; else why nothing can be sent.
+    std::wstring LinkRefusal() const;
     Utility::Handle<Interface::VirtualAccountI> FuturesVirtualAccount();
 
     Utility::Handle<Interface::EntityAccountMgrI> m_entities;

@@ -9,6 +9,8 @@
 
 #include "platform/crt.h"
 #include "platform/winuser.h"
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/ServiceGetter.h"
 #include "sdk/json/reader.h"
 #include "sdk/trade/OrderEntry.h"
 #include "sdk/util/JsonGetters.h"
@@ -76,6 +78,23 @@ bool TradeEngine::IsCloudBound(std::uint32_t)
 {
     Guard guard(m_lock);
     return m_cloudBound;
+}
+
+bool TradeEngine::GetTerminalInfo(const Json::Value& account, Json::Value& out, int)
+{
+    const auto manager = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
+    if (!manager) return false;
+    auto entity = manager->GetEntityAccount(account);
+    if (!entity && account.isObject()) {
+        const auto text = [&](const wchar_t* name) { return JsonGetWString(account, name, L""); };
+        const std::wstring seat = account.isMember(L"879") ? text(L"879") : text(L"SeatGroup");
+        entity = manager->FindEntityAccount(text(L"67"), text(L"249"), seat);
+    }
+    if (!entity) return false;
+    Json::Value information(Json::objectValue);
+    if (!entity->QueryTransparentInfo(information)) return false;
+    out = information;
+    return true;
 }
 
 void TradeEngine::SetCloudBound(bool bound)

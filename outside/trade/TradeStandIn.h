@@ -80,6 +80,9 @@ public:
     Json::Value GetLoggedInAccounts() override;
     // True unless a test set it otherwise.
     bool IsCloudBound(std::uint32_t window) override;
+    // The entity account's own QueryTransparentInfo: the account of the identifier, else the
+    // logged-in one of the record's "67", "249" and "879" (or "SeatGroup").
+    bool GetTerminalInfo(const Json::Value& account, Json::Value& out, int flags) override;
 
     using VKTEngineI::GetActiveAccount;
     using VKTEngineI::GetProperty;

@@ -6,6 +6,7 @@
 
 #include "agents/AgentEnv.h"
 #include "agents/DataAgentMgr.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
 
 namespace Veko {
 
@@ -152,10 +153,15 @@ void TickDataAgent::NormalizeTickDates(std::vector<TickRecord>& list)
     }
 }
 
-void TickDataAgent::OnQuote(const void*)
+void TickDataAgent::OnQuote(const void* payload)
 {
+    // The push's own copy of the block: by the time a push is handled the service's block may
+    // hold a later one, and this push's trade would never become a tick. Only a push without a
+    // copy reads the current block.
+    const auto* push = static_cast<const QuotePush*>(payload);
     DynItemData quote;
-    if (!AgentEnv::Current().CopyQuote(key.Stock, quote)) return;
+    if (push && push->Quote) quote = *push->Quote;
+    else if (!AgentEnv::Current().CopyQuote(key.Stock, quote)) return;
     std::lock_guard guard(ticksLock);
     TickRecord tick;
     if (!MakeTickFromQuote(quote, ticks.empty() ? nullptr : &ticks.back(), serial + 1, tick)) return;

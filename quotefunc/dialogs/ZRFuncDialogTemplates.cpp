@@ -113,6 +113,51 @@ DialogTemplate ToolTipTemplate()
     return MakeZRFuncTemplate(4010, 100, 14, WS_CHILD | DS_SETFONT);
 }
 
+DialogTemplate TQuoteTemplate()
+{
+    // A child of the page: the combo boxes in the header band, the column tabs under it, the
+    // three grids below, all placed again by the dialog's layout.
+    constexpr DWORD Combo = ZRFuncTabStop | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    DialogTemplate t = MakeZRFuncTemplate(4005, 400, 220, WS_CHILD | WS_CLIPCHILDREN | DS_SETFONT | DS_FIXEDSYS | DS_CONTROL);
+    t.Control(4008, L"ComboBox", L"", Combo, 5, 4, 60, 140);
+    t.Control(4009, L"ComboBox", L"", Combo, 70, 4, 60, 140);
+    t.Control(4017, L"MFCCustomTabCtrl", L"", ZRFuncChild, 0, 17, 400, 12);
+    t.Control(4010, L"MFCCustomGridCtrl", L"", ZRFuncTabStop, 0, 31, 180, 189);
+    t.Control(4011, L"MFCCustomGridCtrl", L"", ZRFuncTabStop, 180, 31, 40, 189);
+    t.Control(4012, L"MFCCustomGridCtrl", L"", ZRFuncTabStop, 220, 31, 180, 189);
+    return t;
+}
+
+DialogTemplate StrategyPanelTemplate()
+{
+    // The common child of the option strategy view's panels; only the volatility strip shows
+    // and uses its selector.
+    constexpr DWORD Combo = WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    DialogTemplate t = MakeZRFuncTemplate(5001, 207, 123, WS_CHILD | DS_SETFONT | DS_CONTROL);
+    t.Control(4055, L"ComboBox", L"", Combo, 1, 2, 45, 100);
+    return t;
+}
+
+DialogTemplate StrategyFilterTemplate()
+{
+    constexpr DWORD Check = ZRFuncTabStop | BS_AUTOCHECKBOX;
+    constexpr DWORD Edit = ZRFuncTabStop | WS_BORDER | ES_AUTOHSCROLL;
+    constexpr DWORD Spin = ZRFuncChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+    DialogTemplate t = MakeZRFuncTemplate(4006, 205, 85, ZRFuncModal);
+    t.Caption(L"期权策略筛选");
+    t.Control(4024, L"Button", L"单个合约的成交量大于等于", Check, 10, 12, 115, 10);
+    t.Control(4020, L"Edit", L"", Edit | ES_NUMBER, 128, 10, 50, 14);
+    t.Control(4021, UPDOWN_CLASSW, L"", Spin, 178, 10, 10, 14);
+    t.Control(-1, L"Static", L"张", ZRFuncChild, 182, 12, 12, 10);
+    t.Control(4033, L"Button", L"单个合约的持仓量大于等于", Check, 10, 34, 115, 10);
+    t.Control(4022, L"Edit", L"", Edit, 128, 32, 50, 14);
+    t.Control(4023, UPDOWN_CLASSW, L"", Spin, 178, 32, 10, 14);
+    t.Control(-1, L"Static", L"张", ZRFuncChild, 182, 34, 12, 10);
+    t.Control(IDOK, L"Button", L"确定", ZRFuncTabStop | BS_DEFPUSHBUTTON, 94, 62, 50, 14);
+    t.Control(IDCANCEL, L"Button", L"取消", ZRFuncTabStop | BS_PUSHBUTTON, 148, 62, 50, 14);
+    return t;
+}
+
 std::map<UINT, DialogTemplate>& ZRFuncTemplates()
 {
     static std::map<UINT, DialogTemplate> templates;
@@ -127,7 +172,8 @@ void RegisterZRFuncDialogTemplates()
     std::call_once(once, [] {
         CModuleResources& resources = AfxGetStaticResources();
         for (const DialogTemplate& t : { HideContractManagerTemplate(), ColumnManagerTemplate(), TipMessageTemplate(),
-                                         ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate() }) {
+                                         ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate(), TQuoteTemplate(),
+                                         StrategyPanelTemplate(), StrategyFilterTemplate() }) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);
         }

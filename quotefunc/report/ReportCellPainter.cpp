@@ -10,6 +10,7 @@
 
 #include "boards/ColumnValues.h"
 #include "controls/CustomGrid.h"
+#include "report/CellPainting.h"
 #include "report/DCReport.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -40,43 +41,6 @@ bool ReportPainterIsPriceColumn(int id) { return (id >= 3 && id <= 11) || id == 
 bool ReportPainterIsVolumeColumn(int id)
 {
     return (id >= 26 && id <= 29) || id == 36 || id == 37 || (id >= 113 && id <= 122);
-}
-
-std::int32_t ReportPainterPrice(int id, const Veko::DynItemData& q)
-{
-    switch (id) {
-    case 3: return q.Open;
-    case 5: return q.Levels[0].BidPrice;
-    case 6: return q.Levels[0].AskPrice;
-    case 7: return q.High;
-    case 8: return q.Low;
-    case 9: return q.RiseLimit;
-    case 10: return q.FallLimit;
-    case 11: return q.Average;
-    default: return q.Now;  // 4, and 21 and 22 by the last price
-    }
-}
-
-// Selects a font for the scope when there is one.
-class ReportPainterFont {
-public:
-    ReportPainterFont(HDC dc, HFONT font) : m_dc(dc), m_old(font ? HGDIOBJ(::SelectObject(dc, font)) : HGDIOBJ()), m_set(font != nullptr) {}
-    ~ReportPainterFont()
-    {
-        if (m_set) ::SelectObject(m_dc, m_old);
-    }
-    ReportPainterFont(const ReportPainterFont&) = delete;
-    ReportPainterFont& operator=(const ReportPainterFont&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old;
-    bool m_set;
-};
-
-void ReportPainterFill(HDC dc, const RECT& rect, HBRUSH brush)
-{
-    if (brush && rect.right > rect.left && rect.bottom > rect.top) ::FillRect(dc, &rect, brush);
 }
 
 }  // namespace
@@ -146,7 +110,7 @@ COLORREF CDCReport::CellTextColour(int columnId, QuoteItem& row, const std::wstr
     if (columnId == 2) return theme.codeText;
     if (ReportPainterIsPriceColumn(columnId)) {
         const bool flashing = (columnId == 4 || columnId == 5 || columnId == 6) && FlashOnChange && IsFlashing(columnId, row);
-        return compare(ReportPainterPrice(columnId, row.quote), flashing);
+        return compare(PriceColumnValue(columnId, row.quote), flashing);
     }
     if (columnId >= 12 && columnId <= 16) return compare(row.quote.Snapshots[columnId - 12].Now, false);
     if (columnId == 24) {
@@ -256,7 +220,7 @@ void CDCReport::PaintCellCallback(void* user, CCustomGrid*, HDC dc, int row, int
     const int fixed = self->grid->GetFixedRows();
     const int margin = ScaleX(ReportPainterRightMargin);
     const auto drawText = [&](HFONT font, RECT box, COLORREF colour, bool stars) {
-        ReportPainterFont scope(dc, font);
+        ScopedCellFont scope(dc, font);
         box.right -= margin;
         std::wstring text = look.text;
         if (stars) {
@@ -272,16 +236,16 @@ void CDCReport::PaintCellCallback(void* user, CCustomGrid*, HDC dc, int row, int
     };
 
     if (row < fixed) {
-        ReportPainterFill(dc, cell, look.background);
+        FillCellBox(dc, cell, look.background);
         drawText(expanded ? self->reportFonts.font[2] : theme.headerFont, cell, look.textColour, true);
         return;
     }
     QuoteItem* item = self->DisplayRow(row - fixed);
     if (!item) return;
     // The row's fill first; the flash and the limit highlights paint over it.
-    ReportPainterFill(dc, cell, look.background);
+    FillCellBox(dc, cell, look.background);
     if (look.overlay)
-        ReportPainterFill(dc, look.overlayInset ? RECT { cell.left + 1, cell.top, cell.right, cell.bottom - 1 } : cell,
+        FillCellBox(dc, look.overlayInset ? RECT { cell.left + 1, cell.top, cell.right, cell.bottom - 1 } : cell,
                           look.overlay);
 
     if (columnId == 1) {
@@ -290,7 +254,7 @@ void CDCReport::PaintCellCallback(void* user, CCustomGrid*, HDC dc, int row, int
             const RECT box { cell.right - self->mainMarkSize.cx, cell.top, cell.right, cell.top + self->mainMarkSize.cy };
             COLORREF colour = mark == 1 ? theme.mainContractText : theme.secondMainContractText;
             if (colour == NoColour) colour = mark == 1 ? theme.priceRise : theme.priceFlat;
-            ReportPainterFont scope(dc, theme.smallerFont);
+            ScopedCellFont scope(dc, theme.smallerFont);
             ::SetBkMode(dc, TRANSPARENT);
             const COLORREF old = ::SetTextColor(dc, colour);
             RECT markBox = box;
@@ -338,7 +302,7 @@ void CDCReport::PaintCellCallback(void* user, CCustomGrid*, HDC dc, int row, int
         POINT cursor {};
         ::GetCursorPos(&cursor);
         ::ScreenToClient(self->grid->GetSafeHwnd(), &cursor);
-        ReportPainterFont scope(dc, font);
+        ScopedCellFont scope(dc, font);
         SIZE size {};
         ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
         const int textLeft = cell.right - margin - size.cx;

@@ -57,6 +57,12 @@ void CMsg::AddWindowHandle(HWND window)
     m_dialogs.insert(window);
 }
 
+void CMsg::RemoveWindowHandle(HWND window)
+{
+    std::lock_guard lock(m_lock);
+    m_dialogs.erase(window);
+}
+
 void CMsg::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
 {
     std::int32_t code = 0;

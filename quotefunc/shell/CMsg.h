@@ -40,8 +40,9 @@ public:
     // (RemoveWindow) before the window does. A window already present keeps its first page.
     void AddWindow(HWND pageWindow, const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window);
     void RemoveWindow(const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window);
-    // Dialog handles stay; a notice to a closed one is lost.
+    // A dialog's handle stays until it is removed; a notice to a closed one is lost.
     void AddWindowHandle(HWND window);
+    void RemoveWindowHandle(HWND window);
 
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
 

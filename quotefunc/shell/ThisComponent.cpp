@@ -4,6 +4,9 @@
 #include "boards/ColumnSvc.h"
 #include "f10/F10Servers.h"
 #include "news/NewsService.h"
+#include "options/strategy/common/StgyTheme.h"
+#include "options/strategy/engine/ConditionExpressions.h"
+#include "options/strategy/engine/StrategyTemplates.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/InstructSvcI.h"
@@ -51,7 +54,9 @@ ThisComponent::~ThisComponent()
 
 bool ThisComponent::Start()
 {
-    // The option strategy module's tables and templates come first once that module is here.
+    // The option strategy module's tables and templates come first.
+    stgy::InitConditionCharClasses();
+    stgy::LoadStrategyTemplates();
     LoadQuoteOptions();
     LoadThemeValues();
     // On this thread: the notifier's hidden window belongs to the user-interface thread.
@@ -76,7 +81,7 @@ bool ThisComponent::Start()
             instructions->RegisterProvider(Handle<Veko::Interface::InstructProviderI>(m_instructProvider),
                                            { { L"AutoUpdate", L"true" } });
     }
-    // The option strategy window's theme values follow once they are here.
+    stgy::LoadStgyTheme();
     LoadF10ServerSettings();
     return true;
 }

@@ -10,7 +10,7 @@
 #include "platform/afx/afxwin.h"
 #include "rankings/WHotSort.h"
 #include "report/WReport.h"
-#include "shell/WTReport.h"
+#include "options/tquote/WTReport.h"
 #include "ticks/WPriceVolumeDetail.h"
 #include "ticks/WTransactionDetail.h"
 

@@ -158,7 +158,8 @@ LoggedRequest EntryOf(const std::string& server, int connection, const Frame& fr
 
 }  // namespace
 
-void RequestLog::AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame)
+void RequestLog::AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame,
+                            const Mask& mask)
 {
     LoggedRequest entry = EntryOf(server, connection, frame);
     if (wire == Wire::Quote) {
@@ -176,6 +177,8 @@ void RequestLog::AddRequest(const std::string& server, Wire wire, int connection
     } else {
         entry.text = MaskJsonSecrets(frame.body);
     }
+    if (mask)
+        mask(frame, entry);
     Add(std::move(entry));
 }
 
@@ -311,6 +314,11 @@ std::string MaskJsonMembers(std::string_view json, bool (*secret)(std::string_vi
 std::string MaskJsonSecrets(std::string_view json)
 {
     return MaskJsonMembers(json, IsSecretName);
+}
+
+std::string MaskJsonSecrets(std::string_view json, bool (*secret)(std::string_view name))
+{
+    return MaskJsonMembers(json, secret);
 }
 
 std::string MaskStepSecrets(std::string_view json)

@@ -43,6 +43,9 @@ struct LoggedRequest {
 
 class RequestLog {
 public:
+    // A server's own masking of an entry, after the log's.
+    using Mask = std::function<void(const Frame&, LoggedRequest&)>;
+
     explicit RequestLog(std::size_t capacity = 4096);
     ~RequestLog();
 
@@ -50,7 +53,8 @@ public:
     bool SetJsonLines(const std::string& path);
 
     // Logs a request as the client sent it; fields or text are filled here, secrets masked.
-    void AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame);
+    void AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame,
+                    const Mask& mask = {});
     // Logs a request whose text the caller made, its secrets already masked.
     void AddRequest(const std::string& server, int connection, const Frame& frame, std::string text);
     void AddNote(const std::string& server, int connection, std::string note);
@@ -80,6 +84,8 @@ void MaskQuoteSecrets(int type, std::vector<std::pair<int, std::string>>& fields
 // Masks the string values of JSON members whose names hold "token", "password" or "license"
 // (any case).
 std::string MaskJsonSecrets(std::string_view json);
+// The same for the members whose names `secret` picks.
+std::string MaskJsonSecrets(std::string_view json, bool (*secret)(std::string_view name));
 // Whether a name (a JSON member's, a query's or a form field's) carries a secret.
 bool IsSecretName(std::string_view name);
 // An HTTP request for the log: its target's parts and headers, and its body as text with the

@@ -1,7 +1,10 @@
 #include "common/server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -15,12 +18,31 @@
 #include <cstring>
 
 #include "common/http_message.h"
+#include "common/tls.h"
 #include "platform/clock.h"
 
 namespace sim {
 namespace {
 
 constexpr int kPollMs = 50;
+constexpr std::uint64_t kHandshakeMs = 5000;
+// One SSL_write at most; a retry repeats the same piece.
+constexpr std::size_t kTlsWriteMax = std::size_t(1) << 20;
+
+std::string TlsFailure(SSL* ssl, int result)
+{
+    const int code = SSL_get_error(ssl, result);
+    const unsigned long error = ERR_get_error();
+    ERR_clear_error();
+    if (error != 0) {
+        char text[256] = {};
+        ERR_error_string_n(error, text, sizeof text);
+        return text;
+    }
+    if (code == SSL_ERROR_SYSCALL || code == SSL_ERROR_ZERO_RETURN)
+        return "the peer went away";
+    return "TLS error " + std::to_string(code);
+}
 
 }  // namespace
 
@@ -36,11 +58,41 @@ Connection::~Connection()
         m_reader.join();
     else if (m_reader.joinable())
         m_reader.detach();
+    if (m_ssl)
+        SSL_free(m_ssl);
     ::close(m_fd);
+}
+
+bool Connection::SendTls(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (m_closed.load())
+            return false;
+        const int piece = int(std::min(bytes.size(), kTlsWriteMax));
+        int n = 0, code = SSL_ERROR_NONE;
+        {
+            std::lock_guard guard(m_tlsLock);
+            ERR_clear_error();
+            n = SSL_write(m_ssl, bytes.data(), piece);
+            if (n <= 0)
+                code = SSL_get_error(m_ssl, n);
+        }
+        if (n > 0) {
+            bytes.remove_prefix(std::size_t(n));
+            continue;
+        }
+        if (code != SSL_ERROR_WANT_WRITE && code != SSL_ERROR_WANT_READ)
+            return false;
+        pollfd p { m_fd, short(code == SSL_ERROR_WANT_WRITE ? POLLOUT : POLLIN), 0 };
+        ::poll(&p, 1, kPollMs);
+    }
+    return true;
 }
 
 bool Connection::SendLocked(std::string_view bytes)
 {
+    if (m_server.m_tls)
+        return m_tlsReady.load() && SendTls(bytes);
     while (!bytes.empty()) {
         if (m_closed.load())
             return false;
@@ -101,20 +153,102 @@ bool Connection::SendAnswer(const Answer& answer, std::uint32_t requestId)
 
 void Connection::Close()
 {
-    if (!m_closed.exchange(true))
-        ::shutdown(m_fd, SHUT_RDWR);
+    if (m_closed.exchange(true))
+        return;
+    if (m_tlsReady.load()) {
+        // The peer learns that the answer is whole: close_notify before the socket goes.
+        std::lock_guard guard(m_tlsLock);
+        SSL_shutdown(m_ssl);
+    }
+    ::shutdown(m_fd, SHUT_RDWR);
+}
+
+bool Connection::Handshake(TlsContext& tls)
+{
+    m_ssl = tls.NewSession(m_fd);
+    if (!m_ssl) {
+        m_server.Note(m_id, "closing: no TLS session");
+        return false;
+    }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+    const std::uint64_t deadline = platform::NowMs() + kHandshakeMs;
+    while (!m_closed.load()) {
+        int result = 0, code = SSL_ERROR_NONE;
+        {
+            std::lock_guard guard(m_tlsLock);
+            ERR_clear_error();
+            result = SSL_accept(m_ssl);
+            if (result != 1)
+                code = SSL_get_error(m_ssl, result);
+        }
+        if (result == 1) {
+            m_tlsReady.store(true);
+            return true;
+        }
+        if (code != SSL_ERROR_WANT_READ && code != SSL_ERROR_WANT_WRITE) {
+            std::lock_guard guard(m_tlsLock);
+            m_server.Note(m_id, "closing: TLS handshake failed: " + TlsFailure(m_ssl, result));
+            return false;
+        }
+        const std::uint64_t now = platform::NowMs();
+        if (now >= deadline) {
+            m_server.Note(m_id, "closing: no TLS handshake within " + std::to_string(kHandshakeMs) + " ms");
+            return false;
+        }
+        pollfd p { m_fd, short(code == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0 };
+        ::poll(&p, 1, int(std::min<std::uint64_t>(kPollMs, deadline - now)));
+    }
+    return false;
+}
+
+bool Connection::TlsPending()
+{
+    std::lock_guard guard(m_tlsLock);
+    return SSL_has_pending(m_ssl) == 1;
+}
+
+ssize_t Connection::Receive(char* buffer, std::size_t size)
+{
+    if (!m_ssl)
+        return ::recv(m_fd, buffer, size, 0);
+    int n = 0, code = SSL_ERROR_NONE;
+    {
+        std::lock_guard guard(m_tlsLock);
+        ERR_clear_error();
+        n = SSL_read(m_ssl, buffer, int(size));
+        if (n <= 0)
+            code = SSL_get_error(m_ssl, n);
+    }
+    if (n > 0)
+        return n;
+    if (code == SSL_ERROR_ZERO_RETURN)
+        return 0;
+    if (code == SSL_ERROR_WANT_WRITE) {
+        pollfd p { m_fd, POLLOUT, 0 };
+        ::poll(&p, 1, kPollMs);
+    }
+    errno = code == SSL_ERROR_WANT_READ || code == SSL_ERROR_WANT_WRITE ? EAGAIN : ECONNRESET;
+    return -1;
 }
 
 void Connection::ReadLoop()
 {
+    if (m_server.m_tls && !Handshake(*m_server.m_tls)) {
+        m_closed.store(true);
+        return;
+    }
     std::string buffer;
     char chunk[16384];
     Frame frame;
     const bool http = m_server.m_wire == Wire::Http;
     bool continued = false;  // "100 Continue" sent for the request being read
     while (!m_closed.load()) {
-        pollfd p { m_fd, POLLIN, 0 };
-        const int ready = ::poll(&p, 1, kPollMs);
+        // Bytes the TLS session already holds are not seen by a poll of the socket.
+        int ready = 1;
+        if (!m_ssl || !TlsPending()) {
+            pollfd p { m_fd, POLLIN, 0 };
+            ready = ::poll(&p, 1, kPollMs);
+        }
         if (ready == 0 && m_session)
             if (const auto why = m_session->Stale()) {
                 m_server.Note(m_id, "closing: " + *why);
@@ -123,7 +257,7 @@ void Connection::ReadLoop()
             }
         if (ready == 0 || (ready < 0 && errno == EINTR))
             continue;
-        const ssize_t n = ready < 0 ? -1 : ::recv(m_fd, chunk, sizeof chunk, 0);
+        const ssize_t n = ready < 0 ? -1 : Receive(chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0) {
@@ -182,6 +316,8 @@ void Server::SetLog(std::shared_ptr<RequestLog> log) { m_log = std::move(log); }
 void Server::SetErrorBody(std::function<Answer(int, const std::string&)> builder) { m_errorBody = std::move(builder); }
 void Server::SetLogLine(std::function<void(const std::string&)> sink) { m_logLine = std::move(sink); }
 void Server::SetSessions(std::function<std::unique_ptr<WireSession>()> make) { m_makeSession = std::move(make); }
+void Server::SetTls(std::shared_ptr<TlsContext> tls) { m_tls = std::move(tls); }
+void Server::SetLogMask(RequestLog::Mask mask) { m_logMask = std::move(mask); }
 
 bool Server::Start(std::uint16_t port, std::string* error)
 {
@@ -204,7 +340,8 @@ bool Server::Start(std::uint16_t port, std::string* error)
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
         return fail("bind");
-    if (::listen(m_listenFd, 16) != 0)
+    // Many clients may connect at once (a batch of requests): a short backlog would drop their SYNs.
+    if (::listen(m_listenFd, SOMAXCONN) != 0)
         return fail("listen");
     socklen_t len = sizeof addr;
     ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -366,7 +503,7 @@ void Server::OnFrame(Connection& connection, const Frame& frame)
     if (m_log && connection.Session())
         m_log->AddRequest(m_name, connection.Id(), frame, connection.Session()->LogText(frame));
     else if (m_log)
-        m_log->AddRequest(m_name, m_wire, connection.Id(), frame);
+        m_log->AddRequest(m_name, m_wire, connection.Id(), frame, m_logMask);
     std::string_view text = frame.body;
     if (m_wire == Wire::Notice && !text.empty() && text.back() == '\0')
         text.remove_suffix(1);

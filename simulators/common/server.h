@@ -14,6 +14,10 @@
 // one scheduler thread for late answers. Each connection has one writer: a packet's frames
 // go out under the connection's write lock, so fragments of two answers never interleave.
 // The server's connection table is guarded by m_lock; hooks and log guard themselves.
+//
+// TLS (SetTls): the reader thread runs the handshake (at most 5 s) before any framing; then
+// every SSL_read and SSL_write of the connection goes under its TLS lock, so the reader and
+// the writers never use the session at once. The write lock comes before the TLS lock.
 #pragma once
 
 #include <atomic>
@@ -25,6 +29,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -33,7 +38,11 @@
 #include "common/hooks.h"
 #include "common/request_log.h"
 
+using SSL = struct ssl_st;
+
 namespace sim {
+
+class TlsContext;
 
 struct ServerLimits {
     std::size_t maxConnections { 64 };
@@ -83,6 +92,8 @@ public:
     std::vector<std::string> Encode(const Answer& answer, std::uint32_t requestId);
     // Null on a wire without sessions.
     WireSession* Session() const { return m_session.get(); }
+    // Whether the connection speaks TLS (its handshake done).
+    bool IsTls() const { return m_tlsReady.load(); }
     // Frames an answer for the server's wire and sends it.
     bool SendAnswer(const Answer& answer, std::uint32_t requestId);
     // An unasked packet: pushes carry request id 0.
@@ -92,6 +103,11 @@ public:
 private:
     friend class Server;
     bool SendLocked(std::string_view bytes);
+    bool SendTls(std::string_view bytes);
+    // Bytes read, 0 at the end of the stream, -1 with errno (EAGAIN: nothing yet).
+    ssize_t Receive(char* buffer, std::size_t size);
+    bool TlsPending();
+    bool Handshake(TlsContext& tls);
     void ReadLoop();
 
     Server& m_server;
@@ -99,6 +115,9 @@ private:
     int m_fd;
     const std::unique_ptr<WireSession> m_session;
     std::mutex m_writeLock;
+    std::recursive_mutex m_tlsLock;
+    SSL* m_ssl { nullptr };
+    std::atomic<bool> m_tlsReady { false };
     std::atomic<bool> m_closed { false };
     std::thread m_reader;
 };
@@ -119,6 +138,10 @@ public:
     void SetSessions(std::function<std::unique_ptr<WireSession>()> make);
     // Where log lines go besides the request log (stderr by default).
     void SetLogLine(std::function<void(const std::string&)> sink);
+    // Connections speak TLS; set before Start.
+    void SetTls(std::shared_ptr<TlsContext> tls);
+    // Masks what the request log keeps of a request beyond the log's own rules.
+    void SetLogMask(RequestLog::Mask mask);
 
     bool Start(std::uint16_t port = 0, std::string* error = nullptr);
     void Stop();
@@ -164,6 +187,8 @@ private:
     std::function<Answer(int, const std::string&)> m_errorBody;
     std::function<void(const std::string&)> m_logLine;
     std::function<std::unique_ptr<WireSession>()> m_makeSession;
+    std::shared_ptr<TlsContext> m_tls;
+    RequestLog::Mask m_logMask;
 
     int m_listenFd { -1 };
     int m_wakeFd { -1 };

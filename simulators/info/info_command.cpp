@@ -78,16 +78,10 @@ int RunInfoCommand(const std::vector<std::string>& args)
     const auto root = get("--install-root");
     if (root && !MayWriteInstallRoot(*root, force, error))
         return InfoFail(error);
-    market::Universe universe = panels ? market::PanelUniverse() : market::DefaultUniverse();
-    if (const auto path = get("--universe")) {
-        if (panels)
-            return InfoFail("--panels and --universe exclude each other");
-        auto loaded = market::LoadUniverseFile(*path, &error);
-        if (!loaded)
-            return InfoFail("bad universe file " + *path + ": " + error);
-        universe = std::move(*loaded);
-    }
-    auto model = std::make_shared<market::MarketModel>(std::move(universe), std::uint64_t(seed));
+    auto universe = market::ChooseUniverse(panels, false, get("--universe"), error);
+    if (!universe)
+        return InfoFail(error);
+    auto model = std::make_shared<market::MarketModel>(std::move(*universe), std::uint64_t(seed));
     auto clock = std::make_shared<market::MarketClock>(*mode, model->GetCalendar());
     auto log = std::make_shared<RequestLog>();
     if (const auto path = get("--log-json"); path && !log->SetJsonLines(*path))

@@ -447,6 +447,29 @@ std::optional<std::string> CheckUniverse(const Universe& u)
                 return at + "Contracts: \"" + c + "\" twice";
         }
     }
+    // Options that follow an underlying name a dated contract and a strike in their base data.
+    std::set<std::string> dated;
+    for (const Variety& v : u.varieties)
+        if (IsDatedFlag(v.group.flag))
+            dated.insert(v.contracts.begin(), v.contracts.end());
+    for (std::size_t i = 0; i < u.varieties.size(); ++i) {
+        const Variety& v = u.varieties[i];
+        if (!v.pricedFromUnderlying)
+            continue;
+        const std::string at = "Varieties[" + std::to_string(i) + "].";
+        if (v.group.flag != kFlagOption)
+            return at + "PricedFromUnderlying: only options (group flag 110) follow an underlying";
+        for (const auto& c : v.contracts) {
+            const auto fields = v.baseData.find(c);
+            const auto subject = fields == v.baseData.end() ? nullptr : &fields->second;
+            const auto* text = subject && subject->count(3001) ? std::get_if<std::string>(&subject->at(3001)) : nullptr;
+            const auto* strike = subject && subject->count(3004) ? std::get_if<double>(&subject->at(3004)) : nullptr;
+            if (!text || !dated.count(text->substr(0, text->find('.'))))
+                return at + "BaseData." + c + ".3001: names no dated contract to follow";
+            if (!strike || !(*strike > 0))
+                return at + "BaseData." + c + ".3004: a strike above 0 is needed";
+        }
+    }
     for (const ForeignVariety& f : u.foreign) {
         const auto v = std::find_if(u.varieties.begin(), u.varieties.end(),
                                     [&](const Variety& each) { return each.code == f.variety; });

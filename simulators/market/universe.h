@@ -68,6 +68,9 @@ struct Variety {
     // Base data of a contract by field id, answered on its group's base-data templates
     // (options 5, bonds 4 and 19): numbers, or texts.
     std::map<std::string, std::map<int, std::variant<double, std::string>>> baseData;
+    // Options whose quotes follow their underlying (option_chain.h) instead of the model's walk;
+    // their base data names the underlying ("3001"), the strike, the side, the expiry and sigma.
+    bool pricedFromUnderlying { false };
 };
 
 // What a foreign variety's configuration files say of it.

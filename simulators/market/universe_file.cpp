@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "market/option_chain.h"
 #include "platform/codec.h"
 #include "sdk/json/exceptions.h"
 #include "sdk/json/reader.h"
@@ -147,6 +148,11 @@ Universe Read(const Json::Value& root)
                 }
             }
         }
+        if (jv.isMember(L"PricedFromUnderlying")) {
+            if (!jv[L"PricedFromUnderlying"].isBool())
+                throw Fault { at + "PricedFromUnderlying: true or false is needed" };
+            v.pricedFromUnderlying = jv[L"PricedFromUnderlying"].asBool();
+        }
         u.varieties.push_back(std::move(v));
     }
     if (root.isMember(L"Foreign")) {
@@ -242,6 +248,8 @@ std::string UniverseToJson(const Universe& u)
         jv[L"BasePrice"] = v.basePrice;
         if (v.volumeUnit > 0)
             jv[L"VolumeUnit"] = v.volumeUnit;
+        if (v.pricedFromUnderlying)
+            jv[L"PricedFromUnderlying"] = true;
         Json::Value group(Json::objectValue);
         group[L"GroupID"] = v.group.id;
         group[L"Flag"] = v.group.flag;
@@ -296,6 +304,32 @@ std::string UniverseToJson(const Universe& u)
         holidays.append(h);
     Json::StyledWriter writer;
     return writer.writeUtf8(root);
+}
+
+std::optional<Universe> ChooseUniverse(bool panels, bool options, const std::optional<std::string>& file,
+                                       std::string& error)
+{
+    std::optional<Universe> universe;
+    if (file) {
+        if (panels) {
+            error = "--panels and --universe exclude each other (vksim universe --panels writes a file)";
+            return std::nullopt;
+        }
+        std::string why;
+        universe = LoadUniverseFile(*file, &why);
+        if (!universe) {
+            error = "bad universe file " + *file + ": " + why;
+            return std::nullopt;
+        }
+    } else {
+        universe = panels ? PanelUniverse() : DefaultUniverse();
+    }
+    if (options)
+        if (const auto fault = AddOptionChain(*universe)) {
+            error = *fault;
+            return std::nullopt;
+        }
+    return universe;
 }
 
 }  // namespace sim::market

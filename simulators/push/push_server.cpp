@@ -34,7 +34,19 @@ PushServer::~PushServer()
 void PushServer::AddUser(PushUser user)
 {
     std::lock_guard guard(m_lock);
-    m_users.push_back(std::move(user));
+    const auto same = std::find_if(m_users.begin(), m_users.end(), [&](const PushUser& u) {
+        return u.orgcode == user.orgcode && u.userId == user.userId;
+    });
+    if (same != m_users.end())
+        *same = std::move(user);
+    else
+        m_users.push_back(std::move(user));
+}
+
+void PushServer::RemoveUsers(const std::string& orgcode)
+{
+    std::lock_guard guard(m_lock);
+    std::erase_if(m_users, [&](const PushUser& u) { return u.orgcode == orgcode; });
 }
 
 void PushServer::SetWallClock(std::function<std::time_t()> now)

@@ -59,7 +59,10 @@ public:
     explicit PushServer(std::size_t maxConnections = 64, std::uint64_t lifetimeMs = 0);
     ~PushServer();
 
+    // A user of the same "orgcode" and "user_id" is replaced: one token at a time.
     void AddUser(PushUser user);
+    // The users of that "orgcode" go; their private subscriptions stay until they end.
+    void RemoveUsers(const std::string& orgcode);
     // The wall clock that "expire_time" and the resume's expiry check read (seconds).
     void SetWallClock(std::function<std::time_t()> now);
 

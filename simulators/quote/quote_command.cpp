@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/cloud_command.h"
 #include "common/install_files.h"
 #include "common/process.h"
 #include "info/info_command.h"
@@ -153,6 +154,20 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
     return {};
 }
 
+// The contract a market line names ("price", "limit", "next"), empty for one that moves every
+// contract; nullopt for a line that is no market line.
+std::optional<std::string> MarketLineCode(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string word, code;
+    in >> word >> code;
+    if (word == "price" || word == "limit" || word == "next")
+        return code;
+    if (word == "time" || word == "advance" || word == "pump")
+        return std::string();
+    return std::nullopt;
+}
+
 // A control line with the trade simulator beside the quotes: the market lines move the quotes
 // and then match the broker's orders against them, "roll" rolls both, "drop" without a user
 // closes every link of both, and the trade simulator's own lines go to it.
@@ -187,11 +202,10 @@ std::string ControlBoth(QuoteSim& sim, market::MarketClock& clock, trade::Broker
 int RunQuoteCommand(const std::vector<std::string>& args)
 {
     std::string error;
-    const auto line = ParseCommandLine(args, { "--no-stdin", "--panels", "--slow", "--force" }, error);
+    const auto line = ParseCommandLine(args, { "--no-stdin", "--panels", "--options", "--slow", "--force" }, error);
     if (!line)
         return Fail(error);
-    const bool noStdin = line->Flag("--no-stdin"), slow = line->Flag("--slow"), force = line->Flag("--force"),
-               panels = line->Flag("--panels");
+    const bool noStdin = line->Flag("--no-stdin"), slow = line->Flag("--slow"), force = line->Flag("--force");
     const auto& options = line->options;
     auto get = [&](const std::string& name) { return line->Get(name); };
     auto number = [&](const std::string& name, long long fallback, long long& out) {
@@ -217,16 +231,10 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     const auto root = get("--install-root");
     if (root && !MayWriteInstallRoot(*root, force, error))
         return Fail(error);
-    market::Universe universe = panels ? market::PanelUniverse() : market::DefaultUniverse();
-    if (const auto path = get("--universe")) {
-        if (panels)
-            return Fail("--panels and --universe exclude each other (vksim universe --panels writes a file)");
-        std::string error;
-        auto loaded = market::LoadUniverseFile(*path, &error);
-        if (!loaded)
-            return Fail("bad universe file " + *path + ": " + error);
-        universe = std::move(*loaded);
-    }
+    auto chosen = market::ChooseUniverse(line->Flag("--panels"), line->Flag("--options"), get("--universe"), error);
+    if (!chosen)
+        return Fail(error);
+    market::Universe universe = std::move(*chosen);
 
     QuoteSimOptions simOptions;
     simOptions.seed = std::uint32_t(seed);
@@ -291,6 +299,25 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         if (trading && !trade::WriteTradeInstallFiles(*root, tradeServer->Port(), tradeAccounts, force, &error))
             return Fail(error);
     }
+    std::unique_ptr<cloud::CloudServer> cloudServer;
+    if (get("--cloud-port")) {
+        cloud::CloudStart start;
+        cloud::CloudOptions cloudOptions;
+        if (!cloud::ParseCloudStart(*line, "--cloud-port", "--cloud-msg-port", start, cloudOptions.users, error))
+            return Fail(error);
+        start.installRoot = root;
+        start.keepReplaced = force;
+        cloudOptions.log = sim.Log();
+        cloudOptions.model = model;
+        cloudOptions.clock = clock;
+        cloudOptions.quotes = std::make_shared<QuoteSimSource>(sim, model, clock);
+        cloudOptions.broker = broker;
+        if (!(cloudServer = cloud::StartCloud(std::move(cloudOptions), start, &error)))
+            return Fail(error);
+        sim.SetRoundHook([server = cloudServer.get()] { server->OnMarket({}); });
+    } else if (get("--cloud-msg-port") || get("--user") || get("--ca-file")) {
+        return Fail("--cloud-msg-port, --user and --ca-file need --cloud-port");
+    }
     std::unique_ptr<info::InfoServer> infoServer;
     if (const auto infoPort = get("--info-port")) {
         long long p = 0;
@@ -314,6 +341,10 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     PrintReady("quotepush", sim.PushPort());
     if (infoServer)
         PrintReady("info", infoServer->Port());
+    if (cloudServer) {
+        PrintReady("cloud", cloudServer->Port());
+        PrintReady("cloudmsg", cloudServer->MsgPort());
+    }
     if (trading)
         PrintReady("trade", tradeServer->Port());
     if (fronts)
@@ -322,19 +353,27 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     stop.watchStdin = !noStdin;
     stop.parentPid = pid_t(parent);
     stop.done = [&sim] { return sim.Done(); };
-    stop.onLine = [&sim, &clock, &infoServer, &broker, &tradeControl](const std::string& line) {
+    stop.onLine = [&sim, &clock, &infoServer, &cloudServer, &broker, &tradeControl](const std::string& line) {
         // Tells a driving program that the switch is in place, or that it was refused.
         std::string output;
         std::string why;
         if (infoServer && info::InfoServer::TakesLine(line))
             why = infoServer->Control(line);
+        else if (cloudServer && cloud::CloudServer::TakesLine(line))
+            why = cloudServer->Control(line, output);
         else if (broker)
             why = ControlBoth(sim, *clock, *broker, *tradeControl, line, output);
         else
             why = Control(sim, *clock, line);
+        // What the line moved is in place before its answer.
+        if (const auto code = MarketLineCode(line); cloudServer && why.empty() && code)
+            cloudServer->OnMarket(*code);
         trade::TradeControl::Answer("vksim quote", line, why, output);
     };
     const std::string why = WaitForStop(stop);
+    sim.SetRoundHook({});
+    if (cloudServer)
+        cloudServer->Stop();
     if (infoServer)
         infoServer->Stop();
     if (broker)

@@ -338,16 +338,24 @@ std::string QuoteSim::FixUnits(const std::string& code, const std::optional<int>
         const auto contract = m_model->GetUniverse().FindContract(code);
         if (!contract)
             return "unknown code " + code;
-        const int day = StateOf(contract->market, m_clock->NowMs()).tradingDay;
+        const std::int64_t now = m_clock->NowMs();
+        const int day = StateOf(contract->market, now).tradingDay;
         const auto values = m_model->Day(code, day);
         if (!values)
             return "no trading day " + std::to_string(day) + " for " + code;
+        int lower = values->lowerLimit, upper = values->upperLimit;
+        if (market::OptionTermsOf(*contract)) {
+            // An option's limits follow its underlying's settlement.
+            const Quote q = QuoteOf(*contract, now);
+            lower = q.fall;
+            upper = q.rise;
+        }
         if (limitUp || limitDown) {
-            m_fixed[code] = limitUp ? values->upperLimit : values->lowerLimit;
+            m_fixed[code] = limitUp ? upper : lower;
         } else if (units) {
-            if (*units < values->lowerLimit || *units > values->upperLimit)
-                return "outside the day's limits " + std::to_string(values->lowerLimit) + " to " +
-                       std::to_string(values->upperLimit) + " (price units)";
+            if (*units < lower || *units > upper)
+                return "outside the day's limits " + std::to_string(lower) + " to " + std::to_string(upper) +
+                       " (price units)";
             m_fixed[code] = *units;
         } else {
             m_fixed.erase(code);
@@ -372,14 +380,105 @@ void QuoteSim::ApplyFixed(Quote& q, const Contract& contract) const
     market::BookAround(q.bid, q.bidVolume, q.ask, q.askVolume, price, contract.tickUnits, q.fall, q.rise);
 }
 
+class QuoteSim::RoundQuotes {
+public:
+    explicit RoundQuotes(QuoteSim& sim) : m_sim(sim) { m_sim.m_roundQuotes = &m_quotes; }
+    ~RoundQuotes() { m_sim.m_roundQuotes = nullptr; }
+    RoundQuotes(const RoundQuotes&) = delete;
+    RoundQuotes& operator=(const RoundQuotes&) = delete;
+
+private:
+    QuoteSim& m_sim;
+    std::map<std::string, Quote> m_quotes;
+};
+
+int QuoteSim::Follower::Price(int underlyingUnits)
+{
+    // A day's prices of the underlying stay within its limits; the bound is for the unforeseen.
+    if (prices.size() > 8192)
+        prices.clear();
+    const auto [at, fresh] = prices.try_emplace(underlyingUnits, 0);
+    if (fresh)
+        at->second = pricer->PriceUnits(underlyingUnits);
+    return at->second;
+}
+
+QuoteSim::Follower* QuoteSim::FollowerOf(const Contract& contract, int tradingDay)
+{
+    if (!contract.variety || !contract.variety->pricedFromUnderlying)
+        return nullptr;
+    auto found = m_followers.find(contract.code);
+    if (found != m_followers.end() && found->second.tradingDay == tradingDay)
+        return &found->second;
+    const auto terms = market::OptionTermsOf(contract);
+    const auto underlying = terms ? m_model->GetUniverse().FindContract(terms->underlying) : std::nullopt;
+    if (!underlying)
+        return nullptr;
+    Follower& f = m_followers[contract.code];
+    f.tradingDay = tradingDay;
+    f.underlying = *underlying;
+    f.terms = *terms;
+    f.pricer.emplace(contract, *terms, *underlying, tradingDay);
+    f.prices.clear();
+    return &f;
+}
+
+void QuoteSim::FollowUnderlying(Quote& q, const Contract& option, Follower& f, std::int64_t nowMs,
+                                const MarketState& state)
+{
+    // The state is the caller's where the markets agree: finding it is the dearer part. A round
+    // over many options of one underlying makes its quote once.
+    const Quote* made = nullptr;
+    if (m_roundQuotes)
+        if (const auto found = m_roundQuotes->find(f.underlying.code); found != m_roundQuotes->end())
+            made = &found->second;
+    const Quote u = made                                   ? *made
+                    : f.underlying.market == option.market ? QuoteOf(f.underlying, nowMs, state)
+                                                           : QuoteOf(f.underlying, nowMs);
+    if (m_roundQuotes && !made)
+        m_roundQuotes->emplace(f.underlying.code, u);
+    const market::OptionLimits limits = f.pricer->Limits(u.lastClear, u.rise - u.lastClear);
+    const auto price = [&](int units) { return units <= 0 ? 0 : market::OptionPricer::Within(f.Price(units), limits); };
+    q.lastClear = limits.settlement;
+    q.rise = limits.upper;
+    q.fall = limits.lower;
+    q.lastClose = price(u.lastClose);
+    q.todayClose = price(u.todayClose);
+    q.todayClear = price(u.todayClear);
+    if (!u.valid || u.now == 0) {
+        // No price of the underlying yet: none of the option either.
+        q.now = q.open = q.high = q.low = q.average = q.current = q.direct = 0;
+        q.volume = q.turnover = q.volSell = 0;
+        q.bid = q.bidVolume = q.ask = q.askVolume = {};
+        return;
+    }
+    // A put moves against its underlying.
+    const bool put = f.terms.put;
+    q.now = price(u.now);
+    q.open = price(u.open);
+    q.high = std::max(q.now, price(put ? u.low : u.high));
+    q.low = std::min(q.now, price(put ? u.high : u.low));
+    q.average = u.average ? price(u.average) : q.now;
+    q.direct = put && u.direct ? 3 - u.direct : u.direct;
+    market::BookAround(q.bid, q.bidVolume, q.ask, q.askVolume, q.now, option.tickUnits, q.fall, q.rise);
+}
+
+bool QuoteSim::Follows(const Contract& contract, const std::string& code)
+{
+    const auto terms = market::OptionTermsOf(contract);
+    return terms && terms->underlying == code;
+}
+
 void QuoteSim::PushCodeNow(const std::string& code)
 {
     std::map<int, std::string> batches;
     std::unique_lock<std::recursive_mutex> guard(m_lock);
     const std::int64_t now = m_clock->NowMs();
+    const RoundQuotes round(*this);
+    // The options that follow the code go in the same batch as the code.
     for (auto& [id, sub] : m_subscribers)
         for (auto& [key, entry] : sub.sent)
-            if (key.second == code) {
+            if (key.second == code || Follows(entry.first, code)) {
                 const Quote q = QuoteOf(entry.first, now);
                 AppendRecord(batches[id], QuoteRecord(q, &entry.second, key.first, key.second));
                 entry.second = q;
@@ -827,6 +926,8 @@ std::optional<trade::BookQuote> QuoteSim::TradeBookOf(const Contract& contract, 
     book.tickMs = TimeOf(q.date, hhmmss / 10000 * 60 + hhmmss / 100 % 100) + (hhmmss % 100) * 1000 + q.time % 1000;
     book.last = q.now;
     book.lastVolume = q.current;
+    book.volume = std::int64_t(q.volume);
+    book.openInterest = std::int64_t(q.amount);
     book.bid = q.bid;
     book.bidVolume = q.bidVolume;
     book.ask = q.ask;
@@ -856,7 +957,10 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
     q.date = DateOfTime(nowMs);
     q.time = HhmmssOf(nowMs) * 1000;
     q.avg5Volume = cursor->avg5Volume;
+    Follower* follower = FollowerOf(contract, state.tradingDay);
     if (!cursor->hasCurrent) {
+        if (follower)
+            FollowUnderlying(q, contract, *follower, nowMs, state);
         ApplyFixed(q, contract);
         return q;
     }
@@ -882,9 +986,15 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
         q.todayClose = values->close;
         q.todayClear = values->settlement;
     }
+    // The model's price of five minutes ago; an option's model prices are not its prices. Read
+    // before the underlying's quote, whose cursor may make room by dropping this one.
+    const std::optional<int> earlier =
+        cursor->recent.empty() || follower ? std::nullopt : std::optional<int>(cursor->recent.front().second);
+    if (follower)
+        FollowUnderlying(q, contract, *follower, nowMs, state);
     ApplyFixed(q, contract);
     // A fixed price rises over the model's price of five minutes ago.
-    const int before = cursor->recent.empty() ? q.now : cursor->recent.front().second;
+    const int before = earlier.value_or(q.now);
     q.fiveMinUp = before > 0 && q.now > 0 ? int(std::lround((q.now - before) * 100.0 / before)) : 0;
     q.liquidity = q.amount > 0 ? q.volume * 100 / q.amount : 0;
     return q;
@@ -1273,6 +1383,10 @@ std::vector<std::uint8_t> QuoteSim::FuturesRecord(const Contract& contract)
     w.Set(11, std::int64_t(contract.market));
     w.Set(2004, contract.variety->code);
     w.Set(2005, std::int64_t(IsMain(contract) ? 77 : 78));
+    // Every dated contract is of class A ('A'); "5" orders a variety's months from 1.
+    w.Set(3015, std::int64_t(65));
+    const auto& months = contract.variety->contracts;
+    w.Set(5, std::int64_t(std::find(months.begin(), months.end(), contract.code) - months.begin() + 1));
     return w.Build();
 }
 
@@ -1616,6 +1730,7 @@ void QuoteSim::PumpOnce()
         std::map<int, MarketState> states;
         for (const Market& m : m_model->GetUniverse().markets)
             states[m.id] = StateOf(m.id, now);
+        const RoundQuotes round(*this);
         // Paced pushes carry the quotes while they run.
         const bool paced = m_pushRate.load() > 0;
         for (auto it = m_subscribers.begin(); it != m_subscribers.end();) {
@@ -1648,6 +1763,21 @@ void QuoteSim::PumpOnce()
     // Statuses go first, as they always have; they change seldom enough to go under the lock.
     PushAll(statusBatch);
     PushInOrder(guard, deltas);
+    if (guard.owns_lock())
+        guard.unlock();
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> hookGuard(m_roundHookLock);
+        hook = m_roundHook;
+    }
+    if (hook)
+        hook();
+}
+
+void QuoteSim::SetRoundHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> guard(m_roundHookLock);
+    m_roundHook = std::move(hook);
 }
 
 bool QuoteSim::SetPushRate(long long perSecond)

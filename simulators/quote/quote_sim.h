@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "common/hooks.h"
@@ -33,6 +35,7 @@
 #include "market/clock.h"
 #include "market/live.h"
 #include "market/model.h"
+#include "market/option_chain.h"
 #include "quotecom/template_parser.h"
 #include "simcodec/template_body_writer.h"
 #include "trade/market_source.h"
@@ -123,6 +126,8 @@ public:
 
     // Pushes quote deltas and market-status changes once; the pump thread calls it.
     void PumpOnce();
+    // Runs after each round of PumpOnce, outside the simulator's lock.
+    void SetRoundHook(std::function<void()> hook);
     void StartPump(int intervalMs);
 
     MarketState StateOf(int marketId, std::int64_t nowMs) const;
@@ -236,6 +241,25 @@ private:
     void PacedChange(Quote& quote, const market::Contract& contract, std::int64_t nowMs);
     // A fixed price in place of the model's, the book around it.
     void ApplyFixed(Quote& quote, const market::Contract& contract) const;
+    // An option that follows its underlying, as its quotes price it on one trading day; its
+    // prices by the underlying's, kept since the underlying's open, limits and last price seldom
+    // move between two rounds.
+    struct Follower {
+        int tradingDay { 0 };
+        market::Contract underlying;
+        market::OptionTerms terms;
+        std::optional<market::OptionPricer> pricer;
+        std::unordered_map<int, int> prices;
+        int Price(int underlyingUnits);
+    };
+    // Null for a contract that follows nothing.
+    Follower* FollowerOf(const market::Contract& contract, int tradingDay);
+    // An option that follows its underlying: its prices, limits and book from the underlying's
+    // quote as subscribers see it (fixed prices included); the volumes stay the model's.
+    void FollowUnderlying(Quote& quote, const market::Contract& option, Follower& follower, std::int64_t nowMs,
+                          const MarketState& state);
+    // Whether the contract is an option that follows `code`.
+    static bool Follows(const market::Contract& contract, const std::string& code);
     std::string FixUnits(const std::string& code, const std::optional<int>& units, bool limitUp, bool limitDown);
     // Pushes the code's quote to every subscriber of it now.
     void PushCodeNow(const std::string& code);
@@ -286,7 +310,15 @@ private:
     std::map<std::string, bool> m_mainCache;
     std::map<std::pair<std::string, int>, double> m_fiveDayVolumes;
     std::map<std::string, int> m_fixed;             // code -> last price in price units
+    std::map<std::string, Follower> m_followers;    // option code -> its pricing
+    // While a push round runs under m_lock: the underlyings' quotes it made, by code, kept by a
+    // RoundQuotes of the round.
+    class RoundQuotes;
+    std::map<std::string, Quote>* m_roundQuotes { nullptr };
     int m_mainCacheDay { 0 };
+
+    std::mutex m_roundHookLock;
+    std::function<void()> m_roundHook;
 
     std::mutex m_pumpLock;
     std::condition_variable m_pumpWake;

@@ -218,6 +218,15 @@ bool Broker::HasUser(const std::string& user) const
     return m_users.count(user) != 0;
 }
 
+std::optional<bool> Broker::PasswordIs(const std::string& user, const std::string& password) const
+{
+    std::lock_guard guard(m_lock);
+    const auto it = m_users.find(user);
+    if (it == m_users.end())
+        return std::nullopt;
+    return it->second->account.password == password;
+}
+
 int Broker::TradingDay() const
 {
     std::lock_guard guard(m_lock);

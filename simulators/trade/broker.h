@@ -202,6 +202,8 @@ public:
     // an unknown user.
     std::string Book(const std::string& user);
     bool HasUser(const std::string& user) const;
+    // Whether `password` (clear) is the user's login password; nullopt for an unknown user.
+    std::optional<bool> PasswordIs(const std::string& user, const std::string& password) const;
     int TradingDay() const;
 
 private:

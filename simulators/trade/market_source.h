@@ -25,6 +25,8 @@ struct BookQuote {
     std::int64_t tickMs { 0 };
     int last { 0 };
     int lastVolume { 0 };
+    std::int64_t volume { 0 };        // the day's, so far
+    std::int64_t openInterest { 0 };
     market::BookSide bid {}, bidVolume {}, ask {}, askVolume {};
 };
 

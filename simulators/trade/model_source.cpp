@@ -47,11 +47,15 @@ std::optional<BookQuote> ModelSource::BookOf(const Contract& contract, std::int6
         book.tickMs = t.timeMs;
         book.last = t.price;
         book.lastVolume = t.lastVolume;
+        book.volume = t.volume;
+        book.openInterest = t.openInterest;
         book.bid = t.bid;
         book.bidVolume = t.bidVolume;
         book.ask = t.ask;
         book.askVolume = t.askVolume;
     }
+    if (const auto terms = OptionTermsOf(contract))
+        FollowUnderlying(book, contract, *terms, nowMs);
     if (const auto fixed = m_fixed.find(contract.code); fixed != m_fixed.end()) {
         // The day may have rolled since: the new day's limits hold.
         book.hasTick = true;
@@ -60,6 +64,30 @@ std::optional<BookQuote> ModelSource::BookOf(const Contract& contract, std::int6
                    book.lowerLimit, book.upperLimit);
     }
     return book;
+}
+
+void ModelSource::FollowUnderlying(BookQuote& book, const Contract& option, const OptionTerms& terms,
+                                   std::int64_t nowMs)
+{
+    const auto underlying = m_model->GetUniverse().FindContract(terms.underlying);
+    const auto u = underlying ? BookOf(*underlying, nowMs) : std::nullopt;
+    const OptionPricer pricer(option, terms, underlying ? *underlying : option, book.tradingDay);
+    const OptionLimits limits = u ? pricer.Limits(u->prevSettlement, u->upperLimit - u->prevSettlement) : OptionLimits {};
+    book.prevSettlement = limits.settlement;
+    book.upperLimit = limits.upper;
+    book.lowerLimit = limits.lower;
+    if (!u || !u->hasTick || u->last <= 0) {
+        // No price of the underlying yet: none of the option either.
+        book.hasTick = false;
+        book.last = 0;
+        book.bid = book.bidVolume = book.ask = book.askVolume = {};
+        return;
+    }
+    book.hasTick = true;
+    book.tickMs = std::max(book.tickMs, u->tickMs);
+    book.last = OptionPricer::Within(pricer.PriceUnits(u->last), limits);
+    BookAround(book.bid, book.bidVolume, book.ask, book.askVolume, book.last, option.tickUnits, book.lowerLimit,
+               book.upperLimit);
 }
 
 std::string ModelSource::FixPrice(const std::string& code, const std::string& price)

@@ -12,6 +12,7 @@
 #include "market/clock.h"
 #include "market/live.h"
 #include "market/model.h"
+#include "market/option_chain.h"
 #include "trade/market_source.h"
 
 namespace sim::trade {
@@ -30,6 +31,11 @@ public:
     void Roll() override;
 
 private:
+    // An option that follows its underlying takes its prices, limits and book from the
+    // underlying's book (option_chain.h); the depths stay the model's.
+    void FollowUnderlying(BookQuote& book, const market::Contract& option, const market::OptionTerms& terms,
+                          std::int64_t nowMs);
+
     std::shared_ptr<market::MarketModel> m_model;
     std::shared_ptr<market::MarketClock> m_clock;
     std::map<std::pair<std::string, int>, market::DayCursor> m_cursors;

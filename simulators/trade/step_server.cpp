@@ -1,6 +1,9 @@
 #include "trade/step_server.h"
 
+#include <algorithm>
+
 #include "common/framing.h"
+#include "platform/clock.h"
 #include "push/json_text.h"
 #include "trade/broker_state.h"
 #include "trade/step_fields.h"
@@ -139,14 +142,27 @@ void StepServer::Respond(int connection, int function, const Json::Value& reques
         std::lock_guard guard(m_lock);
         delay = m_delayMs;
     }
-    Send(connection, Utf8JsonText(body), std::uint64_t(delay));
+    Send(connection, Utf8JsonText(body), std::uint64_t(delay), true);
 }
 
-void StepServer::Send(int connection, const std::string& body, std::uint64_t delayMs)
+void StepServer::Send(int connection, const std::string& body, std::uint64_t delayMs, bool answer)
 {
     std::string frame;
+    std::optional<std::uint64_t> stall;
     {
         std::lock_guard guard(m_lock);
+        if (answer && m_stallNext) {
+            stall = m_stallNext;
+            m_stallNext.reset();
+        }
+        // Frames of a stalled connection wait behind the rest of the cut one, in their order.
+        const std::uint64_t now = platform::NowMs();
+        if (const auto until = m_stalledUntil.find(connection); until != m_stalledUntil.end()) {
+            if (until->second > now)
+                delayMs = std::max(delayMs, until->second - now);
+            else
+                m_stalledUntil.erase(until);
+        }
         if (m_fault == Fault::HugeLength) {
             // A length of 2 GiB, and a little of what it announces.
             frame = std::string("\xF0\xFF\xFF\x7F", 4) + "[{\"1\":\"0\"";
@@ -156,6 +172,18 @@ void StepServer::Send(int connection, const std::string& body, std::uint64_t del
             frame = StepFrame(body);
         }
         m_fault.reset();
+        if (stall)
+            m_stalledUntil[connection] = now + delayMs + *stall;
+    }
+    if (stall) {
+        const std::size_t half = frame.size() / 2;
+        if (delayMs > 0) {
+            m_server.SendLater(connection, { frame.substr(0, half) }, delayMs);
+        } else if (const auto c = m_server.FindConnection(connection)) {
+            c->SendRaw(std::string_view(frame).substr(0, half));
+        }
+        m_server.SendLater(connection, { frame.substr(half) }, delayMs + *stall);
+        return;
     }
     if (delayMs > 0) {
         m_server.SendLater(connection, { std::move(frame) }, delayMs);
@@ -340,6 +368,12 @@ void StepServer::FaultNextFrame(Fault fault)
 {
     std::lock_guard guard(m_lock);
     m_fault = fault;
+}
+
+void StepServer::StallNextAnswer(std::uint64_t ms)
+{
+    std::lock_guard guard(m_lock);
+    m_stallNext = ms;
 }
 
 }  // namespace sim::trade

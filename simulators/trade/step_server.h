@@ -65,6 +65,9 @@ public:
     enum class Fault { HugeLength, Garbage };
     // The next frame sent, to any connection, is replaced by the fault.
     void FaultNextFrame(Fault fault);
+    // The next answer goes out in halves `ms` apart, as from a server that stopped in the middle
+    // of a frame; what its connection is sent meanwhile follows the second half.
+    void StallNextAnswer(std::uint64_t ms);
 
     void OnOrder(const OrderEvent& event) override;
     void OnTrade(const TradeEvent& event) override;
@@ -74,7 +77,8 @@ private:
     std::optional<Answer> OnRequest(Connection& connection, const Frame& frame);
     void Respond(int connection, int function, const Json::Value& requestNo, const Result& result);
     // Sends a body as a frame (or the pending fault in its place), after `delayMs` when not 0.
-    void Send(int connection, const std::string& body, std::uint64_t delayMs = 0);
+    // `answer`: an answer to a request, which a pending stall may cut.
+    void Send(int connection, const std::string& body, std::uint64_t delayMs = 0, bool answer = false);
     void Push(const std::string& user, int function, const Json::Value& record, const Json::Value* prior);
     std::vector<int> ConnectionIdsOf(const std::string& user) const;
     // Ends the links that a delivery held last, but for `keep` (the caller's own), outside
@@ -98,6 +102,8 @@ private:
     bool m_repeat { false };
     bool m_stale { false };
     std::optional<Fault> m_fault;
+    std::optional<std::uint64_t> m_stallNext;             // ms
+    std::map<int, std::uint64_t> m_stalledUntil;          // connection -> the clock's ms
     std::vector<std::shared_ptr<Connection>> m_retired;  // links let go of during a delivery
 };
 

@@ -46,7 +46,7 @@ bool ParseAccountOptions(const std::vector<std::pair<std::string, std::string>>&
 int RunTradeCommand(const std::vector<std::string>& args)
 {
     std::string error;
-    const auto line = ParseCommandLine(args, { "--no-stdin", "--force", "--panels" }, error);
+    const auto line = ParseCommandLine(args, { "--no-stdin", "--force", "--panels", "--options" }, error);
     if (!line)
         return Fail(error);
     long long port, seed, parent;
@@ -62,18 +62,11 @@ int RunTradeCommand(const std::vector<std::string>& args)
     front::FrontOptions frontOptions;
     if (!front::ParseFrontOptions(*line, frontOptions, error))
         return Fail(error);
-    const bool panels = line->Flag("--panels");
-    market::Universe universe = panels ? market::PanelUniverse() : market::DefaultUniverse();
-    if (const auto path = line->Get("--universe")) {
-        if (panels)
-            return Fail("--panels and --universe exclude each other (vksim universe --panels writes a file)");
-        auto loaded = market::LoadUniverseFile(*path, &error);
-        if (!loaded)
-            return Fail("bad universe file " + *path + ": " + error);
-        universe = std::move(*loaded);
-    }
+    auto universe = market::ChooseUniverse(line->Flag("--panels"), line->Flag("--options"), line->Get("--universe"), error);
+    if (!universe)
+        return Fail(error);
 
-    auto model = std::make_shared<market::MarketModel>(std::move(universe), std::uint64_t(seed));
+    auto model = std::make_shared<market::MarketModel>(std::move(*universe), std::uint64_t(seed));
     auto clock = std::make_shared<market::MarketClock>(*mode, model->GetCalendar());
     auto broker = std::make_shared<Broker>(std::make_shared<ModelSource>(model, clock), accounts);
     auto log = std::make_shared<RequestLog>();

@@ -212,6 +212,13 @@ std::optional<std::string> TradeControl::Handle(const std::string& line, std::st
         m_wire.FaultNextFrame(words[0] == "garbage" ? StepServer::Fault::Garbage : StepServer::Fault::HugeLength);
         return std::string();
     }
+    if (word == "stall-next") {
+        const auto ms = words.empty() ? std::optional<long long>(30000) : words.size() == 1 ? Number(words[0]) : std::nullopt;
+        if (!ms || *ms < 1 || *ms > 600000)
+            return "stall-next takes milliseconds, 1 to 600000 (30000)";
+        m_wire.StallNextAnswer(std::uint64_t(*ms));
+        return std::string();
+    }
     if (word == "front") {
         if (!m_front)
             return "no trade-front listener runs here";

@@ -20,6 +20,8 @@
 //   price CODE P|model, limit CODE up|down   a fixed last price
 //   roll                       every market on to its next trading day
 //   fault huge-length|garbage  the next frame sent is that fault
+//   stall-next [MS]            the next answer stops in its middle for MS (30000), the
+//                              connection's later frames behind it
 //   front ...                  the trade-front listener's own lines
 // Each takes effect before it is answered: "DONE <line>" on standard output, or "ERROR <line>"
 // there and the reason on standard error.

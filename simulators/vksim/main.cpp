@@ -5,6 +5,7 @@
 //   vksim universe [--instruments N] [--seed S] [--panels]   (a universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
 //   vksim info ...                        (the F10 and news server, see info/info_command.h)
+//   vksim cloud ...                       (the cloud server, see cloud/cloud_command.h)
 //   vksim smtp [--port N] [--port-file F] [--cert F --key F] [--reply STEP=TEXT]... [--long-reply N]
 //         [--log-json F] [--parent-pid P] [--no-stdin]   (the alert-mail server, smtp/smtp_server.h)
 //   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/cloud_command.h"
 #include "common/process.h"
 #include "common/server.h"
 #include "info/info_command.h"
@@ -27,6 +29,7 @@
 #include "market/clock.h"
 #include "market/dump.h"
 #include "market/model.h"
+#include "market/option_chain.h"
 #include "market/universe_file.h"
 #include "quote/quote_command.h"
 #include "smtp/smtp_server.h"
@@ -70,7 +73,7 @@ struct Args {
 
 Args Parse(int argc, char** argv)
 {
-    static const char* const kFlags[] = { "--no-stdin", "--panels" };
+    static const char* const kFlags[] = { "--no-stdin", "--panels", "--options" };
     Args a;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -190,12 +193,15 @@ int RunUniverse(const Args& args)
         return Fail("--instruments takes 1 to " + std::to_string(most));
     if (args.Get("--instruments") && args.Flag("--panels"))
         return Fail("--instruments and --panels exclude each other");
-    const Universe universe = args.Get("--instruments") ? GeneratedUniverse(int(instruments), std::uint64_t(seed))
-                              : args.Flag("--panels")   ? PanelUniverse()
-                                                        : DefaultUniverse();
+    Universe universe = args.Get("--instruments") ? GeneratedUniverse(int(instruments), std::uint64_t(seed))
+                        : args.Flag("--panels")   ? PanelUniverse()
+                                                  : DefaultUniverse();
+    if (args.Flag("--options"))
+        if (const auto fault = AddOptionChain(universe))
+            return Fail(*fault);
     if (const auto fault = CheckUniverse(universe))
         return Fail("the generated universe is not valid: " + *fault);
-    if (args.Get("--instruments") && universe.Contracts().size() != std::size_t(instruments))
+    if (args.Get("--instruments") && !args.Flag("--options") && universe.Contracts().size() != std::size_t(instruments))
         return Fail("only " + std::to_string(universe.Contracts().size()) + " contracts fit in " +
                     std::to_string(kMaxVarietiesPerMarket) + " varieties a market");
     std::fputs(UniverseToJson(universe).c_str(), stdout);
@@ -299,6 +305,8 @@ int main(int argc, char** argv)
         return sim::RunSmtpCommand(rest);
     if (modeName == "info")
         return sim::info::RunInfoCommand(rest);
+    if (modeName == "cloud")
+        return sim::cloud::RunCloudCommand(rest);
     if (modeName == "trade")
         return sim::trade::RunTradeCommand(rest);
     const Args args = Parse(argc, argv);

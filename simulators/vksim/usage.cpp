@@ -20,6 +20,16 @@ const std::vector<ModeHelp>& Modes()
           "                           with rising and falling members) and its bonds (base data on\n"
           "                           templates 4 and 19), options on au (template 5), a spread of rb,\n"
           "                           and the foreign variety CL of market 3000 (forfur.ini, forex.ini)\n"
+          "  --options                the option chain of au (alone, with --panels in place of its au\n"
+          "                           options, or with --universe, whose au must list au2704 and au2706):\n"
+          "                           calls and puts au2704C540 ... au2704P660 and au2706C540 ...\n"
+          "                           au2706C660 (no put at 660), strikes 540 to 660 in steps of 20, group\n"
+          "                           flag 110, base data on template 5 (expiry the 25th of the month\n"
+          "                           before the underlying's, sigma 0.18); their prices follow the\n"
+          "                           underlying (Black-76, r 0.04, the market clock's trading day to the\n"
+          "                           expiry), bid and ask a tick beside, limits the settlement priced\n"
+          "                           so plus and minus the underlying's limit amount; a price line for\n"
+          "                           the underlying pushes its options in the same round\n"
           "  --install-root DIR       write an installation's Cfg/ files that point at this server;\n"
           "                           refused when DIR/Cfg exists, unless --force\n"
           "  --force                  with --install-root: replace existing files, each kept as NAME.bak;\n"
@@ -53,6 +63,13 @@ const std::vector<ModeHelp>& Modes()
           "                           this market and clock (see vksim info --help); with --install-root\n"
           "                           also Cfg/F10Info.ini and Cfg/NewsService.json\n"
           "  --info-port-file FILE    write the information server's port to FILE\n"
+          "  --cloud-port N           also run the cloud server (see vksim cloud --help) on port N (0: any)\n"
+          "                           over this market and clock, checking bindings against --trade-port's\n"
+          "                           passwords; with --install-root also its Cfg/ files\n"
+          "  --cloud-msg-port N       the cloud's message port (0: any)\n"
+          "  --cloud-port-file FILE, --cloud-msg-port-file FILE   write those ports to FILE\n"
+          "  --user PHONE:PASSWORD[:RTOKEN]  a cloud user (repeatable), with --cloud-port\n"
+          "  --ca-file FILE           write the cloud's test authority (PEM) to FILE\n"
           "  --no-stdin               read no control lines\n"
           "  --parent-pid PID         stop when PID is gone\n"
           "With --install-root, Cfg/Block/1000.ini lists each domestic variety's main contract (the\n"
@@ -71,14 +88,59 @@ const std::vector<ModeHelp>& Modes()
           "limit CODE up|down (the day's upper or lower limit as a fixed last price) |\n"
           "rate N (paced pushes as --push-rate; 0 stops them) |\n"
           "f10 ... | news ... (with --info-port: the information server's lines, see vksim info --help)\n"
+          "cloud ... (with --cloud-port: the cloud server's lines, see vksim cloud --help; its hooks run\n"
+          "  after each push round and market line)\n"
           "With --trade-port or --front-port the trade simulator's lines act too; the market lines then match its\n"
           "orders, roll rolls both, and drop without a user closes the links of both.\n",
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
             "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate", "--info-port",
             "--info-port-file", "--trade-port", "--trade-port-file", "--front-port", "--front-port-file",
-            "--front-key" },
-          { "--no-stdin", "--slow", "--force", "--panels" } },
+            "--front-key", "--cloud-port", "--cloud-port-file", "--cloud-msg-port", "--cloud-msg-port-file", "--user",
+            "--ca-file" },
+          { "--no-stdin", "--slow", "--force", "--panels", "--options" } },
+        { "cloud", "the operator's cloud server over HTTPS: accounts, tokens, bindings, block backup, pushes",
+          "vksim cloud [options]\n"
+          "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port), TLS 1.2\n"
+          "                           and 1.3 under a test authority made at start\n"
+          "  --msg-port N             the message port: a push server whose private channels are the\n"
+          "                           cloud users' (orgcode VKCLOUD), opened with their tokens (0: any)\n"
+          "  --port-file FILE, --msg-port-file FILE   write the ports to FILE once listening\n"
+          "  --user PHONE:PASSWORD[:RTOKEN]  a user (repeatable); RTOKEN, letters and digits, is a fixed\n"
+          "                           refresh token for the token login\n"
+          "  --ca-file FILE           write the test authority's certificate (PEM; no key is written)\n"
+          "  --install-root DIR       write Cfg/SeatCfg.json (the seat group of the trade simulator's\n"
+          "                           broker VKSIM with its CloudCfg, and one without), Cfg/CloudCA.pem\n"
+          "                           and the terms address in Cfg/PrivateCfg.json; refused when DIR/Cfg\n"
+          "                           exists, unless --force\n"
+          "  --force                  with --install-root: replace files, each kept as NAME.bak\n"
+          "  --log-json FILE          log every request as a JSON line (passwords, codes and tokens as\n"
+          "                           their lengths)\n"
+          "  --no-stdin, --parent-pid PID\n"
+          "Paths (doubled slashes as the clients write them; B is VKCLOUD):\n"
+          "  POST /cert//login, //getCode, //registerByCode, //checkRegister, //changePwd (forms)\n"
+          "  /trade//PC//B//registration//detail POST, //binding//list GET, //binding//detail POST,\n"
+          "    //binding//detail//ID DELETE and PUT (headers sid and uid)\n"
+          "  /trade//PC//B//condition//detail POST (a new order), //condition//detail//ID PUT (its\n"
+          "    conditionValue) and GET (?type=T), //condition//detail DELETE (?type=3&status=: all of\n"
+          "    that type), //condition//status//ID PUT {\"command\": start|stop|delete}, //condition//list\n"
+          "    GET (?start=P&size=20&type=T&bindid=B, pages of 20 from 1), //condition//undonelist GET\n"
+          "    (the orders of the token's user; beside vksim quote its price alarms are checked after\n"
+          "    every quote round and market line, and a firing is pushed as {\"msg_type\": \"5\",\n"
+          "    \"par\": \"24,ID\"} to the user's private channel)\n"
+          "  /custom//lastUpdate//info GET, //optional//list GET and POST (headers token, uid, orgNumber)\n"
+          "  GET /terms\n"
+          "Control lines, each acknowledged with \"DONE <line>\" after what it prints (or \"ERROR <line>\"):\n"
+          "cloud status N | stall | garbage | huge MIB | bad-cert | code CODE MSG | zwsp (the next answer) |\n"
+          "cloud delay MS (every answer, until delay 0) | cloud captcha | cloud sms PHONE |\n"
+          "cloud inject JSON | cloud fault NAME (the push server's) | cloud expire-tokens |\n"
+          "cloud user PHONE:PASSWORD[:RTOKEN] | cloud dump (users, bindings with \"pwdCheck\", blocks,\n"
+          "conditions) | cloud fire ID (fires the order now) | cloud push STATUS,ID [CONTENT] (a push\n"
+          "without a change) | cloud page-full [off] (every list 20 entries, no total)\n"
+          "(described at the top of simulators/cloud/cloud_server.h)\n",
+          { "--port", "--msg-port", "--port-file", "--msg-port-file", "--user", "--ca-file", "--install-root",
+            "--log-json", "--parent-pid" },
+          { "--no-stdin", "--force" } },
         { "info", "the information server: F10 files over HTTP/1.0 and the news service over JSON",
           "vksim info [options]\n"
           "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port)\n"
@@ -116,6 +178,7 @@ const std::vector<ModeHelp>& Modes()
           "  --clock real|demo|manual market time, as vksim quote's\n"
           "  --universe FILE          the instruments, as JSON (see `vksim universe`)\n"
           "  --panels                 the instruments of vksim quote --panels (spread, foreign futures)\n"
+          "  --options                the option chain of vksim quote --options, priced the same way\n"
           "  --account USER:PASSWORD[:KIND]  an account (repeatable; demo:demo:8 by default); KIND is\n"
           "                           the login field \"67\"\n"
           "  --log-json FILE          log every request as a JSON line (passwords as their lengths)\n"
@@ -136,7 +199,7 @@ const std::vector<ModeHelp>& Modes()
           "refuse-login CODE [TEXT] [N] | reject N [TEXT] | hold on|off | partial on|off|N |\n"
           "pushes on|off [USER] | delay MS | answers hold|release | repeat-push | stale-push |\n"
           "inject [USER] TEXT | time MS | price CODE P|model | limit CODE up|down | roll |\n"
-          "fault huge-length|garbage |\n"
+          "fault huge-length|garbage | stall-next [MS] (the next answer stops in its middle) |\n"
           "place USER ORDER-JSON [no-order-push] (an order as if from another terminal) |\n"
           "exec-order [USER] JSON (an exercise order, kept and pushed as 56103) |\n"
           "front drop [FRONT] | front refuse-login CODE TEXT [N] [FRONT] | front bad-hello [FRONT] |\n"
@@ -144,7 +207,7 @@ const std::vector<ModeHelp>& Modes()
           "front push-m INVESTOR TEXT | front push-f ORDERREF CODE TEXT | front push-b ACCOUNT CODE AMOUNT\n",
           { "--port", "--port-file", "--seed", "--clock", "--universe", "--account", "--log-json", "--install-root",
             "--parent-pid", "--front-port", "--front-port-file", "--front-key" },
-          { "--no-stdin", "--force", "--panels" } },
+          { "--no-stdin", "--force", "--panels", "--options" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"
           "  --port N, --port-file FILE, --scenario FILE, --log-json FILE,\n"
@@ -189,16 +252,18 @@ const std::vector<ModeHelp>& Modes()
           "  --code names some\n",
           { "--seed", "--day", "--days", "--code", "--universe" }, {} },
         { "universe", "prints the instruments as JSON, a start for a --universe file",
-          "vksim universe [--instruments N] [--seed S] [--panels]\n"
+          "vksim universe [--instruments N] [--seed S] [--panels] [--options]\n"
           "  without options: the built-in instruments\n"
           "  --panels                 with the information panels' instruments (see vksim quote --help)\n"
+          "  --options                with the option chain of au (see vksim quote --help), its variety\n"
+          "                           marked \"PricedFromUnderlying\"\n"
           "  --instruments N          N contracts (1 to about 15000: 255 varieties a market) over the five\n"
           "                           markets, evenly: the built-in ones (from N = 29) and named\n"
           "                           varieties of up to twelve months each\n"
           "  --seed S                 the generated varieties' seed (7); the same N and S give the same file\n"
           "  Varieties may carry a \"Name\" (UTF-8); the name tables then show it with the contract\n"
           "  month (\"螺纹钢2705\"), else the code\n",
-          { "--instruments", "--seed" }, { "--panels" } },
+          { "--instruments", "--seed" }, { "--panels", "--options" } },
         { "serve", "a bare server of one wire that answers heartbeats only (serve quote)",
           "vksim serve quote [--port N] [--port-file FILE] [--seed N] [--clock real|demo|manual]\n"
           "      [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE]\n"

@@ -96,7 +96,7 @@ public:
     template <typename Matches>
     bool MatchDashedOnExchange(std::wstring_view exchange, const STKPTR& instrument, Matches&& matches, std::wstring& code);
 
-    // The Part-shaped copies for reports and tests.
+    // Every contract and instrument in turn, for reports and tests.
     void ForEachContract(const std::function<void(const Key&, const STKPTR&)>& each) const;
     void ForEachInstrument(const std::function<void(const STKPTR&, const Key&)>& each) const;
 

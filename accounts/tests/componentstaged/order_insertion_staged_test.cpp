@@ -356,3 +356,33 @@ TEST_F(StagedInsertionTest, UnattendedAModificationThatAsksSendsAndCancelsNothin
 }
 
 }  // namespace orderinsertionstaged_test
+
+namespace orderinsertionstaged_test {
+
+// A price of seven significant digits, and one with the decimals of gold's tick, reach the
+// simulator's request log as they were typed: the request once wrote six digits ("1.23457e+06").
+TEST_F(StagedInsertionTest, OrderPricesReachTheBrokerWithEveryDigit)
+{
+    const struct {
+        const wchar_t* code;
+        const wchar_t* exchange;
+        const wchar_t* price;
+    } rows[] = { { L"rb2705", L"SHFE", L"1234567" }, { L"au2706", L"SHFE", L"600.04" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(platform::WideToUtf8(row.price));
+        const int before = LoggedCount(6021);
+        Json::Value order = Order(L"0", L"0", 1, 0);
+        order[L"54"] = row.exchange;
+        order[L"63"] = row.code;
+        order[L"129"] = row.price;
+        ASSERT_TRUE(control->InsertOrderWithConformProcess(order, HWND(), 1, false, true, false)) << Boxes();
+        ASSERT_TRUE(Settles([&] { return LoggedCount(6021) == before + 1; }));
+        std::ifstream in(log, std::ios::binary);
+        std::string last;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"type\":6021,") != std::string::npos) last = line;
+        EXPECT_NE(last.find("\\\"129\\\":\\\"" + platform::WideToUtf8(row.price) + "\\\""), std::string::npos) << last;
+    }
+}
+
+}  // namespace orderinsertionstaged_test

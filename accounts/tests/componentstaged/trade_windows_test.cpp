@@ -52,7 +52,7 @@ protected:
         stagedtrade::LinkSimulatorTradeApi(installation.Root());
         sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
             "trade", "--clock", "manual", "--install-root", installation.Root().string(), "--account",
-            "tester:739204:8" });
+            "tester:739204:8", "--log-json", (installation.Root() / "requests.json").string() });
         ASSERT_TRUE(sim->Started());
         std::string ready;
         ASSERT_FALSE(accounttest::ReadTradeAddress(*sim, ready).empty()) << ready;
@@ -139,6 +139,52 @@ protected:
     static Json::Value FundOf(const Json::Value& fund)
     {
         return fund.isArray() ? (fund.size() > 1 ? fund[1u] : Json::Value()) : fund;
+    }
+
+    // The lots "期货户"'s details hold, long minus short, of the contract.
+    long long DetailLots()
+    {
+        long long lots = 0;
+        for (const Json::Value& detail : windows->Session().Virtual()->GetPositionDetails(Json::Value())) {
+            const Json::Value& key = detail[L"PositionKey"];
+            if (key[L"63"] != Json::Value(Utf8ToWide(Code))) continue;
+            lots += (key[L"112"] == Json::Value(L"0") ? 1 : -1) * detail[L"Volume"].asInt();
+        }
+        return lots;
+    }
+    // Every order of the book final, and the entity account, "期货户" and the book holding the
+    // same lots; "期货户" lists every order of the book.
+    bool BooksAgree(Json::Value& book)
+    {
+        book = Book();
+        for (const Json::Value& o : book[L"orders"]) {
+            const std::wstring status = o[L"156"].asString();
+            if (status != L"3" && status != L"4" && status != L"5" && status != L"E") return false;
+        }
+        const long long broker = accounttest::NetLots(book[L"positions"], 0, Utf8ToWide(Code).c_str());
+        const auto entity = windows->Session().Entity();
+        return entity && accounttest::NetLots(entity->GetPositions(Json::Value()), 1, Utf8ToWide(Code).c_str()) == broker &&
+               DetailLots() == broker && windows->Session().Orders().size() == book[L"orders"].size();
+    }
+    void ChooseOffset(HWND trade, bool open) { ClickItem(trade, open ? Stand::TradeControls::Open : Stand::TradeControls::Close); }
+    // The insertions (6021) the simulator's request log holds.
+    std::size_t InsertRequests()
+    {
+        std::ifstream in(installation.Root() / "requests.json", std::ios::binary);
+        std::size_t count = 0;
+        for (std::string line; std::getline(in, line);) count += line.find("\"type\":6021,") != std::string::npos;
+        return count;
+    }
+    // The login file's members, with `change` applied (the simulator wrote it).
+    void EditLoginFile(const std::function<void(Json::Value&)>& change)
+    {
+        const auto path = installation.Root() / "Cfg" / "TradeMidware" / "TradeLogin.json";
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        Json::Value document = ParseJsonText(Utf8ToWide(bytes).c_str());
+        change(document);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << WideToUtf8(JsonToFastText(document));
     }
 
     frametest::StagedInstallation installation { "accounts_trade_windows", { "ZRAccount", "ZRData" } };
@@ -354,6 +400,129 @@ TEST_F(TradeWindowsTest, ThePasswordIsWrittenNowhereInTheInstallation)
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes.find("739204"), std::string::npos) << entry.path();
         EXPECT_EQ(bytes.find(std::string("7\0" "3\0" "9\0" "2\0" "0\0" "4\0", 12)), std::string::npos) << entry.path();
+    }
+}
+
+// Closes typed over lots of several opening orders, also a close typed before its opening fill
+// came (the broker answering late): after every step the broker, the entity account and
+// "期货户"'s details hold the same lots, and at the end none.
+TEST_F(TradeWindowsTest, ClosesTypedOverTheLotsOfSeveralOpensLeaveTheFuturesAccountAsTheBroker)
+{
+    const HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    const struct {
+        const wchar_t* volume;
+        bool open;
+    } steps[] = { { L"1", true }, { L"2", true }, { L"3", false } };
+    Json::Value book;
+    for (const auto& step : steps) {
+        ChooseOffset(trade, step.open);
+        Order(trade, step.open ? upper : lower, step.volume, step.open ? Stand::TradeControls::Buy : Stand::TradeControls::Sell);
+        EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), L"") << WideToUtf8(ItemText(trade, Stand::TradeControls::Error));
+        ASSERT_TRUE(Settles([&] { return BooksAgree(book) && book[L"trades"].size() > 0; }))
+            << Text(book) << " details " << DetailLots();
+    }
+    EXPECT_EQ(accounttest::NetLots(book[L"positions"], 0, Utf8ToWide(Code).c_str()), 0) << Text(book);
+
+    // The broker's answers 800 ms late: the close goes while its open is still unanswered.
+    Control("delay 800");
+    ChooseOffset(trade, true);
+    Order(trade, upper, L"3", Stand::TradeControls::Buy);
+    ChooseOffset(trade, false);
+    Order(trade, lower, L"3", Stand::TradeControls::Sell);
+    ASSERT_TRUE(Settles([&] { return BooksAgree(book) && book[L"orders"].size() == 5; })) << Text(book) << " details " << DetailLots();
+    Control("delay 0");
+    EXPECT_EQ(DetailLots(), accounttest::NetLots(book[L"positions"], 0, Utf8ToWide(Code).c_str()));
+}
+
+// A dropped link: orders typed into "模拟交易" are refused with the account's state in the text,
+// none reaches the simulator and none is filed; after the login again the window lists exactly
+// the book's orders.
+TEST_F(TradeWindowsTest, OrdersTypedOnADroppedLinkAreRefusedAndFiledNowhere)
+{
+    HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    Order(trade, upper, L"1", Stand::TradeControls::Buy);
+    Json::Value book;
+    ASSERT_TRUE(Settles([&] { return BooksAgree(book) && book[L"orders"].size() == 1; })) << Text(book);
+
+    Control("drop tester");
+    const auto entity = windows->Session().Entity();
+    ASSERT_TRUE(HoldsWithin([&] { return entity->GetStatus()[L"ConnectStatus"] == Json::Value(L"Failed"); }));
+    const auto futures = windows->Session().Virtual();
+    const std::size_t filed = futures->GetOrders(Json::Value()).size();
+    for (const wchar_t* volume : { L"1", L"2" }) {
+        Order(trade, upper, volume, Stand::TradeControls::Buy);
+        EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), L"交易未连接（Failed），请重新登录");
+    }
+    EXPECT_EQ(Book()[L"orders"].size(), 1u);
+    EXPECT_EQ(futures->GetOrders(Json::Value()).size(), filed);
+    EXPECT_EQ(InsertRequests(), 1u) << "no 6021 reached the simulator";
+
+    SendMessageW(trade, WM_CLOSE, 0, 0);
+    platform::headless::PumpUntilIdle();
+    trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return BooksAgree(book); })) << Text(book) << Text(windows->Session().Orders());
+    EXPECT_EQ(SendDlgItemMessageW(trade, Stand::TradeControls::Orders, LB_GETCOUNT, 0, 0), 1);
+}
+
+// A server that stops in the middle of an answer: within the account's answer deadline the
+// account is "Failed"; after the next login the order the broker took is the account's, and
+// every figure agrees with the book again.
+TEST_F(TradeWindowsTest, AnAnswerStalledInItsMiddleFailsTheLinkWithinTheDeadline)
+{
+    EditLoginFile([](Json::Value& login) { login[L"AnswerTimeout"] = 1500; });
+    HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    const auto entity = windows->Session().Entity();
+    Control("stall-next 30000");
+    Order(trade, upper, L"1", Stand::TradeControls::Buy);
+    EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), L"");
+    // The simulator's clock stands still: only the account's own deadline ends the wait.
+    EXPECT_TRUE(HoldsWithin([&] {
+        platform::headless::PumpUntilIdle();
+        return entity->GetStatus()[L"ConnectStatus"] == Json::Value(L"Failed");
+    }, std::chrono::seconds(15)));
+    EXPECT_EQ(Book()[L"orders"].size(), 1u) << "the broker took the order";
+
+    SendMessageW(trade, WM_CLOSE, 0, 0);
+    platform::headless::PumpUntilIdle();
+    trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    Json::Value book;
+    ASSERT_TRUE(Settles([&] { return BooksAgree(book) && book[L"trades"].size() == 1; }))
+        << Text(book) << " details " << DetailLots() << " orders " << Text(windows->Session().Orders());
+}
+
+// Fund answers with figures no account can hold keep the last good figures in "模拟交易" and in
+// the account.
+TEST_F(TradeWindowsTest, AFundAnswerWithFiguresNoAccountHoldsKeepsTheLastGoodFund)
+{
+    const HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    const auto entity = windows->Session().Entity();
+    ASSERT_TRUE(Settles([&] {
+        return Number(FundOf(entity->GetFund(Json::Value(), Json::Value())), L"93") > 0 &&
+               !ItemText(trade, Stand::TradeControls::Available).empty();
+    }));
+    const std::wstring available = ItemText(trade, Stand::TradeControls::Available);
+    const Json::Value good = FundOf(entity->GetFund(Json::Value(), Json::Value()));
+    for (const char* figure : { R"("93":"1e308")", R"("93":"nan")", R"("95":"-100")" }) {
+        SCOPED_TRACE(figure);
+        Control(std::string(R"(inject tester [{"1":"0","3":"6012","6":"1","7":"1"},{"57":"1000",)") + figure + "}]");
+        // A trade-account answer behind it says when the fund answer was handled.
+        Control(R"(inject tester [{"1":"0","3":"6040","6":"1","7":"1"},{"52":"marker"}])");
+        EXPECT_TRUE(HoldsWithin([&] {
+            return Text(entity->GetData(Json::Value(L"TradeAccount"), Json::Value())).find("marker") != std::string::npos;
+        }));
+        platform::headless::PumpUntilIdle();
+        EXPECT_EQ(FundOf(entity->GetFund(Json::Value(), Json::Value()))[L"93"], good[L"93"]);
+        EXPECT_EQ(ItemText(trade, Stand::TradeControls::Available), available);
+        Control(R"(inject tester [{"1":"0","3":"6040","6":"0","7":"0"}])");
     }
 }
 

@@ -199,3 +199,31 @@ TEST_F(AccountFundAnswersTest, ResultsHandedInReplaceTheContractAndTradeAccountC
 }
 
 }  // namespace accountfund_test
+
+namespace accountfund_test {
+
+// Figures no account can hold never become the fund: the last good answer stays, one line in the
+// account's log says why; a sound answer afterwards is taken.
+TEST_F(AccountFundAnswersTest, AFundAnswerWithFiguresNoAccountHoldsKeepsTheLastGoodFigures)
+{
+    const Json::Value good = Fund(LR"({"57": "1000000.00", "93": "800000.00", "95": "200000.00", "96": "0"})");
+    const wchar_t* implausible[] = {
+        LR"({"57": "1000000.00", "93": "1e308"})", LR"({"93": "nan"})",       LR"({"93": "inf"})",
+        LR"({"93": "-inf"})",                      LR"({"95": "-100"})",      LR"({"96": "-0.01"})",
+        LR"({"93": "12abc"})",                     LR"({"57": "2e13"})",      LR"({"94": "NaN"})",
+    };
+    for (const wchar_t* record : implausible) {
+        SCOPED_TRACE(WideToUtf8(record));
+        const std::size_t before = stage.log->Written().size();
+        EXPECT_EQ(Fund(record), good);
+        const auto written = stage.log->Written();
+        ASSERT_EQ(written.size(), before + 1);
+        EXPECT_EQ(std::get<1>(written.back()), 30);
+        EXPECT_NE(std::get<2>(written.back()).find(L"资金回报不可信"), std::wstring::npos);
+    }
+    // A negative available sum is a margin call, not a broken answer.
+    const Json::Value call = Fund(LR"({"57": "1000.00", "93": "-500.25", "95": "1500.25"})");
+    EXPECT_EQ(call[1u][L"93"], Json::Value(L"-500.25"));
+}
+
+}  // namespace accountfund_test

@@ -13,6 +13,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <cstdlib>
+#include <random>
 #include <map>
 #include <string>
 #include <thread>
@@ -21,6 +23,7 @@
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "../entity/online_account_support.h"
 #include "../support/FullVABinding.h"
+#include "../support/HoldsWithin.h"
 #include "../support/TradeSimAddress.h"
 #include "common/AccountMessages.h"
 #include "common/TradePlanID.h"
@@ -184,19 +187,13 @@ protected:
 
     // Sends an order of the plan; "0" opens, "2" closes today's position. The simulator's order
     // number, or empty when it refused.
-    std::wstring Insert(const wchar_t* offset, int volume)
+    std::wstring Insert(const wchar_t* offset, int volume) { return InsertIn(plan, offset, volume); }
+    // As Insert, in `orderPlan` (null: none, as "模拟交易" sends; an opening order then makes a
+    // plan of its own).
+    std::wstring InsertIn(const Json::Value& orderPlan, const wchar_t* offset, int volume)
     {
-        Json::Value order = ParseJsonText(LR"({"54": "SHFE", "63": "rb2701", "40": "1"})");
-        order[L"112"] = offset == std::wstring(L"0") ? L"0" : L"1";
-        order[L"117"] = offset;
-        order[L"130"] = std::to_wstring(volume);
-        Json::Value parameters(Json::objectValue);
-        parameters[L"EntityAccountID"] = ea;
-        parameters[L"RawOrder"] = order;
-        parameters[L"TradePlanID"] = plan;
         const std::size_t answered = AnswersOf(6021).size();
-        const Json::Value sent = vaccount->Invoke(L"InsertOrder", parameters, Json::Value());
-        EXPECT_TRUE(sent.isObject() && sent.isMember(L"5")) << sent.toFastString();
+        Send(orderPlan, offset, volume);
         const auto until = std::chrono::steady_clock::now() + 20s;
         while (AnswersOf(6021).size() == answered && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
@@ -280,7 +277,7 @@ protected:
         for (const Json::Value& order : book[L"orders"]) {
             const std::wstring status = order[L"156"].asString();
             const bool final = status == L"3" || status == L"4" || status == L"5" || status == L"E";
-            check(final, "order still working");
+            check(final, "order still working: " + platform::WideToUtf8(order.toFastString()));
             closing = closing || (!final && order[L"117"] != Json::Value(L"0"));
             const Json::Value mine = vaccount->GetOrder(ea, order[L"65"], Json::Value());
             check(mine.isObject(), "order " + platform::WideToUtf8(order[L"65"].asString()) + " missing");
@@ -306,6 +303,62 @@ protected:
         std::lock_guard guard(vaccount->DataLock());
         for (const auto& [outer, inner] : vaccount->Store().PreOrders.Data()) check(inner.empty(), "pre-order left");
         return same;
+    }
+
+    // An order of the plan (or of none) sent without waiting for its answer; on a link that is
+    // down it is refused at once and filed nowhere.
+    void Send(const Json::Value& orderPlan, const wchar_t* offset, int volume)
+    {
+        Json::Value order = ParseJsonText(LR"({"54": "SHFE", "63": "rb2701", "40": "1"})");
+        order[L"112"] = offset == std::wstring(L"0") ? L"0" : L"1";
+        order[L"117"] = offset;
+        order[L"130"] = std::to_wstring(volume);
+        Json::Value parameters(Json::objectValue);
+        parameters[L"EntityAccountID"] = ea;
+        parameters[L"RawOrder"] = order;
+        parameters[L"TradePlanID"] = orderPlan;
+        const Json::Value sent = vaccount->Invoke(L"InsertOrder", parameters, Json::Value());
+        EXPECT_TRUE(sent.isObject() && sent.isMember(L"5")) << sent.toFastString();
+    }
+    // The entity account against the simulator: every order once with its traded volume, the
+    // simulator's fills as its position change per contract and direction, and its fund.
+    void EntityAgreesWithTheBook()
+    {
+        const Json::Value book = SimBook();
+        std::map<std::wstring, int> filled, held, simHeld;
+        for (const Json::Value& trade : book[L"trades"]) {
+            const bool opens = trade[L"117"] == Json::Value(L"0");
+            const std::wstring side = trade[L"112"].asString();
+            const std::wstring direction = opens ? side : (side == L"0" ? L"1" : L"0");
+            filled[trade[L"63"].asString() + L"/" + direction] += (opens ? 1 : -1) * SimInt(trade[L"113"]);
+        }
+        for (const Json::Value& p : book[L"positions"])
+            simHeld[p[L"63"].asString() + L"/" + p[L"112"].asString()] += SimInt(p[L"135"]);
+        for (const Json::Value& p : account->GetPositions(Json::Value()))
+            if (p.isMember(L"63")) held[p[L"63"].asString() + L"/" + p[L"112"].asString()] += SimInt(p[L"135"]);
+        for (auto* lots : { &filled, &held, &simHeld }) std::erase_if(*lots, [](const auto& e) { return e.second == 0; });
+        EXPECT_EQ(filled, simHeld) << "the simulator's own fills";
+        EXPECT_EQ(held, simHeld) << platform::WideToUtf8(JsonToFastText(account->GetPositions(Json::Value())));
+
+        const Json::Value orders = account->GetOrders(Json::Value(), Json::Value());
+        std::size_t records = 0;
+        for (const Json::Value& mine : orders) records += mine.isMember(L"65") ? 1 : 0;
+        EXPECT_EQ(records, book[L"orders"].size());
+        for (const Json::Value& order : book[L"orders"]) {
+            int seen = 0;
+            for (const Json::Value& mine : orders)
+                if (mine[L"65"] == order[L"65"]) {
+                    ++seen;
+                    EXPECT_EQ(SimInt(mine[L"113"]), SimInt(order[L"113"])) << platform::WideToUtf8(JsonToFastText(mine));
+                }
+            EXPECT_EQ(seen, 1) << platform::WideToUtf8(JsonToFastText(order));
+        }
+
+        const Json::Value fund = account->GetFund(Json::Value(), Json::Value());
+        const Json::Value mine = fund.isArray() && fund.size() > 1 ? fund[1u] : Json::Value();
+        for (const wchar_t* figure : { L"57", L"93", L"95", L"97" })
+            EXPECT_NEAR(WStringToDouble(mine[figure].asString()), WStringToDouble(book[L"fund"][figure].asString()), 0.005)
+                << platform::WideToUtf8(figure) << " " << platform::WideToUtf8(JsonToFastText(fund)) << " " << platform::WideToUtf8(JsonToFastText(book[L"fund"]));
     }
 
     FuturesVAStage stage;
@@ -382,6 +435,34 @@ TEST_P(FullVAFuturesVksimTest, OpeningClosingAndCancelledOrdersBookWhatTheSimula
     }
 }
 
+// Closes of lots spread over details of several plans, sent without a plan or detail as the
+// order line sends them: the details give up the lots the broker closed, also when the close is
+// typed before its opening fill came (the broker's answers late) and whatever order the pushes
+// take through the centre.
+TEST_P(FullVAFuturesVksimTest, ClosesOverSeveralDetailsTakeTheirLotsOffThem)
+{
+    const Json::Value none;
+    InsertIn(none, L"0", 1);
+    InsertIn(none, L"0", 2);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_EQ(vaccount->GetPositionDetails(Json::Value()).size(), 2u);
+    InsertIn(none, L"2", 3);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+
+    Control("delay 800");
+    const std::size_t answered = AnswersOf(6021).size();
+    Send(none, L"0", 3);
+    Send(none, L"2", 3);
+    ASSERT_TRUE(accounttest::HoldsWithin([&] {
+        Tick();
+        return AnswersOf(6021).size() >= answered + 2;
+    }));
+    Control("delay 0");
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    for (const Json::Value& detail : vaccount->GetPositionDetails(Json::Value()))
+        EXPECT_EQ(JsonGetInt(detail, L"Volume", -1), 0) << detail.toFastString();
+}
+
 // The link drops while an order rests and while another's answer is on its way; the account
 // logs in again: nothing the virtual account had is lost or doubled, and the pushes that come
 // after still book.
@@ -432,6 +513,105 @@ TEST_P(FullVAFuturesVksimTest, AFillWhileTheLinkIsDownIsBookedFromTheBooksReadAf
     // The books read again book nothing twice.
     ASSERT_TRUE(account->RefreshAllData(ParseJsonText(LR"({"BlockMode": true})")));
     ASSERT_NO_FATAL_FAILURE(Settle());
+}
+
+// Seeded random sequences of the broker's every fault over one account, as "模拟交易" and the
+// order panels send (no plan, or a plan of their own): opens and closes that fill at once, in
+// lots or rest, refusals, cancels, repeated and stale pushes, pushes off and on, late answers
+// and drops with a login again. After every sequence the simulator's fills are each account's
+// position change, every simulator order stands once in the entity account and once in the
+// virtual account with its traded volume, and the entity account's fund is the simulator's.
+TEST_P(FullVAFuturesVksimTest, RandomSequencesOfOrdersAndFaultsKeepBothAccountsOnTheBook)
+{
+    constexpr int Sequences = 25;
+    constexpr int Steps = 20;
+    // VEKO_SEED runs other sequences of the same kind.
+    const char* seed = std::getenv("VEKO_SEED");
+    std::mt19937 random((seed ? unsigned(std::strtoul(seed, nullptr, 10)) : 20270105u) + static_cast<unsigned>(GetParam()));
+    const auto roll = [&](int below) { return int(random() % unsigned(below)); };
+    const auto held = [&] {
+        long long lots = 0;
+        for (const Json::Value& p : SimBook()[L"positions"])
+            if (p[L"112"] == Json::Value(L"0")) lots += SimInt(p[L"135"]);
+        return int(lots);
+    };
+    int operations = 0;
+    for (int sequence = 0; sequence < Sequences; ++sequence) {
+        SCOPED_TRACE("sequence " + std::to_string(sequence));
+        bool pushesOff = false, holding = false, linkDown = false;
+        std::string steps;
+        const auto note = [&](const std::string& step) { steps += step + "; "; };
+        const auto control = [&](const std::string& line) {
+            note(line);
+            Control(line);
+        };
+        for (int step = 0; step < Steps; ++step, ++operations) {
+            const int what = roll(20);
+            if (what < 6) {
+                const Json::Value none;
+                const int lots = 1 + roll(3);
+                note("open " + std::to_string(lots));
+                Send(roll(2) ? none : plan, L"0", lots);
+            } else if (what < 10) {
+                // A close of today's lots, never more than the broker holds (a broker refusal of
+                // an over-close is a reject, which another step makes).
+                const int lots = held();
+                if (lots > 0) {
+                    const int closed = 1 + roll(lots);
+                    note("close " + std::to_string(closed));
+                    Send(Json::Value(), L"2", closed);
+                }
+            } else if (what == 10) {
+                control("reject 1 资金不足");
+            } else if (what == 11) {
+                control(roll(2) ? "partial 1" : "partial off");
+            } else if (what == 12) {
+                control(roll(2) ? "repeat-push" : "stale-push");
+            } else if (what == 13) {
+                pushesOff = !pushesOff;
+                control(pushesOff ? "pushes off" : "pushes on");
+            } else if (what == 14) {
+                control("delay " + std::to_string(roll(4) * 400));
+            } else if (what == 15) {
+                holding = !holding;
+                control(holding ? "hold on" : "hold off");
+            } else if (what == 16 && !linkDown) {
+                const Json::Value orders = SimBook()[L"orders"];
+                for (Json::ArrayIndex i = orders.size(); i-- > 0;)
+                    if (orders[i][L"156"] == Json::Value(L"1") || orders[i][L"156"] == Json::Value(L"2")) {
+                        note("cancel " + platform::WideToUtf8(orders[i][L"65"].asString()));
+                        Cancel(orders[i][L"65"].asString());
+                        break;
+                    }
+            } else if (what == 17 && !linkDown) {
+                control("drop ana");
+                linkDown = true;
+                ASSERT_TRUE(accounttest::HoldsWithin([&] {
+                    return account->GetStatus()[L"ConnectStatus"] == Json::Value(L"Failed");
+                }));
+            } else if (what == 18 && linkDown) {
+                note("login");
+                ASSERT_NO_FATAL_FAILURE(LogIn());
+                linkDown = false;
+            } else {
+                note("tick");
+                Tick();
+            }
+            Deliver();
+        }
+        SCOPED_TRACE(steps);
+        // The faults end; what went unpushed or unanswered comes with a full refresh.
+        for (const char* line : { "hold off", "partial off", "delay 0", "pushes on" }) Control(line);
+        if (linkDown) {
+            ASSERT_NO_FATAL_FAILURE(LogIn());
+        }
+        ASSERT_TRUE(account->RefreshAllData(ParseJsonText(LR"({"BlockMode": true})")));
+        ASSERT_NO_FATAL_FAILURE(Settle());
+        // The fund as the broker has it once everything is final.
+        account->SendBlocking(6012);
+        ASSERT_NO_FATAL_FAILURE(EntityAgreesWithTheBook());
+    }
+    EXPECT_GE(operations, 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Delivery, FullVAFuturesVksimTest,

@@ -1,6 +1,6 @@
 // A cloud service for the account tests, "Veko.Platform.Service.CloudService": settable login,
-// bindings, configuration and public configuration; every request recorded; answers from a
-// condition-order model, posted as 58007103 on the normal centre by a thread of its own, never
+// bindings, configuration and public configuration; every request recorded; answers from the
+// cloud simulator's condition-order table (its orders of the user ""), posted as 58007103 on the normal centre by a thread of its own, never
 // from inside AddRequest. One for the process, since the service's getter keeps what it found
 // first: a stage resets it and stops its thread at its end. Any thread.
 #pragma once
@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "ConditionOrderModel.h"
+#include "cloud/condition_book.h"
 #include "platform/codec.h"
 #include "sdk/component/CloudServiceI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -37,12 +37,12 @@ public:
         return *instance;
     }
 
-    // A fresh model, the default settings, no requests; answering off.
+    // A fresh table, the default settings, no requests; answering off.
     void Reset()
     {
         StopAnswering();
         std::lock_guard guard(m_lock);
-        model = std::make_shared<ConditionOrderModel>();
+        model = std::make_shared<sim::cloud::ConditionBook>();
         m_requests.clear();
         m_answered = 0;
         m_loggedIn = true;
@@ -55,7 +55,7 @@ public:
         m_user = Json::Value(Json::objectValue);
         m_user[L"loginName"] = L"cloud-ana";
     }
-    // Answers each later request from the model on the double's thread.
+    // Answers each later request from the table on the double's thread.
     void StartAnswering()
     {
         std::lock_guard guard(m_lock);
@@ -116,7 +116,7 @@ public:
         return at == std::string::npos ? request.url : request.url.substr(at + 2);
     }
 
-    std::shared_ptr<ConditionOrderModel> model { std::make_shared<ConditionOrderModel>() };
+    std::shared_ptr<sim::cloud::ConditionBook> model { std::make_shared<sim::cloud::ConditionBook>() };
 
     bool IsLoggedIn() override { return std::lock_guard(m_lock), m_loggedIn; }
     std::wstring GetBindingIDOfAccount(const Json::Value&) override { return std::lock_guard(m_lock), m_binding; }

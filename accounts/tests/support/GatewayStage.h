@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "../../../controls/tests/account_fakes.h"
@@ -57,7 +58,18 @@ public:
         m_lines.push_back({ code, record, text, detail, tag });
     }
     int CreateLogger(const Json::Value&) override { return 0; }
-    void WriteLog(int, unsigned char, int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void WriteLog(int id, unsigned char level, int, const std::wstring& module, const std::wstring& text,
+                  const std::wstring&) override
+    {
+        std::lock_guard guard(m_lock);
+        m_written.push_back({ id, level, module + L": " + text });
+    }
+    // The lines written to loggers: logger, level and "module: text".
+    std::vector<std::tuple<int, int, std::wstring>> Written()
+    {
+        std::lock_guard guard(m_lock);
+        return m_written;
+    }
     void CloseLogger(int) override {}
     unsigned char GetLogLevel(int) override { return 0; }
     void StartOrderTrace() override {}
@@ -78,6 +90,7 @@ public:
     }
 
 private:
+    std::vector<std::tuple<int, int, std::wstring>> m_written;
     std::mutex m_lock;
     std::vector<LogLine> m_lines;
     std::vector<std::array<int, 3>> m_nodes;

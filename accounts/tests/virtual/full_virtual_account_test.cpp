@@ -39,14 +39,23 @@ public:
         if (!answers) return {};
         Json::Value answer(Json::objectValue);
         answer[L"5"] = std::to_wstring(requests.size());
+        if (!sendCode.empty()) answer[L"1"] = sendCode;
         (void)function;
         return answer;
+    }
+    Json::Value GetStatus() override
+    {
+        Json::Value status = LocalDataAccount::GetStatus();
+        status[L"ConnectStatus"] = connectStatus;
+        return status;
     }
     Json::Value GetOrders(const Json::Value&, const Json::Value&) override { return orderBook; }
     Json::Value GetTradeDetails(const Json::Value&, const Json::Value&) override { return tradeBook; }
     std::vector<Json::Value> requests;
     std::function<void(int)> during;
     bool answers { true };
+    std::wstring sendCode;  // "1" of the send's result when not empty
+    std::wstring connectStatus { L"OK" };
     // What the broker account's own books hold, each a header and its records.
     Json::Value orderBook { Json::arrayValue };
     Json::Value tradeBook { Json::arrayValue };
@@ -93,6 +102,20 @@ protected:
     void Notify(const Json::Value& content, const Json::Value& from = Json::Value())
     {
         account->OnVekoNotify(EAccountRawAnswerMsg, Body(from.isNull() ? ea : from, content), {});
+    }
+    // The order push of an opening order all of whose lots traded, and a trade push of it.
+    static Json::Value FilledOpen(const wchar_t* orderId, int lots)
+    {
+        Json::Value push = localdatatest::OrderPush(lots, L"0", L"3");
+        push[L"65"] = orderId;
+        push[L"130"] = std::to_wstring(lots);
+        return push;
+    }
+    static Json::Value TradeOf(const wchar_t* orderId, const wchar_t* tradeId, int lots, const wchar_t* price)
+    {
+        Json::Value trade = localdatatest::TradePush(tradeId, lots, price);
+        trade[L"65"] = orderId;
+        return trade;
     }
     Json::Value PreOrder(int request) { return account->Store().PreOrders.Get(ea, Json::Value(request)); }
     Json::Value Order(const wchar_t* orderId) { return account->GetOrder(ea, Json::Value(orderId), {}); }
@@ -267,11 +290,8 @@ TEST_F(FullVATest, PushesThatOvertakeTheAnswerAreBookedOnceWhenItComes)
 {
     Insert(OrderData(L"0", 2));
     const Json::Value detail = PreOrder(1)[L"PositionDetailID"];
-    Json::Value push = localdatatest::OrderPush(2, L"0", L"3");
-    push[L"65"] = L"O1";
-    push[L"130"] = L"2";
-    Json::Value trade = localdatatest::TradePush(L"T1", 2, L"10.5");
-    trade[L"65"] = L"O1";
+    const Json::Value push = FilledOpen(L"O1", 2);
+    const Json::Value trade = TradeOf(L"O1", L"T1", 2, L"10.5");
     Notify(Frame(L"56005", Json::Value(), push));
     Notify(Frame(L"56006", Json::Value(), trade));
     EXPECT_TRUE(Order(L"O1").isNull());
@@ -535,7 +555,89 @@ TEST_F(FullVATest, OrderAndTradeBooksReadAgainBookWhatThePushesMissed)
     EXPECT_EQ(JsonGetDouble(account->GetPositionDetail(detail, {}), L"OpenCost", 0.0), 20.0);
     EXPECT_TRUE(Order(L"X").isNull());
     EXPECT_TRUE(PreOrder(2).isObject());
+    // The stranger's records may be pre-order 2's, whose answer is still out: kept once each
+    // for it, and dropped when it is refused.
+    EXPECT_EQ(account->ParkedPushCount(ea), 2u);
+    Notify(Frame(L"6021", Record({ { L"1", L"-1" }, { L"5", L"2" } })));
     EXPECT_EQ(account->ParkedPushCount(ea), 0u);
+    EXPECT_TRUE(Order(L"X").isNull());
+}
+
+// A pre-order whose answer an order book brings before its insertion answer: the book's records
+// wait for the answer and are booked with it.
+TEST_F(FullVATest, AnOrderBookReadBeforeAnInsertionAnswerIsBookedWithTheAnswer)
+{
+    Insert(OrderData(L"0", 2));
+    const Json::Value detail = PreOrder(1)[L"PositionDetailID"];
+    const Json::Value filled = FilledOpen(L"L1", 2);
+    const Json::Value trade = TradeOf(L"L1", L"T1", 2, L"30");
+    Notify(Frame(L"6019", Record({ { L"1", L"0" }, { L"5", L"9" } }), filled));
+    Notify(Frame(L"6013", Record({ { L"5", L"10" } }), trade));
+    EXPECT_EQ(DetailVolume(detail), 0) << "nothing is booked for an order not yet known";
+    Notify(Frame(L"6021", Record({ { L"1", L"0" }, { L"5", L"1" } }), Record({ { L"65", L"L1" } })));
+    EXPECT_EQ(Order(L"L1")[L"VolumeTraded"], Json::Value(2));
+    EXPECT_EQ(DetailVolume(detail), 2);
+    EXPECT_EQ(JsonGetDouble(account->GetPositionDetail(detail, {}), L"OpenCost", 0.0), 30.0);
+    EXPECT_EQ(account->ParkedPushCount(ea), 0u);
+}
+
+// A send the library could not make carries a request number too: no pre-order waits for its
+// answer.
+TEST_F(FullVATest, ARequestTheLibraryCouldNotSendFilesNoPreOrder)
+{
+    broker->sendCode = L"-1";
+    const Json::Value answer = Insert(OrderData(L"0", 1));
+    EXPECT_EQ(answer[L"1"], Json::Value(L"-1"));
+    EXPECT_TRUE(account->Store().PreOrders.Inner(ea).empty());
+    broker->sendCode = L"0";
+    Insert(OrderData(L"0", 1));
+    EXPECT_TRUE(PreOrder(2).isObject());
+}
+
+// Insertions whose answers a lost link took with it: the first order book after the login again
+// settles them. One the book holds as an order nobody else names becomes that order and books its
+// fills; one it does not hold never reached the broker and is dropped, its executors told.
+TEST_F(FullVATest, PreOrdersALostLinkLeftInDoubtAreSettledByTheNextOrderBook)
+{
+    Json::Value a = OrderData(L"0", 2);
+    a[L"63"] = L"rb2701";
+    a[L"129"] = L"3400";
+    Json::Value b = a;
+    b[L"130"] = L"1";
+    b[L"129"] = L"3390";
+    Insert(a);
+    Insert(b);
+    const Json::Value detail = PreOrder(1)[L"PositionDetailID"];
+    Notify(Frame(L"57003", Record({ { L"1", L"-1" } })));
+    broker->connectStatus = L"Failed";
+
+    Json::Value filled = localdatatest::OrderPush(2, L"0", L"3");
+    for (const auto& [field, value] : { std::pair { L"65", L"9" }, { L"63", L"rb2701" }, { L"130", L"2" }, { L"129", L"3400.000" } })
+        filled[field] = value;
+    Json::Value other = filled;
+    other[L"65"] = L"8";
+    other[L"130"] = L"5";
+    Json::Value book = Frame(L"6019", Record({ { L"1", L"0" }, { L"5", L"30" } }), other);
+    book.append(filled);
+    // A book handed on while the link is still down holds nothing of the last requests.
+    Notify(book);
+    EXPECT_TRUE(PreOrder(1).isObject());
+    EXPECT_TRUE(PreOrder(2).isObject());
+
+    broker->connectStatus = L"OK";
+    stage.ClearPosted();
+    Notify(book);
+    EXPECT_TRUE(PreOrder(1).isNull());
+    EXPECT_EQ(Order(L"9")[L"VolumeTraded"], Json::Value(2));
+    EXPECT_EQ(DetailVolume(detail), 2);
+    EXPECT_TRUE(Order(L"8").isNull()) << "an order of other lots is nobody's here";
+    EXPECT_TRUE(PreOrder(2).isNull());
+    const auto failed = stage.Posted(58007136);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0][L"RequestNo"], Json::Value(2));
+    // Settled once: a later book changes nothing.
+    Notify(book);
+    EXPECT_EQ(account->GetOrders({}).size(), 1u);
 }
 
 TEST_F(FullVATest, KeptAnswersAreBoundedAndClearedWithThePreOrders)

@@ -88,6 +88,23 @@ TEST_F(SaveThreadTest, AStopUnderTheDataLockReturnsAndItsLastSaveIsOnDisk)
     EXPECT_EQ(StoredPlanName(database), Json::Value(L"last"));
 }
 
+// While the owner holds the data lock for 200 ms the save thread sleeps on it, waking only to
+// look for a stop (once a SaveLockWaitMs), then saves what the owner left.
+TEST_F(SaveThreadTest, ASaveWaitsAsleepForTheDataLockTheOwnerHolds)
+{
+    auto storage = NewStorage<CountingStorage>();
+    {
+        std::lock_guard lock(dataLock);
+        storage->SetTradePlan(plan, Record({ { L"Name", L"held" } }));
+        ASSERT_TRUE(storage->WaitStarted(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(storage->WaitSaves(1));
+    EXPECT_LE(storage->SaveLockWaits(), 200u / LocalAccountStorage::SaveLockWaitMs + 1);
+    EXPECT_EQ(StoredPlanName(storage->DatabaseName()), Json::Value(L"held"));
+    storage->SetPersistent(false);
+}
+
 TEST_F(SaveThreadTest, AStopDuringASaveWaitsForItThenSavesLast)
 {
     auto storage = NewStorage<CountingStorage>();
@@ -119,7 +136,7 @@ constexpr int ReportEvery = 10;
 {
     accounttest::StorageStage stage(userFolder);
     Handle<accounttest::LocalDataOwner> owner { new accounttest::LocalDataOwner(VAccountID(L"V1")) };
-    std::recursive_mutex dataLock;
+    LocalAccountStorage::DataMutex dataLock;
     LocalAccountStorage storage;
     storage.SetOwner(owner.get());
     storage.SetDataLock(&dataLock);

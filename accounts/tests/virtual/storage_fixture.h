@@ -128,7 +128,7 @@ protected:
     shellkit::InstallFolder folder { "vstore_" };
     accounttest::StorageStage stage { folder.Root() / "user" };
     Handle<accounttest::LocalDataOwner> owner { new accounttest::LocalDataOwner(VAccountID(L"V1")) };
-    std::recursive_mutex dataLock;
+    Veko::Account::LocalAccountStorage::DataMutex dataLock;
     Json::Value ea { stage.account->id };
     Json::Value plan { Veko::Account::NewTradePlanID() };
 };

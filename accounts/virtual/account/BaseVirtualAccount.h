@@ -94,7 +94,7 @@ public:
 
 protected:
     LocalAccountStorage& Store() { return m_store; }
-    std::recursive_mutex& DataLock() { return m_dataLock; }
+    LocalAccountStorage::DataMutex& DataLock() { return m_dataLock; }
     EntityAccountMng& EntityAccounts() { return m_entityAccounts; }
     TradeActionMgr& TradeActions() { return m_tradeActions; }
 
@@ -107,7 +107,7 @@ private:
     Json::Value ConditionOrderCommand(const std::wstring& function, const Json::Value& parameters);
 
     // Declared first so that it outlives the store, whose save thread may still try it.
-    std::recursive_mutex m_dataLock;
+    LocalAccountStorage::DataMutex m_dataLock;
     Json::Value m_accountId;
     LocalAccountStorage m_store;
     EntityAccountMng m_entityAccounts;

@@ -1,13 +1,17 @@
 #include "virtual/account/FullVirtualAccount.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <utility>
+#include <vector>
 
 #include "common/AccountMessages.h"
 #include "common/TradePlanID.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/util/JsonGetters.h"
+#include "sdk/util/TextFormat.h"
 #include "virtual/account/VirtualAccountMessages.h"
 #include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/StepFields.h"
@@ -22,6 +26,10 @@ inline constexpr int FullVAOrderPush = 56005;
 inline constexpr int FullVATradePush = 56006;
 inline constexpr int FullVAOrderQuery = 6019;
 inline constexpr int FullVATradeQuery = 6013;
+inline constexpr int FullVAPositionQuery = 6014;
+inline constexpr int FullVALinkError = 57003;
+// A pre-order whose answer a lost link may have taken with it.
+inline constexpr const wchar_t* FullVAInDoubt = L"InDoubt";
 // What the smart-order executors wait on: an order's state changed, it ended without a full
 // fill, and a request the broker refused.
 inline constexpr std::uint32_t FullVAOrderChangedMsg = 58007130;
@@ -388,7 +396,8 @@ Json::Value FullVirtualAccount::InsertOrder(const Json::Value& parameters)
     std::lock_guard guard(DataLock());
     Json::Value answer = account->Request(Json::Value(FullVAInsertFunction), request, Json::Value());
     const Json::Value requestNo = MemberOf(answer, L"5");
-    if (answer.isObject() && requestNo.isString())
+    // A send that failed carries a request number all the same: no answer will ever close it.
+    if (answer.isObject() && requestNo.isString() && FullVATextInt(answer, L"1", 0) >= 0)
         Store().AddPreOrder(entityAccountId, Json::Value(FullVATextInt(answer, L"5", -1)), rawOrder, tradePlanId,
                             positionDetailId, MemberOf(parameters, L"ForeignKey"));
     return answer;
@@ -524,6 +533,13 @@ void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
         break;
     case FullVAOrderQuery: HandleBookAnswer(entityAccountId, answer, FullVAOrderPush); break;
     case FullVATradeQuery: HandleBookAnswer(entityAccountId, answer, FullVATradePush); break;
+    case FullVALinkError: MarkPreOrdersInDoubt(entityAccountId); break;
+    case FullVAPositionQuery:
+        if (FullVATextInt(head, L"1", 0) >= 0) {
+            std::lock_guard guard(DataLock());
+            Store().ReconcileWithBroker(entityAccountId);
+        }
+        break;
     default: break;
     }
 }
@@ -614,15 +630,97 @@ void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, cons
 void FullVirtualAccount::HandleBookAnswer(const Json::Value& entityAccountId, const Json::Value& answer, int pushed)
 {
     std::lock_guard guard(DataLock());
+    const bool waiting = HasPreOrders(entityAccountId);
     for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
         const Json::Value& record = answer[i];
         const Json::Value orderId = MemberOf(record, L"65");
-        if (orderId.isNull() || !Store().Orders.Find(entityAccountId, orderId)) continue;
+        if (orderId.isNull()) continue;
+        if (!Store().Orders.Find(entityAccountId, orderId)) {
+            // It may be an order whose answer is still on its way: the book's word on it is kept
+            // for that answer, as a push would be.
+            if (waiting) ParkBookRecord(entityAccountId, pushed, orderId, record);
+            continue;
+        }
         if (pushed == FullVAOrderPush)
             ApplyOrderPush(entityAccountId, orderId, record);
         else
             ApplyTradePush(entityAccountId, orderId, record);
     }
+    // An order book of the session after a lost link settles what the link took with it: the
+    // account is linked again. A book answered before the link was lost (the centre hands posts
+    // on in no fixed order) comes while it is not, and would not hold the orders taken last.
+    if (pushed != FullVAOrderPush || FullVATextInt(answer[0u], L"1", 0) < 0 || !m_doubtfulLinks.count(entityAccountId))
+        return;
+    const auto account = FindEntityAccountOf(entityAccountId);
+    if (!account || StepText(account->GetStatus(), L"ConnectStatus") != L"OK") return;
+    m_doubtfulLinks.erase(entityAccountId);
+    ResolvePreOrdersInDoubt(entityAccountId, answer);
+}
+
+
+
+void FullVirtualAccount::MarkPreOrdersInDoubt(const Json::Value& entityAccountId)
+{
+    std::lock_guard guard(DataLock());
+    const auto found = Store().PreOrders.Data().find(entityAccountId);
+    if (found == Store().PreOrders.Data().end() || found->second.empty()) return;
+    for (auto& [requestNo, record] : Store().PreOrders.Inner(entityAccountId))
+        if (record.isObject()) record[FullVAInDoubt] = true;
+    m_doubtfulLinks.insert(entityAccountId);
+}
+
+// A broker order the pre-order may have become: the contract, the side, the offset and the
+// lots as sent, and the limit price unless it went at the market.
+bool FullVirtualAccount::PreOrderMatches(const Json::Value& preOrder, const Json::Value& record)
+{
+    const Json::Value sent = MemberOf(preOrder, L"OrderData");
+    for (const wchar_t* field : { L"63", L"112", L"117" })
+        if (ToUpperAscii(StepText(sent, field)) != ToUpperAscii(StepText(record, field))) return false;
+    if (StepInt(sent, L"130") != StepInt(record, L"130")) return false;
+    const std::wstring kind = StepText(sent, L"40");
+    if (kind == L"1" || kind == L"3" || kind == L"G") return true;
+    const double price = StepReal(sent, L"129");
+    return std::fabs(price - StepReal(record, L"129")) <= 1e-9 * std::max(1.0, std::fabs(price));
+}
+
+// After a lost link the order book is the truth: a pre-order in doubt that the book holds, as an
+// order no other record names, becomes that order (oldest pre-order, lowest order number); one
+// the book does not hold never reached the broker and is dropped.
+void FullVirtualAccount::ResolvePreOrdersInDoubt(const Json::Value& entityAccountId, const Json::Value& answer)
+{
+    std::vector<std::pair<int, Json::Value>> doubtful;
+    for (const auto& [requestNo, record] : Store().PreOrders.Inner(entityAccountId))
+        if (JsonGetBool(record, FullVAInDoubt, false) && requestNo.isInt()) doubtful.emplace_back(requestNo.asInt(), record);
+    if (doubtful.empty()) return;
+    std::vector<std::pair<long long, Json::ArrayIndex>> unknown;
+    for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
+        const Json::Value orderId = MemberOf(answer[i], L"65");
+        if (!orderId.isString() || Store().Orders.Find(entityAccountId, orderId)) continue;
+        unknown.emplace_back(std::wcstoll(orderId.asString().c_str(), nullptr, 10), i);
+    }
+    std::sort(unknown.begin(), unknown.end());
+    std::sort(doubtful.begin(), doubtful.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& doubt : doubtful) {
+        const auto& [requestNo, preOrder] = doubt;
+        auto match = std::find_if(unknown.begin(), unknown.end(),
+                                  [&](const auto& entry) { return PreOrderMatches(doubt.second, answer[entry.second]); });
+        if (match == unknown.end()) {
+            Store().RejectPreOrder(entityAccountId, Json::Value(requestNo));
+            WriteVAccountLine(30, L"虚拟账号[" + GetAccountID().toFastString() + L"] 请求[" + std::to_wstring(requestNo) +
+                                      L"] 断线后柜台无此委托，已撤销");
+            PostRequestFailed(entityAccountId, requestNo);
+            continue;
+        }
+        const Json::Value& record = answer[match->second];
+        const Json::Value orderId = MemberOf(record, L"65");
+        unknown.erase(match);
+        WriteVAccountLine(30, L"虚拟账号[" + GetAccountID().toFastString() + L"] 请求[" + std::to_wstring(requestNo) +
+                                  L"] 断线后按柜台委托[" + orderId.toFastString() + L"]接续");
+        if (!AcceptAndReplay(entityAccountId, requestNo, orderId)) continue;
+        ApplyOrderPush(entityAccountId, orderId, record);
+        CatchUpFromBroker(entityAccountId, orderId);
+    }
+    DropParkedWithoutPreOrders(entityAccountId);
 }
 
 void FullVirtualAccount::ApplyTradePush(const Json::Value& entityAccountId, const Json::Value& orderId,
@@ -736,6 +834,24 @@ bool FullVirtualAccount::TakeOrPark(const Json::Value& entityAccountId, const Js
 }
 
 void FullVirtualAccount::DropParked(const Json::Value& entityAccountId) { m_parked.erase(entityAccountId); }
+
+// A book holds the same records again each time: an order's newer record replaces the one kept,
+// a trade already kept is kept once.
+void FullVirtualAccount::ParkBookRecord(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
+                                        const Json::Value& record)
+{
+    auto& queue = m_parked[entityAccountId];
+    for (ParkedPush& parked : queue) {
+        if (parked.function != function || parked.orderId != orderId) continue;
+        if (function == FullVAOrderPush) {
+            parked.record = record;
+            return;
+        }
+        if (parked.record == record) return;
+    }
+    if (queue.size() >= MaxParkedPushes) queue.pop_front();
+    queue.push_back({ function, orderId, record });
+}
 
 std::size_t FullVirtualAccount::ParkedPushCount(const Json::Value& entityAccountId)
 {

@@ -6,7 +6,8 @@
 // local data.
 //
 // Threads: any thread calls the interface; the normal centre's workers call OnVekoNotify,
-// several at once. The base's recursive data lock guards the local data, m_parked and m_early;
+// several at once. The base's recursive data lock guards the local data, m_parked, m_early and
+// m_doubtfulLinks;
 // lock order: this account's data lock, then the broker account's. "InsertOrder" holds the data
 // lock across the broker request, so an answer that overtakes the request waits for the
 // pre-order instead of being dropped; the trade-API library never answers from inside a call.
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "sdk/component/MsgHandler.h"
@@ -107,12 +109,20 @@ private:
     void ApplyOrderPush(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& record);
     void ApplyTradePush(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& record);
     bool HasPreOrders(const Json::Value& entityAccountId);
+    // A lost link: the broker account's pre-orders may have reached the broker or not.
+    void MarkPreOrdersInDoubt(const Json::Value& entityAccountId);
+    void ResolvePreOrdersInDoubt(const Json::Value& entityAccountId, const Json::Value& answer);
+    static bool PreOrderMatches(const Json::Value& preOrder, const Json::Value& record);
     void DropParked(const Json::Value& entityAccountId);
+    void ParkBookRecord(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
+                        const Json::Value& record);
 
     // Under the data lock.
     std::map<Json::Value, std::deque<ParkedPush>> m_parked;
     // By request number, which a broker account counts upwards: the lowest is the oldest.
     std::map<Json::Value, std::map<int, EarlyAnswer>> m_early;
+    // Broker accounts whose link was lost with pre-orders in doubt.
+    std::set<Json::Value> m_doubtfulLinks;
 };
 
 }  // namespace Veko::Account

@@ -1,5 +1,7 @@
 #include "virtual/localdata/LocalAccount.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cwchar>
 
 #include "common/TradePlanID.h"
@@ -158,6 +160,12 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
     record[L"Volume"] = 0;
     record[L"OpenCost"] = 0.0;
     record[L"UserData"] = userData;
+    // Closes that name no detail take the oldest lots first.
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    m_lastCreated = std::max(now, m_lastCreated + 1);
+    record[L"CreatedAt"] = static_cast<Json::Int64>(m_lastCreated);
     PositionDetails[id] = std::move(record);
     PlanDetailIndex[tradePlanId].insert(id);
     DetailPlanIndex[id] = tradePlanId;

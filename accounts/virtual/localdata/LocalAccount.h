@@ -93,7 +93,19 @@ public:
     bool IncreaseVolume(const Json::Value& positionDetailId, int volume);
     int ReduceVolume(const Json::Value& positionDetailId, int volume);
     int ReduceNetVolume(const Json::Value& positionDetailId, int volume);
-    void ReducePlanVolume(const Json::Value& tradePlanId, const Json::Value& positionKey, int volume);
+    // What of `volume` the plan's details could not take.
+    int ReducePlanVolume(const Json::Value& tradePlanId, const Json::Value& positionKey, int volume);
+    // Takes closed lots from the broker account's details of the key, lots no other close holds
+    // first, oldest details first; what no detail could take.
+    int ReduceAccountVolume(const Json::Value& entityAccountId, const Json::Value& positionKey, int volume);
+    // Books what an ended or traded close could not take yet, once an opening order it waited
+    // for has filled (`requestNo` of that opening order).
+    void BookWaitingCloses(const Json::Value& entityAccountId, const Json::Value& requestNo,
+                           const Json::Value& positionKey);
+    // The broker account's positions against the details: details of a key with no order of
+    // the virtual account working on it are brought down to what the broker holds, and closes
+    // still waiting on such a key are given up. Returns the lots taken off.
+    int ReconcileWithBroker(const Json::Value& entityAccountId);
     bool AddOpenTrade(const Json::Value& positionDetailId, int volume, double price);
     bool AddNetTrade(const Json::Value& positionDetailId, int signedVolume, double price);
     int FreezeVolume(const Json::Value& positionDetailId, const std::wstring& member, int volume);
@@ -115,6 +127,8 @@ public:
 
 private:
     Interface::VirtualAccountI* m_owner { nullptr };
+    // The last "CreatedAt" given, so that details made in one millisecond keep their order.
+    std::int64_t m_lastCreated { 0 };
 
 public:
     // The containers, for the storage and for the owner's locks (which hand out references).
@@ -139,6 +153,12 @@ protected:
     const Json::Value* FindDetail(const Json::Value& positionDetailId) const;
     void IndexDetail(const Json::Value& positionDetailId, const Json::Value& oldPlan, const Json::Value& newPlan);
     void EstablishIfReady(const Json::Value& positionDetailId);
+    // Keeps the closed lots no detail could take on the order, for the opening orders of its key
+    // still working; reported and dropped when there is none.
+    void KeepUnbookedClose(const Json::Value& entityAccountId, const Json::Value& orderId, int volume);
+    // An opening order ended: closes that waited only for it are reported and dropped.
+    void SettleWaitingCloses(const Json::Value& entityAccountId, const Json::Value& requestNo);
+    bool HasWorkingOrdersOn(const Json::Value& entityAccountId, const Json::Value& positionKey) const;
     // Whether an order of the broker account closes (open/close flag "1" or "2").
     static bool IsClosing(const Json::Value& orderData);
     static bool IsOpening(const Json::Value& orderData);

@@ -229,21 +229,30 @@ void LocalAccount::UpdateOrder(const Json::Value& entityAccountId, const Json::V
     body[L"OrderID"] = orderId;
     Post(VAccountOrderTradedMsg, std::move(body));
 
+    const Json::Value requestNo = MemberOf(order, L"RequestNo");
+    int rest = delta;
     if (!detail.isNull() && FindDetail(detail)) {
         if (net) {
             if (CompareDirection(detail, MemberOf(push, L"112")) < 0)
                 ReduceNetVolume(detail, delta);
             else
                 IncreaseVolume(detail, delta);
-        } else if (opening) {
-            IncreaseVolume(detail, delta);
-        } else if (closing) {
-            const int excess = ReduceVolume(detail, delta);
-            if (excess > 0 && IsValidTradePlanID(tradePlanId)) ReducePlanVolume(tradePlanId, positionKey, excess);
+            return;
         }
+        if (opening) {
+            if (IncreaseVolume(detail, delta)) BookWaitingCloses(entityAccountId, requestNo, positionKey);
+            return;
+        }
+        if (!closing) return;
+        rest = ReduceVolume(detail, delta);
+    } else if (net || !closing) {
         return;
     }
-    if (!net && closing && IsValidTradePlanID(tradePlanId)) ReducePlanVolume(tradePlanId, positionKey, delta);
+    // A close is booked against the lots it takes wherever they lie: its own detail, its plan's
+    // details of the key, then the broker account's other details of the key.
+    if (rest > 0 && IsValidTradePlanID(tradePlanId)) rest = ReducePlanVolume(tradePlanId, positionKey, rest);
+    if (rest > 0) rest = ReduceAccountVolume(entityAccountId, positionKey, rest);
+    if (rest > 0) KeepUnbookedClose(entityAccountId, orderId, rest);
 }
 
 void LocalAccount::AddTrade(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& trade)
@@ -310,8 +319,10 @@ void LocalAccount::FinishOrder(const Json::Value& entityAccountId, const Json::V
     // established must not wait for an order that has ended.
     if (net || IsOpening(orderData) || final) {
         order[OrderEnded] = true;
+        const Json::Value requestNo = MemberOf(order, L"RequestNo");
         RemoveOrderWatch(entityAccountId, orderId, detail);
         if (!detail.isNull()) EstablishIfReady(detail);
+        if (!net && final && IsOpening(orderData)) SettleWaitingCloses(entityAccountId, requestNo);
     }
 }
 
@@ -385,14 +396,15 @@ int LocalAccount::ReduceNetVolume(const Json::Value& positionDetailId, int volum
     return result;
 }
 
-void LocalAccount::ReducePlanVolume(const Json::Value& tradePlanId, const Json::Value& positionKey, int volume)
+int LocalAccount::ReducePlanVolume(const Json::Value& tradePlanId, const Json::Value& positionKey, int volume)
 {
-    if (volume <= 0) return;
+    if (volume <= 0) return 0;
     for (const Json::Value& id : GetPlanDetailIDs(tradePlanId)) {
         if (GetRecordPositionKey(GetPositionDetail(id)) != positionKey) continue;
         volume = ReduceVolume(id, volume);
-        if (volume <= 0) return;
+        if (volume <= 0) return 0;
     }
+    return volume;
 }
 
 bool LocalAccount::AddOpenTrade(const Json::Value& positionDetailId, int volume, double price)

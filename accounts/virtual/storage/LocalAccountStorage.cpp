@@ -1,6 +1,6 @@
 #include "virtual/storage/LocalAccountStorage.h"
 
-#include <thread>
+#include <chrono>
 #include <utility>
 
 #include "platform/codec.h"
@@ -185,9 +185,10 @@ bool LocalAccountStorage::LockForSave()
         m_dataLock->lock();
         return true;
     }
-    while (!m_dataLock->try_lock()) {
+    // Asleep on the lock while the owner holds it; awake only to see whether it is stopping.
+    while (!m_dataLock->try_lock_for(std::chrono::milliseconds(SaveLockWaitMs))) {
+        ++m_saveLockWaits;
         if (::WaitForSingleObject(thread->StopEvent(), 0) == WAIT_OBJECT_0) return false;
-        std::this_thread::yield();
     }
     return true;
 }

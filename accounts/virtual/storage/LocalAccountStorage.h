@@ -6,14 +6,15 @@
 //
 // Threads: the owner calls everything under its recursive data lock (SetDataLock), and the
 // LocalAccount operations that change data run under it too. The save thread's Save copies
-// the sections under that lock, taken by try-lock so that it never blocks a stopping owner who
-// holds it, and writes them outside it; m_saveLock keeps two saves' writes in the order of
+// the sections under that lock, waited for a while at a time so that it never blocks a stopping
+// owner who holds it (it looks for the stop between the waits), and writes them outside it; m_saveLock keeps two saves' writes in the order of
 // their copies (lock order: data lock, then m_saveLock). m_databaseLock guards m_database.
 // A subclass that overrides Save must switch persistence off in its own destructor.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -27,7 +28,11 @@ namespace Veko::Account {
 
 class LocalAccountStorage : public virtual LocalAccount {
 public:
+    // The owner's data lock: timed, so that the save thread waits on it and still sees a stop.
+    using DataMutex = std::recursive_timed_mutex;
     static constexpr std::size_t SectionCount = 7;
+    // How long the save thread waits on the data lock before it looks for a stop again.
+    static constexpr int SaveLockWaitMs = 100;
     // In the order they are written and read.
     static const std::array<const wchar_t*, SectionCount> SectionNames;
 
@@ -35,7 +40,7 @@ public:
     ~LocalAccountStorage() override;
 
     // The owner's data lock, held by every caller but the save thread; none means no lock.
-    void SetDataLock(std::recursive_mutex* lock) { m_dataLock = lock; }
+    void SetDataLock(DataMutex* lock) { m_dataLock = lock; }
 
     void SetPersistent(bool on);
     bool IsPersistent() const { return m_persistent.load(); }
@@ -46,6 +51,8 @@ public:
     // "ReconcileStatus" false and "DataTradeDate" 0.
     void GetStorageStatus(Json::Value& status) const;
 
+    // How often the save thread's wait for the data lock ran out (each a look for a stop).
+    std::uint32_t SaveLockWaits() const { return m_saveLockWaits.load(); }
     // "VAccount_" and the MD5 of the owner's id as it stands now.
     std::wstring DatabaseName() const;
     // The member name standing for a key: Base64 of the UTF-16LE bytes of its compact text.
@@ -72,7 +79,8 @@ private:
     Json::Value ReadKey(const std::wstring& name) const;
     std::wstring LinePrefix() const;
 
-    std::recursive_mutex* m_dataLock { nullptr };
+    DataMutex* m_dataLock { nullptr };
+    std::atomic<std::uint32_t> m_saveLockWaits { 0 };
     std::mutex m_databaseLock;
     Utility::Handle<Interface::DatabaseI> m_database;
     Utility::Handle<SaveThread> m_saveThread;

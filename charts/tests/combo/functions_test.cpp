@@ -328,6 +328,21 @@ TEST_F(FunctionsTest, HiddenWindowsIgnoreTheChosenBlockAndTheWheelOptionLaysOutN
     EXPECT_TRUE(CallsOf(made.m_cells[0].chart, L"Move").empty());
 }
 
+// The window's own delivery of an option change comes in no fixed order beside the property
+// manager's: the panels take their side only once the manager has read the new settings.
+TEST_F(FunctionsTest, ThePanelsTakeTheirSideOnceTheManagerReadTheSettings)
+{
+    auto& made = Through(L"MultiVekoTrend");
+    Quote(L"内容窗口.信息窗口左侧显示", true);
+    made.OnQueuedMsg(10000704, Json::Value());
+    EXPECT_FALSE(made.m_infoLeft) << "the manager's delivery is held back";
+    GetUIPropertyMgr()->ReloadSettings();
+    EXPECT_TRUE(made.m_infoLeft);
+    Quote(L"内容窗口.信息窗口左侧显示", false);
+    GetUIPropertyMgr()->ReloadSettings();
+    EXPECT_FALSE(made.m_infoLeft);
+}
+
 TEST_F(FunctionsTest, ANoticeFromTheWorkerReachesTheWindowOnTheUserInterfaceThread)
 {
     auto& made = Through(L"MultiVekoTrend");

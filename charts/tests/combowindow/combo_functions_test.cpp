@@ -240,18 +240,26 @@ TEST_F(ComboFunctionsTest, StateRequestsAreAnsweredFromTheWorkerAndAnOptionChang
     platform::headless::PumpUntilIdle();
 }
 
-TEST_F(ComboFunctionsTest, TheReloadMovesThePanelWhenItsSideChanged)
+// The window's own delivery of an option change comes in no fixed order beside the property
+// manager's: the panel takes its side only once the manager has read the new settings.
+TEST_F(ComboFunctionsTest, ThePanelTakesItsSideOnceTheManagerReadTheSettings)
 {
     CWWndCombo& window = Page(L"VekoKLine");
     window.Move(0, 0, 1000, 600);
     EXPECT_EQ(LastMove(window.m_rightWindow), (std::vector<long> { 760, 0, 240, 600 }));
-    GetUIPropertyMgr()->settings.infoWindowLeft = true;
+    world.stage.options->tree = Parse(L"{\"行情配置\": {\"内容窗口.信息窗口左侧显示\": true}}");
+    // The window's delivery first, the manager's held back.
     EXPECT_EQ(window.OnMsg(3, 0, 0), 1);
+    EXPECT_FALSE(window.m_infoOnLeft);
+    EXPECT_EQ(LastMove(window.m_rightWindow), (std::vector<long> { 760, 0, 240, 600 }));
+    GetUIPropertyMgr()->ReloadSettings();
     EXPECT_TRUE(window.m_infoOnLeft);
     EXPECT_EQ(LastMove(window.m_rightWindow), (std::vector<long> { 0, 0, 240, 600 }));
     // Other messages go round the parts.
     EXPECT_EQ(window.OnMsg(5000, 0, 0), 1) << "the kit's chart takes every message";
     EXPECT_EQ(CallsOf(CallsOfWindow(window.m_leftTopWindow), L"OnMsg").size(), 1u);
+    world.stage.options->tree = Parse(L"{\"行情配置\": {}}");
+    GetUIPropertyMgr()->ReloadSettings();
 }
 
 TEST_F(ComboFunctionsTest, GetParamIsTheLeftWindowsAnswerAndGetRectTheMovedRectangle)

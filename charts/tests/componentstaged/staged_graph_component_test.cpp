@@ -68,21 +68,12 @@ public:
     std::vector<Json::Value> commands;
 };
 
-std::set<std::wstring> ListedTypes(Veko::Interface::ContentWindowSvcI& windows)
-{
-    std::set<std::wstring> types;
-    if (const auto listed = windows.GetWindowTypes())
-        for (const auto& record : *listed)
-            if (record.count(L"Type")) types.insert(record.at(L"Type"));
-    return types;
-}
-
 TEST(StagedGraphComponent, TheLoadedChartComponentServesUntilItIsUnloaded)
 {
     GraphInstallation installation;
     const auto windows = Veko::Kernel::GetNamedService<Veko::Interface::ContentWindowSvcI, L"ContentWindowSvc">();
     ASSERT_TRUE(windows);
-    std::set<std::wstring> types = ListedTypes(*windows);
+    std::set<std::wstring> types = vekotest::ListedWindowTypes(*windows);
     for (const wchar_t* type : { L"TickWindow", L"KLineChart", L"VekoKLine", L"MiniQuotatioList" })
         EXPECT_TRUE(types.count(type)) << type;
     // The inner-type check asks the service for its list while the service asks the provider.
@@ -109,7 +100,7 @@ TEST(StagedGraphComponent, TheLoadedChartComponentServesUntilItIsUnloaded)
     EXPECT_EQ(listener->WaitFor(1), 1);
 
     ASSERT_TRUE(installation.Container().UnloadComponent(L"ZRGraph"));
-    types = ListedTypes(*windows);
+    types = vekotest::ListedWindowTypes(*windows);
     EXPECT_FALSE(types.count(L"KLineChart"));
     instructions->ReloadInstructs({});
     EXPECT_FALSE(instructions->HasInstruct(L"KLineZoomIn"));

@@ -149,7 +149,7 @@ private:
     OrderTag* TagAt(bool sellSide, int price);
     bool OnIcon(POINT at, int width, bool rightSide) const;
 
-    // 25.131 state.
+    // Prices, book and tags: what the rows show.
     std::vector<int> m_prices;
     int m_rowStep { 0 };
     int m_buyOrderTotal { 0 };
@@ -179,7 +179,7 @@ private:
     int m_maxBidWidth { 0 };
     bool m_cappedLogged { false };
 
-    // 25.132 state.
+    // Mouse operations: the hovered cell.
     int m_lastHoverCol { -100 };
     int m_lastHoverRow { -100 };
     RECT m_hoverRect {};

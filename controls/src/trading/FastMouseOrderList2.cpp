@@ -131,7 +131,9 @@ void CFastMouseOrderList2::UpdataOrderData(const Json::Value& orders, const Json
         if (!zrctrls::ReadNumber(zrctrls::MemberText(order, L"129"), price)) continue;
         if (!zrctrls::ReadInteger(zrctrls::MemberText(order, L"130"), volume)) continue;
         if (!zrctrls::ReadInteger(zrctrls::MemberText(order, L"113"), traded)) traded = 0;
-        const double key = static_cast<double>(rate) * price;
+        // The nearest whole unit: "4.35" at a rate of 100 is 434.99999... and truncated it stood
+        // a row too low, or between rows.
+        const double key = std::round(static_cast<double>(rate) * price);
         if (!(key > INT_MIN && key < INT_MAX)) continue;
         const std::int64_t remaining = volume - traded;
         if (remaining < 1 || remaining > INT_MAX) continue;

@@ -182,7 +182,8 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     Json::Value request = order.isObject() ? order : Json::Value(Json::objectValue);
     request[L"130"] = FormatText(L"%d", volume);
     request[L"40"] = std::wstring(1, priceKind);
-    request[L"129"] = FormatText(L"%g", price);
+    // With the contract's decimals, so that what the tick check passed is what goes.
+    request[L"129"] = OrderPriceText(price, tick);
     if (!todayApart && (offsetFlag == L'y' || offsetFlag == L'z')) request[L"117"] = L"1";
     wchar_t condition41 = FirstChar(InsertionText(request, L"41"), L'3');
     wchar_t condition42 = FirstChar(InsertionText(request, L"42"), L'1');

@@ -57,13 +57,6 @@ bool QueryTakePending(std::map<std::wstring, std::wstring>& pending, const Json:
     return true;
 }
 
-std::wstring QueryPriceText(double price)
-{
-    CString text;
-    text.Format(L"%g", price);
-    return static_cast<const wchar_t*>(text);
-}
-
 }  // namespace
 
 unsigned long CVkDlgOrderPanelBase::GetPrice(unsigned long direction, const std::wstring& priceText,
@@ -103,12 +96,12 @@ bool CVkDlgOrderPanelBase::QueryMaxOpen(const std::wstring& priceText, const std
     unsigned long kind = COrderUniformControl::GetPrice(m_dynData, m_nPriceDivisor, L'0', m_dPriceTick, priceText,
                                                         priceKind, level, price, false);
     parameters[L"40"] = std::wstring(1, static_cast<wchar_t>(kind));
-    parameters[L"129"] = QueryPriceText(price);
+    parameters[L"129"] = OrderPriceText(price, m_dPriceTick);
     SendPanelRequest(MaxOpenFunction, parameters, QueryBuyTag);
     parameters[L"112"] = L"1";
     kind = GetPrice(L'1', priceText, priceKind, 0, 1, price, false);
     parameters[L"40"] = std::wstring(1, static_cast<wchar_t>(kind));
-    parameters[L"129"] = QueryPriceText(price);
+    parameters[L"129"] = OrderPriceText(price, m_dPriceTick);
     SendPanelRequest(MaxOpenFunction, parameters, QuerySellTag);
     m_nMaxBuy = 0;
     m_nMaxSell = 0;

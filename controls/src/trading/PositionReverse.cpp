@@ -17,6 +17,7 @@
 #include "sdk/component/VKTConfigI.h"
 #include "sdk/component/VKTContractI.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/trade/OrderEntry.h"
 #include "sdk/util/TextFormat.h"
 
 namespace {
@@ -154,7 +155,7 @@ void COrderUniformControl::ReversePositionWithConformProcess(const Json::Value& 
         Json::Value closeInfo;
         ReverseEngine()->GetOrderConfirmInfo(closeInfo, account, close, orderKind);
         close[L"40"] = std::wstring(1, closeKind);
-        close[L"129"] = FormatText(L"%g", closePrice);
+        close[L"129"] = OrderPriceText(closePrice, _wtof(Text(work, L"245", L"0").c_str()));
         const Json::Value closeLeg = LegRecord(account, close, closeInfo, orderKind);
 
         Json::Value open = close;

@@ -3,7 +3,10 @@
 // pressed tag through quote pushes, scrolling's hold on following, and the pictures of its
 // states left for review.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cwchar>
+#include <vector>
 
 #include "controls/CustomScrollBar.h"
 #include "ladder_fixture.h"
@@ -127,6 +130,52 @@ TEST_F(LadderMouse, AClickOnATagsIconCancelsAtTheTagsPrice)
     ClickAt(Cell(0, 3510), Width(buy) / 2 + 10, 10);
     EXPECT_TRUE(Requests().empty());
     EXPECT_FALSE(ladder->IsDragging());
+}
+
+// Order prices with decimals at rates of 100 and 1000 and ticks of 0.02, 0.05 and 0.2: each
+// tag stands on the row of its own price (never a row too low, nor between rows), and its icon
+// cancels at that price, which is the order's price times the rate.
+TEST_F(LadderMouse, TagsOfDecimalPricesStandOnTheirRowsAndCancelThere)
+{
+    const struct {
+        int rate;
+        const wchar_t* tick;
+        std::vector<const wchar_t*> prices;  // the first is the last price
+    } cases[] = {
+        { 100, L"0.02", { L"512.06", L"512.02", L"511.98", L"512.1" } },
+        { 100, L"0.05", { L"4.35", L"4.4", L"4.25" } },
+        { 100, L"0.2", { L"600.2", L"600.6", L"599.8" } },
+        { 1000, L"0.02", { L"512.06", L"512.14", L"511.94" } },
+        { 1000, L"0.05", { L"4.35", L"4.45", L"4.3" } },
+        { 1000, L"0.2", { L"60.2", L"60.4", L"59.8" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " tick " + platform::WideToUtf8(c.tick));
+        item->PriceRate = c.rate;
+        contract[L"245"] = c.tick;
+        ladder->UpdataBaseData(item);
+        ladder->ChangeContract(contract);
+        const auto units = [&](const wchar_t* price) { return int(std::llround(std::wcstod(price, nullptr) * c.rate)); };
+        const int step = int(std::llround(std::wcstod(c.tick, nullptr) * c.rate));
+        const int last = units(c.prices[0]);
+        Veko::DynItemData quote = Quote(last, {}, {}, last);
+        quote.RiseLimit = last + 40 * step;
+        quote.FallLimit = last - 40 * step;
+        Push(quote);
+        std::vector<Json::Value> orders;
+        for (const wchar_t* price : c.prices) orders.push_back(Order(price, L"1", L"0", L"0"));
+        Orders(orders);
+        Requests();
+        for (const wchar_t* price : c.prices) {
+            SCOPED_TRACE(platform::WideToUtf8(price));
+            const int unit = units(price);
+            ASSERT_GE(ladder->RowOfPrice(unit), 0);
+            const RECT buy = Cell(4, unit);
+            ClickAt(buy, Width(buy) - IconMiddle, RowMiddle);
+            ExpectRequest(Requests(), CFastMouseOrderList2::CancelAtPrice, Body({ { L"Price", unit }, { L"BS", L"0" } }));
+            Tick(1000);
+        }
+    }
 }
 
 TEST_F(LadderMouse, TheSummaryIconsCancelASideOnlyWhenItHasOrders)

@@ -20,7 +20,7 @@
 #include "sdk/component/ShortcutSvcI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/component/VKTFrameI.h"
-#include "sdk/component/ZRToolsI.h"
+#include "sdk/component/VekoToolsI.h"
 #include "sdk/window/ContentWindowI.h"
 
 namespace {
@@ -132,7 +132,7 @@ BOOL CDlgFrame::PreTranslateMessage(MSG* msg)
 
     // 4. The trade shortcuts, while they are on.
     if (IsKey(message) && m_tradeShortcut.load()) {
-        if (const auto tools = GetNamedService<Interface::ZRToolsI, L"VekoTools">())
+        if (const auto tools = GetNamedService<Interface::VekoToolsI, L"VekoTools">())
             if (tools->HandleKeyMessage(msg) == 1) return TRUE;
     }
 

@@ -5,7 +5,7 @@
 #include "TradeStandIn.h"
 #include "frame/main/WindowRegistry.h"
 #include "sdk/component/VKTFrameI.h"
-#include "sdk/component/ZRToolsI.h"
+#include "sdk/component/VekoToolsI.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ public:
     }
 };
 
-class RecordingTools : public Veko::Kernel::ServiceInterface, public Veko::Interface::ZRToolsI {
+class RecordingTools : public Veko::Kernel::ServiceInterface, public Veko::Interface::VekoToolsI {
 public:
     RecordingTools() : ServiceInterface(L"Veko.Platform.Service.VekoTools", 1) {}
     std::vector<UINT> messages;

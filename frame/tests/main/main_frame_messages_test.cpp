@@ -38,6 +38,9 @@ public:
     {
         tips.push_back({ kind, text, account, showTip });
     }
+    void AddLog(int, const std::wstring&, const std::wstring&) override {}
+    int GetLogCount() override { return 0; }
+    bool GetLog(int, std::wstring&, std::wstring&) override { return false; }
 };
 
 void PutLe(std::string& out, std::uint32_t value, int bytes)

@@ -21,7 +21,9 @@ namespace {
 
 TEST(StagedTitleBar, ShippedMenusRunFrameInstructionsAndThePicturesLoad)
 {
-    frametest::StagedInstallation installation("frame_staged_title_bar", { "ZRManage" }, "FrameComponentList.xml");
+    // With the settings component, whose instruction the tools menu's 系统设置 runs, and the
+    // management component, whose instruction its 策略管理 runs.
+    frametest::StagedInstallation installation("frame_staged_title_bar", { "ZRConfig", "ZRManage" }, "FrameSettingsList.xml");
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRManage"));
     std::filesystem::create_directory_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "Skins",
                                               installation.Root() / "bin" / "Skins");

@@ -34,7 +34,7 @@ namespace frametest {
 
 using TextMap = std::map<std::wstring, std::wstring>;
 
-// Every type the frame's Parts name, which the kit makes without a script.
+// Every content-window type the frame names, which the kit makes without a script.
 inline const std::vector<std::wstring>& KitWindowTypes()
 {
     static const std::vector<std::wstring> types { L"VekoKLine",       L"VekoTrend",         L"VekoTick",

@@ -222,8 +222,11 @@ protected:
         fs::create_symlink(components / "ZRManage", bin / "Components" / "ZRManage");
         fs::create_symlink(components / "ZRLogin", bin / "Components" / "ZRLogin");
         fs::create_symlink(components / "ZRAccount", bin / "Components" / "ZRAccount");
+        fs::create_symlink(components / "ZRCloud", bin / "Components" / "ZRCloud");
         fs::create_symlink(components / "ZRFunc", bin / "Components" / "ZRFunc");
         fs::create_symlink(components / "ZRGraph", bin / "Components" / "ZRGraph");
+        fs::create_symlink(components / "LineKit", bin / "Components" / "LineKit");
+        fs::create_symlink(components / "VKTFrame", bin / "Components" / "VKTFrame");
         fs::create_symlink(components / "ZRTools", bin / "Components" / "ZRTools");
         fs::create_symlink(ASSEMBLED_PROBE, bin / "Components" / "AssembledProbe" / "libAssembledProbe.so");
         fs::create_symlink(components / "ZRFrame", bin / "Components" / "ZRFrame");

@@ -170,6 +170,24 @@ TEST_F(AssembledTerminal, TheHostStartsTheAccountComponentAfterTheLoginAndBefore
     for (const char* later : { "ZRFunc", "ZRGraph", "ZRFrame" }) EXPECT_GT(started(later), started("ZRAccount")) << later;
 }
 
+// The shipped list loads the combination panel component after the charts: its start registers
+// its four window types with the content-window service, and the host stops it with the rest.
+TEST_F(AssembledTerminal, TheCombinationPanelComponentStartsWithItsWindowTypesAndStops)
+{
+    MakeTree(false);
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    const Facts windows = Ask("windows");
+    const std::string& types = windows.count("types") ? windows.at("types") : std::string();
+    const std::size_t loader = types.find("CWComplexPanelLoader");
+    ASSERT_NE(loader, std::string::npos) << types;
+    EXPECT_NE(types.find("CWComplexPanelLoader,CWVKTFrame,CWComboPanel,CWMiniMoneyBar"), std::string::npos) << types;
+    QuitHost();
+    const std::string output = m_host->Output();
+    const auto started = [&](const char* name) { return output.find(std::string("启动组件") + name); };
+    ASSERT_NE(started("VKTFrame"), std::string::npos) << output;
+    EXPECT_GT(started("VKTFrame"), started("ZRGraph")) << output;
+}
+
 // The login dialog starts the updater; the login component's exit work ends it with the host,
 // although nothing frees the component's library before the process ends.
 TEST_F(AssembledTerminal, AnUpdaterStartedByTheLoginDialogEndsWithTheHost)

@@ -779,6 +779,11 @@ protected:
         // The domestic rankings rank the main contracts' block.
         const Facts blocks = Ask("blocks");
         EXPECT_GT(Number(blocks, "mains"), 0) << Describe(blocks);
+        if (page == "tquote") {
+            // The options service as the login's post-login work fills it.
+            const Facts options = Ask("options", 120s);
+            EXPECT_GT(Number(options, "groups"), 0) << Describe(options);
+        }
         const Facts made = Ask("trade page " + page);
         ASSERT_TRUE(Is(made, "page", "1")) << Describe(made);
         const std::string command = "trade pageclick " + click();
@@ -864,6 +869,14 @@ TEST_F(AssembledPagePointOrders, ABoardsPriceBoxPromptsTheLoginThenBuysOnceAtTha
 {
     m_clickedCode = TradeCode;
     PointOrderFromPage("boards 2000 " + std::string(TradeCode), [] { return std::string("boards ask"); });
+}
+
+// An option's ask in the T-quote, over the simulator's au option chain: au2704C600's 卖价 cell.
+TEST_F(AssembledPagePointOrders, AnOptionsAskInTheTQuotePromptsTheLoginThenBuysOnceAtThatPrice)
+{
+    m_quoteExtra.push_back("--options");
+    m_clickedCode = "au2704C600";
+    PointOrderFromPage("tquote", [] { return std::string("tquote au2704C600 ask"); });
 }
 
 // The simulator's requests of one type, each as its logged text.
@@ -1116,6 +1129,83 @@ TEST_F(AssembledTrading, TheWindowsFundFollowsEachFillWithAFewFundQueries)
     EXPECT_GT(Real(figures[L"window"], L"margin"), margin) << Show(figures[L"window"]);
     EXPECT_EQ(Records(Entity(figures)[L"trades"], L"66").size(), 4u) << Show(Entity(figures)[L"trades"]);
     EXPECT_LE(fundQueries() - queried, 3u) << ReadFile(requests);
+    SettleAndCheckMoney();
+    QuitHost();
+}
+
+// Closes over the lots of several opens, also one typed before its open's answer came, leave
+// "期货户" as flat as the broker; orders typed on a dropped link are refused with the account's
+// state and reach nobody; an answer that stalls in its middle fails the link within the
+// account's deadline; implausible fund figures never become the fund. After each step both
+// accounts are held against the book.
+TEST_F(AssembledTrading, ClosesDropsStallsAndBrokenFundsLeaveBothAccountsOnTheBook)
+{
+    const fs::path requests = LogRequests();
+    MakeTree(true);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
+    // The account waits 2 s for an answer before it counts the link as lost.
+    const fs::path loginFile = Root() / "Cfg" / "TradeMidware" / "TradeLogin.json";
+    Json::Value login = ParseJsonText(platform::Utf8ToWide(ReadFile(loginFile)));
+    login[L"AnswerTimeout"] = 2000;
+    WriteFile(loginFile, platform::WideToUtf8(JsonToFastText(login)));
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+    ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+    const std::string code = TradeCode;
+    const auto order = [&](const std::string& price, int lots, const char* side) {
+        return Ask("trade order " + code + " " + price + " " + std::to_string(lots) + " " + side).at("error");
+    };
+
+    EXPECT_EQ(order(m_upper, 1, "buy open"), "");
+    EXPECT_EQ(order(m_upper, 2, "buy open"), "");
+    BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 2; });
+    SettleAndCheckMoney();
+    EXPECT_EQ(order(m_lower, 3, "sell close"), "");
+    BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 3; });
+    SettleAndCheckMoney();
+
+    ASSERT_NO_FATAL_FAILURE(Control("delay 800"));
+    EXPECT_EQ(order(m_upper, 3, "buy open"), "");
+    EXPECT_EQ(order(m_lower, 3, "sell close"), "");
+    BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 5; });
+    ASSERT_NO_FATAL_FAILURE(Control("delay 0"));
+    SettleAndCheckMoney();
+
+    ASSERT_NO_FATAL_FAILURE(Control("drop " + std::string(User)));
+    FiguresWhen([](const Json::Value& f) { return Entity(f)[L"status"][L"ConnectStatus"] == Json::Value(L"Failed"); });
+    const std::size_t sent = OrderRequests(requests).size();
+    for (int lots : { 1, 2 }) EXPECT_EQ(order(m_upper, lots, "buy open"), "交易未连接（Failed），请重新登录");
+    EXPECT_EQ(OrderRequests(requests).size(), sent) << "no 6021 left the terminal";
+    Ask("trade close");
+    ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    SettleAndCheckMoney();
+
+    // The simulator's clock stands still while the answer stalls: only the deadline ends it.
+    ASSERT_NO_FATAL_FAILURE(Control("stall-next 30000"));
+    EXPECT_EQ(order(m_upper, 1, "buy open"), "");
+    FiguresWhen([](const Json::Value& f) { return Entity(f)[L"status"][L"ConnectStatus"] == Json::Value(L"Failed"); },
+                30s, false);
+    Ask("trade close");
+    ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    SettleAndCheckMoney();
+
+    const Json::Value before = FundRecord(Entity(Figures())[L"fund"]);
+    for (const char* figure : { R"("93":"1e308")", R"("93":"nan")" }) {
+        SCOPED_TRACE(figure);
+        ASSERT_NO_FATAL_FAILURE(Control(std::string("inject ") + User + R"( [{"1":"0","3":"6012","6":"1","7":"1"},{"57":"1000",)" +
+                                        figure + "}]"));
+        // The injected answer is handled as soon as it comes; a few rounds of the figures later
+        // the fund is still the last good one.
+        int rounds = 0;
+        const Json::Value figures = FiguresWhen([&](const Json::Value&) { return ++rounds >= 3; });
+        EXPECT_NEAR(Real(FundRecord(Entity(figures)[L"fund"]), L"93"), Real(before, L"93"), 0.005) << Show(figures);
+        EXPECT_NEAR(Real(FundRecord(Entity(figures)[L"fund"]), L"57"), Real(before, L"57"), 0.005) << Show(figures);
+    }
     SettleAndCheckMoney();
     QuitHost();
 }

@@ -256,17 +256,6 @@ protected:
     // 行情's item "报价牌", `itemTop` pixels under its menu's top.
     static constexpr int QuoteBoardsItem = 192;
 
-    // Title menu `index`, then its item `itemTop` pixels under the menu's top.
-    bool ChooseFromTitleMenu(int index, int itemTop)
-    {
-        m_x->Click(MenuTitle(index));
-        const auto shown = WaitTitleMenu(index);
-        const auto menu = shown ? Settled(shown->xid) : shown;
-        if (!menu) return false;
-        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
-        return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
-    }
-
     // The boards page's tiles: 158 by 110 pixels, one under another from the page's corner.
     RECT Board(int index) const { return Frame(63, 66 + 113 * index, 222, 177 + 113 * index); }
 

@@ -517,6 +517,18 @@ protected:
         return found;
     }
 
+    // Title menu `index`, then its item `itemTop` pixels under the menu's top; true once the
+    // menu has gone.
+    bool ChooseFromTitleMenu(int index, int itemTop)
+    {
+        m_x->Click(MenuTitle(index));
+        const auto shown = WaitTitleMenu(index);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return false;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
+        return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
+    }
+
     // The window once it keeps its place for a moment (a menu is placed after it is sized).
     std::optional<XTopLevel> Settled(unsigned long xid)
     {

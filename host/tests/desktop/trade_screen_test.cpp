@@ -45,17 +45,18 @@ protected:
         ASSERT_TRUE(Tell("price " + std::string(Code) + " " + PriceText(m_middle, m_rate)));
     }
 
-    // The page "交易" (number 8) in the navigation bar, after its eight shipped entries: rb2705's
+    // The page "交易" (number 88) in the navigation bar, after its shipped entries: rb2705's
     // minute K-line left of its fast mouse ladder.
-    bool AddTheTradePage() const
+    bool AddTheTradePage()
     {
         const fs::path folder = Root() / "Cfg" / "UICfg";
         Json::Value navigation = ParseJsonText(Utf8ToWide(ReadText(folder / "NavigationBarCfg.json")));
         if (!navigation[L"功能列表"].isArray()) return false;
+        m_tradeEntry = static_cast<int>(navigation[L"功能列表"].size());
         Json::Value entry(Json::objectValue);
         entry[L"Name"] = L"交易";
         entry[L"Call"] = L"ShowNaviPage";
-        entry[L"Param"][L"NaviPageID"] = L"8";
+        entry[L"Param"][L"NaviPageID"] = L"88";
         entry[L"Param"][L"Name"] = L"交易";
         navigation[L"功能列表"].append(entry);
         const std::wstring stock = L"(2000," + Utf8ToWide(Code) + L")";
@@ -84,7 +85,7 @@ protected:
         page[L"LayoutCfg"][L"Layout"][L"WinChild2"] = cell(L"CWFastMousePanel", 0.3, ladder);
         page[L"LayoutCfg"][L"LinkageState"] = 0;
         page[L"LayoutCfg"][L"SequenceLinkageTimerFlag"] = false;
-        std::ofstream(folder / "sub_8.json", std::ios::binary) << WideToUtf8(JsonToFastText(page));
+        std::ofstream(folder / "sub_88.json", std::ios::binary) << WideToUtf8(JsonToFastText(page));
         hosttest::ReplaceTreeFile(folder / "NavigationBarCfg.json", WideToUtf8(JsonToFastText(navigation)));
         return true;
     }
@@ -270,6 +271,7 @@ protected:
     }
 
     int m_rate { 1 }, m_tick { 1 }, m_middle { 0 };
+    int m_tradeEntry { 0 };  // the row of "交易" in the navigation bar
 };
 
 // The whole screen's trading, each step checked on the screen and against the simulator: the
@@ -337,7 +339,7 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
     // 4. The page "交易": a minute K-line beside the ladder; a double click on 普买 five ticks
     // under the bid.
     ASSERT_TRUE(Tell("hold on"));
-    m_x->Click(At(22, 77 + 28 * 8));
+    m_x->Click(At(22, 77 + 28 * m_tradeEntry));
     Ladder ladder;
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return (ladder = FindLadder()).pitch > 0; }, 60s))
         << "the page shows no ladder round " << Price(m_middle) << "\n" << DescribeWindows();

@@ -134,6 +134,55 @@ TEST_P(TradingOnTheDesktop, ATypedTradeLoginLightsTheFuturesAccountAndItsOrdersF
     ExpectNoPasswordWritten();
 }
 
+// Two opening buys and a close of all their lots, typed and clicked as a user does: the broker
+// fills them, and "模拟交易" lists no position afterwards (the account's books and "期货户" are
+// held against the book, step by step, in the assembled and headless cases of the same road).
+TEST_P(TradingOnTheDesktop, ACloseTypedOverTheLotsOfTwoOpensLeavesNoPosition)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    const auto window = Find(Titled("模拟交易"));
+    ASSERT_TRUE(window) << DescribeWindows();
+    std::vector<Box> boxes;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*window, 30, 12)).size() == 5; }, ShowLimit))
+        << boxes.size() << " white boxes in 模拟交易\n" << DescribeWindows();
+    const Box positions = boxes[0], code = boxes[2], price = boxes[3], volume = boxes[4];
+    // 买入 25 and 卖出 81 right of 合约, 27 under the edits' tops; 平仓 245 right and 7 down.
+    const auto at = [&](double right, double down) {
+        return POINT { code.rect.left + LONG(right * m_unitX), code.rect.top + LONG(down * m_unitY) };
+    };
+    ASSERT_TRUE(KeepsKeyboard(*window)) << DescribeWindows();
+    TypeInto(code, Code);
+    TypeInto(price, m_upper);
+    Json::Value book;
+    for (const char* lots : { "1", "2" }) {
+        TypeInto(volume, lots);
+        const std::size_t trades = Book()[L"trades"].size();
+        m_x->Click(at(25, 27));
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return (book = Book())[L"trades"].size() == trades + 1; }, 30s))
+            << BookText(book) << "\n" << DescribeWindows();
+    }
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return ListLines(positions).size() == 1; }, ShowLimit));
+
+    m_x->Click(at(245, 7));
+    TypeInto(price, m_lower);
+    TypeInto(volume, "3");
+    m_x->Click(at(81, 27));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        book = Book();
+        long long held = 0;
+        for (const Json::Value& p : book[L"positions"]) held += std::stoll(WideToUtf8(p[L"135"].asString()));
+        return book[L"trades"].size() == 3 && held == 0;
+    }, 30s)) << BookText(book) << "\n" << DescribeWindows();
+    EXPECT_EQ(book[L"orders"][2u][L"117"], Json::Value(L"2")) << "today's lots close as today's";
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return ListLines(positions).empty(); }, ShowLimit))
+        << "模拟交易 still lists a position";
+    KeepScreen("trading-closed.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
 // The point orders' part of the trading desktop: the trade login typed into the "交易登录" a
 // point order opened, and the order window's "买入" confirmed.
 class PointOrdersOnTheDesktop : public TradingDesktop {

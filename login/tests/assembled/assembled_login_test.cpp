@@ -32,7 +32,7 @@
 #include "platform/headless.h"
 #include "platform/protect.h"
 #include "platform/windlg.h"
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "quote/fixture.h"
 #include "quote/quote_sim.h"
@@ -447,7 +447,7 @@ TEST_F(AssembledLogin, TheTypedDialogLogsInAfterARefusalAndTheNextLogsInByItself
     const auto remembered = [&](const wchar_t* key) { return logintest::IniText(Root() / "Cfg" / "Server.ini", L"LoginInfo", key); };
     EXPECT_EQ(remembered(L"Username"), platform::Utf8ToWide(User));
     EXPECT_NE(remembered(L"Password"), platform::Utf8ToWide(Password));
-    EXPECT_EQ(Veko::Login::UnprotectText(remembered(L"Password")), platform::Utf8ToWide(Password));
+    EXPECT_EQ(Veko::Utility::UnprotectText(remembered(L"Password")), platform::Utf8ToWide(Password));
     EXPECT_EQ(remembered(L"AutoLogin"), L"0");
 
     // The next dialog, with the option on, logs in with what it remembered and no input.

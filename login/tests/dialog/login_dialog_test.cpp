@@ -7,7 +7,7 @@
 #include "dialog/AccountMemory.h"
 #include "dialog/LoginProgressTexts.h"
 #include "platform/ini.h"
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 #include "sdk/kernel/JPath.h"
 #include "service/LoginMessages.h"
 #include "templates/LoginTemplates.h"
@@ -212,14 +212,14 @@ TEST_F(LoginDialog, TypedAccountLogsInToTheChosenServerAndTheListLoadsOnce)
     EXPECT_EQ(IniText(ServerIni(), L"LoginInfo", L"Username"), L"demo");
     const std::wstring stored = IniText(ServerIni(), L"LoginInfo", L"Password");
     EXPECT_NE(stored, L"123456");
-    EXPECT_EQ(Veko::Login::UnprotectText(stored), L"123456");
+    EXPECT_EQ(Veko::Utility::UnprotectText(stored), L"123456");
     EXPECT_EQ(IniText(ServerIni(), L"LoginInfo", L"AutoLogin"), L"0");
 }
 
 TEST_F(LoginDialog, AutoLoginStartsHalfASecondAfterTheDialogOpens)
 {
     WriteCfg("Server.ini", "[LoginInfo]\r\nUsername=demo\r\nPassword=" +
-                               platform::WideToUtf8(Veko::Login::ProtectText(L"123456")) + "\r\n");
+                               platform::WideToUtf8(Veko::Utility::ProtectText(L"123456")) + "\r\n");
     options->tree[L"行情配置"][L"系统.自动登录"] = true;
     options->tree[L"行情配置"][L"系统.更新.启动时检查更新"] = false;
     std::size_t before = 99, after = 99;

@@ -8,7 +8,7 @@
 #include "platform/headless.h"
 #include "platform/ini.h"
 #include "proxy/DlgSetCom.h"
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 #include "roster/SvcRosterBinding.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/json/reader.h"
@@ -68,7 +68,7 @@ TEST_F(ProxySettings, AnUnknownTypeShowsAsHttpAndOkKeepsTheOldPortAndInnerMember
     EXPECT_EQ(cfg[L"ProxyPort"], Json::Value(8080));
     EXPECT_EQ(cfg[L"X"], Json::Value(1));
     EXPECT_NE(cfg[L"ProxyPwd"].asString(), L"密9");
-    EXPECT_EQ(Veko::Login::UnprotectText(cfg[L"ProxyPwd"].asString()), L"密9");
+    EXPECT_EQ(Veko::Utility::UnprotectText(cfg[L"ProxyPwd"].asString()), L"密9");
 }
 
 TEST_F(ProxySettings, PortsKeepTheirLeadingDigitsAndANewFileShowsSocks5)

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/LoginStage.h"
-#include "protect/ProtectedText.h"
+#include "sdk/codec/ProtectedText.h"
 #include "service/LoginInterface.h"
 #include "service/LoginMessages.h"
 #include "service/LoginRequest.h"
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(LoginRequest, TakesTheAccountFromTheTreeAndTheProxyFromItsFile)
 {
-    const std::wstring sealed = Veko::Login::ProtectText(L"b");
+    const std::wstring sealed = Veko::Utility::ProtectText(L"b");
     ASSERT_FALSE(sealed.empty());
     WriteProxy(R"({"ProxyCfg": {"UseProxyServer": true, "ProxyType": 3, "ProxyPort": 1080, "UseUserPwd": true, "ProxyPwd": ")" +
                platform::WideToUtf8(sealed) + R"("}})");

@@ -73,6 +73,7 @@ StrategyManager::~StrategyManager()
 {
     // What a manager that never shut down still holds ends here; the pool goes last.
     m_instances.clear();
+    m_addedOrder.clear();
     m_factories.clear();
     m_libraries.clear();
     m_poolInUse = nullptr;
@@ -154,9 +155,9 @@ void StrategyManager::ShutdownStrategyManager()
     }
     // Each instance ends as its table lets go unless another holder keeps it; its strategy's
     // OnDestroy runs outside the table's lock.
-    ClearOutsideLock(m_instancesLock, m_instances);
+    ClearInstances();
     UnregisterMsgDelegate();
-    ClearOutsideLock(m_instancesLock, m_instances);
+    ClearInstances();
     ClearOutsideLock(m_factoriesLock, m_factories);
     std::shared_ptr<StrategyScriptHost> host;
     {
@@ -281,11 +282,23 @@ std::int32_t StrategyManager::AddInstance(std::shared_ptr<StrategyInst> instance
     const std::wstring id = instance->Id();
     {
         std::lock_guard lock(m_instancesLock);
-        m_instances.insert_or_assign(id, instance);
+        if (!m_instances.insert_or_assign(id, instance).second) std::erase(m_addedOrder, id);
+        m_addedOrder.push_back(id);
     }
     SaveInstance(*instance);
     PostInstanceNotice(Interface::MsgStrategyAdded, id);
     return 0;
+}
+
+void StrategyManager::ClearInstances()
+{
+    decltype(m_instances) taken;
+    {
+        std::lock_guard lock(m_instancesLock);
+        taken.swap(m_instances);
+        m_addedOrder.clear();
+    }
+    // The instances end here, outside the lock.
 }
 
 void StrategyManager::RemoveInstance(const std::wstring& stgyId)
@@ -297,6 +310,7 @@ void StrategyManager::RemoveInstance(const std::wstring& stgyId)
         if (found == m_instances.end()) return;
         removed = std::move(found->second);
         m_instances.erase(found);
+        std::erase(m_addedOrder, stgyId);
     }
     m_store.Remove(stgyId);
     PostInstanceNotice(Interface::MsgStrategyRemoved, stgyId);
@@ -330,8 +344,8 @@ std::shared_ptr<StrategyInst> StrategyManager::FindInstance(const std::wstring& 
 std::shared_ptr<StrategyInst> StrategyManager::InstanceAt(std::size_t index)
 {
     std::lock_guard lock(m_instancesLock);
-    if (index >= m_instances.size()) return nullptr;
-    return std::next(m_instances.begin(), static_cast<std::ptrdiff_t>(index))->second;
+    if (index >= m_addedOrder.size()) return nullptr;
+    return m_instances.at(m_addedOrder[index]);
 }
 
 std::size_t StrategyManager::InstanceCount()
@@ -351,8 +365,8 @@ std::vector<std::shared_ptr<StrategyInst>> StrategyManager::Instances()
 {
     std::vector<std::shared_ptr<StrategyInst>> instances;
     std::lock_guard lock(m_instancesLock);
-    instances.reserve(m_instances.size());
-    for (const auto& entry : m_instances) instances.push_back(entry.second);
+    instances.reserve(m_addedOrder.size());
+    for (const auto& id : m_addedOrder) instances.push_back(m_instances.at(id));
     return instances;
 }
 

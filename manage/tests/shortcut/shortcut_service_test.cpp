@@ -145,6 +145,38 @@ TEST_F(ShortcutService, AnInstructionThatSavesShortcutsFromAnotherThreadWhileIts
     recorder->SetAction(L"SaveKeys", {});
 }
 
+// Keys the settings page writes as texts that the older reading did not know: saved into the
+// custom scheme, they survive the reload and run.
+TEST_F(ShortcutService, KeysSavedWithTheSettingsTextsSurviveTheReloadAndRun)
+{
+    WriteBuiltIn(R"({"shortcut": [{"text": "F2", "name show": "二", "instruct": "Two"}]})");
+    const Handle<ShortcutSvc> service(new ShortcutSvc());
+    service->LoadScheme(L"自定义方案");
+    ShortcutList keys = service->GetShortcuts();
+    for (const auto& [text, instruct] : { std::pair { L"Ctrl+Del", L"DelRun" }, std::pair { L"Num Lock", L"NumRun" },
+                                          std::pair { L"Alt+-", L"MinusRun" }, std::pair { L"Ctrl+小键盘 +", L"PlusRun" } }) {
+        ShortcutItem item;
+        item.Text = text;
+        item.NameShow = instruct;
+        item.Instruct = L"CycleKLineTrend";
+        item.InstructParam = { { L"Key", instruct } };
+        keys.push_back(item);
+    }
+    service->SaveShortcuts(keys);
+    const struct {
+        std::uint32_t key, modifiers;
+        const wchar_t* runs;
+    } cases[] = { { 0x2E, 2, L"DelRun" }, { 0x90, 0, L"NumRun" }, { 0xBD, 1, L"MinusRun" }, { 0x6B, 2, L"PlusRun" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(c.runs));
+        recorder->Clear();
+        EXPECT_TRUE(service->HandleKey(c.key, c.modifiers));
+        const auto calls = recorder->CallsOf(L"CycleKLineTrend");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].params, (RecordingInstructions::Params { { L"Key", c.runs } }));
+    }
+}
+
 }  // namespace
 
 }  // namespace managetest

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace steptrade {
@@ -18,6 +19,19 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kSendTimeoutMs = 5000;
+// How long the rest of a frame may take once its first bytes came; VKSTEP_FRAME_STALL_MS
+// (milliseconds) sets another limit.
+constexpr int kFrameStallMs = 20000;
+
+int FrameStallLimitMs()
+{
+    const char* text = std::getenv("VKSTEP_FRAME_STALL_MS");
+    if (!text || !*text)
+        return kFrameStallMs;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end && *end == '\0' && value > 0 && value <= 3600000 ? int(value) : kFrameStallMs;
+}
 constexpr const char* kScriptAddress = "script:";
 
 std::uint32_t Le32(const std::string& b, std::size_t at)
@@ -42,7 +56,8 @@ bool SplitAddress(const std::string& address, std::string& host, std::string& po
 
 }  // namespace
 
-StepUser::StepUser(int id, Deliverer deliver) : m_id(id), m_deliver(std::move(deliver))
+StepUser::StepUser(int id, Deliverer deliver)
+    : m_id(id), m_deliver(std::move(deliver)), m_stallLimit(std::chrono::milliseconds(FrameStallLimitMs()))
 {
     m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
@@ -218,8 +233,14 @@ void StepUser::Run()
             if (!m_queue.empty() || m_pendingAddress)
                 continue;
         }
+        // A frame begun and never finished would hold the link for as long as the server
+        // stalls: past the limit the link counts as lost.
+        if (m_fd >= 0 && !m_buffer.empty() && std::chrono::steady_clock::now() - m_partialSince > m_stallLimit) {
+            LinkFailed("交易服务器的回报中断超时");
+            continue;
+        }
         pollfd p[2] = { { m_wake, POLLIN, 0 }, { m_fd, POLLIN, 0 } };
-        const int ready = ::poll(p, m_fd >= 0 ? 2 : 1, 1000);
+        const int ready = ::poll(p, m_fd >= 0 ? 2 : 1, m_buffer.empty() ? 1000 : 100);
         if (ready <= 0)
             continue;
         if (p[0].revents & POLLIN) {
@@ -322,6 +343,9 @@ void StepUser::ReadLink()
         Queue(std::move(answer));
         at += 4 + length;
     }
+    // The rest of a frame is awaited from when its first bytes came.
+    if (at > 0 || m_buffer.size() == std::size_t(n))
+        m_partialSince = std::chrono::steady_clock::now();
     m_buffer.erase(0, at);
 }
 

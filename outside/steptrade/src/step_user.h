@@ -7,6 +7,7 @@
 // holds the user alive until it ends.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -90,6 +91,8 @@ private:
     std::vector<std::string> m_outbox;  // frames sent while the link was being made
     bool m_reported { true };    // the link's failure was told (no link yet: nothing to tell)
     std::string m_buffer;        // bytes read, not yet a whole frame (the thread's own)
+    std::chrono::steady_clock::time_point m_partialSince;  // when m_buffer's frame began
+    const std::chrono::milliseconds m_stallLimit;
 
     std::thread m_thread;
     std::thread::id m_threadId;

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "../../../simulators/tests/push/spawned_vksim.h"
@@ -152,6 +153,24 @@ TEST_F(StepLinkTest, AFrameTooLongOrNotJsonClosesTheLinkWithOneReport)
         EXPECT_EQ(Callbacks::Instance().Wait(u, 3, 300ms).size(), 2u) << fault;
         EXPECT_EQ(SendRequest(u, 6012, {}, {}).code, -1) << fault;
     }
+}
+
+// A server that stops in the middle of an answer: past the frame limit the link counts as lost,
+// with one report, and the rest of the frame, when it comes at last, is read by no one.
+TEST_F(StepLinkTest, AnAnswerThatStallsInItsMiddleEndsTheLinkWithOneReport)
+{
+    ::setenv("VKSTEP_FRAME_STALL_MS", "300", 1);
+    const int u = Connected();
+    ::unsetenv("VKSTEP_FRAME_STALL_MS");
+    SendRequest(u, 6011, {}, { { { "249", "demo" }, { "58", "demo" } } });
+    ASSERT_EQ(Callbacks::Instance().Wait(u, 1).size(), 1u);
+    EXPECT_EQ(Control("stall-next 60000"), "DONE stall-next 60000");
+    SendRequest(u, 6012, {}, {});
+    EXPECT_EQ(LinkReports(u, 2), 1u);
+    const auto report = Callbacks::Instance().Of(u).back();
+    EXPECT_EQ(Value(report.set.header, "3"), "57003");
+    EXPECT_EQ(SendRequest(u, 6012, {}, {}).code, -1);
+    EXPECT_EQ(Callbacks::Instance().Wait(u, 3, 300ms).size(), 2u);
 }
 
 TEST_F(StepLinkTest, ABadOrRefusedAddressGivesNoLinkAndOneReport)

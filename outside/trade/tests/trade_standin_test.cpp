@@ -143,6 +143,23 @@ TEST(TradeConfigDocument, FixtureSectionsAndMissingFile)
     EXPECT_EQ(empty->GetPwdErrorLimit(), 0);
 }
 
+TEST(TradeConfigDocument, AStoredSectionIsWhatTheNextReadGives)
+{
+    Handle<Interface::VKTConfigI> config(new TradeConfig(TradeConfig::ReadDocument(TRADE_FIXTURE)));
+    Json::Value section;
+    ASSERT_TRUE(config->GetSection(L"公共参数交易下单设置", section));
+    section[L"显示交易提示"] = false;
+    EXPECT_TRUE(config->SetSection(L"公共参数交易下单设置", section));
+    Json::Value again;
+    ASSERT_TRUE(config->GetSection(L"公共参数交易下单设置", again));
+    EXPECT_EQ(again, section);
+    EXPECT_TRUE(config->SetSection(L"新的一节", Json::Value(Json::objectValue)));
+    EXPECT_TRUE(config->GetSection(L"新的一节", again));
+    EXPECT_FALSE(config->SetSection(L"公共参数交易下单设置", Json::Value(3))) << "a section is an object";
+    ASSERT_TRUE(config->GetSection(L"公共参数交易下单设置", again));
+    EXPECT_EQ(again, section);
+}
+
 TEST(TradeFunctionService, InvokeMakesAWindowAndTheCloseDestroysIt)
 {
     Handle<DemoFunction> function(new DemoFunction());

@@ -38,4 +38,17 @@ unsigned long NativeWindowOf(HWND hwnd);
 // platform library), as if the installation held only that file.
 void UseLibraryForTesting(const std::string& path);
 
+// The folders where the browser keeps its cache and its stored page data, as the tools
+// component chose them at its start; empty texts until then and after EndBrowsers. The views
+// shown now are ephemeral and write nothing there. Any thread.
+struct BrowserDataFolders {
+    std::wstring cache;
+    std::wstring storage;
+};
+void SetBrowserDataFolders(const std::wstring& cacheFolder, const std::wstring& storageFolder);
+BrowserDataFolders GetBrowserDataFolders();
+// The browser side of the process ends (the tools component's stop, once its browser windows
+// are gone): the data folders are forgotten. WebKit's own processes end with the views.
+void EndBrowsers();
+
 }  // namespace platform::web

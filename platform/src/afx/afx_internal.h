@@ -21,6 +21,9 @@ void DetachLibrary(void* library);
 void EndStartedLibraries();
 // After the close: forgets module states whose library is no longer mapped.
 void ForgetUnmappedModules();
+// Whether the library holds an application object whose start failed: a library the loader
+// could not unmap after its failed load, which counts as not loaded.
+bool LibraryStartFailed(void* library);
 
 // Attaches `wnd` to the next window this thread creates, at that window's first message
 // (before WM_NCCREATE reaches the message map), while the object lives. Nests.

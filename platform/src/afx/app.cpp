@@ -19,8 +19,10 @@ struct ModuleRegistry {
     std::recursive_mutex lock;
     std::unique_ptr<AFX_MODULE_STATE> program;
     std::vector<std::unique_ptr<AFX_MODULE_STATE>> libraries;
-    std::vector<CWinApp*> pending;  // library application objects not yet started
-    std::vector<CWinApp*> started;  // started and not yet ended, oldest first
+    std::vector<CWinApp*> pending;      // library application objects not yet started
+    std::vector<CWinApp*> started;      // started and not yet ended, oldest first
+    std::vector<CWinApp*> failed;       // whose start failed
+    std::vector<CWinApp*> constructed;  // every library application object, oldest first
 };
 
 ModuleRegistry& Registry()
@@ -112,6 +114,12 @@ struct AfxAppAccess {
         std::lock_guard<std::recursive_mutex> guard(r.lock);
         std::erase(r.started, app);
     }
+    static void MarkFailed(CWinApp* app)
+    {
+        auto& r = Registry();
+        std::lock_guard<std::recursive_mutex> guard(r.lock);
+        r.failed.push_back(app);
+    }
     static bool Started(const CWinApp* app) { return app->m_initialised; }
 };
 
@@ -128,6 +136,35 @@ void EndApp(AFX_MODULE_STATE* state, CWinApp* app)
     } catch (CException* e) {
         e->Delete();
     }
+}
+
+// Starts one library application object under its module state, marking how it went.
+bool StartLibraryApp(CWinApp* app)
+{
+    app->m_hInstance = app->GetModuleState()->m_hCurrentInstanceHandle;
+    if (StartApp(app)) {
+        AfxAppAccess::MarkStarted(app);
+        return true;
+    }
+    AfxAppAccess::MarkFailed(app);
+    return false;
+}
+
+// The objects of the library at `base` that ended with its last FreeLibrary while the library
+// stayed mapped (a unique symbol keeps the loader from unmapping it), oldest first: a new load
+// runs no constructor, so they start again as a fresh library's objects would.
+std::vector<CWinApp*> EndedAppsAt(const void* base)
+{
+    auto& r = Registry();
+    std::lock_guard<std::recursive_mutex> guard(r.lock);
+    std::vector<CWinApp*> ended;
+    for (CWinApp* app : r.constructed) {
+        if (app->GetModuleState()->m_base != base || AfxAppAccess::Started(app)) continue;
+        if (std::find(r.pending.begin(), r.pending.end(), app) != r.pending.end()) continue;
+        if (std::find(r.failed.begin(), r.failed.end(), app) != r.failed.end()) continue;
+        ended.push_back(app);
+    }
+    return ended;
 }
 
 }  // namespace
@@ -163,9 +200,10 @@ bool AttachLibrary(void* library, HMODULE module)
 {
     const void* base = BaseOfLibrary(library);
     AFX_MODULE_STATE* own = base ? ModuleStateAt(base) : nullptr;
-    if (own && !own->m_isProgram && !own->m_hCurrentInstanceHandle) {
+    // A library mapped still from an earlier load that was freed gets its new load's handle.
+    if (own && !own->m_isProgram && module && own->m_hCurrentInstanceHandle != module) {
+        if (own->m_hCurrentResourceHandle == own->m_hCurrentInstanceHandle) own->m_hCurrentResourceHandle = module;
         own->m_hCurrentInstanceHandle = module;
-        own->m_hCurrentResourceHandle = module;
     }
     // Libraries that came in with this one start first, in the order they were built.
     bool ok = true;
@@ -178,21 +216,58 @@ bool AttachLibrary(void* library, HMODULE module)
             app = r.pending.front();
             r.pending.erase(r.pending.begin());
         }
-        app->m_hInstance = app->GetModuleState()->m_hCurrentInstanceHandle;
-        if (StartApp(app)) AfxAppAccess::MarkStarted(app);
-        else ok = false;
+        if (!StartLibraryApp(app)) ok = false;
     }
-    return ok;
+    if (base && base != ProgramBase())
+        for (CWinApp* app : EndedAppsAt(base))
+            if (!StartLibraryApp(app)) ok = false;
+    // A failed load ends what did start, as a library's detach after a refused attach does.
+    if (!ok && base && base != ProgramBase()) DetachLibrary(library);
+    // A library whose start failed may stay mapped after its close (a unique symbol in it keeps
+    // the loader from unloading it); opened again, it runs no constructor and queues no app,
+    // yet its application object never started: the load fails as the first one did.
+    return ok && !LibraryStartFailed(library);
+}
+
+bool LibraryStartFailed(void* library)
+{
+    const void* base = BaseOfLibrary(library);
+    if (!base || base == ProgramBase()) return false;
+    auto& r = Registry();
+    std::lock_guard<std::recursive_mutex> guard(r.lock);
+    return std::any_of(r.failed.begin(), r.failed.end(),
+                       [&](const CWinApp* app) { return app->GetModuleState()->m_base == base; });
 }
 
 void DetachLibrary(void* library)
 {
     const void* base = BaseOfLibrary(library);
     if (!base || base == ProgramBase()) return;
-    AFX_MODULE_STATE* state = ModuleStateAt(base);
-    CWinApp* app = state->m_pCurrentWinApp;
-    if (!app || !AfxAppAccess::Started(app)) return;
-    EndApp(state, app);
+    // Every started object of the library ends, the newest first, as at the process end.
+    for (;;) {
+        CWinApp* app = nullptr;
+        {
+            auto& r = Registry();
+            std::lock_guard<std::recursive_mutex> guard(r.lock);
+            const auto newest = std::find_if(r.started.rbegin(), r.started.rend(),
+                                             [&](const CWinApp* a) { return a->GetModuleState()->m_base == base; });
+            if (newest == r.started.rend()) return;
+            app = *newest;
+        }
+        EndApp(app->GetModuleState(), app);
+    }
+}
+
+std::vector<CWinApp*> StartedApplicationsOf(HINSTANCE instance)
+{
+    AFX_MODULE_STATE* state = ModuleStateOf(instance);
+    std::vector<CWinApp*> apps;
+    if (!state) return apps;
+    auto& r = Registry();
+    std::lock_guard<std::recursive_mutex> guard(r.lock);
+    for (CWinApp* app : r.started)
+        if (app->GetModuleState() == state) apps.push_back(app);
+    return apps;
 }
 
 void EndStartedLibraries()
@@ -342,6 +417,7 @@ CWinApp::CWinApp(const wchar_t* lpszAppName)
         auto& r = Registry();
         std::lock_guard<std::recursive_mutex> guard(r.lock);
         r.pending.push_back(this);
+        r.constructed.push_back(this);
     }
     if (m_appName.empty()) {
         wchar_t path[1024] {};
@@ -360,7 +436,11 @@ CWinApp::~CWinApp()
 {
     auto& r = Registry();
     std::lock_guard<std::recursive_mutex> guard(r.lock);
+    // A library unmapped without its last FreeLibrary takes its objects with it: none stays listed.
     std::erase(r.pending, this);
+    std::erase(r.started, this);
+    std::erase(r.failed, this);
+    std::erase(r.constructed, this);
     if (m_moduleState->m_pCurrentWinApp == this) m_moduleState->m_pCurrentWinApp = nullptr;
     if (m_moduleState->m_lpszCurrentAppName == m_pszAppName) m_moduleState->m_lpszCurrentAppName = nullptr;
 }

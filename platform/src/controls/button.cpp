@@ -224,6 +224,8 @@ LRESULT Handle(HWND hwnd, Button& b, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_GETFONT: return static_cast<LRESULT>(b.font.value);
     case WM_GETDLGCODE: return DialogCode(hwnd);
+    // A group box frames other controls: the mouse goes through it to them.
+    case WM_NCHITTEST: return Type(hwnd) == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProcW(hwnd, msg, wp, lp);
     case WM_SETFOCUS:
         b.focused = true;
         b.ownerAction = ODA_FOCUS;

@@ -1,5 +1,7 @@
 // The web view control ("VekoWebView"): the control records what it was asked to show and
 // paints white; on the desktop backend a native view shows the page over its client area.
+#include <mutex>
+
 #include "controls_internal.h"
 #include "platform/desktop.h"
 #include "platform/web.h"
@@ -87,5 +89,30 @@ std::wstring TextOf(HWND hwnd, int timeoutMs)
 unsigned long NativeWindowOf(HWND hwnd) { return native::XWindowOf(hwnd); }
 
 void UseLibraryForTesting(const std::string& path) { native::SetLibraryPath(path); }
+
+namespace {
+
+std::mutex g_dataFoldersLock;
+BrowserDataFolders g_dataFolders;
+
+}  // namespace
+
+void SetBrowserDataFolders(const std::wstring& cacheFolder, const std::wstring& storageFolder)
+{
+    std::lock_guard guard(g_dataFoldersLock);
+    g_dataFolders = { cacheFolder, storageFolder };
+}
+
+BrowserDataFolders GetBrowserDataFolders()
+{
+    std::lock_guard guard(g_dataFoldersLock);
+    return g_dataFolders;
+}
+
+void EndBrowsers()
+{
+    std::lock_guard guard(g_dataFoldersLock);
+    g_dataFolders = {};
+}
 
 }  // namespace platform::web

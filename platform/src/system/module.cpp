@@ -239,6 +239,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
 HMODULE GetModuleHandleW(LPCWSTR moduleName)
 {
     void* library = moduleName ? Open(moduleName, RTLD_NOW | RTLD_NOLOAD) : ::dlopen(nullptr, RTLD_NOW);
+    if (library && platform::afx::LibraryStartFailed(library)) {
+        ::dlclose(library);
+        library = nullptr;
+    }
     if (!library) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return HMODULE();

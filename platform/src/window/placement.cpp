@@ -137,57 +137,61 @@ bool PassesMouseThrough(const Window& w, POINT screen)
 
 HWND WindowFromPointHit(POINT screen, LRESULT& hit)
 {
-    HWND found;
-    bool disabledTop = false;
-    {
-        std::lock_guard<std::mutex> guard(State().mutex);
-        for (HWND top : TopLevelWindowsLocked()) {
-            Window* t = FindLocked(top);
-            if (!t || !(t->style & WS_VISIBLE) || !Contains(t->rcWindow, screen) || !InShape(*t, t->rcWindow, screen)
-                || PassesMouseThrough(*t, screen))
-                continue;
-            Window* cur = t;
-            // A disabled top-level window (the owner of a modal dialog) and its children take
-            // no mouse input: the click is an error hit on the window itself.
-            if (t->style & WS_DISABLED) {
-                found = t->handle;
-                disabledTop = true;
+    // A child that answers HTTRANSPARENT (a label, a group box) hands the point to the windows
+    // beneath it: its later siblings first, then its parent.
+    std::vector<HWND> passed;
+    for (;;) {
+        HWND found;
+        bool disabledTop = false;
+        {
+            std::lock_guard<std::mutex> guard(State().mutex);
+            for (HWND top : TopLevelWindowsLocked()) {
+                Window* t = FindLocked(top);
+                if (!t || !(t->style & WS_VISIBLE) || !Contains(t->rcWindow, screen) || !InShape(*t, t->rcWindow, screen)
+                    || PassesMouseThrough(*t, screen))
+                    continue;
+                Window* cur = t;
+                // A disabled top-level window (the owner of a modal dialog) and its children take
+                // no mouse input: the click is an error hit on the window itself.
+                if (t->style & WS_DISABLED) {
+                    found = t->handle;
+                    disabledTop = true;
+                    break;
+                }
+                for (;;) {
+                    const POINT origin = ClientOriginOnScreenLocked(*cur);
+                    if (!Contains(ClientRectOnScreenLocked(*cur), screen)) break;
+                    Window* next = nullptr;
+                    for (HWND c : cur->children) {
+                        Window* cw = FindLocked(c);
+                        if (!cw || !(cw->style & WS_VISIBLE)) continue;
+                        if (std::find(passed.begin(), passed.end(), c) != passed.end()) continue;
+                        const RECT onScreen = Offset(cw->rcWindow, origin);
+                        if (Contains(onScreen, screen) && InShape(*cw, onScreen, screen)) {
+                            next = cw;
+                            break;
+                        }
+                    }
+                    if (!next || (next->style & WS_DISABLED)) break;
+                    cur = next;
+                }
+                found = cur->handle;
                 break;
             }
-            for (;;) {
-                const POINT origin = ClientOriginOnScreenLocked(*cur);
-                if (!Contains(ClientRectOnScreenLocked(*cur), screen)) break;
-                Window* next = nullptr;
-                for (HWND c : cur->children) {
-                    Window* cw = FindLocked(c);
-                    if (!cw || !(cw->style & WS_VISIBLE)) continue;
-                    const RECT onScreen = Offset(cw->rcWindow, origin);
-                    if (Contains(onScreen, screen) && InShape(*cw, onScreen, screen)) {
-                        next = cw;
-                        break;
-                    }
-                }
-                if (!next || (next->style & WS_DISABLED)) break;
-                cur = next;
-            }
-            found = cur->handle;
-            break;
         }
-    }
-    hit = HTNOWHERE;
-    if (disabledTop) {
-        hit = HTERROR;
-        return found;
-    }
-    while (found) {
+        hit = HTNOWHERE;
+        if (disabledTop) {
+            hit = HTERROR;
+            return found;
+        }
+        if (!found) return HWND();
         hit = SendMessageW(found, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         if (hit != HTTRANSPARENT) return found;
         std::lock_guard<std::mutex> guard(State().mutex);
         Window* w = FindLocked(found);
         if (!w || IsDesktop(w->parent) || !(w->style & WS_CHILD)) return HWND();
-        found = w->parent;
+        passed.push_back(found);
     }
-    return HWND();
 }
 
 }  // namespace platform::user

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "platform/afx/afxwin.h"
+#include "platform/codec.h"
 #include "platform/module.h"
 #include "platform/process.h"
 
@@ -67,6 +69,30 @@ TEST(AfxLibrary, LoadedLibraryStartsInItsOwnStateAndGetsItsExitWorkAtUnload)
     EXPECT_TRUE(Events().empty());  // still loaded once
     EXPECT_TRUE(FreeLibrary(module));
     EXPECT_EQ(Events(), (std::vector<std::wstring> { L"exit first text" }));
+}
+
+// Both objects of a library start at each load and end, the newest first, at each last free;
+// the resident library runs no constructor at its second load, the other is mapped anew.
+TEST(AfxLibrary, EveryObjectOfALibraryStartsAtEachLoadAndEndsAtEachFree)
+{
+    for (const wchar_t* name : { L"AfxProbeTwo.dll", L"AfxProbeTwoResident.dll" }) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(testing::Message() << platform::WideToUtf8(name) << " round " << round);
+            Events().clear();
+            HMODULE module = LoadLibraryW(name);
+            ASSERT_TRUE(module);
+            EXPECT_EQ(Proc<int (*)()>(module, "ProbeRunning")(), 2);
+            EXPECT_EQ(platform::afx::StartedApplicationsOf(module).size(), 2u);
+            EXPECT_EQ(Proc<int (*)()>(module, "ProbeFirstIsCurrent")(), 1);
+            Proc<SetObserverFn>(module, "ProbeSetObserver")(&Observe);
+            EXPECT_TRUE(FreeLibrary(module));
+            EXPECT_EQ(Events(), (std::vector<std::wstring> { L"exit second", L"exit first" }));
+        }
+    }
+    // The resident one stayed mapped, so its second round started objects no constructor made.
+    void* resident = ::dlopen("libAfxProbeTwoResident.so", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(resident, nullptr);
+    if (resident) ::dlclose(resident);
 }
 
 TEST(AfxLibrary, EachLibraryFindsItsOwnStringUnderTheModuleStateGuard)

@@ -89,6 +89,20 @@ TEST_F(ButtonTest, CheckBoxesChangeStateOnlyWhenAutomatic)
     EXPECT_EQ(SendMessageW(push, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
+// A group box made before the boxes it frames lies above them, yet clicks go through it.
+TEST_F(ButtonTest, ClicksInsideAGroupBoxReachTheControlsItFrames)
+{
+    HWND group = Make(L"Button", BS_GROUPBOX, 25, 4, 4, 220, 60, L"快速隐藏设置");
+    HWND box = Make(L"Button", BS_AUTOCHECKBOX, 26, 12, 24, 100, 20, L"快捷键");
+    RECT r {};
+    GetWindowRect(box, &r);
+    EXPECT_EQ(WindowFromPoint(POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }), box);
+    ClickCentre(box);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    GetWindowRect(group, &r);
+    EXPECT_EQ(WindowFromPoint(POINT { r.right - 4, r.bottom - 4 }), m_parent) << "the box's own free area is the parent's";
+}
+
 TEST_F(ButtonTest, AutoRadioButtonsCheckOneOfTheirGroup)
 {
     HWND a = Make(L"Button", BS_AUTORADIOBUTTON | WS_GROUP, 31, 10, 10, 100, 20, L"A");

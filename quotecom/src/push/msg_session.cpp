@@ -36,12 +36,13 @@ std::wstring Text(const Json::Value& from, const wchar_t* key, const wchar_t* fa
     return JsonGetWString(from, key, fallback);
 }
 
-// The logged login: no password, no token.
+// The logged login: no password, no token, no refresh token.
 std::wstring LoggedParameters(Json::Value parameters)
 {
     if (parameters.isObject()) {
         parameters.removeMember(L"Password");
         parameters.removeMember(L"token");
+        parameters.removeMember(L"rtoken");
     }
     std::wstring text = Json::FastWriter().write(parameters);
     if (!text.empty() && text.back() == L'\n') text.pop_back();

@@ -136,6 +136,7 @@ TEST_F(PushSessionTest, LoginSubscribesPubliclyAtOnceAndPrivatelyAfterTheFiveSec
     Json::Value params = Params();
     params[L"userId"] = L"77";
     params[L"token"] = L"tok";
+    params[L"rtoken"] = L"refresh-9";
     params[L"Password"] = L"pw";
     LoginReady(params);
 
@@ -188,6 +189,7 @@ TEST_F(PushSessionTest, LoginSubscribesPubliclyAtOnceAndPrivatelyAfterTheFiveSec
     bool loggedLogin = false;
     for (const auto& line : lines) {
         EXPECT_EQ(line.find(L"tok"), std::wstring::npos);
+        EXPECT_EQ(line.find(L"refresh-9"), std::wstring::npos);
         EXPECT_EQ(line.find(L"pw"), std::wstring::npos);
         loggedLogin = loggedLogin || line.rfind(L"Login:", 0) == 0;
     }

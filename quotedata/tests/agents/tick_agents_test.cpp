@@ -171,6 +171,32 @@ TEST_F(TickAgentsTest, ArrivalWithMissingTradesSendsOneFix)
     EXPECT_EQ(stage.env.requests.size(), 1u);
 }
 
+// A push handled after the service's block moved on: its own trade is the tick, and the later
+// block's trade comes with its own push.
+TEST_F(TickAgentsTest, ALatePushIsTheTickOfItsOwnTradeNotOfTheNewerBlock)
+{
+    Handle<Veko::FullTickDataAgent> agent(new Veko::FullTickDataAgent(Key(L"Tick")));
+    agent->Init();
+    const auto pushOf = [](int now, double volume) {
+        Veko::QuotePush push;
+        push.Quote = std::make_shared<DynItemData>();
+        push.Quote->Now = now;
+        push.Quote->Volume = volume;
+        push.Quote->UpdateTime = { 2026, 12, 17, 10, 1, 2, 0 };
+        return push;
+    };
+    const Veko::QuotePush first = pushOf(1000, 10), second = pushOf(1001, 12);
+    Quote(1001, 12);  // the service already holds the second block
+    agent->OnQuote(&first);
+    agent->OnQuote(&second);
+    const auto ticks = Published(*agent);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(ticks[0].Now, 1000);
+    EXPECT_EQ(ticks[0].Volume, 10);
+    EXPECT_EQ(ticks[1].Now, 1001);
+    EXPECT_EQ(ticks[1].Volume, 12);
+}
+
 TEST_F(TickAgentsTest, PartTickKeepsTheLatest200)
 {
     stage.env.SetTicks(Key(L"Tick"), Ticks(1, 1000));

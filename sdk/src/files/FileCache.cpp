@@ -30,7 +30,8 @@ public:
 
     static std::unique_ptr<FileCacheInput> Open(const std::string& path)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK a FIFO's open waits for a writer; only a regular file is kept.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             return nullptr;
         auto input = std::make_unique<FileCacheInput>();

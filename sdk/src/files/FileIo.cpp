@@ -42,7 +42,8 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::size_t max
     bytes.clear();
     if (path.empty())
         return false;
-    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO's open waits for a writer; the read refuses it anyway.
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     const bool ok = ReadWholeFd(fd, bytes, maxBytes);

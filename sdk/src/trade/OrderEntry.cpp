@@ -1,5 +1,7 @@
 #include "sdk/trade/OrderEntry.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +11,7 @@
 
 #include "platform/codec.h"
 #include "platform/crt.h"
+#include "platform/format.h"
 #include "sdk/util/JsonGetters.h"
 
 namespace {
@@ -142,6 +145,40 @@ bool IsPriceOnTick(double price, double tickSize)
     std::int64_t scaledTick = 0;
     if (!ScaleTo64(std::fabs(price), scaledPrice) || !ScaleTo64(tickSize, scaledTick) || scaledTick == 0) return false;
     return scaledPrice % scaledTick == 0;
+}
+
+namespace {
+
+// The decimals a tick is written with: 0.02 has 2, 0.5 has 1, 5 has 0; -1 when it has more than
+// ten or is no tick.
+int TickDecimals(double tickSize)
+{
+    if (!std::isfinite(tickSize) || tickSize <= 0) return -1;
+    double scaled = tickSize;
+    for (int decimals = 0; decimals <= 10; ++decimals, scaled *= 10)
+        if (std::fabs(scaled - std::round(scaled)) < 1e-9 * std::max(1.0, scaled)) return decimals;
+    return -1;
+}
+
+bool ReadsBack(const std::wstring& text, double price)
+{
+    return std::wcstod(text.c_str(), nullptr) == price;
+}
+
+}  // namespace
+
+std::wstring OrderPriceText(double price, double tickSize)
+{
+    if (!std::isfinite(price) || std::fabs(price) >= 1e15) return platform::FormatW(L"%g", price);
+    if (const int decimals = TickDecimals(tickSize); decimals >= 0) {
+        const std::wstring text = platform::FormatW(L"%.*f", decimals, price);
+        // A price off its tick keeps every digit it has: the text never changes the price.
+        if (std::fabs(std::wcstod(text.c_str(), nullptr) - price) <= std::pow(10.0, -decimals) * 1e-6) return text;
+    }
+    char buffer[64] = {};
+    const auto done = std::to_chars(buffer, buffer + sizeof buffer, price, std::chars_format::fixed);
+    const std::wstring text(buffer, done.ptr);
+    return ReadsBack(text, price) ? text : platform::FormatW(L"%.17g", price);
 }
 
 bool IsMarketPriceType(int priceChoice)

@@ -110,6 +110,15 @@ KeyParts SplitKeyText(const std::wstring& text, bool plain, int& code, std::wstr
     return KeyParts::Key;
 }
 
+// Names the settings' key texts give keys the other reading has no name for.
+int KeyTextOnlyCode(const std::wstring& upperName)
+{
+    if (upperName == L"DEL") return 0x2E;
+    if (upperName == L"NUM LOCK") return 0x90;
+    if (upperName == L"-") return 0xBD;
+    return 0;
+}
+
 std::wstring UpperAscii(std::wstring text)
 {
     for (wchar_t& c : text)
@@ -141,6 +150,15 @@ int ParseShortcutKeyText(const std::wstring& text, Veko::Interface::ShortcutItem
 {
     int code = 0;
     std::wstring name;
+    // Modifiers before the keypad's plus ("Ctrl+小键盘 +"): the split at every "+" would take
+    // its sign apart.
+    if (text.size() > NumPadPlus.size() && text.ends_with(L"+" + NumPadPlus)) {
+        const KeyParts modifiers = SplitKeyText(text.substr(0, text.size() - NumPadPlus.size()) + L"X", true, code, name);
+        item.KeyCode = code;
+        if (modifiers == KeyParts::Unread || name != L"X") return ShortcutKeyUnread;
+        item.KeyCode = code | NumPadAdd;
+        return ShortcutKeyRead;
+    }
     const KeyParts parts = SplitKeyText(text, true, code, name);
     item.KeyCode = code;
     if (parts == KeyParts::Unread) return ShortcutKeyUnread;
@@ -149,7 +167,8 @@ int ParseShortcutKeyText(const std::wstring& text, Veko::Interface::ShortcutItem
         return ShortcutKeyRead;
     }
     name = UpperAscii(std::move(name));
-    const int key = KeyCode(name);
+    int key = KeyCode(name);
+    if (!key) key = KeyTextOnlyCode(name);
     if (!key) return ShortcutKeyUnread;
     item.KeyCode = code | key;
     return name.size() == 1 && IsDigit(name[0]) ? ShortcutKeyDigit : ShortcutKeyRead;

@@ -71,10 +71,11 @@ int ScaleY(int value)
     return Scaled(value, g_factorY.load());
 }
 
-void ScaleHeightInPlace(int& value)
+int& ScaleHeightInPlace(int& value)
 {
     MeasureOnFirstUse();
     value = Scaled(value, g_factorY.load());
+    return value;
 }
 
 DpiScale::DpiScale()

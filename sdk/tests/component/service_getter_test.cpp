@@ -71,7 +71,7 @@ TEST(ServiceNames, EveryNameHasOneFormAndTheFormsHaveTheirSizes)
         EXPECT_TRUE(names.insert(entry.shortName).second) << "twice: " << std::wstring(entry.shortName);
         ++perForm[entry.form];
     }
-    EXPECT_EQ(perForm[ServiceForm::KeptWhileRunning], 34);
+    EXPECT_EQ(perForm[ServiceForm::KeptWhileRunning], 35);
     EXPECT_EQ(perForm[ServiceForm::KeptOnceFound] + perForm[ServiceForm::KeptOnceFoundWhileRunning], 8);
     EXPECT_EQ(perForm[ServiceForm::KeptOnceFoundWhileRunning], 1);
     EXPECT_EQ(perForm[ServiceForm::CheckedPointer], 6);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,6 +200,23 @@ TEST(JsonFile, FilesNestedBeyondTheReadersLimitReadAsNull)
     for (int i = 0; i < 5000; ++i) level = &(*level)[0];
     ASSERT_TRUE(WriteJsonFile(folder.Path("deep.secret"), nested, Local(L"k")));
     EXPECT_TRUE(ReadJsonFile(folder.Path("deep.secret"), Local(L"k")).isNull());
+}
+
+// A path naming no regular file reads as null at once, through the cache or not: a FIFO nobody
+// writes to, a folder, an endless device.
+TEST(JsonFile, PathsOfOtherKindsThanFilesReadAsNullAtOnce)
+{
+    TempFolder folder;
+    const std::wstring fifo = folder.Path("pipe.json");
+    ASSERT_EQ(::mkfifo(platform::WideToUtf8(fifo).c_str(), 0600), 0);
+    std::filesystem::create_directory(platform::WideToUtf8(folder.Path("folder.json")));
+    for (const std::wstring& path : { fifo, folder.Path("folder.json"), std::wstring(L"/dev/zero") }) {
+        for (const JsonFileOptions& options : { kNone, kNoCache }) {
+            EXPECT_TRUE(ReadJsonFile(path, options).isNull()) << platform::WideToUtf8(path);
+            Json::Value value = SmallValue();
+            EXPECT_FALSE(LoadJsonFile(value, path, options));
+        }
+    }
 }
 
 // The peak stays near the decrypted bytes plus one wide copy, not a multiple of the file.

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <set>
 #include <string>
@@ -124,6 +125,32 @@ TEST(OrderEntry, IsPriceOnTick)
         { -inf, 0.2, false },
     };
     for (const Case& c : cases) EXPECT_EQ(IsPriceOnTick(c.price, c.tick), c.onTick) << c.price << " " << c.tick;
+}
+
+// An order price goes out as the price it is: with its tick's decimals, or the shortest text that
+// reads back to it, never cut to six significant digits.
+TEST(OrderEntry, OrderPriceTextKeepsEveryDigitOfThePrice)
+{
+    const struct {
+        double price;
+        double tick;
+        const wchar_t* text;
+    } cases[] = {
+        { 123456.5, 0.5, L"123456.5" },   { 1234567.0, 1, L"1234567" },   { 435 * 0.01, 0.01, L"4.35" },
+        { 25603 * 0.02, 0.02, L"512.06" }, { 31416 * 0.0001, 0.0001, L"3.1416" }, { 3400, 2, L"3400" },
+        { 600.1, 0.1, L"600.1" },          { 3500.25, 1, L"3500.25" },     { 1234.5678, 0, L"1234.5678" },
+        { 0.1 + 0.2, 0, L"0.30000000000000004" }, { 98765432.1, 0, L"98765432.1" },
+    };
+    for (const auto& c : cases) {
+        const std::wstring text = OrderPriceText(c.price, c.tick);
+        EXPECT_EQ(text, c.text) << c.price << " tick " << c.tick;
+        if (c.tick == 0) {
+            EXPECT_EQ(std::wcstod(text.c_str(), nullptr), c.price);
+        }
+    }
+    // What no broker takes keeps its old form.
+    EXPECT_EQ(OrderPriceText(DBL_MAX, 1), L"1.79769e+308");
+    EXPECT_EQ(OrderPriceText(std::nan(""), 1), L"nan");
 }
 
 TEST(OrderEntry, IsNumberText)

@@ -50,6 +50,28 @@ TEST_F(DpiScaleTest, MeasuresOnceOnFirstUseAndTruncates)
     EXPECT_EQ(g_reads, 1);
 }
 
+TEST_F(DpiScaleTest, At96EveryFunctionAnswersItsInput)
+{
+    int height = 37;
+    EXPECT_EQ(ScaleX(37), 37);
+    EXPECT_EQ(ScaleY(-37), -37);
+    EXPECT_EQ(&ScaleHeightInPlace(height), &height);
+    EXPECT_EQ(height, 37);
+    EXPECT_DOUBLE_EQ(GetDpiScaleX(), 1.0);
+}
+
+TEST_F(DpiScaleTest, At120TheProductsAreTruncated)
+{
+    g_dpiX = g_dpiY = 120;
+    EXPECT_EQ(ScaleX(10), 12);
+    EXPECT_EQ(ScaleY(7), 8);  // 8.75
+    int height = 10;
+    int& scaled = ScaleHeightInPlace(height);
+    EXPECT_EQ(&scaled, &height) << "the value it changed";
+    EXPECT_EQ(scaled, 12);
+    EXPECT_EQ(ScaleHeightInPlace(scaled), 15);
+}
+
 TEST_F(DpiScaleTest, ScaledValuesSaturateAtTheEndsOfTheIntRange)
 {
     g_dpiX = g_dpiY = 144;

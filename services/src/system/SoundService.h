@@ -13,7 +13,7 @@
 #include "sdk/core/Handle.h"
 #include "sdk/core/RecMutex.h"
 #include "sdk/json/value.h"
-#include "system/MatrixThread.h"
+#include "sdk/matrix/Thread.h"
 
 namespace Veko::Platform {
 

@@ -10,7 +10,7 @@
 #include "ServiceFakes.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
-#include "system/MatrixThread.h"
+#include "sdk/matrix/Thread.h"
 #include "system/SoundService.h"
 
 using servicetest::ScratchFolder;

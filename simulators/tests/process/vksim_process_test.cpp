@@ -364,6 +364,7 @@ TEST(VksimCommand, UnknownModesOptionsAndWordsAreErrors)
         { { "universe", "--instruments", "many" }, "take numbers" },
         { { "universe", "--instruments", "15300" }, "contracts fit in 255 varieties a market" },
         { { "universe", "--instruments", "40", "--panels" }, "exclude each other" },
+        { { "universe", "--instruments", "20", "--options" }, "options: no au variety for the option chain" },
         { { "smtp", "--reply", "quit=250 ok" }, "--reply quit=250 ok" },
         { { "smtp", "--cert", "/nonexistent.pem", "--key", "/nonexistent.pem" }, "cannot use the certificate" },
         { { "smtp", "--bogus", "1" }, "unknown option --bogus for smtp" },

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "broker_fixture.h"
+#include "market/option_chain.h"
 
 namespace sim::trade::testing {
 namespace {
@@ -181,6 +182,37 @@ TEST_F(BrokerKindsTest, ASpreadTradesOnItsOwnBookAndBooksBothLegs)
     ASSERT_EQ(Order("demo", kSpread, '1', '2', 1, Bid(kSpread)).code, 0);
     EXPECT_TRUE(Query("demo", step::kPositions).records.empty());
     EXPECT_EQ(Cents(Fund("demo"), step::kFundMargin), 0);
+    ExpectConsistent("demo", *broker, [&](int f) { return Query("demo", f); });
+}
+
+TEST_F(BrokerKindsTest, AnOptionTradesOnTheBookItsUnderlyingGivesIt)
+{
+    Universe u = DefaultUniverse();
+    ASSERT_FALSE(AddOptionChain(u));
+    Start(std::move(u), { { "demo", "demo", 8 } });
+    bool listed = false;
+    for (const auto& c : Query("demo", step::kContracts).records)
+        if (Text(c, step::kContract) == "au2704C600")
+            listed = Text(c, step::kContractKind) == "2";
+    EXPECT_TRUE(listed);
+
+    // The underlying fixed at the strike, then a tick above it: the call follows.
+    const BookQuote underlying = BookNow("au2704");
+    const int middle = underlying.lowerLimit + (underlying.upperLimit - underlying.lowerLimit) / 2 / 2 * 2;
+    ASSERT_EQ(source->FixPrice("au2704", PriceOf("au2704", middle)), "");
+    const BookQuote at = BookNow("au2704C600");
+    ASSERT_EQ(source->FixPrice("au2704", PriceOf("au2704", middle + 400)), "");
+    const BookQuote above = BookNow("au2704C600");
+    ASSERT_TRUE(above.hasTick);
+    EXPECT_GT(above.last, at.last);
+    EXPECT_EQ(above.ask[0], above.last + TickOf("au2704C600"));
+    EXPECT_EQ(above.bid[0], above.last - TickOf("au2704C600"));
+    EXPECT_GE(above.lowerLimit, TickOf("au2704C600"));
+
+    ASSERT_EQ(Order("demo", "au2704C600", '0', '0', 1, PriceOf("au2704C600", above.ask[0])).code, 0);
+    ASSERT_EQ(events.trades.size(), 1u);
+    EXPECT_EQ(Text(events.trades[0].trade, step::kPrice), PriceOf("au2704C600", above.ask[0]));
+    EXPECT_EQ(Book("demo")[L"trades"].size(), 1u);
     ExpectConsistent("demo", *broker, [&](int f) { return Query("demo", f); });
 }
 

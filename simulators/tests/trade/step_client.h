@@ -47,6 +47,11 @@ public:
         const auto frame = m_wire.ReadFrame(wait);
         return frame ? std::optional<std::string>(frame->body) : std::nullopt;
     }
+    // Up to `count` bytes, as many as came within the wait.
+    std::string ReadBytes(std::size_t count, std::chrono::milliseconds wait = std::chrono::seconds(3))
+    {
+        return m_wire.ReadBytes(count, wait);
+    }
     // The length the next four bytes announce.
     std::optional<std::uint32_t> ReadLength()
     {

@@ -10,6 +10,7 @@
 #include "broker_fixture.h"
 #include "sdk/codec/sha256.h"
 #include "step_client.h"
+#include "platform/clock.h"
 #include "trade/step_server.h"
 
 namespace sim::trade::testing {
@@ -265,6 +266,32 @@ TEST_F(StepServerTest, InjectFaultsAndDrop)
     EXPECT_TRUE(again.ClosedByPeer());
     EXPECT_EQ(server->ConnectionsOf("other"), 0u);
     EXPECT_EQ(server->ConnectionsOf("demo"), 1u);
+}
+
+// "stall-next": the next answer stops in its middle for the stall's time; the connection's later
+// frames come behind its rest, in their order, and other connections are not held up.
+TEST_F(StepServerTest, AStalledAnswerHoldsItsConnectionsLaterFramesBehindItsRest)
+{
+    StepClient c(server->Port()), other(server->Port());
+    ASSERT_TRUE(c.Login());
+    ASSERT_TRUE(other.Login("other", "pw"));
+    platform::UseVirtualClock(true, platform::NowMs());
+    server->StallNextAnswer(30000);
+    const int first = c.Send(6012);
+    const auto length = c.ReadLength();
+    ASSERT_TRUE(length);
+    const int second = c.Send(6040);
+    EXPECT_EQ(Field(other.Ask(6012)[0u], L"1"), "0") << "another connection is answered at once";
+    const std::string half = c.ReadBytes(*length, 200ms);
+    EXPECT_LT(half.size(), *length) << "the frame stops in its middle";
+    platform::AdvanceVirtualClock(30000);
+    const std::string rest = half + c.ReadBytes(*length - half.size());
+    const Json::Value next = c.Read();
+    platform::UseVirtualClock(false);
+    Json::Value stalled;
+    ASSERT_TRUE(ParseUtf8Json(rest, stalled)) << rest;
+    EXPECT_EQ(Field(stalled[0u], L"5"), std::to_string(first));
+    EXPECT_EQ(Field(next[0u], L"5"), std::to_string(second));
 }
 
 TEST_F(StepServerTest, TheOneWayPasswordFormLogsIn)

@@ -17,6 +17,7 @@
 #include "sdk/codec/sha256.h"
 #include "step_client.h"
 #include "vksim_driver.h"
+#include "market/calendar.h"
 
 namespace sim::trade::testing {
 namespace {
@@ -209,6 +210,37 @@ TEST_F(TradeProcess, UnderTheQuoteSimulatorFillsAreAtTheQuotePushedAtThatTime)
     EXPECT_EQ(sim.Control("drop"), "DONE drop");
     EXPECT_TRUE(c.ClosedByPeer());
     EXPECT_EQ(quotes.Ask(1, "").type, -1);  // a live link would echo the heartbeat
+}
+
+TEST_F(TradeProcess, AnOptionOfTheChainFillsAtTheAskItsUnderlyingGivesIt)
+{
+    using namespace sim::quote::testing;
+    Vksim sim;
+    ASSERT_TRUE(sim.Start({ "quote", "--options", "--template", TemplatePath(), "--pump-ms", "0", "--clock", "manual",
+                            "--trade-port", "0", "--account", "tester:PASSWORD:8" }));
+    const std::uint16_t port = sim.Ready("quote"), pushPort = sim.Ready("quotepush"), tradePort = sim.Ready("trade");
+    // A Tuesday morning well before the options expire.
+    const std::string morning = "time " + std::to_string(sim::market::TimeOf(20261110, 600));
+    ASSERT_EQ(sim.Control(morning), "DONE " + morning);
+    QuoteClient quotes(port);
+    ASSERT_TRUE(quotes.Login("tester", "PASSWORD"));
+    QuoteClient push(pushPort);
+    ASSERT_EQ(push.Ask(180, "1=1|6=" + std::to_string(quotes.token) + "|10=1511|11 = 0").type, 180);
+    push.Send(184, "1=1|2=2000|3=au2704C600|7=1");
+    const std::string ask = PushedAsk(push.Read(), "au2704C600");
+    ASSERT_FALSE(ask.empty());
+    char price[32];
+    std::snprintf(price, sizeof price, "%.2f", std::stoi(ask) / 100.0);
+
+    StepClient c(tradePort);
+    ASSERT_TRUE(c.Login("tester", "PASSWORD"));
+    const Json::Value answer = c.Ask(6021, { Order("au2704C600", '0', 1, price) });
+    ASSERT_EQ(Field(answer[0u], L"1"), "0") << platform::WideToUtf8(answer.toStyledString());
+    const Json::Value book = sim.Book("tester");
+    ASSERT_EQ(book[L"trades"].size(), 1u);
+    EXPECT_EQ(Field(book[L"trades"][0u], L"63"), "au2704C600");
+    EXPECT_EQ(std::stod(Field(book[L"trades"][0u], L"114")), std::stod(price));
+    EXPECT_EQ(book[L"orders"].size(), 1u);
 }
 
 }  // namespace

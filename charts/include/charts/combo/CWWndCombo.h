@@ -35,6 +35,8 @@ namespace Veko::Utility {
 class JsonDataUnit;
 }
 
+class SettingsReadListener;
+
 class CWWndCombo : public Veko::Kernel::ContentWindow,
                    public Veko::Interface::Do2I,
                    public Veko::Kernel::MsgHandler,
@@ -82,6 +84,8 @@ public:
     void OnHPMsg(std::uint32_t, void*, const Json::Value&) override {}
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
     void ReloadWindowOptions();
+    // The information panel's side as the property manager read it last.
+    void ApplyInfoSide();
 
     // Keys and the wheel.
     static bool IsDescendantWindow(HWND window, HWND candidate);
@@ -184,6 +188,7 @@ public:
     std::wstring m_lastReportType;
     std::map<std::wstring, std::int32_t> m_cwLevels;
     bool m_infoOnLeft { false };
+    std::unique_ptr<SettingsReadListener> m_settingsListener;
     // Read by the normal centre's workers when they answer a state request.
     std::atomic<bool> m_trendFirst { true };
     std::atomic<bool> m_tickFirst { false };

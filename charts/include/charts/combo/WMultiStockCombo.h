@@ -30,6 +30,8 @@
 #include "sdk/quote/STKPTR.h"
 #include "sdk/window/ContentWindow.h"
 
+class SettingsReadListener;
+
 namespace zrgraph {
 
 class CDlgButtonBar;
@@ -74,6 +76,8 @@ public:
     bool CreateCells(const TextParams& params);
     void ChangeCellCycle(int index, const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window);
     void RecalcLayout();
+    // The information panels' side as the property manager read it last.
+    void ApplyInfoSide();
     void UpdateCellVisibility();
 
     // Window operations.
@@ -184,6 +188,7 @@ public:
     std::vector<std::wstring> m_undoViews, m_redoViews;
     std::vector<std::wstring> m_customBlockIds;
     bool m_infoLeft { false };
+    std::unique_ptr<SettingsReadListener> m_settingsListener;
     int m_quoteLevel { 0 };
     bool m_showInfo { false };
     bool m_specialMax { false };

@@ -206,7 +206,7 @@ public:
     Json::Value switchRequest;
     std::wstring naviPageIdText;
 
-    // State the other desktop Parts and the tests read.
+    // State the frame's other windows and the tests read.
     LayoutNode* GetRoot() const { return rootNode.get(); }
     ContentWindowHolder* GetFocusedHolder() const { return focusedHolder; }
     ContentWindowHolder* GetLastGraphHolder() const { return lastGraphHolder; }

@@ -7,6 +7,9 @@
 //   tables                 asks the active session for the markets and their name tables
 //   blocks                 loads the user's market list and builds the blocks (mains=: the main
 //                          contracts' block)
+//   options                fetches each option market's base data and rebuilds the options
+//                          service, as the login's work after the login does (markets=, groups=:
+//                          the underlyings with option series)
 //   relogin                lets the session connect and log in again after a drop
 //   subscribe MARKET CODE  a subscriber wants the instrument's quotes and its daily K-lines
 //   state MARKET CODE      what the session, the tables, the time service and the subscriber see
@@ -16,7 +19,14 @@
 //   notice PORT            the notice session fetches from the notice server on the port
 //   instruct NAME          the instruction service runs the instruction (known=1 when indexed)
 //   search TEXT            the search service's answer to the text: its count and first result
+//   windows                the content-window types the content-window service lists (types=,
+//                          comma-separated, in its order)
 //   trade ...              the trade windows and accounts (trade_player.h)
+//   cloud start            posts the frame's start (10000565), as the frame does once it stands,
+//                          and counts the cloud's messages from then on
+//   cloud state            what the cloud service holds (loggedin=, token=, bindings=, bind<ID>=
+//                          account:seat) and the messages counted (updated= 58007039, bound=
+//                          58007228, pushed= 58007105, tradepushed= 58007118 and the last one's par=)
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
 // When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started" and, as the frame does
@@ -32,6 +42,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -43,7 +54,9 @@
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/CloudServiceI.h"
 #include "sdk/component/Component.h"
+#include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgHandler.h"
@@ -165,6 +178,31 @@ private:
 
 Receivers* g_receivers = nullptr;
 
+// The cloud's messages, counted.
+class CloudReceivers final : public Veko::Kernel::MsgHandler {
+public:
+    static constexpr std::uint32_t Ids[] = { CloudBindingsUpdatedMsg, CloudAccountBoundMsg, CloudSystemMsg, CloudPushMsg };
+
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
+    {
+        std::lock_guard lock(m_lock);
+        ++m_counts[msgId];
+        if (msgId == CloudPushMsg && payload.isObject() && payload[L"par"].isString()) m_lastPar = payload[L"par"].asString();
+    }
+    void Report(std::ostringstream& out)
+    {
+        std::lock_guard lock(m_lock);
+        out << ";updated=" << m_counts[CloudBindingsUpdatedMsg] << ";bound=" << m_counts[CloudAccountBoundMsg]
+            << ";pushed=" << m_counts[CloudSystemMsg] << ";tradepushed=" << m_counts[CloudPushMsg]
+            << ";par=" << Text(m_lastPar);
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<std::uint32_t, int> m_counts;
+    std::wstring m_lastPar;
+};
+
 LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != NoticeArrivedMsg) return DefWindowProcW(window, message, wParam, lParam);
@@ -220,6 +258,7 @@ public:
         if (m_push) m_push->Logout(Json::Value());
         m_push = {};
         m_receivers->RemoveAllMsgs();
+        m_cloudReceivers->RemoveAllMsgs();
         m_tradePlayer.Stop();
         if (m_window) DestroyWindow(m_window);
         m_window = {};
@@ -319,8 +358,26 @@ private:
             Search(platform::Utf8ToWide(text), answer);
             return true;
         }
+        if (verb == "windows") {
+            const auto windows = Api<ContentWindowSvcI>(L"Veko.Platform.Service.ContentWindowSvc");
+            const auto types = windows ? windows->GetWindowTypes() : nullptr;
+            std::string listed;
+            if (types)
+                for (const auto& row : *types) {
+                    const auto type = row.find(L"Type");
+                    if (type != row.end()) listed += (listed.empty() ? "" : ",") + Text(type->second);
+                }
+            answer << ";types=" << listed;
+            return true;
+        }
         if (verb == "tables") {
             Tables(answer);
+            return true;
+        }
+        if (verb == "cloud") {
+            std::string what;
+            words >> what;
+            Cloud(what, answer);
             return true;
         }
         if (verb == "blocks") {
@@ -331,6 +388,31 @@ private:
             if (data) data->ReloadBlocks();
             const auto mains = data ? data->FindBlock(L"Special_1000") : nullptr;
             answer << ";mains=" << (mains ? int(mains->GetStocks().size()) : -1);
+            return true;
+        }
+        if (verb == "options") {
+            // What the login component's post-login work does for the options: each option
+            // market's base data fetched, then the options service's data centres rebuilt.
+            const auto data = Api<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+            const auto options = Api<OptionsDataSvcI>(L"Veko.Platform.Service.OptionsDataSvc");
+            const auto session = QuoteSession();
+            int markets = 0;
+            if (data && options && session)
+                for (const std::int32_t id : data->GetMarketIDs()) {
+                    if (!options->IsOptionMarket(id)) continue;
+                    ++markets;
+                    Json::Value market(Json::objectValue);
+                    market[L"MarketID"] = id;
+                    market[L"SerialFlag"] = 1;
+                    Json::Value parameters(Json::arrayValue);
+                    parameters.append(market);
+                    Json::Value sync(Json::objectValue);
+                    sync[L"Sync"] = true;
+                    session->CallFunction(Json::Value(L"OptionBaseData"), parameters, sync);
+                }
+            if (options) options->ResetDataCenters();
+            answer << ";markets=" << markets
+                   << ";groups=" << (options ? options->GetGroupsOfKinds({ 110, 111, 112, 150, 151, 152 }).size() : 0);
             return true;
         }
         int market = 0;
@@ -454,6 +536,27 @@ private:
         m_receivers->Report(out);
     }
 
+    void Cloud(const std::string& what, std::ostringstream& out)
+    {
+        if (what == "start") {
+            for (const std::uint32_t id : CloudReceivers::Ids) m_cloudReceivers->AddMsg(id);
+            PostJsonMsg(10000565, Json::Value());
+            return;
+        }
+        const auto cloud = Api<CloudServiceI>(L"Veko.Platform.Service.CloudService");
+        out << ";service=" << (cloud ? 1 : 0);
+        if (!cloud) return;
+        const Json::Value user = cloud->GetLoginUser();
+        out << ";loggedin=" << (cloud->IsLoggedIn() ? 1 : 0)
+            << ";token=" << Text(user[L"token"].isString() ? user[L"token"].asString() : std::wstring());
+        const auto bindings = cloud->GetBindings();
+        out << ";bindings=" << bindings.size();
+        for (const auto& [id, record] : bindings)
+            out << ";bind" << Text(id) << "=" << Text(record[L"249"].isString() ? record[L"249"].asString() : L"") << ":"
+                << Text(record[L"SeatGroup"].isString() ? record[L"SeatGroup"].asString() : L"");
+        m_cloudReceivers->Report(out);
+    }
+
     HWND NoticeWindow()
     {
         if (m_window) return m_window;
@@ -470,6 +573,7 @@ private:
     assembled::TradePlayer m_tradePlayer;
     Handle<Subscriber> m_subscriber;
     Handle<Receivers> m_receivers { new Receivers };
+    Handle<CloudReceivers> m_cloudReceivers { new CloudReceivers };
     Handle<SessionI> m_push;
     Handle<NoticeSessionI> m_notices;
     HWND m_window {};

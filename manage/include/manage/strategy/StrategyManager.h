@@ -130,6 +130,8 @@ public:
     bool IsStopping() const { return m_stopping.load(); }
 
 private:
+    // Empties the instance table; the instances end outside its lock.
+    void ClearInstances();
     std::wstring StrategyFile(const wchar_t* name) const;
     bool LoadDllStrategy(const StrategyItem& item);
     bool LoadScriptStrategy(const StrategyItem& item);
@@ -144,6 +146,8 @@ private:
 
     std::mutex m_instancesLock;
     std::map<std::wstring, std::shared_ptr<StrategyInst>> m_instances;
+    // The ids in the order they were added: ids are random, and lists show instances as added.
+    std::vector<std::wstring> m_addedOrder;
     std::mutex m_factoriesLock;
     std::map<std::wstring, std::shared_ptr<StrategyFactoryI>> m_factories;
     std::mutex m_librariesLock;

@@ -3,9 +3,13 @@
 // The program's application object is the one built in the program itself; each component
 // library may hold one too. A library's object gets InitInstance when LoadLibraryW has
 // loaded the library (under the library's module state) and ExitInstance when FreeLibrary
-// drops its last load; InitInstance answering FALSE or raising a CException fails the load.
+// drops its last load, every object of the library, newest first; InitInstance answering FALSE
+// or raising a CException fails the load (what did start ends again). A library that stays
+// mapped after its last FreeLibrary starts its objects again at its next load.
 // UI thread only.
 #pragma once
+
+#include <vector>
 
 #include "platform/afx/afxres.h"
 #include "platform/afx/afxwnd.h"
@@ -73,3 +77,8 @@ BOOL AfxPumpMessage();
 BOOL AfxInitPendingLibraries();
 // The program's start: pending libraries, then the application's InitInstance and Run.
 int AfxWinMain();
+
+namespace platform::afx {
+// The started application objects of the module with that instance handle, oldest first.
+std::vector<CWinApp*> StartedApplicationsOf(HINSTANCE instance);
+}  // namespace platform::afx

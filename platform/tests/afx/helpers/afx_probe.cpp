@@ -31,6 +31,19 @@ public:
 
 CProbeApp theApp;
 
+}  // namespace
+
+#if PROBE_FAILS == 1
+// A unique symbol keeps the loader from unmapping the library at its close, as a component's
+// inline variables can: the failed library stays mapped between two loads.
+struct __attribute__((visibility("default"))) ProbeResident {
+    static inline int value = 1;
+};
+extern "C" __attribute__((visibility("default"))) int* ProbeResidentValue() { return &ProbeResident::value; }
+#endif
+
+namespace {
+
 const bool g_registered = [] {
     AfxGetStaticResources().AddString(101, PROBE_TEXT);
     return true;

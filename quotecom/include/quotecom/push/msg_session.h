@@ -31,6 +31,7 @@ namespace Veko::QuoteCom {
 inline constexpr std::uint32_t MsgPushSystemMessage = 58007105;
 inline constexpr std::uint32_t MsgPushTradeMessage = 58007118;
 static_assert(MsgPushTradeMessage == Interface::CloudPushMsg);
+static_assert(MsgPushSystemMessage == Interface::CloudSystemMsg);
 
 // Packet types of the push wire.
 enum PushPacketType : std::uint8_t {

@@ -3,10 +3,17 @@
 // it is missing. The slot order is shared by every library: extend only at the end, never reorder.
 #pragma once
 
+#include <cstdint>
+
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/json/value.h"
 
 namespace Veko::Interface {
+
+// Any body: asks the tools component for the alarm switch, which it answers with MsgAlarmSwitch.
+inline constexpr std::uint32_t MsgQueryAlarmSwitch = 10000702;
+// {"State": "Open" or "Close"}: the alarm switch as it stands.
+inline constexpr std::uint32_t MsgAlarmSwitch = 10000703;
 
 class AlarmMgrI : public virtual ServiceInterfaceI {
 public:

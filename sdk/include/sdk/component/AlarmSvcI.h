@@ -4,12 +4,18 @@
 // after the first two have bodies that do nothing, so that a caller's fake needs only those two.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/json/value.h"
 
 namespace Veko::Interface {
+
+// Null body: the stored condition orders changed.
+inline constexpr std::uint32_t MsgConditionOrdersChanged = 58007053;
+// The pushed alarm record: a cloud alarm fired.
+inline constexpr std::uint32_t MsgAlarmTriggered = 58007161;
 
 class AlarmSvcI : public virtual ServiceInterfaceI {
 public:

@@ -22,6 +22,10 @@ inline constexpr std::uint32_t CloudLoggedOutMsg = 58007042;
 inline constexpr std::uint32_t CloudHttpResultMsg = 58007103;
 // {"msg_type", "par", ...}: a cloud push of message type 4 to 6, as the push session got it.
 inline constexpr std::uint32_t CloudPushMsg = 58007118;
+// The pushed record of a system message (types 1 to 3), sent by the push session on its thread.
+inline constexpr std::uint32_t CloudSystemMsg = 58007105;
+// Null: the binding table was replaced from the server.
+inline constexpr std::uint32_t CloudBindingsUpdatedMsg = 58007039;
 // {"bindID"}: a trade account was bound to the cloud account.
 inline constexpr std::uint32_t CloudAccountBoundMsg = 58007228;
 

@@ -4,6 +4,8 @@
 // order is shared by every library: extend only at the end, never reorder.
 #pragma once
 
+#include <cmath>
+
 #include "sdk/core/Shared.h"
 #include "sdk/quote/VirDate.h"
 
@@ -22,10 +24,35 @@ struct UsrPoint {
 
 namespace Veko::LineKit {
 
+// Coordinates closer than this are equal; lengths below it are degenerate.
+inline constexpr double Eps = 1e-7;
+
 struct gePoint {
     gePoint() = default;
     gePoint(double px, double py) : x(px), y(py) {}
     virtual ~gePoint() = default;
+    gePoint(const gePoint&) = default;
+    gePoint& operator=(const gePoint&) = default;
+
+    gePoint operator+(const gePoint& q) const { return { x + q.x, y + q.y }; }
+    gePoint operator-(const gePoint& q) const { return { x - q.x, y - q.y }; }
+    gePoint operator+(double d) const { return { x + d, y + d }; }
+    gePoint operator-(double d) const { return { x - d, y - d }; }
+    gePoint operator*(double d) const { return { x * d, y * d }; }
+    // A divisor nearer 0 than Eps is Eps of its sign (0 counts as positive).
+    gePoint operator/(double d) const
+    {
+        if (std::fabs(d) < Eps) d = d >= 0 ? Eps : -Eps;
+        return { x / d, y / d };
+    }
+    void Move(double dx, double dy)
+    {
+        x -= dx;
+        y -= dy;
+    }
+    bool operator==(const gePoint& q) const { return std::fabs(x - q.x) < Eps && std::fabs(y - q.y) < Eps; }
+    bool operator!=(const gePoint& q) const { return !(*this == q); }
+
     double x { 0 };
     double y { 0 };
 };

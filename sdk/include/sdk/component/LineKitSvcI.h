@@ -4,6 +4,7 @@
 // library: extend only at the end, never reorder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class DataKey;
 
 namespace Veko::Interface {
 
+// Posted on the normal centre when the drawing panel is hidden ({"PanelShow": false}) or shown
+// (an empty payload); the charts also post it with "PanelShow" and "LineType" for a tool picked
+// from their own menus.
+inline constexpr std::uint32_t MsgDrawingPanel = 10000859;
 
 class LineKitSvcI : public virtual ServiceInterfaceI {
 public:

@@ -45,7 +45,7 @@ struct ServiceName {
 inline constexpr std::wstring_view ServiceNamePrefix = L"Veko.Platform.Service.";
 
 // Every name the system looks up through a getter, with the interface its getter converts to.
-inline constexpr std::array<ServiceName, 49> ServiceNames { {
+inline constexpr std::array<ServiceName, 50> ServiceNames { {
     { L"AdvanceDataSvc", ServiceForm::KeptWhileRunning },      // AdvanceDataSvcI
     { L"BaseQuoteDataSvc", ServiceForm::KeptWhileRunning },    // BaseQuoteDataSvcI
     { L"ColumnSvc", ServiceForm::KeptWhileRunning },           // ColumnSvcI
@@ -76,10 +76,11 @@ inline constexpr std::array<ServiceName, 49> ServiceNames { {
     { L"UIFrame", ServiceForm::KeptWhileRunning },             // UIFrameI
     { L"UserBehavior", ServiceForm::KeptWhileRunning },        // UserBehaviorSvcI
     { L"UserMgrSvc", ServiceForm::KeptWhileRunning },          // UserMgrSvcI
-    { L"VekoTools", ServiceForm::KeptWhileRunning },           // ZRToolsI
+    { L"VekoTools", ServiceForm::KeptWhileRunning },           // VekoToolsI
     { L"VKTConfig", ServiceForm::KeptWhileRunning },           // VKTConfigI
     { L"VStockMgrSvc2", ServiceForm::KeptWhileRunning },       // VStockMgrSvc2I
     { L"VirtualAccountMgr", ServiceForm::KeptWhileRunning },   // VirtualAccountMgrI
+    { L"ZRTools", ServiceForm::KeptWhileRunning },             // ZRToolsI
     { L"ActiveStkService", ServiceForm::KeptOnceFound },       // ActiveStkServiceI
     { L"AlarmMgr", ServiceForm::KeptOnceFound },               // AlarmMgrI
     { L"AlarmSvc", ServiceForm::KeptOnceFound },               // AlarmSvcI

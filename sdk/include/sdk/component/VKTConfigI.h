@@ -65,6 +65,8 @@ public:
     virtual bool NeedTradePasswordCheck(const Json::Value& unused) = 0;
     // True: the contract takes the GIS order condition.
     virtual bool SupportsGIS(const Json::Value& contract) = 0;
+    // Stores the section as a whole (an object); the next GetSection of that name returns it.
+    virtual bool SetSection(const std::wstring& name, const Json::Value& value) = 0;
 };
 
 }  // namespace Veko::Interface

@@ -80,6 +80,14 @@ public:
     // False when the cloud functions may not be used over this window's trading (the charts
     // then ask nothing about the cloud account).
     virtual bool IsCloudBound(std::uint32_t window) = 0;
+    // The look-through supervision information of the trade account (its identifier, or a record
+    // with "249", "67" and "879"), for the cloud's bindings; false when it cannot be had. An
+    // engine without it answers false.
+    virtual bool GetTerminalInfo(const Json::Value& account, Json::Value& out, int flags)
+    {
+        (void)account, (void)out, (void)flags;
+        return false;
+    }
 
     // The call forms without an out parameter.
     int GetProperty(const std::wstring& name)

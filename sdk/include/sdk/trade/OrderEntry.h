@@ -27,6 +27,11 @@ double ComputeOrderPrice(int quotePrice, int priceDivisor, double tickSize, int 
 bool IsPriceOnTick(double price, double tickSize);
 // The choices that carry no price.
 bool IsMarketPriceType(int priceChoice);
+// An order price as it goes to the broker: with the decimals of the tick when it has them (a
+// tick of 0.02 writes "512.06"), else the shortest plain decimal text that reads back to the
+// same price; never fewer digits than the price has. A price no broker takes (not finite, or the
+// "no price" value) keeps the form "%g" gives it.
+std::wstring OrderPriceText(double price, double tickSize = 0);
 // Empty for codes without a name.
 const wchar_t* PriceTypeName(int priceChoice);
 const wchar_t* PositionKindName(int code);

@@ -28,8 +28,9 @@ enum ShortcutKeyReading {
 
 // The shortcut file's reading: as ParseShortcutText, but the key name is upper-cased in its
 // ASCII letters first ("f5", "Esc"), the text is split at every "+" (no quoting), and a single
-// digit answers ShortcutKeyDigit. Sets the item's KeyCode; a failed parse leaves the modifiers
-// read before the failing part.
+// digit answers ShortcutKeyDigit. It also reads every text the settings pages write for a key
+// stroke: "Del", "Num Lock", the main keyboard's "-" and modifiers before "小键盘 +". Sets the
+// item's KeyCode; a failed parse leaves the modifiers read before the failing part.
 int ParseShortcutKeyText(const std::wstring& text, Veko::Interface::ShortcutItem& item);
 // The second reading of a text whose first answered ShortcutKeyDigit, for keys found on both the
 // main keyboard and the keypad; both codes carry the modifiers. A digit sets the item's code to

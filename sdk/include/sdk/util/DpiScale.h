@@ -13,7 +13,8 @@ double GetDpiScaleY();
 // The value times the factor, truncated toward zero and held within the range of int.
 int ScaleX(int value);
 int ScaleY(int value);
-void ScaleHeightInPlace(int& value);
+// Replaces the value by its scaled height and answers it.
+int& ScaleHeightInPlace(int& value);
 
 // The same four values as an object, measured when constructed.
 class DpiScale {

@@ -1,0 +1,151 @@
+// LineKitMgr: the one manager of the drawing tools, made on first use and ended when the LineKit
+// service stops. It holds the current drawing operator and the command words that switch it,
+// every chart view with its chart window and the current view, the drawings being made, hovered
+// and selected, the style tables read from the settings file, the registry of drawing types, the
+// drawing panel's flag and the two cross-period options.
+//
+// Threads: everything runs on the user-interface thread except the two message deliveries. The
+// option change (10000704) comes on a centre's worker thread and only rewrites the two atomic
+// option flags. The active-window change (10000008) is sent on whatever thread changed the
+// window; one that comes on another thread than the manager's own is posted to the manager's
+// hidden window and handled there.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "drawing/engine/CanvasImplI.h"
+#include "drawing/engine/DrawOperatorI.h"
+#include "drawing/engine/EntityI.h"
+#include "drawing/engine/EntityImplI.h"
+#include "drawing/manager/StyleTables.h"
+#include "platform/wintypes.h"
+#include "sdk/component/ChartViewI.h"
+#include "sdk/core/Handle.h"
+#include "sdk/window/ContentWindowI.h"
+#include "sdk/window/MsgReceiver.h"
+
+namespace Veko::LineKit {
+
+class ChartDataList;
+
+class LineKitMgr : public Kernel::MsgReceiver {
+public:
+    using ViewHandle = Utility::Handle<Interface::ChartViewI>;
+
+    // Makes the manager on the first call; every call (re)registers the two messages.
+    static LineKitMgr* GetInstance();
+    // Ends and destroys the manager; nothing when there is none.
+    static void ReleaseInstance();
+    // The manager when it exists, without making one.
+    static LineKitMgr* PeekInstance();
+
+    // Options, settings file, built-in styles and the pick operator. Always true.
+    bool OnInit();
+    void OnExit();
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+    void ReadCrossPeriodOptions();
+    bool ShowLargerPeriods() const { return m_showLargerPeriods; }
+    bool ShowSmallerPeriods() const { return m_showSmallerPeriods; }
+
+    // Views. A new view does not become current.
+    ViewHandle CreateChartView(void* context, const std::wstring& chartKey);
+    // False for an empty handle.
+    bool ReleaseChartView(const ViewHandle& view);
+    ViewHandle GetCurrentChartView() const { return m_currentView; }
+    void SetCurrentChartView(ViewHandle view) { m_currentView = std::move(view); }
+    // The given view, else the current one.
+    void RepaintView(const ViewHandle& view = ViewHandle());
+
+    // True when a mode was chosen, false after a one-shot command.
+    bool SetOperator(const std::wstring& word);
+    std::shared_ptr<DrawOperatorI> GetOperator() const { return m_operator; }
+    void SetCurrentOperator(std::shared_ptr<DrawOperatorI> op) { m_operator = std::move(op); }
+    bool GetCopyMode() const { return m_copyMode; }
+
+    std::shared_ptr<EntityI> GetCreatingEntity() const { return m_creating; }
+    void SetCreatingEntity(std::shared_ptr<EntityI> entity) { m_creating = std::move(entity); }
+    std::shared_ptr<EntityI> GetHoverEntity() const { return m_hover; }
+    void SetHoverEntity(std::shared_ptr<EntityI> entity) { m_hover = std::move(entity); }
+    std::shared_ptr<EntityI> GetSelectedEntity() const { return m_selected; }
+    void SetSelectedEntity(std::shared_ptr<EntityI> entity) { m_selected = std::move(entity); }
+    // Empties each reference that holds the identity; an empty identity empties all three.
+    void ClearEntityRefs(const std::wstring& identity);
+
+    // The drawing panel.
+    void TogglePanel();
+    void UpdatePanel();
+    void EnsureToolBar();
+    bool IsChartWindowActive() const;
+    void ResetToolBar(const std::wstring& tool);
+    // The toolbar's colour (0x00RRGGBB), width and line-style index while its style box is ticked.
+    bool GetToolBarStyle(int& color, int& width, int& style) const;
+    bool IsPanelShown() const { return m_panelShown; }
+
+    // The dialogs.
+    void ShowPropertyDialog(const std::wstring& identity);
+    void ShowManageDialog();
+
+    // Drawings of whole chart windows and from data.
+    void SetAllHidden(bool hidden);
+    void DeleteAllDrawings();
+    std::wstring RunEntityScript(const std::wstring& type, int anchorCount, const Interface::UsrPoint* anchors,
+                                 int parameterCount, const Json::Value* parameters, bool locked);
+    int RemoveEntityById(const std::wstring& identity);
+
+    // Styles.
+    void AddPen(const std::wstring& id, PenHandle pen) { m_styles.AddPen(id, std::move(pen)); }
+    void AddBrush(const std::wstring& id, BrushHandle brush) { m_styles.AddBrush(id, std::move(brush)); }
+    void AddFont(const std::wstring& id, FontHandle font) { m_styles.AddFont(id, std::move(font)); }
+    void AddImage(const std::wstring& id, ImageHandle image) { m_styles.AddImage(id, std::move(image)); }
+    PenHandle GetPen(const std::wstring& id) const { return m_styles.GetPen(id); }
+    BrushHandle GetBrush(const std::wstring& id) const { return m_styles.GetBrush(id); }
+    FontHandle GetFont(const std::wstring& id) const { return m_styles.GetFont(id); }
+    ImageHandle GetImage(const std::wstring& id) const { return m_styles.GetImage(id); }
+
+    // Drawing types.
+    void RegisterEntityImpl(const std::wstring& type, std::shared_ptr<EntityImplFactoryI> factory);
+    std::shared_ptr<EntityImplFactoryI> GetEntityImplFactory(const std::wstring& type) const;
+    std::shared_ptr<EntityImplI> CreateEntityImpl(const std::wstring& type) const;
+
+    // How often UpdatePanel ran, and on which thread it last did (0 before the first run).
+    int PanelUpdatesForTesting() const { return m_panelUpdates; }
+    DWORD LastPanelUpdateThreadForTesting() const { return m_lastPanelUpdateThread; }
+
+private:
+    LineKitMgr();
+    ~LineKitMgr() override;
+    LineKitMgr(const LineKitMgr&) = delete;
+    LineKitMgr& operator=(const LineKitMgr&) = delete;
+
+    static LRESULT HandOffProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void ShowOnlyChartsNotice() const;
+
+    bool m_panelShown { false };
+    std::shared_ptr<DrawOperatorI> m_operator;
+    bool m_copyMode { false };
+    std::map<std::wstring, std::shared_ptr<EntityImplFactoryI>> m_entityImplRegistry;
+    std::map<std::wstring, ViewHandle> m_views;
+    std::map<std::wstring, std::shared_ptr<ChartDataList>> m_drawingLists;
+    ViewHandle m_currentView;
+    std::map<ViewHandle, void*> m_viewWindows;
+    StyleTables m_styles;
+    Utility::Handle<Interface::ContentWindowI> m_toolBar;
+    std::shared_ptr<EntityI> m_creating;
+    std::shared_ptr<EntityI> m_hover;
+    std::shared_ptr<EntityI> m_selected;
+    std::atomic<bool> m_showSmallerPeriods { false };
+    std::atomic<bool> m_showLargerPeriods { false };
+    std::map<std::wstring, int> m_periods;
+
+    // The user-interface thread's hand-off window for 10000008 sent elsewhere.
+    HWND m_handOff {};
+    DWORD m_uiThread { 0 };
+    std::atomic<int> m_panelUpdates { 0 };
+    std::atomic<DWORD> m_lastPanelUpdateThread { 0 };
+};
+
+}  // namespace Veko::LineKit

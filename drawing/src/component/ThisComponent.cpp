@@ -1,0 +1,40 @@
+#include "drawing/component/ThisComponent.h"
+
+#include <utility>
+
+#include "drawing/component/LineKitSvc.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/ServiceGetter.h"
+
+namespace Veko::LineKit {
+
+using Utility::Handle;
+
+ThisComponent::ThisComponent(Handle<Interface::ContainerI> container) : Component(std::move(container)) {}
+
+ThisComponent::~ThisComponent() = default;
+
+bool ThisComponent::Start()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return true;
+    const Handle<LineKitSvc> service(new LineKitSvc());
+    // The manager is ready before any other component can find the service.
+    service->OnStart();
+    registry->RegisterAPI(service);
+    return true;
+}
+
+bool ThisComponent::Stop()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return true;
+    // Asked of the registry itself: a getter's kept handle would outlive the withdrawal.
+    const auto service = registry->GetAPI(LineKitServiceName, 1);
+    if (!service) return true;
+    registry->UnregisterAPI(service);
+    service->OnStop();
+    return true;
+}
+
+}  // namespace Veko::LineKit

@@ -1,0 +1,214 @@
+// The cloud end to end in the staged host: the quote simulator with the trade and cloud
+// simulators beside it (`--trade-port --cloud-port --cloud-msg-port`, a cloud user with a fixed
+// refresh token), a trading tree whose trade login sees the seat configuration the cloud
+// simulator wrote, the cloud component ZRCloud with the quote transport's push session, and a
+// user the terminal remembers from an earlier run, whose trade account the server has bound and
+// whose price alarm the server fires.
+#include <algorithm>
+
+#include "../../../simulators/tests/cloud/cloud_client.h"
+#include "AssembledHost.h"
+#include "sdk/codec/scramble.h"
+#include "sdk/util/JsonConvert.h"
+
+namespace {
+
+using namespace assembledhost;
+namespace simcloud = sim::cloud;
+
+constexpr const char* kPhone = "13800000001";
+constexpr const char* kRefresh = "Refresh7";
+
+class AssembledCloud : public AssembledTerminal {
+protected:
+    AssembledCloud()
+    {
+        m_trading = true;
+        m_accountKind = ":8";
+        m_quoteExtra = { "--trade-port", "0", "--cloud-port", "0", "--cloud-port-file", (m_base / "cloud.port").string(),
+                         "--cloud-msg-port", "0", "--user", std::string(kPhone) + ":secret-1:" + kRefresh, "--log-json",
+                         Requests().string() };
+    }
+
+    fs::path Requests() const { return m_base / "requests.json"; }
+    fs::path UserData() const { return m_base / "userdata"; }
+
+    // The cloud's requests as the simulator logged them: "METHOD path?query", in order.
+    std::vector<std::string> CloudRequests() const
+    {
+        std::vector<std::string> seen;
+        std::istringstream lines(ReadFile(Requests()));
+        for (std::string line; std::getline(lines, line);) {
+            const Json::Value entry = ParseJsonText(platform::Utf8ToWide(line));
+            if (entry[L"server"].asString() != L"cloud" || !entry[L"method"].isString()) continue;
+            std::string text = platform::WideToUtf8(entry[L"method"].asString() + L" " + entry[L"path"].asString());
+            std::string query;
+            for (const Json::Value& pair : entry[L"query"])
+                query += (query.empty() ? "?" : "&") + platform::WideToUtf8(pair[0u].asString() + L"=" + pair[1u].asString());
+            seen.push_back(text + query);
+        }
+        return seen;
+    }
+    // A control line, once its DONE came.
+    void SayDone(const std::string& line)
+    {
+        m_quote->Say(line);
+        EXPECT_TRUE(Eventually([&] { return m_quote->Output().find("DONE " + line + "\n") != std::string::npos; }, 60s))
+            << m_quote->Output();
+    }
+    // The notes the cloud simulator logged.
+    std::vector<std::string> CloudNotes() const
+    {
+        std::vector<std::string> notes;
+        std::istringstream lines(ReadFile(Requests()));
+        for (std::string line; std::getline(lines, line);) {
+            const Json::Value entry = ParseJsonText(platform::Utf8ToWide(line));
+            if (entry[L"server"].asString() == L"cloud" && entry[L"note"].isString())
+                notes.push_back(platform::WideToUtf8(entry[L"note"].asString()));
+        }
+        return notes;
+    }
+    // What a control line printed before its DONE.
+    std::string Printed(const std::string& line)
+    {
+        const std::string done = "DONE " + line + "\n";
+        m_quote->Say(line);
+        std::string output;
+        EXPECT_TRUE(Eventually([&] { return (output = m_quote->Output()).find(done) != std::string::npos; }, 60s));
+        const std::size_t end = output.rfind(done);
+        const std::size_t begin = output.rfind('\n', end - 2);
+        return output.substr(begin == std::string::npos ? 0 : begin + 1, end - 1 - (begin == std::string::npos ? 0 : begin + 1));
+    }
+    // The trade account bound on the server, as the account manager would bind it; its id.
+    std::int64_t BindOnServer(const simcloud::testing::CloudClient& client)
+    {
+        const auto login = client.LogIn(kPhone, "secret-1");
+        const std::string key =
+            client.Trade("POST", "//registration//detail", login, std::string("{\"mobile\":\"") + kPhone + "\"}")
+                .Text(L"publicKey");
+        const auto bound = client.Trade("POST", "//binding//detail", login,
+                                        simcloud::testing::BindBody(simcloud::testing::EncryptedPassword(key, Password),
+                                                                    User, "VKSIM01"));
+        return bound.Json()[L"bindID"].asInt64();
+    }
+    // The store of a run that ended logged in, with the refresh token in clear as an earlier
+    // version kept it.
+    void RememberUser()
+    {
+        WriteFile(Root() / "Cfg" / "userpath.ini", "[PATH]\r\nuserdatapath=" + UserData().string() + "\r\n");
+        WriteFile(UserData() / "ZRCloud" / "CloudAccountInfo.json",
+                  std::string(R"({"Users":[{"CloudBrokerID":"VKCLOUD","Accounts":[{"loginName":")") + kPhone +
+                      R"(","userId":"100001","token":"","rtoken":")" + kRefresh +
+                      R"("}]}],"LastLogin":{"CloudBrokerID":"VKCLOUD","loginName":")" + kPhone + R"("},"AutoLogin":true})");
+    }
+};
+
+TEST_F(AssembledCloud, ARememberedUserLogsInByTokenAndRebindsTheLoggedInTradeAccount)
+{
+    MakeTree(true);
+    RememberUser();
+    ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(m_base / "cloud.port") && fs::file_size(m_base / "cloud.port") > 0; }, 60s));
+    const simcloud::testing::CloudClient client(std::uint16_t(std::atoi(ReadFile(m_base / "cloud.port").c_str())),
+                                                ReadFile(Root() / "Cfg" / "CloudCA.pem"));
+    const std::int64_t bindId = BindOnServer(client);
+    ASSERT_GT(bindId, 0);
+    const std::size_t before = CloudRequests().size();
+
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+    ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+    const Facts traded = Ask("trade login " + std::string(User) + " " + Password, 60s);
+    ASSERT_TRUE(Is(traded, "trade", "1")) << Describe(traded);
+    Ask("cloud start");
+
+    // Token login, registration, the user's bindings, the trade account's, the re-sent binding.
+    const std::string put = "PUT /trade//PC//VKCLOUD//binding//detail//" + std::to_string(bindId);
+    ASSERT_TRUE(Eventually([&] {
+        const auto seen = CloudRequests();
+        return std::find(seen.begin(), seen.end(), put) != seen.end();
+    }, 120s)) << ::testing::PrintToString(CloudRequests()) << m_host->Output();
+    std::vector<std::string> chain;
+    const std::vector<std::string> all = CloudRequests();
+    for (std::size_t i = before; i < all.size(); ++i)
+        if (all[i].find("//condition//") == std::string::npos) chain.push_back(all[i]);
+    EXPECT_EQ(chain, (std::vector<std::string> {
+                         "POST /cert//login",
+                         "POST /trade//PC//VKCLOUD//registration//detail",
+                         "GET /trade//PC//VKCLOUD//binding//list",
+                         "GET /trade//PC//VKCLOUD//binding//list?account=tester&accountType=VKSIM&loginType=8&seatNum=VKSIM01",
+                         put,
+                     }));
+
+    // The terminal holds the server's bindings; the re-sent password is the trade password.
+    Facts state;
+    ASSERT_TRUE(Eventually([&] { return Is(state = Ask("cloud state"), "bound", "1"); }, 60s)) << Describe(state);
+    EXPECT_EQ(state["loggedin"], "1");
+    EXPECT_EQ(state["bindings"], "1");
+    EXPECT_EQ(state["bind" + std::to_string(bindId)], std::string(User) + ":VKSIM01");
+    EXPECT_EQ(state["updated"], "1");
+    Json::Value dump;
+    ASSERT_TRUE(sim::ParseUtf8Json(Printed("cloud dump"), dump));
+    ASSERT_EQ(dump[L"bindings"].size(), 1u);
+    EXPECT_EQ(dump[L"bindings"][0u][L"bindID"].asInt64(), bindId);
+    EXPECT_EQ(dump[L"bindings"][0u][L"account"].asString(), platform::Utf8ToWide(User));
+    EXPECT_EQ(dump[L"bindings"][0u][L"seatGroup"].asString(), L"VKSIM01");
+    EXPECT_EQ(dump[L"bindings"][0u][L"pwdCheck"].asString(), L"match");
+    EXPECT_EQ(dump[L"bindings"][0u][L"modified"].asInt(), 1);
+    // The bound account asks for its condition orders and gets its list: the server notes no 404.
+    EXPECT_TRUE(Eventually([&] {
+        const auto seen = CloudRequests();
+        return std::any_of(seen.begin(), seen.end(), [](const std::string& r) {
+            return r.rfind("GET /trade//PC//VKCLOUD//condition//list", 0) == 0;
+        });
+    }, 60s)) << ::testing::PrintToString(CloudRequests());
+    for (const std::string& note : CloudNotes()) EXPECT_EQ(note.find("404"), std::string::npos) << note;
+
+    // The push session logged in with the user's token: a private message reaches the terminal.
+    const std::string inject = std::string("cloud inject {\"orgcode\":\"VKCLOUD\",\"user_id\":\"100001\",")
+                             + "\"message\":{\"msg_type\":\"1\",\"content\":\"云消息\"}}";
+    EXPECT_TRUE(Eventually([&] {
+        m_quote->Say(inject);
+        return Number(Ask("cloud state"), "pushed") > 0;
+    }, 120s)) << m_host->Output();
+
+    const std::string token = Ask("cloud state")["token"];
+    ASSERT_EQ(token.size(), 32u);
+
+    // A price alarm of the user fires on the line that reaches it; the push session gets its push.
+    const auto values = m_model.Day("rb2705", m_day);
+    ASSERT_TRUE(values);
+    const int at = values->lowerLimit + (values->upperLimit - values->lowerLimit) / 2;
+    SayDone("price rb2705 " + std::to_string(at + 10));
+    const simcloud::testing::CloudClient::Login user { "0", "", "100001", token, "" };
+    const auto added = client.Trade(
+        "POST", "//condition//detail", user,
+        simcloud::testing::AlarmAddBody(simcloud::testing::AlarmValue(
+            simcloud::testing::AlarmLimit("PriceDownLimit", std::to_string(at)))));
+    ASSERT_EQ(added.Text(L"code"), "0") << added.body;
+    const std::string id = added.Text(L"conditionID");
+    SayDone("price rb2705 " + std::to_string(at));
+    Facts pushed;
+    EXPECT_TRUE(Eventually([&] { return Is(pushed = Ask("cloud state"), "par", "24," + id); }, 60s)) << Describe(pushed);
+    EXPECT_GE(Number(pushed, "tradepushed"), 1);
+    QuitHost();
+    const std::wstring scrambled = Veko::Utility::ScrambleText(
+        platform::Utf8ToWide(Password).c_str(), int(std::strlen(Password)), platform::Utf8ToWide(User).c_str(),
+        int(std::strlen(User)));
+    const std::string secrets[] = { token, kRefresh, platform::WideToUtf8(scrambled) };
+    for (const auto& entry : fs::recursive_directory_iterator(Root() / "log")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string texts = LogTexts(entry.path());
+        for (const std::string& secret : secrets) {
+            EXPECT_EQ(texts.find(secret), std::string::npos) << entry.path() << " " << secret;
+            EXPECT_EQ(texts.find(Utf16(secret)), std::string::npos) << entry.path() << " " << secret;
+        }
+    }
+    // The store is written back with its tokens sealed.
+    const std::string store = ReadFile(UserData() / "ZRCloud" / "CloudAccountInfo.json");
+    EXPECT_NE(store.find("VKCLOUD"), std::string::npos);
+    for (const std::string& secret : secrets) EXPECT_EQ(store.find(secret), std::string::npos) << secret;
+}
+
+}  // namespace

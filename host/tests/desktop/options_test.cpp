@@ -1,0 +1,191 @@
+// The option windows on a desktop, by X input only, over `vksim quote --options` on a manual
+// clock pinned to Tuesday 2026-11-10 10:00: the navigation entry "期权" and its T-quote of the au
+// chain, whose ladder rows show and whose prices follow a fixed price of the underlying, and
+// with the trade simulator beside it, the ladder's menu and its point order.
+#include <X11/keysym.h>
+
+#include <iostream>
+#include <map>
+
+#include "market/calendar.h"
+#include "market/live.h"
+#include "market/model.h"
+#include "trading_desktop.h"
+
+namespace desktopoptions {
+
+using namespace desktopterminal;
+
+// The T-quote of the shipped page "期权" over a desktop kit `Kit`.
+template <class Kit>
+class OptionLadder : public Kit {
+protected:
+    using Kit::At;
+    using Kit::Frame;
+    using Kit::m_x;
+
+    OptionLadder() { this->m_quoteClock = "manual"; }
+
+    std::vector<std::string> QuoteArguments() const override
+    {
+        std::vector<std::string> arguments = Kit::QuoteArguments();
+        arguments.push_back("--options");
+        return arguments;
+    }
+
+    static constexpr int Day = 20261110;
+
+    // The navigation bar's entry `index`: 行情, 我的页面, 报价, 期货, 资讯, 排名, 官网, 报价牌, 期权.
+    POINT NavigationEntry(int index) const { return At(22, 77 + 28 * index); }
+    static constexpr int OptionsEntry = 8;
+
+    // The T-quote in the page's one cell of the shipped layout: the strike column in the middle
+    // of the ladder, the calls left of it.
+    RECT StrikeColumn() const { return Frame(770, 110, 890, 760); }
+    RECT CallGrid() const { return Frame(70, 110, 730, 760); }
+
+    // The strike rows shown: bands of text down the strike column (lines holding pixels unlike
+    // the line's own ground, which the row nearest the price has of another colour), the
+    // title's band left out.
+    int ShownStrikes() const { return std::max(0, int(StrikeBands().size()) - 1); }
+
+    // The middle line of the text bands down the strike column, top to bottom (the title's
+    // first).
+    std::vector<int> StrikeBands() const
+    {
+        const RECT column = StrikeColumn();
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(column);
+        const int width = column.right - column.left;
+        std::vector<int> middles;
+        int top = -1;
+        for (int y = 0; y <= column.bottom - column.top; ++y) {
+            bool marked = false;
+            if (y < column.bottom - column.top) {
+                std::map<std::uint32_t, int> colours;
+                for (int x = 0; x < width; ++x) ++colours[pixels[std::size_t(y * width + x)] & 0xFFFFFF];
+                int ground = 0;
+                for (const auto& [colour, count] : colours) ground = std::max(ground, count);
+                marked = width - ground >= 2;
+            }
+            if (marked && top < 0) top = y;
+            if (!marked && top >= 0) {
+                middles.push_back(column.top + (top + y) / 2);
+                top = -1;
+            }
+        }
+        return middles;
+    }
+
+    // The calls' price cells hold text unlike the page's ground.
+    bool CallPricesShown() const
+    {
+        const std::uint32_t ground = this->ThemeColour("背景色");
+        const RECT calls = CallGrid();
+        const std::size_t all = std::size_t(calls.right - calls.left) * std::size_t(calls.bottom - calls.top);
+        return all - this->Pixels(calls, ground) > 2000;
+    }
+
+    // A strike of the chain inside au2704's limits of the pinned day, as the price line's text.
+    static std::string StrikeInsideTheLimits()
+    {
+        sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
+        const auto contract = model.GetUniverse().FindContract("au2704");
+        const auto day = model.Day("au2704", sim::market::MarketTradingDay(model, contract->market, sim::market::TimeOf(Day, 600)));
+        for (const int strike : { 600, 580, 620, 560, 640 })
+            if (strike * 100 >= day->lowerLimit && strike * 100 <= day->upperLimit) return std::to_string(strike);
+        return "600";
+    }
+
+    // Logged in on the pinned day, "期权" clicked: true once the ladder shows its seven strikes
+    // and the calls' prices.
+    bool OpenTheOptionTQuote()
+    {
+        if (!this->Tell("time " + std::to_string(sim::market::TimeOf(Day, 600)))) return false;
+        this->StartProgram();
+        if (this->HasFatalFailure() || !this->LoggedIn()) return false;
+        m_x->Click(NavigationEntry(OptionsEntry));
+        return desktoptest::WaitUntil([&] { return ShownStrikes() == 7 && CallPricesShown(); }, 60s);
+    }
+};
+
+class OptionsOnTheDesktop : public OptionLadder<Terminal> {};
+
+TEST_P(OptionsOnTheDesktop, TheOptionTQuoteShowsTheChainAndFollowsTheUnderlying)
+{
+    const bool shown = OpenTheOptionTQuote();
+    ASSERT_TRUE(shown) << ShownStrikes() << " strikes shown\n" << DescribeWindows();
+    std::cout << "the option T-quote shows " << ShownStrikes() << " strikes" << std::endl;
+    const auto before = SettledPixels(CallGrid());
+    ASSERT_TRUE(Tell("price au2704 " + StrikeInsideTheLimits()));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(CallGrid()) != before; }, 20s))
+        << "a fixed price of au2704 changed no call's cell";
+    EXPECT_EQ(ShownStrikes(), 7);
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// scripts/demo's picture: the T-quote after a fixed price of its underlying (option-tquote.png),
+// else option-tquote-unready.png.
+TEST_P(OptionsOnTheDesktop, Demo)
+{
+    const bool shown = OpenTheOptionTQuote();
+    if (shown) {
+        const auto before = SettledPixels(CallGrid());
+        Tell("price au2704 " + StrikeInsideTheLimits());
+        desktoptest::WaitUntil([&] { return m_x->Pixels(CallGrid()) != before; }, 20s);
+        WaitStill(CallGrid(), 10s);
+    }
+    KeepScreen(shown ? "option-tquote.png" : "option-tquote-unready.png");
+    ASSERT_TRUE(shown) << ShownStrikes() << " strikes shown\n" << DescribeWindows();
+    std::cout << "the option T-quote shows " << ShownStrikes() << " strikes" << std::endl;
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// With the trade simulator: the ladder's own menu on a right click, and a point order from a
+// put's ask, which opens "交易登录" before the trade login and "期货下单" after it.
+class OptionTradingOnTheDesktop : public OptionLadder<desktoptrading::TradingDesktop> {
+protected:
+    // The puts' 卖价 (the third column right of the strikes in the shipped layout "期权行情").
+    static constexpr int PutAskX = 1109;
+};
+
+TEST_P(OptionTradingOnTheDesktop, TheLaddersMenuShowsAndAPutsAskOpensTheFuturesOrderWindowAfterTheLogin)
+{
+    const bool shown = OpenTheOptionTQuote();
+    ASSERT_TRUE(shown) << ShownStrikes() << " strikes shown\n" << DescribeWindows();
+    const std::vector<int> bands = StrikeBands();
+    ASSERT_EQ(bands.size(), 8u);
+    // The title, then the strikes 540, 560, 580 and 600.
+    const int row600 = bands[4];
+
+    // A right click on the row: the page's menu with the ladder's own items.
+    auto before = Windows();
+    m_x->Click(POINT { At(PutAskX, 0).x, row600 }, 3);
+    const auto popped = WaitNew(before);
+    ASSERT_TRUE(popped) << DescribeWindows();
+    const auto menu = Settled(popped->xid);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    EXPECT_GT(menu->rect.bottom - menu->rect.top, 200) << "the cell menu's items\n" << DescribeWindows();
+    KeepScreen("option-menu.png");
+    m_x->Tap(XK_Escape);
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return !Find([&](const XTopLevel& w) { return w.xid == menu->xid; }); }, ShowLimit))
+        << DescribeWindows();
+
+    const POINT ask { At(PutAskX, 0).x, row600 };
+    const auto login = ClickUntilShown(ask, "交易登录");
+    ASSERT_TRUE(login) << DescribeWindows();
+    EXPECT_FALSE(Find(Titled("期货下单"))) << DescribeWindows();
+    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+    const auto window = ClickUntilShown(ask, "期货下单");
+    ASSERT_TRUE(window) << DescribeWindows();
+    KeepScreen("option-order-window.png");
+    EXPECT_TRUE(Book()[L"orders"].empty());
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, OptionsOnTheDesktop, testing::Bool(), ManagerName);
+// With the window manager only.
+INSTANTIATE_TEST_SUITE_P(Desktop, OptionTradingOnTheDesktop, testing::Values(true), ManagerName);
+
+}  // namespace desktopoptions

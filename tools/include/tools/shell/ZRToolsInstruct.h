@@ -1,0 +1,51 @@
+// ZRToolsInstruct: the tools component's instruction provider. It publishes the 28 tools
+// instructions; their execution comes with the dispatcher, so Execute answers null for now and
+// ExecuteJson does nothing. It owns the user-guide window and the guide configuration, read
+// once when it is made, and the single diagnosis window.
+//
+// Made by the component's start, when the instruction service is there: it turns the alarm
+// switch on when an alarm manager is registered (at that point none is yet).
+//
+// Threads: the user-interface thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "sdk/component/InstructProviderI.h"
+#include "sdk/json/value.h"
+#include "tools/shell/UserGuideWindow.h"
+
+namespace zrtools {
+
+class DiagnoseWindow;
+
+class ZRToolsInstruct : public Veko::Interface::InstructProviderI {
+public:
+    ZRToolsInstruct();
+    ~ZRToolsInstruct() override;
+
+    // A new list of the 28 records each time.
+    std::shared_ptr<Veko::Interface::InstructRecords> GetInstructs(const Veko::Interface::InstructParams& options) override;
+    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra) override;
+    Json::Value Execute(const std::wstring& name, const Veko::Interface::InstructParams& params,
+                        const Veko::Interface::InstructParams& extra) override;
+
+    UserGuideWindow& GuideWindow() { return m_guideWindow; }
+    // The guide file as read at construction (null without one), with the tips switched off since.
+    const Json::Value& GuideConfig() const { return m_guide; }
+    int MarginX() const { return m_marginX; }
+    int MarginY() const { return m_marginY; }
+    // "ShowFunctionIntroduce" of the guide file.
+    bool IntroductionPending() const { return m_introductionPending; }
+
+private:
+    Json::Value m_guide;
+    int m_marginX { -1 };
+    int m_marginY { -1 };
+    bool m_introductionPending { false };
+    std::unique_ptr<DiagnoseWindow> m_diagnose;
+    UserGuideWindow m_guideWindow { m_guide };
+};
+
+}  // namespace zrtools
