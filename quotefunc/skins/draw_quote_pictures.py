@@ -4,7 +4,8 @@
 # "框架图片资源": the list pages' buttons (first, back, forward and last page), 16 x 16; "页签": the
 # report tab strip's drop-down triangles (normal and on a chosen tab) and its ellipsis button;
 # "Logo/NewsLogo.png": the news article page's banner mark, 120 x 32; "报价界面/更多.png": the
-# drop button of the quote windows' combo boxes, a downward triangle, 12 x 12.
+# drop button of the quote windows' combo boxes, a downward triangle, 12 x 12; "交易/交易帮助问号.png":
+# the calendar-spread report's help mark, a question mark in a ring, 15 x 15.
 # "strategytrading/": the option strategy lists' row backgrounds "6.bmp" (the pressed row) and
 # "7.bmp" (a row at rest), 4 x 22 each, the strategy tree's node mark "o1.bmp" and its collapse
 # and expand boxes "p10.bmp" and "p11.bmp", 16 x 16: 24-bit bitmaps.
@@ -12,7 +13,6 @@
 # "旋钮" (10 x 20, up above down), the strategy icons "策略图标" (eight 16 x 16 cells side by side,
 # the cell of icon n at 16 n), the three-state button's ground "三态按钮背景" (normal, hover,
 # pressed, 20 x 20 each) and the sortable column's mark "可排序三角形" (7 x 9).
-# "交易/交易帮助问号.png": the calendar-spread report's help mark, a question mark in a ring, 15 x 15.
 # Light shapes on a transparent ground, sampled 4 x 4 per pixel; the output is the same on
 # every run.
 import os, sys

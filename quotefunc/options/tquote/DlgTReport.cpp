@@ -7,7 +7,6 @@
 #include "controls/CustomScrollBar.h"
 #include "dialogs/ZRFuncDialogTemplates.h"
 #include "platform/afx/afxwin.h"
-#include "sdk/util/DpiScale.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"

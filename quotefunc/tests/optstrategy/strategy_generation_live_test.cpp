@@ -6,8 +6,8 @@
 #include "options/strategy/engine/OptionChainIndex.h"
 #include "options/strategy/engine/StrategyGeneration.h"
 #include "options/strategy/engine/StrategyTemplates.h"
-#include "support/StrategyStage.h"
 #include "support/OptionChainLive.h"
+#include "support/StrategyStage.h"
 
 namespace strategygenerationlivetest {
 
