@@ -7,6 +7,7 @@
 
 #include "controls/VKUIFunctions.h"
 #include "drawing/engine/DrawOperators.h"
+#include "drawing/entity/EntlImplAngleLine.h"
 #include "drawing/manager/DrawingSettings.h"
 #include "platform/afx/afxwin.h"
 #include "platform/sync.h"
@@ -106,6 +107,7 @@ LineKitMgr::~LineKitMgr()
 bool LineKitMgr::OnInit()
 {
     ReadCrossPeriodOptions();
+    RegisterEntityImpl(L"角度线", std::make_shared<EntlImplAngleLineFactory>());
     ReadDrawingSettings(DrawingSettingsPath(), m_styles);
     AddBuiltInStyles(m_styles);
     m_operator = std::make_shared<PickEntity>();

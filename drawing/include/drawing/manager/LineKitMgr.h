@@ -105,6 +105,7 @@ public:
     BrushHandle GetBrush(const std::wstring& id) const { return m_styles.GetBrush(id); }
     FontHandle GetFont(const std::wstring& id) const { return m_styles.GetFont(id); }
     ImageHandle GetImage(const std::wstring& id) const { return m_styles.GetImage(id); }
+    PenHandle FindPen(const std::wstring& id) const { return m_styles.FindPen(id); }
 
     // Drawing types.
     void RegisterEntityImpl(const std::wstring& type, std::shared_ptr<EntityImplFactoryI> factory);
