@@ -526,11 +526,16 @@ void CZRCloudDlg::Paint(HDC dc, const CRect& client)
     DeleteObject(pen);
 }
 
-void CZRCloudDlg::OnPaint() { ValidateRect(nullptr); }
+// Painting is the erase's: the paint only begins (which erases) and ends.
+void CZRCloudDlg::OnPaint() { CPaintDC dc(this); }
 
 HBRUSH CZRCloudDlg::OnCtlColor(CDC* dc, CWnd* window, UINT type)
 {
-    if (type == CTLCOLOR_STATIC) return HBRUSH();
+    // The labels stand on the dialog's white.
+    if (type == CTLCOLOR_STATIC) {
+        dc->SetBkColor(White);
+        return m_white;
+    }
     if (type != CTLCOLOR_EDIT || !window) return CDialogEx::OnCtlColor(dc, window, type);
     CString text;
     window->GetWindowText(text);
