@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "boards/TradeAddinRequests.h"
-#include "controls/VKUIFunctions.h"
 #include "platform/afx/afxwin.h"
 #include "platform/winmenu.h"
 #include "rankings/HotSortList.h"
@@ -11,7 +10,6 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/component/VKTEngineI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/quote/Block.h"
 #include "sdk/quote/MarketCategory.h"
@@ -130,18 +128,7 @@ void CHotSortList::PointPriceOrder(const std::wstring& priceText)
     if (!entry) return;
     const Veko::STKPTR stock = entry->Stock;
     const std::wstring category = Veko::GetMarketCategoryName(stock);
-    if (const auto engine = GetNamedService<Interface::VKTEngineI, L"VKTEngine">()) {
-        int lock = 0;
-        engine->GetProperty(L"Lock", &lock);
-        if (lock == 1) {
-            VKUI_MsgBox(this, CString(L"交易已锁定，请解锁后再下单！"), CString(L"提示"), 0, MB_ICONINFORMATION);
-            return;
-        }
-    }
-    if (!CheckTradeLogin(stock)) {
-        PromptTradeLogin(stock);
-        return;
-    }
+    if (!PointOrderPassesTheGates(this, stock)) return;
     const std::wstring addin = GetTradeAddinName(category);
     // Copied first: a request may come back into this list.
     const std::map<std::int32_t, std::wstring> opened = addinWindows;
