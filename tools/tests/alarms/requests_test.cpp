@@ -54,8 +54,12 @@ TEST_F(ConditionOrderRequests, EachRequestHasItsMethodAddressBodyAndId)
         EXPECT_EQ(requests[i].hwnd, expected[i].window);
         EXPECT_FALSE(requests[i].reportProgress);
         EXPECT_EQ(requests[i].headers, cloud->AddJsonHeaders(L""));
-        if (expected[i].body) EXPECT_EQ(BodyOf(requests[i]), Json(expected[i].body));
-        if (expected[i].body && !*expected[i].body) EXPECT_TRUE(requests[i].body.empty());
+        if (expected[i].body) {
+            EXPECT_EQ(BodyOf(requests[i]), Json(expected[i].body));
+        }
+        if (expected[i].body && !*expected[i].body) {
+            EXPECT_TRUE(requests[i].body.empty());
+        }
     }
 }
 
