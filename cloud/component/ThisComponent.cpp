@@ -241,7 +241,9 @@ void ThisComponent::OnFrameStarted()
                            .AddBytes("pwd", kTokenMark + platform::WideToAnsi(rtoken))
                            .Tail(cloud->GetCloudBrokerID())
                            .Body();
-        cloud->AddRequest(request);
+        // Filed under the lock: an answer that comes at once finds its uuid.
+        Lock lock(m_lock);
+        m_tokenLogin = cloud->AddRequest(request);
     }
     Log(L"云服务token登录地址:" + url);
 }
@@ -289,12 +291,24 @@ void ThisComponent::OnHttpResult(const Json::Value& payload)
     if (CZRCloudApp::Instance().GetOpenLoginDlgWnd()) return;
     const Json::Value content = ParseJsonText(MemberText(payload, L"MsgContent"));
     switch (JsonGetInt(payload, L"MsgId", 0)) {
-    case TokenLogin: OnTokenLogin(content); break;
+    case TokenLogin:
+        // Only the answer to this component's own token login: the login dialog's answers come
+        // on the centre too, and may come after the dialog no longer counts as open.
+        if (TakeTokenLogin(MemberText(payload, L"Uuid"))) OnTokenLogin(content);
+        break;
     case Registered: OnRegistered(content); break;
     case BoundAccountsOfUser: OnBindings(content); break;
     case BoundAccountsOfAccount: OnAccountBindings(MemberText(payload, L"Uuid"), content); break;
     default: break;
     }
+}
+
+bool ThisComponent::TakeTokenLogin(const std::wstring& uuid)
+{
+    Lock lock(m_lock);
+    if (uuid.empty() || uuid != m_tokenLogin) return false;
+    m_tokenLogin.clear();
+    return true;
 }
 
 void ThisComponent::OnTokenLogin(const Json::Value& content)
