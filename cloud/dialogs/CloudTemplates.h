@@ -27,6 +27,24 @@ inline constexpr int IDC_CLOUD_STATUS = 5004;
 inline constexpr int IDC_CLOUD_NO_ACCOUNT = 5005;
 inline constexpr int IDC_CLOUD_LEFT_AREA = 5029;
 
+// The registration (5003) and the password reset (5004): the same edits and buttons.
+inline constexpr UINT IDD_CLOUD_REGISTER = 5003;
+inline constexpr UINT IDD_CLOUD_PASSWORD = 5004;
+inline constexpr int IDC_CODE_PHONE = 6011;
+inline constexpr int IDC_CODE_CAPTCHA = 6013;
+inline constexpr int IDC_CODE_PICTURE = 9010;
+inline constexpr int IDC_CODE_SMS = 6014;
+inline constexpr int IDC_CODE_SMS_BUTTON = 6018;
+inline constexpr int IDC_CODE_PASSWORD = 6015;
+inline constexpr int IDC_CODE_PASSWORD_AGAIN = 6016;
+inline constexpr int IDC_CODE_SUBMIT = 1;
+inline constexpr int IDC_CODE_BACK = 6019;
+inline constexpr int IDC_CODE_STATUS = 5004;
+inline constexpr int IDC_CODE_SUCCESS = 5005;
+inline constexpr int IDC_REGISTER_AGREE = 6017;
+inline constexpr int IDC_REGISTER_TERMS = 9011;
+inline constexpr int IDC_REGISTER_NOTE = 9026;
+
 // The binding prompt; its buttons are made by the dialog.
 inline constexpr UINT IDD_BINDING_PROMPT = 9000;
 inline constexpr int IDC_BINDING_OK = 6021;

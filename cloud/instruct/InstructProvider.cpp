@@ -4,6 +4,8 @@
 #include "controls/VKUIFunctions.h"
 #include "dialogs/DlgBindingTradeAccount.h"
 #include "dialogs/DlgRequireManualReloginCloud.h"
+#include "dialogs/RegisterCloudDlg.h"
+#include "dialogs/SettingPasswordDlg.h"
 #include "dialogs/ZRCloudDlg.h"
 #include "platform/afx/afxwin.h"
 #include "platform/windlg.h"
@@ -89,6 +91,8 @@ void InstructProvider::ExecuteJson(const std::wstring& name, const Json::Value&,
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (name == L"PopZRCloudDlg") PopZRCloudDlg();
+    else if (name == L"PopRegisterCloudDlg") RunModal<CRegisterCloudDlg>();
+    else if (name == L"PopChangeCloudPwdDlg") RunModal<CSettingPasswordDlg>();
     else if (name == L"PopQueryBindingDlg") RunModal<CDlgBindingTradeAccount>();
     else if (name == L"PopCloudMsgDlg") PopCloudMsgDlg();
     else if (name == L"StartMsgReceiveSvc") StartMsgReceiveSvc();

@@ -15,8 +15,11 @@
 #include "platform/windlg.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
+#include "thread/CloudResult.h"
 
 namespace cloudtest {
+
+inline std::wstring Wide(const std::string& text) { return platform::Utf8ToWide(text); }
 
 class TestFrame : public Veko::Kernel::ServiceInterface, public Veko::Interface::UIFrameI {
 public:
@@ -69,6 +72,25 @@ protected:
         for (const sim::LoggedRequest& e : server->Log()->Snapshot())
             if (e.method == "POST" && e.path == "/cert" + path) found.push_back(e);
         return found;
+    }
+    // A cloud answer posted to the dialog as the cloud thread posts it.
+    static void Post(CWnd& dialog, int msgId, const Json::Value& record)
+    {
+        dialog.PostMessage(zrcloud::WM_CLOUD_HTTP_RESULT, WPARAM(msgId), reinterpret_cast<LPARAM>(new Json::Value(record)));
+    }
+    static Json::Value Answer(const std::wstring& content)
+    {
+        Json::Value record(Json::objectValue);
+        record[L"Uuid"] = L"u-1";
+        record[L"MsgContent"] = content;
+        return record;
+    }
+    // Everything the test's system log and the server's log hold.
+    std::string Written()
+    {
+        std::string all = platform::WideToUtf8(stage.log->All());
+        for (const sim::LoggedRequest& e : server->Log()->Snapshot()) all += e.text + "\n" + e.note + "\n";
+        return all;
     }
     std::vector<std::wstring> BoxTexts()
     {
