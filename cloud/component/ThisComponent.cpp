@@ -49,17 +49,6 @@ bool Succeeded(const Json::Value& content, const wchar_t* member = L"code")
     return MemberText(content, member) == L"0";
 }
 
-// The trade fields of an account key as a bound-accounts query.
-Json::Value AccountQuery(const Json::Value& key)
-{
-    Json::Value query(Json::objectValue);
-    query[L"account"] = MemberText(key, L"249");
-    query[L"accountType"] = MemberText(key, L"53");
-    query[L"loginType"] = MemberText(key, L"67");
-    query[L"seatNum"] = MemberText(key, L"879");
-    return query;
-}
-
 // A whole number's decimal text; empty for anything else.
 std::wstring WholeNumberText(const Json::Value& value)
 {
@@ -270,7 +259,7 @@ void ThisComponent::QueryAccountBindings(const Json::Value& key)
 {
     const auto cloud = Veko::Kernel::GetNamedService<Interface::CloudServiceI, L"CloudService">();
     if (!cloud) return;
-    const Json::Value query = AccountQuery(key);
+    const Json::Value query = BoundAccountsQuery(key);
     Lock lock(m_lock);
     Interface::CloudRequest request =
         Request(2, cloud->MakeRequestURL(m_tradeUrl, L"QueryBoundAccounts", query), BoundAccountsOfAccount);

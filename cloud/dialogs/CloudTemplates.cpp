@@ -84,6 +84,33 @@ platform::DialogTemplate PasswordTemplate()
     return t;
 }
 
+platform::DialogTemplate AccountsTemplate()
+{
+    platform::DialogTemplate t(static_cast<int>(IDD_CLOUD_ACCOUNTS), 325, 175, CaptionPopup);
+    t.Font(L"黑体", 11);
+    t.Control(IDC_ACCOUNTS_UNBIND, L"Button", L"解绑", Tab, 212, 157, 50, 14);
+    t.Control(IDC_ACCOUNTS_BIND, L"Button", L"绑定", Tab, 269, 157, 50, 14);
+    t.Control(IDC_ACCOUNTS_STATUS, L"Static", L"", Visible | SS_LEFT, 1, 160, 204, 8);
+    return t;
+}
+
+platform::DialogTemplate ServiceTemplate()
+{
+    platform::DialogTemplate t(static_cast<int>(IDD_CLOUD_SERVICE), 235, 102, CaptionPopup | WS_VISIBLE);
+    t.Font(L"黑体", 11);
+    t.Control(IDC_SERVICE_ACCOUNT, L"Static", L"88888888888", Visible | SS_RIGHT, 7, 23, 45, 8);
+    t.Control(IDC_SERVICE_PASSWORD, L"Button", L"修改密码", Tab, 55, 19, 40, 14);
+    t.Control(IDC_SERVICE_LOGOUT, L"Button", L"退出", Tab, 157, 19, 40, 14);
+    t.Control(IDC_SERVICE_UPLOAD, L"Button", L"上传自选合约", Tab, 32, 48, 21, 16);
+    t.Control(IDC_SERVICE_DOWNLOAD, L"Button", L"下载自选合约", Tab, 109, 48, 21, 16);
+    t.Control(IDC_SERVICE_BIND, L"Button", L"绑定交易账号", Tab, 184, 48, 21, 16);
+    t.Control(IDC_SERVICE_UPLOAD_PLACE, L"Static", L"", Child | SS_LEFT, 14, 41, 57, 43);
+    t.Control(IDC_SERVICE_DOWNLOAD_PLACE, L"Static", L"", Child | SS_LEFT, 91, 41, 57, 43);
+    t.Control(IDC_SERVICE_BIND_PLACE, L"Static", L"", Child | SS_LEFT, 168, 41, 53, 43);
+    t.Control(IDC_SERVICE_STATUS, L"Static", L"", Visible | SS_CENTER, 4, 88, 228, 8);
+    return t;
+}
+
 platform::DialogTemplate BindingPromptTemplate()
 {
     platform::DialogTemplate t(static_cast<int>(IDD_BINDING_PROMPT), 250, 95, CaptionPopup);
@@ -121,8 +148,8 @@ void RegisterCloudTemplates()
     std::call_once(registered, [] {
         auto& resources = AfxGetStaticResources();
         for (const platform::DialogTemplate& t :
-             { LoginTemplate(), RegisterTemplate(), PasswordTemplate(), BindingPromptTemplate(), MessagesTemplate(),
-               ManualReloginTemplate() })
+             { LoginTemplate(), RegisterTemplate(), PasswordTemplate(), AccountsTemplate(), ServiceTemplate(),
+               BindingPromptTemplate(), MessagesTemplate(), ManualReloginTemplate() })
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
     });
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../login/tests/support/ModalScript.h"
+#include "../../../simulators/tests/cloud/cloud_client.h"
 #include "../support/CloudAccounts.h"
 #include "../support/CloudStage.h"
 #include "cloud/cloud_files.h"
@@ -37,8 +38,13 @@ protected:
 
     DialogStage()
     {
+        model = std::make_shared<sim::market::MarketModel>(sim::market::DefaultUniverse(), 7);
+        clock = std::make_shared<sim::market::MarketClock>(sim::market::ClockMode::Manual, model->GetCalendar());
+        broker = std::make_shared<sim::trade::Broker>(std::make_shared<sim::trade::ModelSource>(model, clock),
+                                                      std::vector<sim::trade::AccountLogin> { { "8001", "trade-pw", 8 } });
         sim::cloud::CloudOptions options;
         options.users = { { Phone, Password, "" } };
+        options.broker = broker;
         server = std::make_unique<sim::cloud::CloudServer>(options);
     }
     void SetUp() override
@@ -100,6 +106,9 @@ protected:
     }
 
     platform::headless::HeldClock held;
+    std::shared_ptr<sim::market::MarketModel> model;
+    std::shared_ptr<sim::market::MarketClock> clock;
+    std::shared_ptr<sim::trade::Broker> broker;
     std::unique_ptr<sim::cloud::CloudServer> server;
     CloudStage stage { ::testing::UnitTest::GetInstance()->current_test_info()->name() };
     Handle<TestFrame> frame { new TestFrame };

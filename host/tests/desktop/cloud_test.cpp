@@ -4,7 +4,8 @@
 // in, after which the title bar reads "云服务已登录"; the login's "立即注册" and "忘记密码" lead to
 // the registration and the password reset, whose "点击获取" starts its countdown; a remembered
 // user whose tokens expired gets the manual relogin notice at start, whose "登录云账号" opens the
-// login again.
+// login again; the logged-in user's "云服务已登录" opens the cloud service dialog, whose
+// "绑定交易账号" leads to the account manager, which binds the trade login's account.
 #include "trading_desktop.h"
 
 namespace desktoptrading {
@@ -26,6 +27,11 @@ constexpr POINT ForgotLink { 276, 140 };
 constexpr POINT CodePhone { 113, 27 };
 constexpr POINT CodeCaptcha { 92, 48 };
 constexpr POINT CodeSmsButton { 149, 70 };
+// The cloud service dialog (235 x 102): "绑定交易账号" over its placeholder; the account
+// manager (325 x 175): "绑定".
+constexpr POINT ServiceBind { 194, 62 };
+constexpr POINT ManagerBind { 294, 164 };
+constexpr std::uint32_t BoundGreen = 0x008212;
 
 }  // namespace
 
@@ -173,6 +179,30 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AskForAnSmsCode(ForgotLink, " 设置密码", 178, CloudPhone, ""));
     }
 
+    // The logged-in user's "云服务已登录" opens the cloud service dialog, whose "绑定交易账号" opens
+    // the account manager; its "绑定" binds the trade login's account: the row turns green.
+    void BindTheTradeAccount(bool demo)
+    {
+        std::optional<POINT> state;
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return (state = CloudState("云服务已登录")).has_value(); }, 30s));
+        const auto service = ClickUntilShown(*state, " 汀澜云服务");
+        ASSERT_TRUE(service) << DescribeWindows() << ProgramOutput();
+        ASSERT_TRUE(KeepsKeyboard(*service)) << DescribeWindows();
+        m_x->Click(At(*service, ServiceBind, 235, 102));
+        const auto shown = WaitFor(Titled(" 云账号管理"), 30s);
+        ASSERT_TRUE(shown) << "绑定交易账号 opened no account manager\n" << DescribeWindows() << ProgramOutput();
+        const auto manager = Settled(shown->xid);
+        ASSERT_TRUE(manager);
+        ASSERT_TRUE(KeepsKeyboard(*manager)) << DescribeWindows();
+        m_x->Click(At(*manager, ManagerBind));
+        const bool green = desktoptest::WaitUntil([&] { return Pixels(manager->rect, BoundGreen) > 20; }, 30s);
+        if (demo) KeepScreen(green ? "cloud-accounts.png" : "cloud-accounts-unready.png");
+        ASSERT_TRUE(green) << "no row turned 已绑定\n" << DescribeWindows() << ProgramOutput();
+        std::string dump;
+        ASSERT_TRUE(Tell("cloud dump", &dump));
+        EXPECT_NE(dump.find("\"pwdCheck\":\"match\""), std::string::npos) << dump;
+    }
+
     // No file of log/ nor the simulators' output and request log holds the cloud password or
     // the user's token.
     void ExpectNoCloudSecretWritten()
@@ -209,12 +239,25 @@ TEST_P(CloudOnTheDesktop, TheLoginsLinksLeadToTheRegistrationAndTheResetWhoseSms
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 
+TEST_P(CloudOnTheDesktop, TheServiceDialogsBindButtonBindsTheTradeLoginsAccount)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    ASSERT_NO_FATAL_FAILURE(LogInToTheCloud(false));
+    ASSERT_NO_FATAL_FAILURE(BindTheTradeAccount(false));
+    ExpectNoPasswordWritten();
+    ExpectNoCloudSecretWritten();
+}
+
 TEST_P(CloudOnTheDesktop, Demo)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_NO_FATAL_FAILURE(RegisterAndReset(true));
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
     ASSERT_NO_FATAL_FAILURE(LogInToTheCloud(true));
+    ASSERT_NO_FATAL_FAILURE(BindTheTradeAccount(true));
     KeepScreen("cloud-logged-in.png");
 }
 
