@@ -3,6 +3,7 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "service/MemberText.h"
 
 namespace zrcloud {
 
@@ -24,6 +25,16 @@ void RunInstruction(const wchar_t* name, bool later)
     Json::Value extra(Json::objectValue);
     if (later) extra[L"CallLater"] = true;
     instructions->ExecuteJson(name, Json::Value(Json::objectValue), extra);
+}
+
+Json::Value BoundAccountsQuery(const Json::Value& key)
+{
+    Json::Value query(Json::objectValue);
+    query[L"account"] = MemberText(key, L"249");
+    query[L"accountType"] = MemberText(key, L"53");
+    query[L"loginType"] = MemberText(key, L"67");
+    query[L"seatNum"] = MemberText(key, L"879");
+    return query;
 }
 
 }  // namespace zrcloud

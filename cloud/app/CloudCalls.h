@@ -16,5 +16,8 @@ void LogSystem(const std::wstring& text, const std::wstring& detail = {}, const 
 // With `later` the instruction service runs it on the user-interface thread once the caller's
 // work is done ({"CallLater": true} in the extra argument).
 void RunInstruction(const wchar_t* name, bool later);
+// The bound-accounts query of a trade account key: its "249", "53", "67" and "879" as "account",
+// "accountType", "loginType" and "seatNum" (texts, empty when absent).
+Json::Value BoundAccountsQuery(const Json::Value& key);
 
 }  // namespace zrcloud

@@ -49,17 +49,6 @@ bool Succeeded(const Json::Value& content, const wchar_t* member = L"code")
     return MemberText(content, member) == L"0";
 }
 
-// The trade fields of an account key as a bound-accounts query.
-Json::Value AccountQuery(const Json::Value& key)
-{
-    Json::Value query(Json::objectValue);
-    query[L"account"] = MemberText(key, L"249");
-    query[L"accountType"] = MemberText(key, L"53");
-    query[L"loginType"] = MemberText(key, L"67");
-    query[L"seatNum"] = MemberText(key, L"879");
-    return query;
-}
-
 // A whole number's decimal text; empty for anything else.
 std::wstring WholeNumberText(const Json::Value& value)
 {
@@ -241,7 +230,9 @@ void ThisComponent::OnFrameStarted()
                            .AddBytes("pwd", kTokenMark + platform::WideToAnsi(rtoken))
                            .Tail(cloud->GetCloudBrokerID())
                            .Body();
-        cloud->AddRequest(request);
+        // Filed under the lock: an answer that comes at once finds its uuid.
+        Lock lock(m_lock);
+        m_tokenLogin = cloud->AddRequest(request);
     }
     Log(L"云服务token登录地址:" + url);
 }
@@ -268,7 +259,7 @@ void ThisComponent::QueryAccountBindings(const Json::Value& key)
 {
     const auto cloud = Veko::Kernel::GetNamedService<Interface::CloudServiceI, L"CloudService">();
     if (!cloud) return;
-    const Json::Value query = AccountQuery(key);
+    const Json::Value query = BoundAccountsQuery(key);
     Lock lock(m_lock);
     Interface::CloudRequest request =
         Request(2, cloud->MakeRequestURL(m_tradeUrl, L"QueryBoundAccounts", query), BoundAccountsOfAccount);
@@ -289,12 +280,24 @@ void ThisComponent::OnHttpResult(const Json::Value& payload)
     if (CZRCloudApp::Instance().GetOpenLoginDlgWnd()) return;
     const Json::Value content = ParseJsonText(MemberText(payload, L"MsgContent"));
     switch (JsonGetInt(payload, L"MsgId", 0)) {
-    case TokenLogin: OnTokenLogin(content); break;
+    case TokenLogin:
+        // Only the answer to this component's own token login: the login dialog's answers come
+        // on the centre too, and may come after the dialog no longer counts as open.
+        if (TakeTokenLogin(MemberText(payload, L"Uuid"))) OnTokenLogin(content);
+        break;
     case Registered: OnRegistered(content); break;
     case BoundAccountsOfUser: OnBindings(content); break;
     case BoundAccountsOfAccount: OnAccountBindings(MemberText(payload, L"Uuid"), content); break;
     default: break;
     }
+}
+
+bool ThisComponent::TakeTokenLogin(const std::wstring& uuid)
+{
+    Lock lock(m_lock);
+    if (uuid.empty() || uuid != m_tokenLogin) return false;
+    m_tokenLogin.clear();
+    return true;
 }
 
 void ThisComponent::OnTokenLogin(const Json::Value& content)

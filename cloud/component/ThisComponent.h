@@ -11,8 +11,8 @@
 //
 // Threads: the life-cycle calls on the container's thread; the handlers on the centres' workers
 // (posted), the sender's thread (sent) or the session's (40001), several at once. m_lock guards
-// the login user, the two addresses and the pending binding queries. A handler never throws: an
-// exception leaving it would end the process.
+// the login user, the two addresses, the token login's uuid and the pending binding queries. A
+// handler never throws: an exception leaving it would end the process.
 #pragma once
 
 #include <map>
@@ -58,6 +58,8 @@ private:
     void OnCloudLoggedIn();
     void OnTradeLoggedIn(const Json::Value& payload);
     void OnHttpResult(const Json::Value& payload);
+    // Whether the uuid is that of the token login this component sent; it is then forgotten.
+    bool TakeTokenLogin(const std::wstring& uuid);
     void OnTokenLogin(const Json::Value& content);
     void OnRegistered(const Json::Value& content);
     void OnBindings(const Json::Value& content);
@@ -74,6 +76,7 @@ private:
     std::wstring m_tradeUrl;
     std::wstring m_certUrl;
     std::map<std::wstring, Json::Value> m_pendingQueries;
+    std::wstring m_tokenLogin;  // the uuid of the token login on its way, empty when none
 };
 
 }  // namespace zrcloud

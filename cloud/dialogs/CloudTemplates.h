@@ -27,6 +27,44 @@ inline constexpr int IDC_CLOUD_STATUS = 5004;
 inline constexpr int IDC_CLOUD_NO_ACCOUNT = 5005;
 inline constexpr int IDC_CLOUD_LEFT_AREA = 5029;
 
+// The registration (5003) and the password reset (5004): the same edits and buttons.
+inline constexpr UINT IDD_CLOUD_REGISTER = 5003;
+inline constexpr UINT IDD_CLOUD_PASSWORD = 5004;
+inline constexpr int IDC_CODE_PHONE = 6011;
+inline constexpr int IDC_CODE_CAPTCHA = 6013;
+inline constexpr int IDC_CODE_PICTURE = 9010;
+inline constexpr int IDC_CODE_SMS = 6014;
+inline constexpr int IDC_CODE_SMS_BUTTON = 6018;
+inline constexpr int IDC_CODE_PASSWORD = 6015;
+inline constexpr int IDC_CODE_PASSWORD_AGAIN = 6016;
+inline constexpr int IDC_CODE_SUBMIT = 1;
+inline constexpr int IDC_CODE_BACK = 6019;
+inline constexpr int IDC_CODE_STATUS = 5004;
+inline constexpr int IDC_CODE_SUCCESS = 5005;
+inline constexpr int IDC_REGISTER_AGREE = 6017;
+inline constexpr int IDC_REGISTER_TERMS = 9011;
+inline constexpr int IDC_REGISTER_NOTE = 9026;
+
+// The account manager; its list is made by the dialog.
+inline constexpr UINT IDD_CLOUD_ACCOUNTS = 9001;
+inline constexpr int IDC_ACCOUNTS_UNBIND = 9007;
+inline constexpr int IDC_ACCOUNTS_BIND = 9008;
+inline constexpr int IDC_ACCOUNTS_STATUS = 5004;
+inline constexpr int IDC_ACCOUNTS_LIST = 9006;
+
+// The cloud service dialog.
+inline constexpr UINT IDD_CLOUD_SERVICE = 9002;
+inline constexpr int IDC_SERVICE_ACCOUNT = 5003;
+inline constexpr int IDC_SERVICE_PASSWORD = 9005;
+inline constexpr int IDC_SERVICE_LOGOUT = 9004;
+inline constexpr int IDC_SERVICE_UPLOAD = 9001;
+inline constexpr int IDC_SERVICE_DOWNLOAD = 9002;
+inline constexpr int IDC_SERVICE_BIND = 9003;
+inline constexpr int IDC_SERVICE_UPLOAD_PLACE = 9030;
+inline constexpr int IDC_SERVICE_DOWNLOAD_PLACE = 9031;
+inline constexpr int IDC_SERVICE_BIND_PLACE = 9032;
+inline constexpr int IDC_SERVICE_STATUS = 5004;
+
 // The binding prompt; its buttons are made by the dialog.
 inline constexpr UINT IDD_BINDING_PROMPT = 9000;
 inline constexpr int IDC_BINDING_OK = 6021;

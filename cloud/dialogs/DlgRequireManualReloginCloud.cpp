@@ -1,6 +1,7 @@
 #include "dialogs/DlgRequireManualReloginCloud.h"
 
 #include "app/CloudCalls.h"
+#include "dialogs/CloudDialogParts.h"
 #include "dialogs/CloudTemplates.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
@@ -54,8 +55,7 @@ LRESULT CDlgRequireManualReloginCloud::OnThemeChanged(UINT message, LPARAM lPara
     font.lfHeight = static_cast<LONG>(static_cast<double>(font.lfHeight) * GetDpiScaleY());
     m_button.SetFont(font);
     if (m_font) DeleteObject(m_font);
-    m_font = CreateFontW(font.lfHeight, 0, 0, 0, font.lfWeight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, font.lfFaceName);
+    m_font = MakeFont(font);
     if (!m_font || !m_hWnd) return 1;
     SendMessage(WM_SETFONT, static_cast<WPARAM>(m_font.value), TRUE);
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))

@@ -5,15 +5,11 @@
 #include "app/CloudCalls.h"
 #include "app/CloudForm.h"
 #include "app/ZRCloudApp.h"
+#include "dialogs/CloudDialogParts.h"
 #include "dialogs/CloudTemplates.h"
 #include "platform/codec.h"
 #include "platform/gdiplus.h"
-#include "sdk/component/EntityAccountI.h"
-#include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/MsgCenterAccess.h"
-#include "sdk/component/SeatCfgSvcI.h"
-#include "sdk/component/ServiceGetter.h"
-#include "sdk/component/VKTEngineI.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
 #include "sdk/util/JsonConvert.h"
@@ -28,33 +24,7 @@ namespace Interface = Veko::Interface;
 
 constexpr const wchar_t* LoginSource = L"云服务登录框";
 constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF PlaceholderGrey = RGB(128, 128, 128);
-constexpr COLORREF EditLine = RGB(205, 211, 225);
-constexpr wchar_t PasswordDot = 0x25CF;
 constexpr int LoginButtonFrames = 3;
-
-std::wstring SafeText(CVkPassEdit2& edit)
-{
-    CString text;
-    edit.GetSafeText(text);
-    return text.GetString();
-}
-
-bool ShowsPlaceholderOrNothing(CVkPassEdit2& edit, const wchar_t* placeholder)
-{
-    const std::wstring text = SafeText(edit);
-    return text.empty() || text == placeholder;
-}
-
-// A theme font with its height times `factor`; false without the entry.
-bool ScaledThemeFont(LOGFONTW& font, const wchar_t* name, double factor)
-{
-    if (!GetThemeFont(font, name)) return false;
-    font.lfHeight = static_cast<LONG>(static_cast<double>(font.lfHeight) * factor);
-    return true;
-}
-
-int WindowId(HWND window) { return static_cast<int>(static_cast<std::uint32_t>(window)); }
 
 std::wstring ErrorPrefix(int msgId)
 {
@@ -180,8 +150,7 @@ void CZRCloudDlg::ApplyTheme()
     }
     if (ScaledThemeFont(font, L"登录界面标题文字字体", GetDpiScaleY())) {
         if (m_titleFont) DeleteObject(m_titleFont);
-        m_titleFont = CreateFontW(font.lfHeight, 0, 0, 0, font.lfWeight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, font.lfFaceName);
+        m_titleFont = MakeFont(font);
         if (m_titleFont)
             SendDlgItemMessage(IDC_CLOUD_TITLE, WM_SETFONT, static_cast<WPARAM>(m_titleFont.value), TRUE);
     }
@@ -201,20 +170,7 @@ void CZRCloudDlg::SetPlaceholders()
 
 void CZRCloudDlg::ResolveConfig()
 {
-    if (const auto engine = Veko::Kernel::GetNamedService<Interface::VKTEngineI, L"VKTEngine">()) {
-        const Json::Value active = engine->GetActiveAccount(nullptr);
-        const auto manager = Veko::Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
-        if (!active.isNull() && manager) {
-            if (const auto account = manager->GetEntityAccount(JsonGetValue(active, L"EAccountID", Json::Value())))
-                m_seatGroup = MemberText(account->GetOption(L""), L"SeatGroup");
-        }
-        const auto seats = Veko::Kernel::GetNamedService<Interface::SeatCfgSvcI, L"SeatCfgSvc">();
-        if (!m_seatGroup.empty() && seats) {
-            Json::Value cfg;
-            seats->GetSeatGroupConfig(cfg, m_seatGroup);
-            if (!cfg.isNull()) m_config = cfg;
-        }
-    }
+    m_config = SeatGroupCloudConfig(m_seatGroup);
     const auto cloud = Cloud();
     if (!cloud) return;
     if (m_config.isNull()) m_config = cloud->GetLastCloudConfig();
@@ -301,36 +257,18 @@ void CZRCloudDlg::OnLogin()
         }
         const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::system_clock::now().time_since_epoch());
-        form.Add("verifyCode", captcha).Add("rand", m_captchaId).Add("tsp", std::to_wstring(now.count()));
+        form.Add("verifyCode", captcha).Add("rand", m_picture.Id()).Add("tsp", std::to_wstring(now.count()));
     }
     EnableLinks(false);
     m_ticks = 0;
     m_loggedIn = false;
     m_busy = true;
     SetStatus(L"");
-    if (const auto cloud = Cloud()) {
-        Interface::CloudRequest request;
-        request.method = 1;
-        request.url = platform::WideToAnsi(m_certUrl + L"//login");
-        request.body = form.Body();
-        request.hwnd = WindowId(m_hWnd);
-        request.msgId = 0;
-        cloud->AddRequest(request);
-    }
+    QueueForm(m_certUrl + L"//login", form.Body(), m_hWnd, 0);
     LogSystem(L"云服务认证登录地址:" + m_certUrl, L"", LoginSource);
 }
 
-void CZRCloudDlg::RequestCaptcha()
-{
-    const auto cloud = Cloud();
-    if (!cloud) return;
-    Interface::CloudRequest request;
-    request.method = 1;
-    request.url = platform::WideToAnsi(m_certUrl + L"//getCode");
-    request.hwnd = WindowId(m_hWnd);
-    request.msgId = 3;
-    cloud->AddRequest(request);
-}
+void CZRCloudDlg::RequestCaptcha() { QueueForm(m_certUrl + L"//getCode", {}, m_hWnd, 3); }
 
 LRESULT CZRCloudDlg::OnCloudResult(WPARAM wParam, LPARAM lParam)
 {
@@ -351,18 +289,7 @@ LRESULT CZRCloudDlg::OnCloudResult(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CZRCloudDlg::OnCaptchaAnswer(const Json::Value& content)
-{
-    const Json::Value code = content.isObject() ? content[L"codeImage"] : Json::Value();
-    std::unique_ptr<Gdiplus::Bitmap> picture =
-        CZRCloudApp::ImageFromBase64(platform::WideToAnsi(MemberText(code, L"image")));
-    if (!picture) return;
-    // The button borrows the picture: it takes the new one before the old one goes.
-    m_pictureButton.SetBgImageInfo(picture.get(), 1);
-    m_captchaPicture = std::move(picture);
-    m_captchaId = MemberText(code, L"id");
-    m_pictureButton.Invalidate();
-}
+void CZRCloudDlg::OnCaptchaAnswer(const Json::Value& content) { m_picture.Take(content, m_pictureButton); }
 
 void CZRCloudDlg::OnLoginAnswer(const Json::Value& content)
 {
@@ -509,21 +436,7 @@ void CZRCloudDlg::Paint(HDC dc, const CRect& client)
                            static_cast<int>(m_background->GetWidth()), static_cast<int>(m_background->GetHeight()),
                            Gdiplus::UnitPixel);
     }
-    CRect phone;
-    m_phone.GetWindowRect(&phone);
-    ScreenToClient(&phone);
-    const HPEN pen = CreatePen(PS_SOLID, 1, EditLine);
-    const HGDIOBJ oldPen = SelectObject(dc, pen);
-    for (CVkPassEditEx2* edit : { &m_phone, &m_password, &m_captcha }) {
-        if (!edit->GetSafeHwnd() || !edit->IsWindowVisible()) continue;
-        CRect r;
-        edit->GetWindowRect(&r);
-        ScreenToClient(&r);
-        MoveToEx(dc, phone.left, r.bottom + 1, nullptr);
-        LineTo(dc, phone.right, r.bottom + 1);
-    }
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+    DrawEditLines(dc, *this, m_phone, { &m_phone, &m_password, &m_captcha });
 }
 
 // Painting is the erase's: the paint only begins (which erases) and ends.
@@ -560,8 +473,7 @@ void CZRCloudDlg::OnKeyDown(UINT key, UINT, UINT)
 void CZRCloudDlg::OnDestroy()
 {
     KillTimer(CloseTimer);
-    m_pictureButton.SetBgImageInfo(nullptr, 1);
-    m_captchaPicture.reset();
+    m_picture.Release(m_pictureButton);
     if (m_titleFont) DeleteObject(m_titleFont);
     m_titleFont = HFONT();
     CZRCloudApp::Instance().SetOpenLoginDlgWnd(HWND());

@@ -18,6 +18,7 @@
 #include "controls/SkinButton2.h"
 #include "controls/VkButton2.h"
 #include "controls/VkPassEditEx2.h"
+#include "dialogs/CloudDialogParts.h"
 #include "platform/afx/afxdlgs.h"
 #include "platform/afx/afxgdi.h"
 #include "sdk/json/value.h"
@@ -52,9 +53,9 @@ public:
     bool IsBusy() const { return m_busy; }
     bool IsLoggedIn() const { return m_loggedIn; }
     bool CaptchaShown() const;
-    const std::wstring& CaptchaId() const { return m_captchaId; }
+    const std::wstring& CaptchaId() const { return m_picture.Id(); }
     const Json::Value& Config() const { return m_config; }
-    bool HasCaptchaPicture() const { return m_captchaPicture != nullptr; }
+    bool HasCaptchaPicture() const { return m_picture.HasPicture(); }
     CVkPassEditEx2& PhoneEdit() { return m_phone; }
     CVkPassEditEx2& PasswordEdit() { return m_password; }
     CVkPassEditEx2& CaptchaEdit() { return m_captcha; }
@@ -117,8 +118,7 @@ private:
     std::wstring m_tradeUrl;
     std::wstring m_seatGroup;
     Json::Value m_lastUser;
-    std::wstring m_captchaId;
-    std::unique_ptr<Gdiplus::Bitmap> m_captchaPicture;
+    CaptchaPicture m_picture;
     Gdiplus::Bitmap* m_background { nullptr };  // the theme's
     bool m_busy { false };
     bool m_loggedIn { false };

@@ -2,8 +2,12 @@
 
 #include "app/CloudCalls.h"
 #include "controls/VKUIFunctions.h"
+#include "dialogs/CloudAccountMgrDlg.h"
+#include "dialogs/CloudSvcDlg.h"
 #include "dialogs/DlgBindingTradeAccount.h"
 #include "dialogs/DlgRequireManualReloginCloud.h"
+#include "dialogs/RegisterCloudDlg.h"
+#include "dialogs/SettingPasswordDlg.h"
 #include "dialogs/ZRCloudDlg.h"
 #include "platform/afx/afxwin.h"
 #include "platform/windlg.h"
@@ -89,7 +93,11 @@ void InstructProvider::ExecuteJson(const std::wstring& name, const Json::Value&,
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (name == L"PopZRCloudDlg") PopZRCloudDlg();
+    else if (name == L"PopRegisterCloudDlg") RunModal<CRegisterCloudDlg>();
+    else if (name == L"PopChangeCloudPwdDlg") RunModal<CSettingPasswordDlg>();
     else if (name == L"PopQueryBindingDlg") RunModal<CDlgBindingTradeAccount>();
+    else if (name == L"PopCloudAccountMgrDlg") RunModal<CCloudAccountMgrDlg>();
+    else if (name == L"PopCloudSvcDlg") RunModal<CCloudSvcDlg>();
     else if (name == L"PopCloudMsgDlg") PopCloudMsgDlg();
     else if (name == L"StartMsgReceiveSvc") StartMsgReceiveSvc();
     else if (name == L"RequireManualReloginCloud") RunModal<CDlgRequireManualReloginCloud>();
@@ -114,8 +122,11 @@ void InstructProvider::PopZRCloudDlg()
         VKUI_MsgBox(parent, L"未开启云服务，请联系您开户的期货公司。", L"提示", 0, MB_ICONINFORMATION | MB_TOPMOST);
         return;
     }
-    // A logged-in user gets the cloud service dialog, which comes with the block backup.
-    if (cloud->IsLoggedIn()) return;
+    if (cloud->IsLoggedIn()) {
+        CCloudSvcDlg dialog(parent);
+        dialog.DoModal();
+        return;
+    }
     CZRCloudDlg dialog(parent);
     dialog.DoModal();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../../../login/tests/support/ModalScript.h"
+#include "../../../simulators/tests/cloud/cloud_client.h"
 #include "../support/CloudAccounts.h"
 #include "../support/CloudStage.h"
 #include "cloud/cloud_files.h"
@@ -15,8 +16,11 @@
 #include "platform/windlg.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
+#include "thread/CloudResult.h"
 
 namespace cloudtest {
+
+inline std::wstring Wide(const std::string& text) { return platform::Utf8ToWide(text); }
 
 class TestFrame : public Veko::Kernel::ServiceInterface, public Veko::Interface::UIFrameI {
 public:
@@ -34,8 +38,13 @@ protected:
 
     DialogStage()
     {
+        model = std::make_shared<sim::market::MarketModel>(sim::market::DefaultUniverse(), 7);
+        clock = std::make_shared<sim::market::MarketClock>(sim::market::ClockMode::Manual, model->GetCalendar());
+        broker = std::make_shared<sim::trade::Broker>(std::make_shared<sim::trade::ModelSource>(model, clock),
+                                                      std::vector<sim::trade::AccountLogin> { { "8001", "trade-pw", 8 } });
         sim::cloud::CloudOptions options;
         options.users = { { Phone, Password, "" } };
+        options.broker = broker;
         server = std::make_unique<sim::cloud::CloudServer>(options);
     }
     void SetUp() override
@@ -70,6 +79,25 @@ protected:
             if (e.method == "POST" && e.path == "/cert" + path) found.push_back(e);
         return found;
     }
+    // A cloud answer posted to the dialog as the cloud thread posts it.
+    static void Post(CWnd& dialog, int msgId, const Json::Value& record)
+    {
+        dialog.PostMessage(zrcloud::WM_CLOUD_HTTP_RESULT, WPARAM(msgId), reinterpret_cast<LPARAM>(new Json::Value(record)));
+    }
+    static Json::Value Answer(const std::wstring& content)
+    {
+        Json::Value record(Json::objectValue);
+        record[L"Uuid"] = L"u-1";
+        record[L"MsgContent"] = content;
+        return record;
+    }
+    // Everything the test's system log and the server's log hold.
+    std::string Written()
+    {
+        std::string all = platform::WideToUtf8(stage.log->All());
+        for (const sim::LoggedRequest& e : server->Log()->Snapshot()) all += e.text + "\n" + e.note + "\n";
+        return all;
+    }
     std::vector<std::wstring> BoxTexts()
     {
         std::vector<std::wstring> texts;
@@ -78,6 +106,9 @@ protected:
     }
 
     platform::headless::HeldClock held;
+    std::shared_ptr<sim::market::MarketModel> model;
+    std::shared_ptr<sim::market::MarketClock> clock;
+    std::shared_ptr<sim::trade::Broker> broker;
     std::unique_ptr<sim::cloud::CloudServer> server;
     CloudStage stage { ::testing::UnitTest::GetInstance()->current_test_info()->name() };
     Handle<TestFrame> frame { new TestFrame };

@@ -16,8 +16,6 @@ namespace {
 using namespace logintest;
 using zrcloud::CZRCloudDlg;
 
-std::wstring Wide(const std::string& text) { return platform::Utf8ToWide(text); }
-
 class CloudLoginDialog : public DialogStage {
 protected:
     HWND Item(int id) { return ::GetDlgItem(dialog.GetSafeHwnd(), id); }
@@ -52,24 +50,7 @@ protected:
     {
         return Do([this] { dialog.PostMessage(WM_COMMAND, IDCANCEL, 0); });
     }
-    void PostAnswer(int msgId, const Json::Value& record)
-    {
-        dialog.PostMessage(zrcloud::WM_CLOUD_HTTP_RESULT, WPARAM(msgId), reinterpret_cast<LPARAM>(new Json::Value(record)));
-    }
-    static Json::Value Answer(const std::wstring& content)
-    {
-        Json::Value record(Json::objectValue);
-        record[L"Uuid"] = L"u-1";
-        record[L"MsgContent"] = content;
-        return record;
-    }
-    // Everything the test's log, the server's log and its file hold.
-    std::string Written()
-    {
-        std::string all = platform::WideToUtf8(stage.log->All());
-        for (const sim::LoggedRequest& e : server->Log()->Snapshot()) all += e.text + "\n" + e.note + "\n";
-        return all;
-    }
+    void PostAnswer(int msgId, const Json::Value& record) { Post(dialog, msgId, record); }
 
     CZRCloudDlg dialog;
 };

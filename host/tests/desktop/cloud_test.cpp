@@ -1,8 +1,11 @@
 // The cloud account from the desktop, by real X input only, on the trading kit with the cloud
 // server beside the quote simulator: the title bar's "云服务未登录" opens the cloud login, three
 // wrong passwords bring the picture code, and the right password with the picture's digits logs
-// in, after which the title bar reads "云服务已登录"; a remembered user whose tokens expired gets
-// the manual relogin notice at start, whose "登录云账号" opens the login again.
+// in, after which the title bar reads "云服务已登录"; the login's "立即注册" and "忘记密码" lead to
+// the registration and the password reset, whose "点击获取" starts its countdown; a remembered
+// user whose tokens expired gets the manual relogin notice at start, whose "登录云账号" opens the
+// login again; the logged-in user's "云服务已登录" opens the cloud service dialog, whose
+// "绑定交易账号" leads to the account manager, which binds the trade login's account.
 #include "trading_desktop.h"
 
 namespace desktoptrading {
@@ -18,6 +21,17 @@ constexpr POINT PhoneEdit { 250, 53 };
 constexpr POINT PasswordEdit { 250, 76 };
 constexpr POINT CaptchaEdit { 235, 98 };
 constexpr POINT PictureButton { 281, 98 };
+constexpr POINT RegisterLink { 233, 140 };
+constexpr POINT ForgotLink { 276, 140 };
+// The registration's and the reset's template (190 dialog units wide, 194 and 178 high).
+constexpr POINT CodePhone { 113, 27 };
+constexpr POINT CodeCaptcha { 92, 48 };
+constexpr POINT CodeSmsButton { 149, 70 };
+// The cloud service dialog (235 x 102): "绑定交易账号" over its placeholder; the account
+// manager (325 x 175): "绑定".
+constexpr POINT ServiceBind { 194, 62 };
+constexpr POINT ManagerBind { 294, 164 };
+constexpr std::uint32_t BoundGreen = 0x008212;
 
 }  // namespace
 
@@ -38,11 +52,12 @@ protected:
         return FindPicture(top, Stage / "bin" / "Skins" / "Default" / "框架图片资源" / (state + ".png"));
     }
 
-    // A point of the login dialog given in its dialog units.
-    static POINT At(const XTopLevel& dialog, POINT units)
+    // A point of a dialog given in its dialog units, the dialog `width` by `height` of them
+    // (the login's by default).
+    static POINT At(const XTopLevel& dialog, POINT units, int width = 325, int height = 175)
     {
         const RECT& r = dialog.rect;
-        return POINT { r.left + units.x * (r.right - r.left) / 325, r.top + units.y * (r.bottom - r.top) / 175 };
+        return POINT { r.left + units.x * (r.right - r.left) / width, r.top + units.y * (r.bottom - r.top) / height };
     }
 
     // How many requests the cloud took on a certification path.
@@ -56,9 +71,9 @@ protected:
     }
 
     // Clicks the edit and types into it, after emptying it from the keyboard.
-    void TypeAt(const XTopLevel& dialog, POINT units, const std::string& text)
+    void TypeAt(const XTopLevel& dialog, POINT units, const std::string& text, int height = 175)
     {
-        m_x->Click(At(dialog, units));
+        m_x->Click(height == 175 ? At(dialog, units) : At(dialog, units, 190, height));
         std::this_thread::sleep_for(100ms);
         m_x->Tap(XK_End);
         for (int i = 0; i < 16; ++i) m_x->Tap(XK_BackSpace);
@@ -101,12 +116,8 @@ protected:
         if (demo) KeepScreen(shown ? "cloud-login.png" : "cloud-login-unready.png");
         ASSERT_TRUE(shown) << "no picture code after three refusals\n" << DescribeWindows();
 
-        std::string printed;
-        ASSERT_TRUE(Tell("cloud captcha", &printed));
-        std::string digits;
-        for (const char c : printed)
-            if (c >= '0' && c <= '9') digits += c;
-        ASSERT_FALSE(digits.empty()) << printed;
+        const std::string digits = PictureDigits();
+        ASSERT_FALSE(digits.empty());
         TypeAt(*dialog, PasswordEdit, CloudPassword);
         TypeAt(*dialog, CaptchaEdit, digits);
         m_x->Tap(XK_Return);
@@ -114,6 +125,82 @@ protected:
             << "the cloud login stayed open\n" << DescribeWindows() << ProgramOutput();
         ASSERT_TRUE(desktoptest::WaitUntil([&] { return CloudState("云服务已登录").has_value(); }, 30s))
             << "the title bar does not read 云服务已登录\n" << DescribeWindows();
+    }
+
+    // The digits of the last picture the cloud made.
+    std::string PictureDigits()
+    {
+        std::string printed;
+        if (!Tell("cloud captcha", &printed)) return {};
+        std::string digits;
+        for (const char c : printed)
+            if (c >= '0' && c <= '9') digits += c;
+        return digits;
+    }
+
+    // The login's link `link` opens the dialog titled `title` (`height` dialog units high): its
+    // phone and picture typed, "点击获取" starts the countdown, seen as the button's change.
+    void AskForAnSmsCode(POINT link, const std::string& title, int height, const std::string& phone,
+                         const std::string& picture)
+    {
+        const auto login = OpenTheCloudLogin();
+        ASSERT_TRUE(login) << DescribeWindows();
+        ASSERT_TRUE(KeepsKeyboard(*login)) << DescribeWindows();
+        const std::size_t pictures = CertRequests("//getCode");
+        m_x->Click(At(*login, link));
+        const auto shown = WaitFor(Titled(title), 30s);
+        ASSERT_TRUE(shown) << "no " << title << "\n" << DescribeWindows() << ProgramOutput();
+        const auto dialog = Settled(shown->xid);
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(Find([&](const XTopLevel& w) { return w.xid == login->xid; })) << "the login stayed open";
+        ASSERT_TRUE(KeepsKeyboard(*dialog)) << DescribeWindows();
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return CertRequests("//getCode") > pictures; }, 30s));
+        std::this_thread::sleep_for(300ms);
+        TypeAt(*dialog, CodePhone, phone, height);
+        TypeAt(*dialog, CodeCaptcha, PictureDigits(), height);
+        const POINT sms = At(*dialog, CodeSmsButton, 190, height);
+        const RECT button { sms.x - 20, sms.y - 6, sms.x + 20, sms.y + 6 };
+        const auto before = m_x->Pixels(button);
+        const std::size_t codes = CertRequests("//registerByCode");
+        m_x->Click(sms);
+        const bool counting = desktoptest::WaitUntil([&] {
+            return CertRequests("//registerByCode") > codes && m_x->Pixels(button) != before;
+        }, 30s);
+        if (!picture.empty()) KeepScreen(counting ? picture + ".png" : picture + "-unready.png");
+        ASSERT_TRUE(counting) << "点击获取 started no countdown\n" << DescribeWindows();
+        m_x->Tap(XK_Escape);
+        ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
+    }
+
+    // 立即注册 from the login with a new phone, then 忘记密码 with the known one.
+    void RegisterAndReset(bool demo)
+    {
+        ASSERT_NO_FATAL_FAILURE(AskForAnSmsCode(RegisterLink, " 汀澜云注册", 194, "13900000123", demo ? "cloud-register" : ""));
+        ASSERT_NO_FATAL_FAILURE(AskForAnSmsCode(ForgotLink, " 设置密码", 178, CloudPhone, ""));
+    }
+
+    // The logged-in user's "云服务已登录" opens the cloud service dialog, whose "绑定交易账号" opens
+    // the account manager; its "绑定" binds the trade login's account: the row turns green.
+    void BindTheTradeAccount(bool demo)
+    {
+        std::optional<POINT> state;
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return (state = CloudState("云服务已登录")).has_value(); }, 30s));
+        const auto service = ClickUntilShown(*state, " 汀澜云服务");
+        ASSERT_TRUE(service) << DescribeWindows() << ProgramOutput();
+        ASSERT_TRUE(KeepsKeyboard(*service)) << DescribeWindows();
+        m_x->Click(At(*service, ServiceBind, 235, 102));
+        const auto shown = WaitFor(Titled(" 云账号管理"), 30s);
+        ASSERT_TRUE(shown) << "绑定交易账号 opened no account manager\n" << DescribeWindows() << ProgramOutput();
+        const auto manager = Settled(shown->xid);
+        ASSERT_TRUE(manager);
+        ASSERT_TRUE(KeepsKeyboard(*manager)) << DescribeWindows();
+        m_x->Click(At(*manager, ManagerBind));
+        const bool green = desktoptest::WaitUntil([&] { return Pixels(manager->rect, BoundGreen) > 20; }, 30s);
+        if (demo) KeepScreen(green ? "cloud-accounts.png" : "cloud-accounts-unready.png");
+        ASSERT_TRUE(green) << "no row turned 已绑定\n" << DescribeWindows() << ProgramOutput();
+        std::string dump;
+        ASSERT_TRUE(Tell("cloud dump", &dump));
+        EXPECT_NE(dump.find("\"pwdCheck\":\"match\""), std::string::npos) << dump;
     }
 
     // No file of log/ nor the simulators' output and request log holds the cloud password or
@@ -144,11 +231,33 @@ TEST_P(CloudOnTheDesktop, ThreeRefusalsBringThePictureAndTheRightLoginLightsTheT
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 
+TEST_P(CloudOnTheDesktop, TheLoginsLinksLeadToTheRegistrationAndTheResetWhoseSmsButtonsCountDown)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(RegisterAndReset(false));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+TEST_P(CloudOnTheDesktop, TheServiceDialogsBindButtonBindsTheTradeLoginsAccount)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    ASSERT_NO_FATAL_FAILURE(LogInToTheCloud(false));
+    ASSERT_NO_FATAL_FAILURE(BindTheTradeAccount(false));
+    ExpectNoPasswordWritten();
+    ExpectNoCloudSecretWritten();
+}
+
 TEST_P(CloudOnTheDesktop, Demo)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(RegisterAndReset(true));
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
     ASSERT_NO_FATAL_FAILURE(LogInToTheCloud(true));
+    ASSERT_NO_FATAL_FAILURE(BindTheTradeAccount(true));
     KeepScreen("cloud-logged-in.png");
 }
 
