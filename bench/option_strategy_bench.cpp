@@ -1,13 +1,14 @@
 // The option strategy module: every shipped template's condition evaluated for 100,000
 // candidate records, against copying each condition's element list once per record (the first
-// step of every evaluation) in the same run; generation over a chain, and the owner-drawn list's
-// paint (below).
+// step of every evaluation) in the same run; generation over a chain, the owner-drawn list's
+// paint and the payoff analysis (below).
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <random>
 #include <vector>
 
+#include "options/strategy/analysis/StrategyAnalysis.h"
 #include "options/strategy/engine/ConditionExpressions.h"
 #include "options/strategy/engine/EArray.h"
 #include "options/strategy/engine/OptionStrategyApp.h"
@@ -16,6 +17,7 @@
 #include "controls/VkOwnerDrawList.h"
 #include "owner_draw_list_stage.h"
 #include "platform/codec.h"
+#include "sdk/quote/OptionFormulas.h"
 #include "support/StrategyChainStage.h"
 
 namespace {
@@ -370,5 +372,55 @@ void BM_PeerListPaint(benchmark::State& state)
     for (auto _ : state) stage.PaintOnce();
 }
 BENCHMARK(BM_PeerListPaint)->Unit(benchmark::kMillisecond);
+
+// The payoff analysis of 4 option legs over 300 samples (a later month's three valued by the
+// formula), against the (N + 2) x 4 theoretical prices alone. Target: at most 1.5 times, and
+// under 5 ms an analysis.
+constexpr int AnalysisSamples = 300;
+
+std::vector<zrfunc::stgy::OrderLeg> AnalysisLegs()
+{
+    std::vector<zrfunc::stgy::OrderLeg> legs;
+    const std::pair<const wchar_t*, char> picks[] = { { L"bb2704C550", '0' }, { L"bb2706C560", '1' }, { L"bb2706C600", '1' },
+                                                      { L"bb2706C640", '0' } };
+    for (const auto& [code, side] : picks) {
+        zrfunc::stgy::OrderLeg leg;
+        leg.Key = zrfunc::stgy::ContractKey(2000, code);
+        leg.BS = side;
+        leg.Volume = 1;
+        legs.push_back(leg);
+    }
+    return legs;
+}
+
+void BM_AnalyseStrategy(benchmark::State& state)
+{
+    Generation();
+    const auto legs = AnalysisLegs();
+    std::vector<float> X, Y;
+    std::vector<std::wstring> lines;
+    for (auto _ : state) {
+        X.clear();
+        Y.clear();
+        lines.clear();
+        if (zrfunc::stgy::AnalyseStrategy(legs, AnalysisSamples, 0.25, X, Y, lines) == 0) {
+            state.SkipWithError("nothing was analysed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AnalyseStrategy)->Unit(benchmark::kMillisecond);
+
+void BM_TheoreticalPricesPeer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < AnalysisSamples + 2; ++i)
+            for (int leg = 0; leg < 4; ++leg)
+                sum += Veko::OptionTheoreticalPrice(false, 1, 300 + i * 3.0, 550 + 30 * leg, 0.25, 0.04, 0.4);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_TheoreticalPricesPeer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -723,15 +723,6 @@ inline void Terminal::ExpectTheNamingDialogTakesLetters(const std::function<void
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 
-// A scratch installation with the trade stand-in: VKTrade in its component list after the
-// account component (which it finds at its start) and before the frame, and the status bar's
-// "期货户" item shown (the shipped list and bar leave both out). False when the shipped files
-// lack the places they go.
-inline bool AddTheTradeStandIn(const fs::path& root)
-{
-    return hosttest::WriteTradingTree(root, Stage / "bin" / "Components" / "ComponentList.xml");
-}
-
 inline std::string ManagerName(const testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; }
 
 }  // namespace desktopterminal
