@@ -52,7 +52,7 @@ double ReadPrice(const Json::Value& anchor)
 bool CrossPeriodDisplayOn()
 {
     const LineKitMgr* const manager = LineKitMgr::PeekInstance();
-    return manager && (manager->ShowLargerPeriods() || manager->ShowSmallerPeriods());
+    return manager && manager->CrossPeriodDisplayOn();
 }
 
 EntityImplBase::EntityImplBase(unsigned totalSteps)
