@@ -17,18 +17,18 @@ namespace Veko::LineKit {
 std::shared_ptr<EntityI> ChartDataList::GetAt(unsigned index) const
 {
     if (index >= m_drawings.size()) return nullptr;
-    return std::next(m_drawings.begin(), index)->second;
+    return std::next(m_drawings.begin(), index)->second.drawing;
 }
 
 std::shared_ptr<EntityI> ChartDataList::Find(const std::wstring& identity) const
 {
     const auto found = m_drawings.find(identity);
-    return found == m_drawings.end() ? nullptr : found->second;
+    return found == m_drawings.end() ? nullptr : found->second.drawing;
 }
 
 void ChartDataList::Add(const std::shared_ptr<EntityI>& drawing)
 {
-    if (drawing) m_drawings[drawing->GetIdentity()] = drawing;
+    if (drawing) m_drawings[drawing->GetIdentity()] = Entry { drawing, dynamic_cast<EntityBase*>(drawing.get()) };
 }
 
 void ChartDataList::Remove(const std::wstring& identity)
@@ -38,30 +38,25 @@ void ChartDataList::Remove(const std::wstring& identity)
 
 void ChartDataList::SetAllHidden(bool hidden)
 {
-    for (const auto& [identity, drawing] : m_drawings)
-        if (auto* const entity = dynamic_cast<EntityBase*>(drawing.get())) entity->SetStateBits(EntityHidden, hidden);
+    for (const auto& [identity, entry] : m_drawings)
+        if (entry.base) entry.base->SetStateBits(EntityHidden, hidden);
 }
 
-namespace {
-
-bool IsHidden(const std::shared_ptr<EntityI>& drawing)
+bool ChartDataList::Entry::Hidden() const
 {
-    const auto* const entity = dynamic_cast<const EntityBase*>(drawing.get());
-    return entity && entity->HasState(EntityHidden);
+    return base && base->HasState(EntityHidden);
 }
-
-}  // namespace
 
 bool ChartDataList::DrawAll(const Transform& transform, const std::shared_ptr<CanvasI>& canvas)
 {
-    for (const auto& [identity, drawing] : m_drawings) {
-        if (IsHidden(drawing)) continue;
-        if (auto* const entity = dynamic_cast<EntityBase*>(drawing.get())) {
-            entity->SetListWord(m_listWord);
-            entity->SetPrecision(m_record.Precision);
+    for (const auto& [identity, entry] : m_drawings) {
+        if (entry.Hidden()) continue;
+        if (entry.base) {
+            entry.base->SetListWord(m_listWord);
+            entry.base->SetPrecision(m_record.Precision);
         }
         try {
-            drawing->Draw(transform, canvas, 0);
+            entry.drawing->Draw(transform, canvas, 0);
         } catch (const boost::python::error_already_set&) {
             Python::ReportPythonError();
         } catch (const std::exception& error) {
@@ -74,11 +69,11 @@ bool ChartDataList::DrawAll(const Transform& transform, const std::shared_ptr<Ca
 int ChartDataList::HitTestAll(const Transform& transform, const gePoint& point, std::shared_ptr<EntityI>& drawing,
                               int& anchor)
 {
-    for (const auto& [identity, candidate] : m_drawings) {
-        if (IsHidden(candidate)) continue;
-        const int hit = candidate->HitTest(transform, point, anchor);
+    for (const auto& [identity, entry] : m_drawings) {
+        if (entry.Hidden()) continue;
+        const int hit = entry.drawing->HitTest(transform, point, anchor);
         if (hit != 0) {
-            drawing = candidate;
+            drawing = entry.drawing;
             return hit;
         }
     }

@@ -30,12 +30,8 @@ EntGeneral::~EntGeneral()
 {
     // A script's implementation goes with the interpreter's lock held.
     Python::GilGuard gil;
+    m_base = nullptr;
     m_impl.reset();
-}
-
-EntityImplBase* EntGeneral::BaseImpl() const
-{
-    return dynamic_cast<EntityImplBase*>(m_impl.get());
 }
 
 std::shared_ptr<EntityImplI> EntGeneral::CreateImpl()
@@ -43,6 +39,7 @@ std::shared_ptr<EntityImplI> EntGeneral::CreateImpl()
     Python::GilGuard gil;
     const LineKitMgr* const manager = LineKitMgr::PeekInstance();
     m_impl = manager ? manager->CreateEntityImpl(m_type) : nullptr;
+    m_base = dynamic_cast<EntityImplBase*>(m_impl.get());
     if (EntityImplBase* const base = BaseImpl()) {
         base->SetOwnerEntity(this);
         std::static_pointer_cast<ParameterSet>(base->GetParameterSet())->SetOwner(base);
@@ -101,12 +98,18 @@ void EntGeneral::Draw(const Transform& transform, const std::shared_ptr<CanvasI>
 int EntGeneral::HitTest(const Transform& transform, const gePoint& point, int& anchor)
 {
     if (!m_impl) return 0;
+    EntityImplBase* const base = BaseImpl();
+    if (base) base->BeginHitPass();
+    int result = 0;
     const int hit = m_impl->HitTestOnAnchor(transform, point);
     if (hit >= 0) {
         anchor = hit;
-        return 1;
+        result = 1;
+    } else if (m_impl->HitTestOnEntity(transform, point)) {
+        result = 2;
     }
-    return m_impl->HitTestOnEntity(transform, point) ? 2 : 0;
+    if (base) base->EndHitPass();
+    return result;
 }
 
 void EntGeneral::Move(const Transform& transform, double dx, double dy)

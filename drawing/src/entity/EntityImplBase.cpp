@@ -17,6 +17,13 @@ namespace {
 // How far the pointer may be from an anchor, in canvas pixels.
 constexpr double AnchorTolerance = 8.0;
 
+// Closer than the tolerance, without the square root (the hit test runs over every drawing).
+bool WithinAnchorTolerance(const gePoint& a, const gePoint& b)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy < AnchorTolerance * AnchorTolerance;
+}
+
 // The nearest whole bar at or beyond 0 (x + 0.5 truncated), without the undefined cast of a value
 // that fits no integer.
 double SnapBar(double x)
@@ -52,7 +59,7 @@ double ReadPrice(const Json::Value& anchor)
 bool CrossPeriodDisplayOn()
 {
     const LineKitMgr* const manager = LineKitMgr::PeekInstance();
-    return manager && (manager->ShowLargerPeriods() || manager->ShowSmallerPeriods());
+    return manager && manager->CrossPeriodDisplayOn();
 }
 
 EntityImplBase::EntityImplBase(unsigned totalSteps)
@@ -177,13 +184,33 @@ void EntityImplBase::OnModifyAnchor(const Transform& transform, unsigned index, 
     SetAnchorPoint(transform, index, point);
 }
 
+const EntityImplBase::HitPass* EntityImplBase::PassPoints(const Transform& transform, const gePoint& point)
+{
+    if (!m_hitPass.active) return nullptr;
+    if (m_hitPass.filled && m_hitPass.transform == transform.get() && m_hitPass.point.x == point.x &&
+        m_hitPass.point.y == point.y && m_hitPass.anchors.size() == m_anchors.size())
+        return &m_hitPass;
+    m_hitPass.filled = true;
+    m_hitPass.transform = transform.get();
+    m_hitPass.point = point;
+    m_hitPass.target = ToCanvas(transform, point);
+    m_hitPass.anchors.clear();
+    for (geAnchor& anchor : m_anchors) m_hitPass.anchors.push_back(ToCanvas(transform, RefreshBarPosition(transform, anchor)));
+    return &m_hitPass;
+}
+
 int EntityImplBase::HitTestOnAnchor(const Transform& transform, const gePoint& point)
 {
     if (!transform) return -1;
+    if (const HitPass* const pass = PassPoints(transform, point)) {
+        for (std::size_t i = 0; i < pass->anchors.size(); ++i)
+            if (WithinAnchorTolerance(pass->anchors[i], pass->target)) return static_cast<int>(i);
+        return -1;
+    }
     const gePoint target = ToCanvas(transform, point);
     for (std::size_t i = 0; i < m_anchors.size(); ++i) {
         const gePoint anchor = ToCanvas(transform, RefreshBarPosition(transform, m_anchors[i]));
-        if (Distance(anchor, target) < AnchorTolerance) return static_cast<int>(i);
+        if (WithinAnchorTolerance(anchor, target)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -191,6 +218,15 @@ int EntityImplBase::HitTestOnAnchor(const Transform& transform, const gePoint& p
 bool EntityImplBase::HitTestOnEntity(const Transform& transform, const gePoint& point)
 {
     if (!transform || m_anchors.size() < 2) return false;
+    if (const HitPass* const pass = PassPoints(transform, point)) {
+        unsigned width = 0, height = 0;
+        transform->GetDimension(width, height);
+        for (std::size_t i = 1; i < pass->anchors.size(); ++i)
+            if (IsNearLine(pass->anchors[i - 1], pass->anchors[i], pass->target, SegmentPlain, HitTolerance, width,
+                           height))
+                return true;
+        return false;
+    }
     for (std::size_t i = 1; i < m_anchors.size(); ++i) {
         const gePoint from = RefreshBarPosition(transform, m_anchors[i - 1]);
         const gePoint to = RefreshBarPosition(transform, m_anchors[i]);

@@ -13,6 +13,8 @@
 #include "drawing/engine/ParameterSetI.h"
 #include "drawing/entity/EntlImplAngleLine.h"
 #include "drawing/store/LineKitDbMgr.h"
+#include "drawing/view/ChartView.h"
+#include "platform/crt.h"
 #include "drawing/manager/DrawingSettings.h"
 #include "platform/afx/afxwin.h"
 #include "platform/sync.h"
@@ -112,6 +114,10 @@ LineKitMgr::~LineKitMgr()
 bool LineKitMgr::OnInit()
 {
     ReadCrossPeriodOptions();
+    m_periods = { { L"KLine_Min", 60 },         { L"KLine_3Min", 180 },      { L"KLine_5Min", 300 },
+                  { L"KLine_15Min", 900 },      { L"KLine_30Min", 1800 },    { L"KLine_Hour", 3600 },
+                  { L"KLine_2Hour", 7200 },     { L"KLine_4Hour", 14400 },   { L"KLine_Day", 86400 },
+                  { L"KLine_Week", 604800 },    { L"KLine_Month", 2592000 }, { L"KLine_Season", 7862400 } };
     RegisterEntityImpl(L"角度线", std::make_shared<EntlImplAngleLineFactory>());
     ReadDrawingSettings(DrawingSettingsPath(), m_styles);
     AddBuiltInStyles(m_styles);
@@ -183,10 +189,21 @@ void LineKitMgr::ReadCrossPeriodOptions()
     m_showSmallerPeriods = smaller;
 }
 
-LineKitMgr::ViewHandle LineKitMgr::CreateChartView(void*, const std::wstring&)
+LineKitMgr::ViewHandle LineKitMgr::CreateChartView(void* context, const std::wstring& chartKey)
 {
-    // The chart view comes with the drawings on charts; until then the charts hold no view.
-    return {};
+    // A number of its own per context: printing the address as a 32-bit number would give two
+    // contexts that differ above bit 31 one id.
+    const auto numbered = m_contextNumbers.emplace(context, static_cast<unsigned>(m_contextNumbers.size() + 1)).first;
+    ViewHandle view(new ChartView(context, numbered->second, chartKey));
+    m_views[view->GetViewId()] = view;
+    m_viewWindows[view] = context;
+    return view;
+}
+
+LineKitMgr::ViewHandle LineKitMgr::GetChartView(const std::wstring& viewId) const
+{
+    const auto found = m_views.find(viewId);
+    return found == m_views.end() ? ViewHandle() : found->second;
 }
 
 bool LineKitMgr::ReleaseChartView(const ViewHandle& view)
@@ -194,7 +211,9 @@ bool LineKitMgr::ReleaseChartView(const ViewHandle& view)
     if (!view) return false;
     ClearEntityRefs(L"");
     if (m_operator) m_operator->Reset();
-    m_views.erase(view->GetViewId());
+    // A later view of the same id keeps its place.
+    const auto named = m_views.find(view->GetViewId());
+    if (named != m_views.end() && named->second == view) m_views.erase(named);
     m_viewWindows.erase(view);
     if (m_currentView == view) m_currentView = {};
     return true;
@@ -477,6 +496,99 @@ StockRecord LineKitMgr::PageParamFromJson(const Json::Value& value)
     text(L"Name", record.Name);
     text(L"IndexPeriod", record.IndexPeriod);
     return record;
+}
+
+// Drawings across periods.
+
+void LineKitMgr::ParseChartKey(const std::wstring& key, std::wstring& market, std::wstring& code, std::wstring& period,
+                               std::wstring& kind)
+{
+    const wchar_t separator = key.find(L',') != std::wstring::npos ? L',' : L'_';
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = key.find(separator, start);
+        parts.push_back(key.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+    }
+    if (parts.size() < 4) return;
+    market = parts[0];
+    code = parts[1];
+    // The older underscore form splits a period such as "KLine_Day" in two.
+    if (separator == L'_' && parts.size() > 4) {
+        period = parts[2] + L"_" + parts[3];
+        kind = parts[4];
+        return;
+    }
+    period = parts[2];
+    kind = parts[3];
+}
+
+int LineKitMgr::GetPeriodSeconds(const std::wstring& period) const
+{
+    const auto found = m_periods.find(period);
+    if (found != m_periods.end()) return found->second;
+    const auto count = [&period](long long unit) {
+        const std::size_t blank = period.find(L' ');
+        if (blank == std::wstring::npos) return 0;
+        // A count that does not fit gives no length rather than a wrapped one.
+        const long long seconds = static_cast<long long>(_wtoi(period.c_str() + blank + 1)) * unit;
+        return seconds > INT32_MAX || seconds < INT32_MIN ? 0 : static_cast<int>(seconds);
+    };
+    if (period.find(L"KLine_AnyMin") != std::wstring::npos) return count(60);
+    if (period.find(L"KLine_AnyDay") != std::wstring::npos) return count(86400);
+    return 0;
+}
+
+int LineKitMgr::ComparePeriods(const std::wstring& a, const std::wstring& b) const
+{
+    const int x = GetPeriodSeconds(a), y = GetPeriodSeconds(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+bool LineKitMgr::IsListShown(bool any, const std::wstring& listKey, const std::wstring& viewKey) const
+{
+    if (listKey == viewKey) return true;
+    std::wstring listParts[4], viewParts[4];
+    ParseChartKey(listKey, listParts[0], listParts[1], listParts[2], listParts[3]);
+    ParseChartKey(viewKey, viewParts[0], viewParts[1], viewParts[2], viewParts[3]);
+    if (listParts[0] != viewParts[0] || listParts[1] != viewParts[1] || listParts[3] != viewParts[3]) return false;
+    const bool larger = m_showLargerPeriods, smaller = m_showSmallerPeriods;
+    if (any) return larger || smaller;
+    if (larger && smaller) return true;
+    const int order = ComparePeriods(viewParts[2], listParts[2]);
+    if (larger) return order < 0;
+    if (smaller) return order > 0;
+    return false;
+}
+
+std::shared_ptr<ChartDataList> LineKitMgr::GetVisibleListAt(unsigned index, const std::wstring& viewKey) const
+{
+    if (index >= m_drawingLists.size()) return nullptr;
+    const auto at = std::next(m_drawingLists.begin(), index);
+    return IsListShown(false, at->first, viewKey) ? at->second : nullptr;
+}
+
+std::shared_ptr<ChartDataList> LineKitMgr::FindHitList(const std::wstring& viewKey, const EntityI::Transform& transform,
+                                                       const gePoint& point, int& hit)
+{
+    hit = 0;
+    for (const auto& [key, list] : m_drawingLists) {
+        if (!IsListShown(false, key, viewKey)) continue;
+        std::shared_ptr<EntityI> drawing;
+        int anchor = -1;
+        hit = list->HitTestAll(transform, point, drawing, anchor);
+        if (hit == 1 || hit == 2) return list;
+    }
+    return GetChartDataList(viewKey);
+}
+
+bool LineKitMgr::IsEntityVisible(const std::wstring& viewKey, const std::wstring& identity) const
+{
+    for (const auto& [key, list] : m_drawingLists)
+        if (IsListShown(false, key, viewKey) && list->Find(identity)) return true;
+    return false;
 }
 
 // Single drawings.

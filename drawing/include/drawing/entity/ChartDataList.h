@@ -14,6 +14,7 @@
 namespace Veko::LineKit {
 
 class CanvasI;
+class EntityBase;
 
 class ChartDataList {
 public:
@@ -43,8 +44,15 @@ public:
     bool LoadFromJson(const Json::Value& records, const std::wstring& chartKey);
 
 private:
+    // The drawing, and its state's holder when it has one (found once, not at every pass).
+    struct Entry {
+        std::shared_ptr<EntityI> drawing;
+        EntityBase* base { nullptr };
+        bool Hidden() const;
+    };
+
     int m_listWord { 0 };
-    std::map<std::wstring, std::shared_ptr<EntityI>> m_drawings;
+    std::map<std::wstring, Entry> m_drawings;
     StockRecord m_record;
 };
 

@@ -51,9 +51,11 @@ public:
     static std::wstring MakeIdentity(const std::wstring& type);
 
 private:
-    EntityImplBase* BaseImpl() const;
+    EntityImplBase* BaseImpl() const { return m_base; }
 
     std::shared_ptr<EntityImplI> m_impl;
+    // The implementation as the base, when it is one (found once when it is made).
+    EntityImplBase* m_base { nullptr };
 };
 
 }  // namespace Veko::LineKit

@@ -54,6 +54,14 @@ public:
     int HitTestOnAnchor(const Transform& transform, const gePoint& point) override;
     // The consecutive segments between the anchors, within 8 pixels.
     bool HitTestOnEntity(const Transform& transform, const gePoint& point) override;
+    // Between the two, the handles' test and the body's test of one point share the anchors'
+    // canvas points (the drawing's hit test brackets them; nothing can move in between).
+    void BeginHitPass()
+    {
+        m_hitPass.active = true;
+        m_hitPass.filled = false;
+    }
+    void EndHitPass() { m_hitPass.active = m_hitPass.filled = false; }
     void PyOnSaveParam(Json::Value&) override {}
     void OnKeyDown(unsigned, unsigned) override {}
     unsigned CopyFrom(EntityImplBase& other) override;
@@ -127,6 +135,18 @@ protected:
     static gePoint RefreshBarPosition(const Transform& transform, geAnchor& anchor);
     static gePoint ToCanvas(const Transform& transform, const gePoint& bar);
 
+    // The canvas points of one hit pass: the point's and the anchors', filled by the first test.
+    struct HitPass {
+        bool active { false };
+        bool filled { false };
+        const CoordTransI* transform { nullptr };
+        gePoint point;
+        gePoint target;
+        std::vector<gePoint> anchors;
+    };
+    // The pass's points for this transform and point; null outside a pass.
+    const HitPass* PassPoints(const Transform& transform, const gePoint& point);
+
     EntityI* m_owner { nullptr };
     bool m_indefinite { false };
     unsigned m_totalSteps { 0 };
@@ -135,6 +155,7 @@ protected:
     std::vector<geAnchor> m_anchors;
     std::map<int, geAnchor> m_auxPoints;
     std::shared_ptr<ParameterSet> m_parameters;
+    HitPass m_hitPass;
 };
 
 // True when the manager shows drawings of other periods in either direction.

@@ -56,8 +56,11 @@ public:
     bool ShowLargerPeriods() const { return m_showLargerPeriods; }
     bool ShowSmallerPeriods() const { return m_showSmallerPeriods; }
 
-    // Views. A new view does not become current.
+    // Views. A new view does not become current; one of the same key and context replaces the
+    // earlier among the views. Each context gets a number when first seen, its part of the id.
     ViewHandle CreateChartView(void* context, const std::wstring& chartKey);
+    // The view filed under that id; empty when none.
+    ViewHandle GetChartView(const std::wstring& viewId) const;
     // False for an empty handle.
     bool ReleaseChartView(const ViewHandle& view);
     ViewHandle GetCurrentChartView() const { return m_currentView; }
@@ -98,6 +101,8 @@ public:
     // past the last); the first key whose list holds the identity (empty when none).
     std::shared_ptr<ChartDataList> GetChartDataList(const std::wstring& chartKey);
     std::shared_ptr<ChartDataList> GetChartDataListAt(unsigned index) const;
+    bool HasChartDataList(const std::wstring& chartKey) const { return m_drawingLists.count(chartKey) != 0; }
+    unsigned GetChartDataListCount() const { return static_cast<unsigned>(m_drawingLists.size()); }
     std::wstring FindChartKeyOf(const std::wstring& identity) const;
     // Held by a loaded drawing, or by a stored row that could not be read.
     bool IsIdentityTaken(const std::wstring& identity) const;
@@ -119,6 +124,22 @@ public:
     void SetEntityHiddenById(const std::wstring& identity, bool hidden);
     void SetEntityLocked(const std::wstring& chartKey, const std::wstring& identity, bool locked);
     void SetEntityLockedById(const std::wstring& identity, bool locked);
+
+    // Drawings across periods. A key's parts: market, code, period, kind (commas; the older form
+    // with underscores); outputs stay as they are for a key of fewer than four parts.
+    static void ParseChartKey(const std::wstring& key, std::wstring& market, std::wstring& code, std::wstring& period,
+                              std::wstring& kind);
+    int GetPeriodSeconds(const std::wstring& period) const;
+    int ComparePeriods(const std::wstring& a, const std::wstring& b) const;
+    bool CrossPeriodDisplayOn() const { return m_showLargerPeriods || m_showSmallerPeriods; }
+    // Whether the list's drawings show on the view's chart; `any`: crossing periods either way.
+    bool IsListShown(bool any, const std::wstring& listKey, const std::wstring& viewKey) const;
+    // The list at that place in key order when it shows on the view's chart; empty otherwise.
+    std::shared_ptr<ChartDataList> GetVisibleListAt(unsigned index, const std::wstring& viewKey) const;
+    // The first shown list with a drawing at the point (its hit code set), else the view key's own.
+    std::shared_ptr<ChartDataList> FindHitList(const std::wstring& viewKey, const EntityI::Transform& transform,
+                                               const gePoint& point, int& hit);
+    bool IsEntityVisible(const std::wstring& viewKey, const std::wstring& identity) const;
 
     // Drawings of whole chart windows and from data.
     void SetAllHidden(bool hidden);
@@ -165,6 +186,7 @@ private:
     std::map<std::wstring, std::shared_ptr<ChartDataList>> m_drawingLists;
     ViewHandle m_currentView;
     std::map<ViewHandle, void*> m_viewWindows;
+    std::map<void*, unsigned> m_contextNumbers;
     StyleTables m_styles;
     Utility::Handle<Interface::ContentWindowI> m_toolBar;
     std::shared_ptr<EntityI> m_creating;
