@@ -1,7 +1,7 @@
 // The option strategy module: every shipped template's condition evaluated for 100,000
 // candidate records, against copying each condition's element list once per record (the first
 // step of every evaluation) in the same run; generation over a chain, the owner-drawn list's
-// paint, the payoff analysis and the two graphs (below).
+// paint, the payoff analysis, the two graphs and the strategy result list (below).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -12,6 +12,7 @@
 #include "options/strategy/analysis/StrategyAnalysis.h"
 #include "options/strategy/graphs/OptionStrategyBlockRect.h"
 #include "options/strategy/graphs/OptionStrategyBlockRectGL.h"
+#include "options/strategy/lists/StgyResultList.h"
 #include "options/strategy/engine/ConditionExpressions.h"
 #include "options/strategy/engine/EArray.h"
 #include "options/strategy/engine/OptionStrategyApp.h"
@@ -356,10 +357,9 @@ void BM_StrategyListPaint(benchmark::State& state)
 }
 BENCHMARK(BM_StrategyListPaint)->Unit(benchmark::kMillisecond);
 
-void BM_PeerListPaint(benchmark::State& state)
+// The first-generation list as its own benchmark sets it up, 18 columns of one text a cell.
+void SetUpPeerList(CVkOwnerDrawList& list)
 {
-    ListStage<CVkOwnerDrawList> stage;
-    auto& list = stage.list;
     list.SetColorScheme(100);
     list.SetFont(L"宋体", -12, FW_NORMAL, L"宋体", -12, FW_NORMAL);
     wchar_t title[] = L"列";
@@ -367,6 +367,13 @@ void BM_PeerListPaint(benchmark::State& state)
     list.OwerDrawData();
     list.m_pfnDrawCell = odlbench::DrawCell<CVkOwnerDrawList>;
     list.SetEvent(PeerRowGround);
+}
+
+void BM_PeerListPaint(benchmark::State& state)
+{
+    ListStage<CVkOwnerDrawList> stage;
+    auto& list = stage.list;
+    SetUpPeerList(list);
     list.SetItemCount(ListRows, TRUE);
     platform::headless::PumpUntilIdle();
     if (list.GetItemHeight(0) != ListRowHeight) {
@@ -570,5 +577,63 @@ void BM_GraphCairoPeer(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GraphCairoPeer)->Unit(benchmark::kMillisecond);
+
+// The strategy result list of 200 strategies of 2 to 4 legs over its 18 columns, a band per leg,
+// in the benchmark list's window, against the first-generation list painting a row of the same
+// 28 pixels for every band, 18 texts each, in a window of the same size. Target: at most 1.5
+// times.
+constexpr int ResultStrategies = 200;
+constexpr int BandHeight = 28;
+
+void BM_ResultListPaint(benchmark::State& state)
+{
+    GenerationStage& chain = Generation();
+    GraphTools();
+    zrfunc::stgy::COptionStrategyTradeV1App app;
+    app.InitInstance();
+    ListStage<zrfunc::stgy::COwerDrawListView> stage;
+    stage.list.DestroyWindow();
+    zrfunc::stgy::CStgyResultList results;
+    const RECT placed { 0, 0, ListColumns * ListColumnWidth + 20, ListRowHeight * (ListRows + 2) };
+    results.Create(&stage.host, placed.left, placed.top, placed.right, placed.bottom);
+    std::vector<std::wstring> codes;
+    for (const auto& [code, option] : chain.options->options)
+        if (code.rfind(L"bb2704", 0) == 0) codes.push_back(code);
+    for (int i = 0; i < ResultStrategies; ++i) {
+        zrfunc::stgy::StrategyRecord record;
+        record.LegCount = 2 + i % 3;
+        for (int leg = 0; leg < record.LegCount; ++leg) {
+            record.Legs[leg] = zrfunc::stgy::ContractKey(2000, codes[static_cast<std::size_t>(i + leg) % codes.size()]);
+            record.BS[leg] = leg % 2 ? '1' : '0';
+            record.Volume[leg] = 1;
+        }
+        zrfunc::stgy::CopyCut(record.Name, L"牛市价差");
+        zrfunc::stgy::ComputeStrategySummary(record, 0.25);
+        results.allStrategies.push_back(record);
+    }
+    results.SetFilter({});
+    results.ApplyFilter();
+    platform::headless::PumpUntilIdle();
+    for (auto _ : state) {
+        results.view.Invalidate(FALSE);
+        results.view.UpdateWindow();
+    }
+    results.view.DestroyWindow();
+    app.ExitInstance();
+}
+BENCHMARK(BM_ResultListPaint)->Unit(benchmark::kMillisecond);
+
+void BM_ResultListPeerPaint(benchmark::State& state)
+{
+    ListStage<CVkOwnerDrawList> stage;
+    auto& list = stage.list;
+    SetUpPeerList(list);
+    // A row for every band of the 200 strategies.
+    list.SetItemCount(ResultStrategies * 3, TRUE);
+    list.SetItemHeight(BandHeight);
+    platform::headless::PumpUntilIdle();
+    for (auto _ : state) stage.PaintOnce();
+}
+BENCHMARK(BM_ResultListPeerPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
