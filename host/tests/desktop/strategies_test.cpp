@@ -185,12 +185,11 @@ protected:
     // The program ended from its exit confirmation.
     void Exit()
     {
-        // The manager window first: its close button hides it.
+        // The manager window first: its close button hides it, and the keys are the frame's at
+        // once (the X server's late word that the hidden window had them changes nothing).
         if (const auto manager = Find(Titled(ManagerTitle))) {
             m_x->Click(POINT { manager->rect.right - 12, manager->rect.top + 9 });
             ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == manager->xid; })) << DescribeWindows();
-            // Back on the frame, as the user's next click puts the keys there.
-            m_x->Click(At(900, 400));
         }
         ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
         ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
