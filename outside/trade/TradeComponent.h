@@ -47,7 +47,9 @@ private:
     std::unique_ptr<TradeWindows> m_windows;
     DrawLinePanelRegistration m_drawLinePanel;
 
-    void Open(const std::wstring& instruct);
+    // The trade windows, made at the first call; null without the account managers.
+    TradeWindows* Windows();
+    void Open(const std::wstring& instruct, const std::wstring& loginType);
 };
 
 }  // namespace Veko::TradeStandIn

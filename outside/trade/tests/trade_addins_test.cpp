@@ -269,7 +269,7 @@ TEST_F(TradeAddins, AWorkersHideIsPostedToTheWindow)
 TEST_F(TradeAddins, TheLoginChecksNeedAConnectedAccountThatKnowsEveryInstrument)
 {
     int opened = 0;
-    const auto check = std::make_shared<TradeLoginCheck>(engine, [&] { ++opened; });
+    const auto check = std::make_shared<TradeLoginCheck>(engine, [&](std::function<void()>) { ++opened; });
     Handle<TradeLoginTool> tool(new TradeLoginTool(check));
     Handle<TradeLoginService> service(new TradeLoginService(check));
     EXPECT_EQ(tool->GetFullName(), L"Veko.TradeTool.LoginTool.1");
@@ -310,6 +310,68 @@ TEST_F(TradeAddins, TheLoginChecksNeedAConnectedAccountThatKnowsEveryInstrument)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(L"rb9999"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
     EXPECT_EQ(boxes[0].text.find(L"rb2705"), std::wstring::npos);
+}
+
+// A click that needed the login hands "交易登录" what it goes on to: the login's success runs it
+// once the account knows the instruments (their list comes a moment after the login), a newer
+// request replaces it, and an account that still does not know them after the wait gets the
+// box instead. A login given up never runs it.
+TEST_F(TradeAddins, ALoginAskedForByAClickGoesOnToItOnceTheAccountKnowsTheInstruments)
+{
+    const hl::HeldClock clock;
+    std::function<void()> handed;
+    int opened = 0;
+    const auto check = std::make_shared<TradeLoginCheck>(engine, [&](std::function<void()> then) {
+        ++opened;
+        handed = std::move(then);
+    });
+    Handle<TradeLoginTool> tool(new TradeLoginTool(check));
+    engine->SetActiveAccount(Json::Value());
+    int first = 0, second = 0;
+    tool->RequestLoginThen({ Rebar }, 0, [&] { ++first; });
+    ASSERT_TRUE(handed);
+    tool->RequestLoginThen({ Rebar }, 0, [&] { ++second; });
+    EXPECT_EQ(opened, 2);
+
+    // Logged in, the contract list not yet there: it waits, then goes on once.
+    engine->SetActiveAccount(AddinAccount());
+    engine->codes.erase(L"rb2705");
+    handed();
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(second, 0);
+    engine->codes.insert(L"rb2705");
+    hl::AdvanceClock(200);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(second, 1);
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 0) << "the replaced request ran";
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+
+    // An instrument the account never knows: the box after the wait, and nothing runs.
+    engine->SetActiveAccount(Json::Value());
+    tool->RequestLoginThen({ Unknown }, 0, [&] { ++first; });
+    engine->SetActiveAccount(AddinAccount());
+    handed();
+    hl::AdvanceClock(TradeLoginTool::WaitForContractsMs + 200);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(first, 0);
+    const auto boxes = platform::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(L"rb9999"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
+
+    // Dropped (the component's stop) before the account knows them: nothing runs later.
+    engine->SetActiveAccount(Json::Value());
+    tool->RequestLoginThen({ Unknown }, 0, [&] { ++first; });
+    engine->SetActiveAccount(AddinAccount());
+    handed();
+    tool->DropWaiting();
+    engine->codes.insert(L"rb9999");
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(first, 0);
 }
 
 TEST_F(TradeAddins, BuyPlacesOneOrderAtTheShownPriceOnlyWhenConfirmed)

@@ -183,6 +183,8 @@ public:
     // A single left click on data cell (row, col) of the call or the put grid: the bid (5) or the
     // ask (6) of the side hands the contract to the trade add-in of its market category.
     void OnPriceClick(int grid, int row, int col);
+    // Past the gates: the contract's spread order or its add-in's order window at the price.
+    void OpenPointOrder(const Veko::STKPTR& contract, const std::wstring& priceText);
     // The add-in's order window for the contract at the price text: the add-in's window number,
     // 0 for none.
     int OpenTradeAddin(int functionId, const std::wstring& addin, const Veko::STKPTR& contract,
@@ -269,6 +271,9 @@ public:
     // answer of the last open request.
     std::map<int, std::wstring> addinWindows;
     int lastAddinAnswer { 0 };
+    // Ends with the dialog, so that an order the trade login asked for goes no further once the
+    // dialog is gone.
+    std::shared_ptr<int> pointOrderLife { std::make_shared<int>(0) };
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

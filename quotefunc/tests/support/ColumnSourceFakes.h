@@ -25,20 +25,20 @@ public:
 };
 
 // 240 trading minutes, the update time's minute index as the hour times 60 plus the minute,
-// sessions across midnight for codes beginning with "N", and display times moved to the
-// hours of the target zone less the source zone.
+// sessions across midnight for codes beginning with "N" (from 21:00 to 39:00 in trading-day
+// time, their minute index counted from 21:00), and display times moved to the hours of the
+// target zone less the source zone.
 class TradingClock : public frametest::ManualTimeSvc {
 public:
     std::vector<std::int32_t> convertedFrom;
 
-    bool CrossesMidnight(const Veko::STKPTR& stock) override
-    {
-        return !stock.VKCode.empty() && stock.VKCode[0] == L'N';
-    }
+    static bool Night(const Veko::STKPTR& stock) { return !stock.VKCode.empty() && stock.VKCode[0] == L'N'; }
+    bool CrossesMidnight(const Veko::STKPTR& stock) override { return Night(stock); }
+    std::int32_t GetMarketEndMinutes(const Veko::STKPTR& stock) override { return Night(stock) ? 39 * 60 : 0; }
     std::int32_t GetTradingMinutes(const Veko::STKPTR&) override { return 240; }
-    std::int32_t GetMinuteIndex(const Veko::Utility::VirDate& time, const Veko::STKPTR&) override
+    std::int32_t GetMinuteIndex(const Veko::Utility::VirDate& time, const Veko::STKPTR& stock) override
     {
-        return time.Hour * 60 + time.Minute;
+        return time.Hour * 60 + time.Minute - (Night(stock) ? 21 * 60 : 0);
     }
     Veko::Utility::VirDate ConvertMarketTime(const Veko::STKPTR&, const Veko::Utility::VirDate& time, std::int32_t from,
                                              std::int32_t to, bool) override

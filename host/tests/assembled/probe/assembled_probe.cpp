@@ -21,12 +21,27 @@
 //   search TEXT            the search service's answer to the text: its count and first result
 //   windows                the content-window types the content-window service lists (types=,
 //                          comma-separated, in its order)
+//   strategies             the strategy manager's service (service=) and the instances its store
+//                          holds, in its order: count=, name<i>=, id<i>=, shown<i>= (the manager
+//                          has it as an instance), running<i>=, keys<i>=, code<i>= (the first
+//                          data key's instrument)
+//   strategyload NAME CODE a new instance of the catalogue strategy, its data key the day K-line
+//                          of the instrument of market 2000: id=
+//   strategystart ID       the instance started through the service
+//   strategymsg ID         a message for the instance, handed to the strategy platform's message
+//                          delegate as a message proxy hands it
 //   trade ...              the trade windows and accounts (trade_player.h)
 //   cloud start            posts the frame's start (10000565), as the frame does once it stands,
 //                          and counts the cloud's messages from then on
 //   cloud state            what the cloud service holds (loggedin=, token=, bindings=, bind<ID>=
 //                          account:seat) and the messages counted (updated= 58007039, bound=
 //                          58007228, pushed= 58007105, tradepushed= 58007118 and the last one's par=)
+//   alarm add MARKET CODE DIRECTION PRICE
+//                          runs "AddAlert" without its dialog: a price alarm above (1) or below (2)
+//   alarm list             the alarm service's current orders (count=, orders= ID:STATUS:VALUE
+//                          comma-separated, VALUE the enabled price limit) and the last fired alarm
+//                          (58007161: firedid=, firedstatus=, firednote=)
+//   alarm switch on|off    turns the alarm manager's switch
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
 // When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started" and, as the frame does
@@ -53,8 +68,12 @@
 #include "platform/codec.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/AlarmMgrI.h"
+#include "sdk/component/AlarmSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/CloudServiceI.h"
+#include "sdk/component/DatabaseServiceI.h"
+#include "sdk/component/GuiStrategyProxyI.h"
 #include "sdk/component/Component.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -66,8 +85,11 @@
 #include "sdk/component/ServerManageSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
+#include "sdk/component/StrategyMgrSvcI.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/component/UIFrameI.h"
+#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/kernel/MsgHandlerI.h"
 #include "sdk/quote/Block.h"
 #include "sdk/window/QuoteSubscriber.h"
 
@@ -181,13 +203,25 @@ Receivers* g_receivers = nullptr;
 // The cloud's messages, counted.
 class CloudReceivers final : public Veko::Kernel::MsgHandler {
 public:
-    static constexpr std::uint32_t Ids[] = { CloudBindingsUpdatedMsg, CloudAccountBoundMsg, CloudSystemMsg, CloudPushMsg };
+    static constexpr std::uint32_t Ids[] = { CloudBindingsUpdatedMsg, CloudAccountBoundMsg, CloudSystemMsg, CloudPushMsg,
+                                             MsgAlarmTriggered };
 
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
     {
         std::lock_guard lock(m_lock);
         ++m_counts[msgId];
         if (msgId == CloudPushMsg && payload.isObject() && payload[L"par"].isString()) m_lastPar = payload[L"par"].asString();
+        if (msgId == MsgAlarmTriggered) m_fired = payload;
+    }
+    // The last fired alarm's number, status and note, the note's line end dropped.
+    void ReportFired(std::ostringstream& out)
+    {
+        std::lock_guard lock(m_lock);
+        std::wstring note = m_fired[L"Note"].isString() ? m_fired[L"Note"].asString() : L"";
+        while (!note.empty() && note.back() == L'\n') note.pop_back();
+        out << ";firedid=" << (m_fired[L"ConditionID"].isInt() ? m_fired[L"ConditionID"].asInt() : -1)
+            << ";firedstatus=" << Text(m_fired[L"Status"].isString() ? m_fired[L"Status"].asString() : L"")
+            << ";firednote=" << Text(note) << ";fired=" << m_counts[MsgAlarmTriggered];
     }
     void Report(std::ostringstream& out)
     {
@@ -201,6 +235,7 @@ private:
     std::mutex m_lock;
     std::map<std::uint32_t, int> m_counts;
     std::wstring m_lastPar;
+    Json::Value m_fired;
 };
 
 LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -370,6 +405,7 @@ private:
             answer << ";types=" << listed;
             return true;
         }
+        if (Strategies(verb, words, answer)) return true;
         if (verb == "tables") {
             Tables(answer);
             return true;
@@ -378,6 +414,12 @@ private:
             std::string what;
             words >> what;
             Cloud(what, answer);
+            return true;
+        }
+        if (verb == "alarm") {
+            std::string what;
+            words >> what;
+            Alarm(what, words, answer);
             return true;
         }
         if (verb == "blocks") {
@@ -456,6 +498,72 @@ private:
         if (results.empty()) return;
         out << ";first=" << Text(results[0].Code) << ";name=" << Text(results[0].Name) << ";market=" << results[0].MarketID
             << ";score=" << results[0].Score << ";kind=" << results[0].Kind;
+    }
+
+    static bool Strategies(const std::string& verb, std::istringstream& words, std::ostringstream& out)
+    {
+        if (verb != "strategies" && verb != "strategyload" && verb != "strategystart" && verb != "strategymsg") return false;
+        const auto service = Api<StrategyMgrSvcI>(L"Veko.Platform.Service.StrategyMgrSvr");
+        out << ";service=" << (service ? 1 : 0);
+        if (!service) return true;
+        if (verb == "strategies") {
+            const auto databases = Api<DatabaseServiceI>(L"Veko.Platform.Service.Database");
+            const auto store = databases ? databases->OpenStorage(L"StrategyMgr") : Handle<DatabaseI>();
+            const Json::Value units = store ? store->GetUnits(Json::Value()) : Json::Value();
+            int count = 0;
+            for (Json::ArrayIndex i = 0; units.isArray() && i < units.size(); ++i) {
+                const std::wstring id = units[i].isString() ? units[i].asString() : std::wstring();
+                const auto unit = store->OpenUnit(id, Json::Value());
+                const Json::Value record = unit ? unit->GetData() : Json::Value();
+                if (!record.isObject()) continue;
+                Veko::Strategy::GuiStrategyProxyI* instance = service->GetInstance(id);
+                const Json::Value keys = record[L"DataKeyList"];
+                std::string code;
+                if (keys.isArray() && keys.size() > 0) {
+                    DataKey key;
+                    key.FromJson(keys[0u]);
+                    code = Text(key.Stock.VKCode);
+                }
+                out << ";name" << count << "=" << Text(record[L"StgyName"].isString() ? record[L"StgyName"].asString() : L"")
+                    << ";id" << count << "=" << Text(id) << ";shown" << count << "=" << (instance ? 1 : 0) << ";running"
+                    << count << "=" << (instance && instance->IsRunning() ? 1 : 0) << ";keys" << count << "="
+                    << (keys.isArray() ? keys.size() : 0) << ";code" << count << "=" << code;
+                ++count;
+            }
+            out << ";count=" << count;
+            return true;
+        }
+        std::string first;
+        words >> first;
+        const std::wstring name = platform::Utf8ToWide(first);
+        if (verb == "strategyload") {
+            std::string code;
+            words >> code;
+            const std::wstring id = service->CreateInstance(name, Json::Value());
+            if (Veko::Strategy::GuiStrategyProxyI* instance = service->GetInstance(id)) {
+                DataKey key;
+                key.Stock = STKPTR(2000, platform::Utf8ToWide(code));
+                key.DataType = L"KLine_Day";
+                instance->SetDataKey(key);
+            }
+            out << ";id=" << Text(id);
+            return true;
+        }
+        if (verb == "strategystart") {
+            service->StartInstance(name, Json::Value());
+            Veko::Strategy::GuiStrategyProxyI* instance = service->GetInstance(name);
+            out << ";running=" << (instance && instance->IsRunning() ? 1 : 0);
+            return true;
+        }
+        const auto container = GetContainer();
+        const auto delegate = container ? Handle<MsgHandlerI>::DynamicCast(container->GetService(L"Veko.StrategyManage.MsgDelegate"))
+                                        : Handle<MsgHandlerI>();
+        out << ";delegate=" << (delegate ? 1 : 0);
+        if (!delegate) return true;
+        Json::Value option(Json::objectValue);
+        option[L"UserData"][L"StrategyID"] = name;
+        delegate->OnVekoNotify(58009999, Json::Value(Json::objectValue), option);
+        return true;
     }
 
     static Handle<SessionI> QuoteSession()
@@ -555,6 +663,43 @@ private:
             out << ";bind" << Text(id) << "=" << Text(record[L"249"].isString() ? record[L"249"].asString() : L"") << ":"
                 << Text(record[L"SeatGroup"].isString() ? record[L"SeatGroup"].asString() : L"");
         m_cloudReceivers->Report(out);
+    }
+
+    void Alarm(const std::string& what, std::istringstream& words, std::ostringstream& out)
+    {
+        if (what == "add") {
+            int market = 0, direction = 0;
+            std::string code, price;
+            words >> market >> code >> direction >> price;
+            Json::Value data(Json::objectValue);
+            data[L"Stock"] = STKPTR(market, platform::Utf8ToWide(code)).ToJson();
+            data[L"LimitDirection"] = direction;
+            data[L"Price"] = std::atof(price.c_str());
+            data[L"NoConform"] = true;
+            std::wstring text = data.toFastString();
+            while (!text.empty() && text.back() == L'\n') text.pop_back();
+            if (const auto instructions = Api<InstructSvcI>(L"Veko.Platform.Service.InstructSvc"))
+                instructions->Execute(L"AddAlert", { { L"Data", text } }, {});
+            return;
+        }
+        if (what == "switch") {
+            std::string state;
+            words >> state;
+            if (const auto alarms = Api<AlarmMgrI>(L"Veko.Platform.Service.AlarmMgr")) alarms->SetAlarmSwitch(state == "on");
+            return;
+        }
+        const auto alarms = Api<AlarmSvcI>(L"Veko.Platform.Service.AlarmSvc");
+        const Json::Value orders = alarms ? alarms->GetConditionOrders(Json::Value(), false) : Json::Value();
+        out << ";count=" << orders.size() << ";orders=";
+        for (unsigned i = 0; i < orders.size(); ++i) {
+            const Json::Value& order = orders[i];
+            const Json::Value& limits = order[L"ConditionList"][0u];
+            double value = 0;
+            for (const wchar_t* name : { L"PriceUpLimit", L"PriceDownLimit" })
+                if (limits[name][L"Enabled"].isBool() && limits[name][L"Enabled"].asBool()) value = limits[name][L"Value"].asDouble();
+            out << (i ? "," : "") << order[L"ConditionID"].asInt() << ":" << Text(order[L"Status"].asString()) << ":" << value;
+        }
+        m_cloudReceivers->ReportFired(out);
     }
 
     HWND NoticeWindow()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../../../login/tests/support/ModalScript.h"
+#include "TradeKinds.h"
 #include "TradeWindows.h"
 #include "options/strategy/legs/CombinationOrder.h"
 #include "controls/CustomGrid.h"
@@ -200,11 +201,15 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
         }
         platform::headless::PumpUntilIdle();
     } else if (what == "login") {
-        const std::wstring user = next(), password = next();
+        const std::wstring user = next(), password = next(), kind = next();
         const HWND login = ShownWindow(L"交易登录");
         if (login) {
             TypeIntoControl(login, Login::Account, user);
             TypeIntoControl(login, Login::Password, password);
+            for (std::size_t row = 0; row < Veko::TradeStandIn::TradeKinds.size(); ++row)
+                if (kind == Veko::TradeStandIn::TradeKinds[row].field67)
+                    SendDlgItemMessageW(login, Login::Kind, CB_SETCURSEL, WPARAM(row), 0);
+            answer << ";kind=" << SendDlgItemMessageW(login, Login::Kind, CB_GETCURSEL, 0, 0);
             ClickControl(login, Login::LogIn);
         }
         answer << ";error=" << platform::WideToUtf8(ControlText(ShownWindow(L"交易登录"), Login::Error));
@@ -970,6 +975,19 @@ void TradePlayer::Figures(std::ostringstream& answer)
         v[L"details"] = AsArray(futures->GetPositionDetails(Json::Value()));
         v[L"storage"] = futures->GetStorageStatus(Json::Value());
     }
+    // Per virtual account name, how many of its entity accounts the manager holds: what lights
+    // the status bar's account item of that name.
+    figures[L"identities"] = Json::Value(Json::objectValue);
+    const auto virtuals = TradeApi<VirtualAccountMgrI>(L"Veko.Platform.Service.VirtualAccountMgr");
+    const auto entities = TradeApi<EntityAccountMgrI>(L"Veko.Platform.Service.EntityAccountMgr");
+    if (virtuals && entities)
+        for (const Json::Value& id : virtuals->GetVirtualAccountIDs()) {
+            const auto account = virtuals->GetVirtualAccount(id);
+            if (!account || !id[L"Identity"].isString()) continue;
+            int held = 0;
+            for (const Json::Value& entity : account->GetEntityAccounts(Json::Value())) held += entities->GetEntityAccount(entity) ? 1 : 0;
+            figures[L"identities"][id[L"Identity"].asString()] = held;
+        }
     figures[L"messages"] = m_messages->Seen();
 
     const char* dir = std::getenv("VEKO_ASSEMBLED_DIR");
