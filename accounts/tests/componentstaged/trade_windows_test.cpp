@@ -416,11 +416,14 @@ TEST_F(TradeWindowsTest, ClosesTypedOverTheLotsOfSeveralOpensLeaveTheFuturesAcco
         bool open;
     } steps[] = { { L"1", true }, { L"2", true }, { L"3", false } };
     Json::Value book;
+    Json::ArrayIndex sent = 0;
     for (const auto& step : steps) {
         ChooseOffset(trade, step.open);
         Order(trade, step.open ? upper : lower, step.volume, step.open ? Stand::TradeControls::Buy : Stand::TradeControls::Sell);
         EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), L"") << WideToUtf8(ItemText(trade, Stand::TradeControls::Error));
-        ASSERT_TRUE(Settles([&] { return BooksAgree(book) && book[L"trades"].size() > 0; }))
+        // Each step's order in the book and filled, not only the books agreeing on the last step's.
+        ++sent;
+        ASSERT_TRUE(Settles([&] { return BooksAgree(book) && book[L"orders"].size() == sent && book[L"trades"].size() == sent; }))
             << Text(book) << " details " << DetailLots();
     }
     EXPECT_EQ(accounttest::NetLots(book[L"positions"], 0, Utf8ToWide(Code).c_str()), 0) << Text(book);
