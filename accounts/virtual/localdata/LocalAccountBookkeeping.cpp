@@ -144,9 +144,15 @@ bool LocalAccount::AcceptOrder(const Json::Value& entityAccountId, int requestNo
     const bool net = JsonGetBool(record, L"NetPositionFlag", false);
     const Json::Value orderData = MemberOf(record, L"OrderData");
 
-    // A pre-order beside its own order (restored after a crash between two writes, or an id
-    // the broker reused): the order keeps what was already booked and frozen for it.
-    const Json::Value known = Orders.Get(entityAccountId, orderId);
+    // A pre-order beside its own order (restored after a crash between two writes): the order
+    // keeps what was already booked and frozen for it. The same id for another order means the
+    // broker's book went back (a restart that lost it): the old record is no order of the broker
+    // any more, and merging would book the new order's fills against what the old one held.
+    Json::Value known = Orders.Get(entityAccountId, orderId);
+    if (known.isObject() && !IsSameOrder(known, record)) {
+        ForgetReusedOrder(entityAccountId, orderId, known);
+        known = Json::Value();
+    }
     bool ended = false;
     if (known.isObject()) {
         for (const wchar_t* member : { L"VolumeTraded", BookedTradeKeys, VolumeBooked, OrderFrozen, OrderEnded })
@@ -173,6 +179,28 @@ bool LocalAccount::AcceptOrder(const Json::Value& entityAccountId, int requestNo
     body[L"OrderID"] = orderId;
     Post(VAccountOrderAcceptedMsg, std::move(body));
     return true;
+}
+
+bool LocalAccount::IsSameOrder(const Json::Value& order, const Json::Value& preOrder)
+{
+    for (const wchar_t* member : { L"RequestNo", L"TradeDate", L"OrderData" })
+        if (MemberOf(order, member) != MemberOf(preOrder, member)) return false;
+    return true;
+}
+
+void LocalAccount::ForgetReusedOrder(const Json::Value& entityAccountId, const Json::Value& orderId,
+                                     const Json::Value& order)
+{
+    const Json::Value detail = MemberOf(order, L"PositionDetailID");
+    RemoveOrderWatch(entityAccountId, orderId, detail);
+    const int frozen = JsonGetInt(order, OrderFrozen, 0);
+    if (!detail.isNull() && frozen > 0) UnfreezeVolume(detail, L"VolumeFrozenByOrder", frozen);
+    Orders.Inner(entityAccountId).erase(orderId);
+    WriteVAccountLine(30, L"虚拟账号[" + OwnerAccountID().toFastString() + L"] 柜台委托号" + orderId.toFastString() +
+                              L"已用于另一委托，柜台数据已回退；旧委托不再合并，按柜台持仓核对：" + order.toFastString());
+    // The broker's positions are asked for again: their answer reconciles the details.
+    if (const auto account = FindEntityAccountOf(entityAccountId))
+        account->RefreshData(Json::Value(L"Position"), Json::Value(), Json::Value());
 }
 
 void LocalAccount::RejectPreOrder(const Json::Value& entityAccountId, const Json::Value& requestNo)
