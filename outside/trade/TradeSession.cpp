@@ -229,12 +229,13 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
     watch->RemoveAllMsgs();
 
     m_entity = account;
+    // Bound before the books are read: "期货户" books from them what the link took with it.
+    m_virtual = FuturesVirtualAccount();
+    if (m_virtual) m_virtual->AttachEntityAccount(account);
     // Fund, positions, orders, trades and contracts, on the account's refresh thread.
     account->RefreshAllData(Json::Value());
     // The contracts' exchanges and ticks, which the order line needs.
     account->RefreshData(Json::Value(L"Contract"), Json::Value(), Json::Value());
-    m_virtual = FuturesVirtualAccount();
-    if (m_virtual) m_virtual->AttachEntityAccount(account);
     Json::Value active(Json::objectValue);
     active[L"EAccountID"] = account->GetAccountID();
     active[L"VAccountID"] = m_virtual ? m_virtual->GetAccountID() : Json::Value();
@@ -260,6 +261,9 @@ void TradeSession::LogOut()
     if (!m_entity) return;
     const Json::Value id = m_entity->GetAccountID();
     if (m_engine) m_engine->SetActiveAccount(Json::Value());
+    // The next login binds an account object of its own: "期货户" must not keep this one (and
+    // all its books) alive beside it.
+    if (m_virtual) m_virtual->DetachEntityAccount(m_entity);
     if (m_entities) m_entities->DestroyEntityAccount(id);
     m_entity = {};
     Json::Value body(Json::objectValue);

@@ -4,6 +4,8 @@
 // the simulator's own record ("book tester").
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <filesystem>
 #include <chrono>
@@ -524,6 +526,77 @@ TEST_F(TradeWindowsTest, AFundAnswerWithFiguresNoAccountHoldsKeepsTheLastGoodFun
         EXPECT_EQ(ItemText(trade, Stand::TradeControls::Available), available);
         Control(R"(inject tester [{"1":"0","3":"6040","6":"0","7":"0"}])");
     }
+}
+
+// What the heap holds after a trading day: 1,000 orders through one account (half filled, half
+// resting and cancelled), and 100 drops each with a login again, keep no more than what the
+// account must keep of them. The heap in use (malloc's count of held bytes) is read after a first
+// round, typed into the window, that grows the threads' pools and the books' buffers; the day's
+// orders then go the road behind the window's buttons, whose list would redraw every order at
+// every click.
+TEST_F(TradeWindowsTest, ADayOfOrdersAndLoginsKeepsOnlyWhatTheBooksHold)
+{
+    HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    Json::Value book;
+    // The test's own copy of the broker's book is not the terminal's.
+    const auto heap = [&book] {
+        book = Json::Value();
+        return static_cast<long long>(mallinfo2().uordblks);
+    };
+    std::size_t placed = 0;
+    const auto trading = [&](int orders, bool typed) {
+        // A buy that fills, a buy that rests, a close of the filled lot, a sell that rests: the
+        // position stays flat and the funds last the day.
+        for (int i = 0; i < orders; ++i) {
+            const int step = i % 4;
+            const std::wstring price = step == 0 || step == 3 ? upper : lower;
+            const bool buy = step < 2;
+            if (typed) {
+                ChooseOffset(trade, step != 2);
+                Order(trade, price, L"1", buy ? Stand::TradeControls::Buy : Stand::TradeControls::Sell);
+            } else {
+                Stand::OrderLine line { Utf8ToWide(Code), price, L"1", step != 2, buy };
+                ASSERT_EQ(windows->Session().PlaceOrder(line), L"") << i;
+            }
+            ++placed;
+            if (i % 50 != 49) continue;
+            ASSERT_TRUE(Settles([&] {
+                book = Book();
+                if (book[L"orders"].size() != placed) return false;
+                for (const Json::Value& o : book[L"orders"])
+                    if (o[L"156"] == Json::Value(L"1")) windows->Session().CancelOrder(o[L"65"].asString());
+                return BooksAgree(book);
+            })) << Text(book) << " placed " << placed;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(trading(100, true));
+    // The logins first, while the window's lists are short.
+    const long long beforeLogins = heap();
+    for (int drop = 0; drop < 100; ++drop) {
+        Control("drop tester");
+        const auto entity = windows->Session().Entity();
+        ASSERT_TRUE(HoldsWithin([&] { return entity->GetStatus()[L"ConnectStatus"] == Json::Value(L"Failed"); }));
+        SendMessageW(trade, WM_CLOSE, 0, 0);
+        platform::headless::PumpUntilIdle();
+        trade = LogIn(L"739204");
+        ASSERT_TRUE(trade) << drop;
+    }
+    ASSERT_TRUE(Settles([&] {
+        book = Book();
+        return BooksAgree(book);
+    })) << Text(book);
+    const long long afterLogins = heap() - beforeLogins;
+    EXPECT_LE(afterLogins, 20LL << 20) << afterLogins / 100 << " bytes a login";
+
+    const long long start = heap();
+    ASSERT_NO_FATAL_FAILURE(trading(1000, false));
+    platform::headless::PumpUntilIdle();
+    const long long afterOrders = heap() - start;
+    // An order's records as the futures account, "期货户" and its saved copy keep them (each
+    // as JSON and the book's fixed records) come to about 30 KB: the bound is 40 KB an order.
+    EXPECT_LE(afterOrders, 40LL << 20) << afterOrders / 1000 << " bytes an order";
 }
 
 }  // namespace tradewindows_test
