@@ -273,12 +273,14 @@ std::wstring TradeSession::LogInOnce(const std::wstring& kind, const std::wstrin
 
     m_entity = account;
     m_kind = kind;
+    // Bound before the books are read: the virtual account books from them what the link took
+    // with it.
+    m_virtual = VirtualAccountOf(TradeKindIdentity(kind));
+    if (m_virtual) m_virtual->AttachEntityAccount(account);
     // Fund, positions, orders, trades and contracts, on the account's refresh thread.
     account->RefreshAllData(Json::Value());
     // The contracts' exchanges and ticks, which the order line needs.
     account->RefreshData(Json::Value(L"Contract"), Json::Value(), Json::Value());
-    m_virtual = VirtualAccountOf(TradeKindIdentity(kind));
-    if (m_virtual) m_virtual->AttachEntityAccount(account);
     Json::Value active(Json::objectValue);
     active[L"EAccountID"] = account->GetAccountID();
     active[L"VAccountID"] = m_virtual ? m_virtual->GetAccountID() : Json::Value();
@@ -304,6 +306,9 @@ void TradeSession::LogOut()
     if (!m_entity) return;
     const Json::Value id = m_entity->GetAccountID();
     if (m_engine) m_engine->SetActiveAccount(Json::Value());
+    // The next login binds an account object of its own: "期货户" must not keep this one (and
+    // all its books) alive beside it.
+    if (m_virtual) m_virtual->DetachEntityAccount(m_entity);
     if (m_entities) m_entities->DestroyEntityAccount(id);
     m_entity = {};
     Json::Value body(Json::objectValue);
