@@ -1,15 +1,22 @@
 // The option strategy module: every shipped template's condition evaluated for 100,000
 // candidate records, against copying each condition's element list once per record (the first
-// step of every evaluation) in the same run.
+// step of every evaluation) in the same run; generation over a chain, and the owner-drawn list's
+// paint (below).
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <random>
 #include <vector>
 
 #include "options/strategy/engine/ConditionExpressions.h"
 #include "options/strategy/engine/EArray.h"
+#include "options/strategy/engine/OptionStrategyApp.h"
 #include "options/strategy/engine/StrategyTemplates.h"
+#include "options/strategy/widgets/OwerDrawListView.h"
+#include "controls/VkOwnerDrawList.h"
+#include "owner_draw_list_stage.h"
 #include "platform/codec.h"
+#include "support/StrategyChainStage.h"
 
 namespace {
 
@@ -74,5 +81,294 @@ void BM_CopyConditionsPeer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * RecordCount * static_cast<std::int64_t>(stage.templates.size()));
 }
 BENCHMARK(BM_CopyConditionsPeer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- Generation ----
+//
+// The shipped templates (two and three legs) over a chain of two months of 20 strikes, the
+// cache cleared before each, against the same walk with the same look-ups through the same
+// services and each template's condition written in C++.
+namespace {
+
+using Veko::STKPTR;
+using Veko::Utility::VirDate;
+using zrfunc::stgy::OptionCombinationResultV1;
+
+constexpr int Strikes = 20;
+const VirDate Month(2027, 3, 1);
+
+struct GenerationStage : strategystage::StrategyChainStage {
+    GenerationStage()
+    {
+        AddItem(L"bb2704", 100);
+        AddItem(L"bb2706", 100);
+        std::vector<std::pair<int, char>> strikes;
+        for (int i = 0; i < Strikes; ++i) {
+            strikes.push_back({ 500 + 10 * i, 'C' });
+            strikes.push_back({ 500 + 10 * i, 'P' });
+        }
+        AddMonth(L"基准", L"基准2704", L"bb2704", VirDate(2027, 3, 25), strikes);
+        AddMonth(L"基准", L"基准2706", L"bb2706", VirDate(2027, 5, 25), strikes);
+        SetLast(STKPTR(2000, L"bb2704"), 60000);
+        SetLast(STKPTR(2000, L"bb2706"), 60500);
+        for (const auto& [code, option] : options->options) SetLast(STKPTR(2000, code), 100 + option.strike % 997);
+        zrfunc::stgy::LoadStrategyTemplatesFrom(platform::Utf8ToWide(OPTION_STRATEGY_TEMPLATES));
+        templates = zrfunc::stgy::StrategyTemplates();
+    }
+    std::vector<StrategyTemplate> templates;
+};
+
+GenerationStage& Generation()
+{
+    static GenerationStage* stage = new GenerationStage;
+    return *stage;
+}
+
+using Condition = bool (*)(const CombinationWork&);
+const std::map<std::wstring, Condition>& CppConditions()
+{
+    static const std::map<std::wstring, Condition> conditions = {
+        { L"牛市认购价差", [](const CombinationWork& w) { return w.Strike[0] < w.Strike[1]; } },
+        { L"熊市认沽价差", [](const CombinationWork& w) { return w.Strike[0] > w.Strike[1]; } },
+        { L"买入认购蝶式",
+          [](const CombinationWork& w) {
+              return w.Strike[0] < w.Strike[1] && w.Strike[1] < w.Strike[2] && w.Strike[1] - w.Strike[0] == w.Strike[2] - w.Strike[1];
+          } },
+        { L"买入跨式", [](const CombinationWork& w) { return w.Strike[0] == w.Strike[1]; } },
+        { L"买入宽跨式", [](const CombinationWork& w) { return w.Strike[0] > w.Strike[1]; } },
+        { L"备兑认购", [](const CombinationWork& w) { return w.Strike[1] > w.UnderlyingPrice[1]; } },
+        { L"认购日历价差",
+          [](const CombinationWork& w) {
+              return w.Expiry[0].Year * 100 + w.Expiry[0].Month < w.Expiry[1].Year * 100 + w.Expiry[1].Month &&
+                     w.Strike[0] == w.Strike[1];
+          } },
+    };
+    return conditions;
+}
+
+// One candidate as the peer looks it up: the same calls as generation makes.
+struct PeerCandidate {
+    bool known { false };
+    zrfunc::stgy::ResultLeg leg;
+    VirDate expiry;
+    std::int32_t strike { 0 }, price { 0 }, underlying { 0 }, unit { 0 };
+    bool nonOption { true }, hasUnit { false };
+};
+
+PeerCandidate PeerLookUp(const STKPTR& key, bool unitWanted)
+{
+    GenerationStage& stage = Generation();
+    PeerCandidate c;
+    stage.options->GetExpiryDate(key, c.expiry);
+    const auto item = stage.quotes.service->GetItemData(key);
+    if (!item) return c;
+    c.known = true;
+    c.leg.Key = zrfunc::stgy::ContractKey(item->MarketID, item->VKCode);
+    c.leg.ItemNo = static_cast<std::uint16_t>(item->Serial);
+    c.strike = static_cast<std::int32_t>(stage.options->GetStrikePrice(key) * item->PriceRate);
+    c.price = stage.advance->GetLastPriceInt(key);
+    const auto subject = stage.options->GetSubjectStock(key);
+    if (subject && subject->MarketID >= 0 && stage.options->IsOption(key)) {
+        c.nonOption = false;
+        if (stage.quotes.service->GetItemData(*subject)) c.underlying = stage.advance->GetLastPriceInt(*subject);
+    }
+    if (unitWanted) c.hasUnit = stage.options->GetPriceDivisor(c.leg.Key.ToStock(), c.unit);
+    return c;
+}
+
+// The peer's whole generation of one template; the combinations walked.
+long long PeerGenerate(const StrategyTemplate& strategy, Condition condition, std::vector<OptionCombinationResultV1>& results)
+{
+    GenerationStage& stage = Generation();
+    std::vector<std::vector<STKPTR>> keys(strategy.Legs.size());
+    for (const std::wstring& month : stage.options->GetGroupMonths(L"基准")) {
+        std::vector<Veko::OptionTQuoteRow> rows;
+        stage.options->BuildOptionStockMap(L"基准", month, &rows);
+        const auto subject = stage.options->GetSubjectStock(rows.front().Call);
+        VirDate expiry;
+        stage.options->GetExpiryDate(rows.front().Call, expiry);
+        const bool requested = expiry.Year == Month.Year && expiry.Month == Month.Month;
+        std::size_t k = 0;
+        for (const auto& [letter, leg] : strategy.Legs) {
+            auto& list = keys[k++];
+            if (strategy.MonthLegs.count(letter) && !requested) continue;
+            if (leg.Kind == L"期权")
+                for (const auto& row : rows) list.push_back(leg.CallPut == 'C' ? row.Call : row.Put);
+            else
+                list.push_back(*subject);
+        }
+    }
+    std::vector<std::vector<PeerCandidate>> lists(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        for (const STKPTR& key : keys[k]) lists[k].push_back(PeerLookUp(key, k < 2));
+    const int legs = static_cast<int>(lists.size());
+    int index[4] {};
+    long long walked = 0;
+    for (;;) {
+        ++walked;
+        CombinationWork work;
+        bool usable = true;
+        for (int k = 0; k < legs; ++k) {
+            const PeerCandidate& c = lists[k][index[k]];
+            usable = usable && c.known;
+            work.Legs[k] = c.leg;
+            work.Expiry[k] = c.expiry;
+            work.Strike[k] = c.strike;
+            work.Price[k] = c.price;
+            work.UnderlyingPrice[k] = c.underlying;
+        }
+        for (int i = 0; i < legs; ++i)
+            for (int j = i + 1; j < legs; ++j)
+                usable = usable && !(work.Legs[i].Key.MarketID == work.Legs[j].Key.MarketID && work.Legs[i].ItemNo == work.Legs[j].ItemNo);
+        if (usable && condition(work)) {
+            OptionCombinationResultV1 result;
+            for (int k = 0; k < legs; ++k) result.Legs[k] = work.Legs[k];
+            result.LegCount = legs;
+            results.push_back(result);
+        }
+        int k = 0;
+        for (; k < legs; ++k) {
+            if (++index[k] < static_cast<int>(lists[k].size())) break;
+            index[k] = 0;
+        }
+        if (k == legs) return walked;
+    }
+}
+
+long long WalkedPerPass()
+{
+    static const long long walked = [] {
+        long long total = 0;
+        std::vector<OptionCombinationResultV1> results;
+        for (const StrategyTemplate& strategy : Generation().templates)
+            total += PeerGenerate(strategy, CppConditions().at(strategy.Name), results);
+        return total;
+    }();
+    return walked;
+}
+
+void BM_GenerateShippedTemplates(benchmark::State& state)
+{
+    GenerationStage& stage = Generation();
+    std::vector<OptionCombinationResultV1> results;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        for (const StrategyTemplate& strategy : stage.templates) {
+            zrfunc::stgy::ClearGenerationCache();
+            zrfunc::stgy::GenerateStrategies(strategy.Category, strategy.Name, L"基准", Month, results);
+            found += results.size();
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * WalkedPerPass());
+}
+BENCHMARK(BM_GenerateShippedTemplates)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateInCppPeer(benchmark::State& state)
+{
+    GenerationStage& stage = Generation();
+    std::vector<OptionCombinationResultV1> results;
+    for (auto _ : state) {
+        results.clear();
+        for (const StrategyTemplate& strategy : stage.templates) PeerGenerate(strategy, CppConditions().at(strategy.Name), results);
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.SetItemsProcessed(state.iterations() * WalkedPerPass());
+}
+BENCHMARK(BM_GenerateInCppPeer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- The owner-drawn list ----
+//
+// One paint of 200 rows of 18 columns, every cell drawn by a callback with one text and odd rows
+// striped, against the control library's first-generation list set up as its own benchmark sets
+// it up, painting the same rows, columns and texts.
+namespace {
+
+constexpr int ListRows = 200;
+constexpr int ListColumns = 18;
+constexpr int ListColumnWidth = 60;
+constexpr int ListRowHeight = 22;
+
+void StrategyRowGround(int row, HDC dc, RECT* rect, void*) { odlbench::StripeOddRow(dc, row, rect); }
+void PeerRowGround(UINT row, HDC dc, RECT* rect, CWnd*) { odlbench::StripeOddRow(dc, static_cast<int>(row), rect); }
+void StrategyHeader(HDC dc, int, RECT* rect, const wchar_t* title, UINT format, CWnd*) { ::DrawTextW(dc, title, -1, rect, format); }
+
+template <class List>
+struct ListStage {
+    ListStage()
+    {
+        setenv("VEKO_HEADLESS", "1", 1);
+        const int height = ListRowHeight * (ListRows + 2);
+        host.CreateEx(0, AfxDefaultWndClass(), L"bench", WS_POPUP | WS_VISIBLE, 0, 0, ListColumns * ListColumnWidth + 40,
+                      height + 40, HWND(), HMENU());
+        RECT r { 0, 0, ListColumns * ListColumnWidth + 20, height };
+        list.Create(r, &host, 900);
+        list.ShowWindow(SW_SHOW);
+    }
+    ~ListStage()
+    {
+        list.DestroyWindow();
+        host.DestroyWindow();
+        platform::headless::PumpUntilIdle();
+    }
+    void PaintOnce()
+    {
+        list.Invalidate(FALSE);
+        list.UpdateWindow();
+    }
+    CWnd host;
+    List list;
+};
+
+void BM_StrategyListPaint(benchmark::State& state)
+{
+    // The header is drawn while the module runs as the strategy application.
+    zrfunc::stgy::COptionStrategyTradeV1App app;
+    app.InitInstance();
+    ListStage<zrfunc::stgy::COwerDrawListView> stage;
+    auto& list = stage.list;
+    for (int c = 0; c < ListColumns; ++c) list.AddColumn(L"列", ListColumnWidth);
+    // As every list of the component: both fonts plain.
+    list.painter->CreateFonts();
+    list.painter->rowCount = ListRows;
+    list.painter->SetItemHeights(nullptr, 0);
+    list.DrawItemProc = odlbench::DrawCell<zrfunc::stgy::COwerDrawListView>;
+    list.HeaderDrawProc = StrategyHeader;
+    list.RowBackProc = StrategyRowGround;
+    list.painter->rowBackDrawer = &zrfunc::stgy::COwerDrawListView::ForwardRowBack;
+    list.UpdateScrollBars();
+    platform::headless::PumpUntilIdle();
+    if (list.vScroll.GetStyle() & WS_VISIBLE) {
+        state.SkipWithError("the list does not show all its rows");
+        return;
+    }
+    for (auto _ : state) stage.PaintOnce();
+    app.ExitInstance();
+}
+BENCHMARK(BM_StrategyListPaint)->Unit(benchmark::kMillisecond);
+
+void BM_PeerListPaint(benchmark::State& state)
+{
+    ListStage<CVkOwnerDrawList> stage;
+    auto& list = stage.list;
+    list.SetColorScheme(100);
+    list.SetFont(L"宋体", -12, FW_NORMAL, L"宋体", -12, FW_NORMAL);
+    wchar_t title[] = L"列";
+    for (int c = 0; c < ListColumns; ++c) list.AddColumn(title, ListColumnWidth, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0);
+    list.OwerDrawData();
+    list.m_pfnDrawCell = odlbench::DrawCell<CVkOwnerDrawList>;
+    list.SetEvent(PeerRowGround);
+    list.SetItemCount(ListRows, TRUE);
+    platform::headless::PumpUntilIdle();
+    if (list.GetItemHeight(0) != ListRowHeight) {
+        state.SkipWithError("the peer list has other rows");
+        return;
+    }
+    for (auto _ : state) stage.PaintOnce();
+}
+BENCHMARK(BM_PeerListPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

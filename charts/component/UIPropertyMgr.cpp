@@ -8,6 +8,7 @@
 #include "charts/element/BaseUI.h"
 #include "charts/element/ChartTables.h"
 #include "platform/crt.h"
+#include "sdk/codec/ProtectedText.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
@@ -609,7 +610,9 @@ void CUIPropertyMgr::ReadQuoteSettings()
     s.alertMail.smtpServer = JsonGetWString(mail, L"SMTP服务器地址", L"");
     s.alertMail.smtpPort = JsonGetWString(mail, L"SMTP服务器端口", L"25");
     s.alertMail.account = JsonGetWString(mail, L"电邮登录账号", L"");
-    s.alertMail.password = JsonGetWString(mail, L"电邮账号密码", L"");
+    // Stored sealed by the settings page; a plain one of an older file reads as it is, a sealed
+    // one that does not open as empty (never the sealed text).
+    s.alertMail.password = Veko::Utility::UnprotectText(JsonGetWString(mail, L"电邮账号密码", L""));
     s.alertMail.recipient = JsonGetWString(mail, L"收件人邮箱", L"");
     s.alertMail.allowPlainLogin = JsonGetBool(mail, L"允许明文登录", false);
 

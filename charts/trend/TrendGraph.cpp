@@ -1,5 +1,6 @@
 #include "charts/trend/TrendGraph.h"
 #include "TrendQueryWindow.h"
+#include "TrendSettings.h"
 
 #include <algorithm>
 #include <climits>
@@ -148,19 +149,19 @@ void CTrendGraph::PostTimeZoneState(int zone)
 
 void CTrendGraph::ReadSettings()
 {
-    const auto options = trend_graph_detail::TrendGraphOptions();
-    if (!options) return;
-    m_valueAxisRight = options->GetBoolOption(L"内容窗口.K线.纵坐标右侧显示", true);
-    const int zone = options->GetIntOption(L"系统.系统时区", 8);
+    if (!trend_graph_detail::TrendGraphOptions()) return;
+    const Json::Value q = TrendQuoteSettings();
+    m_valueAxisRight = JsonGetBool(q, L"内容窗口.K线.纵坐标右侧显示", true);
+    const int zone = JsonGetInt(q, L"系统.系统时区", 8);
     m_timeZoneFlag = zone != 0;
-    m_centreOnRef = options->GetBoolOption(L"内容窗口.走势.以昨收/昨结作为中线", true);
-    m_boldTrendLine = options->GetBoolOption(L"内容窗口.走势.走势线加粗", false);
-    m_coordinate->m_reversed = options->GetBoolOption(L"内容窗口.走势.坐标反转", false) ? 1 : 0;
-    m_volumeGraph->m_redGreenBars = options->GetBoolOption(L"内容窗口.走势.成交量线以红绿柱显示", false);
-    m_raisedOpenInterest = options->GetBoolOption(L"内容窗口.走势.持仓量线抬高显示", false) ? 1 : 0;
-    m_dashedCross = options->GetBoolOption(L"内容窗口.虚线十字光标", false);
-    m_coordinate->m_viewCount = options->GetIntOption(L"内容窗口.走势.视图个数", 2);
-    const Json::Value heights = options->GetQuoteOption(L"内容窗口.走势.视图高度");
+    m_centreOnRef = JsonGetBool(q, L"内容窗口.走势.以昨收/昨结作为中线", true);
+    m_boldTrendLine = JsonGetBool(q, L"内容窗口.走势.走势线加粗", false);
+    m_coordinate->m_reversed = JsonGetBool(q, L"内容窗口.走势.坐标反转", false) ? 1 : 0;
+    m_volumeGraph->m_redGreenBars = JsonGetBool(q, L"内容窗口.走势.成交量线以红绿柱显示", false);
+    m_raisedOpenInterest = JsonGetBool(q, L"内容窗口.走势.持仓量线抬高显示", false) ? 1 : 0;
+    m_dashedCross = JsonGetBool(q, L"内容窗口.虚线十字光标", false);
+    m_coordinate->m_viewCount = JsonGetInt(q, L"内容窗口.走势.视图个数", 2);
+    const Json::Value heights = JsonGetValue(q, L"内容窗口.走势.视图高度", Json::Value());
     m_userPaneScale.clear();
     if (heights.isArray() && static_cast<int>(heights.size()) == m_coordinate->m_viewCount)
         for (Json::ArrayIndex i = 0; i < heights.size(); ++i)
@@ -561,9 +562,8 @@ void CTrendGraph::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, 
 {
     switch (msgId) {
     case 10000802: {
-        const auto options = trend_graph_detail::TrendGraphOptions();
-        if (!options) return;
-        PostTimeZoneState(options->GetIntOption(L"系统.系统时区", 8));
+        if (!trend_graph_detail::TrendGraphOptions()) return;
+        PostTimeZoneState(JsonGetInt(TrendQuoteSettings(), L"系统.系统时区", 8));
         return;
     }
     case 10000874: PostMsg(20003, 0, 0); return;
@@ -711,8 +711,7 @@ Veko::Utility::JsonDataUnit* CTrendGraph::GetTransientData() { return m_owner ? 
 
 void CTrendGraph::OnCrosshairShown(bool shown, bool)
 {
-    const auto options = trend_graph_detail::TrendGraphOptions();
-    const bool hidden = options && options->GetBoolOption(L"内容窗口.隐藏查价窗口", false);
+    const bool hidden = JsonGetBool(TrendQuoteSettings(), L"内容窗口.隐藏查价窗口", false);
     const bool show = shown && !hidden && m_localRect.right > 0 && m_localRect.bottom > 0;
     if (show) CreateQueryWindow();
     CDlgQueryTrendData* dialog = GetQueryDialog();

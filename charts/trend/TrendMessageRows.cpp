@@ -27,6 +27,8 @@
 #include "sdk/util/ItemData.h"
 #include "sdk/window/ContentWindowI.h"
 #include "charts/component/ThisComponent.h"
+#include "TrendSettings.h"
+#include "sdk/util/JsonGetters.h"
 
 namespace trend_message_rows_detail {
 
@@ -296,28 +298,28 @@ void CTrendGraph::RefreshSettings()
     const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
     bool rescale = false;
     if (options) {
-        const bool centred = options->GetBoolOption(L"内容窗口.走势.以昨收/昨结作为中线", true);
+        const Json::Value q = TrendQuoteSettings();
+        const bool centred = JsonGetBool(q, L"内容窗口.走势.以昨收/昨结作为中线", true);
         rescale = rescale || centred != m_centreOnRef;
         m_centreOnRef = centred;
-        m_volumeGraph->m_redGreenBars = options->GetBoolOption(L"内容窗口.走势.成交量线以红绿柱显示", false);
-        const int raised = options->GetBoolOption(L"内容窗口.走势.持仓量线抬高显示", false) ? 1 : 0;
+        m_volumeGraph->m_redGreenBars = JsonGetBool(q, L"内容窗口.走势.成交量线以红绿柱显示", false);
+        const int raised = JsonGetBool(q, L"内容窗口.走势.持仓量线抬高显示", false) ? 1 : 0;
         rescale = rescale || raised != m_raisedOpenInterest;
         m_raisedOpenInterest = raised;
-        m_showPositionLines = options->GetBoolOption(L"内容窗口.公共参数.显示持仓线", true);
-        m_showOrderLines = options->GetBoolOption(L"内容窗口.公共参数.显示委托线", true);
-        m_drawLineDetails = options->GetBoolOption(L"内容窗口.公共参数.画线详情", true);
-        m_showPositionProfit = options->GetBoolOption(L"内容窗口.公共参数.显示持仓线的盈亏", true);
-        // The trade-line manager applies these two itself: the chart lets every line through.
-        options->GetBoolOption(L"内容窗口.公共参数.显示条件单线", false);
-        options->GetBoolOption(L"内容窗口.公共参数.显示止损止盈线", false);
-        const bool right = options->GetBoolOption(L"内容窗口.K线.纵坐标右侧显示", true);
+        m_showPositionLines = JsonGetBool(q, L"内容窗口.公共参数.显示持仓线", true);
+        m_showOrderLines = JsonGetBool(q, L"内容窗口.公共参数.显示委托线", true);
+        m_drawLineDetails = JsonGetBool(q, L"内容窗口.公共参数.画线详情", true);
+        m_showPositionProfit = JsonGetBool(q, L"内容窗口.公共参数.显示持仓线的盈亏", true);
+        // The trade-line manager applies the condition-order and stop switches itself: the
+        // chart lets every line through.
+        const bool right = JsonGetBool(q, L"内容窗口.K线.纵坐标右侧显示", true);
         if (right != m_valueAxisRight) {
             m_valueAxisRight = right;
             m_redrawFlags = 2;
             LayoutPanes();
         }
-        m_boldTrendLine = options->GetBoolOption(L"内容窗口.走势.走势线加粗", false);
-        const int zone = options->GetIntOption(L"系统.系统时区", 8);
+        m_boldTrendLine = JsonGetBool(q, L"内容窗口.走势.走势线加粗", false);
+        const int zone = JsonGetInt(q, L"系统.系统时区", 8);
         if ((zone != 0) != m_timeZoneFlag) {
             m_timeZoneFlag = zone != 0;
             m_coordinate->m_model.timeZoneFlag = m_timeZoneFlag ? 1 : 0;

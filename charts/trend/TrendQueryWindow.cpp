@@ -2,6 +2,7 @@
 // the quote settings, the rows that count its lines and the rows of the minute under the
 // cursor.
 #include "TrendQueryWindow.h"
+#include "TrendSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,14 +29,6 @@ int QuoteSetting(const Json::Value& section, const wchar_t* key)
 {
     const Json::Value value = section.isObject() ? section.get(key, Json::Value()) : Json::Value();
     return value.isInt() ? value.asInt() : 0;
-}
-
-Json::Value QuoteSection()
-{
-    const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
-    if (!options) return Json::Value();
-    const Json::Value all = options->GetOptions();
-    return all.isObject() ? all.get(L"行情配置", Json::Value()) : Json::Value();
 }
 
 std::wstring Colour(COLORREF colour) { return platform::FormatW(L"%d", static_cast<int>(colour)); }
@@ -124,7 +117,7 @@ CDlgQueryTrendData* CTrendGraph::GetQueryDialog() const
 void CTrendGraph::LayoutQueryWindow()
 {
     namespace detail = trend_query_window_detail;
-    const Json::Value section = detail::QuoteSection();
+    const Json::Value section = TrendQuoteSettings();
     const int mode = detail::QuoteSetting(section, L"内容窗口.查价窗口.显示模式");
     int x = detail::QuoteSetting(section, L"内容窗口.查价窗口.X坐标");
     int y = detail::QuoteSetting(section, L"内容窗口.查价窗口.Y坐标");

@@ -8,18 +8,14 @@
 #include "../../quotedata/options/OptionInfo.h"
 #include "boards/DCQuoteBoards.h"
 #include "boards/TradeAddinRequests.h"
-#include "controls/VKUIFunctions.h"
 #include "platform/afx/afxwin.h"
 #include "platform/clock.h"
 #include "platform/winuser.h"
 #include "sdk/component/ActivityMgrSvcI.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
-#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/component/VKTEngineI.h"
-#include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/quote/MarketCategory.h"
 #include "sdk/quote/OptionFormulas.h"
 #include "sdk/ui/ThemeValues.h"
@@ -454,33 +450,18 @@ void CDCQuoteBoard::PointPriceOrder(const std::wstring& shownText)
     // A missing price opens no order window.
     const double price = std::wcstod(shownText.c_str(), nullptr);
     if (!std::isfinite(price) || price <= 0) return;
-    if (const auto engine = GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">()) {
-        int lock = 0;
-        engine->GetProperty(L"Lock", &lock);
-        if (lock == 1) {
-            VKUI_MsgBox(CWnd::FromHandle(pageWnd), CString(L"交易已锁定，请解锁后再下单！"), CString(L"提示"), 0,
-                        MB_ICONINFORMATION);
-            return;
-        }
-    }
-    if (!CheckTradeLogin(stock)) {
-        PromptTradeLogin(stock, [life = std::weak_ptr<int>(pointOrderLife), this, shownText] {
-            if (!life.expired()) OpenPointOrder(shownText);
-        });
+    if (!PointOrderPassesTheGates(CWnd::FromHandle(pageWnd), stock,
+                                  [life = std::weak_ptr<int>(pointOrderLife), this, shownText] {
+                                      if (!life.expired()) OpenPointOrder(shownText);
+                                  }))
         return;
-    }
     OpenPointOrder(shownText);
 }
 
 void CDCQuoteBoard::OpenPointOrder(const std::wstring& shownText)
 {
     const std::wstring category = Veko::GetMarketCategoryName(stock);
-    const auto spreads = GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
-    if (spreads && spreads->IsVirtualContract(stock)) {
-        if (const auto instructions = GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
-            instructions->Execute(L"ShowArbitrageOrderDlg",
-                                  { { L"STKPTR", stock.ToText() }, { L"Direct", L"0" }, { L"OC", L"0" } }, {});
-    }
+    ShowArbitrageOrderOfSpread(stock);
     const std::wstring addin = GetTradeAddinName(category);
     currentAddin = addin;
     if (page) {

@@ -1,15 +1,18 @@
 #include "boards/TradeAddinRequests.h"
 
 #include <cstddef>
-#include <cstring>
 
+#include "controls/VKUIFunctions.h"
+#include "options/trading/AddinRecord.h"
+#include "platform/afx/afxwin.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/VKTEngineI.h"
 #include "sdk/component/VKTI.h"
 #include "sdk/component/VKTLoginToolI.h"
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/quote/STKPTR.h"
-#include "sdk/util/TextFormat.h"
 
 namespace zrfunc {
 
@@ -21,8 +24,6 @@ static_assert(Veko::Interface::VKTRecordCallerOffset == 272);
 static_assert(Veko::Interface::VKTRecordCallerUnits == 128, "127 characters and the terminator");
 static_assert(offsetof(Veko::Interface::VKTFunctionRecord, name) + 2 * 64 == Veko::Interface::VKTRecordCallerOffset);
 static_assert(sizeof(Veko::Interface::VKTFunctionRecord) == 1040);
-
-static constexpr std::int32_t TradeAddinRecordMark = 100;
 
 std::wstring GetTradeAddinName(const std::wstring& category)
 {
@@ -78,17 +79,30 @@ void PromptTradeLogin(const Veko::STKPTR& instrument, std::function<void()> then
         tool->RequestLogin({ instrument }, 0);
 }
 
-void FillTradeAddinRecord(Veko::Interface::VKTFunctionRecord& record, std::uint32_t window, std::int32_t command,
-                          int functionId)
+bool PointOrderPassesTheGates(CWnd* owner, const Veko::STKPTR& instrument, std::function<void()> afterLogin)
 {
-    record = Veko::Interface::VKTFunctionRecord();
-    record.window = window;
-    record.command = command;
-    std::memcpy(reinterpret_cast<unsigned char*>(&record) + Veko::Interface::VKTRecordSubCommandOffset,
-                &TradeAddinRecordMark, sizeof TradeAddinRecordMark);
-    const std::wstring tag = FormatText(L"-%d%s", functionId, L"-@");
-    Veko::Interface::WriteRecordText(record, Veko::Interface::VKTRecordCallerOffset,
-                                     Veko::Interface::VKTRecordCallerUnits, tag.c_str());
+    if (const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">()) {
+        int lock = 0;
+        engine->GetProperty(L"Lock", &lock);
+        if (lock == 1) {
+            VKUI_MsgBox(owner, CString(L"交易已锁定，请解锁后再下单！"), CString(L"提示"), 0, MB_ICONINFORMATION);
+            return false;
+        }
+    }
+    if (!CheckTradeLogin(instrument)) {
+        PromptTradeLogin(instrument, std::move(afterLogin));
+        return false;
+    }
+    return true;
+}
+
+void ShowArbitrageOrderOfSpread(const Veko::STKPTR& instrument)
+{
+    const auto spreads = Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
+    if (!spreads || !spreads->IsVirtualContract(instrument)) return;
+    if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
+        instructions->Execute(L"ShowArbitrageOrderDlg",
+                              { { L"STKPTR", instrument.ToText() }, { L"Direct", L"0" }, { L"OC", L"0" } }, {});
 }
 
 static Veko::Utility::Handle<Veko::Interface::VKTI> TradeAddinService(const std::wstring& addinName)
@@ -107,7 +121,8 @@ std::int32_t RequestAddinOrder(HWND owner, int functionId, const Veko::STKPTR& i
     const auto addin = TradeAddinService(addinName);
     if (!addin) return 0;
     Veko::Interface::VKTFunctionRecord record;
-    FillTradeAddinRecord(record, static_cast<std::uint32_t>(owner), TradeAddinOpenOrder, functionId);
+    FillAddinRecord(record, static_cast<std::uint32_t>(owner), TradeAddinOpenOrder, AddinKindOrderWindow,
+                    AddinWindowName(AddinKindOrderWindow, functionId));
     Json::Value parameters(Json::objectValue);
     parameters[L"stk"] = instrument.ToJson();
     parameters[L"InitPrice"] = priceText;
@@ -121,7 +136,8 @@ std::int32_t RequestTradeAddin(std::int32_t window, int functionId, const std::w
     const auto addin = TradeAddinService(addinName);
     if (!addin) return 0;
     Veko::Interface::VKTFunctionRecord record;
-    FillTradeAddinRecord(record, static_cast<std::uint32_t>(window), TradeAddinHideWindow, functionId);
+    FillAddinRecord(record, static_cast<std::uint32_t>(window), TradeAddinHideWindow, AddinKindOrderWindow,
+                    AddinWindowName(AddinKindOrderWindow, functionId));
     Json::Value result;
     Json::Value extra;
     return addin->InvokeFunction(&record, Json::Value(), result, extra);

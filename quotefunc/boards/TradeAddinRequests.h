@@ -1,7 +1,7 @@
 // The quote lists' side of the trade add-ins: which add-in and function number serve a market
-// category, whether the user can trade an instrument now (a virtual contract by its legs), and
-// the two requests of the 1040-byte record: 1001 opens an order window for an instrument at a
-// price, 1002 hides a window an earlier 1001 opened.
+// category, whether the user can trade an instrument now (a virtual contract by its legs), the
+// gates of a point order, and the two requests of the 1040-byte record (options/trading/): 1001
+// opens an order window for an instrument at a price, 1002 hides a window an earlier 1001 opened.
 //
 // The add-ins are the services "Veko.Platform.Service." + add-in name (VKTI, version 1) of the
 // API registry. Nothing is kept; any thread.
@@ -17,9 +17,7 @@
 namespace Veko {
 class STKPTR;
 }
-namespace Veko::Interface {
-struct VKTFunctionRecord;
-}
+class CWnd;
 
 namespace zrfunc {
 
@@ -42,10 +40,14 @@ bool CheckTradeLogin(const Veko::STKPTR& instrument);
 // once the user logged in and can trade the instrument (never when the login is given up).
 void PromptTradeLogin(const Veko::STKPTR& instrument, std::function<void()> then = {});
 
-// The record of a request: window, command, 100 at byte 8 and "-<function number>-@" from
-// byte 272, the rest zero.
-void FillTradeAddinRecord(Veko::Interface::VKTFunctionRecord& record, std::uint32_t window, std::int32_t command,
-                          int functionId);
+// The gates of a point order: the trade lock (the box "交易已锁定，请解锁后再下单！" over
+// `owner` when the trade engine is locked) and the login check (the tool's prompt when the
+// instrument cannot be traded now; `afterLogin`, when given, runs once that login succeeded).
+// True when the order may go on now.
+bool PointOrderPassesTheGates(CWnd* owner, const Veko::STKPTR& instrument, std::function<void()> afterLogin = {});
+// "ShowArbitrageOrderDlg" for a virtual contract the virtual-contract service knows; nothing
+// for any other instrument.
+void ShowArbitrageOrderOfSpread(const Veko::STKPTR& instrument);
 
 // Opens the add-in's order window for the instrument at the price text: the add-in's window
 // number, 0 when nothing was sent or the add-in opened none.

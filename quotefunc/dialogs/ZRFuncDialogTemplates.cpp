@@ -128,6 +128,36 @@ DialogTemplate TQuoteTemplate()
     return t;
 }
 
+DialogTemplate StrategyPanelTemplate()
+{
+    // The common child of the option strategy view's panels; only the volatility strip shows
+    // and uses its selector.
+    constexpr DWORD Combo = WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    DialogTemplate t = MakeZRFuncTemplate(5001, 207, 123, WS_CHILD | DS_SETFONT | DS_CONTROL);
+    t.Control(4055, L"ComboBox", L"", Combo, 1, 2, 45, 100);
+    return t;
+}
+
+DialogTemplate StrategyFilterTemplate()
+{
+    constexpr DWORD Check = ZRFuncTabStop | BS_AUTOCHECKBOX;
+    constexpr DWORD Edit = ZRFuncTabStop | WS_BORDER | ES_AUTOHSCROLL;
+    constexpr DWORD Spin = ZRFuncChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+    DialogTemplate t = MakeZRFuncTemplate(4006, 205, 85, ZRFuncModal);
+    t.Caption(L"期权策略筛选");
+    t.Control(4024, L"Button", L"单个合约的成交量大于等于", Check, 10, 12, 115, 10);
+    t.Control(4020, L"Edit", L"", Edit | ES_NUMBER, 128, 10, 50, 14);
+    t.Control(4021, UPDOWN_CLASSW, L"", Spin, 178, 10, 10, 14);
+    t.Control(-1, L"Static", L"张", ZRFuncChild, 182, 12, 12, 10);
+    t.Control(4033, L"Button", L"单个合约的持仓量大于等于", Check, 10, 34, 115, 10);
+    t.Control(4022, L"Edit", L"", Edit, 128, 32, 50, 14);
+    t.Control(4023, UPDOWN_CLASSW, L"", Spin, 178, 32, 10, 14);
+    t.Control(-1, L"Static", L"张", ZRFuncChild, 182, 34, 12, 10);
+    t.Control(IDOK, L"Button", L"确定", ZRFuncTabStop | BS_DEFPUSHBUTTON, 94, 62, 50, 14);
+    t.Control(IDCANCEL, L"Button", L"取消", ZRFuncTabStop | BS_PUSHBUTTON, 148, 62, 50, 14);
+    return t;
+}
+
 std::map<UINT, DialogTemplate>& ZRFuncTemplates()
 {
     static std::map<UINT, DialogTemplate> templates;
@@ -142,7 +172,8 @@ void RegisterZRFuncDialogTemplates()
     std::call_once(once, [] {
         CModuleResources& resources = AfxGetStaticResources();
         for (const DialogTemplate& t : { HideContractManagerTemplate(), ColumnManagerTemplate(), TipMessageTemplate(),
-                                         ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate(), TQuoteTemplate() }) {
+                                         ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate(), TQuoteTemplate(),
+                                         StrategyPanelTemplate(), StrategyFilterTemplate() }) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);
         }

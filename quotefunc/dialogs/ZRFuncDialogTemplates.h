@@ -1,6 +1,7 @@
 // The dialog templates of the library's own dialogs, registered once in the library's
 // resources: 4000 (hidden-contract manager), 4008 (column manager), 4010 (tool tip), 4012
-// (tip message), 2004 (news pop-up), 3004 (any cycle) and 4005 (option T-quote).
+// (tip message), 2004 (news pop-up), 3004 (any cycle), 4005 (option T-quote), 5001 (the option
+// strategy view's panels) and 4006 (strategy filter).
 #pragma once
 
 #include "platform/windlg.h"

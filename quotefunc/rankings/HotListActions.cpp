@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "boards/TradeAddinRequests.h"
-#include "controls/VKUIFunctions.h"
 #include "platform/afx/afxwin.h"
 #include "platform/winmenu.h"
 #include "rankings/HotSortList.h"
@@ -11,7 +10,6 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/component/VKTEngineI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/quote/Block.h"
 #include "sdk/quote/MarketCategory.h"
@@ -129,20 +127,10 @@ void CHotSortList::PointPriceOrder(const std::wstring& priceText)
     const HotRankEntry* entry = EntryOfRow(GetSelectionMark());
     if (!entry) return;
     const Veko::STKPTR stock = entry->Stock;
-    if (const auto engine = GetNamedService<Interface::VKTEngineI, L"VKTEngine">()) {
-        int lock = 0;
-        engine->GetProperty(L"Lock", &lock);
-        if (lock == 1) {
-            VKUI_MsgBox(this, CString(L"交易已锁定，请解锁后再下单！"), CString(L"提示"), 0, MB_ICONINFORMATION);
-            return;
-        }
-    }
-    if (!CheckTradeLogin(stock)) {
-        PromptTradeLogin(stock, [life = std::weak_ptr<int>(pointOrderLife), this, stock, priceText] {
+    if (!PointOrderPassesTheGates(this, stock, [life = std::weak_ptr<int>(pointOrderLife), this, stock, priceText] {
             if (!life.expired()) OpenPointOrder(stock, priceText);
-        });
+        }))
         return;
-    }
     OpenPointOrder(stock, priceText);
 }
 

@@ -32,6 +32,7 @@
 #include "sdk/window/ContentWindowI.h"
 #include "shell/CMsg.h"
 #include "shell/HiddenContractStore.h"
+#include "shell/QuoteGridColours.h"
 #include "shell/QuoteOptions.h"
 #include "shell/QuoteTheme.h"
 #include "shell/ShellServices.h"
@@ -334,12 +335,7 @@ void CDCReport::ApplyGridColours()
     grid->TabCtrlSetArrowHighColor(theme.scrollThumbHighlight);
     grid->TabCtrlSetArrowUnableColor(theme.scrollThumbDisabled);
     grid->TabCtrlSetPartitionColor(theme.blockTabDivider);
-    grid->SetScrollBarBKColor(theme.background);
-    grid->SetScrollBarBlockLowColor(theme.scrollThumb);
-    grid->SetScrollBarBlockHighColor(theme.scrollThumbHighlight);
-    grid->SetScrollBarArrowLowColor(theme.scrollThumb);
-    grid->SetScrollBarArrowHighColor(theme.scrollThumbHighlight);
-    grid->SetScrollBarArrowUnableColor(theme.scrollThumbDisabled);
+    ApplyScrollBarColours(*grid);
     grid->SetActiveRowBKColor(theme.selectedRowBackground);
     grid->SetActiveRowGridColor(theme.selectedRowFrame);
     ApplyTabFontsAndImages();

@@ -7,7 +7,6 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/component/ShortcutSvcI.h"
 #include "sdk/kernel/MsgCenterI.h"
 #include "sdk/quote/Block.h"
 #include "shell/QuoteMenuHead.h"
@@ -20,47 +19,8 @@ namespace {
 
 // The names stay specific to this file: the library compiles in batches.
 constexpr std::uint32_t DCReportMenusPositionsRefreshMsg = 10000567;
-const wchar_t DCReportMenusShortcutSeparator[] = L"\t\t";
-
-// One item and its row: id the first id plus the row's position, data that position.
-void DCReportMenusAdd(MenuRows& rows, HMENU menu, int firstId, const std::wstring& text, const wchar_t* identity,
-                      UINT mask = MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_STRING | MIIM_FTYPE)
-{
-    const int index = static_cast<int>(rows.size());
-    rows.push_back({ { L"Identity", identity } });
-    MENUITEMINFOW info {};
-    info.cbSize = sizeof(info);
-    info.fMask = mask;
-    info.fType = 0;
-    info.fState = 0;
-    info.wID = static_cast<UINT>(firstId + index);
-    info.dwItemData = static_cast<ULONG_PTR>(index);
-    std::wstring buffer = text;
-    info.dwTypeData = buffer.data();
-    info.cch = static_cast<UINT>(buffer.size());
-    ::InsertMenuItemW(menu, static_cast<UINT>(::GetMenuItemCount(menu)), TRUE, &info);
-}
 
 void DCReportMenusSeparator(HMENU menu) { ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr); }
-
-// The common items end with a separator; one more unless the menu is empty or already ends so.
-void DCReportMenusCloseHead(HMENU menu)
-{
-    const int count = ::GetMenuItemCount(menu);
-    if (count <= 0) return;
-    MENUITEMINFOW info {};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE | MIIM_SUBMENU;
-    if (!::GetMenuItemInfoW(menu, static_cast<UINT>(count - 1), TRUE, &info)) return;
-    if (!(info.fType & MFT_SEPARATOR) || info.hSubMenu) DCReportMenusSeparator(menu);
-}
-
-std::wstring DCReportMenusShortcutText(const wchar_t* name, const wchar_t* defaultKey)
-{
-    if (const auto shortcuts = Veko::Kernel::GetNamedService<Veko::Interface::ShortcutSvcI, L"ShortcutSvc">())
-        return shortcuts->FormatMenuText(name, defaultKey, DCReportMenusShortcutSeparator);
-    return std::wstring(name) + DCReportMenusShortcutSeparator + defaultKey;
-}
 
 bool DCReportMenusIsArbitrage(const std::wstring& id)
 {
@@ -90,9 +50,9 @@ void CDCReport::BuildTitleMenu(const std::shared_ptr<MenuRows>& result, HMENU me
     MenuRow row;
     MENUITEMINFOW item {};
     BuildQuoteMenuHead(activeStock, menu, static_cast<UINT>(firstId), row, item, result);
-    DCReportMenusCloseHead(menu);
-    DCReportMenusAdd(*result, menu, firstId, L"关闭此栏目", L"关闭此栏目");
-    DCReportMenusAdd(*result, menu, firstId, L"编辑表头栏目", L"编辑表头栏目");
+    CloseQuoteMenuHead(menu);
+    AddQuoteMenuRow(*result, menu, firstId, L"关闭此栏目", L"关闭此栏目");
+    AddQuoteMenuRow(*result, menu, firstId, L"编辑表头栏目", L"编辑表头栏目");
 }
 
 void CDCReport::BuildRowMenu(const std::shared_ptr<MenuRows>& result, HMENU menu, int firstId, int row, int col)
@@ -100,7 +60,7 @@ void CDCReport::BuildRowMenu(const std::shared_ptr<MenuRows>& result, HMENU menu
     MenuRow headRow;
     MENUITEMINFOW item {};
     BuildQuoteMenuHead(activeStock, menu, static_cast<UINT>(firstId), headRow, item, result);
-    DCReportMenusCloseHead(menu);
+    CloseQuoteMenuHead(menu);
     MenuRows& rows = *result;
 
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
@@ -108,35 +68,35 @@ void CDCReport::BuildRowMenu(const std::shared_ptr<MenuRows>& result, HMENU menu
     if (inCells && quotes) {
         RefreshCustomBlockIds();
         if (ShowAddAlarmMenu)
-            DCReportMenusAdd(rows, menu, firstId, L"加入预警", L"加入预警", MIIM_ID | MIIM_DATA | MIIM_STRING | MIIM_FTYPE);
-        DCReportMenusAdd(rows, menu, firstId, DCReportMenusShortcutText(L"加入自选", L"Alt+Z"), L"AddToSelfStock",
+            AddQuoteMenuRow(rows, menu, firstId, L"加入预警", L"加入预警", MIIM_ID | MIIM_DATA | MIIM_STRING | MIIM_FTYPE);
+        AddQuoteMenuRow(rows, menu, firstId, QuoteMenuShortcutText(L"加入自选", L"Alt+Z"), L"AddToSelfStock",
                          MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_FTYPE);
-        DCReportMenusAdd(rows, menu, firstId, DCReportMenusShortcutText(L"加入板块", L"Ctrl+Z"), L"AddToSelfBlock",
+        AddQuoteMenuRow(rows, menu, firstId, QuoteMenuShortcutText(L"加入板块", L"Ctrl+Z"), L"AddToSelfBlock",
                          MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_FTYPE);
         DCReportMenusSeparator(menu);
         for (const wchar_t* text : { L"添加板块", L"关闭此板块", L"板块管理" })
-            DCReportMenusAdd(rows, menu, firstId, text, text);
+            AddQuoteMenuRow(rows, menu, firstId, text, text);
         if (const auto block = GetActiveBlock()) {
             DCReportMenusSeparator(menu);
             if (block->GetProperty(L"板块分类") == L"自定义板块") {
                 if (block->GetIdentity() == L"CUSTOM_BLOCK_DEF_POSITION")
-                    DCReportMenusAdd(rows, menu, firstId, L"刷新", L"持仓_刷新");
+                    AddQuoteMenuRow(rows, menu, firstId, L"刷新", L"持仓_刷新");
                 else
-                    DCReportMenusAdd(rows, menu, firstId, L"删除", L"删除");
+                    AddQuoteMenuRow(rows, menu, firstId, L"删除", L"删除");
             } else {
                 const wchar_t* hide = activeBlockId == L"Special_1000" ? L"隐藏品种" : L"隐藏合约";
                 for (const wchar_t* text : { hide, L"取消隐藏", L"隐藏品种管理" })
-                    DCReportMenusAdd(rows, menu, firstId, text, text);
+                    AddQuoteMenuRow(rows, menu, firstId, text, text);
             }
         }
         DCReportMenusSeparator(menu);
     }
     if (activeMarketTab >= 0 && activeMarketTab < static_cast<int>(marketBlocks.size()) &&
         marketBlocks[activeMarketTab] && DCReportMenusIsArbitrage(marketBlocks[activeMarketTab]->GetIdentity())) {
-        DCReportMenusAdd(rows, menu, firstId, L"品种管理", L"品种管理");
+        AddQuoteMenuRow(rows, menu, firstId, L"品种管理", L"品种管理");
         DCReportMenusSeparator(menu);
     }
-    DCReportMenusAdd(rows, menu, firstId, L"编辑表头栏目", L"编辑表头栏目");
+    AddQuoteMenuRow(rows, menu, firstId, L"编辑表头栏目", L"编辑表头栏目");
     DCReportMenusSeparator(menu);
 }
 

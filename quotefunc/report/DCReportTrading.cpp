@@ -7,7 +7,6 @@
 
 #include "boards/TradeAddinRequests.h"
 #include "controls/CustomGrid.h"
-#include "controls/VKUIFunctions.h"
 #include "dialogs/DlgToolTip.h"
 #include "platform/afx/afxctrls.h"
 #include "platform/afx/afxwin.h"
@@ -16,8 +15,6 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/component/VKTEngineI.h"
-#include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/quote/MarketCategory.h"
 #include "sdk/util/TextFormat.h"
@@ -104,31 +101,17 @@ void CDCReport::StartPointOrder(int row, int col)
     const std::wstring format = FormatText(L"%%.%dlf", std::clamp(item->Deci, 0, 10));
     const std::wstring priceText = FormatText(format.c_str(), price);
 
-    if (const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">()) {
-        int lock = 0;
-        engine->GetProperty(L"Lock", &lock);
-        if (lock == 1) {
-            VKUI_MsgBox(parentCWnd, CString(L"交易已锁定，请解锁后再下单！"), CString(L"提示"), 0, MB_ICONINFORMATION);
-            return;
-        }
-    }
-    if (!CheckTradeLogin(stock)) {
-        PromptTradeLogin(stock, [life = std::weak_ptr<int>(pointOrderLife), this, stock, category, priceText] {
-            if (!life.expired()) OpenPointOrder(stock, category, priceText);
-        });
+    if (!PointOrderPassesTheGates(parentCWnd, stock,
+                                  [life = std::weak_ptr<int>(pointOrderLife), this, stock, category, priceText] {
+                                      if (!life.expired()) OpenPointOrder(stock, category, priceText);
+                                  }))
         return;
-    }
     OpenPointOrder(stock, category, priceText);
 }
 
 void CDCReport::OpenPointOrder(const Veko::STKPTR& stock, const std::wstring& category, const std::wstring& priceText)
 {
-    const auto spreads = Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
-    if (spreads && spreads->IsVirtualContract(stock)) {
-        if (const auto instructions = DCTradingInstructions())
-            instructions->Execute(L"ShowArbitrageOrderDlg",
-                                  { { L"STKPTR", stock.ToText() }, { L"Direct", L"0" }, { L"OC", L"0" } }, {});
-    }
+    ShowArbitrageOrderOfSpread(stock);
 
     const std::wstring addin = GetTradeAddinName(category);
     const int requestCode = GetTradeAddinId(category);

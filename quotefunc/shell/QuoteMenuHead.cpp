@@ -1,5 +1,7 @@
 #include "shell/QuoteMenuHead.h"
 
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/ShortcutSvcI.h"
 #include "sdk/quote/STKPTR.h"
 #include "shell/ShellServices.h"
 #include "shell/ZRFuncCW.h"
@@ -70,6 +72,40 @@ BOOL BuildQuoteMenuHead(const Veko::STKPTR& stock, HMENU menu, UINT firstId, Men
     for (const QuoteMenuHeadEntry& entry : QuoteMenuHeadEntries)
         if (!entry.windowType || ZRFuncCW::Offers(entry.windowType)) head.AddItem(entry.identity);
     return head.AddSeparator();
+}
+
+void AddQuoteMenuRow(MenuRows& rows, HMENU menu, int firstId, const std::wstring& text, const wchar_t* identity, UINT mask)
+{
+    const int index = static_cast<int>(rows.size());
+    rows.push_back({ { L"Identity", identity } });
+    MENUITEMINFOW info {};
+    info.cbSize = sizeof(info);
+    info.fMask = mask;
+    info.wID = static_cast<UINT>(firstId + index);
+    info.dwItemData = static_cast<ULONG_PTR>(index);
+    std::wstring buffer = text;
+    info.dwTypeData = buffer.data();
+    info.cch = static_cast<UINT>(buffer.size());
+    ::InsertMenuItemW(menu, static_cast<UINT>(::GetMenuItemCount(menu)), TRUE, &info);
+}
+
+void CloseQuoteMenuHead(HMENU menu)
+{
+    const int count = ::GetMenuItemCount(menu);
+    if (count <= 0) return;
+    MENUITEMINFOW info {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_SUBMENU;
+    if (!::GetMenuItemInfoW(menu, static_cast<UINT>(count - 1), TRUE, &info)) return;
+    if (!(info.fType & MFT_SEPARATOR) || info.hSubMenu) ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+}
+
+std::wstring QuoteMenuShortcutText(const wchar_t* name, const wchar_t* defaultKey)
+{
+    const wchar_t* const separator = L"\t\t";
+    if (const auto shortcuts = Veko::Kernel::GetNamedService<Veko::Interface::ShortcutSvcI, L"ShortcutSvc">())
+        return shortcuts->FormatMenuText(name, defaultKey, separator);
+    return std::wstring(name) + separator + defaultKey;
 }
 
 }  // namespace zrfunc

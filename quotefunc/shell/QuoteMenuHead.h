@@ -26,4 +26,15 @@ using MenuRows = std::vector<MenuRow>;
 BOOL BuildQuoteMenuHead(const Veko::STKPTR& stock, HMENU menu, UINT firstId, MenuRow& row, MENUITEMINFOW& item,
                         const std::shared_ptr<MenuRows>& rows);
 
+// One item at the menu's end and its row {"Identity": identity}: its id the first id plus the
+// row's position, its data that position.
+void AddQuoteMenuRow(MenuRows& rows, HMENU menu, int firstId, const std::wstring& text, const wchar_t* identity,
+                     UINT mask = MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_STRING | MIIM_FTYPE);
+// After the head and what the menu held: a separator, unless the menu is empty or already ends
+// with one.
+void CloseQuoteMenuHead(HMENU menu);
+// The item's text with its shortcut as the shortcut service writes it ("\t\t" between them),
+// else the name and the default key.
+std::wstring QuoteMenuShortcutText(const wchar_t* name, const wchar_t* defaultKey);
+
 }  // namespace zrfunc

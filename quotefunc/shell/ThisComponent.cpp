@@ -4,6 +4,7 @@
 #include "boards/ColumnSvc.h"
 #include "f10/F10Servers.h"
 #include "news/NewsService.h"
+#include "options/strategy/common/StgyTheme.h"
 #include "options/strategy/engine/ConditionExpressions.h"
 #include "options/strategy/engine/StrategyTemplates.h"
 #include "sdk/component/APIMgrI.h"
@@ -80,7 +81,7 @@ bool ThisComponent::Start()
             instructions->RegisterProvider(Handle<Veko::Interface::InstructProviderI>(m_instructProvider),
                                            { { L"AutoUpdate", L"true" } });
     }
-    // The option strategy window's theme values follow once they are here.
+    stgy::LoadStgyTheme();
     LoadF10ServerSettings();
     return true;
 }

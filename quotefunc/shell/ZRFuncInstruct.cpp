@@ -4,6 +4,7 @@
 
 #include "boards/TradeAddinRequests.h"
 #include "controls/VKUIFunctions.h"
+#include "options/trading/AddinRecord.h"
 #include "platform/afx/afxwin.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
@@ -17,7 +18,6 @@
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/component/VKTI.h"
-#include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/quote/Block.h"
 #include "sdk/quote/STKPTR.h"
@@ -252,8 +252,8 @@ static void ZRFuncInstructCallAddin(const std::wstring& addinName, int requestCo
         registry->GetAPI(std::wstring(Veko::Kernel::ServiceNamePrefix) + addinName, 1));
     if (!addin) return;
     Veko::Interface::VKTFunctionRecord record;
-    FillTradeAddinRecord(record, static_cast<std::uint32_t>(ZRFuncInstructMainWnd()),
-                         TradeAddinOpenOrder, requestCode);
+    FillAddinRecord(record, static_cast<std::uint32_t>(ZRFuncInstructMainWnd()), TradeAddinOpenOrder, AddinKindOrderWindow,
+                    AddinWindowName(AddinKindOrderWindow, requestCode));
     Json::Value parameters;
     Json::Value result;
     Json::Value extra;
@@ -279,12 +279,7 @@ static void ZRFuncInstructPointTrade()
         PromptTradeLogin(key, [] { ZRFuncInstructPointTrade(); });
         return;
     }
-    const auto spreads = Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
-    if (spreads && spreads->IsVirtualContract(key)) {
-        if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
-            instructions->Execute(L"ShowArbitrageOrderDlg",
-                                  { { L"STKPTR", key.ToText() }, { L"Direct", L"0" }, { L"OC", L"0" } }, {});
-    }
+    ShowArbitrageOrderOfSpread(key);
     const std::wstring addinName = GetTradeAddinName(category);
     if (!addinName.empty()) ZRFuncInstructCallAddin(addinName, GetTradeAddinId(category));
 }

@@ -8,6 +8,10 @@
 # "strategytrading/": the option strategy lists' row backgrounds "6.bmp" (the pressed row) and
 # "7.bmp" (a row at rest), 4 x 22 each, the strategy tree's node mark "o1.bmp" and its collapse
 # and expand boxes "p10.bmp" and "p11.bmp", 16 x 16: 24-bit bitmaps.
+# "期权策略交易": the strategy lists' check boxes "打勾" and "未打勾" (13 x 13), the spin edit's knob
+# "旋钮" (10 x 20, up above down), the strategy icons "策略图标" (eight 16 x 16 cells side by side,
+# the cell of icon n at 16 n), the three-state button's ground "三态按钮背景" (normal, hover,
+# pressed, 20 x 20 each) and the sortable column's mark "可排序三角形" (7 x 9).
 # Light shapes on a transparent ground, sampled 4 x 4 per pixel; the output is the same on
 # every run.
 import os, sys
@@ -77,6 +81,38 @@ def main(skin):
     logo.save(os.path.join(logos, 'NewsLogo.png'))
 
     strategy_pictures(os.path.join(skin, 'strategytrading'))
+    strategy_theme_pictures(os.path.join(skin, '期权策略交易'))
+
+
+def strategy_theme_pictures(folder):
+    os.makedirs(folder, exist_ok=True)
+    for name, ticked in (('打勾', True), ('未打勾', False)):
+        box = Canvas(13, 13)
+        box.fill(rect(0, 0, 13, 13), EDGE, 1.0, (0, 0, 13, 13))
+        box.fill(rect(1, 1, 12, 12), GROUND, 1.0, (0, 0, 13, 13))
+        if ticked:
+            box.fill(lambda x, y: abs((y - 6.5) - (x - 3) * 0.9) < 1.1 and 3 <= x <= 5.5, CHOSEN, 1.0, (0, 0, 13, 13))
+            box.fill(lambda x, y: abs((y - 8.7) + (x - 5.5) * 1.2) < 1.1 and 5 <= x <= 10.5, CHOSEN, 1.0, (0, 0, 13, 13))
+        box.save(os.path.join(folder, name + '.png'))
+    shapes(os.path.join(folder, '旋钮.png'), 10, 20,
+           [triangle((1, 8), (9, 8), (5, 3)), triangle((1, 12), (9, 12), (5, 17))], LIGHT)
+    icons = Canvas(8 * 16, 16)
+    colours = [rgb(214, 80, 80), rgb(80, 170, 110), rgb(90, 140, 220), rgb(220, 170, 70),
+               rgb(160, 110, 210), rgb(70, 180, 190), rgb(200, 120, 60), rgb(150, 156, 164)]
+    for n, colour in enumerate(colours):
+        left = 16 * n
+        icons.fill(rect(left + 1, 1, left + 15, 15), colour, 0.35, (left, 0, left + 16, 16))
+        # A payoff line: flat, rising and flat again, shifted per icon.
+        knee = 4 + n % 4
+        icons.fill(lambda x, y, l=left, k=knee: abs(y - (12 if x - l < k else max(4, 12 - (x - l - k)))) < 0.9
+                   and l + 2 <= x <= l + 14, colour, 1.0, (left, 0, left + 16, 16))
+    icons.save(os.path.join(folder, '策略图标.png'))
+    states = Canvas(60, 20)
+    for n, fill in enumerate((GROUND, rgb(40, 47, 56), rgb(58, 80, 110))):
+        states.fill(rect(20 * n, 0, 20 * n + 20, 20), EDGE, 1.0, (0, 0, 60, 20))
+        states.fill(rect(20 * n + 1, 1, 20 * n + 19, 19), fill, 1.0, (0, 0, 60, 20))
+    states.save(os.path.join(folder, '三态按钮背景.png'))
+    shapes(os.path.join(folder, '可排序三角形.png'), 7, 9, [triangle((0, 4), (7, 4), (3.5, 0)), triangle((0, 5), (7, 5), (3.5, 9))], LIGHT)
 
 
 def strategy_pictures(folder):

@@ -13,6 +13,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionI.h"
 #include "sdk/util/DpiScale.h"
+#include "shell/QuoteGridColours.h"
 #include "shell/QuoteTheme.h"
 
 namespace zrfunc {
@@ -90,12 +91,7 @@ void CDCPriceVolumeDetail::ApplyGridLook(CCustomGrid& grid, bool scrolls) const
     grid.SetBackColor(theme.background);
     grid.SetCellDefaultBKColor(theme.background);
     grid.SetGridColor(theme.divider);
-    grid.SetScrollBarBKColor(theme.background);
-    grid.SetScrollBarBlockLowColor(theme.scrollThumb);
-    grid.SetScrollBarBlockHighColor(theme.scrollThumbHighlight);
-    grid.SetScrollBarArrowLowColor(theme.scrollThumb);
-    grid.SetScrollBarArrowHighColor(theme.scrollThumbHighlight);
-    grid.SetScrollBarArrowUnableColor(theme.scrollThumbDisabled);
+    ApplyScrollBarColours(grid);
 }
 
 void CDCPriceVolumeDetail::CreateGrids()

@@ -700,9 +700,10 @@ void FullVirtualAccount::ResolvePreOrdersInDoubt(const Json::Value& entityAccoun
     }
     std::sort(unknown.begin(), unknown.end());
     std::sort(doubtful.begin(), doubtful.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [requestNo, preOrder] : doubtful) {
+    for (const auto& doubt : doubtful) {
+        const auto& [requestNo, preOrder] = doubt;
         auto match = std::find_if(unknown.begin(), unknown.end(),
-                                  [&](const auto& entry) { return PreOrderMatches(preOrder, answer[entry.second]); });
+                                  [&](const auto& entry) { return PreOrderMatches(doubt.second, answer[entry.second]); });
         if (match == unknown.end()) {
             Store().RejectPreOrder(entityAccountId, Json::Value(requestNo));
             WriteVAccountLine(30, L"虚拟账号[" + GetAccountID().toFastString() + L"] 请求[" + std::to_wstring(requestNo) +

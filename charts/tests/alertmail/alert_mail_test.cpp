@@ -4,12 +4,8 @@
 // reaches neither the server's record nor the chart log, and the formula kind that sends it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -30,14 +26,15 @@
 #include "charts/component/WndMsgAgent.h"
 #include "charts/layers/FormulaOutputRenderer.h"
 #include "platform/headless.h"
+#include "platform/protect.h"
 #include "platform/windlg.h"
 #include "qrcalc/CalcInterface.h"
+#include "sdk/codec/ProtectedText.h"
 #include "sdk/net/SmtpClient.h"
 #include "sdk/util/DpiScale.h"
 #include "sdk/util/ItemData.h"
 #include "testing/ChartTheme.h"
-
-extern char** environ;
+#include "veko_mail_server.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace alert_mail_test {
@@ -108,91 +105,25 @@ const Certificate& TestCertificate()
     return made;
 }
 
-// `vksim smtp` of the staged installation with STARTTLS and a JSON log; control lines go to
-// its input and wait for their answer.
-class MailServer {
+// `vksim smtp` of the staged installation with STARTTLS and a JSON log.
+class MailServer : public vekotest::MailServer {
 public:
     explicit MailServer(std::vector<std::string> args = {})
+        : vekotest::MailServer(vekotest::StagedVksim(), NextLog(), WithCertificate(std::move(args)))
     {
-        static int n = 0;
-        log = Scratch() / ("log" + std::to_string(++n) + ".json");
-        const char* stage = std::getenv("VEKO_STAGE_DIR");
-        std::vector<std::string> all { std::string(stage ? stage : "stage") + "/bin/vksim", "smtp", "--port", "0",
-                                       "--cert", TestCertificate().cert, "--key", TestCertificate().key,
-                                       "--log-json", log.string() };
-        all.insert(all.end(), args.begin(), args.end());
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        m_in = in[1];
-        m_out = out[0];
-        const std::string ready = ReadLine();
-        if (ready.rfind("READY smtp ", 0) == 0) port = std::atoi(ready.c_str() + 11);
     }
-    ~MailServer()
-    {
-        // Its input closing stops it.
-        if (m_in >= 0) ::close(m_in);
-        if (m_pid > 0) {
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-        if (m_out >= 0) ::close(m_out);
-    }
-    MailServer(const MailServer&) = delete;
-    MailServer& operator=(const MailServer&) = delete;
-
-    bool Control(const std::string& line)
-    {
-        const std::string text = line + "\n";
-        if (::write(m_in, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
-        return ReadLine() == "DONE " + line;
-    }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(log);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    int Count(const std::string& part) const
-    {
-        int n = 0;
-        for (const std::string& line : Lines()) n += line.find(part) != std::string::npos;
-        return n;
-    }
-
-    int port { 0 };
-    fs::path log;
 
 private:
-    std::string ReadLine()
+    static fs::path NextLog()
     {
-        std::string line;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        char c;
-        while (m_pid > 0 && std::chrono::steady_clock::now() < until) {
-            pollfd p { m_out, POLLIN, 0 };
-            if (::poll(&p, 1, 20) <= 0) continue;
-            if (::read(m_out, &c, 1) != 1 || c == '\n') break;
-            line += c;
-        }
-        return line;
+        static int n = 0;
+        return Scratch() / ("log" + std::to_string(++n) + ".json");
     }
-
-    pid_t m_pid { -1 };
-    int m_in { -1 };
-    int m_out { -1 };
+    static std::vector<std::string> WithCertificate(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), { "--cert", TestCertificate().cert, "--key", TestCertificate().key });
+        return args;
+    }
 };
 
 // A port on 127.0.0.1 that nobody listens on.
@@ -211,7 +142,8 @@ int ClosedPort()
 
 class AlertMailTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { Stage(); }
+    static chartstest::ChartStage& Stage()
     {
         static chartstest::ChartStage* const stage = [] {
             setenv("VEKO_HEADLESS", "1", 1);
@@ -224,7 +156,7 @@ protected:
             GetUIPropertyMgr();
             return made;
         }();
-        (void)stage;
+        return *stage;
     }
     void SetUp() override
     {
@@ -312,6 +244,51 @@ TEST_F(AlertMailTest, ASentMailShowsNothingAndGoesOverTlsWithoutThePasswordInAny
             SmtpClient::EncodeBase64(reinterpret_cast<const unsigned char*>(Password), std::strlen(Password));
         EXPECT_EQ(line.find(encoded), std::string::npos) << line;
     }
+}
+
+// The settings page stores the password sealed: the mailer logs in with the opened text, a
+// plain one of an older file as it is, and one whose seal does not open with none.
+TEST_F(AlertMailTest, TheStoredPasswordIsOpenedAndABrokenSealSendsNone)
+{
+    platform::SetProtectionKeyFolder((Scratch() / "keys").string());
+    MailServer server;
+    ASSERT_GT(server.port, 0);
+    const std::wstring plain(Password, Password + std::strlen(Password));
+    const std::wstring sealed = Veko::Utility::ProtectText(plain);
+    ASSERT_FALSE(sealed.empty());
+    std::wstring broken = sealed;
+    broken[broken.size() / 2] = broken[broken.size() / 2] == L'A' ? L'B' : L'A';
+    const auto sent = [&](const std::wstring& stored) {
+        Json::Value mail(Json::objectValue);
+        mail[L"启用"] = true;
+        mail[L"SMTP服务器地址"] = L"127.0.0.1";
+        mail[L"SMTP服务器端口"] = std::to_wstring(server.port);
+        mail[L"电邮登录账号"] = L"alert.user@example.cn";
+        mail[L"电邮账号密码"] = stored;
+        mail[L"收件人邮箱"] = L"trader@example.cn";
+        Stage().Quote(L"指标电邮设置", mail);
+        GetUIPropertyMgr()->ReadQuoteSettings();
+        const std::wstring read = GetUIPropertyMgr()->settings.alertMail.password;
+        zrgraph::SendAlertMail("MA cross", "MA5 crossed MA10");
+        EXPECT_TRUE(zrgraph::WaitAlertMailIdle(20000));
+        hl::PumpUntilIdle();
+        return read;
+    };
+    const auto passLength = [](const std::string& text) {
+        return "\"auth\":{\"pass\":" +
+               std::to_string(SmtpClient::EncodeBase64(reinterpret_cast<const unsigned char*>(text.data()), text.size()).size()) +
+               "}";
+    };
+    EXPECT_EQ(sent(sealed), plain);
+    EXPECT_EQ(server.Count(passLength(Password)), 1) << "the opened password's length";
+    EXPECT_EQ(sent(L"an older plain password"), L"an older plain password");
+    EXPECT_EQ(server.Count(passLength("an older plain password")), 1);
+    EXPECT_EQ(sent(broken), L"");
+    EXPECT_EQ(server.Count(passLength("")), 1) << "an empty password, never the sealed text";
+    EXPECT_EQ(server.Count(passLength(std::string(sealed.begin(), sealed.end()))), 0);
+    Stage().options->tree = Json::Value(Json::objectValue);
+    GetUIPropertyMgr()->ReadQuoteSettings();
+    platform::SetProtectionKeyFolder({});
 }
 
 TEST_F(AlertMailTest, DisabledItOpensNoConnectionAndShowsNothing)

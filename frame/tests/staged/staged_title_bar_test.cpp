@@ -1,6 +1,6 @@
 // The title bar's shipped files where they meet the staged installation: the menus read from
-// the staged Cfg/ run instructions the loaded frame provides, and the staged theme service
-// finds the title bar's pictures.
+// the staged Cfg/ run instructions the loaded frame and management component provide, and the
+// staged theme service finds the title bar's pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,8 +21,10 @@ namespace {
 
 TEST(StagedTitleBar, ShippedMenusRunFrameInstructionsAndThePicturesLoad)
 {
-    // With the settings component, whose instruction the tools menu's 系统设置 runs.
-    frametest::StagedInstallation installation("frame_staged_title_bar", { "ZRConfig" }, "FrameSettingsList.xml");
+    // With the settings component, whose instruction the tools menu's 系统设置 runs, and the
+    // management component, whose instruction its 策略管理 runs.
+    frametest::StagedInstallation installation("frame_staged_title_bar", { "ZRConfig", "ZRManage" }, "FrameSettingsList.xml");
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRManage"));
     std::filesystem::create_directory_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "Skins",
                                               installation.Root() / "bin" / "Skins");
     Json::Value special, call47;
@@ -32,6 +34,8 @@ TEST(StagedTitleBar, ShippedMenusRunFrameInstructionsAndThePicturesLoad)
 
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
     ASSERT_TRUE(instructions);
+    // As the platform services do once every component started.
+    instructions->ReloadInstructs({});
     // Generators and the bar's own calls are not instructions.
     const std::set<std::wstring> ownCalls { L"", L"CreateBlockMenu", L"SelectKMainIndex", L"SelectIndex", L"OlvpIndex",
                                             L"CreateUserPageMenu", L"ExecuteShellWWW", L"GetUserDIR", L"GetSystemDIR" };

@@ -783,6 +783,11 @@ protected:
         // The domestic rankings rank the main contracts' block.
         const Facts blocks = Ask("blocks");
         EXPECT_GT(Number(blocks, "mains"), 0) << Describe(blocks);
+        if (page == "tquote") {
+            // The options service as the login's post-login work fills it.
+            const Facts options = Ask("options", 120s);
+            EXPECT_GT(Number(options, "groups"), 0) << Describe(options);
+        }
         const Facts made = Ask("trade page " + page);
         ASSERT_TRUE(Is(made, "page", "1")) << Describe(made);
         const std::string command = "trade pageclick " + click();
@@ -863,6 +868,14 @@ TEST_F(AssembledPagePointOrders, ABoardsPriceBoxPromptsTheLoginThenBuysOnceAtTha
 {
     m_clickedCode = TradeCode;
     PointOrderFromPage("boards 2000 " + std::string(TradeCode), [] { return std::string("boards ask"); });
+}
+
+// An option's ask in the T-quote, over the simulator's au option chain: au2704C600's 卖价 cell.
+TEST_F(AssembledPagePointOrders, AnOptionsAskInTheTQuotePromptsTheLoginThenBuysOnceAtThatPrice)
+{
+    m_quoteExtra.push_back("--options");
+    m_clickedCode = "au2704C600";
+    PointOrderFromPage("tquote", [] { return std::string("tquote au2704C600 ask"); });
 }
 
 // The simulator's requests of one type, each as its logged text.

@@ -1,6 +1,7 @@
 // The option windows on a desktop, by X input only, over `vksim quote --options` on a manual
 // clock pinned to Tuesday 2026-11-10 10:00: the navigation entry "期权" and its T-quote of the au
-// chain, whose ladder rows show and whose prices follow a fixed price of the underlying.
+// chain, whose ladder rows show and whose prices follow a fixed price of the underlying, and
+// with the trade simulator beside it, the ladder's menu and its point order.
 #include <X11/keysym.h>
 
 #include <iostream>
@@ -9,17 +10,28 @@
 #include "market/calendar.h"
 #include "market/live.h"
 #include "market/model.h"
-#include "terminal_desktop.h"
+#include "trading_desktop.h"
 
 namespace desktopoptions {
 
 using namespace desktopterminal;
 
-class OptionsOnTheDesktop : public Terminal {
+// The T-quote of the shipped page "期权" over a desktop kit `Kit`.
+template <class Kit>
+class OptionLadder : public Kit {
 protected:
-    OptionsOnTheDesktop() { m_quoteClock = "manual"; }
+    using Kit::At;
+    using Kit::Frame;
+    using Kit::m_x;
 
-    std::vector<std::string> QuoteArguments() const override { return { "--options" }; }
+    OptionLadder() { this->m_quoteClock = "manual"; }
+
+    std::vector<std::string> QuoteArguments() const override
+    {
+        std::vector<std::string> arguments = Kit::QuoteArguments();
+        arguments.push_back("--options");
+        return arguments;
+    }
 
     static constexpr int Day = 20261110;
 
@@ -35,32 +47,42 @@ protected:
     // The strike rows shown: bands of text down the strike column (lines holding pixels unlike
     // the line's own ground, which the row nearest the price has of another colour), the
     // title's band left out.
-    int ShownStrikes() const
+    int ShownStrikes() const { return std::max(0, int(StrikeBands().size()) - 1); }
+
+    // The middle line of the text bands down the strike column, top to bottom (the title's
+    // first).
+    std::vector<int> StrikeBands() const
     {
         const RECT column = StrikeColumn();
         const std::vector<std::uint32_t> pixels = m_x->Pixels(column);
         const int width = column.right - column.left;
-        int bands = 0;
-        bool inside = false;
-        for (int y = 0; y < column.bottom - column.top; ++y) {
-            std::map<std::uint32_t, int> colours;
-            for (int x = 0; x < width; ++x) ++colours[pixels[std::size_t(y * width + x)] & 0xFFFFFF];
-            int ground = 0;
-            for (const auto& [colour, count] : colours) ground = std::max(ground, count);
-            const bool marked = width - ground >= 2;
-            if (marked && !inside) ++bands;
-            inside = marked;
+        std::vector<int> middles;
+        int top = -1;
+        for (int y = 0; y <= column.bottom - column.top; ++y) {
+            bool marked = false;
+            if (y < column.bottom - column.top) {
+                std::map<std::uint32_t, int> colours;
+                for (int x = 0; x < width; ++x) ++colours[pixels[std::size_t(y * width + x)] & 0xFFFFFF];
+                int ground = 0;
+                for (const auto& [colour, count] : colours) ground = std::max(ground, count);
+                marked = width - ground >= 2;
+            }
+            if (marked && top < 0) top = y;
+            if (!marked && top >= 0) {
+                middles.push_back(column.top + (top + y) / 2);
+                top = -1;
+            }
         }
-        return std::max(0, bands - 1);
+        return middles;
     }
 
     // The calls' price cells hold text unlike the page's ground.
     bool CallPricesShown() const
     {
-        const std::uint32_t ground = ThemeColour("背景色");
+        const std::uint32_t ground = this->ThemeColour("背景色");
         const RECT calls = CallGrid();
         const std::size_t all = std::size_t(calls.right - calls.left) * std::size_t(calls.bottom - calls.top);
-        return all - Pixels(calls, ground) > 2000;
+        return all - this->Pixels(calls, ground) > 2000;
     }
 
     // A strike of the chain inside au2704's limits of the pinned day, as the price line's text.
@@ -78,13 +100,15 @@ protected:
     // and the calls' prices.
     bool OpenTheOptionTQuote()
     {
-        if (!Tell("time " + std::to_string(sim::market::TimeOf(Day, 600)))) return false;
-        StartProgram();
-        if (!LoggedIn()) return false;
+        if (!this->Tell("time " + std::to_string(sim::market::TimeOf(Day, 600)))) return false;
+        this->StartProgram();
+        if (this->HasFatalFailure() || !this->LoggedIn()) return false;
         m_x->Click(NavigationEntry(OptionsEntry));
         return desktoptest::WaitUntil([&] { return ShownStrikes() == 7 && CallPricesShown(); }, 60s);
     }
 };
+
+class OptionsOnTheDesktop : public OptionLadder<Terminal> {};
 
 TEST_P(OptionsOnTheDesktop, TheOptionTQuoteShowsTheChainAndFollowsTheUnderlying)
 {
@@ -117,6 +141,51 @@ TEST_P(OptionsOnTheDesktop, Demo)
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 
+// With the trade simulator: the ladder's own menu on a right click, and a point order from a
+// put's ask, which opens "交易登录" before the trade login and "期货下单" after it.
+class OptionTradingOnTheDesktop : public OptionLadder<desktoptrading::TradingDesktop> {
+protected:
+    // The puts' 卖价 (the third column right of the strikes in the shipped layout "期权行情").
+    static constexpr int PutAskX = 1109;
+};
+
+TEST_P(OptionTradingOnTheDesktop, TheLaddersMenuShowsAndAPutsAskOpensTheFuturesOrderWindowAfterTheLogin)
+{
+    const bool shown = OpenTheOptionTQuote();
+    ASSERT_TRUE(shown) << ShownStrikes() << " strikes shown\n" << DescribeWindows();
+    const std::vector<int> bands = StrikeBands();
+    ASSERT_EQ(bands.size(), 8u);
+    // The title, then the strikes 540, 560, 580 and 600.
+    const int row600 = bands[4];
+
+    // A right click on the row: the page's menu with the ladder's own items.
+    auto before = Windows();
+    m_x->Click(POINT { At(PutAskX, 0).x, row600 }, 3);
+    const auto popped = WaitNew(before);
+    ASSERT_TRUE(popped) << DescribeWindows();
+    const auto menu = Settled(popped->xid);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    EXPECT_GT(menu->rect.bottom - menu->rect.top, 200) << "the cell menu's items\n" << DescribeWindows();
+    KeepScreen("option-menu.png");
+    m_x->Tap(XK_Escape);
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return !Find([&](const XTopLevel& w) { return w.xid == menu->xid; }); }, ShowLimit))
+        << DescribeWindows();
+
+    const POINT ask { At(PutAskX, 0).x, row600 };
+    const auto login = ClickUntilShown(ask, "交易登录");
+    ASSERT_TRUE(login) << DescribeWindows();
+    EXPECT_FALSE(Find(Titled("期货下单"))) << DescribeWindows();
+    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+    const auto window = ClickUntilShown(ask, "期货下单");
+    ASSERT_TRUE(window) << DescribeWindows();
+    KeepScreen("option-order-window.png");
+    EXPECT_TRUE(Book()[L"orders"].empty());
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, OptionsOnTheDesktop, testing::Bool(), ManagerName);
+// With the window manager only.
+INSTANTIATE_TEST_SUITE_P(Desktop, OptionTradingOnTheDesktop, testing::Values(true), ManagerName);
 
 }  // namespace desktopoptions

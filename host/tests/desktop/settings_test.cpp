@@ -10,14 +10,15 @@
 #include "platform/codec.h"
 #include "sdk/json/reader.h"
 #include "terminal_desktop.h"
+#include "veko_mail_server.h"
 
 namespace desktopterminal {
 
 inline constexpr const char* SettingsTitle = " 行情参数设置";
 
 // Rows of the page tree, 35 pixels each from its top: the roots and their pages.
-enum TreeRow { CommonRoot, SystemRow, ColourRow, ShortcutRow, StatusBarRow, FunctionRoot, PublicRow, KLineRow,
-               TrendRow, TickRow, InfoWindowRow, ReportRow };
+enum TreeRow { CommonRoot, SystemRow, ColourRow, ShortcutRow, StatusBarRow, EmailRow, FunctionRoot, PublicRow,
+               KLineRow, TrendRow, TickRow, InfoWindowRow, ReportRow };
 
 class SettingsOnTheDesktop : public Terminal {
 protected:
@@ -430,6 +431,272 @@ TEST_P(SettingsOnTheDesktop, AHotKeySetOnTheUpdatePageHidesAndShowsTheFrame)
     EXPECT_TRUE(ProgramRuns());
 }
 
+// The lines across and down an area: rows and columns of one colour end to end that is not the
+// area's ground.
+std::size_t GridLines(const std::vector<std::uint32_t>& pixels, int width)
+{
+    if (width <= 0 || pixels.empty()) return 0;
+    const int height = static_cast<int>(pixels.size()) / width;
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)] & 0xFFFFFF; };
+    std::map<std::uint32_t, std::size_t> counts;
+    for (const std::uint32_t p : pixels) ++counts[p & 0xFFFFFF];
+    std::uint32_t ground = 0;
+    std::size_t most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) most = count, ground = colour;
+    std::size_t lines = 0;
+    for (int x = 0; x < width; ++x) {
+        bool uniform = at(x, 0) != ground;
+        for (int y = 1; y < height && uniform; ++y) uniform = at(x, y) == at(x, 0);
+        lines += uniform;
+    }
+    for (int y = 0; y < height; ++y) {
+        bool uniform = at(0, y) != ground;
+        for (int x = 1; x < width && uniform; ++x) uniform = at(x, y) == at(0, y);
+        lines += uniform;
+    }
+    return lines;
+}
+
+// "显示网格线" on the quote-list page: the open futures report draws its grid at once.
+TEST_P(SettingsOnTheDesktop, TheReportDrawsItsGridLinesOnceTheQuoteListPageAsksForThem)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    // The data rows under the header, over the numbers, names and codes.
+    const RECT rows = Frame(64, 84, 280, 262);
+    const auto lines = [&] { return GridLines(SettledPixels(rows), rows.right - rows.left); };
+    const std::size_t before = lines();
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, TreeRow::ReportRow);
+    ASSERT_TRUE(WaitRow(*dialog, TreeRow::ReportRow));
+    m_x->Click(InPage(*dialog, 20, 11));  // 显示网格线
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return lines() >= before + 5; }, 10s))
+        << lines() << " lines over the rows, " << before << " before";
+    KeepScreen("settings-grid.png");
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.报价.显示网格线"], Json::Value(true));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// "走势线加粗" on the time-sharing page: the open chart's price line, the one light line over
+// its price pane, is drawn two pixels wide (it covers about twice the pixels).
+TEST_P(SettingsOnTheDesktop, TheTimeSharingChartThickensItsLineOnceTheTimeSharingPageAsks)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    const RECT pane = Frame(130, 80, 1290, 470);
+    const auto light = [&] {
+        std::size_t count = 0;
+        for (const std::uint32_t p : m_x->Pixels(pane))
+            count += ((p >> 16) & 0xFF) > 0x60 && ((p >> 8) & 0xFF) > 0x60 && (p & 0xFF) > 0x60;
+        return count;
+    };
+    const std::size_t thin = light();
+    ASSERT_GT(thin, 600u) << "no price line to start from";
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, TrendRow);
+    ASSERT_TRUE(WaitRow(*dialog, TrendRow));
+    m_x->Click(InPage(*dialog, 20, 11));  // 走势线加粗
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return light() > thin * 8 / 5; }, 10s))
+        << light() << " light pixels over the price pane, " << thin << " before";
+    KeepScreen("settings-bold-trend.png");
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.走势.走势线加粗"], Json::Value(true));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// "鼠标滚轮设置" set to "缩放图形" on the common page: a wheel turn over the combined window's
+// K-line zooms its bars and keeps the instrument, which it switched before.
+TEST_P(SettingsOnTheDesktop, TheWheelZoomsTheKLineOnceTheCommonPageSaysSo)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, PublicRow);
+    ASSERT_TRUE(WaitRow(*dialog, PublicRow));
+    // 鼠标滚轮设置: the list opened, its second entry taken with F4.
+    m_x->Click(InPage(*dialog, 96, 169));
+    m_x->Tap(XK_Down);
+    m_x->Tap(XK_F4);
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-wheel.png");
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_EQ(UserOptions()[L"行情配置"][L"内容窗口.公共参数.鼠标滚动的操作"], Json::Value(2));
+
+    const RECT chart = Frame(300, 90, 1200, 500);
+    // The instrument's name over the item panel.
+    const RECT name = Frame(1250, 60, 1590, 84);
+    ASSERT_TRUE(WaitStill(chart, 20s));
+    const auto title = m_x->Pixels(name);
+    const ChartLook wide = LookAt(chart);
+    ASSERT_TRUE(wide.KLine()) << DescribeLook();
+    for (int turn = 0; turn < 3; ++turn) m_x->Click(At(700, 300), 4);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] {
+        const ChartLook now = LookAt(chart);
+        return now.rising + now.falling > (wide.rising + wide.falling) * 5 / 4 ||
+               now.rising + now.falling < (wide.rising + wide.falling) * 3 / 4;
+    }, 10s)) << "the bars keep their size: " << DescribeLook();
+    KeepScreen("settings-wheel-zoom.png");
+    EXPECT_EQ(m_x->Pixels(name), title) << "another instrument shows";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// On "闪电图" the moving-average box is disabled: a click leaves it as it was, and OK stores
+// nothing of it.
+TEST_P(SettingsOnTheDesktop, TheTickPagesBoxTakesNoClick)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, TickRow);
+    ASSERT_TRUE(WaitRow(*dialog, TickRow));
+    const RECT box { InPage(*dialog, 8, 6).x, InPage(*dialog, 8, 6).y, InPage(*dialog, 18, 16).x, InPage(*dialog, 18, 16).y };
+    const auto look = SettledPixels(box);
+    m_x->Click(InPage(*dialog, 12, 11));
+    WaitStill(RECT { box.left - m_frame.rect.left, box.top - m_frame.rect.top, box.right - m_frame.rect.left,
+                     box.bottom - m_frame.rect.top }, 3s);
+    EXPECT_EQ(m_x->Pixels(box), look) << "the box changed";
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_NE(UserOptions()[L"行情配置"][L"内容窗口.走势.闪电图中显示均线"], Json::Value(true));
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, SettingsOnTheDesktop, testing::Bool(), ManagerName);
+
+// The market stands still: what the status bar shows changes only when it is told to.
+class SettingsOnAStillMarket : public SettingsOnTheDesktop {
+protected:
+    SettingsOnAStillMarket() { m_quoteClock = "manual"; }
+
+    // A point of the selection dialog "添加" in its template's dialog units (349 x 217 of its
+    // client area, below its caption), scaled as the settings dialog's units are.
+    static POINT InSelect(const XTopLevel& settings, const XTopLevel& dialog, int x, int y)
+    {
+        const RECT& s = settings.rect;
+        const RECT& r = dialog.rect;
+        const int width = 349 * (s.right - s.left) / 397, height = 217 * (s.bottom - s.top) / 309;
+        const int border = (r.right - r.left - width) / 2;
+        const POINT client { r.left + border, r.bottom - border - height };
+        return POINT { client.x + x * width / 349, client.y + y * height / 217 };
+    }
+};
+
+// The status bar's 状态栏品种设置, "..." of the first row, a block chosen in the selection
+// dialog and its first instrument double-clicked, OK: the ticker's first item shows it.
+TEST_P(SettingsOnAStillMarket, AnInstrumentPickedOnTheStatusBarPageShowsInTheTicker)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const int width = m_frame.rect.right - m_frame.rect.left, height = m_frame.rect.bottom - m_frame.rect.top;
+    const RECT ticker = Frame(24, height - 22, 250, height - 2);
+    const auto shown = SettledPixels(ticker);
+    auto dialog = ChooseLastMenuItem(At(width - 500, height - 12), 3);
+    ASSERT_TRUE(dialog) << "the status bar's 状态栏品种设置 opened no dialog\n" << DescribeWindows();
+    ASSERT_EQ(SelectedRow(*dialog), StatusBarRow);
+    const auto before = Windows();
+    m_x->Click(InPage(*dialog, 124, 16));  // "..." of 品种1
+    const auto opened = WaitFor(Titled("添加"));
+    ASSERT_TRUE(opened) << DescribeWindows();
+    const auto select = Settled(opened->xid);
+    ASSERT_TRUE(select) << DescribeWindows();
+    // The market tree's first branch opened from the keyboard, its first block selected: the
+    // list on the right fills with the block's instruments.
+    const POINT tree = InSelect(*dialog, *select, 6, 6);
+    m_x->Click(POINT { tree.x + 40, tree.y + 9 });
+    ASSERT_TRUE(WaitKeyboard(*select)) << DescribeWindows();
+    m_x->Tap(XK_Right);
+    m_x->Tap(XK_Down);
+    const RECT list { InSelect(*dialog, *select, 163, 7).x, InSelect(*dialog, *select, 163, 7).y, InSelect(*dialog, *select, 342, 100).x,
+                      InSelect(*dialog, *select, 342, 100).y };
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Marks(list) > 100; }, ShowLimit)) << "the list shows no instrument";
+    KeepScreen("settings-select.png");
+    ASSERT_TRUE(DoubleClick(POINT { list.left + 30, list.top + 8 }));
+    ASSERT_TRUE(WaitGone(Titled("添加"))) << DescribeWindows();
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-statusbar.png");
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(ticker) != shown; }, 10s)) << "the ticker shows the same";
+    KeepScreen("settings-ticker.png");
+    Json::Value saved;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(m_base, error))
+        if (entry.path().filename() == "statebarCfg.json" && entry.path().parent_path().parent_path().filename() != "Cfg")
+            Json::Reader().parse(platform::Utf8ToWide(ReadText(entry.path())), saved);
+    ASSERT_TRUE(saved[L"IndexCfg"].isArray()) << "no statebarCfg.json of the user's";
+    EXPECT_NE(saved[L"IndexCfg"][0u][L"code"], Json::Value(L"rb2705")) << "the first row keeps its instrument";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// "指标电邮设置" by X input: "启用" ticked, the account of a `vksim smtp` typed, "发送测试邮件"
+// delivers the test mail and its message shows, OK stores the account with the password sealed.
+TEST_P(SettingsOnTheDesktop, TheEmailPageSendsItsTestMailAndStoresTheAccount)
+{
+    vekotest::MailServer server(DESKTOP_VKSIM, m_base / "smtp.json");
+    ASSERT_GT(server.port, 0);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    auto dialog = OpenFromTheToolsMenu();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ClickRow(*dialog, EmailRow);
+    ASSERT_TRUE(WaitRow(*dialog, EmailRow));
+    m_x->Click(InPage(*dialog, 14, 13));  // 启用
+    const std::string password = "Desk-Top-Secret-7";
+    const std::pair<int, std::string> fields[] = {
+        { 32, "127.0.0.1" }, { 50, std::to_string(server.port) }, { 68, "alert.user@example.cn" }, { 86, password },
+        { 104, "trader@example.cn" },
+    };
+    for (const auto& [y, text] : fields) {
+        m_x->Click(InPage(*dialog, 140, y));
+        ASSERT_TRUE(WaitKeyboard(*dialog)) << DescribeWindows();
+        m_x->Tap(XK_End);
+        for (int i = 0; i < 4; ++i) m_x->Tap(XK_BackSpace);
+        m_x->Type(text);
+    }
+    WaitStill(RECT { dialog->rect.left - m_frame.rect.left, dialog->rect.top - m_frame.rect.top,
+                     dialog->rect.right - m_frame.rect.left, dialog->rect.bottom - m_frame.rect.top }, 5s);
+    KeepScreen("settings-email.png");
+    const auto before = Windows();
+    m_x->Click(InPage(*dialog, 110, 127));  // 发送测试邮件
+    const auto box = WaitNew(before, 30s);
+    ASSERT_TRUE(box) << "no message after the test mail\n" << DescribeWindows();
+    KeepScreen("settings-email-sent.png");
+    EXPECT_EQ(server.Count("\"command\":\"MAIL FROM: <alert.user@example.cn>\""), 1);
+    EXPECT_EQ(server.Count("\"command\":\"RCPT TO: <trader@example.cn>\""), 1);
+    EXPECT_EQ(server.Count("\"data\":\"Hello! \""), 1) << "the test mail's body";
+    ASSERT_TRUE(WaitKeyboard(*box)) << DescribeWindows();
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == box->xid; })) << DescribeWindows();
+    PressOk(*dialog);
+    ASSERT_TRUE(WaitClosed()) << DescribeWindows();
+    const Json::Value mail = UserOptions()[L"行情配置"][L"指标电邮设置"];
+    EXPECT_EQ(mail[L"启用"], Json::Value(true)) << platform::WideToUtf8(mail.toStyledString());
+    EXPECT_EQ(mail[L"SMTP服务器端口"], Json::Value(platform::Utf8ToWide(std::to_string(server.port))));
+    EXPECT_EQ(mail[L"收件人邮箱"], Json::Value(L"trader@example.cn"));
+    EXPECT_TRUE(mail[L"电邮账号密码"].isString());
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(m_base, error)) {
+        if (!entry.is_regular_file(error) || entry.path().extension() != ".json") continue;
+        EXPECT_EQ(ReadText(entry.path()).find(password), std::string::npos) << "in clear in " << entry.path();
+    }
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SettingsOnAStillMarket, testing::Bool(), ManagerName);
 
 }  // namespace desktopterminal

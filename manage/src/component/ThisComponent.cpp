@@ -8,6 +8,7 @@
 #include "manage/search/SearchService.h"
 #include "manage/shortcut/ShortcutSvc.h"
 #include "manage/strategy/StrategyManager.h"
+#include "manage/strategy/StrategyMgrInstruct.h"
 #include "manage/strategy/StrategyMgrSvc.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -95,8 +96,9 @@ Handle<UpdateMgrInstruct> ThisComponent::UpdateProvider() const
     return m_updateProvider;
 }
 
-// The common and the update-check instructions, with the messages that drive the automatic
-// update check. The strategy platform's instructions are not part of this terminal.
+// The common, the update-check and the strategy platform's instructions, with the messages that
+// drive the automatic update check. The strategy provider stays registered until the component
+// goes.
 void ThisComponent::StartInstructions()
 {
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
@@ -111,11 +113,14 @@ void ThisComponent::StartInstructions()
         m_updateProvider = update;
     }
     instructions->RegisterProvider(Handle<Veko::Interface::InstructProviderI>(update), {});
+    bool armedAtOnce = false;
     {
         std::lock_guard lock(m_armLock);
-        m_timerArmed = update->ArmCheckTimer();
-        if (m_timerArmed) return;
+        armedAtOnce = m_timerArmed = update->ArmCheckTimer();
     }
+    m_strategyProvider = Handle<Veko::Strategy::StrategyMgrInstruct>(new Veko::Strategy::StrategyMgrInstruct());
+    instructions->RegisterProvider(Handle<Veko::Interface::InstructProviderI>(m_strategyProvider), {});
+    if (armedAtOnce) return;
     // Armed once the time service is registered; asked again after the registration for its
     // message, so that a service registered in between is not missed.
     AddHPMsg(Veko::Interface::MsgApiRegistered);

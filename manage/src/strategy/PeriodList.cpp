@@ -19,4 +19,11 @@ void ReadPeriodList(const std::wstring& path, PeriodList& list)
     }
 }
 
+std::wstring PeriodNameOf(const PeriodList& list, const std::wstring& type)
+{
+    for (const auto& [periodType, name] : list)
+        if (periodType == type) return name;
+    return type;
+}
+
 }  // namespace Veko::Strategy

@@ -1,5 +1,6 @@
 #include "manage/strategy/StrategyManager.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -9,10 +10,13 @@
 #include "manage/strategy/StrategyInst.h"
 #include "manage/strategy/StrategyMsgDelegate.h"
 #include "manage/strategy/StrategyTask.h"
+#include "manage/strategywin/DlgStrategyMgr.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/ServiceGetter.h"
 #include "sdk/component/StrategyMgrSvcI.h"
+#include "sdk/component/UIFrameI.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/Folders.h"
 #include "sdk/files/JsonFile.h"
@@ -64,6 +68,7 @@ StrategyManager::~StrategyManager()
 {
     // What a manager that never shut down still holds ends here; the pool goes last.
     m_instances.clear();
+    m_addedOrder.clear();
     m_factories.clear();
     m_libraries.clear();
     m_poolInUse = nullptr;
@@ -145,9 +150,9 @@ void StrategyManager::ShutdownStrategyManager()
     }
     // Each instance ends as its table lets go unless another holder keeps it; its strategy's
     // OnDestroy runs outside the table's lock.
-    ClearOutsideLock(m_instancesLock, m_instances);
+    ClearInstances();
     UnregisterMsgDelegate();
-    ClearOutsideLock(m_instancesLock, m_instances);
+    ClearInstances();
     ClearOutsideLock(m_factoriesLock, m_factories);
     std::shared_ptr<StrategyScriptHost> host;
     {
@@ -162,7 +167,25 @@ void StrategyManager::ShutdownStrategyManager()
     }
     // A worker that outlived the pool's waits may still be inside a library's code.
     if (pool && pool->WorkerCount() > 0) KeepLoaded(std::move(libraries));
+    m_managerWindow.reset();
 }
+
+void StrategyManager::ShowManagerWindow()
+{
+    if (!m_managerWindow) {
+        m_managerWindow = std::make_unique<DlgStrategyMgr>();
+        const auto frame = Kernel::GetNamedService<Interface::UIFrameI, L"UIFrame">();
+        const HWND main = frame ? frame->GetMainWnd() : HWND();
+        if (main && ::IsWindow(main)) m_managerWindow->Create(CWnd::FromHandle(main));
+    }
+    if (!m_managerWindow->m_hWnd) return;
+    m_managerWindow->ShowWindow(SW_SHOW);
+    m_managerWindow->CenterWindow();
+}
+
+bool StrategyManager::ShowParamDialog(const std::wstring&) { return true; }
+
+void StrategyManager::ToggleDetailWindow(const std::wstring&, const Json::Value&) {}
 
 void StrategyManager::RegisterMsgDelegate()
 {
@@ -214,11 +237,23 @@ std::int32_t StrategyManager::AddInstance(std::shared_ptr<StrategyInst> instance
     const std::wstring id = instance->Id();
     {
         std::lock_guard lock(m_instancesLock);
-        m_instances.insert_or_assign(id, instance);
+        if (!m_instances.insert_or_assign(id, instance).second) std::erase(m_addedOrder, id);
+        m_addedOrder.push_back(id);
     }
     SaveInstance(*instance);
     PostInstanceNotice(Interface::MsgStrategyAdded, id);
     return 0;
+}
+
+void StrategyManager::ClearInstances()
+{
+    decltype(m_instances) taken;
+    {
+        std::lock_guard lock(m_instancesLock);
+        taken.swap(m_instances);
+        m_addedOrder.clear();
+    }
+    // The instances end here, outside the lock.
 }
 
 void StrategyManager::RemoveInstance(const std::wstring& stgyId)
@@ -230,6 +265,7 @@ void StrategyManager::RemoveInstance(const std::wstring& stgyId)
         if (found == m_instances.end()) return;
         removed = std::move(found->second);
         m_instances.erase(found);
+        std::erase(m_addedOrder, stgyId);
     }
     m_store.Remove(stgyId);
     PostInstanceNotice(Interface::MsgStrategyRemoved, stgyId);
@@ -263,8 +299,8 @@ std::shared_ptr<StrategyInst> StrategyManager::FindInstance(const std::wstring& 
 std::shared_ptr<StrategyInst> StrategyManager::InstanceAt(std::size_t index)
 {
     std::lock_guard lock(m_instancesLock);
-    if (index >= m_instances.size()) return nullptr;
-    return std::next(m_instances.begin(), static_cast<std::ptrdiff_t>(index))->second;
+    if (index >= m_addedOrder.size()) return nullptr;
+    return m_instances.at(m_addedOrder[index]);
 }
 
 std::size_t StrategyManager::InstanceCount()
@@ -275,11 +311,18 @@ std::size_t StrategyManager::InstanceCount()
 
 std::shared_ptr<StrategyInst> StrategyManager::FindInstanceByStrategyName(const std::wstring& name)
 {
-    for (std::size_t i = 0; i < InstanceCount(); ++i) {
-        auto instance = InstanceAt(i);
-        if (instance && instance->Item().Name == name) return instance;
-    }
+    for (auto& instance : Instances())
+        if (instance->Item().Name == name) return std::move(instance);
     return nullptr;
+}
+
+std::vector<std::shared_ptr<StrategyInst>> StrategyManager::Instances()
+{
+    std::vector<std::shared_ptr<StrategyInst>> instances;
+    std::lock_guard lock(m_instancesLock);
+    instances.reserve(m_addedOrder.size());
+    for (const auto& id : m_addedOrder) instances.push_back(m_instances.at(id));
+    return instances;
 }
 
 GuiStrategyProxyI* StrategyManager::GetInstanceProxy(const std::wstring&) { return nullptr; }
@@ -409,19 +452,14 @@ void StrategyManager::StartBuiltinStrategies()
 
 std::wstring StrategyManager::MakeUniqueInstanceName(const std::wstring& name)
 {
+    // The names as the table holds them now; an instance that comes or goes meanwhile may be
+    // missed, as with a walk that takes the lock for each element.
+    std::set<std::wstring> taken;
+    for (const auto& instance : Instances()) taken.insert(instance->GetStgyInfo().InstName);
     std::wstring candidate = name;
-    for (int counter = 1; IsInstanceNameTaken(candidate); ++counter)
+    for (int counter = 1; taken.count(candidate) != 0; ++counter)
         candidate = name + platform::FormatW(L"_%d", counter);
     return candidate;
-}
-
-bool StrategyManager::IsInstanceNameTaken(const std::wstring& instanceName)
-{
-    for (std::size_t i = 0; i < InstanceCount(); ++i) {
-        const auto instance = InstanceAt(i);
-        if (instance && instance->GetStgyInfo().InstName == instanceName) return true;
-    }
-    return false;
 }
 
 void StrategyManager::SaveInstance(StrategyInst& instance) { m_store.Write(instance.Id(), instance.ToJson()); }

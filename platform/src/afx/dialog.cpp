@@ -335,6 +335,15 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
     value = parsed;
 }
 
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
+{
+    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
+    const std::wstring prompt =
+        L"请输入一个介于 " + std::to_wstring(minVal) + L" 和 " + std::to_wstring(maxVal) + L" 之间的整数。";
+    AfxMessageBox(prompt.c_str(), MB_ICONEXCLAMATION);
+    pDX->Fail();
+}
+
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 {
     const HWND control = pDX->PrepareCtrl(nIDC);

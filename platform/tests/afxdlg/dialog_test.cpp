@@ -73,6 +73,7 @@ public:
     std::function<void(CScriptDlg&, UINT)> m_onSysCommand;
     std::vector<std::string> m_log;
     bool m_exchange { false };
+    bool m_range { false };  // the volume checked to lie in 0 to 9999999
 
     // Exchanged with the form's controls.
     CString m_name { L"600000" };
@@ -101,6 +102,7 @@ protected:
             for (const wchar_t* k : { L"限价", L"市价", L"止损" }) m_kindBox.AddString(k);
         DDX_Text(pDX, 301, m_name);
         DDX_Text(pDX, 302, m_volume);
+        if (m_range) DDV_MinMaxInt(pDX, m_volume, 0, 9999999);
         DDX_Check(pDX, 303, m_confirm);
         DDX_Radio(pDX, 304, m_side);
         DDX_CBIndex(pDX, 307, m_kind);
@@ -268,6 +270,44 @@ TEST_F(AfxDialogTest, FailedCheckKeepsTheDialogOpenWithTheFieldSelected)
     EXPECT_EQ(shown[0].text, L"请输入一个整数。");
     EXPECT_EQ(shown[0].caption, std::wstring(AfxGetAppName()));
     EXPECT_EQ(dlg.m_log, (std::vector<std::string> { "init 3", "ok", "ok" }));
+}
+
+TEST_F(AfxDialogTest, AValueOutsideItsRangeIsRefusedWithTheRangeMessageAndTheFieldSelected)
+{
+    CScriptDlg dlg(kFormId);
+    dlg.m_exchange = true;
+    dlg.m_range = true;
+    platform::ScriptDialogAnswers({ { IDOK }, { IDOK } });
+    const auto typeAndConfirm = [](const wchar_t* text) {
+        return [text](CScriptDlg& d) {
+            d.GetDlgItem(302)->SetFocus();
+            d.SendDlgItemMessage(302, EM_SETSEL, 0, -1);
+            hl::TypeText(text);
+            hl::PressKey(VK_RETURN);
+        };
+    };
+    dlg.m_steps.push_back(typeAndConfirm(L"10000000"));
+    dlg.m_steps.push_back([](CScriptDlg& d) {
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(302));
+        DWORD start = 0, end = 0;
+        d.SendDlgItemMessage(302, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(end - start, 8u);
+        hl::TypeText(L"-1");
+        hl::PressKey(VK_RETURN);
+    });
+    dlg.m_steps.push_back(typeAndConfirm(L"9999999"));
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_volume, 9999999);
+    const auto shown = platform::ShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown) EXPECT_EQ(box.text, L"请输入一个介于 0 和 9999999 之间的整数。");
+    // Loading the controls checks nothing.
+    CScriptDlg out(kFormId);
+    out.m_exchange = out.m_range = true;
+    out.m_volume = -5;
+    out.m_steps.push_back([](CScriptDlg& d) { d.EndDialog(IDCANCEL); });
+    EXPECT_EQ(out.DoModal(), IDCANCEL);
+    EXPECT_EQ(platform::ShownMessageBoxes().size(), 2u);
 }
 
 TEST_F(AfxDialogTest, EscapeAndTheCloseBoxEndWithCancelAndLeaveTheMembers)

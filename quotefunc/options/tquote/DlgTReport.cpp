@@ -7,10 +7,12 @@
 #include "controls/CustomScrollBar.h"
 #include "dialogs/ZRFuncDialogTemplates.h"
 #include "platform/afx/afxwin.h"
-#include "sdk/kernel/ContainerAccess.h"
-#include "sdk/util/DpiScale.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/data/JsonDataUnit.h"
+#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/util/DpiScale.h"
+#include "sdk/window/ContentWindowI.h"
 #include "shell/CMsg.h"
 
 namespace zrfunc {
@@ -40,6 +42,7 @@ CDlgTReport::~CDlgTReport()
     DetachHandler();
     ReleaseSubscriber();
     if (GetSafeHwnd()) DestroyWindow();
+    CloseTradeAddins();
 }
 
 bool CDlgTReport::CreateDialogWindow(HWND page)
@@ -177,6 +180,14 @@ LRESULT CDlgTReport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
         if (callGrid.GetSafeHwnd()) callGrid.SetFocus();
         return 0;
+    case WM_LBUTTONDOWN:
+        // The page makes this window's content window its focused one.
+        if (const HWND parent = ::GetParent(GetSafeHwnd()))
+            ::PostMessageW(parent, TQuoteActivateMsg, 0, static_cast<LPARAM>(static_cast<std::uint32_t>(GetSafeHwnd())));
+        break;
+    case WM_LBUTTONDBLCLK:
+        OnHeaderDoubleClick({ GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+        break;
     case WM_DESTROY:
         OnDestroyDialog();
         break;
@@ -201,6 +212,7 @@ void CDlgTReport::OnDestroyDialog()
     if (verticalBar && verticalBar->GetSafeHwnd()) verticalBar->DestroyWindow();
     if (horizontalBar && horizontalBar->GetSafeHwnd()) horizontalBar->DestroyWindow();
     DeleteFonts();
+    CloseTradeAddins();
 }
 
 CCustomGrid* CDlgTReport::Grid(int which)

@@ -66,6 +66,7 @@ inline constexpr UINT TQuoteLinkageMsg = 8888;
 inline constexpr UINT TQuoteColumnManagerMsg = 10012;
 inline constexpr UINT TQuoteActiveRowSizingMsg = 10014;
 inline constexpr UINT TQuoteIndicatorMsg = 10099;
+inline constexpr UINT TQuoteActivateMsg = 10000;  // to the parent: wParam 0, lParam the dialog
 inline constexpr UINT TQuoteFlashTimer = 1;
 inline constexpr UINT TQuoteFlashMs = 100;
 
@@ -167,10 +168,36 @@ public:
     // separator under it.
     void PaintTabBand(HDC dc);
 
+    // ---- Menus and commands ----
+    using MenuRows = std::vector<std::map<std::wstring, std::wstring>>;
+    // The heading menu (clicked row 0) or the cell menu under the common contract items; no rows
+    // without a menu.
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, int firstId, const MenuRows& rows);
+    // The command named by the row's "Identity": whether it was handled.
+    bool OnMenuCommand(const std::map<std::wstring, std::wstring>& row);
+    // The columns of the three grids from the layout again, laid out.
+    void FitColumns();
+
+    // ---- Point orders ----
+    // A single left click on data cell (row, col) of the call or the put grid: the bid (5) or the
+    // ask (6) of the side hands the contract to the trade add-in of its market category.
+    void OnPriceClick(int grid, int row, int col);
+    // Past the gates: the contract's order window at the price text.
+    void OpenPointOrder(const Veko::STKPTR& contract, const std::wstring& priceText);
+    // The add-in's order window for the contract at the price text: the add-in's window number,
+    // 0 for none.
+    int OpenTradeAddin(int functionId, const std::wstring& addin, const Veko::STKPTR& contract,
+                       const std::wstring& priceText);
+    // Closes every recorded add-in window once, when the dialog's window goes (or else the
+    // dialog itself).
+    void CloseTradeAddins();
+
     // ---- Grid events ----
     void OnGridNotify(const NMHDR* header);
     // Enter or a double click: the contract's other views through "CycleCW".
     void OpenContract();
+    // A double click at `point` (client) inside the header: the underlying's other views.
+    void OnHeaderDoubleClick(POINT point);
     BOOL PreTranslateMessage(MSG* message) override;
 
     // ---- Receivers (workers) ----
@@ -237,6 +264,14 @@ public:
     int clickedGrid { TQuoteCallGrid };
     int clickedRow { 0 };
     int clickedColumn { 0 };
+    // The custom blocks the last cell menu offered.
+    std::vector<std::wstring> customBlockIds;
+    // The add-in windows the dialog opened (window number -> add-in), closed ones kept, and the
+    // answer of the last open request.
+    std::map<int, std::wstring> addinWindows;
+    int lastAddinAnswer { 0 };
+    // Expires with the dialog: a point order waiting on the trade login then opens nothing.
+    std::shared_ptr<int> pointOrderLife { std::make_shared<int>(0) };
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -250,6 +285,10 @@ private:
     void OnLocateMessage(WPARAM key, LPARAM params, LRESULT& result);
     void SendLinkage();
     void OnDestroyDialog();
+    // The block addition of the clicked side's contract to the block; false without a block.
+    bool AddClickedToBlock(const std::wstring& blockId);
+    // "AddToSelfBlock" of the clicked side's contract: false when the row has none.
+    bool AddClickedToChosenBlock();
     // Selects the row holding the key in the three grids, scrolled into view; false when no
     // row holds it.
     bool SelectInLadder(const Veko::STKPTR& key);

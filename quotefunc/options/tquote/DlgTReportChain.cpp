@@ -13,6 +13,7 @@
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/quote/Block.h"
 #include "sdk/util/DpiScale.h"
+#include "sdk/window/ContentWindowI.h"
 
 namespace zrfunc {
 namespace {

@@ -12,8 +12,6 @@
 namespace zrfunc {
 namespace {
 
-constexpr UINT TQuoteActivateMsg = 10000;
-
 int GridIndexOf(UINT_PTR id)
 {
     switch (id) {
@@ -142,6 +140,8 @@ void CDlgTReport::OnGridNotify(const NMHDR* header)
             OnHeadingClick(index, click->col);
         else if (click->button == 0 && click->doubleClick == 1 && click->row >= fixed)
             OpenContract();
+        else if (click->button == 0 && click->doubleClick == 0 && click->row >= fixed && index != TQuoteStrikeGrid)
+            OnPriceClick(index, click->row, click->col);
         if (const HWND parent = ::GetParent(GetSafeHwnd()))
             ::SendMessageW(parent, TQuoteActivateMsg, 0, static_cast<LPARAM>(static_cast<std::uint32_t>(GetSafeHwnd())));
         return;
@@ -197,6 +197,15 @@ void CDlgTReport::OpenContract()
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
     if (!instructions || !DoubleClickOpensChart || !peers.empty()) return;
     instructions->Execute(L"CycleCW", {}, { { L"CallLater", L"true" } });
+}
+
+void CDlgTReport::OnHeaderDoubleClick(POINT point)
+{
+    if (!::PtInRect(&headerRect, point)) return;
+    activeContract = underlyingItem.key;
+    if (activeContract.MarketID < 0) return;
+    if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
+        instructions->Execute(L"CycleCW", {}, { { L"CallLater", L"true" } });
 }
 
 BOOL CDlgTReport::PreTranslateMessage(MSG* message)

@@ -12,6 +12,7 @@
 #include "platform/afx/afxwin.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
+#include "shell/QuoteGridColours.h"
 #include "shell/QuoteOptions.h"
 #include "shell/QuoteTheme.h"
 
@@ -114,12 +115,7 @@ void CDlgTReport::ApplyGridColours()
         grid->SetActiveRowSelfBK(SelectedRowMode == 1 || SelectedRowMode == 3);
         grid->SetActiveRowSelfGrid(SelectedRowMode == 2 || SelectedRowMode == 3);
         grid->SetActiveRowSelfUnderLine(SelectedRowMode == 0);
-        grid->SetScrollBarBKColor(theme.background);
-        grid->SetScrollBarBlockLowColor(theme.scrollThumb);
-        grid->SetScrollBarBlockHighColor(theme.scrollThumbHighlight);
-        grid->SetScrollBarArrowLowColor(theme.scrollThumb);
-        grid->SetScrollBarArrowHighColor(theme.scrollThumbHighlight);
-        grid->SetScrollBarArrowUnableColor(theme.scrollThumbDisabled);
+        ApplyScrollBarColours(*grid);
     }
 }
 

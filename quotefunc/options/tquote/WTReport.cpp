@@ -119,13 +119,20 @@ std::shared_ptr<std::wstring> CWTReport::DoCommand(const std::wstring& command, 
     return {};
 }
 
-std::shared_ptr<CWTReport::MenuRows> CWTReport::BuildMenu(HMENU, std::int32_t, std::int32_t, std::int32_t,
-                                                          const MenuRows&)
+std::shared_ptr<CWTReport::MenuRows> CWTReport::BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t, std::int32_t,
+                                                          const MenuRows& rows)
 {
-    return {};
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!m_dialog || !m_dialog->GetSafeHwnd()) return {};
+    return m_dialog->BuildMenu(menu, firstId, rows);
 }
 
-int CWTReport::OnMenuCommand(TextMap, std::int32_t) { return 0; }
+int CWTReport::OnMenuCommand(TextMap row, std::int32_t)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!m_dialog || !m_dialog->GetSafeHwnd()) return 0;
+    return m_dialog->OnMenuCommand(row) ? 1 : 0;
+}
 
 Json::Value CWTReport::Do(const Json::Value& input)
 {

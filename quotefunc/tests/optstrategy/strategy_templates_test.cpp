@@ -183,11 +183,15 @@ TEST(ShippedStrategyTemplates, EveryTemplateHasLegsAndACompiledCondition)
         EXPECT_GT(t.Icon, 0) << platform::WideToUtf8(t.Name);
         EXPECT_FALSE(t.Description.empty()) << platform::WideToUtf8(t.Name);
     }
-    EXPECT_EQ(names, (std::vector<std::wstring> { L"牛市认购价差", L"熊市认沽价差", L"买入跨式", L"买入宽跨式", L"备兑认购", L"认购日历价差" }));
+    EXPECT_EQ(names, (std::vector<std::wstring> { L"牛市认购价差", L"熊市认沽价差", L"买入认购蝶式", L"买入跨式", L"买入宽跨式", L"备兑认购", L"认购日历价差" }));
     const StrategyTemplate* covered = zrfunc::stgy::FindStrategyTemplate(L"备兑策略", L"备兑认购");
     ASSERT_NE(covered, nullptr);
     EXPECT_EQ(covered->Legs.at('A').Kind, L"期权标的");
     EXPECT_EQ(covered->Legs.at('B').BDFlag, 1);
+    const StrategyTemplate* butterfly = zrfunc::stgy::FindStrategyTemplate(L"价差策略", L"买入认购蝶式");
+    ASSERT_NE(butterfly, nullptr);
+    EXPECT_EQ(butterfly->Legs.size(), 3u);
+    EXPECT_EQ(butterfly->Legs.at('B').Volume, 2);
     const StrategyTemplate* calendar = zrfunc::stgy::FindStrategyTemplate(L"跨期策略", L"认购日历价差");
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(calendar->MonthLegs, (std::set<char> { 'A' }));

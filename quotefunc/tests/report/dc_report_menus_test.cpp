@@ -10,6 +10,7 @@
 #include "sdk/quote/DataKey.h"
 #include "shell/HiddenContractStore.h"
 #include "support/DCReportBlockStage.h"
+#include "support/MenuItems.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace dcreportmenustest {
@@ -18,11 +19,7 @@ using zrfunc::CDCReport;
 using zrfunctest::Handle;
 namespace hl = platform::headless;
 
-struct MenuItemRead {
-    std::wstring text;
-    UINT id { 0 };
-    bool separator { false };
-};
+using zrfunctest::MenuItemRead;
 
 class DCReportMenusTest : public zrfunctest::DCReportBlockStage {
 protected:
@@ -83,27 +80,12 @@ protected:
         report->clickedCol = col;
         HMENU menu = ::CreatePopupMenu();
         auto result = report->BuildMenu(menu, 100, 0, 0, {});
-        std::vector<MenuItemRead> items;
-        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-            wchar_t text[64] {};
-            MENUITEMINFOW info {};
-            info.cbSize = sizeof(info);
-            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
-            info.dwTypeData = text;
-            info.cch = 63;
-            EXPECT_TRUE(::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info));
-            items.push_back({ text, info.wID, (info.fType & MFT_SEPARATOR) != 0 });
-        }
+        const std::vector<MenuItemRead> items = zrfunctest::ReadMenuItems(menu);
         ::DestroyMenu(menu);
         if (rows) *rows = result;
         return items;
     }
-    static std::vector<std::wstring> Texts(const std::vector<MenuItemRead>& items)
-    {
-        std::vector<std::wstring> texts;
-        for (const auto& item : items) texts.push_back(item.separator ? L"-" : item.text);
-        return texts;
-    }
+    static std::vector<std::wstring> Texts(const std::vector<MenuItemRead>& items) { return zrfunctest::MenuTexts(items); }
     static const MenuItemRead* Item(const std::vector<MenuItemRead>& items, const std::wstring& text)
     {
         for (const auto& item : items)

@@ -12,6 +12,7 @@
 #include "shell/QuoteOptions.h"
 #include "support/DCReportStage.h"
 #include "support/OkAnsweredBoxes.h"
+#include "support/TradeAddinFakes.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace dcreporttradingtest {
@@ -21,69 +22,9 @@ using Veko::Utility::Handle;
 using Veko::Interface::VKTFunctionRecord;
 namespace hl = platform::headless;
 
-class TradingAddin : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTI {
-public:
-    explicit TradingAddin(const std::wstring& name) : ServiceInterface(L"Veko.Platform.Service." + name, 1) {}
-    struct Call {
-        std::int32_t window;
-        std::int32_t command;
-        Json::Value parameters;
-    };
-    int InvokeFunction(VKTFunctionRecord* record, const Json::Value& parameters, Json::Value&, Json::Value&) override
-    {
-        calls.push_back({ static_cast<std::int32_t>(record->window), record->command, parameters });
-        return record->command == 1001 ? answer++ : 1;
-    }
-    std::vector<Call> calls;
-    int answer { 77 };
-};
-
-class TradingLoginTool : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTLoginToolI {
-public:
-    TradingLoginTool() : ServiceInterface(Veko::Interface::VKTLoginToolName, 1) {}
-    void Reserved0() override {}
-    bool CheckLogin(const std::vector<STKPTR>& instruments, int, int) override
-    {
-        checks.push_back(instruments);
-        return loggedIn;
-    }
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void RequestLogin(const std::vector<STKPTR>& instruments, int flags) override
-    {
-        prompts.push_back(instruments);
-        promptFlags.push_back(flags);
-    }
-    std::vector<std::vector<STKPTR>> checks;
-    std::vector<std::vector<STKPTR>> prompts;
-    std::vector<int> promptFlags;
-    bool loggedIn { true };
-};
-
-class TradingSpreads : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
-public:
-    TradingSpreads() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
-    STKPTR spread { 2, L"SP1" };
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    bool IsVirtualContract(const STKPTR& key) override { return key == spread; }
-    void Reserved5() override {}
-    std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR& key) override
-    {
-        if (!(key == spread)) return {};
-        return { { STKPTR(2, L"F1"), 1, 1.0 }, { STKPTR(2, L"F2"), -1, 1.0 } };
-    }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const STKPTR&) override {}
-};
+using zrfunctest::TradingAddin;
+using zrfunctest::TradingLoginTool;
+using zrfunctest::TradingSpreads;
 
 // The linkage group holds `members` windows.
 class GroupActivities : public frametest::RecordingActivityMgr {

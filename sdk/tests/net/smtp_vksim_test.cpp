@@ -2,11 +2,6 @@
 // and a port of its choosing, read back through the program's JSON log.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,68 +12,12 @@
 #include <vector>
 
 #include "sdk/net/SmtpClient.h"
-
-extern char** environ;
+#include "veko_mail_server.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace smtp_vksim_test {
 
 namespace fs = std::filesystem;
-
-class VksimSmtp {
-public:
-    explicit VksimSmtp(std::vector<std::string> args)
-    {
-        const char* stage = std::getenv("VEKO_STAGE_DIR");
-        std::vector<std::string> all { std::string(stage ? stage : "stage") + "/bin/vksim", "smtp", "--port", "0" };
-        all.insert(all.end(), args.begin(), args.end());
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        m_in = in[1];
-        m_out = out[0];
-        // "READY smtp <port>"
-        std::string line;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        char c;
-        while (m_pid > 0 && std::chrono::steady_clock::now() < until) {
-            pollfd p { m_out, POLLIN, 0 };
-            if (::poll(&p, 1, 20) <= 0) continue;
-            if (::read(m_out, &c, 1) != 1 || c == '\n') break;
-            line += c;
-        }
-        if (line.rfind("READY smtp ", 0) == 0) port = std::atoi(line.c_str() + 11);
-    }
-    ~VksimSmtp()
-    {
-        // Its input closing stops it.
-        if (m_in >= 0) ::close(m_in);
-        if (m_pid > 0) {
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-        if (m_out >= 0) ::close(m_out);
-    }
-    VksimSmtp(const VksimSmtp&) = delete;
-    VksimSmtp& operator=(const VksimSmtp&) = delete;
-
-    int port { 0 };
-
-private:
-    pid_t m_pid { -1 };
-    int m_in { -1 };
-    int m_out { -1 };
-};
 
 std::vector<std::string> ReadLog(const fs::path& path)
 {
@@ -112,11 +51,9 @@ TEST(SmtpAgainstVksim, SendsAndIsRefusedAsTheProgramIsScripted)
     int n = 0;
     for (const Case& c : cases) {
         const fs::path log = folder / ("log" + std::to_string(++n) + ".json");
-        std::vector<std::string> args { "--log-json", log.string() };
-        args.insert(args.end(), c.args.begin(), c.args.end());
         std::vector<std::string> lines;
         {
-            VksimSmtp server(args);
+            vekotest::MailServer server(vekotest::StagedVksim(), log, c.args);
             ASSERT_GT(server.port, 0);
             SmtpClientOptions o;
             o.timeoutMs = 3000;

@@ -21,7 +21,7 @@ CSettingsPage* CDlgSettingSystem::PageOfId(int pageId)
 std::vector<PageLabel> CDlgSettingSystem::Rows() const
 {
     return { { UpdatePage, L"系统设置" }, { ColorPage, L"颜色设置" }, { ShortcutPage, L"快捷键设置" },
-             { StatusbarPage, L"状态栏设置" } };
+             { StatusbarPage, L"状态栏设置" }, { EmailPage, L"指标电邮设置" } };
 }
 
 std::vector<PageLabel>& CDlgSettingSystem::Table() const

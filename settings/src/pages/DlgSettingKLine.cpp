@@ -19,11 +19,7 @@ namespace {
 
 using KLineValues = CDlgSettingKLine::Values;
 
-struct KLineBoolKey {
-    int id;
-    const wchar_t* key;
-    bool KLineValues::*field;
-};
+using KLineBoolKey = CheckOption<KLineValues>;
 
 constexpr KLineBoolKey KLineBoolKeys[] = {
     { 12007, L"内容窗口.K线.仅当日分钟线", &KLineValues::todayMinutesOnly },
@@ -257,7 +253,7 @@ void CDlgSettingKLine::PushValues()
 {
     const bool ready = m_ready;
     m_ready = false;
-    for (const KLineBoolKey& key : KLineBoolKeys) SetChecked(*this, key.id, m_values.*key.field);
+    PushChecks(*this, KLineBoolKeys, m_values);
     for (const KLineTextKey& key : KLineTextKeys)
         if (key.kind >= 0) SetFieldText(*this, key.id, m_values.*key.field);
     SetFieldText(*this, MarginField, std::to_wstring(m_values.rightMargin));
@@ -273,7 +269,7 @@ void CDlgSettingKLine::PushValues()
 void CDlgSettingKLine::TakeControls()
 {
     if (!GetSafeHwnd()) return;
-    for (const KLineBoolKey& key : KLineBoolKeys) m_values.*key.field = Checked(*this, key.id);
+    TakeChecks(*this, KLineBoolKeys, m_values);
     for (const KLineTextKey& key : KLineTextKeys)
         if (key.kind >= 0) m_values.*key.field = FieldText(*this, key.id);
     m_values.rightMargin = FieldNumber(*this, MarginField);

@@ -7,6 +7,7 @@
 #include "settings/dialog/DlgMain.h"
 #include "settings/dialog/DlgSettingIndexAll.h"
 #include "settings/dialog/DlgSettingSystem.h"
+#include "settings/select/DlgSelect.h"
 
 namespace zrconfig {
 
@@ -31,7 +32,7 @@ void RegisterSettingsTemplates()
                CDlgSettingUpdate::Template(), CDlgSetColor::Template(), CDlgSettingShortCut::Template(),
                CDlgSettingStatusbar::Template(), CDlgSettingEmail::Template(), CDlgSettingPublic::Template(),
                CDlgSettingKLine::Template(), CDlgSettingTrend::Template(), CDlgSettingTick::Template(),
-               CDlgSettingInfoWin::Template(), CDlgSettingReport::Template(), CDlgColorCfgName::Template() })
+               CDlgSettingInfoWin::Template(), CDlgSettingReport::Template(), CDlgColorCfgName::Template(), CDlgSelect::Template() })
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
     });
 }

@@ -41,11 +41,7 @@ constexpr int CheckAtStartBox = 12013, AutoUpdateBox = 12050, HotKeyBox = 12038,
 constexpr int AutoLoginBox = 12018, NavigationBox = 12017, ConfirmExitBox = 12049, SingleScreenBox = 12014;
 constexpr int ClickSingleBox = 12015, ReopenBox = 12016, InitialPageBox = 12019;
 
-struct UpdateBoolKey {
-    int id;
-    const wchar_t* key;
-    bool UpdateValues::*field;
-};
+using UpdateBoolKey = CheckOption<UpdateValues>;
 
 constexpr UpdateBoolKey UpdateBoolKeys[] = {
     { ReopenBox, L"系统.屏幕.自动打开上次退出时未关闭的子窗口", &UpdateValues::reopenWindows },
@@ -177,14 +173,14 @@ CDlgSettingUpdate::Values CDlgSettingUpdate::Read(const Json::Value& section)
 
 void CDlgSettingUpdate::PushChecks()
 {
-    for (const UpdateBoolKey& key : UpdateBoolKeys) SetChecked(*this, key.id, m_values.*key.field);
+    zrconfig::PushChecks(*this, UpdateBoolKeys, m_values);
     SetChecked(*this, InitialPageBox, m_values.initialPageOn);
 }
 
 void CDlgSettingUpdate::TakeChecks()
 {
     if (!GetSafeHwnd()) return;
-    for (const UpdateBoolKey& key : UpdateBoolKeys) m_values.*key.field = Checked(*this, key.id);
+    zrconfig::TakeChecks(*this, UpdateBoolKeys, m_values);
     m_values.initialPageOn = Checked(*this, InitialPageBox);
 }
 

@@ -50,11 +50,17 @@ TEST_F(DialogButtons, OkSavesOnlyTheOpenedPagesInTheContainersOrders)
 {
     stage.SetActiveType(L"VekoKLine");
     Run({ [](CDlgMain& d) { Show(d, 0, 1); },
-          [](CDlgMain& d) { Show(d, 1, 5); },
+          [](CDlgMain& d) { Show(d, 1, 2); },
           [](CDlgMain& d) { Show(d, 0, 3); },
           [](CDlgMain& d) { PressButton(d, IDOK); } });
-    EXPECT_EQ(saves, (std::vector<std::string> { "0/3", "0/1", "1/1", "1/5" }));
+    EXPECT_EQ(saves, (std::vector<std::string> { "0/3", "0/1", "1/1", "1/2" }));
     EXPECT_TRUE(stage.Posted(Veko::Interface::MsgGlobalOptionChanged).empty()) << "nothing changed";
+
+    // The quote-list page's save always stores the view a double click opens.
+    saves.clear();
+    Run({ [](CDlgMain& d) { Show(d, 1, 5); }, [](CDlgMain& d) { PressButton(d, IDOK); } });
+    EXPECT_EQ(saves, (std::vector<std::string> { "1/1", "1/5" }));
+    EXPECT_EQ(stage.Posted(Veko::Interface::MsgGlobalOptionChanged).size(), 1u);
 
     // The update page saves first, and its save always counts as a change.
     saves.clear();
@@ -62,7 +68,7 @@ TEST_F(DialogButtons, OkSavesOnlyTheOpenedPagesInTheContainersOrders)
           [](CDlgMain& d) { Show(d, 0, 0); },
           [](CDlgMain& d) { PressButton(d, IDOK); } });
     EXPECT_EQ(saves, (std::vector<std::string> { "0/0", "0/3", "1/1" }));
-    EXPECT_EQ(stage.Posted(Veko::Interface::MsgGlobalOptionChanged).size(), 1u);
+    EXPECT_EQ(stage.Posted(Veko::Interface::MsgGlobalOptionChanged).size(), 2u);
 }
 
 TEST_F(DialogButtons, OkWithoutAnyFunctionPageOpenedSavesTheCommonPagesAlone)

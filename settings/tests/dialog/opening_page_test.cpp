@@ -141,7 +141,7 @@ TEST_F(OpeningPage, TheTreeListsBothRootsWithTheirPagesAndTheWindowIsPublished)
     driver.Start();
     provider.Execute(L"PopupSettingDlg", {}, {});
     EXPECT_EQ(rows, (std::vector<std::wstring> { L"公共参数:0", L"  系统设置:0", L"  颜色设置:1", L"  快捷键设置:2",
-                                                 L"  状态栏设置:3", L"功能:1", L"  公共参数:0", L"  K线图:1", L"  分时图:2",
+                                                 L"  状态栏设置:3", L"  指标电邮设置:4", L"功能:1", L"  公共参数:0", L"  K线图:1", L"  分时图:2",
                                                  L"  闪电图:3", L"  信息窗口:4", L"  报价窗口:5" }));
     EXPECT_TRUE(published);
     EXPECT_FALSE(::IsWindow(published)) << "the dialog is gone after its run";

@@ -34,6 +34,7 @@
 #include "platform/headless.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
+#include "platform/protect.h"
 #include "qrcalc/CalcInterface.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/SysMgrServiceI.h"
@@ -159,6 +160,8 @@ public:
         fs::copy(fs::path(VEKO_STAGE_CFG_DIR), m_root / "Cfg", fs::copy_options::recursive);
         if (prepare) prepare(m_root);
         platform::SetProgramFolderForTesting(platform::Utf8ToWide((m_root / "bin").string()));
+        // Sealed passwords under a key of the stage's own.
+        platform::SetProtectionKeyFolder((m_root / "keys").string());
         // The control library finds the theme through the stage too.
         SetControlsContainer(Handle<Veko::Interface::ContainerI>(container.get()));
         container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
@@ -177,6 +180,7 @@ public:
         platform::ClearDialogAnswers();
         hl::PumpUntilIdle();
         SetControlsContainer({});
+        platform::SetProtectionKeyFolder({});
         platform::SetProgramFolderForTesting(L"");
     }
 
@@ -209,6 +213,14 @@ public:
     {
         std::ofstream(UserOptionsFile(), std::ios::binary) << json;
         StartOptions();
+    }
+    // The shipped default options replaced by this text (through a rename, as the file cache
+    // sees a replaced file).
+    void WriteDefaultOptions(const std::string& json)
+    {
+        const fs::path temporary = DefaultOptionsFile().string() + ".new";
+        std::ofstream(temporary, std::ios::binary) << json;
+        fs::rename(temporary, DefaultOptionsFile());
     }
     // The platform services' own user manager (started again when there is one), its user data
     // folder the stage's User() (through "userpath.ini") or, with `onStageUser` false, its

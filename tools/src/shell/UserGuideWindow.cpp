@@ -40,8 +40,8 @@ void ReadUserGuideSwitch()
     if (!options) return;
     const auto reference = options->GetOptionDataRef(Json::Value());
     if (!reference) return;
-    const Json::Value& quote = JsonGetValue(*reference->GetValue(), L"行情配置", Json::Value());
-    g_userGuideOn = JsonGetBool(quote, L"用户引导启用", true);
+    // A member of the tree itself, where the settings dialog's common page stores it.
+    g_userGuideOn = JsonGetBool(*reference->GetValue(), L"用户引导启用", true);
 }
 
 std::wstring GuideConfigPath() { return GetCfgFolder() + L"/UICfg/UserGuide.json"; }

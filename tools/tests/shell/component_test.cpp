@@ -254,7 +254,7 @@ TEST_F(ComponentStage, AnOptionChangeMakesTheUserGuideSwitchFollowTheOption)
     Start();
     EXPECT_TRUE(zrtools::IsUserGuideOn()) << "absent means on";
     for (const bool on : { false, true, false }) {
-        options->SetQuoteOption(L"用户引导启用", on);
+        options->tree[L"用户引导启用"] = on;
         component->OnVekoNotify(Veko::Interface::MsgGlobalOptionChanged, Json::Value(), Json::Value());
         EXPECT_NE(zrtools::IsUserGuideOn(), on) << "the switch follows on the user-interface thread";
         platform::headless::PumpUntilIdle();
@@ -266,7 +266,7 @@ TEST_F(ComponentStage, AnOptionChangeMakesTheUserGuideSwitchFollowTheOption)
     EXPECT_TRUE(zrtools::IsUserGuideOn());
 
     Stop();
-    options->SetQuoteOption(L"用户引导启用", false);
+    options->tree[L"用户引导启用"] = false;
     component->OnVekoNotify(Veko::Interface::MsgGlobalOptionChanged, Json::Value(), Json::Value());
     platform::headless::PumpUntilIdle();
     EXPECT_TRUE(zrtools::IsUserGuideOn()) << "no user-guide window after the stop";

@@ -198,13 +198,13 @@ TEST_F(InstructStage, ABadGuideFileGivesNoTipsAndIsNeverWritten)
 TEST_F(InstructStage, OptionChangesReachTheSwitchThroughTheGuideWindow)
 {
     const auto options = Add<frametest::RecordingOptionSvc>();
-    options->SetQuoteOption(L"用户引导启用", false);
+    options->tree[L"用户引导启用"] = false;
     auto provider = Make();
     EXPECT_FALSE(zrtools::IsUserGuideOn()) << "read when the window is made";
-    options->SetQuoteOption(L"用户引导启用", true);
+    options->tree[L"用户引导启用"] = true;
     ::SendMessageW(provider->GuideWindow().GetSafeHwnd(), zrtools::GuideOptionsChangedMsg, 0, 0);
     EXPECT_TRUE(zrtools::IsUserGuideOn());
-    options->SetQuoteOption(L"用户引导启用", false);
+    options->tree[L"用户引导启用"] = false;
     ::SendMessageW(provider->GuideWindow().GetSafeHwnd(), zrtools::GuideOptionsChangedMsg, 0, 0);
     EXPECT_FALSE(zrtools::IsUserGuideOn());
 

@@ -7,6 +7,9 @@
 //   tables                 asks the active session for the markets and their name tables
 //   blocks                 loads the user's market list and builds the blocks (mains=: the main
 //                          contracts' block)
+//   options                fetches each option market's base data and rebuilds the options
+//                          service, as the login's work after the login does (markets=, groups=:
+//                          the underlyings with option series)
 //   relogin                lets the session connect and log in again after a drop
 //   subscribe MARKET CODE  a subscriber wants the instrument's quotes and its daily K-lines
 //   state MARKET CODE      what the session, the tables, the time service and the subscriber see
@@ -385,6 +388,31 @@ private:
             if (data) data->ReloadBlocks();
             const auto mains = data ? data->FindBlock(L"Special_1000") : nullptr;
             answer << ";mains=" << (mains ? int(mains->GetStocks().size()) : -1);
+            return true;
+        }
+        if (verb == "options") {
+            // What the login component's post-login work does for the options: each option
+            // market's base data fetched, then the options service's data centres rebuilt.
+            const auto data = Api<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+            const auto options = Api<OptionsDataSvcI>(L"Veko.Platform.Service.OptionsDataSvc");
+            const auto session = QuoteSession();
+            int markets = 0;
+            if (data && options && session)
+                for (const std::int32_t id : data->GetMarketIDs()) {
+                    if (!options->IsOptionMarket(id)) continue;
+                    ++markets;
+                    Json::Value market(Json::objectValue);
+                    market[L"MarketID"] = id;
+                    market[L"SerialFlag"] = 1;
+                    Json::Value parameters(Json::arrayValue);
+                    parameters.append(market);
+                    Json::Value sync(Json::objectValue);
+                    sync[L"Sync"] = true;
+                    session->CallFunction(Json::Value(L"OptionBaseData"), parameters, sync);
+                }
+            if (options) options->ResetDataCenters();
+            answer << ";markets=" << markets
+                   << ";groups=" << (options ? options->GetGroupsOfKinds({ 110, 111, 112, 150, 151, 152 }).size() : 0);
             return true;
         }
         int market = 0;

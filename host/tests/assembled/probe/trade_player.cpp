@@ -15,15 +15,18 @@
 #include "../../../../login/tests/support/ModalScript.h"
 #include "TradeKinds.h"
 #include "TradeWindows.h"
+#include "controls/CustomGrid.h"
 #include "platform/codec.h"
 #include "platform/commctrl_listview.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ContentWindowSvcI.h"
+#include "sdk/component/Do2I.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -658,6 +661,40 @@ HWND MakeQuotePage(const wchar_t* caption)
     return hwnd;
 }
 
+// ";price=" and the instrument's best bid or ask in its units; nothing without its record.
+void AnswerBestPrice(const Veko::STKPTR& stock, bool bid, std::ostringstream& answer)
+{
+    const auto quotes = TradeApi<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+    const auto item = quotes ? quotes->GetItemData(stock) : nullptr;
+    if (!item || item->PriceRate <= 0) return;
+    Veko::DynItemData quote {};
+    quotes->CopyQuote(stock, &quote, sizeof quote);
+    const std::int32_t stored = bid ? quote.Levels[0].BidPrice : quote.Levels[0].AskPrice;
+    answer << ";price=" << platform::WideToUtf8(FormatText(L"%.15g", double(stored) / item->PriceRate));
+}
+
+struct QuotePageKind {
+    const char* kind;
+    const wchar_t* caption;
+    const wchar_t* type;
+};
+constexpr QuotePageKind QuotePageKinds[] = { { "rankings", L"排名页", L"HotSortWindow" },
+                                             { "boards", L"报价牌页", L"QuoteBoard" },
+                                             { "tquote", L"T型报价页", L"OptionTReportChart" } };
+const QuotePageKind& QuotePageKindOf(const std::string& kind)
+{
+    for (const QuotePageKind& each : QuotePageKinds)
+        if (kind == each.kind) return each;
+    return QuotePageKinds[0];
+}
+
+// The T-quote's call and put grids (the dialog's controls 4010 and 4012) and, in the shipped
+// layout "期权行情" of its first tab (买价, 买量, 卖价, ...), the columns of the bid and the ask.
+constexpr int TQuoteCallGridId = 4010;
+constexpr int TQuotePutGridId = 4012;
+constexpr int TQuoteBidColumn = 0;
+constexpr int TQuoteAskColumn = 2;
+
 // A board's rows at 96 dpi: name 20, high and low 20, then the price boxes, 51 high, across its
 // 159 pixels (bid left, ask right).
 constexpr POINT BoardBidPoint { 40, 20 + 20 + 25 };
@@ -671,7 +708,7 @@ void TradePlayer::QuotePage(std::istringstream& words, std::ostringstream& answe
     std::int32_t market = 0;
     words >> kind >> market >> code;
     const auto windows = TradeApi<ContentWindowSvcI>(L"Veko.Platform.Service.ContentWindowSvc");
-    if (!windows || (kind != "rankings" && kind != "boards")) {
+    if (!windows || (kind != "rankings" && kind != "boards" && kind != "tquote")) {
         answer << ";page=0";
         return;
     }
@@ -681,10 +718,11 @@ void TradePlayer::QuotePage(std::istringstream& words, std::ostringstream& answe
             instructions->Execute(L"InsertCustomStock", { { L"Stock", m_boardStock.ToText() } }, {});
     }
     auto& page = m_panels[kind];
-    if (!page.first) page.first = MakeQuotePage(kind == "rankings" ? L"排名页" : L"报价牌页");
+    const QuotePageKind& what = QuotePageKindOf(kind);
+    if (!page.first) page.first = MakeQuotePage(what.caption);
     if (!page.second) {
         ContentWindowParams params { { L"PageHwnd", std::to_wstring(static_cast<std::intptr_t>(page.first)) } };
-        page.second = windows->CreateContentWindow(kind == "rankings" ? L"HotSortWindow" : L"QuoteBoard", params);
+        page.second = windows->CreateContentWindow(what.type, params);
         if (page.second) {
             page.second->SetParent(page.first);
             page.second->Move(0, 0, 1180, 680);
@@ -772,14 +810,10 @@ void TradePlayer::QuotePageClick(std::istringstream& words, std::ostringstream& 
             platform::headless::Click(at.x, at.y);
             platform::headless::PumpUntilIdle();
         }
+    } else if (kind == "tquote") {
+        ClickTQuotePrice(found->second.second, words, what, answer);
     } else {
-        const auto quotes = TradeApi<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
-        const auto item = quotes ? quotes->GetItemData(m_boardStock) : nullptr;
-        Veko::DynItemData quote {};
-        if (quotes) quotes->CopyQuote(m_boardStock, &quote, sizeof quote);
-        const std::int32_t stored = what == "bid" ? quote.Levels[0].BidPrice : quote.Levels[0].AskPrice;
-        if (item && item->PriceRate > 0)
-            answer << ";price=" << platform::WideToUtf8(FormatText(L"%.15g", double(stored) / item->PriceRate));
+        AnswerBestPrice(m_boardStock, what == "bid", answer);
         // As the frame's loop hands a press to the page's content window before dispatching it.
         const POINT inBoard = what == "bid" ? BoardBidPoint : BoardAskPoint;
         POINT screen = inBoard;
@@ -796,6 +830,38 @@ void TradePlayer::QuotePageClick(std::istringstream& words, std::ostringstream& 
     platform::headless::SetUnattended(unattended);
     TakeBoxes();
     answer << ";clicked=1;boxes=" << m_boxes.size();
+}
+
+void TradePlayer::ClickTQuotePrice(const Handle<ContentWindowI>& window, std::istringstream& words, const std::string& code,
+                                   std::ostringstream& answer)
+{
+    std::string side;
+    words >> side;
+    const Veko::STKPTR option(2000, platform::Utf8ToWide(code));
+    // The option's row selected, its month shown, as another window's linkage selects it.
+    Json::Value change(Json::objectValue);
+    change[L"Function"] = L"ChangeStock";
+    change[L"Stock"] = option.ToText();
+    auto* functions = dynamic_cast<Do2I*>(window.get());
+    const bool located = functions && functions->Do(change)[L"Result"].asBool();
+    platform::headless::PumpUntilIdle();
+    const auto options = TradeApi<OptionsDataSvcI>(L"Veko.Platform.Service.OptionsDataSvc");
+    const bool call = options && options->GetCallPut(option) < 0;
+    const HWND grid = GetDlgItem(window->GetHandle(), call ? TQuoteCallGridId : TQuotePutGridId);
+    auto* cells = dynamic_cast<CCustomGrid*>(CWnd::FromHandlePermanent(grid));
+    int row = -1, column = -1;
+    if (cells) cells->GetActiveCell(row, column);
+    answer << ";located=" << (located ? 1 : 0) << ";row=" << row << ";rows=" << (cells ? cells->GetRows() : -1)
+           << ";series=" << (options ? platform::WideToUtf8(options->GetSeriesKeyOfOption(option)) : std::string());
+    if (!located || !cells || row < cells->GetFixedRows()) return;
+    const CRect cell = cells->GetCellRect(row, side == "bid" ? TQuoteBidColumn : TQuoteAskColumn);
+    AnswerBestPrice(option, side == "bid", answer);
+    POINT at { (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 };
+    ClientToScreen(grid, &at);
+    platform::headless::MouseMove(at.x, at.y);
+    platform::headless::PumpUntilIdle();
+    platform::headless::Click(at.x, at.y);
+    platform::headless::PumpUntilIdle();
 }
 
 void TradePlayer::Smart(std::istringstream& words, std::ostringstream& answer)

@@ -39,6 +39,10 @@
 //                                   a click on it (row=, price=: the clicked text)
 //   trade pageclick boards bid|ask  a press on the first board's price box, handed to the page as
 //                                   the frame hands it its input (price=: the quote's price)
+//   trade page tquote               the option T-quote ("OptionTReportChart") in a page of its own
+//   trade pageclick tquote CODE bid|ask   the option of market 2000 selected ("ChangeStock"), then
+//                                   a click on its bid or ask cell in the call or put grid
+//                                   (located=, row=, price=: the quote's price)
 //   trade boxes                     the message boxes shown so far (boxes=, last=)
 //   trade contract MARKET CODE      the engine's "ContractInfo" (found=, f54=, f63=, f245=)
 //
@@ -76,6 +80,8 @@ private:
     void QuotePage(std::istringstream& words, std::ostringstream& answer);
     void QuotePageRows(std::ostringstream& answer);
     void QuotePageClick(std::istringstream& words, std::ostringstream& answer);
+    void ClickTQuotePrice(const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window, std::istringstream& words,
+                          const std::string& code, std::ostringstream& answer);
 
     // The add-in windows the point orders opened, with their add-in, as the report keeps them.
     std::map<int, std::wstring> m_addinWindows;

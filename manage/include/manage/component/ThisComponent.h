@@ -2,9 +2,10 @@
 // offers: its instruction providers with the instruction service (and the messages that drive
 // the automatic update check), then the strategy manager, search, shortcut and user-behaviour
 // services with the service registry. Stop withdraws the messages, shuts the strategy manager
-// down, and withdraws the search and shortcut services and the providers; the strategy
-// manager and user-behaviour services stay registered, and the shortcut service object lives
-// as long as the component.
+// down, and withdraws the search and shortcut services and the common and update providers;
+// the strategy instructions and the strategy manager and user-behaviour services stay
+// registered, and the strategy provider and the shortcut service objects live as long as the
+// component.
 //
 // Threads: Start, Stop and the destructor on the container's thread; OnHPMsg and OnVekoNotify on
 // the centres' workers, possibly at once. The members are written only by Start, Stop and the
@@ -20,6 +21,10 @@
 
 namespace Veko::Service {
 class ShortcutSvc;
+}
+
+namespace Veko::Strategy {
+class StrategyMgrInstruct;
 }
 
 namespace zrmanage {
@@ -53,6 +58,7 @@ private:
     std::mutex m_armLock;
     bool m_timerArmed { false };
     Veko::Utility::Handle<Veko::Service::ShortcutSvc> m_shortcutService;
+    Veko::Utility::Handle<Veko::Strategy::StrategyMgrInstruct> m_strategyProvider;
 };
 
 }  // namespace zrmanage

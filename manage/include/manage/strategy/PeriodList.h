@@ -15,4 +15,7 @@ using PeriodList = std::vector<std::pair<std::wstring, std::wstring>>;
 // whose "Type" and "Name" are both non-empty texts.
 void ReadPeriodList(const std::wstring& path, PeriodList& list);
 
+// The name shown for a period type; the type itself when the list has no such type.
+std::wstring PeriodNameOf(const PeriodList& list, const std::wstring& type);
+
 }  // namespace Veko::Strategy

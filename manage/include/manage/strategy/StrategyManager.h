@@ -11,7 +11,8 @@
 // Threads: InitStrategyManager and ShutdownStrategyManager on the thread that starts and stops
 // the components; the rest on any thread. Each table has its own lock, held for one look-up,
 // insertion, removal or copy; no two are held at once and no strategy is called under one.
-// Loops over the instance table take its lock afresh for every element.
+// Loops over the instance table take its lock afresh for every element, or work on a copy of
+// it, so that an instance that comes or goes meanwhile may be missed.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "manage/strategy/PeriodList.h"
 #include "manage/strategy/StrategyList.h"
@@ -28,6 +30,7 @@
 
 namespace Veko::Strategy {
 
+class DlgStrategyMgr;
 class DllStgyModule;
 class GuiStrategyProxyI;
 class StrategyInst;
@@ -70,6 +73,8 @@ public:
     // In the text order of the identifiers; none past the end.
     std::shared_ptr<StrategyInst> InstanceAt(std::size_t index);
     std::size_t InstanceCount();
+    // The table's instances as it holds them now, in its order.
+    std::vector<std::shared_ptr<StrategyInst>> Instances();
     std::shared_ptr<StrategyInst> FindInstanceByStrategyName(const std::wstring& name);
     // Owned by the instance; null when no instance has the identifier.
     GuiStrategyProxyI* GetInstanceProxy(const std::wstring& stgyId);
@@ -93,6 +98,17 @@ public:
     // X, then X_1, X_2, ... : the first name no instance bears.
     std::wstring MakeUniqueInstanceName(const std::wstring& name);
 
+    // The manager window: made once (with the frame's main window as its parent), shown and
+    // centred on every call. UI thread.
+    void ShowManagerWindow();
+    // The instance's parameter dialog, modal; true. UI thread.
+    bool ShowParamDialog(const std::wstring& stgyId);
+    // Opens the running-detail tip of the instance at the point {"PointX", "PointY"}, or closes
+    // the open one. UI thread.
+    void ToggleDetailWindow(const std::wstring& stgyId, const Json::Value& position);
+    // None until first shown.
+    DlgStrategyMgr* ManagerWindow() const { return m_managerWindow.get(); }
+
     // Writes the instance's record to the store.
     void SaveInstance(StrategyInst& instance);
 
@@ -111,8 +127,9 @@ public:
     bool IsStopping() const { return m_stopping.load(); }
 
 private:
+    // Empties the instance table; the instances end outside its lock.
+    void ClearInstances();
     std::wstring StrategyFile(const wchar_t* name) const;
-    bool IsInstanceNameTaken(const std::wstring& instanceName);
     bool LoadDllStrategy(const StrategyItem& item);
     bool LoadScriptStrategy(const StrategyItem& item);
     void StartScriptHost();
@@ -126,6 +143,8 @@ private:
 
     std::mutex m_instancesLock;
     std::map<std::wstring, std::shared_ptr<StrategyInst>> m_instances;
+    // The ids in the order they were added: ids are random, and lists show instances as added.
+    std::vector<std::wstring> m_addedOrder;
     std::mutex m_factoriesLock;
     std::map<std::wstring, std::shared_ptr<StrategyFactoryI>> m_factories;
     std::mutex m_librariesLock;
@@ -134,6 +153,8 @@ private:
     std::mutex m_scriptHostLock;
     std::shared_ptr<StrategyScriptHost> m_scriptHost;
     std::atomic<std::uint32_t> m_scriptTimeLimitMs { 5000 };
+
+    std::unique_ptr<DlgStrategyMgr> m_managerWindow;
 
     StrategyStore m_store;
     // Made by start-up before any message path exists and kept until the manager goes, so a

@@ -44,6 +44,9 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 // in the group, -1 for none.
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
+// On reading, a value outside [minVal, maxVal] shows the framework's range message and fails
+// the exchange at the control the last DDX_Text prepared; call it right after that DDX_Text.
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 
 // A message box captioned with the application's name.
 int AfxMessageBox(LPCWSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);

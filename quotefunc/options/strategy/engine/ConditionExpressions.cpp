@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "options/strategy/engine/EArray.h"
 #include "platform/codec.h"
 
 namespace zrfunc::stgy {
@@ -333,24 +332,6 @@ bool Apply(char code, std::int64_t a, std::int64_t b, std::int32_t& result)
     }
 }
 
-void SetNumber(exper& e, std::int32_t value)
-{
-    char digits[16];
-    char* end = digits + sizeof digits;
-    char* p = end;
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude);
-    if (value < 0) *--p = '-';
-    const std::size_t n = static_cast<std::size_t>(end - p);
-    std::memcpy(e.Text, p, n);
-    e.Text[n] = 0;
-    e.Type = ExperOperand;
-    e.Priority = -1;
-}
-
 }  // namespace
 
 void InitConditionCharClasses()
@@ -441,32 +422,34 @@ bool ToPostfix(std::vector<exper> elements, std::vector<exper>& output)
 
 std::int32_t EvaluateCondition(const StrategyTemplate& strategy, const CombinationWork& work)
 {
+    // The list is reduced from the left: at each operator the two elements before it become its
+    // result. Everything before an operator is then an operand, so the list up to the scan is
+    // a stack of values, and the reduction needs no working copy of the elements.
+    struct Entry {
+        const exper* operand;  // the element itself until an operator replaced it
+        std::int32_t value;
+    };
     if (strategy.Condition.empty()) return 0;
-    // One working list, reused: generation evaluates once per combination.
-    thread_local EArray<exper> list;
-    list.RemoveAll();
-    for (const exper& e : strategy.Condition)
-        if (list.Add(e) < 0) return 0;
-    int count = list.GetSize();
-    exper* elements = list.GetData();
-    for (int i = 0; i < count;) {
-        if (elements[i].Type != ExperOperator) {
-            ++i;
+    thread_local std::vector<Entry> stack;
+    stack.clear();
+    for (const exper& e : strategy.Condition) {
+        if (e.Type != ExperOperator) {
+            stack.push_back({ &e, 0 });
             continue;
         }
-        if (i < 2) return 0;
-        const std::int32_t a = OperandValue(strategy, work, elements[i - 2]);
-        const std::int32_t b = OperandValue(strategy, work, elements[i - 1]);
-        const std::string_view code = TextOf(elements[i]);
+        if (stack.size() < 2) return 0;
+        Entry& left = stack[stack.size() - 2];
+        const Entry& right = stack.back();
+        const std::int32_t a = left.operand ? OperandValue(strategy, work, *left.operand) : left.value;
+        const std::int32_t b = right.operand ? OperandValue(strategy, work, *right.operand) : right.value;
+        const std::string_view code = TextOf(e);
         std::int32_t result = 0;
         if (code.size() != 1 || !Apply(code.front(), a, b, result)) return 0;
-        SetNumber(elements[i - 2], result);
-        std::memmove(static_cast<void*>(elements + i - 1), elements + i + 1, sizeof(exper) * static_cast<std::size_t>(count - i - 1));
-        count -= 2;
-        i -= 1;
+        left = { nullptr, result };
+        stack.pop_back();
     }
-    list.SetSize(count);
-    return LeadingInteger(TextOf(elements[0]));
+    // The first element's text read as a decimal integer.
+    return stack.front().operand ? LeadingInteger(TextOf(*stack.front().operand)) : stack.front().value;
 }
 
 }  // namespace zrfunc::stgy

@@ -1,7 +1,6 @@
 // CDlgSettingSystem: the container of the tree root "公共参数" (category 0). Its pages, with
 // their ids: the update and start-up page (0), the colour page (1), the shortcut-key page (2),
-// the status-bar page (3) and the e-mail page (4), which has no row in the label table and so
-// is never shown or saved.
+// the status-bar page (3) and the indicator e-mail page (4).
 //
 // Threads: the user-interface thread.
 #pragma once

@@ -4,11 +4,14 @@
 // or 0 and takes no write.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/afx/afxwin.h"
+#include "sdk/json/value.h"
+#include "sdk/util/JsonGetters.h"
 
 namespace zrconfig {
 
@@ -34,5 +37,46 @@ std::wstring ListItemText(CWnd& page, int id, int index);
 
 // The range of an up-down control.
 void SetUpDownRange(CWnd& page, int id, int lower, int upper);
+
+// A page's check box, the option key it edits and the member of the page's values holding it.
+template <class Values>
+struct CheckOption {
+    int id;
+    const wchar_t* key;
+    bool Values::*field;
+};
+
+// The values into the boxes, and back.
+template <class Values, std::size_t N>
+void PushChecks(CWnd& page, const CheckOption<Values> (&boxes)[N], const Values& values)
+{
+    for (const CheckOption<Values>& box : boxes) SetChecked(page, box.id, values.*box.field);
+}
+template <class Values, std::size_t N>
+void TakeChecks(CWnd& page, const CheckOption<Values> (&boxes)[N], Values& values)
+{
+    for (const CheckOption<Values>& box : boxes) values.*box.field = Checked(page, box.id);
+}
+
+// The boxes' keys of an option section into the values (a missing key or one of another JSON
+// type keeps the value's default), and the values that differ from `stored` back into it as
+// JSON booleans; true when one was written.
+template <class Values, std::size_t N>
+void ReadChecks(const Json::Value& section, const CheckOption<Values> (&boxes)[N], Values& values)
+{
+    for (const CheckOption<Values>& box : boxes) values.*box.field = JsonGetBool(section, box.key, values.*box.field);
+}
+template <class Values, std::size_t N>
+bool WriteChangedChecks(Json::Value& section, const CheckOption<Values> (&boxes)[N], const Values& values,
+                        const Values& stored)
+{
+    bool written = false;
+    for (const CheckOption<Values>& box : boxes) {
+        if (values.*box.field == stored.*box.field) continue;
+        section[box.key] = values.*box.field;
+        written = true;
+    }
+    return written;
+}
 
 }  // namespace zrconfig

@@ -44,8 +44,8 @@ private:
 
 // True while guide tips may be shown; true until the option says otherwise.
 bool IsUserGuideOn();
-// Reads "用户引导启用" of "行情配置" (true when absent) into the switch; without the global
-// option service the switch stays.
+// Reads "用户引导启用" of the option tree's top level (true when absent) into the switch;
+// without the global option service the switch stays.
 void ReadUserGuideSwitch();
 
 // Cfg/UICfg/UserGuide.json.
