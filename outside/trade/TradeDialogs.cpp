@@ -9,6 +9,7 @@
 #include "TradeFigures.h"
 #include "TradeKinds.h"
 #include "TradeWindows.h"
+#include "WindowPlacement.h"
 #include "controls/VkPassEdit.h"
 #include "platform/windlg.h"
 #include "sdk/component/ServiceGetter.h"
@@ -160,6 +161,7 @@ HWND TradeWindows::ShowTrade(const std::wstring& kind)
         m_quotes = Utility::Handle<Kernel::QuoteSubscriber>(new Kernel::QuoteSubscriber());
         m_quotes->Subscribe();
         Refresh();
+        PlaceNearOwner(m_trade, TradeDialogOwner());
     }
     ShowWindow(m_trade, SW_SHOW);
     SetForegroundWindow(m_trade);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <iterator>
 #include <cstdio>
 #include <mutex>
 
@@ -695,8 +696,15 @@ void SyncWindows()
     if (foreground != g_desktop.foreground) {
         g_desktop.foreground = foreground;
         if (TopWindow* tw = FindTop(foreground); tw && tw->shown && tw->mapped && !tw->popup &&
-                                                  !gtk_window_is_active(GTK_WINDOW(tw->window)))
+                                                  !gtk_window_is_active(GTK_WINDOW(tw->window))) {
             gtk_window_present(GTK_WINDOW(tw->window));
+            // Presenting raises the window over all; without a manager that keeps the owned
+            // windows above their owner, those the core stacks above it are raised again.
+            const auto at = std::find(order.begin(), order.end(), foreground);
+            for (auto it = std::make_reverse_iterator(at); it != order.rend(); ++it)
+                if (TopWindow* above = FindTop(*it); above && gtk_widget_get_window(above->window))
+                    gdk_window_raise(gtk_widget_get_window(above->window));
+        }
     }
     // SetCapture holds the pointer for its window.
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
