@@ -61,6 +61,8 @@ BOOL AddinOrderWindow::OnInitDialog()
                    Ids::PriceEdit);
     m_amount.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, TakePlaceholder(dialog, Ids::Amount), this, Ids::Amount,
                     Ids::AmountEdit);
+    // A click into the price selects it: a new price is typed over the old one.
+    m_price.SetSelectAllOnClick(true);
     // Both fields on the ground the lot field has by itself.
     m_price.SetBackColor(RGB(255, 255, 255));
     m_price.SetTextColor(RGB(0, 0, 0));
