@@ -275,6 +275,7 @@ Json::Value CFastMousePanelDlg::LadderContract() const
 
 void CFastMousePanelDlg::LoadStock(const STKPTR& stock)
 {
+    m_stock = stock;
     m_ownChange = true;
     CVkDlgOrderPanelBase::OnChangeStock(stock, Json::Value(), false);
     m_ownChange = false;
@@ -288,6 +289,12 @@ void CFastMousePanelDlg::LoadStock(const STKPTR& stock)
     m_ladder->ChangeContract(LadderContract());
     OnDynData();
     RefreshOrders();
+}
+
+void CFastMousePanelDlg::OnAccountChanged(const Json::Value& account)
+{
+    CVkDlgOrderPanelBase::OnAccountChanged(account);
+    if (m_stock.MarketID >= 0) LoadStock(m_stock);
 }
 
 bool CFastMousePanelDlg::OnChangeStock(const STKPTR& stock, const Json::Value& params, bool force)
