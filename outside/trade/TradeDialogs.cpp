@@ -178,6 +178,7 @@ HWND TradeWindows::ShowLoginThen(std::function<void()> then)
 HWND TradeWindows::ShowLogin(const std::wstring& kind)
 {
     m_afterLogin = {};
+    m_loginAsked = ::GetCursorPos(&m_loginClick) != FALSE;
     if (!m_login || !IsWindow(m_login)) {
         const platform::DialogTemplate t = TradeLoginTemplate();
         m_login = CreateDialogIndirectParamW(HINSTANCE(), &t, TradeDialogOwner(), &TradeWindows::LoginProc,
@@ -268,10 +269,15 @@ void TradeWindows::OnLogIn()
     const std::function<void()> then = std::move(m_afterLogin);
     m_afterLogin = {};
     DestroyWindow(m_login);
-    if (then)
+    if (then) {
         then();
-    else
+    } else if (m_loginAsked) {
+        // Beside the click that asked for the login, not under the login's fields.
+        const ClickAnchor anchor(m_loginClick);
         ShowTrade();
+    } else {
+        ShowTrade();
+    }
 }
 
 INT_PTR TradeWindows::TradeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

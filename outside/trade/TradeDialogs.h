@@ -78,6 +78,9 @@ private:
     std::vector<std::wstring> m_awaited;
     // What the login goes on to, until the login window goes.
     std::function<void()> m_afterLogin;
+    // Where the pointer was when the login was asked for.
+    POINT m_loginClick {};
+    bool m_loginAsked { false };
     // The quotes of the positions' instruments, which the equity follows, while "模拟交易" is open.
     Utility::Handle<Kernel::QuoteSubscriber> m_quotes;
 };
