@@ -3,7 +3,10 @@
 #include <exception>
 #include <vector>
 
+#include "app/CloudCalls.h"
+#include "app/CloudForm.h"
 #include "app/ZRCloudApp.h"
+#include "instruct/InstructProvider.h"
 #include "platform/codec.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -18,7 +21,6 @@
 #include "sdk/util/JsonConvert.h"
 #include "service/CloudService.h"
 #include "service/MemberText.h"
-#include "service/UrlText.h"
 #include "thread/CloudResult.h"
 
 namespace zrcloud {
@@ -30,28 +32,17 @@ using Lock = Veko::Utility::LockT<Veko::Utility::RecMutex>;
 namespace Interface = Veko::Interface;
 
 constexpr const wchar_t* kClientEdition = L"jpath://KRLP/Veko/Product/Info/ClientEdition";
-constexpr const char kFormTail[] = "&deviceId=1&orgNumber=";
-constexpr const char kFormVersion[] = "&OS=WINDOWS&version=1.0.0.13";
-// U+200B ZERO WIDTH SPACE in UTF-8, escaped: the mark of a token login's password.
-constexpr const char kTokenMark[] = "%E2%80%8B";
+// U+200B ZERO WIDTH SPACE in UTF-8: the mark of a token login's password.
+constexpr const char kTokenMark[] = "\xE2\x80\x8B";
 
 enum CloudKind { TokenLogin = 0, Registered = 5, BoundAccountsOfUser = 10, BoundAccountsOfAccount = 9 };
 
 void Log(const std::wstring& text, const std::wstring& detail = {}, const wchar_t* module = L"ZRCloud")
 {
-    if (const auto log = Veko::Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
-        log->WriteToSystemLog(1, text, detail, module);
+    LogSystem(text, detail, module);
 }
 
-// An instruction run later on the user-interface thread.
-void RunLater(const wchar_t* name)
-{
-    const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">();
-    if (!instructions) return;
-    Json::Value extra(Json::objectValue);
-    extra[L"CallLater"] = true;
-    instructions->ExecuteJson(name, Json::Value(Json::objectValue), extra);
-}
+void RunLater(const wchar_t* name) { RunInstruction(name, true); }
 
 bool Succeeded(const Json::Value& content, const wchar_t* member = L"code")
 {
@@ -112,8 +103,11 @@ bool ThisComponent::Start()
         registry->RegisterAPI(m_service);
         m_service->OnStart();
     }
-    // The instruction provider (the cloud instructions) and the message window's provider come
-    // with the cloud dialogs; nothing registers them yet.
+    if (const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
+        m_instructions = Handle<InstructProvider>(new InstructProvider());
+        instructions->RegisterProvider(m_instructions, {});
+    }
+    // The message window's provider comes with the pushed messages' window.
     for (const std::uint32_t id :
          { Interface::CloudHttpResultMsg, FrameStartedMsg, TradeLoggedInMsg, Interface::CloudLoggedInMsg })
         AddMsg(id);
@@ -129,6 +123,10 @@ bool ThisComponent::Stop()
         m_service->OnStop();
     }
     m_service = {};
+    if (const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">();
+        instructions && m_instructions)
+        instructions->UnregisterProvider(m_instructions, {});
+    m_instructions = {};
     return true;
 }
 
@@ -238,11 +236,11 @@ void ThisComponent::OnFrameStarted()
     const std::wstring url = MemberText(cfg0, L"CloudCertificationURL");
     const std::wstring rtoken = MemberText(user, L"rtoken");
     if (!rtoken.empty()) {
-        // Each value escaped: a refresh token or a name holding "&" stays one value.
         Interface::CloudRequest request = Request(1, url + L"//login", TokenLogin);
-        request.body = "loginName=" + EscapeBytes(platform::WideToAnsi(MemberText(user, L"loginName"))) + "&pwd=" +
-                       kTokenMark + EscapeBytes(platform::WideToAnsi(rtoken)) + kFormTail +
-                       EscapeBytes(platform::WideToAnsi(cloud->GetCloudBrokerID())) + kFormVersion;
+        request.body = CloudForm(MemberText(user, L"loginName"))
+                           .AddBytes("pwd", kTokenMark + platform::WideToAnsi(rtoken))
+                           .Tail(cloud->GetCloudBrokerID())
+                           .Body();
         cloud->AddRequest(request);
     }
     Log(L"云服务token登录地址:" + url);

@@ -1,5 +1,5 @@
 // ThisComponent: the cloud component ZRCloud. Start registers the cloud service and runs its
-// start hook, and subscribes to the frame's start (10000565), the cloud login (58007041), the
+// start hook, registers the cloud instructions, and subscribes to the frame's start (10000565), the cloud login (58007041), the
 // trade logins (58007055) and the cloud answers (58007103) on the normal centre and to the
 // sessions' status (40001) on the high-performance one; Stop undoes it in the same order.
 //
@@ -28,6 +28,8 @@ class CloudService;
 }
 
 namespace zrcloud {
+
+class InstructProvider;
 
 inline constexpr std::uint32_t FrameStartedMsg = 10000565;
 inline constexpr std::uint32_t TradeLoggedInMsg = 58007055;
@@ -65,6 +67,7 @@ private:
     void QueryAccountBindings(const Json::Value& key);
 
     Veko::Utility::Handle<Veko::Service::CloudService> m_service;
+    Veko::Utility::Handle<InstructProvider> m_instructions;
 
     Veko::Utility::RecMutex m_lock;
     Json::Value m_loginUser;

@@ -58,11 +58,13 @@ bool TradeComponent::Start()
     const std::wstring log = (std::filesystem::path(platform::GetLogFolder()) / L"VKTAddin.log").wstring();
     m_futureAddin = Utility::Handle<TradeAddin>(new TradeAddin(FutureAddinName, 1534, L"期货下单", log));
     m_foreignAddin = Utility::Handle<TradeAddin>(new TradeAddin(ForeignAddinName, 2206, L"外盘下单", log));
+    m_publicAddin = Utility::Handle<ComboOrderAddin>(new ComboOrderAddin(m_engine, m_contracts, log));
     if (const auto registry = GetAPIMgr()) {
         registry->RegisterAPI(m_loginTool);
         registry->RegisterAPI(m_loginService);
         registry->RegisterAPI(m_futureAddin);
         registry->RegisterAPI(m_foreignAddin);
+        registry->RegisterAPI(m_publicAddin);
     }
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
         m_provider = Utility::Handle<ShowLoginProvider>(new ShowLoginProvider());
@@ -123,6 +125,7 @@ bool TradeComponent::Stop()
     if (m_futureAddin) m_futureAddin->CloseWindow();
     if (m_foreignAddin) m_foreignAddin->CloseWindow();
     if (const auto registry = GetAPIMgr()) {
+        if (m_publicAddin) registry->UnregisterAPI(m_publicAddin);
         if (m_foreignAddin) registry->UnregisterAPI(m_foreignAddin);
         if (m_futureAddin) registry->UnregisterAPI(m_futureAddin);
         if (m_loginService) registry->UnregisterAPI(m_loginService);
@@ -135,6 +138,7 @@ bool TradeComponent::Stop()
     }
     m_provider = {};
     m_foreignAddin = {};
+    m_publicAddin = {};
     m_futureAddin = {};
     m_loginService = {};
     m_loginTool = {};

@@ -450,10 +450,9 @@ void CDCQuoteBoard::PointPriceOrder(const std::wstring& shownText)
     // A missing price opens no order window.
     const double price = std::wcstod(shownText.c_str(), nullptr);
     if (!std::isfinite(price) || price <= 0) return;
-    if (!PointOrderPassesTheGates(CWnd::FromHandle(pageWnd), stock,
-                                  [life = std::weak_ptr<int>(pointOrderLife), this, shownText] {
-                                      if (!life.expired()) OpenPointOrder(shownText);
-                                  }))
+    if (!PointOrderPassesTheGates(CWnd::FromHandle(pageWnd), stock, [life = std::weak_ptr<int>(pointOrderLife), this, shownText] {
+            if (!life.expired()) OpenPointOrder(shownText);
+        }))
         return;
     OpenPointOrder(shownText);
 }

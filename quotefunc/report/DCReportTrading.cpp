@@ -101,10 +101,9 @@ void CDCReport::StartPointOrder(int row, int col)
     const std::wstring format = FormatText(L"%%.%dlf", std::clamp(item->Deci, 0, 10));
     const std::wstring priceText = FormatText(format.c_str(), price);
 
-    if (!PointOrderPassesTheGates(parentCWnd, stock,
-                                  [life = std::weak_ptr<int>(pointOrderLife), this, stock, category, priceText] {
-                                      if (!life.expired()) OpenPointOrder(stock, category, priceText);
-                                  }))
+    if (!PointOrderPassesTheGates(parentCWnd, stock, [life = std::weak_ptr<int>(pointOrderLife), this, stock, category, priceText] {
+            if (!life.expired()) OpenPointOrder(stock, category, priceText);
+        }))
         return;
     OpenPointOrder(stock, category, priceText);
 }

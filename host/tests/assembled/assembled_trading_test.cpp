@@ -4,11 +4,14 @@
 // against the simulator's own record of the account, "book tester".
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <set>
 
 #include "../../../accounts/tests/support/StockUniverse.h"
 #include "AssembledHost.h"
 #include "market/live.h"
+#include "market/option_chain.h"
 #include "sdk/util/JsonConvert.h"
 
 namespace {
@@ -90,11 +93,12 @@ protected:
         m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
         return requests;
     }
-    // The middle of the trade contract's day limits, on its tick, in price units.
-    int MiddlePrice()
+    // The middle of a contract's day limits (the trade contract's unless named), on its tick, in
+    // price units.
+    int MiddlePrice(const char* code = TradeCode)
     {
-        const auto contract = m_model.GetUniverse().FindContract(TradeCode);
-        const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
+        const auto contract = m_model.GetUniverse().FindContract(code);
+        const auto day = m_model.Day(code, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
         const int tick = contract->tickUnits;
         return day->lowerLimit + (day->upperLimit - day->lowerLimit) / 2 / tick * tick;
     }
@@ -876,6 +880,87 @@ TEST_F(AssembledPagePointOrders, AnOptionsAskInTheTQuotePromptsTheLoginThenBuysO
     m_quoteExtra.push_back("--options");
     m_clickedCode = "au2704C600";
     PointOrderFromPage("tquote", [] { return std::string("tquote au2704C600 ask"); });
+}
+
+// The strategy window's combination order through the public add-in, over the au option chain
+// with au2704 fixed at the middle of its day: a bull call spread of the strike nearest that
+// price and the next one up, two copies. Unattended and then refused, "组合下单" sends nothing;
+// accepted, exactly two orders go, each at the counter price the box showed, and the simulator
+// books both fills once.
+TEST_F(AssembledTrading, ACombinationOrderOfTwoCallsAskedTwiceInVainThenSendsBothLegsOnce)
+{
+    const fs::path requests = LogRequests();
+    m_quoteExtra.push_back("--options");
+    const auto underlying = m_model.GetUniverse().FindContract("au2704");
+    ASSERT_TRUE(underlying);
+    const int middle = MiddlePrice("au2704");
+    int strike = 540;
+    for (int k : sim::market::kChainStrikes)
+        if (k <= 640 && std::abs(k * underlying->priceRate - middle) < std::abs(strike * underlying->priceRate - middle)) strike = k;
+    const std::string bought = "au2704C" + std::to_string(strike), sold = "au2704C" + std::to_string(strike + 20);
+    ASSERT_NO_FATAL_FAILURE(StartQuoted());
+    for (const std::string& code : { std::string("au2704"), bought, sold }) Ask("subscribe 2000 " + code);
+    ASSERT_NO_FATAL_FAILURE(Control("price au2704 " + PriceText(middle, underlying->priceRate)));
+    for (const std::string& code : { bought, sold }) {
+        Facts quoted;
+        ASSERT_TRUE(Eventually([&] {
+            m_now += 500;
+            SetClock(m_now);
+            quoted = Ask("state 2000 " + code);
+            return Number(quoted, "pushes") > 1;
+        }, 60s)) << code << " " << Describe(quoted);
+    }
+    const Facts shown = Ask("trade show");
+    ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+    EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check 2000 " + bought + " " + sold), "can", "1"); }, 60s));
+
+    const std::string order = "trade publicorder 2 " + bought + ":buy:1 " + sold + ":sell:1 ";
+    for (const char* how : { "unattended", "no" }) {
+        const Facts declined = Ask(order + how);
+        EXPECT_TRUE(Is(declined, "answer", "0")) << how << " " << Describe(declined);
+        EXPECT_NE(declined.at("box").find(bought + " 买 2手"), std::string::npos) << Describe(declined);
+    }
+    EXPECT_TRUE(OrderRequests(requests).empty()) << ReadFile(requests);
+    EXPECT_EQ(Book()[L"orders"].size(), 0u);
+
+    const Facts accepted = Ask(order + "yes");
+    ASSERT_TRUE(Is(accepted, "answer", "1")) << Describe(accepted);
+    // "CODE 买 2手 PRICE|": the price the box showed for a leg.
+    const auto shownPrice = [&](const std::string& code) {
+        const std::string box = accepted.at("box");
+        const std::size_t at = box.find(code + " ");
+        if (at == std::string::npos) return std::nan("");
+        const std::size_t lots = box.find("2手 ", at);
+        return lots == std::string::npos ? std::nan("") : std::strtod(box.c_str() + lots + std::strlen("2手 "), nullptr);
+    };
+    const double ask = shownPrice(bought), bid = shownPrice(sold);
+    ASSERT_GT(ask, 0) << Describe(accepted);
+    ASSERT_GT(bid, 0) << Describe(accepted);
+    const Json::Value book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() >= 2 && b[L"trades"].size() >= 2; });
+    EXPECT_EQ(OrderRequests(requests).size(), 2u) << ReadFile(requests);
+    ASSERT_EQ(book[L"orders"].size(), 2u) << Show(book);
+    std::map<std::wstring, Json::Value> byCode;
+    for (const Json::Value& o : book[L"orders"]) byCode[o[L"63"].asString()] = o;
+    const Json::Value& buy = byCode[platform::Utf8ToWide(bought)];
+    const Json::Value& sell = byCode[platform::Utf8ToWide(sold)];
+    EXPECT_EQ(buy[L"112"], Json::Value(L"0")) << Show(buy);
+    EXPECT_EQ(sell[L"112"], Json::Value(L"1")) << Show(sell);
+    for (const Json::Value* o : { &buy, &sell }) {
+        EXPECT_EQ(Whole(*o, L"130"), 2) << Show(*o);
+        EXPECT_EQ((*o)[L"117"], Json::Value(L"0")) << Show(*o);
+    }
+    EXPECT_NEAR(Real(buy, L"129"), ask, 1e-9) << Show(buy);
+    EXPECT_NEAR(Real(sell, L"129"), bid, 1e-9) << Show(sell);
+    std::map<std::wstring, long long> held;
+    for (const Json::Value& p : book[L"positions"]) held[p[L"63"].asString() + L"/" + p[L"112"].asString()] += Whole(p, L"135");
+    EXPECT_EQ(held[platform::Utf8ToWide(bought) + L"/0"], 2) << Show(book[L"positions"]);
+    EXPECT_EQ(held[platform::Utf8ToWide(sold) + L"/1"], 2) << Show(book[L"positions"]);
+    SettleAndCheckMoney();
+    EXPECT_EQ(Book()[L"orders"].size(), 2u);
+    EXPECT_EQ(OrderRequests(requests).size(), 2u);
+    QuitHost();
 }
 
 // The simulator's requests of one type, each as its logged text.

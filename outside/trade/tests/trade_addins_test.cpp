@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "AddinFakes.h"
 #include "AddinOrderWindow.h"
 #include "FakeTheme.h"
 #include "TradeAddins.h"
@@ -37,76 +38,9 @@ const STKPTR Rebar { 2000, L"rb2705", 0, 1 };
 const STKPTR Crude { 3000, L"CL2702", 0, 2 };
 const STKPTR Unknown { 2000, L"rb9999", 0, 3 };
 
-Json::Value AddinAccount()
-{
-    Json::Value account(Json::objectValue);
-    account[L"EAccountID"][L"Type"] = L"EAccountID";
-    account[L"EAccountID"][L"Identity"] = L"E1";
-    account[L"VAccountID"] = L"V1";
-    return account;
-}
-
-// Connected while `connected`; knows the contracts of `codes`; keeps each smart order sent.
-class AddinEngine : public TradeEngine {
-public:
-    bool IsTradeConnected(const Json::Value& account, std::uint32_t) override { return connected && !account.isNull(); }
-    bool QueryRate(Json::Value& out, const Json::Value&, const std::wstring& kind, const Json::Value& parameters) override
-    {
-        out = Json::Value();
-        const Json::Value& stock = parameters.isObject() ? parameters[L"STKPTR"] : Json::Value::null;
-        if (kind == L"ContractInfo" && stock.isObject() && codes.count(stock[L"VKCode"].asString()))
-            out[L"63"] = stock[L"VKCode"];
-        return !out.isNull();
-    }
-    bool CallAccountFunction(Json::Value& out, const Json::Value&, const Json::Value& argument,
-                             const std::wstring& name) override
-    {
-        sent.push_back(argument);
-        names.push_back(name);
-        out = Json::Value(Json::objectValue);
-        return true;
-    }
-    bool connected { true };
-    std::set<std::wstring> codes { L"rb2705", L"CL2702" };
-    std::vector<Json::Value> sent;
-    std::vector<std::wstring> names;
-};
-
-// Contract records by code, tick 1.
-class AddinContracts : public TradeContracts {
-public:
-    AddinContracts()
-    {
-        for (const wchar_t* code : { L"rb2705", L"CL2702" }) {
-            Json::Value record(Json::objectValue);
-            record[L"54"] = L"SHFE";
-            record[L"63"] = code;
-            record[L"245"] = L"1";
-            records[code] = record;
-        }
-    }
-    bool GetContractInfo(Json::Value& out, const Json::Value&, const Json::Value& stock) override
-    {
-        const auto found = records.find(stock[L"VKCode"].asString());
-        out = found == records.end() ? Json::Value() : found->second;
-        return !out.isNull();
-    }
-    bool FindContractOfCode(Json::Value& out, const Json::Value&, const std::wstring& code) override
-    {
-        const auto found = records.find(code);
-        out = found == records.end() ? Json::Value() : found->second;
-        return !out.isNull();
-    }
-    bool GetContractDetail(std::shared_ptr<const Json::Value>& out, const Json::Value&) override
-    {
-        auto detail = std::make_shared<Json::Value>(Json::objectValue);
-        (*detail)[L"PriceRate"] = 1;
-        (*detail)[L"Deci"] = 0;
-        out = detail;
-        return true;
-    }
-    std::map<std::wstring, Json::Value> records;
-};
+using addinfakes::AddinAccount;
+using addinfakes::AddinContracts;
+using addinfakes::AddinEngine;
 
 class AddinQuotes : public quotetest::NullBaseQuoteDataSvc {
 public:

@@ -45,6 +45,10 @@
 //                                   (located=, row=, price=: the quote's price)
 //   trade boxes                     the message boxes shown so far (boxes=, last=)
 //   trade contract MARKET CODE      the engine's "ContractInfo" (found=, f54=, f63=, f245=)
+//   trade publicorder COPIES CODE:buy|sell:LOTS... yes|no|unattended   the combination order's
+//                                   request and body of those legs of market 2000 handed to
+//                                   "VKTAddinPublic", "组合下单" answered so (answer=, box=: its
+//                                   text, lines joined by "|")
 //
 // Main thread only (the handler keeps its records under its own lock).
 #pragma once
@@ -72,6 +76,7 @@ public:
 private:
     class Messages;
     void Figures(std::ostringstream& answer);
+    void PublicOrder(std::istringstream& words, std::ostringstream& answer);
     void Smart(std::istringstream& words, std::ostringstream& answer);
     void Point(std::istringstream& words, std::ostringstream& answer);
     void Addin(std::istringstream& words, std::ostringstream& answer);

@@ -3,6 +3,7 @@
 // work of the option windows done here (the login component is not loaded): market 2000's name
 // table, the option markets' "OptionBaseData" and the futures markets' "FuturesBaseData", then
 // the data centres rebuilt. The simulator is stopped by its own end at the fixture's end.
+// OptionWindowLive adds one of the component's windows in a page desktop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
+#include "frame/pages/DlgDesktop.h"
 #include "platform/codec.h"
 #include "platform/format.h"
 #include "platform/headless.h"
@@ -21,8 +23,12 @@
 #include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/util/ItemData.h"
+#include "shell/CMsg.h"
+#include "shell/QuoteOptions.h"
+#include "shell/QuoteTheme.h"
+#include "shell/ZRFuncCW.h"
 
-namespace tquotetest {
+namespace optionlive {
 
 using namespace std::chrono_literals;
 
@@ -123,4 +129,46 @@ protected:
     Veko::Utility::Handle<Veko::Interface::OptionsDataSvcI> options;
 };
 
-}  // namespace tquotetest
+// The same with one of the component's windows: made by its provider for a page desktop in a
+// frame window, placed and shown as a page does and made active.
+class OptionWindowLive : public OptionChainLive {
+protected:
+    explicit OptionWindowLive(const std::string& name) : OptionChainLive(name) {}
+
+    // The window of `type`, null when it could not be made.
+    Veko::Interface::ContentWindowI* OpenWindow(const wchar_t* type)
+    {
+        frame.CreateEx(0, AfxDefaultWndClass(), L"frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 900, 600, HWND(),
+                       HMENU());
+        if (!desktop.CreateAsChild(&frame)) return nullptr;
+        desktop.MoveWindow(0, 0, 880, 580);
+        Veko::Interface::ContentWindowParams params {
+            { L"PageHwnd", std::to_wstring(static_cast<std::intptr_t>(desktop.GetSafeHwnd())) } };
+        made = provider->CreateContentWindow(type, params);
+        if (!made || !made->GetHandle()) return nullptr;
+        made->SetParent(desktop.GetSafeHwnd());
+        made->Move(0, 0, 860, 560);
+        made->Show(true);
+        made->DoCommand(L"UpdateState", { { L"State", L"Active" } });
+        return made.get();
+    }
+    void TearDown() override
+    {
+        if (made) made->PreDestroy({});
+        made = {};
+        desktop.DestroyWindow();
+        frame.DestroyWindow();
+        platform::headless::PumpUntilIdle();
+        zrfunc::CMsg::GetInstance()->ResetForTesting();
+        zrfunc::ResetThemeValuesForTesting();
+        zrfunc::ResetQuoteOptionsForTesting();
+        OptionChainLive::TearDown();
+    }
+
+    CWnd frame;
+    CDlgDesktop desktop;
+    Veko::Utility::Handle<zrfunc::ZRFuncCW> provider { new zrfunc::ZRFuncCW };
+    Veko::Utility::Handle<Veko::Interface::ContentWindowI> made;
+};
+
+}  // namespace optionlive

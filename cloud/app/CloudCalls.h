@@ -1,0 +1,20 @@
+// The calls every part of the cloud component makes of its neighbours: the cloud service, a
+// system-log line, and an instruction by name (now, or later on the user-interface thread).
+// A missing service skips the call.
+#pragma once
+
+#include <string>
+
+#include "sdk/component/CloudServiceI.h"
+#include "sdk/core/Handle.h"
+
+namespace zrcloud {
+
+Veko::Utility::Handle<Veko::Interface::CloudServiceI> Cloud();
+// Logger 1 of the system log.
+void LogSystem(const std::wstring& text, const std::wstring& detail = {}, const wchar_t* module = L"ZRCloud");
+// With `later` the instruction service runs it on the user-interface thread once the caller's
+// work is done ({"CallLater": true} in the extra argument).
+void RunInstruction(const wchar_t* name, bool later);
+
+}  // namespace zrcloud
