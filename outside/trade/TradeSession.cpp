@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "sdk/codec/scramble.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/VKTEngineI.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/json/reader.h"
 #include "sdk/util/JsonConvert.h"
@@ -286,6 +287,8 @@ std::wstring TradeSession::LogInOnce(const std::wstring& kind, const std::wstrin
     active[L"VAccountID"] = m_virtual ? m_virtual->GetAccountID() : Json::Value();
     if (m_engine) m_engine->SetActiveAccount(active);
     PostJsonMsg(TradeLoggedInMsg, active);
+    // The trade panels opened before the login show their windows now, not the login line.
+    PostJsonMsg(Interface::TradeWindowsShowMsg, Json::Value());
     return {};
 }
 
@@ -314,6 +317,8 @@ void TradeSession::LogOut()
     Json::Value body(Json::objectValue);
     body[L"EAccountID"] = id;
     PostJsonMsg(TradeLoggedOutMsg, body);
+    // And the login line again once the user left trading.
+    PostJsonMsg(Interface::TradeLockChangedMsg, Json::Value());
 }
 
 Json::Value TradeSession::FindContractRecord(const std::wstring& code)
