@@ -141,10 +141,11 @@ void TickAddOutside(std::vector<RECT>& out, const RECT& rect, const std::vector<
 
 void CTickGraph::ForgetPainted() { m_painted->valid = false; }
 
-void CTickGraph::CapturePainted(PaintedView& view) const
+void CTickGraph::CapturePainted(PaintedView& view)
 {
     view.valid = false;
     view.points.clear();
+    view.lineBoxes.clear();
     const CUIPropertyMgr& ui = *GetUIPropertyMgr();
     const TickChartModel& model = m_model;
     const int begin = std::max(model.firstIndex, 0);
@@ -153,7 +154,14 @@ void CTickGraph::CapturePainted(PaintedView& view) const
         !m_item)
         return;
     const TickLineSwitches& lines = GetTickLineSwitches();
-    if (m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1)) return;
+    // The lines are drawn again with the parts around them; a line that cannot tell where it
+    // goes takes the whole paint.
+    if (m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1)) {
+        const double rate = GetPriceRate();
+        if (!m_tradeLines->LineBoxes(m_page->GetDC(), POINT { m_lastMouseX, m_lastMouseY }, m_displayDecimals,
+                                     PriceAreaRect(), model.priceMin / rate, model.priceMax / rate, view.lineBoxes))
+            return;
+    }
     if (const auto order = zrgraph::GetDrawOrder(); order && order->IsActive()) return;
     // A wider pen reaches past the columns drawn again.
     for (const ThemePen* pen : { &ui.themePens.tick, &ui.themePens.averageLine, &ui.themePens.volume })
@@ -349,7 +357,12 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     // it covers is the same in both: it is kept through the move and left out of every part.
     RECT kept = m_volumeTitleBox;
     const bool titleShown = kept.right > kept.left;
-    const bool keepTitle = titleShown && !ReachesBox(before, kept) && !ReachesBox(now, kept);
+    const auto meetsKept = [&kept](const RECT& box) {
+        return box.left < kept.right && kept.left < box.right && box.top < kept.bottom && kept.top < box.bottom;
+    };
+    const bool keepTitle = titleShown && !ReachesBox(before, kept) && !ReachesBox(now, kept) &&
+                           std::none_of(before.lineBoxes.begin(), before.lineBoxes.end(), meetsKept) &&
+                           std::none_of(now.lineBoxes.begin(), now.lineBoxes.end(), meetsKept);
     if (!keepTitle) kept = {};
 
     // Whole bands first; the columns at the edges only where no band lies, so that no part lies
@@ -393,6 +406,15 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     std::vector<RECT> parts;
     for (const RECT& whole : wholes) TickAddOutside(parts, whole, cuts);
     cuts.insert(cuts.end(), wholes.begin(), wholes.end());
+    // The trade lines of both paints, the last paint's as the move may have carried them left.
+    const auto addLine = [&](const RECT& box, int shift) {
+        const RECT held { std::max<LONG>(box.left - shift, 0), std::max<LONG>(box.top, 0), std::min<LONG>(box.right, width),
+                          std::min<LONG>(box.bottom, height) };
+        TickAddOutside(parts, held, cuts);
+        if (held.right > held.left && held.bottom > held.top) cuts.push_back(held);
+    };
+    for (const RECT& box : before.lineBoxes) addLine(box, dx);
+    for (const RECT& box : now.lineBoxes) addLine(box, 0);
     // Otherwise the title is drawn again where its rows move; it takes the first columns there.
     const RECT strip { left, top, left + 1 + TickStripMargin, bottom };
     RECT title = m_volumeTitleBox;

@@ -1,5 +1,6 @@
 #include "charts/tradelines/NowPriceLine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "charts/common/DrawHelpers.h"
@@ -31,6 +32,7 @@ void CNowPriceLine::UpdatePen()
     const ThemePen& theme = GetUIPropertyMgr()->themePens.lastPrice;
     const int oldStyle = m_penStyle;
     m_penStyle = theme.style;
+    m_penWidth = std::max(theme.width, 1);
     if (GetUIPropertyMgr()->settings.lastPriceLine == 2) {
         m_penStyle = PS_NULL;
         if (m_pen) DeleteObject(m_pen);
@@ -61,6 +63,7 @@ bool CNowPriceLine::ReadLastPrice(double& price)
 
 void CNowPriceLine::Draw(HDC dc, POINT, double high, double low, int decimals, const RECT& mainRect)
 {
+    m_drawn.clear();
     UpdatePen();
     CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
     if (!relate || !relate->IsNowPriceLineAllowed() || GetUIPropertyMgr()->settings.lastPriceLine == 2) return;
@@ -81,6 +84,7 @@ void CNowPriceLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
     MoveToEx(dc, x0, y - 1, nullptr);
     LineTo(dc, mainRect.right, y - 1);
     SelectObject(dc, oldPen);
+    m_drawn.push_back({ x0 - m_penWidth, y - 1 - m_penWidth, mainRect.right + m_penWidth, y + m_penWidth });
 
     SIZE size {};
     GetTextExtentPoint32W(dc, m_tagText.c_str(), static_cast<int>(m_tagText.size()), &size);
@@ -105,6 +109,8 @@ void CNowPriceLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
         RECT text = box;
         DrawTextW(dc, m_tagText.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
         SetTextColor(dc, oldColour);
+        // A glyph may reach a pixel past its box.
+        m_drawn.push_back({ cover.left - 1, cover.top - 1, cover.right + 1, cover.bottom + 1 });
     }
     m_closeRect = box;
     m_lineRect = box;
