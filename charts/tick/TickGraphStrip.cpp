@@ -406,15 +406,27 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     std::vector<RECT> parts;
     for (const RECT& whole : wholes) TickAddOutside(parts, whole, cuts);
     cuts.insert(cuts.end(), wholes.begin(), wholes.end());
-    // The trade lines of both paints, the last paint's as the move may have carried them left.
-    const auto addLine = [&](const RECT& box, int shift) {
-        const RECT held { std::max<LONG>(box.left - shift, 0), std::max<LONG>(box.top, 0), std::min<LONG>(box.right, width),
-                          std::min<LONG>(box.bottom, height) };
-        TickAddOutside(parts, held, cuts);
-        if (held.right > held.left && held.bottom > held.top) cuts.push_back(held);
-    };
-    for (const RECT& box : before.lineBoxes) addLine(box, dx);
-    for (const RECT& box : now.lineBoxes) addLine(box, 0);
+    // The trade lines of both paints, the last paint's as the move may have carried them left;
+    // a line a few rows from where it was is drawn again in one part with its old place.
+    std::vector<RECT> lineParts;
+    for (const PaintedView* view : { &before, &now })
+        for (const RECT& box : view->lineBoxes)
+            lineParts.push_back({ std::max<LONG>(box.left - (view == &before ? dx : 0), 0), std::max<LONG>(box.top, 0),
+                                  std::min<LONG>(box.right, width), std::min<LONG>(box.bottom, height) });
+    for (std::size_t i = 0; i < lineParts.size(); ++i)
+        for (std::size_t j = i + 1; j < lineParts.size(); ++j) {
+            RECT& a = lineParts[i];
+            const RECT& b = lineParts[j];
+            if (a.left != b.left || a.right != b.right || b.top > a.bottom + 4 || a.top > b.bottom + 4) continue;
+            a.top = std::min(a.top, b.top);
+            a.bottom = std::max(a.bottom, b.bottom);
+            lineParts.erase(lineParts.begin() + static_cast<std::ptrdiff_t>(j));
+            j = i;
+        }
+    for (const RECT& part : lineParts) {
+        TickAddOutside(parts, part, cuts);
+        if (part.right > part.left && part.bottom > part.top) cuts.push_back(part);
+    }
     // Otherwise the title is drawn again where its rows move; it takes the first columns there.
     const RECT strip { left, top, left + 1 + TickStripMargin, bottom };
     RECT title = m_volumeTitleBox;
