@@ -14,7 +14,7 @@
 //   (the chart's manager of the lines, no order, the last price's line across the chart at the
 //   last tick's price). With one working order's line the new tick takes the full repaint: its
 //   figure stands beside them. All append the next tick of the day each round and go back to
-//   3,000 ticks, untimed, when the day runs out.
+//   3,000 ticks, untimed, every 1,000 rounds.
 // The refresh and the full paint forget what the last paint showed each round, so that each is
 // the whole page drawn and copied.
 #include <benchmark/benchmark.h>
@@ -476,7 +476,9 @@ private:
 };
 
 // Rounds of one new tick each: the series starts with the day's first 3,000 ticks and holds one
-// more every round; when the day is used up it goes back to 3,000 outside the timing.
+// more every round; after 1,000 rounds, or when the day is used up, it goes back to 3,000 outside
+// the timing, so that every bench of the kind works on as many ticks however many rounds it runs.
+constexpr int RoundsPerDay = 1000;
 template <class Round>
 void RunNewTicks(benchmark::State& state, Round round, BenchLines lines = BenchLines::Off)
 {
@@ -492,7 +494,7 @@ void RunNewTicks(benchmark::State& state, Round round, BenchLines lines = BenchL
     restart();
     const int stripsBefore = bench.chart->StripPaints();
     for (auto _ : state) {
-        if (quotes.limit >= day) {
+        if (quotes.limit >= std::min(day, TickCount + RoundsPerDay)) {
             state.PauseTiming();
             restart();
             state.ResumeTiming();
