@@ -133,6 +133,9 @@ BOOL CDlgAlertList::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_list.ModifyStyle(0, WS_VSCROLL);
     m_list.SetTextColor(RGB(0, 0, 0));
+    // Black on the white rows, whatever the theme gives the dialogs' texts.
+    for (UINT column = 0; column < 3; ++column)
+        m_list.m_style.SetItemTextColor(column, [](void*, int, int, const wchar_t*) -> COLORREF { return RGB(0, 0, 0); });
     m_list.InitHeaderCtrl();
     m_list.InsertColumn(0, L"商品名称", LVCFMT_LEFT, ListScaled(150));
     m_list.InsertColumn(1, L"报警时间", LVCFMT_LEFT, ListScaled(180));

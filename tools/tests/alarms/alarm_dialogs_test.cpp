@@ -8,6 +8,7 @@
 
 #include "../../../login/tests/support/ModalScript.h"
 #include "AlarmStage.h"
+#include "controls/VKTCtrlConfig2.h"
 #include "support/RecordingServices.h"
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
@@ -516,6 +517,28 @@ TEST_F(AlertList, FiredAlarmsComeNewestFirstAndTheLaterOfEqualTimesFirst)
     EXPECT_EQ(Rows(0), (std::vector<std::wstring> { L"螺纹2705", L"螺纹2705", L"螺纹2705" }));
     EXPECT_EQ(Rows(1)[0], L"2023-11-15 06:13:21");
     EXPECT_EQ(TextOf(list.GetSafeHwnd()), L"预警列表");
+    // The rows are drawn: the first holds dark text on its white, also under a theme whose
+    // dialog texts are light.
+    const COLORREF themed = CVKTCtrlConfig2::m_sclrPopDlgText;
+    CVKTCtrlConfig2::m_sclrPopDlgText = RGB(184, 190, 198);
+    list.ShowWindow(SW_SHOW);
+    hl::PumpUntilIdle();
+    RECT first {};
+    ASSERT_TRUE(list.List().GetItemRect(0, &first, LVIR_BOUNDS));
+    ::MapWindowPoints(list.List().GetSafeHwnd(), list.GetSafeHwnd(), reinterpret_cast<POINT*>(&first), 2);
+    const platform::PixelBuffer shot = hl::CaptureWindow(list.GetSafeHwnd());
+    RECT frame {};
+    ::GetWindowRect(list.GetSafeHwnd(), &frame);
+    POINT origin {};
+    ::ClientToScreen(list.GetSafeHwnd(), &origin);
+    int ink = 0;
+    for (int y = first.top; y < first.bottom; ++y)
+        for (int x = first.left; x < std::min<LONG>(first.left + 300, first.right); ++x) {
+            const std::uint32_t p = shot.at(x + origin.x - frame.left, y + origin.y - frame.top);
+            ink += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128 ? 1 : 0;
+        }
+    CVKTCtrlConfig2::m_sclrPopDlgText = themed;
+    EXPECT_GT(ink, 30) << "rows at " << first.top << ".." << first.bottom;
 }
 
 TEST_F(AlertList, TheChartButtonsNeedAChoiceAndAnActiveWindowTheDoubleClickOnlyAChoice)
