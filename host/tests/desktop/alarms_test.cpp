@@ -2,9 +2,11 @@
 // trade simulators and a cloud user the terminal remembers (it logs in by token at the start):
 // the report's "加入预警" on rb2705 opens "添加预警条件" with its live last price; a 价格上限
 // typed (letters dropped) and 确定 give "预警单已添加" and one running order on the server;
-// fired there, 工具 → 预警记录 lists it.
+// fired there, 工具 → 预警记录 lists it. On the 期权 page an option row's "加入预警" opens the
+// editor for that option.
 #include <X11/keysym.h>
 
+#include "option_ladder.h"
 #include "sdk/util/JsonConvert.h"
 #include "trading_desktop.h"
 
@@ -68,6 +70,22 @@ protected:
         return alarms;
     }
 
+    // 价格上限 ticked, `typed` typed into its input, 确定: true once the editor answered with its
+    // "提示" box and that was closed.
+    bool SetUpperLimit(const XTopLevel& editor, const std::string& typed)
+    {
+        m_x->Click(InDialog(editor, 199, 184, 14, 45));
+        m_x->Click(InDialog(editor, 199, 184, 120, 45));
+        m_x->Type(typed);
+        WaitStill(RECT { editor.rect.left, editor.rect.top, editor.rect.right, editor.rect.bottom }, ShowLimit);
+        KeepScreen("alarm-edit.png");
+        m_x->Click(InDialog(editor, 199, 184, 129, 171));
+        const auto added = WaitFor(Titled("提示"), ShowLimit);
+        if (!added || !KeepsKeyboard(*Settled(added->xid))) return false;
+        m_x->Tap(XK_Return);
+        return WaitGone(Titled("添加预警条件"));
+    }
+
     // A right click on rb2705's report row and its menu's 加入预警 (the ninth item, under two
     // rules): the editor once it keeps the keyboard.
     std::optional<XTopLevel> AddAlarmFromTheReport()
@@ -103,17 +121,7 @@ TEST_P(AlarmsOnTheDesktop, AnAlarmAddedFromTheReportRunsOnTheServerAndFiredIsLis
 
     // 价格上限 ticked, letters and the limit typed into its input, 确定.
     const int limit = middle + 20;
-    m_x->Click(InDialog(*editor, 199, 184, 14, 45));
-    m_x->Click(InDialog(*editor, 199, 184, 120, 45));
-    m_x->Type("ab" + std::to_string(limit));
-    WaitStill(RECT { editor->rect.left, editor->rect.top, editor->rect.right, editor->rect.bottom }, ShowLimit);
-    KeepScreen("alarm-edit.png");
-    m_x->Click(InDialog(*editor, 199, 184, 129, 171));
-    const auto added = WaitFor(Titled("提示"), ShowLimit);
-    ASSERT_TRUE(added) << DescribeWindows() << ProgramOutput();
-    ASSERT_TRUE(KeepsKeyboard(*Settled(added->xid)));
-    m_x->Tap(XK_Return);
-    EXPECT_TRUE(WaitGone(Titled("添加预警条件"))) << DescribeWindows();
+    ASSERT_TRUE(SetUpperLimit(*editor, "ab" + std::to_string(limit))) << DescribeWindows() << ProgramOutput();
     Json::Value alarms;
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return (alarms = CloudAlarms()).size() == 1; }, ShowLimit));
     EXPECT_EQ(alarms[0u][L"status"].asString(), L"22");
@@ -167,6 +175,35 @@ TEST_P(AlarmsOnTheDesktop, AnAlarmAddedFromTheReportRunsOnTheServerAndFiredIsLis
     EXPECT_TRUE(ProgramRuns());
 }
 
+class OptionAlarmsOnTheDesktop : public desktopoptions::OptionLadder<AlarmsOnTheDesktop> {};
+
+TEST_P(OptionAlarmsOnTheDesktop, AnOptionRowsAddAlarmOpensTheEditorForThatOption)
+{
+    ASSERT_TRUE(OpenTheOptionTQuote()) << ShownStrikes() << " strikes shown\n" << DescribeWindows();
+    const std::vector<int> bands = StrikeBands();
+    ASSERT_EQ(bands.size(), 8u);
+    // A right click on a call's cell of the strike 600's row; 加入预警 is the menu's last item
+    // but one.
+    const auto before = Windows();
+    m_x->Click(POINT { At(300, 0).x, bands[4] }, 3);
+    const auto popped = WaitNew(before);
+    const auto menu = popped ? Settled(popped->xid) : popped;
+    ASSERT_TRUE(menu) << DescribeWindows();
+    m_x->Click(POINT { menu->rect.left + 40, menu->rect.bottom - 31 });
+    const auto shown = WaitFor(Titled("添加预警条件"), ShowLimit);
+    const auto editor = shown ? Settled(shown->xid) : shown;
+    ASSERT_TRUE(editor && KeepsKeyboard(*editor)) << DescribeWindows() << ProgramOutput();
+    ASSERT_TRUE(SetUpperLimit(*editor, "25")) << DescribeWindows() << ProgramOutput();
+    Json::Value alarms;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (alarms = CloudAlarms()).size() == 1; }, ShowLimit));
+    const std::wstring code =
+        ParseJsonText(alarms[0u][L"conditionValue"].asString())[L"Stock"][L"VKCode"].asString();
+    EXPECT_EQ(code.rfind(L"au2704", 0), 0u) << WideToUtf8(code);
+    EXPECT_GT(code.size(), 6u) << "an option of au2704, not the future: " << WideToUtf8(code);
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, AlarmsOnTheDesktop, testing::Values(true), ManagerName);
+INSTANTIATE_TEST_SUITE_P(Desktop, OptionAlarmsOnTheDesktop, testing::Values(true), ManagerName);
 
 }  // namespace desktopalarms
