@@ -346,3 +346,35 @@ TEST_F(KLineOperators, InputThatFindsNothingOrADrawingGoneAnswersQuietly)
 }
 
 }  // namespace kline_operators_test
+
+namespace kline_operators_test {
+
+TEST_F(KLineOperators, TwoClicksMakeAnAngleLineWhoseMarkShowsAndWhichMovesWithItsRow)
+{
+    ASSERT_TRUE(manager->SetOperator(L"角度线"));
+    const gePoint a = OnPixel(gePoint(10, 3070)), b = OnPixel(gePoint(20, a.y));
+    Click(a);
+    Move(b);
+    Click(b);
+    const auto rows = Rows(key);
+    ASSERT_EQ(rows.size(), 1u);
+    // Nearly level (the chart's magnet may move a click onto a bar's price by a pixel or two).
+    EXPECT_GT(std::cos(rows[0][L"EntImpl"][L"Angle"].asDouble()), 0.99);
+    EXPECT_GT(rows[0][L"EntImpl"][L"Length"].asDouble(), 50);
+
+    // The mark: its base and arc start at the first point, its label "0°" beside them.
+    Picture picture(400, 200);
+    main->PaintDrawings(picture.dc);
+    const POINT start = WindowPoint(a);
+    EXPECT_GT(picture.InkedExcept(RECT { start.x + 10, start.y - 3, start.x + 45, start.y + 3 }), 10);
+    EXPECT_GT(picture.InkedExcept(RECT { start.x + 50, start.y - 20, start.x + 80, start.y + 2 }), 0) << "the label";
+
+    manager->SetOperator(L"PickEntity");
+    const gePoint middle = OnPixel(gePoint(15, a.y));
+    Down(middle);
+    Move(gePoint(middle.x + 3, middle.y));
+    Up(gePoint(middle.x + 3, middle.y));
+    EXPECT_EQ(AnchorDay(Rows(key)[0], 0), 14) << "moved three bars with its row";
+}
+
+}  // namespace kline_operators_test
