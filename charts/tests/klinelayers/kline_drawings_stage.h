@@ -51,13 +51,22 @@ public:
     Veko::LineKit::InstructProvider provider;
 };
 
-class KLineDrawings : public KLayersTest {
-protected:
-    void SetUp() override
+// The stored records of a chart key.
+inline std::vector<Json::Value> Rows(const std::wstring& key)
+{
+    Json::Value records;
+    Veko::LineKit::LineKitMgr::GetInstance()->GetStore()->LoadEntities(key, records);
+    std::vector<Json::Value> rows;
+    for (Json::ArrayIndex i = 0; records.isArray() && i < records.size(); ++i) rows.push_back(records[i]);
+    return rows;
+}
+
+// LineKit's service (its manager started), a scratch user folder and the instructions, entered
+// in a registry and taken out again.
+struct InProcessLineKit {
+    template <class Registry>
+    void Start(Registry& registry)
     {
-        KLayersTest::SetUp();
-        Load(days, DayBars(40, [](int i) { return 3000 + 7 * i; }));
-        Indicators({ { L"K", L"MA" }, { L"MACD" } });
         users->folder = folder.wstring();
         registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(users.get()));
         registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(instructions.get()));
@@ -65,15 +74,37 @@ protected:
         service->OnStart();
         registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(service.get()));
     }
-    void TearDown() override
+    template <class Registry>
+    void Stop(Registry& registry)
     {
-        main.reset();
         registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(service.get()));
         service->OnStop();
         registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(instructions.get()));
         registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(users.get()));
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::filesystem::path folder { std::filesystem::temp_directory_path() /
+                                   ("kline-drawings-" + std::to_string(::getpid())) };
+    Handle<ScratchUsers> users { new ScratchUsers };
+    Handle<LineKitInstructions> instructions { new LineKitInstructions };
+    Handle<Veko::LineKit::LineKitSvc> service { new Veko::LineKit::LineKitSvc };
+};
+
+class KLineDrawings : public KLayersTest {
+protected:
+    void SetUp() override
+    {
+        KLayersTest::SetUp();
+        Load(days, DayBars(40, [](int i) { return 3000 + 7 * i; }));
+        Indicators({ { L"K", L"MA" }, { L"MACD" } });
+        lineKit.Start(registry);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        lineKit.Stop(registry);
         KLayersTest::TearDown();
     }
     // The price pane over all 40 bars, with its drawing view.
@@ -107,21 +138,9 @@ protected:
         return inked;
     }
 
-    // The stored records of a chart key.
-    std::vector<Json::Value> Rows(const std::wstring& key) const
-    {
-        Json::Value records;
-        Veko::LineKit::LineKitMgr::GetInstance()->GetStore()->LoadEntities(key, records);
-        std::vector<Json::Value> rows;
-        for (Json::ArrayIndex i = 0; records.isArray() && i < records.size(); ++i) rows.push_back(records[i]);
-        return rows;
-    }
-
-    std::filesystem::path folder { std::filesystem::temp_directory_path() /
-                                   ("kline-drawings-" + std::to_string(::getpid())) };
-    Handle<ScratchUsers> users { new ScratchUsers };
-    Handle<LineKitInstructions> instructions { new LineKitInstructions };
-    Handle<Veko::LineKit::LineKitSvc> service { new Veko::LineKit::LineKitSvc };
+    InProcessLineKit lineKit;
+    Handle<Veko::LineKit::LineKitSvc>& service { lineKit.service };
+    Handle<LineKitInstructions>& instructions { lineKit.instructions };
     std::unique_ptr<CKGraphIndex> main;
 };
 
