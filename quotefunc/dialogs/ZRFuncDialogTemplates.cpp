@@ -159,6 +159,17 @@ DialogTemplate StrategyFilterTemplate()
     return t;
 }
 
+DialogTemplate StrategyNameTemplate()
+{
+    DialogTemplate t = MakeZRFuncTemplate(5005, 201, 69, ZRFuncModal);
+    t.Caption(L"期权策略名称");
+    t.Control(-1, L"Static", L"请输入名称", ZRFuncChild, 12, 14, 44, 10);
+    t.Control(4036, L"Edit", L"", ZRFuncTabStop | WS_BORDER | ES_AUTOHSCROLL, 58, 11, 130, 14);
+    t.Control(IDOK, L"Button", L"确定", ZRFuncTabStop | BS_DEFPUSHBUTTON, 84, 44, 50, 14);
+    t.Control(IDCANCEL, L"Button", L"取消", ZRFuncTabStop | BS_PUSHBUTTON, 139, 44, 50, 14);
+    return t;
+}
+
 DialogTemplate CalendarSpreadTemplate()
 {
     // A child of the page: the three boxes in the top bar, the matrix grid below, placed again by
@@ -187,7 +198,8 @@ void RegisterZRFuncDialogTemplates()
         CModuleResources& resources = AfxGetStaticResources();
         for (const DialogTemplate& t : { HideContractManagerTemplate(), ColumnManagerTemplate(), TipMessageTemplate(),
                                          ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate(), TQuoteTemplate(),
-                                         StrategyPanelTemplate(), StrategyFilterTemplate(), CalendarSpreadTemplate() }) {
+                                         StrategyPanelTemplate(), StrategyFilterTemplate(), StrategyNameTemplate(),
+                                         CalendarSpreadTemplate() }) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);
         }

@@ -1,7 +1,8 @@
 // The dialog templates of the library's own dialogs, registered once in the library's
 // resources: 4000 (hidden-contract manager), 4008 (column manager), 4010 (tool tip), 4012
 // (tip message), 2004 (news pop-up), 3004 (any cycle), 4005 (option T-quote), 4011
-// (calendar-spread report), 5001 (the option strategy view's panels) and 4006 (strategy filter).
+// (calendar-spread report), 5001 (the option strategy view's panels), 4006 (strategy filter) and
+// 5005 (strategy name).
 #pragma once
 
 #include "platform/windlg.h"

@@ -336,6 +336,10 @@ protected:
     {
         std::vector<std::string> arguments { (Root() / "bin" / "Veko").string(), "--List=AssembledList.xml" };
         if (!login) arguments.push_back("--NoLogin");
+        // A new probe reads its commands from the first line: an earlier host's are gone.
+        fs::remove(m_base / "commands.txt");
+        fs::remove(m_base / "results.txt");
+        m_commands = 0;
         m_host = std::make_unique<Child>(arguments, Environment(true), m_base / "host.txt");
         ASSERT_TRUE(m_host->Running());
     }

@@ -234,14 +234,14 @@ TEST_P(OptionsOnTheDesktop, ASpreadCellsMenuAddsItsFourRowsAndOwnStocksWithoutAM
 }
 
 // With the trade simulator: the ladder's own menu on a right click, and a point order from a
-// put's ask, which opens "交易登录" before the trade login and "期货下单" after it.
+// put's ask, which opens "交易登录" before the trade login, whose login then opens "期货下单".
 class OptionTradingOnTheDesktop : public OptionLadder<desktoptrading::TradingDesktop> {
 protected:
     // The puts' 卖价 (the third column right of the strikes in the shipped layout "期权行情").
     static constexpr int PutAskX = 1109;
 };
 
-TEST_P(OptionTradingOnTheDesktop, TheLaddersMenuShowsAndAPutsAskOpensTheFuturesOrderWindowAfterTheLogin)
+TEST_P(OptionTradingOnTheDesktop, TheLaddersMenuShowsAndAPutsAskOpensTheFuturesOrderWindowOnceLoggedIn)
 {
     const bool shown = OpenTheOptionTQuote();
     ASSERT_TRUE(shown) << ShownStrikes() << " strikes shown\n" << DescribeWindows();
@@ -267,9 +267,11 @@ TEST_P(OptionTradingOnTheDesktop, TheLaddersMenuShowsAndAPutsAskOpensTheFuturesO
     const auto login = ClickUntilShown(ask, "交易登录");
     ASSERT_TRUE(login) << DescribeWindows();
     EXPECT_FALSE(Find(Titled("期货下单"))) << DescribeWindows();
-    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
-    const auto window = ClickUntilShown(ask, "期货下单");
+    // The login goes on to the order window by itself: no second click, no "模拟交易".
+    ASSERT_TRUE(LogInThere(*login, false)) << DescribeWindows() << ProgramOutput();
+    const auto window = WaitFor(Titled("期货下单"), std::chrono::seconds(30));
     ASSERT_TRUE(window) << DescribeWindows();
+    EXPECT_FALSE(Find(Titled("模拟交易"))) << DescribeWindows();
     KeepScreen("option-order-window.png");
     EXPECT_TRUE(Book()[L"orders"].empty());
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();

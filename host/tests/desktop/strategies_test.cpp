@@ -19,9 +19,10 @@ constexpr std::uint32_t CurveColour = 0xFFC800;
 
 class StrategiesOnTheDesktop : public Terminal {
 protected:
-    // The title menus' items, `itemTop` pixels under their menu's top: 工具's 策略管理 and 分析's
-    // 图表策略 (a submenu, whose one item is 示例图表策略).
-    static constexpr int StrategyMgrItem = 62;
+    // The title menus' items: 工具's 策略管理, the row above the last (系统设置), counted from the
+    // menu's bottom, and 分析's 图表策略 (a submenu, whose one item is 示例图表策略), `itemTop`
+    // pixels under its menu's top.
+    static constexpr int StrategyMgrItem = -34;
     static constexpr int ChartStrategiesItem = 117;
     static constexpr const char* ManagerTitle = "\t策略管理平台";
 
@@ -185,12 +186,11 @@ protected:
     // The program ended from its exit confirmation.
     void Exit()
     {
-        // The manager window first: its close button hides it.
+        // The manager window first: its close button hides it, and the keys are the frame's at
+        // once (the X server's late word that the hidden window had them changes nothing).
         if (const auto manager = Find(Titled(ManagerTitle))) {
             m_x->Click(POINT { manager->rect.right - 12, manager->rect.top + 9 });
             ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == manager->xid; })) << DescribeWindows();
-            // Back on the frame, as the user's next click puts the keys there.
-            m_x->Click(At(900, 400));
         }
         ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
         ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();

@@ -109,9 +109,15 @@ protected:
     // some nine in ten, another picture of the bar no more than six in ten): its centre.
     std::optional<POINT> FindInStrip(const std::string& picture) const
     {
-        const platform::PixelBuffer state = FirstState(Stage / "bin" / "Skins" / "Default" / "状态栏" / (picture + ".png"));
+        return FindPicture(StatusStrip(), Stage / "bin" / "Skins" / "Default" / "状态栏" / (picture + ".png"));
+    }
+
+    // Where `area` of the screen shows the first state of a skin picture (three states side by
+    // side), as FindInStrip tells it: its centre.
+    std::optional<POINT> FindPicture(const RECT& strip, const fs::path& png) const
+    {
+        const platform::PixelBuffer state = FirstState(png);
         if (state.empty()) return std::nullopt;
-        const RECT strip = StatusStrip();
         const std::vector<std::uint32_t> pixels = m_x->Pixels(strip);
         const int width = strip.right - strip.left, height = strip.bottom - strip.top;
         if (pixels.size() != std::size_t(width) * std::size_t(height)) return std::nullopt;

@@ -17,45 +17,17 @@
 #include "sdk/util/DpiScale.h"
 #include "sdk/window/ContentWindowI.h"
 #include "shell/CMsg.h"
+#include "shell/HelpPages.h"
 #include "shell/ShellServices.h"
 
 namespace zrfunc {
 namespace {
 
 constexpr int SpreadTopBarHeight = 34;
-constexpr DWORD SpreadHelpUnits = 512;
-// The product's home page, as the navigation bar's "官网" opens it.
-constexpr wchar_t SpreadHelpDefault[] = L"https://www.veko-terminal.example/";
-
-bool SpreadStartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
-{
-    std::size_t i = 0;
-    for (; prefix[i]; ++i)
-        if (i >= text.size() || std::towlower(text[i]) != std::towlower(prefix[i])) return false;
-    return true;
-}
-
-std::wstring SpreadReadHelpAddress()
-{
-    std::vector<wchar_t> buffer(SpreadHelpUnits, L'\0');
-    const std::wstring file = GetCfgFolder() + L"/help/help.ini";
-    GetPrivateProfileStringW(L"HELP", L"ArbCalendarSpread", SpreadHelpDefault, buffer.data(), SpreadHelpUnits, file.c_str());
-    return buffer.data();
-}
 
 }  // namespace
 
-bool OpenSpreadHelp(const std::wstring& address)
-{
-    // The address comes from a file the user may edit; the opener would start programs too.
-    const bool plain = !address.empty() && address.find_first_of(L" \t\r\n\"") == std::wstring::npos;
-    if (!plain || !(SpreadStartsWithNoCase(address, L"http://") || SpreadStartsWithNoCase(address, L"https://"))) {
-        if (const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">())
-            log->WriteToSystemLog(1, L"跨期套利|帮助地址不是网页地址，未打开|" + address, L"", L"ZRFunc");
-        return false;
-    }
-    return platform::OpenDocument(address);
-}
+bool OpenSpreadHelp(const std::wstring& address) { return OpenHelpPage(address, L"跨期套利"); }
 
 CDlgCalendarSpreadReport::CDlgCalendarSpreadReport() : CDialog(SpreadTemplateId, nullptr)
 {
@@ -65,7 +37,7 @@ CDlgCalendarSpreadReport::CDlgCalendarSpreadReport() : CDialog(SpreadTemplateId,
     if (m_msgHandler) m_msgHandler->AddMsg(SpreadVStockNotice);
     EnsureSubscriber();
     helpIcon = GetSkinImage(L"交易", L"交易帮助问号");
-    helpAddress = SpreadReadHelpAddress();
+    helpAddress = ReadHelpAddress(L"ArbCalendarSpread");
     topBarHeight = ScaleY(SpreadTopBarHeight);
 }
 

@@ -59,7 +59,7 @@ TEST(StagedReportChangeView, TheViewMenusChartsShowTheRowClickedAndRightClicked)
         return done;
     };
     std::string seen;
-    std::vector<ViewRound> rounds { { L"分时走势", L"VekoTrend" }, { L"K线图", L"VekoKLine" }, { L"闪电图", L"VekoTick" } };
+    std::vector<ViewRound> rounds { { L"分时走势", L"VekoTrend", L"", L"" }, { L"K线图", L"VekoKLine", L"", L"" }, { L"闪电图", L"VekoTick", L"", L"" } };
     auto row = std::make_shared<POINT>();
     std::vector<std::function<void()>> steps {
         [&] { instructions->Execute(L"ShowNaviPage", { { L"NaviPageID", L"3" }, { L"Name", L"期货" } }, {}); },

@@ -186,21 +186,27 @@ void COptOrderList::PlaceCombinationOrder(int copies, const std::wstring& name) 
 
 void COptOrderList::DrawHeader(HDC dc, int, RECT* rect, const wchar_t* title, UINT format, CWnd*)
 {
-    if (!rect) return;
+    if (rect) DrawListHeaderCell(dc, *rect, title, format, QuoteTheme.headerFont, QuoteTheme.backgroundBrush, QuoteTheme.dividerBrush);
+}
+
+void DrawListHeaderCell(HDC dc, const RECT& rect, const wchar_t* title, UINT format, HFONT font, HBRUSH fill, HBRUSH frame,
+                        bool widenTop)
+{
     platform::AnyGdiObject oldFont {};
-    if (QuoteTheme.headerFont) oldFont = ::SelectObject(dc, QuoteTheme.headerFont);
-    RECT cell = *rect;
+    if (font) oldFont = ::SelectObject(dc, font);
+    RECT cell = rect;
     cell.left -= 1;
-    if (QuoteTheme.backgroundBrush) ::FillRect(dc, &cell, QuoteTheme.backgroundBrush);
-    if (QuoteTheme.dividerBrush) ::FrameRect(dc, &cell, QuoteTheme.dividerBrush);
-    RECT text = *rect;
+    if (widenTop) cell.top -= 1;
+    if (fill) ::FillRect(dc, &cell, fill);
+    if (frame) ::FrameRect(dc, &cell, frame);
+    RECT text = rect;
     text.left += 3;
     text.right -= 3;
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, QuoteTheme.text);
     const std::wstring caption = title ? title : L"";
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, format);
-    if (oldFont) ::SelectObject(dc, oldFont);
+    if (oldFont.value) ::SelectObject(dc, oldFont);
 }
 
 void COptOrderList::DrawItem(HDC dc, int row, int column, RECT* rect, HFONT, CWnd*, void* user, COwerDrawListView*)

@@ -57,6 +57,11 @@ void RepaintList(COwerDrawListView& view);
 // Centres the columns in the new width (7 pixels less when the rows overflow its height) and
 // moves the window there with repainting.
 void MoveListCentred(COwerDrawListView& view, const RECT& rect);
+// A header cell of the strategy lists: the cell widened a pixel to the left (and up when
+// `widenTop`) filled with `fill` (none when null) and framed with `frame`, the caption inset by 3
+// pixels in the text colour and `font`; the DC's font comes back as it was.
+void DrawListHeaderCell(HDC dc, const RECT& rect, const wchar_t* title, UINT format, HFONT font, HBRUSH fill, HBRUSH frame,
+                        bool widenTop = false);
 // A copy of the pair at `index`; false past the end.
 bool ReadOptionPair(const std::vector<OptionPair>& pairs, int index, OptionPair& out);
 
