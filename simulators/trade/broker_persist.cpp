@@ -73,6 +73,29 @@ std::vector<std::int64_t> NumbersOf(const Json::Value& list)
     return numbers;
 }
 
+// What an order and a trade both hold: the user, the contract, the side, the offset, the hedge.
+template <class Deal>
+void WriteDeal(Json::Value& record, const Deal& deal)
+{
+    SetText(record, L"User", deal.user);
+    SetText(record, L"Contract", deal.contract.code);
+    SetText(record, L"Exchange", deal.exchange);
+    SetChar(record, L"Direction", deal.direction);
+    SetChar(record, L"Offset", deal.offset);
+    SetText(record, L"Hedge", deal.hedge);
+}
+
+// The same read back, the contract aside (it is looked up in the universe).
+template <class Deal>
+void ReadDeal(const Json::Value& record, Deal& deal)
+{
+    deal.user = TextOf(record, L"User");
+    deal.exchange = TextOf(record, L"Exchange");
+    deal.direction = CharOf(record, L"Direction", '0');
+    deal.offset = CharOf(record, L"Offset", '0');
+    deal.hedge = TextOf(record, L"Hedge");
+}
+
 bool WriteWhole(const std::string& path, const std::string& text)
 {
     const std::string temporary = path + ".new";
@@ -141,12 +164,7 @@ std::string Broker::StateTextLocked() const
     for (const auto& [number, o] : m_orders) {
         Json::Value r(Json::objectValue);
         r[L"Number"] = Int64Of(o->number);
-        SetText(r, L"User", o->user);
-        SetText(r, L"Contract", o->contract.code);
-        SetText(r, L"Exchange", o->exchange);
-        SetChar(r, L"Direction", o->direction);
-        SetChar(r, L"Offset", o->offset);
-        SetText(r, L"Hedge", o->hedge);
+        WriteDeal(r, *o);
         r[L"Market"] = o->market;
         r[L"Net"] = o->net;
         r[L"Stock"] = o->stock;
@@ -182,12 +200,7 @@ std::string Broker::StateTextLocked() const
         Json::Value r(Json::objectValue);
         r[L"Number"] = Int64Of(t->number);
         r[L"Order"] = Int64Of(t->order);
-        SetText(r, L"User", t->user);
-        SetText(r, L"Contract", t->contract.code);
-        SetText(r, L"Exchange", t->exchange);
-        SetChar(r, L"Direction", t->direction);
-        SetChar(r, L"Offset", t->offset);
-        SetText(r, L"Hedge", t->hedge);
+        WriteDeal(r, *t);
         r[L"Volume"] = t->volume;
         r[L"Price"] = t->price;
         Json::Value legs(Json::arrayValue);
@@ -239,13 +252,9 @@ std::optional<std::string> Broker::LoadState(const std::string& path)
     for (const Json::Value& r : state[L"Orders"]) {
         auto o = std::make_unique<Order>();
         o->number = Int64(r, L"Number");
-        o->user = TextOf(r, L"User");
         if (!contractOf(r, o->contract))
             return unknown;
-        o->exchange = TextOf(r, L"Exchange");
-        o->direction = CharOf(r, L"Direction", '0');
-        o->offset = CharOf(r, L"Offset", '0');
-        o->hedge = TextOf(r, L"Hedge");
+        ReadDeal(r, *o);
         o->market = r[L"Market"].isBool() && r[L"Market"].asBool();
         o->net = r[L"Net"].isBool() && r[L"Net"].asBool();
         o->stock = r[L"Stock"].isBool() && r[L"Stock"].asBool();
@@ -278,13 +287,9 @@ std::optional<std::string> Broker::LoadState(const std::string& path)
         auto t = std::make_unique<Trade>();
         t->number = Int64(r, L"Number");
         t->order = Int64(r, L"Order");
-        t->user = TextOf(r, L"User");
         if (!contractOf(r, t->contract))
             return unknown;
-        t->exchange = TextOf(r, L"Exchange");
-        t->direction = CharOf(r, L"Direction", '0');
-        t->offset = CharOf(r, L"Offset", '0');
-        t->hedge = TextOf(r, L"Hedge");
+        ReadDeal(r, *t);
         t->volume = Int(r, L"Volume");
         t->price = Int(r, L"Price");
         for (const Json::Value& l : r[L"Legs"]) {
