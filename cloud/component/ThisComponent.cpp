@@ -7,6 +7,8 @@
 #include "app/CloudForm.h"
 #include "app/ZRCloudApp.h"
 #include "instruct/InstructProvider.h"
+#include "messages/MsgPumpProvider.h"
+#include "sdk/component/ContentWindowSvcI.h"
 #include "platform/codec.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -96,7 +98,10 @@ bool ThisComponent::Start()
         m_instructions = Handle<InstructProvider>(new InstructProvider());
         instructions->RegisterProvider(m_instructions, {});
     }
-    // The message window's provider comes with the pushed messages' window.
+    if (const auto windows = Veko::Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">()) {
+        m_pumpProvider = Handle<MsgPumpProvider>(new MsgPumpProvider());
+        windows->RegisterProvider(m_pumpProvider);
+    }
     for (const std::uint32_t id :
          { Interface::CloudHttpResultMsg, FrameStartedMsg, TradeLoggedInMsg, Interface::CloudLoggedInMsg })
         AddMsg(id);
@@ -116,6 +121,10 @@ bool ThisComponent::Stop()
         instructions && m_instructions)
         instructions->UnregisterProvider(m_instructions, {});
     m_instructions = {};
+    if (const auto windows = Veko::Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">();
+        windows && m_pumpProvider)
+        windows->UnregisterProvider(m_pumpProvider);
+    m_pumpProvider = {};
     return true;
 }
 

@@ -1,7 +1,8 @@
 // ThisComponent: the cloud component ZRCloud. Start registers the cloud service and runs its
-// start hook, registers the cloud instructions, and subscribes to the frame's start (10000565), the cloud login (58007041), the
-// trade logins (58007055) and the cloud answers (58007103) on the normal centre and to the
-// sessions' status (40001) on the high-performance one; Stop undoes it in the same order.
+// start hook, registers the cloud instructions and the provider of the pushed messages' window,
+// and subscribes to the frame's start (10000565), the cloud login (58007041), the trade logins
+// (58007055) and the cloud answers (58007103) on the normal centre and to the sessions' status
+// (40001) on the high-performance one; Stop undoes it in the same order.
 //
 // Between them the component is driven by messages: at the frame's start the push session logs
 // in and a remembered user logs in again by its refresh token; every cloud login logs the push
@@ -30,6 +31,7 @@ class CloudService;
 namespace zrcloud {
 
 class InstructProvider;
+class MsgPumpProvider;
 
 inline constexpr std::uint32_t FrameStartedMsg = 10000565;
 inline constexpr std::uint32_t TradeLoggedInMsg = 58007055;
@@ -70,6 +72,7 @@ private:
 
     Veko::Utility::Handle<Veko::Service::CloudService> m_service;
     Veko::Utility::Handle<InstructProvider> m_instructions;
+    Veko::Utility::Handle<MsgPumpProvider> m_pumpProvider;
 
     Veko::Utility::RecMutex m_lock;
     Json::Value m_loginUser;

@@ -131,6 +131,14 @@ platform::DialogTemplate MessagesTemplate()
     return t;
 }
 
+// Never shown: it only owns a window that takes messages on the user-interface thread.
+platform::DialogTemplate MessagePumpTemplate()
+{
+    platform::DialogTemplate t(static_cast<int>(IDD_MESSAGE_PUMP), 309, 177, WS_POPUP);
+    t.Font(L"MS Shell Dlg", 8);
+    return t;
+}
+
 platform::DialogTemplate ManualReloginTemplate()
 {
     platform::DialogTemplate t(static_cast<int>(IDD_MANUAL_RELOGIN), 287, 78, CaptionPopup);
@@ -149,7 +157,7 @@ void RegisterCloudTemplates()
         auto& resources = AfxGetStaticResources();
         for (const platform::DialogTemplate& t :
              { LoginTemplate(), RegisterTemplate(), PasswordTemplate(), AccountsTemplate(), ServiceTemplate(),
-               BindingPromptTemplate(), MessagesTemplate(), ManualReloginTemplate() })
+               BindingPromptTemplate(), MessagesTemplate(), MessagePumpTemplate(), ManualReloginTemplate() })
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
     });
 }

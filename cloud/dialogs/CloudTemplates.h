@@ -78,6 +78,9 @@ inline constexpr int IDC_MESSAGE_NEXT = 6010;
 inline constexpr int IDC_MESSAGE_CLOSE = 6007;
 inline constexpr int IDC_MESSAGE_COUNTER = 9018;
 
+// The hidden window of the pushed messages.
+inline constexpr UINT IDD_MESSAGE_PUMP = 9005;
+
 // The manual relogin notice.
 inline constexpr UINT IDD_MANUAL_RELOGIN = 9008;
 inline constexpr int IDC_RELOGIN_BUTTON = 5000;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "AddinOrderWindow.h"
+#include "WindowPlacement.h"
 #include "controls/VKUIFunctions.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
@@ -180,6 +181,13 @@ void TradeLoginTool::RequestLoginThen(const std::vector<STKPTR>& instruments, in
             return;
         }
         DropWaiting();
+        // What the login goes on to opens at the click that asked for the login.
+        POINT clicked {};
+        if (::GetCursorPos(&clicked))
+            then = [then = std::move(then), clicked] {
+                const ClickAnchor anchor(clicked);
+                then();
+            };
         m_check->OpenLogin([this, instruments, then = std::move(then)]() mutable { AwaitTradable(instruments, std::move(then)); });
         return;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TradeSession.h"
+#include "sdk/window/QuoteSubscriber.h"
 #include "platform/winuser.h"
 #include "sdk/component/MsgHandler.h"
 
@@ -52,6 +53,12 @@ private:
     void OnCancel();
     void OnTradeClosed();
     void ShowTradeError(const std::wstring& text);
+    // 权益 (the dynamic equity), 可用 and 保证金.
+    void RefreshFund();
+    void RefreshPositions();
+    // The orders in the time the broker took them, each with its fill price once filled.
+    void RefreshOrders();
+    bool StockKind() const;
     // The broker's refusal of an order or cancellation sent from the window, once its answer came.
     void Await(const std::wstring& request);
     void ShowRefusals();
@@ -71,6 +78,11 @@ private:
     std::vector<std::wstring> m_awaited;
     // What the login goes on to, until the login window goes.
     std::function<void()> m_afterLogin;
+    // Where the pointer was when the login was asked for.
+    POINT m_loginClick {};
+    bool m_loginAsked { false };
+    // The quotes of the positions' instruments, which the equity follows, while "模拟交易" is open.
+    Utility::Handle<Kernel::QuoteSubscriber> m_quotes;
 };
 
 }  // namespace Veko::TradeStandIn

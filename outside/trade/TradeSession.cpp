@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "sdk/codec/scramble.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/VKTEngineI.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/json/reader.h"
 #include "sdk/util/JsonConvert.h"
@@ -273,17 +274,21 @@ std::wstring TradeSession::LogInOnce(const std::wstring& kind, const std::wstrin
 
     m_entity = account;
     m_kind = kind;
+    // Bound before the books are read: the virtual account books from them what the link took
+    // with it.
+    m_virtual = VirtualAccountOf(TradeKindIdentity(kind));
+    if (m_virtual) m_virtual->AttachEntityAccount(account);
     // Fund, positions, orders, trades and contracts, on the account's refresh thread.
     account->RefreshAllData(Json::Value());
     // The contracts' exchanges and ticks, which the order line needs.
     account->RefreshData(Json::Value(L"Contract"), Json::Value(), Json::Value());
-    m_virtual = VirtualAccountOf(TradeKindIdentity(kind));
-    if (m_virtual) m_virtual->AttachEntityAccount(account);
     Json::Value active(Json::objectValue);
     active[L"EAccountID"] = account->GetAccountID();
     active[L"VAccountID"] = m_virtual ? m_virtual->GetAccountID() : Json::Value();
     if (m_engine) m_engine->SetActiveAccount(active);
     PostJsonMsg(TradeLoggedInMsg, active);
+    // The trade panels opened before the login show their windows now, not the login line.
+    PostJsonMsg(Interface::TradeWindowsShowMsg, Json::Value());
     return {};
 }
 
@@ -304,11 +309,16 @@ void TradeSession::LogOut()
     if (!m_entity) return;
     const Json::Value id = m_entity->GetAccountID();
     if (m_engine) m_engine->SetActiveAccount(Json::Value());
+    // The next login binds an account object of its own: "期货户" must not keep this one (and
+    // all its books) alive beside it.
+    if (m_virtual) m_virtual->DetachEntityAccount(m_entity);
     if (m_entities) m_entities->DestroyEntityAccount(id);
     m_entity = {};
     Json::Value body(Json::objectValue);
     body[L"EAccountID"] = id;
     PostJsonMsg(TradeLoggedOutMsg, body);
+    // And the login line again once the user left trading.
+    PostJsonMsg(Interface::TradeLockChangedMsg, Json::Value());
 }
 
 Json::Value TradeSession::FindContractRecord(const std::wstring& code)

@@ -10,6 +10,7 @@
 #include "platform/crt.h"
 #include "platform/winuser.h"
 #include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/json/reader.h"
 #include "sdk/trade/OrderEntry.h"
@@ -218,8 +219,13 @@ bool TradeEngine::ExpandOrder(Json::Value& out, const Json::Value& account, cons
 
 void TradeEngine::SetActiveAccount(const Json::Value& account)
 {
-    Guard guard(m_lock);
-    m_account = account;
+    {
+        Guard guard(m_lock);
+        if (m_account == account) return;
+        m_account = account;
+    }
+    // The order panels follow the active account (those made before the login too).
+    PostJsonMsg(ActiveAccountChangedMsg, account);
 }
 
 void TradeEngine::SetSetting(const std::wstring& section, const std::wstring& key, int value)

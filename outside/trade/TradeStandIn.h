@@ -35,6 +35,9 @@ inline constexpr const wchar_t* DemoFunctionName = L"Veko.Platform.Service.VKTDe
 inline constexpr const wchar_t* ShowLoginInstruct = L"VKTIShowLogin";
 inline constexpr const wchar_t* ShowTradeInstruct = L"ShowTrade";
 
+// The trade engine's active account changed; the payload is the new one (null: none).
+inline constexpr std::uint32_t ActiveAccountChangedMsg = 58007001;
+
 class TradeEngine : public Kernel::ServiceInterface, public Interface::VKTEngineI {
 public:
     TradeEngine();

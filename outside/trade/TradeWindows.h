@@ -80,7 +80,7 @@ inline platform::DialogTemplate SimTradeTemplate()
     constexpr DWORD edit = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
     constexpr DWORD list = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY;
     constexpr DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-    platform::DialogTemplate t(2300, 330, 250, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CENTER);
+    platform::DialogTemplate t(2300, 330, 250, WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.Caption(L"模拟交易");
     t.Control(-1, L"Static", L"权益", label, 8, 8, 24, 10)
         .Control(Balance, L"Static", L"", label, 34, 8, 70, 10)
@@ -90,7 +90,7 @@ inline platform::DialogTemplate SimTradeTemplate()
         .Control(Margin, L"Static", L"", label, 244, 8, 78, 10)
         .Control(-1, L"Static", L"合约  方向  持仓  开仓均价", label, 8, 24, 314, 10)
         .Control(Positions, L"ListBox", L"", list, 8, 36, 314, 50)
-        .Control(-1, L"Static", L"合约  买卖  开平  价格  数量  成交  状态", label, 8, 92, 314, 10)
+        .Control(-1, L"Static", L"合约  买卖  开平  价格  数量  成交  成交价  状态", label, 8, 92, 314, 10)
         .Control(Orders, L"ListBox", L"", list, 8, 104, 314, 80)
         .Control(-1, L"Static", L"合约", label, 8, 194, 20, 10)
         .Control(Code, L"Edit", L"", edit, 30, 192, 50, 14)
@@ -113,11 +113,11 @@ inline platform::DialogTemplate AddinOrderTemplate(const wchar_t* caption)
     using namespace AddinOrderControls;
     constexpr DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT;
     constexpr DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-    platform::DialogTemplate t(2400, 214, 140, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    platform::DialogTemplate t(2400, 214, 170, WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.Caption(caption);
     t.Control(Code, L"Static", L"", label, 8, 6, 60, 10)
         .Control(Name, L"Static", L"", label, 70, 6, 136, 10)
-        .Control(Book, L"Static", L"", WS_CHILD, 8, 20, 110, 100)
+        .Control(Book, L"Static", L"", WS_CHILD, 8, 20, 110, 130)
         .Control(-1, L"Static", L"价格", label, 126, 22, 30, 10)
         .Control(Price, L"Static", L"", WS_CHILD, 126, 33, 80, 14)
         .Control(-1, L"Static", L"数量", label, 126, 51, 30, 10)
@@ -127,7 +127,7 @@ inline platform::DialogTemplate AddinOrderTemplate(const wchar_t* caption)
         .Control(Close, L"Button", L"平仓", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 166, 81, 36, 12)
         .Control(Buy, L"Button", L"买入", button, 126, 98, 38, 16)
         .Control(Sell, L"Button", L"卖出", button, 168, 98, 38, 16)
-        .Control(Error, L"Static", L"", label, 8, 124, 198, 12);
+        .Control(Error, L"Static", L"", label, 8, 154, 198, 12);
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "controls/NoTradeEngine.h"
 #include "controls/VKUIFunctions.h"
 #include "options/trading/AddinRecord.h"
 #include "platform/afx/afxwin.h"
@@ -90,7 +91,11 @@ bool PointOrderPassesTheGates(CWnd* owner, const Veko::STKPTR& instrument, std::
         }
     }
     if (!CheckTradeLogin(instrument)) {
-        PromptTradeLogin(instrument, std::move(afterLogin));
+        // Without the trade engine's login tool there is no login to ask for: the click says so.
+        if (!TradeAddinLoginTool())
+            ShowNoTradeEngine(owner ? owner->GetSafeHwnd() : HWND());
+        else
+            PromptTradeLogin(instrument, std::move(afterLogin));
         return false;
     }
     return true;

@@ -42,8 +42,9 @@ void PromptTradeLogin(const Veko::STKPTR& instrument, std::function<void()> then
 
 // The gates of a point order: the trade lock (the box "交易已锁定，请解锁后再下单！" over
 // `owner` when the trade engine is locked) and the login check (the tool's prompt when the
-// instrument cannot be traded now; `afterLogin` runs once that login succeeded). True when the
-// order may go on at once.
+// instrument cannot be traded now; `afterLogin`, when given, runs once that login succeeded;
+// without the login tool, the box that no trade engine is installed).
+// True when the order may go on now.
 bool PointOrderPassesTheGates(CWnd* owner, const Veko::STKPTR& instrument, std::function<void()> afterLogin = {});
 // "ShowArbitrageOrderDlg" for a virtual contract the virtual-contract service knows; nothing
 // for any other instrument.

@@ -264,6 +264,27 @@ def clear_strip(path):
     strip.save(path)
 
 
+def listen_strip(path):
+    """The alarm editors' listen button (group 控件公共), three frames of 20 x 20 on a light
+    face: a speaker with two sound waves, darker when hovered and pressed."""
+    size = 20
+    strip = Canvas(size * 3, size, (1.0, 1.0, 1.0), 0.0)
+    faces = (rgb(240, 241, 244), rgb(222, 226, 234), rgb(204, 210, 222))
+    inks = (rgb(88, 96, 110), rgb(52, 60, 76), rgb(30, 38, 54))
+    box = (0, 0, size, size)
+    for frame, (face, ink) in enumerate(zip(faces, inks)):
+        part = Canvas(size, size, face, 0.0)
+        part.fill(rounded(0, 0, size, size, 3), face, 1.0, box)
+        part.fill(rect(4, 8, 7, 12), ink, 1.0, box)
+        speaker = [(7, 8), (11, 4.5), (11, 15.5), (7, 12)]
+        part.fill(lambda x, y: 7 <= x <= 11 and abs(y - 10) <= 2 + (x - 7) * 3.5 / 4, ink, 1.0, bounds(speaker, 0))
+        for radius in (3.2, 5.8):
+            ring = lambda x, y, r=radius: abs(math.hypot(x - 11, y - 10) - r) <= 0.7 and x > 12.2
+            part.fill(ring, ink, 1.0, (12, 3, 18, 17))
+        strip.place(part, frame * size)
+    strip.save(path)
+
+
 # ---- The function tree's images (group 导航栏): 20 x 20 cells on white, the mask colour ----
 
 def tree_icons(path):
@@ -298,6 +319,9 @@ def main():
     navigation = os.path.join(root, '导航栏')
     os.makedirs(navigation, exist_ok=True)
     tree_icons(os.path.join(navigation, '树图标.png'))
+    controls = os.path.join(root, '控件公共')
+    os.makedirs(controls, exist_ok=True)
+    listen_strip(os.path.join(controls, '预警试听按钮.png'))
 
 
 if __name__ == '__main__':

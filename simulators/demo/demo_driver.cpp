@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -1011,6 +1012,15 @@ __attribute__((constructor)) void StartDriver()
     // The frame's first start shows the disclaimer: kept (its notice drawn, 确定 waiting for the
     // tick), ticked and accepted.
     PlayModalScript([](HWND w) { return WindowText(w) == L"免责条款"; }, {
+        // The dialog shows on its loop's first idle turn: kept once it has been on the screen a
+        // moment, drawn.
+        [shownSince = std::optional<std::chrono::steady_clock::time_point>()]() mutable {
+            if (!IsWindowVisible(Disclaimer())) return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (!shownSince) shownSince = now;
+            UpdateWindow(Disclaimer());
+            return now - *shownSince >= std::chrono::milliseconds(500);
+        },
         Do([out] {
             const HWND dialog = Disclaimer();
             const bool ready = GetWindowTextLengthW(GetDlgItem(dialog, 12020)) > 0 && !IsWindowEnabled(GetDlgItem(dialog, IDOK));

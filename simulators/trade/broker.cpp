@@ -124,6 +124,7 @@ void Broker::RemoveListener(BrokerListener* listener)
 void Broker::Queue(Item item)
 {
     m_queue.push_back(std::move(item));
+    ++m_changes;
 }
 
 void Broker::Answer(const Reply& reply, Result result)
@@ -135,6 +136,7 @@ void Broker::Drain()
 {
     std::lock_guard deliver(m_deliverLock);
     for (;;) {
+        WriteStateIfChanged();
         Item item;
         {
             std::lock_guard guard(m_lock);

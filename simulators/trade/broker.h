@@ -201,6 +201,12 @@ public:
     // The user's book as one JSON line (UTF-8): orders, trades, positions and fund; empty for
     // an unknown user.
     std::string Book(const std::string& user);
+    // The books (orders, trades, positions, funds, the number counters and the day) from a state
+    // file that an earlier run wrote; nullopt when taken, else why not (the books stay empty).
+    std::optional<std::string> LoadState(const std::string& path);
+    // From now on the books are written to `path` whole before any answer or push that follows
+    // a change of them goes out.
+    void SetStateFile(const std::string& path);
     bool HasUser(const std::string& user) const;
     // Whether `password` (clear) is the user's login password; nullopt for an unknown user.
     std::optional<bool> PasswordIs(const std::string& user, const std::string& password) const;
@@ -220,6 +226,9 @@ private:
 
     void Drain();
     void Queue(Item item);
+    std::string StateTextLocked() const;
+    // Under m_deliverLock.
+    void WriteStateIfChanged();
     void Answer(const Reply& reply, Result result);
 
     // All below run under m_lock.
@@ -311,6 +320,11 @@ private:
     std::deque<Item> m_queue;
 
     std::mutex m_deliverLock;  // held through a delivery; taken before m_lock, never inside it
+    std::string m_statePath;                // under m_lock
+    std::uint64_t m_changes { 0 };          // items queued, under m_lock
+    std::uint64_t m_writtenChanges { 0 };   // under m_lock
+    std::string m_written;                  // the state file's text, under m_deliverLock
+    bool m_stateWriteFailed { false };      // under m_deliverLock
     std::vector<BrokerListener*> m_listeners;
 
     std::mutex m_matchLock;

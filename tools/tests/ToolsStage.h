@@ -70,6 +70,12 @@ public:
         log->push_back(L"-instructions");
         std::erase_if(providers, [&](const auto& known) { return known == provider; });
     }
+    // The JSON executions, by name and parameters, in order.
+    std::vector<std::pair<std::wstring, Json::Value>> jsonExecuted;
+    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value&) override
+    {
+        jsonExecuted.emplace_back(name, params);
+    }
 };
 
 // Providers as "+windows" and "-windows".

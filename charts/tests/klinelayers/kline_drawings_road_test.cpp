@@ -3,119 +3,14 @@
 // LineKit's instruction.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <unistd.h>
-
-#include "RecordingServices.h"
-#include "charts/common/CoordTrans.h"
-#include "drawing/component/InstructProvider.h"
-#include "drawing/component/LineKitSvc.h"
-#include "drawing/entity/ChartDataList.h"
-#include "drawing/entity/EntGeneral.h"
-#include "drawing/manager/LineKitMgr.h"
-#include "drawing/store/LineKitDbMgr.h"
-#include "klinelayers_world.h"
+#include "kline_drawings_stage.h"
 #include "platform/winmenu.h"
 #include "platform/winuser.h"
-#include "sdk/component/UserMgrSvcI.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace kline_drawings_road_test {
 
-using namespace klinelayerstest;
-using Veko::LineKit::gePoint;
-
-class ScratchUsers : public Veko::Kernel::ServiceInterface, public Veko::Interface::UserMgrSvcI {
-public:
-    ScratchUsers() : ServiceInterface(L"Veko.Platform.Service.UserMgrSvc", 1) {}
-    std::wstring folder;
-    std::wstring GetSysUserPath() override { return folder; }
-    std::wstring GetUserDataPathFor(const Json::Value&, const Json::Value&) override { return folder; }
-    std::wstring GetUserDataPath() override { return folder; }
-    std::wstring GetTradeUserPath(const Json::Value&) override { return {}; }
-    bool IsUserSet(const Json::Value&) override { return false; }
-    Json::Value GetUserInfo(const Json::Value&) override { return Json::Value(Json::objectValue); }
-    void SetUserDataPath(const std::wstring& path) override { folder = path; }
-};
-
-// Runs LineKit's instructions as the platform's instruction service would.
-class LineKitInstructions : public frametest::RecordingInstructSvc {
-public:
-    Json::Value Execute(const std::wstring& name, const Veko::Interface::InstructParams& params,
-                        const Veko::Interface::InstructParams& extra) override
-    {
-        frametest::RecordingInstructSvc::Execute(name, params, extra);
-        return provider.Execute(name, params, extra);
-    }
-    Veko::LineKit::InstructProvider provider;
-};
-
-class KLineDrawings : public KLayersTest {
-protected:
-    void SetUp() override
-    {
-        KLayersTest::SetUp();
-        Load(days, DayBars(40, [](int i) { return 3000 + 7 * i; }));
-        Indicators({ { L"K", L"MA" }, { L"MACD" } });
-        users->folder = folder.wstring();
-        registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(users.get()));
-        registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(instructions.get()));
-        Veko::LineKit::LineKitDbMgr::NextId() = 0;
-        service->OnStart();
-        registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(service.get()));
-    }
-    void TearDown() override
-    {
-        main.reset();
-        registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(service.get()));
-        service->OnStop();
-        registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(instructions.get()));
-        registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(users.get()));
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        KLayersTest::TearDown();
-    }
-    // The price pane over all 40 bars, with its drawing view.
-    void PlacePricePane()
-    {
-        main = Layer(0, RECT { 0, 0, 400, 200 }, 0, 40);
-        main->CalcRange();
-        main->AttachDrawingView();
-    }
-    // A window point of a bar point.
-    POINT WindowPoint(const gePoint& bar) const
-    {
-        gePoint screen;
-        main->m_coordTrans->Bar2Scs(bar, screen);
-        return POINT { main->m_drawArea.left + static_cast<int>(screen.x), main->m_drawArea.top + static_cast<int>(screen.y) };
-    }
-    // Of 11 places along the segment's middle third, those with the drawing's ink within 2
-    // pixels, in a fresh picture.
-    int InkAlongSegment(const gePoint& from, const gePoint& to)
-    {
-        Picture picture(400, 200);
-        main->PaintDrawings(picture.dc);
-        int inked = 0;
-        for (int k = 10; k <= 20; ++k) {
-            const gePoint at(from.x + (to.x - from.x) * k / 30.0, from.y + (to.y - from.y) * k / 30.0);
-            const POINT p = WindowPoint(at);
-            bool ink = false;
-            for (int dy = -2; dy <= 2; ++dy) ink = ink || picture.At(p.x, p.y + dy) != Blank;
-            inked += ink ? 1 : 0;
-        }
-        return inked;
-    }
-
-    std::filesystem::path folder { std::filesystem::temp_directory_path() /
-                                   ("kline-drawings-" + std::to_string(::getpid())) };
-    Handle<ScratchUsers> users { new ScratchUsers };
-    Handle<LineKitInstructions> instructions { new LineKitInstructions };
-    Handle<Veko::LineKit::LineKitSvc> service { new Veko::LineKit::LineKitSvc };
-    std::unique_ptr<CKGraphIndex> main;
-};
+using namespace klinedrawingstest;
 
 TEST_F(KLineDrawings, ADrawingMadeFromDataIsPaintedAndHiddenThroughThePanesMenu)
 {

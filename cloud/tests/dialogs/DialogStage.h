@@ -60,10 +60,13 @@ protected:
         stage.Add(frame);
         stage.Add(instructions);
         stage.centre->Register(Veko::Interface::CloudLoggedInMsg, stage.heard);
-        stage.Started();
+        stage.Started(StoreClock());
         stage.service->SetCloudConfig(cloudConfig);
         platform::ClearDialogAnswers();
     }
+    // The message store's clock; empty: the local time.
+    virtual zrcloud::MessageStore::Clock StoreClock() { return {}; }
+
     void TearDown() override
     {
         platform::ClearDialogAnswers();

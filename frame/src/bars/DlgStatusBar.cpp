@@ -313,6 +313,8 @@ void CDlgStatusBar::CreateButton(const std::wstring& name)
         button = std::make_unique<CVKBmpButtonEx>();
         button->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, entry->id);
         button->SetDefaultBKColor(GetFrameColor(FrameColor::StatusBarBackground));
+        // The pictures carry no caption: the pointer over a button names it.
+        button->SetTipMsg(name);
         if (name == L"论坛" || name == L"交易") SetButtonPicture(*button, name);
     }
 }

@@ -171,6 +171,7 @@ TEST_F(StatusBarWindow, CompactModePlacesOnlyTheClockAndTheConnectionItem)
     }
     ASSERT_TRUE(b.GetButton(508));
     EXPECT_EQ(Place(b.GetButton(508)).left, 0) << "the button is not placed";
+    EXPECT_EQ(b.GetButton(508)->GetTipMsg(), L"交易") << "its picture has no caption";
 }
 
 TEST_F(StatusBarWindow, ButtonsComeFromTheConfigurationAndAccountButtonsShowTheirNotLoggedInPictures)
@@ -188,6 +189,8 @@ TEST_F(StatusBarWindow, ButtonsComeFromTheConfigurationAndAccountButtonsShowThei
     ASSERT_TRUE(b.GetButton(506)) << "the first record of a name decides";
     ASSERT_TRUE(b.GetButton(514));
     EXPECT_EQ(b.GetButton(514)->GetPicSize().cx, 0) << "no picture in the theme";
+    for (const auto& [id, name] : { std::pair<UINT, const wchar_t*>(506, L"论坛"), { 509, L"期货户" }, { 514, L"黄金户" } })
+        EXPECT_EQ(b.GetButton(id)->GetTipMsg(), name) << id;
     // Right to left: 论坛, then 黄金户, then 期货户; the ticker ends left of the last.
     const RECT forum = Place(b.GetButton(506));
     EXPECT_EQ(forum.right, 800 - 104);

@@ -1153,7 +1153,9 @@ TEST_F(AssembledTrading, ADraggedLineOverASlowOrSilentBrokerCancelsOnceAndPlaces
 // The fund "模拟交易" shows follows each fill as the simulator books it: a three-lot buy that
 // fills a lot a time, then a buy whose push the broker sends twice. The window's balance,
 // available money and margin become the book's after each fill, through the account's few fund
-// queries (its timed query, marked due by the fill), never one query per message.
+// queries (its timed query, marked due by the fill), never one query per message. No code
+// tables are loaded here, so the equity shown is the balance and the position profit of the
+// broker's last fund answer.
 TEST_F(AssembledTrading, TheWindowsFundFollowsEachFillWithAFewFundQueries)
 {
     const fs::path requests = LogRequests();
@@ -1161,10 +1163,16 @@ TEST_F(AssembledTrading, TheWindowsFundFollowsEachFillWithAFewFundQueries)
     ASSERT_NO_FATAL_FAILURE(LogIn());
     const auto shownAsBooked = [](const Json::Value& figures, const Json::Value& book) {
         const Json::Value fund = FundRecord(book[L"fund"]);
+        const Json::Value answered = FundRecord(Entity(figures)[L"fund"]);
         const Json::Value& window = figures[L"window"];
-        const std::pair<const wchar_t*, const wchar_t*> fields[] = { { L"balance", L"57" }, { L"available", L"93" }, { L"margin", L"95" } };
+        const std::pair<double, double> fields[] = {
+            { Real(answered, L"57"), Real(fund, L"57") },
+            { Real(window, L"balance"), Real(answered, L"57") + Real(answered, L"101") },
+            { Real(window, L"available"), Real(fund, L"93") },
+            { Real(window, L"margin"), Real(fund, L"95") },
+        };
         for (const auto& [shown, booked] : fields)
-            if (!(std::fabs(Real(window, shown) - Real(fund, booked)) < 0.005)) return false;
+            if (!(std::fabs(shown - booked) < 0.005)) return false;
         return true;
     };
     const auto lotsHeld = [](const Json::Value& figures) {
@@ -1213,6 +1221,52 @@ TEST_F(AssembledTrading, TheWindowsFundFollowsEachFillWithAFewFundQueries)
     EXPECT_GT(Real(figures[L"window"], L"margin"), margin) << Show(figures[L"window"]);
     EXPECT_EQ(Records(Entity(figures)[L"trades"], L"66").size(), 4u) << Show(Entity(figures)[L"trades"]);
     EXPECT_LE(fundQueries() - queried, 3u) << ReadFile(requests);
+    SettleAndCheckMoney();
+    QuitHost();
+}
+
+// With the quotes coming, "模拟交易"'s equity follows the price between two fund answers: after a
+// fill and a move of ten ticks against the position it is the book's balance and position
+// profit at that price, within a cent; the position shows its average price with one decimal
+// more than the contract's prices, and the order row its fill price.
+TEST_F(AssembledTrading, TheWindowsEquityFollowsThePriceAndItsRowsShowTheFill)
+{
+    const auto contract = m_model.GetUniverse().FindContract(TradeCode);
+    const int middle = MiddlePrice();
+    ASSERT_NO_FATAL_FAILURE(StartQuoted());
+    Ask("subscribe 2000 rb2705");
+    ASSERT_NO_FATAL_FAILURE(Control("price rb2705 " + PriceText(middle, contract->priceRate)));
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotes());
+    ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_upper + " 1 buy open").at("error"), "");
+    const Json::Value filled = BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 1; });
+    ASSERT_EQ(filled[L"positions"].size(), 1u) << Show(filled);
+
+    const int moved = middle - 10 * contract->tickUnits;
+    ASSERT_NO_FATAL_FAILURE(Control("price rb2705 " + PriceText(moved, contract->priceRate)));
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotes());
+    Json::Value book;
+    const Json::Value figures = FiguresWhen([&](const Json::Value& f) {
+        book = Book();
+        const Json::Value fund = FundRecord(book[L"fund"]);
+        return Real(fund, L"101") < 0 &&
+               std::fabs(Real(f[L"window"], L"balance") - (Real(fund, L"57") + Real(fund, L"101"))) < 0.005;
+    });
+    const Json::Value fund = FundRecord(book[L"fund"]);
+    // Ten ticks of ten tonnes against one lot bought at the fill.
+    const double fill = Real(Records(filled[L"trades"], L"66").at(0), L"114");
+    EXPECT_NEAR(Real(fund, L"101"), (double(moved) / contract->priceRate - fill) * 10, 0.005) << Show(book);
+    EXPECT_LT(Real(figures[L"window"], L"balance"), Real(fund, L"57")) << Show(figures[L"window"]);
+
+    const Json::Value& window = figures[L"window"];
+    ASSERT_EQ(window[L"positions"].size(), 1u) << Show(window);
+    const std::wstring shownCost = Records(filled[L"trades"], L"66").at(0)[L"114"].asString();
+    EXPECT_NE(window[L"positions"][0u].asString().find(L"  " + shownCost + L".0"), std::wstring::npos)
+        << Show(window) << " " << platform::WideToUtf8(shownCost);
+    ASSERT_EQ(window[L"orders"].size(), 1u) << Show(window);
+    const std::wstring row = window[L"orders"][0u].asString();
+    EXPECT_NE(row.find(L"  " + shownCost + L"  全部成交"), std::wstring::npos) << platform::WideToUtf8(row);
     SettleAndCheckMoney();
     QuitHost();
 }

@@ -19,9 +19,10 @@ constexpr std::uint32_t CurveColour = 0xFFC800;
 
 class StrategiesOnTheDesktop : public Terminal {
 protected:
-    // The title menus' items, `itemTop` pixels under their menu's top: 工具's 策略管理 and 分析's
-    // 图表策略 (a submenu, whose one item is 示例图表策略).
-    static constexpr int StrategyMgrItem = 62;
+    // The title menus' items: 工具's 策略管理, the row above the last (系统设置), counted from the
+    // menu's bottom, and 分析's 图表策略 (a submenu, whose one item is 示例图表策略), `itemTop`
+    // pixels under its menu's top.
+    static constexpr int StrategyMgrItem = -34;
     static constexpr int ChartStrategiesItem = 117;
     static constexpr const char* ManagerTitle = "\t策略管理平台";
 

@@ -530,7 +530,8 @@ protected:
         const auto shown = WaitTitleMenu(index);
         const auto menu = shown ? Settled(shown->xid) : shown;
         if (!menu) return false;
-        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
+        // A negative offset counts from the menu's bottom edge (the tools menu keeps 系统设置 last).
+        m_x->Click(POINT { menu->rect.left + 40, itemTop >= 0 ? menu->rect.top + itemTop : menu->rect.bottom + itemTop });
         return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
     }
 

@@ -23,7 +23,7 @@ protected:
         return POINT { left + x * (right - left) / width, top + y * (bottom - top) / height };
     }
 
-    // 工具's item `index` (窗口列表, 周期管理, 循环报价, 数据下载, 交易日志, 免责条款,
+    // 工具's item `index` (窗口列表, 周期管理, 循环报价, 数据下载, 交易日志, 预警记录, 免责条款,
     // 策略管理, 系统设置).
     bool ChooseTool(int index)
     {
@@ -31,7 +31,7 @@ protected:
         const auto shown = WaitTitleMenu(3);
         const auto menu = shown ? Settled(shown->xid) : shown;
         if (!menu) return false;
-        constexpr int Items = 8;
+        constexpr int Items = 9;
         const int height = menu->rect.bottom - menu->rect.top;
         m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + height * (2 * index + 1) / (2 * Items) });
         return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });

@@ -187,13 +187,13 @@ TEST_P(TradingOnTheDesktop, ACloseTypedOverTheLotsOfTwoOpensLeavesNoPosition)
 // point order opened, and the order window's "买入" confirmed.
 class PointOrdersOnTheDesktop : public TradingDesktop {
 protected:
-    // "买入" of the order window (126 to 164 by 98 to 114 of its 214 by 140 units), then 是:
+    // "买入" of the order window (126 to 164 by 98 to 114 of its 214 by 170 units), then 是:
     // the left one of the question's two buttons, side by side at its middle some 33 pixels over
     // its bottom. The book's one order once it came.
     Json::Value BuyOnceConfirmed(const XTopLevel& window)
     {
         if (!KeepsKeyboard(window)) return Json::Value();
-        m_x->Click(POINT { window.rect.left + LONG(145 * m_unitX), window.rect.bottom - LONG(34 * m_unitY) });
+        m_x->Click(POINT { window.rect.left + LONG(145 * m_unitX), window.rect.bottom - LONG(64 * m_unitY) });
         const auto asked = WaitFor(Titled("提示"), 10s);
         const auto box = asked ? Settled(asked->xid) : std::nullopt;
         if (!box) return Json::Value();
@@ -204,6 +204,32 @@ protected:
             return book[L"orders"].size() >= 1;
         }, 30s);
         return book;
+    }
+
+    // The order window opened next to the click (not over it), whole on the screen, and above
+    // the frame, also once the frame was clicked again.
+    void ExpectBesideTheClickAboveTheFrame(const XTopLevel& window, POINT click)
+    {
+        const SIZE screen = m_x->ScreenSize();
+        const RECT r = window.rect;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.cx && r.bottom <= screen.cy) << DescribeWindows();
+        EXPECT_FALSE(click.x >= r.left && click.x < r.right && click.y >= r.top && click.y < r.bottom) << DescribeWindows();
+        const LONG apartX = std::max<LONG>({ r.left - click.x, click.x - r.right, 0 });
+        const LONG apartY = std::max<LONG>({ r.top - click.y, click.y - r.bottom, 0 });
+        EXPECT_LE(std::max(apartX, apartY), 80) << "too far from the click\n" << DescribeWindows();
+        const auto frame = MainFrame();
+        ASSERT_TRUE(frame) << DescribeWindows();
+        EXPECT_GT(StackIndex(window.xid), StackIndex(frame->xid)) << DescribeWindows();
+        // A click on the frame's empty status strip, left of its items.
+        m_x->Click(POINT { frame->rect.left + 6, frame->rect.bottom - 10 });
+        // The click took effect once the frame holds the keyboard.
+        EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*frame); }, 5s))
+            << DescribeWindows();
+        EXPECT_TRUE(desktoptest::WaitUntil([&] { return StackIndex(window.xid) > StackIndex(frame->xid); }, 5s))
+            << DescribeWindows();
+        // Back to the window: a click on its code label (8 to 68 by 6 to 16 units).
+        m_x->Click(POINT { r.left + LONG(30 * m_unitX), r.bottom - LONG(160 * m_unitY) });
+        EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->HasKeyboard(window); }, 5s)) << DescribeWindows();
     }
 
     // A click on a price before the trade login: "交易登录", typed into, goes on to the order
@@ -251,6 +277,8 @@ TEST_P(PointOrdersOnTheDesktop, TheReportsAskPromptsTheLoginThenBuysOnceThroughT
     ASSERT_TRUE(window) << DescribeWindows();
     EXPECT_TRUE(Book()[L"orders"].empty());
     KeepScreen("order-window.png");
+    ASSERT_NO_FATAL_FAILURE(ExpectBesideTheClickAboveTheFrame(*window, ask));
+    KeepScreen("order-window-after-frame-click.png");
     ASSERT_NO_FATAL_FAILURE(ExpectOneBuy(BuyOnceConfirmed(*window)));
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());

@@ -227,6 +227,9 @@ TEST_F(TradeAddins, TheWindowStaysOneAndItsHandleStableWhileItLives)
     EXPECT_EQ(OpenRebar(Json::Value(L"3406")), first);
     EXPECT_TRUE(IsWindowVisible(future->Window()->m_hWnd));
     EXPECT_EQ(future->Window()->PriceText(), L"3406");
+    // Five levels a side, as the item panel's book.
+    EXPECT_EQ(future->Window()->Book().SellRows().size(), 5u);
+    EXPECT_EQ(future->Window()->Book().BuyRows().size(), 5u);
 
     // The quote lists' sequence: the hide, then the next order, before the UI thread runs.
     VKTFunctionRecord hide = Request(std::uint32_t(first), 1002, 1534);

@@ -55,6 +55,10 @@ long heldChunks() noexcept { return -1; }
 
 long heldChunkBytes() noexcept { return -1; }
 
+bool beginKeeping() noexcept { return false; }
+
+void endKeeping() noexcept {}
+
 bool beginSharing() noexcept { return true; }
 
 void endSharing() noexcept {}
@@ -127,8 +131,38 @@ struct ThreadBlocks {
     bool sharing;
     Chunk* biased;  // the chunks cut while sharing, but for the current one
     int started;    // chunks started, up to kGrowthSteps: the size of the next
+    bool keeping;   // the kept stream is the one being cut
 };
 constinit thread_local ThreadBlocks t_blocks {};
+
+// The other stream of a thread's chunks: while the thread keeps, the ordinary one waits here, and
+// the kept one otherwise. Its chunk stays a chunk being cut (it holds kCutting) while it waits.
+struct WaitingStream {
+    Chunk* current;
+    char* next;
+    char* limit;
+    std::int64_t cut;
+};
+constinit thread_local WaitingStream t_waiting {};
+
+void swapStreams() noexcept
+{
+    ThreadBlocks& t = t_blocks;
+    BlockCursor& cursor = t_blockCursor;
+    WaitingStream& w = t_waiting;
+    Chunk* const current = t.current;
+    char* const next = cursor.next;
+    char* const limit = cursor.limit;
+    const std::int64_t cut = cursor.cut;
+    t.current = w.current;
+    cursor.next = w.next;
+    cursor.limit = w.limit;
+    cursor.cut = w.cut;
+    w = { current, next, limit, cut };
+    // What counted on the blocks cut since some moment of the other stream counts no longer.
+    ++cursor.uncounted;
+    t.keeping = !t.keeping;
+}
 
 void closeThread() noexcept;
 
@@ -196,6 +230,11 @@ void closeThread() noexcept
     ThreadBlocks& t = t_blocks;
     flushAllFreed();
     stopCutting();
+    // The other stream's chunk, the one that waits.
+    if (t_waiting.current != nullptr) {
+        swapStreams();
+        stopCutting();
+    }
     t.closed = true;
     while (t.spareCount > 0) freeChunk(t.spare[--t.spareCount]);
 }
@@ -251,6 +290,21 @@ bool startCutting(std::size_t need) noexcept
 long heldChunks() noexcept { return g_heldChunks.load(std::memory_order_relaxed); }
 
 long heldChunkBytes() noexcept { return g_heldBytes.load(std::memory_order_relaxed); }
+
+bool beginKeeping() noexcept
+{
+    ThreadBlocks& t = t_blocks;
+    // A parse shares the blocks of the chunks it cuts: it keeps to one stream.
+    if (t.keeping || t.closed || t.sharing) return false;
+    t_closer.armed = true;  // the thread's end stops cutting both streams
+    swapStreams();
+    return true;
+}
+
+void endKeeping() noexcept
+{
+    if (t_blocks.keeping) swapStreams();
+}
 
 bool beginSharing() noexcept
 {

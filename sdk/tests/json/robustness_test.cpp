@@ -310,6 +310,56 @@ TEST(JsonRobustness, ThreadsThatCutLittleHoldLittle)
     EXPECT_EQ(Json::detail::heldChunkBytes(), before);
 }
 
+// Records kept one by one between short-lived values: made in KeptBlocks they fill chunks of their
+// own, and the short-lived values' chunks all go back; made without, each holds a chunk of them.
+TEST(JsonRobustness, KeptRecordsHoldNoChunkOfTheShortLivedValuesBesideThem)
+{
+    const long before = Json::detail::heldChunks();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    const auto run = [](bool keptApart) {
+        long held = 0;
+        std::thread([&] {
+            const long start = Json::detail::heldChunks();
+            std::vector<Value> kept;
+            for (int round = 0; round < 100; ++round) {
+                Value passing(Json::arrayValue);
+                for (int i = 0; i < 200; ++i) passing.append(L"a passing text number " + std::to_wstring(i));
+                const auto keep = [&] {
+                    Value record(Json::objectValue);
+                    record[L"order"] = std::to_wstring(round);
+                    record[L"text"] = L"a kept text";
+                    kept.push_back(record);
+                };
+                if (keptApart) {
+                    const Json::KeptBlocks apart;
+                    keep();
+                } else {
+                    keep();
+                }
+            }
+            held = Json::detail::heldChunks() - start;
+            // Kept values still give their chunks back when they go.
+            kept.clear();
+        }).join();
+        return held;
+    };
+    const long pinned = run(false);
+    const long apart = run(true);
+    EXPECT_GE(pinned, 50) << "each kept record held a chunk of passing values";
+    // The kept records' own chunks, and the emptied ones a thread keeps for its next values.
+    EXPECT_LE(apart, 10);
+    EXPECT_EQ(Json::detail::heldChunks(), before);
+
+    // Nested, and within a parse's sharing, nothing changes: the outer one holds.
+    std::thread([] {
+        const Json::KeptBlocks outer;
+        const Json::KeptBlocks inner;
+        Value v(Json::objectValue);
+        v[L"x"] = L"y";
+    }).join();
+    EXPECT_EQ(Json::detail::heldChunks(), before);
+}
+
 // A parsed tree changed through any way of writing, and the parts taken out of it, hold
 // their blocks to the end and give every chunk back: writes reach members of maps the parse
 // made whole, which reads alone never change.

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "tools/alarms/AlarmDialogs.h"
 #include "tools/alarms/AlarmMgr.h"
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
@@ -28,6 +29,7 @@ ToolsMakers LibraryMakers()
     makers.alarmSvc = &MakeAlarmSvc;
     makers.submitConditionOrder = &SubmitConditionOrder;
     makers.logUISvc = &MakeLogUISvc;
+    FillAlarmDialogSlots(makers);
     return makers;
 }
 

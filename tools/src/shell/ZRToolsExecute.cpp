@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "controls/VKUIFunctions.h"
+#include "platform/crt.h"
 #include "platform/afx/afxwin.h"
 #include "platform/winuser.h"
 #include "sdk/component/AlarmMgrI.h"

@@ -89,10 +89,25 @@ public:
             if (stock == key) return std::make_shared<Veko::BaseItemData>(item);
         return {};
     }
+    // The quote block an item shows; a zeroed one for the others.
+    void PutQuote(const Veko::STKPTR& key, const Veko::DynItemData& quote)
+    {
+        std::lock_guard guard(m_lock);
+        m_quotes[key] = quote;
+    }
+    std::int32_t CopyQuote(const Veko::STKPTR& key, void* dst, std::uint32_t len) override
+    {
+        std::lock_guard guard(m_lock);
+        const auto found = m_quotes.find(key);
+        if (found == m_quotes.end() || len < sizeof(Veko::DynItemData)) return 0;
+        std::memcpy(dst, &found->second, sizeof(Veko::DynItemData));
+        return static_cast<std::int32_t>(sizeof(Veko::DynItemData));
+    }
 
 private:
     std::mutex m_lock;
     std::map<Veko::STKPTR, Veko::BaseItemData> m_items;
+    std::map<Veko::STKPTR, Veko::DynItemData> m_quotes;
 };
 
 class TradeLog : public Veko::Kernel::ServiceInterface, public Veko::Interface::LogUISvcI {

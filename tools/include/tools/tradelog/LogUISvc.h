@@ -14,6 +14,7 @@
 
 #include "sdk/component/LogUISvcI.h"
 #include "sdk/component/ServiceInterface.h"
+#include "sdk/core/Handle.h"
 #include "sdk/core/RecMutex.h"
 
 namespace Veko::Service {

@@ -1,0 +1,209 @@
+// Price alarms on a desktop, by X input only, with the cloud simulator beside the quote and
+// trade simulators and a cloud user the terminal remembers (it logs in by token at the start):
+// the report's "加入预警" on rb2705 opens "添加预警条件" with its live last price; a 价格上限
+// typed (letters dropped) and 确定 give "预警单已添加" and one running order on the server;
+// fired there, 工具 → 预警记录 lists it. On the 期权 page an option row's "加入预警" opens the
+// editor for that option.
+#include <X11/keysym.h>
+
+#include "option_ladder.h"
+#include "sdk/util/JsonConvert.h"
+#include "trading_desktop.h"
+
+namespace desktopalarms {
+
+using namespace desktoptrading;
+
+constexpr const char* Phone = "13800000001";
+constexpr const char* Refresh = "Refresh7";
+
+class AlarmsOnTheDesktop : public TradingDesktop {
+protected:
+    std::vector<std::string> QuoteArguments() const override
+    {
+        std::vector<std::string> arguments = TradingDesktop::QuoteArguments();
+        for (const std::string& argument : { std::string("--cloud-port"), std::string("0"), std::string("--cloud-msg-port"),
+                                             std::string("0"), std::string("--user"),
+                                             std::string(Phone) + ":secret-1:" + Refresh })
+            arguments.push_back(argument);
+        return arguments;
+    }
+
+    void SetUp() override
+    {
+        TradingDesktop::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The store of a run that ended logged in to the cloud.
+        const fs::path user = m_base / "userdata";
+        fs::create_directories(user / "ZRCloud");
+        std::ofstream(Root() / "Cfg" / "userpath.ini") << "[PATH]\r\nuserdatapath=" << user.string() << "\r\n";
+        std::ofstream(user / "ZRCloud" / "CloudAccountInfo.json")
+            << R"({"Users":[{"CloudBrokerID":"VKCLOUD","Accounts":[{"loginName":")" << Phone
+            << R"(","userId":"100001","token":"","rtoken":")" << Refresh << R"("}]}],"LastLogin":{"CloudBrokerID":"VKCLOUD","loginName":")"
+            << Phone << R"("},"AutoLogin":true})";
+    }
+
+    // A point of a dialog given in its template's dialog units: the client area inside a
+    // 3-pixel frame and a 23-pixel caption.
+    static POINT InDialog(const XTopLevel& dialog, int width, int height, int x, int y)
+    {
+        const RECT& r = dialog.rect;
+        const int left = r.left + 3, top = r.top + 26, right = r.right - 3, bottom = r.bottom - 3;
+        return POINT { left + x * (right - left) / width, top + y * (bottom - top) / height };
+    }
+    static RECT InDialogRect(const XTopLevel& dialog, int width, int height, int x, int y, int w, int h)
+    {
+        const POINT a = InDialog(dialog, width, height, x, y), b = InDialog(dialog, width, height, x + w, y + h);
+        return RECT { a.x, a.y, b.x, b.y };
+    }
+
+    // The server's condition orders of type "3".
+    Json::Value CloudAlarms()
+    {
+        std::string printed;
+        if (!Tell("cloud dump", &printed)) return {};
+        const std::size_t json = printed.rfind("\n{");
+        const Json::Value dump = ParseJsonText(Utf8ToWide(printed.substr(json == std::string::npos ? 0 : json + 1)));
+        Json::Value alarms(Json::arrayValue);
+        for (const Json::Value& order : dump[L"conditions"])
+            if (order[L"type"].asString() == L"3") alarms.append(order);
+        return alarms;
+    }
+
+    // 价格上限 ticked, `typed` typed into its input, 确定: true once the editor answered with its
+    // "提示" box and that was closed.
+    bool SetUpperLimit(const XTopLevel& editor, const std::string& typed)
+    {
+        m_x->Click(InDialog(editor, 199, 184, 14, 45));
+        m_x->Click(InDialog(editor, 199, 184, 120, 45));
+        m_x->Type(typed);
+        WaitStill(RECT { editor.rect.left, editor.rect.top, editor.rect.right, editor.rect.bottom }, ShowLimit);
+        KeepScreen("alarm-edit.png");
+        m_x->Click(InDialog(editor, 199, 184, 129, 171));
+        const auto added = WaitFor(Titled("提示"), ShowLimit);
+        if (!added || !KeepsKeyboard(*Settled(added->xid))) return false;
+        m_x->Tap(XK_Return);
+        return WaitGone(Titled("添加预警条件"));
+    }
+
+    // A right click on rb2705's report row and its menu's 加入预警 (the ninth item, under two
+    // rules): the editor once it keeps the keyboard.
+    std::optional<XTopLevel> AddAlarmFromTheReport()
+    {
+        const auto before = Windows();
+        m_x->Click(ReportRow(Rb2705Row), 3);
+        const auto shown = WaitNew(before);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return std::nullopt;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + 187 });
+        const auto editor = WaitFor(Titled("添加预警条件"), ShowLimit);
+        const auto settled = editor ? Settled(editor->xid) : editor;
+        if (!settled || !KeepsKeyboard(*settled)) return std::nullopt;
+        return settled;
+    }
+};
+
+TEST_P(AlarmsOnTheDesktop, AnAlarmAddedFromTheReportRunsOnTheServerAndFiredIsListed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    const auto editor = AddAlarmFromTheReport();
+    ASSERT_TRUE(editor) << DescribeWindows() << ProgramOutput();
+
+    // The last price follows the market: a price inside the day's limits changes it.
+    const RECT last = InDialogRect(*editor, 199, 184, 77, 4, 59, 8);
+    const auto before = SettledPixels(last);
+    const int lower = std::atoi(m_lower.c_str()), upper = std::atoi(m_upper.c_str());
+    const int middle = lower + (upper - lower) / 2;
+    ASSERT_TRUE(Tell("price rb2705 " + std::to_string(middle)));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(last) != before; }, ShowLimit)) << "最新 did not change";
+
+    // 价格上限 ticked, letters and the limit typed into its input, 确定.
+    const int limit = middle + 20;
+    ASSERT_TRUE(SetUpperLimit(*editor, "ab" + std::to_string(limit))) << DescribeWindows() << ProgramOutput();
+    Json::Value alarms;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (alarms = CloudAlarms()).size() == 1; }, ShowLimit));
+    EXPECT_EQ(alarms[0u][L"status"].asString(), L"22");
+    const Json::Value value = ParseJsonText(alarms[0u][L"conditionValue"].asString());
+    EXPECT_EQ(value[L"ConditionList"][0u][L"PriceUpLimit"][L"Value"].asDouble(), double(limit)) << "the letters were dropped";
+    EXPECT_TRUE(value[L"ConditionList"][0u][L"PriceUpLimit"][L"Enabled"].asBool());
+
+    // Fired on the server: 工具 → 预警记录 lists it.
+    ASSERT_TRUE(Tell("cloud fire " + std::to_string(alarms[0u][L"id"].asInt())));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return CloudAlarms()[0u][L"status"].asString() == L"24"; }, ShowLimit));
+    // The list shows what the terminal holds when it opens: it is opened again until the
+    // pushed firing has reached the terminal.
+    const auto openList = [&]() -> std::optional<XTopLevel> {
+        m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });
+        const auto shown = WaitTitleMenu(3);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return std::nullopt;
+        const int height = menu->rect.bottom - menu->rect.top;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + height * 11 / 18 });
+        if (!WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) return std::nullopt;
+        const auto window = WaitFor(Titled("预警列表"), ShowLimit);
+        return window ? Settled(window->xid) : window;
+    };
+    // Its first row, under the list's header, holds text: dark pixels on its white.
+    const auto firstRowShown = [&](const XTopLevel& list) {
+        const RECT row { list.rect.left + 20, list.rect.top + 76, list.rect.left + 400, list.rect.top + 94 };
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(row);
+        std::size_t ink = 0, white = 0;
+        for (const std::uint32_t p : pixels) {
+            const int sum = int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+            ink += sum < 3 * 128 ? 1 : 0;
+            white += (p & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+        }
+        return white * 2 > pixels.size() && ink > 30;
+    };
+    const auto shownList = [](const XTopLevel& w) { return w.title == "预警列表" && w.viewable; };
+    std::optional<XTopLevel> list;
+    bool listed = false;
+    for (int attempt = 0; attempt < 20 && !listed; ++attempt) {
+        list = openList();
+        ASSERT_TRUE(list) << DescribeWindows();
+        listed = desktoptest::WaitUntil([&] { return firstRowShown(*list); }, 3s);
+        if (listed) break;
+        // 关闭 hides it; the next opening refreshes it.
+        m_x->Click(POINT { list->rect.right - 50, list->rect.bottom - 25 });
+        ASSERT_TRUE(WaitGone(shownList)) << DescribeWindows();
+    }
+    EXPECT_TRUE(listed) << "the list shows no fired alarm";
+    KeepScreen("alarm-list.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+class OptionAlarmsOnTheDesktop : public desktopoptions::OptionLadder<AlarmsOnTheDesktop> {};
+
+TEST_P(OptionAlarmsOnTheDesktop, AnOptionRowsAddAlarmOpensTheEditorForThatOption)
+{
+    ASSERT_TRUE(OpenTheOptionTQuote()) << ShownStrikes() << " strikes shown\n" << DescribeWindows();
+    const std::vector<int> bands = StrikeBands();
+    ASSERT_EQ(bands.size(), 8u);
+    // A right click on a call's cell of the strike 600's row; 加入预警 is the menu's last item
+    // but one.
+    const auto before = Windows();
+    m_x->Click(POINT { At(300, 0).x, bands[4] }, 3);
+    const auto popped = WaitNew(before);
+    const auto menu = popped ? Settled(popped->xid) : popped;
+    ASSERT_TRUE(menu) << DescribeWindows();
+    m_x->Click(POINT { menu->rect.left + 40, menu->rect.bottom - 31 });
+    const auto shown = WaitFor(Titled("添加预警条件"), ShowLimit);
+    const auto editor = shown ? Settled(shown->xid) : shown;
+    ASSERT_TRUE(editor && KeepsKeyboard(*editor)) << DescribeWindows() << ProgramOutput();
+    ASSERT_TRUE(SetUpperLimit(*editor, "25")) << DescribeWindows() << ProgramOutput();
+    Json::Value alarms;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (alarms = CloudAlarms()).size() == 1; }, ShowLimit));
+    const std::wstring code =
+        ParseJsonText(alarms[0u][L"conditionValue"].asString())[L"Stock"][L"VKCode"].asString();
+    EXPECT_EQ(code.rfind(L"au2704", 0), 0u) << WideToUtf8(code);
+    EXPECT_GT(code.size(), 6u) << "an option of au2704, not the future: " << WideToUtf8(code);
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, AlarmsOnTheDesktop, testing::Values(true), ManagerName);
+INSTANTIATE_TEST_SUITE_P(Desktop, OptionAlarmsOnTheDesktop, testing::Values(true), ManagerName);
+
+}  // namespace desktopalarms
