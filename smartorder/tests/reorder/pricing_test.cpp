@@ -3,7 +3,7 @@
 // the day's limits; what must not be sent; the rule that ends a chase that drifted too far.
 #include "NullAdvanceData.h"
 #include "PlugInStage.h"
-#include "base_data_service.h"
+#include "QuoteTable.h"
 #include "smartorder/StgyQuoteProxy.h"
 #include "smartorder/StrategyMsgProxy.h"
 #include "smartorder/reorder/ChasePricing.h"
@@ -14,19 +14,6 @@ namespace {
 
 using namespace Veko::AutoOrder;
 using Veko::STKPTR;
-
-class PricedTable : public quotetest::NullBaseQuoteDataSvc {
-public:
-    std::int32_t CopyQuote(const STKPTR&, void* dst, std::uint32_t len) override
-    {
-        std::memcpy(dst, &block, std::min<std::size_t>(len, sizeof block));
-        return 0;
-    }
-    std::shared_ptr<Veko::BaseItemData> GetItemData(const STKPTR&) override { return item; }
-
-    Veko::DynItemData block;
-    std::shared_ptr<Veko::BaseItemData> item { std::make_shared<Veko::BaseItemData>() };
-};
 
 Json::Value Order(const wchar_t* direction, const wchar_t* limitPriceType, int offset)
 {
@@ -76,7 +63,7 @@ protected:
     }
 
     PlugInStage stage { "smartorder_chase_pricing" };
-    Handle<PricedTable> table { new PricedTable };
+    Handle<QuoteTable> table { new QuoteTable };
     Handle<chartstest::NullAdvanceData> advanced { new chartstest::NullAdvanceData };
     StrategyMsgProxy msgProxy { Json::Value(Json::objectValue) };
     StgyQuoteProxy quotes { &msgProxy };
