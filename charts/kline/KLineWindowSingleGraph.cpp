@@ -117,6 +117,9 @@ CKLineWindowSingleGraph::CKLineWindowSingleGraph(ElementHost* host)
     // its point on (OnCrossCursorMoved), and the value-axis paint step draws the trade lines'
     // labels after the axis label (OnValueAxisDraw).
     m_valueAxis.SetDrawFilter([this](RECT*) { return CanShowValueLabel(); });
+    // The price label comes with the first move of the pointer over the chart, which gives it
+    // a price: a pointer resting where the chart opened showed a framed 0.
+    m_valueAxis.enabled = false;
 }
 
 CKLineWindowSingleGraph::~CKLineWindowSingleGraph()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "charts/common/DrawHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
@@ -98,7 +99,8 @@ void CNowPriceLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
         box.right = box.left + size.cx + 1;
     }
     if (!noStrip) {
-        FillRect(dc, &box, ui->brushes.background);
+        const RECT cover = CoverOfLabel(box, relate->GetAxisValueLabels());
+        FillRect(dc, &cover, ui->brushes.background);
         const COLORREF oldColour = SetTextColor(dc, m_penColour);
         RECT text = box;
         DrawTextW(dc, m_tagText.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);

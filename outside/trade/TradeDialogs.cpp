@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 
+#include "TradeKinds.h"
 #include "TradeWindows.h"
 #include "controls/VkPassEdit.h"
 #include "platform/windlg.h"
@@ -139,9 +140,9 @@ TradeWindows::~TradeWindows()
     if (m_password) m_password->ResetContent();
 }
 
-HWND TradeWindows::ShowTrade()
+HWND TradeWindows::ShowTrade(const std::wstring& kind)
 {
-    if (!m_session->LoggedIn()) return ShowLogin();
+    if (!m_session->LoggedIn()) return ShowLogin(kind);
     if (!m_trade || !IsWindow(m_trade)) {
         const platform::DialogTemplate t = SimTradeTemplate();
         m_trade = CreateDialogIndirectParamW(HINSTANCE(), &t, TradeDialogOwner(), &TradeWindows::TradeProc,
@@ -160,8 +161,16 @@ HWND TradeWindows::ShowTrade()
     return m_trade;
 }
 
-HWND TradeWindows::ShowLogin()
+HWND TradeWindows::ShowLoginThen(std::function<void()> then)
 {
+    const HWND shown = ShowLogin();
+    if (shown) m_afterLogin = std::move(then);
+    return shown;
+}
+
+HWND TradeWindows::ShowLogin(const std::wstring& kind)
+{
+    m_afterLogin = {};
     if (!m_login || !IsWindow(m_login)) {
         const platform::DialogTemplate t = TradeLoginTemplate();
         m_login = CreateDialogIndirectParamW(HINSTANCE(), &t, TradeDialogOwner(), &TradeWindows::LoginProc,
@@ -170,12 +179,17 @@ HWND TradeWindows::ShowLogin()
         m_loginKeys = std::make_unique<DialogKeys>(m_login);
         m_password = std::make_unique<CVkPassEdit>();
         m_password->SubclassWindow(GetDlgItem(m_login, LoginControls::Password));
+        const HWND kinds = GetDlgItem(m_login, LoginControls::Kind);
+        for (const TradeKind& row : TradeKinds)
+            SendMessageW(kinds, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.name));
         const TradeLoginFile file = ReadTradeLoginFile(m_session->ConfigFolder());
+        SelectKind(file.kind);
         if (file.error.empty())
             SetDlgItemTextW(m_login, LoginControls::Account, file.user.c_str());
         else
             SetDlgItemTextW(m_login, LoginControls::Error, file.error.c_str());
     }
+    if (!kind.empty()) SelectKind(kind);
     ShowWindow(m_login, SW_SHOW);
     SetForegroundWindow(m_login);
     SetFocus(GetDlgItem(m_login, DialogItemText(m_login, LoginControls::Account).empty() ? LoginControls::Account
@@ -210,9 +224,19 @@ INT_PTR TradeWindows::LoginProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         }
         self->m_loginKeys.reset();
         self->m_login = {};
+        self->m_afterLogin = {};
         return TRUE;
     default: return FALSE;
     }
+}
+
+void TradeWindows::SelectKind(const std::wstring& kind)
+{
+    const HWND kinds = GetDlgItem(m_login, LoginControls::Kind);
+    WPARAM row = 0;
+    for (std::size_t i = 0; i < TradeKinds.size(); ++i)
+        if (kind == TradeKinds[i].field67) row = i;
+    SendMessageW(kinds, CB_SETCURSEL, row, 0);
 }
 
 void TradeWindows::OnLogIn()
@@ -224,15 +248,23 @@ void TradeWindows::OnLogIn()
         password = static_cast<const wchar_t*>(text);
     }
     SetDlgItemTextW(m_login, LoginControls::Error, L"正在登录...");
-    const std::wstring error = m_session->LogIn(DialogItemText(m_login, LoginControls::Account), password);
+    const LRESULT row = SendDlgItemMessageW(m_login, LoginControls::Kind, CB_GETCURSEL, 0, 0);
+    const std::wstring kind = TradeKinds[row >= 0 && std::size_t(row) < TradeKinds.size() ? std::size_t(row) : 0].field67;
+    const std::wstring error = m_session->LogInAs(kind, DialogItemText(m_login, LoginControls::Account), password);
     password.assign(password.size(), L'\0');
     if (m_password) m_password->ResetContent();
     if (!error.empty()) {
         SetDlgItemTextW(m_login, LoginControls::Error, error.c_str());
         return;
     }
+    // The window's end drops what the login goes on to: it is taken first.
+    const std::function<void()> then = std::move(m_afterLogin);
+    m_afterLogin = {};
     DestroyWindow(m_login);
-    ShowTrade();
+    if (then)
+        then();
+    else
+        ShowTrade();
 }
 
 INT_PTR TradeWindows::TradeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -297,7 +297,7 @@ void ShowLoginProvider::SetOpener(Opener opener)
     m_opener = std::move(opener);
 }
 
-void ShowLoginProvider::Run(const std::wstring& name)
+void ShowLoginProvider::Run(const std::wstring& name, const std::wstring& loginType)
 {
     if (name != ShowLoginInstruct && name != ShowTradeInstruct) return;
     ++m_runs;
@@ -306,15 +306,20 @@ void ShowLoginProvider::Run(const std::wstring& name)
         Guard guard(m_openerLock);
         opener = m_opener;
     }
-    if (opener) opener(name);
+    if (opener) opener(name, loginType);
 }
 
-void ShowLoginProvider::ExecuteJson(const std::wstring& name, const Json::Value&, Json::Value&) { Run(name); }
+void ShowLoginProvider::ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value&)
+{
+    const Json::Value& type = params.isObject() ? params[L"LoginType"] : Json::Value::null;
+    Run(name, type.isString() ? type.asString() : std::wstring());
+}
 
-Json::Value ShowLoginProvider::Execute(const std::wstring& name, const Interface::InstructParams&,
+Json::Value ShowLoginProvider::Execute(const std::wstring& name, const Interface::InstructParams& params,
                                        const Interface::InstructParams&)
 {
-    Run(name);
+    const auto type = params.find(L"LoginType");
+    Run(name, type == params.end() ? std::wstring() : type->second);
     return Json::Value();
 }
 

@@ -148,10 +148,11 @@ private:
 };
 
 // "VKTIShowLogin" and "ShowTrade": count their runs and hand each run to the opener, which
-// shows "交易登录" (or "模拟交易" once logged in) on the UI thread.
+// shows "交易登录" (or "模拟交易" once logged in) on the UI thread, with the parameter
+// "LoginType" (the account kind "67" the login offers first; empty when not given).
 class ShowLoginProvider : public Interface::InstructProviderI {
 public:
-    using Opener = std::function<void(const std::wstring& instruct)>;
+    using Opener = std::function<void(const std::wstring& instruct, const std::wstring& loginType)>;
     void SetOpener(Opener opener);
     std::shared_ptr<Interface::InstructRecords> GetInstructs(const Interface::InstructParams& options) override;
     void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra) override;
@@ -160,7 +161,7 @@ public:
     int Runs() const { return m_runs; }
 
 private:
-    void Run(const std::wstring& name);
+    void Run(const std::wstring& name, const std::wstring& loginType);
 
     std::atomic<int> m_runs { 0 };
     std::mutex m_openerLock;

@@ -1,4 +1,5 @@
-// The stand-in's windows as control tables in dialog units: the login dialog "交易登录", the
+// The stand-in's windows as control tables in dialog units: the login dialog "交易登录" (with
+// the account kinds of TradeKinds.h in "类型"), the
 // window "模拟交易" and the add-ins' order window ("期货下单" / "外盘下单"). The windows are
 // built from these tables, and the desktop tests click by them.
 #pragma once
@@ -13,6 +14,7 @@ inline constexpr int Account = 2201;
 inline constexpr int Password = 2202;
 inline constexpr int LogIn = 2203;
 inline constexpr int Error = 2204;
+inline constexpr int Kind = 2205;
 }  // namespace LoginControls
 
 namespace TradeControls {
@@ -57,15 +59,17 @@ inline constexpr int AmountLabel = 2417;
 inline platform::DialogTemplate TradeLoginTemplate()
 {
     using namespace LoginControls;
-    platform::DialogTemplate t(2200, 180, 92, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+    platform::DialogTemplate t(2200, 180, 112, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
     t.Caption(L"交易登录");
     t.Control(-1, L"Static", L"账号", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 12, 36, 10)
         .Control(Account, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 10, 120, 14)
         .Control(-1, L"Static", L"密码", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 32, 36, 10)
         .Control(Password, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL,
                  50, 30, 120, 14)
-        .Control(LogIn, L"Button", L"登录", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 65, 52, 50, 14)
-        .Control(Error, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 72, 160, 14);
+        .Control(-1, L"Static", L"类型", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 52, 36, 10)
+        .Control(Kind, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 50, 50, 120, 90)
+        .Control(LogIn, L"Button", L"登录", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 65, 72, 50, 14)
+        .Control(Error, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 92, 160, 14);
     return t;
 }
 

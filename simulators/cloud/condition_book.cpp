@@ -561,8 +561,9 @@ void ConditionBook::Changed(Held& order)
     Watched& watched = m_watch[alarm->contract];
     for (const auto& [limit, units] : alarm->limits) {
         auto& marks = watched.marks[limit];
-        const auto reachedFirst = [limit](const Mark& a, const Mark& b) {
-            return limit == PriceDown ? a.units > b.units : a.units < b.units;
+        const bool falling = limit == PriceDown;
+        const auto reachedFirst = [falling](const Mark& a, const Mark& b) {
+            return falling ? a.units > b.units : a.units < b.units;
         };
         const Mark mark { units, order.id };
         marks.insert(std::upper_bound(marks.begin(), marks.end(), mark, reachedFirst), mark);

@@ -1,6 +1,7 @@
 // The demonstration's user, preloaded into the host (LD_PRELOAD) by scripts/demo; not part of
 // the product. It types the account into the quote login dialog and logs in, waits for the
-// main frame and its quote connection, keeps what the display shows, types rb27 on the frame and
+// main frame, accepts its disclaimer (kept in disclaimer.png, else disclaimer-unready.png) and
+// waits for its quote connection, keeps what the display shows, types rb27 on the frame and
 // keeps the keyboard wizard that opens ("智能键盘", closed again with Escape), clicks "期货" in the
 // navigation bar's list, waits for the quote report's rows and for a pushed price to change
 // them, keeps the report; then double-clicks the row of VEKO_DEMO_CODE (default rb2705), waits
@@ -83,6 +84,13 @@ HWND ExitConfirm()
 {
     for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
         if (WindowText(w) == L"退出确认") return w;
+    return HWND();
+}
+
+HWND Disclaimer()
+{
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (WindowText(w) == L"免责条款") return w;
     return HWND();
 }
 
@@ -1000,6 +1008,22 @@ __attribute__((constructor)) void StartDriver()
         }),
         ClickOn(LoginControl(LoginButton)),
     }, std::chrono::seconds(120));
+    // The frame's first start shows the disclaimer: kept (its notice drawn, 确定 waiting for the
+    // tick), ticked and accepted.
+    PlayModalScript([](HWND w) { return WindowText(w) == L"免责条款"; }, {
+        Do([out] {
+            const HWND dialog = Disclaimer();
+            const bool ready = GetWindowTextLengthW(GetDlgItem(dialog, 12020)) > 0 && !IsWindowEnabled(GetDlgItem(dialog, IDOK));
+            const std::string picture = out + (ready ? "/disclaimer.png" : "/disclaimer-unready.png");
+            platform::desktop::Flush();
+            RECT area {};
+            GetWindowRect(dialog, &area);
+            Say(platform::desktop::CaptureDisplayToPng(picture, &area) ? "kept " + picture : "could not keep " + picture);
+        }),
+        ClickOn([] { return GetDlgItem(Disclaimer(), 20009); }),
+        Do([] { Say("disclaimer accepted"); }),
+        ClickOn([] { return GetDlgItem(Disclaimer(), IDOK); }),
+    }, std::chrono::seconds(180));
     platform::headless::AddMessageSpy(OnFrameMessage);
     std::thread(Watch).detach();
 }

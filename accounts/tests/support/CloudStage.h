@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "AccountTimeSvc.h"
-#include "CloudServiceDouble.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "ManagerStage.h"
 #include "kernel/MsgCenter.h"
 
 namespace accounttest {
+
+using cloudtest::CloudServiceDouble;
 
 struct WrittenLine {
     int id { 0 };

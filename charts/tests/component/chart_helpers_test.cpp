@@ -11,7 +11,7 @@
 
 #include "testing/NullAdvanceData.h"
 #include "../../../controls/tests/account_fakes.h"
-#include "../../../frame/tests/titlebar/CloudServiceFake.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "TradeStandIn.h"
 #include "charts/component/ChartHelpers.h"
@@ -40,7 +40,7 @@ public:
     }
 };
 
-class BindingCloud : public titlebartest::CloudServiceFake {
+class BindingCloud : public cloudtest::CloudServiceDouble {
 public:
     std::wstring binding;
     int bindingAsks { 0 };

@@ -2,7 +2,7 @@
 // reached through the content window's BuildMenu and OnMenuCommand.
 #include <gtest/gtest.h>
 
-#include "CloudServiceFake.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "kline_menu_world.h"
 #include "InfoPanelKit.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -23,7 +23,7 @@ namespace kline_cloud_menu_test {
 using namespace kline_menu_world;
 
 // A cloud service that binds every account to "B7".
-class BindingCloud : public titlebartest::CloudServiceFake {
+class BindingCloud : public cloudtest::CloudServiceDouble {
 public:
     std::wstring GetBindingIDOfAccount(const Json::Value&) override { return L"B7"; }
 };

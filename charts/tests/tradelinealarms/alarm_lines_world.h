@@ -12,7 +12,7 @@
 #include "../../../controls/tests/log_fakes.h"
 #include "../../../sdk/tests/component/VirtualAccountStubs.h"
 #include "../../../frame/tests/support/RecordingServices.h"
-#include "../../../frame/tests/titlebar/CloudServiceFake.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "../kline/kline_world.h"
 #include "../tradelines/trade_line_doubles.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -29,7 +29,7 @@ namespace alarmlinestest {
 using Veko::Utility::Handle;
 namespace If = Veko::Interface;
 
-class RequestCloud : public titlebartest::CloudServiceFake {
+class RequestCloud : public cloudtest::CloudServiceDouble {
 public:
     std::vector<If::CloudRequest> requests;
     Json::Value GetCloudConfig() override { return tradelinetest::ParseRecord(LR"({"ConditionOrderURL": "https://cloud.test/co"})"); }

@@ -10,7 +10,7 @@
 #include "testing/TrendServiceFakes.h"
 #include "../kline/kline_world.h"
 #include "../tradelines/trade_line_doubles.h"
-#include "../../../frame/tests/titlebar/CloudServiceFake.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ protected:
         platform::ClearDialogAnswers();
     }
     // One for the program: the library keeps it once found.
-    static Handle<titlebartest::CloudServiceFake> Cloud()
+    static Handle<cloudtest::CloudServiceDouble> Cloud()
     {
-        static Handle<titlebartest::CloudServiceFake> cloud { new titlebartest::CloudServiceFake };
+        static Handle<cloudtest::CloudServiceDouble> cloud { new cloudtest::CloudServiceDouble };
         return cloud;
     }
     static Json::Value Stop()

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "../../../frame/tests/titlebar/CloudServiceFake.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "../../../sdk/tests/component/ContractServiceStubs.h"
 #include "../kline/kline_world.h"
 #include "charts/tradelines/PositionLine.h"
@@ -23,7 +23,7 @@ using namespace tradelinetest;
 using Veko::Utility::Handle;
 namespace Interface = Veko::Interface;
 
-class BoundCloud : public titlebartest::CloudServiceFake {
+class BoundCloud : public cloudtest::CloudServiceDouble {
 public:
     std::wstring GetBindingIDOfAccount(const Json::Value& account) override
     {

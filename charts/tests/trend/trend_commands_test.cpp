@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../frame/tests/titlebar/CloudServiceFake.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "charts/component/WndMsgAgent.h"
 #include "sdk/component/AlarmSvcI.h"
 #include "charts/trend/TrendGraph.h"
@@ -51,9 +51,9 @@ const Handle<RecordingAlarms>& Alarms()
     static const Handle<RecordingAlarms> alarms(new RecordingAlarms);
     return alarms;
 }
-const Handle<titlebartest::CloudServiceFake>& Cloud()
+const Handle<cloudtest::CloudServiceDouble>& Cloud()
 {
-    static const Handle<titlebartest::CloudServiceFake> cloud(new titlebartest::CloudServiceFake);
+    static const Handle<cloudtest::CloudServiceDouble> cloud(new cloudtest::CloudServiceDouble);
     return cloud;
 }
 
@@ -179,7 +179,7 @@ TEST_F(TrendCommandsTest, DeletingAnAlarmLineAsksFirst)
     EXPECT_TRUE(Run(L"DeleteFuncLine", LR"({"Type": "3", "ConditionID": 5})"));
     EXPECT_TRUE(BoxesSince(boxes).empty());
 
-    const Handle<titlebartest::CloudServiceFake> cloud = Cloud();
+    const Handle<cloudtest::CloudServiceDouble> cloud = Cloud();
     const Handle<RecordingAlarms> alarms = Alarms();
     alarms->deletes.clear();
     world.stage.registry->RegisterAPI(cloud);

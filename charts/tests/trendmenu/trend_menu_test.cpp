@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "testing/TradeLinesOnLoan.h"
-#include "../../../frame/tests/titlebar/CloudServiceFake.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "../../../login/tests/support/ModalScript.h"
 #include "../../../login/tests/support/NullOptionsData.h"
 #include "TradeStandIn.h"
@@ -50,10 +50,10 @@ public:
 };
 
 // The cloud and alarm getters keep the first service they find: one each, logged in and on.
-const Handle<titlebartest::CloudServiceFake>& Cloud()
+const Handle<cloudtest::CloudServiceDouble>& Cloud()
 {
-    static const Handle<titlebartest::CloudServiceFake> cloud = [] {
-        Handle<titlebartest::CloudServiceFake> made(new titlebartest::CloudServiceFake);
+    static const Handle<cloudtest::CloudServiceDouble> cloud = [] {
+        Handle<cloudtest::CloudServiceDouble> made(new cloudtest::CloudServiceDouble);
         made->loggedIn = true;
         return made;
     }();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../../frame/tests/titlebar/CloudServiceFake.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "order_control_fixture.h"
 #include "platform/crt.h"
 #include "sdk/util/JsonGetters.h"
@@ -79,7 +79,7 @@ public:
     std::vector<std::vector<int>> traces;
 };
 
-class BindingCloud : public titlebartest::CloudServiceFake {
+class BindingCloud : public cloudtest::CloudServiceDouble {
 public:
     std::wstring GetBindingIDOfAccount(const Json::Value&) override { return bindId; }
     Json::Value GetBinding(const std::wstring& id) override { return id == bindId ? binding : Json::Value(); }

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "controls/NoTradeEngine.h"
 #include "controls/VKBmpButtonEx.h"
 #include "frame/bars/StatusQuoteSubscriber.h"
 #include "frame/common/CMsg.h"
@@ -20,6 +21,7 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UserMgrSvcI.h"
+#include "sdk/component/VKTEngineI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/ContainerI.h"
@@ -535,6 +537,11 @@ void CDlgStatusBar::OnButtonCommand(UINT id)
                 params[L"Source"] = L"Statusbar";
             }
         break;
+    }
+    // Without a trade engine nobody carries out "ShowTrade": the click says why.
+    if (name == L"ShowTrade" && !Veko::Kernel::GetNamedService<If::VKTEngineI, L"VKTEngine">()) {
+        ShowNoTradeEngine(m_hWnd);
+        return;
     }
     Run(name, params);
 }

@@ -21,10 +21,13 @@ namespace {
 
 TEST(StagedTitleBar, ShippedMenusRunFrameInstructionsAndThePicturesLoad)
 {
-    // With the settings component, whose instruction the tools menu's 系统设置 runs, and the
-    // management component, whose instruction its 策略管理 runs.
-    frametest::StagedInstallation installation("frame_staged_title_bar", { "ZRConfig", "ZRManage" }, "FrameSettingsList.xml");
+    // With the settings component, whose instruction the tools menu's 系统设置 runs, the
+    // management component, whose instruction its 策略管理 runs, and the tools component, whose
+    // instructions its cycling, download, log, alarm and disclaimer entries run.
+    frametest::StagedInstallation installation("frame_staged_title_bar", { "ZRConfig", "ZRManage", "ZRTools" },
+                                               "FrameSettingsList.xml");
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRManage"));
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRTools"));
     std::filesystem::create_directory_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "Skins",
                                               installation.Root() / "bin" / "Skins");
     Json::Value special, call47;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "HeadlessEnvironment.h"
+#include "TradeStandIn.h"
 #include "controls/VKBmpButtonEx.h"
 #include "frame/app/FrameLog.h"
 #include "frame/bars/DlgStatusBar.h"
@@ -201,6 +202,19 @@ TEST_F(StatusBarWindow, ButtonCommandsRunTheirInstructionsWithTextParameters)
     auto instructions = panel.stage.Add<frametest::RecordingInstructSvc>();
     WriteCfg(R"({"LayoutCfg": []})");
     CDlgStatusBar& b = Open();
+
+    // Without a trade engine the trade buttons say so, once a click, and run nothing.
+    for (UINT id : { 508u, 509u, 514u }) {
+        instructions->executed.clear();
+        const std::size_t before = platform::ShownMessageBoxes().size();
+        b.SendMessage(WM_COMMAND, id, 0);
+        EXPECT_TRUE(instructions->executed.empty()) << id;
+        const auto boxes = platform::ShownMessageBoxes();
+        ASSERT_EQ(boxes.size(), before + 1) << id;
+        EXPECT_NE(boxes.back().text.find(L"VKTrade"), std::wstring::npos) << platform::WideToUtf8(boxes.back().text);
+    }
+
+    panel.stage.Add<Veko::TradeStandIn::TradeEngine>();
     struct Case {
         UINT id;
         const wchar_t* name;

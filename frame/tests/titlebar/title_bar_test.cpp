@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "CloudServiceFake.h"
+#include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "HeadlessEnvironment.h"
 #include "RecordingServices.h"
 #include "frame/app/CZRFrameApp.h"
@@ -455,7 +455,7 @@ TEST_F(TitleBar, PageListIsWrittenBackOnlyAfterItWasRead)
 // The cloud service is kept once found, so one fake serves the whole program.
 TEST_F(TitleBar, CloudButtonFollowsTheServiceNotTheMessageNumber)
 {
-    static frametest::Handle<titlebartest::CloudServiceFake> cloud { new titlebartest::CloudServiceFake };
+    static frametest::Handle<cloudtest::CloudServiceDouble> cloud { new cloudtest::CloudServiceDouble };
     panel.stage.registry->RegisterAPI(cloud);
     panel.AddSkin(L"框架图片资源", L"云服务已登录", 180, 20, 0xFF30F030);
     cloud->loggedIn = true;

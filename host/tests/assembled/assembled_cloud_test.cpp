@@ -1,10 +1,12 @@
 // The cloud end to end in the staged host: the quote simulator with the trade and cloud
 // simulators beside it (`--trade-port --cloud-port --cloud-msg-port`, a cloud user with a fixed
-// refresh token), a trading tree whose trade login sees the seat configuration the cloud
+// refresh token), the shipped tree, whose trade login sees the seat configuration the cloud
 // simulator wrote, the cloud component ZRCloud with the quote transport's push session, and a
 // user the terminal remembers from an earlier run, whose trade account the server has bound and
 // whose price alarm the server fires.
 #include <algorithm>
+#include <map>
+#include <sstream>
 
 #include "../../../simulators/tests/cloud/cloud_client.h"
 #include "AssembledHost.h"
@@ -23,7 +25,6 @@ class AssembledCloud : public AssembledTerminal {
 protected:
     AssembledCloud()
     {
-        m_trading = true;
         m_accountKind = ":8";
         m_quoteExtra = { "--trade-port", "0", "--cloud-port", "0", "--cloud-port-file", (m_base / "cloud.port").string(),
                          "--cloud-msg-port", "0", "--user", std::string(kPhone) + ":secret-1:" + kRefresh, "--log-json",
@@ -209,6 +210,116 @@ TEST_F(AssembledCloud, ARememberedUserLogsInByTokenAndRebindsTheLoggedInTradeAcc
     const std::string store = ReadFile(UserData() / "ZRCloud" / "CloudAccountInfo.json");
     EXPECT_NE(store.find("VKCLOUD"), std::string::npos);
     for (const std::string& secret : secrets) EXPECT_EQ(store.find(secret), std::string::npos) << secret;
+}
+
+// The cloud's conditions of type "3" in the dump, by number: status and the enabled price limit.
+std::map<int, std::pair<std::string, double>> DumpedAlarms(const Json::Value& dump)
+{
+    std::map<int, std::pair<std::string, double>> alarms;
+    for (const Json::Value& order : dump[L"conditions"]) {
+        if (order[L"type"].asString() != L"3") continue;
+        const Json::Value value = ParseJsonText(order[L"conditionValue"].asString());
+        const Json::Value& limit = value[L"ConditionList"][0u][L"PriceUpLimit"];
+        alarms[order[L"id"].asInt()] = { platform::WideToUtf8(order[L"status"].asString()), limit[L"Value"].asDouble() };
+    }
+    return alarms;
+}
+
+// The probe's "orders=ID:STATUS:VALUE,...": by number, and whether a number came twice.
+std::map<int, std::pair<std::string, double>> HeldAlarms(const std::string& text, bool& twice)
+{
+    std::map<int, std::pair<std::string, double>> alarms;
+    twice = false;
+    std::istringstream entries(text);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        const std::size_t first = entry.find(':'), second = entry.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos) continue;
+        const int id = std::atoi(entry.substr(0, first).c_str());
+        twice |= alarms.count(id) != 0;
+        alarms[id] = { entry.substr(first + 1, second - first - 1), std::atof(entry.substr(second + 1).c_str()) };
+    }
+    return alarms;
+}
+
+// Price alarms added through the tools' instruction, 45 of them, come back page by page after
+// a restart's token login, equal to what the server holds; a price line across one fires it
+// through the push session; switching alarms off stops every running one on the server.
+TEST_F(AssembledCloud, AlarmsAddedInTheTerminalComeBackAfterARestartFireAndStop)
+{
+    MakeTree(true);
+    RememberUser();
+    ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
+    const auto values = m_model.Day("rb2705", m_day);
+    ASSERT_TRUE(values);
+    const int base = values->lowerLimit + (values->upperLimit - values->lowerLimit) / 2;
+    SayDone("price rb2705 " + std::to_string(base));
+    const auto start = [&] {
+        ASSERT_NO_FATAL_FAILURE(StartHost());
+        EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+        StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+        Ask("tables");
+        Ask("cloud start");
+        Facts state;
+        ASSERT_TRUE(Eventually([&] { return Is(state = Ask("cloud state"), "loggedin", "1"); }, 120s)) << Describe(state);
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+
+    // Alarm i above the price by i + 1 ticks: a line one tick over the first reaches it alone.
+    for (int i = 0; i < 45; ++i) Ask("alarm add 2000 rb2705 1 " + std::to_string(base + 10 * (i + 1)));
+    Json::Value dump;
+    ASSERT_TRUE(Eventually([&] {
+        dump = Json::Value();
+        return sim::ParseUtf8Json(Printed("cloud dump"), dump) && DumpedAlarms(dump).size() == 45;
+    }, 120s)) << Printed("cloud dump");
+    Facts held;
+    EXPECT_TRUE(Eventually([&] { return Number(held = Ask("alarm list"), "count") == 45; }, 120s)) << Describe(held);
+
+    // A restart: the token login asks for the list from page 0 and rebuilds it whole.
+    QuitHost();
+    const std::size_t before = CloudRequests().size();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(Eventually([&] { return Number(held = Ask("alarm list"), "count") == 45; }, 120s)) << Describe(held);
+    std::vector<std::string> pages;
+    const auto all = CloudRequests();
+    for (std::size_t i = before; i < all.size(); ++i)
+        if (all[i].find("//condition//list") != std::string::npos) pages.push_back(all[i].substr(all[i].find('?')));
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.front(), "?start=0&size=20&type=3&bindid=-1");
+    ASSERT_TRUE(sim::ParseUtf8Json(Printed("cloud dump"), dump));
+    bool twice = true;
+    EXPECT_EQ(HeldAlarms(held["orders"], twice), DumpedAlarms(dump));
+    EXPECT_FALSE(twice) << held["orders"];
+
+    // The push session is in once a private message reaches the terminal; the server keeps no
+    // push for a user it does not see.
+    const std::string inject = std::string("cloud inject {\"orgcode\":\"VKCLOUD\",\"user_id\":\"100001\",")
+                             + "\"message\":{\"msg_type\":\"1\",\"content\":\"云消息\"}}";
+    ASSERT_TRUE(Eventually([&] {
+        m_quote->Say(inject);
+        return Number(Ask("cloud state"), "pushed") > 0;
+    }, 120s)) << m_host->Output();
+
+    // The price one tick over the first alarm: it alone fires, with its reason.
+    const auto dumped = DumpedAlarms(dump);
+    const int first = dumped.begin()->first;
+    SayDone("price rb2705 " + std::to_string(base + 11));
+    Facts fired;
+    ASSERT_TRUE(Eventually([&] { return Number(fired = Ask("alarm list"), "fired") >= 1; }, 120s))
+        << Describe(fired) << "\n" << Describe(Ask("cloud state")) << "\n" << Printed("cloud dump");
+    EXPECT_EQ(fired["firedid"], std::to_string(first));
+    EXPECT_EQ(fired["firedstatus"], "24");
+    EXPECT_NE(fired["firednote"].find("价格上限"), std::string::npos) << fired["firednote"];
+
+    // Off: every running alarm stops on the server; the fired one stays fired.
+    Ask("alarm switch off");
+    ASSERT_TRUE(Eventually([&] {
+        if (!sim::ParseUtf8Json(Printed("cloud dump"), dump)) return false;
+        for (const auto& [id, alarm] : DumpedAlarms(dump))
+            if (alarm.first == "22") return false;
+        return true;
+    }, 120s)) << Printed("cloud dump");
+    for (const auto& [id, alarm] : DumpedAlarms(dump)) EXPECT_EQ(alarm.first, id == first ? "24" : "23") << id;
+    QuitHost();
 }
 
 }  // namespace

@@ -329,8 +329,13 @@ protected:
     // Logs in as a user does from the keyboard: a click in the account field (which ends its
     // placeholder), the account typed, `confirm` (Return or keypad Enter: on to the password),
     // the password, `confirm` (on to the login button) and `confirm` again (the login). The
-    // main frame once it shows.
+    // main frame once it shows, with the disclaimer of its first start accepted.
     std::optional<XTopLevel> LogIn(unsigned long confirm);
+    // The disclaimer the frame shows at its first start ("免责条款"), once it has the keyboard.
+    std::optional<XTopLevel> WaitDisclaimer();
+    // Ticks its box (Space: the box has the focus) and confirms (Return on 确定); true once it
+    // went. Later starts of the same installation show none.
+    bool AcceptDisclaimer();
     // A click in the login dialog's account field (which ends its placeholder); true once the
     // dialog keeps the keyboard.
     bool ClickAccountField(const XTopLevel& dialog);
@@ -642,6 +647,8 @@ protected:
     // at its ten o'clock (set by a derived test's constructor).
     std::string m_quoteClock { "demo" };
     XTopLevel m_frame;
+    // The installation holds the agreement: no later start shows the disclaimer.
+    bool m_disclaimerAccepted { false };
     std::unique_ptr<XSession> m_session;
     std::unique_ptr<XServer> m_x;
     std::unique_ptr<Process> m_quote;
@@ -679,7 +686,28 @@ inline std::optional<XTopLevel> Terminal::LogIn(unsigned long confirm)
     m_x->Tap(confirm);
     const auto frame = WaitFor([](const XTopLevel& w) { return w.rect.right - w.rect.left >= 1000; }, StartLimit);
     if (!frame) ADD_FAILURE() << "no main frame after the login\n" << DescribeWindows() << ProgramOutput();
+    if (frame && !m_disclaimerAccepted && !AcceptDisclaimer())
+        ADD_FAILURE() << "the disclaimer was not accepted\n" << DescribeWindows() << ProgramOutput();
     return frame;
+}
+
+inline std::optional<XTopLevel> Terminal::WaitDisclaimer()
+{
+    const auto shown = WaitFor(Titled("免责条款"), StartLimit);
+    const auto dialog = shown ? Settled(shown->xid) : shown;
+    if (!dialog || !WaitKeyboard(*dialog)) return std::nullopt;
+    return dialog;
+}
+
+inline bool Terminal::AcceptDisclaimer()
+{
+    const auto dialog = WaitDisclaimer();
+    if (!dialog) return false;
+    m_x->Tap(XK_space);
+    m_x->Tap(XK_Return);
+    if (!WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) return false;
+    m_disclaimerAccepted = true;
+    return true;
 }
 
 inline std::optional<XTopLevel> Terminal::OpenNamingDialog()
@@ -721,15 +749,6 @@ inline void Terminal::ExpectTheNamingDialogTakesLetters(const std::function<void
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
-}
-
-// A scratch installation with the trade stand-in: VKTrade in its component list after the
-// account component (which it finds at its start) and before the frame, and the status bar's
-// "期货户" item shown (the shipped list and bar leave both out). False when the shipped files
-// lack the places they go.
-inline bool AddTheTradeStandIn(const fs::path& root)
-{
-    return hosttest::WriteTradingTree(root, Stage / "bin" / "Components" / "ComponentList.xml");
 }
 
 inline std::string ManagerName(const testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; }

@@ -24,7 +24,15 @@ protected:
     // after it; only what a case makes is listed: the built-in instance goes first.
     StrategyManagerWindow()
     {
-        if (const auto builtin = manager->FindInstanceByStrategyName(L"B")) manager->RemoveInstance(builtin->Id());
+        // The centre's workers deliver in no fixed order: every notice of the built-in instance
+        // is counted before the window exists, or the window waits in every case for one it
+        // was never sent.
+        if (const auto builtin = manager->FindInstanceByStrategyName(L"B")) {
+            const std::wstring id = builtin->Id();
+            const bool running = builtin->GetState() == StrategyInst::Running;
+            manager->RemoveInstance(id);
+            notices.For(id, running ? 3 : 2);
+        }
         m_heardBefore = InstanceNotices();
         manager->ShowManagerWindow();
         hl::PumpUntilIdle();

@@ -1,5 +1,7 @@
 // The tree view ("SysTreeView32"): items under parents, expanded and collapsed, one selected
-// (the caret), scrolled by whole rows, with custom drawing.
+// (the caret), scrolled by whole rows, with custom drawing, and with TVS_CHECKBOXES a check
+// box before each item (state image 1 unticked, 2 ticked) that a click or Space turns after
+// NM_CLICK or TVN_KEYDOWN, as on Windows.
 //
 // An item handle is the item's number in its tree; numbers are never reused, so a stale
 // handle is refused rather than reaching another item. The parent may delete items from
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common_controls_internal.h"
@@ -19,6 +22,8 @@ using Id = std::uintptr_t;
 constexpr int kDefaultIndent = 19;
 constexpr int kTextPad = 3;
 constexpr int kButtonSize = 9;
+constexpr int kCheckSize = 13;
+constexpr int kCheckPad = 3;
 
 
 struct Node {
@@ -48,6 +53,8 @@ struct Tree {
     bool focused { false };
     bool leftDown { false };
     bool rightDown { false };
+    Id pressedCheck { 0 };  // the item whose check box the left button went down on
+    bool updatePending { false };
 };
 
 SharedStateTable<Tree> g_trees;
@@ -118,9 +125,12 @@ int PageRows(HWND hwnd, const Tree& t) { return std::max(0, static_cast<int>(Tre
 COLORREF BkColour(const Tree& t) { return t.bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : t.bk; }
 COLORREF TextColour(const Tree& t) { return t.text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : t.text; }
 
-// Keeps the first row in range and the scroll bar on the visible items.
-void Update(HWND hwnd, Tree& t)
+// Keeps the first row in range and the scroll bar on the visible items. While the tree is not
+// visible (hidden, or its redrawing turned off) that waits until it shows again, so that
+// filling it item by item stays linear.
+void Refresh(HWND hwnd, Tree& t)
 {
+    t.updatePending = false;
     const int count = static_cast<int>(VisibleItems(t).size());
     const bool scrolls = !(StyleOf(hwnd) & TVS_NOSCROLL);
     // Rows are never scrolled sideways: a horizontal bar that the creation style asked for is
@@ -140,12 +150,25 @@ void Update(HWND hwnd, Tree& t)
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+void Update(HWND hwnd, Tree& t)
+{
+    if (!(StyleOf(hwnd) & WS_VISIBLE)) {
+        t.updatePending = true;
+        return;
+    }
+    Refresh(hwnd, t);
+}
+
 struct Geometry {
     RECT row;
     int buttonLeft { 0 };  // the column of the expand button
+    int checkLeft { 0 };   // the check box, with TVS_CHECKBOXES
     int imageLeft { 0 };
     RECT label;
 };
+
+bool HasChecks(HWND hwnd) { return (StyleOf(hwnd) & TVS_CHECKBOXES) != 0; }
+UINT StateImage(const Node& n) { return (n.state & TVIS_STATEIMAGEMASK) >> 12; }
 
 Geometry Measure(HWND hwnd, Tree& t, Id id, int index, HDC dc)
 {
@@ -156,8 +179,9 @@ Geometry Measure(HWND hwnd, Tree& t, Id id, int index, HDC dc)
     const int rootColumn = (StyleOf(hwnd) & TVS_LINESATROOT) ? 1 : 0;
     const int left = (Level(t, n) + rootColumn) * t.indent;
     g.buttonLeft = left - t.indent;
-    g.imageLeft = left;
-    int textLeft = left;
+    g.checkLeft = left;
+    g.imageLeft = HasChecks(hwnd) ? left + kCheckSize + kCheckPad : left;
+    int textLeft = g.imageLeft;
     if (t.images[TVSIL_NORMAL]) textLeft += ImageListSize(t.images[TVSIL_NORMAL]).cx + kTextPad;
     g.label = RECT { textLeft, g.row.top, textLeft + TextWidth(dc, ShownText(n.text)) + 2 * kTextPad, g.row.bottom };
     return g;
@@ -198,6 +222,7 @@ TVHITTESTINFO HitTest(HWND hwnd, Tree& t, POINT pt)
     if (pt.x >= g.label.right) info.flags = TVHT_ONITEMRIGHT;
     else if (pt.x >= g.label.left) info.flags = TVHT_ONITEMLABEL;
     else if (pt.x >= g.imageLeft && t.images[TVSIL_NORMAL]) info.flags = TVHT_ONITEMICON;
+    else if (HasChecks(hwnd) && pt.x >= g.checkLeft && pt.x < g.checkLeft + kCheckSize) info.flags = TVHT_ONITEMSTATEICON;
     else if (pt.x >= g.buttonLeft && pt.x < g.imageLeft && HasChildren(n)) info.flags = TVHT_ONITEMBUTTON;
     else info.flags = TVHT_ONITEMINDENT;
     return info;
@@ -314,6 +339,7 @@ LRESULT Insert(HWND hwnd, Tree& t, const TVINSERTSTRUCTW* in)
     if (item.mask & TVIF_PARAM) n.data = item.lParam;
     if (item.mask & TVIF_STATE) n.state = item.state & item.stateMask & ~TVIS_SELECTED;
     if (item.mask & TVIF_CHILDREN) n.declaredChildren = item.cChildren;
+    if (HasChecks(hwnd) && !(n.state & TVIS_STATEIMAGEMASK)) n.state |= INDEXTOSTATEIMAGEMASK(1);
     std::vector<Id>& siblings = parent ? parent->children : t.roots;
     auto at = siblings.end();
     if (in->hInsertAfter == TVI_FIRST) {
@@ -465,6 +491,33 @@ LRESULT SelectMessage(HWND hwnd, Tree& t, UINT code, HTREEITEM item)
 
 // ---- Painting ----
 
+void DrawCheck(HDC dc, const Geometry& g, bool ticked)
+{
+    const int top = (g.row.top + g.row.bottom - kCheckSize) / 2;
+    RECT box { g.checkLeft, top, g.checkLeft + kCheckSize, top + kCheckSize };
+    FillRect(dc, &box, SysBrush(COLOR_WINDOW));
+    FrameRect(dc, &box, SysBrush(COLOR_WINDOWTEXT));
+    if (!ticked) return;
+    auto old = SelectObject(dc, GetStockObject(BLACK_PEN));
+    // A tick of three strokes, two pixels thick.
+    for (int d = 0; d < 2; ++d) {
+        MoveToEx(dc, box.left + 3, box.top + 6 + d, nullptr);
+        LineTo(dc, box.left + 5, box.top + 8 + d);
+        LineTo(dc, box.left + 10, box.top + 3 + d);
+    }
+    SelectObject(dc, old);
+}
+
+// Turns an item's check box, a box it has not yet showing unticked.
+void ToggleCheck(HWND hwnd, Tree& t, Id id)
+{
+    Node* n = Find(t, id);
+    if (!n) return;
+    const UINT next = StateImage(*n) == 2 ? 1 : 2;
+    n->state = (n->state & ~TVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(next);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 void DrawButton(HDC dc, const Geometry& g, bool expanded, int indent)
 {
     const int cx = g.buttonLeft + indent / 2, cy = (g.row.top + g.row.bottom) / 2;
@@ -516,6 +569,7 @@ void PaintItem(HWND hwnd, Tree& t, HDC dc, Id id, int index, LRESULT asked)
         const bool rooted = n->parent || (style & TVS_LINESATROOT);
         if ((style & TVS_HASLINES) && rooted) DrawLines(dc, t, *n, g);
         if ((style & TVS_HASBUTTONS) && rooted && HasChildren(*n)) DrawButton(dc, g, Expanded(*n), t.indent);
+        if ((style & TVS_CHECKBOXES) && StateImage(*n)) DrawCheck(dc, g, StateImage(*n) == 2);
         if (HIMAGELIST list = t.images[TVSIL_NORMAL]) {
             const int image = id == t.caret ? n->selectedImage : n->image;
             ImageList_Draw(list, image, dc, g.imageLeft, g.row.top + (g.row.bottom - g.row.top - ImageListSize(list).cy) / 2, ILD_NORMAL);
@@ -566,6 +620,7 @@ void Press(HWND hwnd, Tree& t, POINT pt)
     if (GetFocus() != hwnd) SetFocus(hwnd);
     const TVHITTESTINFO hit = HitTest(hwnd, t, pt);
     const bool onRow = (StyleOf(hwnd) & TVS_FULLROWSELECT) && hit.hItem;
+    t.pressedCheck = (hit.flags & TVHT_ONITEMSTATEICON) ? IdOf(hit.hItem) : 0;
     if (hit.flags & TVHT_ONITEMBUTTON) Expand(hwnd, t, IdOf(hit.hItem), TVE_TOGGLE, true);
     else if ((hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) || onRow) Select(hwnd, t, IdOf(hit.hItem), TVC_BYMOUSE);
     if (g_trees.Find(hwnd)) t.leftDown = true;
@@ -584,6 +639,10 @@ void KeyDown(HWND hwnd, Tree& t, WPARAM key)
     nm.wVKey = static_cast<WORD>(key);
     SendNotify(hwnd, TVN_KEYDOWN, &nm.hdr);
     if (!g_trees.Find(hwnd)) return;
+    if (key == VK_SPACE && HasChecks(hwnd) && t.caret) {
+        ToggleCheck(hwnd, t, t.caret);
+        return;
+    }
     const std::vector<Id> items = VisibleItems(t);
     if (items.empty()) return;
     const int at = IndexIn(items, t.caret);
@@ -654,6 +713,13 @@ LRESULT HandleMessage(HWND hwnd, Tree& t, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT: Paint(hwnd, t); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: Update(hwnd, t); return 0;
+    case WM_SETREDRAW:
+    case WM_SHOWWINDOW: {
+        // WM_SHOWWINDOW comes before the tree is visible: it refreshes whatever the style says.
+        const LRESULT done = DefWindowProcW(hwnd, msg, wp, lp);
+        if (wp && t.updatePending && g_trees.Find(hwnd)) Refresh(hwnd, t);
+        return done;
+    }
     case WM_SETFONT:
         t.font = HFONT(static_cast<std::uint32_t>(wp));
         Update(hwnd, t);
@@ -670,7 +736,12 @@ LRESULT HandleMessage(HWND hwnd, Tree& t, UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONUP:
         if (t.leftDown) {
             t.leftDown = false;
-            SendPlainNotify(hwnd, NM_CLICK);
+            const Id check = std::exchange(t.pressedCheck, 0);
+            const bool handled = SendPlainNotify(hwnd, NM_CLICK) != 0;
+            // The box turns after the parent heard of the click, on the item released over.
+            if (check && !handled && g_trees.Find(hwnd) && (HitTest(hwnd, t, pt).flags & TVHT_ONITEMSTATEICON) &&
+                IdOf(HitTest(hwnd, t, pt).hItem) == check)
+                ToggleCheck(hwnd, t, check);
         }
         return 0;
     case WM_LBUTTONDBLCLK: DoubleClick(hwnd, t, pt); return 0;

@@ -327,5 +327,63 @@ TEST_F(TreeViewTest, NoScrollStyleNeverShowsABar)
     EXPECT_FALSE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_VSCROLL);
 }
 
+// With TVS_CHECKBOXES each item shows a box before its label, unticked at first; a click on
+// the box turns it after the parent heard NM_CLICK (so the parent still reads the old state),
+// Space turns the selected item's, and a click beside the box turns nothing.
+TEST_F(TreeViewTest, CheckBoxesTurnAfterTheClickAndOnSpace)
+{
+    HWND dlg = Dialog(WC_TREEVIEWW, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_CHECKBOXES | TVS_SHOWSELALWAYS, 100, 100);
+    HWND tree = GetDlgItem(dlg, 100);
+    MoveWindow(tree, 0, 0, 200, 160, TRUE);
+    std::swap(m_tree, tree);
+    const HTREEITEM first = Insert(L"日线数据", TVI_ROOT);
+    const HTREEITEM second = Insert(L"60分钟数据", TVI_ROOT);
+    hl::PumpUntilIdle();
+    const auto ticked = [&](HTREEITEM item) {
+        return (SendMessageW(m_tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_STATEIMAGEMASK) >> 12) == 2;
+    };
+    EXPECT_EQ(SendMessageW(m_tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(first), TVIS_STATEIMAGEMASK),
+              static_cast<LRESULT>(INDEXTOSTATEIMAGEMASK(1)));
+
+    const RECT label = Label(first);
+    TVHITTESTINFO hit;
+    hit.pt = POINT { label.left - 10, (label.top + label.bottom) / 2 };
+    SendMessageW(m_tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    EXPECT_EQ(hit.hItem, first);
+    EXPECT_EQ(hit.flags, TVHT_ONITEMSTATEICON);
+
+    Log().notes.clear();
+    ClickAt(m_tree, hit.pt.x, hit.pt.y);
+    EXPECT_EQ(Notes(NM_CLICK).size(), 1u);
+    EXPECT_TRUE(ticked(first));
+    EXPECT_FALSE(ticked(second));
+    ClickAt(m_tree, label.left + 4, label.top + 2);
+    EXPECT_TRUE(ticked(first)) << "a click on the label turns nothing";
+    hl::PressKey(VK_SPACE);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(ticked(first));
+
+    TVITEMW item;
+    item.mask = TVIF_STATE | TVIF_HANDLE;
+    item.hItem = second;
+    item.state = INDEXTOSTATEIMAGEMASK(2);
+    item.stateMask = TVIS_STATEIMAGEMASK;
+    SendMessageW(m_tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_TRUE(ticked(second));
+    std::swap(m_tree, tree);
+}
+
+// Items put in while the redrawing is off are counted once it is on again: the rows then
+// overflow and the bar shows; 100,000 roots go in without counting the rows each time.
+TEST_F(TreeViewTest, ItemsAddedWithRedrawingOffShowOnceItIsOn)
+{
+    SendMessageW(m_tree, WM_SETREDRAW, FALSE, 0);
+    for (int i = 0; i < 100000; ++i) Insert(L"x", TVI_ROOT);
+    EXPECT_FALSE(GetWindowLongW(m_tree, GWL_STYLE) & WS_VSCROLL);
+    SendMessageW(m_tree, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(GetWindowLongW(m_tree, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(SendMessageW(m_tree, TVM_GETCOUNT, 0, 0), 100006);
+}
+
 }  // namespace
 }  // namespace cctest

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -266,6 +268,46 @@ TEST(JsonRobustness, ThreadsGiveTheirChunksBackWhenTheyEnd)
         }
     }).join();
     EXPECT_EQ(Json::detail::heldChunks(), before);
+}
+
+// Threads that each cut a value now and then (a message centre's workers in a component they
+// seldom run) hold a small chunk each, not a whole one: two dozen of them, in every library,
+// kept megabytes that grew for as long as the program ran.
+TEST(JsonRobustness, ThreadsThatCutLittleHoldLittle)
+{
+    const long before = Json::detail::heldChunkBytes();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    constexpr int kThreads = 24;
+    std::vector<Value> kept(kThreads);
+    std::mutex lock;
+    std::condition_variable changed;
+    int made = 0;
+    bool done = false;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            kept[i][L"Function"] = L"Linkage";
+            kept[i][L"Stock"] = L"(2000,rb2705)";
+            std::unique_lock guard(lock);
+            ++made;
+            changed.notify_all();
+            changed.wait(guard, [&] { return done; });
+        });
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return made == kThreads; });
+    }
+    const long held = Json::detail::heldChunkBytes() - before;
+    {
+        std::lock_guard guard(lock);
+        done = true;
+    }
+    changed.notify_all();
+    for (auto& thread : threads) thread.join();
+    EXPECT_LE(held, kThreads * 8 * 1024) << held / kThreads << " bytes a thread";
+    // Dropped on a thread of its own, whose end counts its frees at once.
+    std::thread([&] { kept.clear(); }).join();
+    EXPECT_EQ(Json::detail::heldChunkBytes(), before);
 }
 
 // A parsed tree changed through any way of writing, and the parts taken out of it, hold

@@ -13,13 +13,11 @@
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/InstructSvcI.h"
-#include "sdk/component/LogUISvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UserMgrSvcI.h"
 #include "sdk/component/VekoToolsI.h"
-#include "sdk/util/JsonConvert.h"
-#include "sdk/util/JsonGetters.h"
+#include "tools/alarms/CloudRouting.h"
 #include "tools/search/SearchUIInterface.h"
 #include "tools/shell/ToolsMakers.h"
 #include "tools/shell/UserGuideWindow.h"
@@ -59,17 +57,6 @@ std::wstring BrowserDataRoot()
 void Register(Interface::APIMgrI& registry, const Handle<Interface::ServiceInterfaceI>& service)
 {
     if (service) registry.RegisterAPI(service);
-}
-
-// The condition-order answers (and request 21) tell the user something in their "msg".
-bool IsCloudAnswerLogged(int requestId) { return requestId == 21 || (requestId >= 27 && requestId <= 34); }
-
-void AddCloudAnswerToTradeLog(const Json::Value& payload)
-{
-    if (!IsCloudAnswerLogged(JsonGetInt(payload, L"MsgId", -1))) return;
-    const Json::Value answer = ParseJsonText(JsonGetWString(payload, L"MsgContent", L""));
-    if (const auto log = Veko::Kernel::GetNamedService<Interface::LogUISvcI, L"LogUISvc">())
-        log->AddLog(0, JsonGetWString(answer, L"msg", L""), L"");
 }
 
 Handle<Interface::ServiceInterfaceI> Made(ServiceMaker maker) { return maker ? maker() : Handle<Interface::ServiceInterfaceI>(); }
@@ -200,7 +187,7 @@ void ThisComponent::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
 
 void ThisComponent::OnCloudMessage(std::uint32_t msgId, const Json::Value& payload)
 {
-    if (msgId == Interface::CloudHttpResultMsg) AddCloudAnswerToTradeLog(payload);
+    RouteCloudMessage(msgId, payload, m_cloudPage);
 }
 
 void ThisComponent::SendAlarmStateMsg(Json::Value& state)

@@ -1,5 +1,6 @@
 #include "tools/shell/TipEdit.h"
 
+#include "platform/afx/afxwin.h"
 #include "platform/gdiplus.h"
 #include "platform/wincaret.h"
 #include "platform/winuser.h"

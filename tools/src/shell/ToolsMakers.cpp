@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "tools/alarms/AlarmMgr.h"
+#include "tools/alarms/AlarmSvc.h"
+#include "tools/alarms/ConditionOrderRequests.h"
 #include "tools/tradelog/LogUISvc.h"
 
 namespace zrtools {
@@ -10,10 +13,20 @@ namespace {
 
 std::mutex g_toolsMakersLock;
 
+// The condition first, as the instructions hand it on.
+void SubmitConditionOrder(const Json::Value& condition, const Veko::STKPTR& stock, const std::wstring& url, HWND owner,
+                          int mode)
+{
+    SendAddOrModifyConditionOrder(stock, condition, url, owner, mode);
+}
+
 // The parts this library holds so far.
 ToolsMakers LibraryMakers()
 {
     ToolsMakers makers;
+    makers.alarmMgr = &MakeAlarmMgr;
+    makers.alarmSvc = &MakeAlarmSvc;
+    makers.submitConditionOrder = &SubmitConditionOrder;
     makers.logUISvc = &MakeLogUISvc;
     return makers;
 }

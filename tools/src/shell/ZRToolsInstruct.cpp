@@ -81,11 +81,11 @@ std::shared_ptr<Veko::Interface::InstructRecords> ZRToolsInstruct::GetInstructs(
 
 void ZRToolsInstruct::ExecuteJson(const std::wstring&, const Json::Value&, Json::Value&) {}
 
-Json::Value ZRToolsInstruct::Execute(const std::wstring&, const Veko::Interface::InstructParams&,
+Json::Value ZRToolsInstruct::Execute(const std::wstring& name, const Veko::Interface::InstructParams& params,
                                      const Veko::Interface::InstructParams&)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return {};
+    return Dispatch(name, params);
 }
 
 }  // namespace zrtools

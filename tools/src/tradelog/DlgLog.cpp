@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "platform/afx/afxmenu.h"
 #include "platform/codec.h"
 #include "platform/commctrl_listview.h"
 #include "platform/paths.h"

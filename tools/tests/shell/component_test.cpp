@@ -120,9 +120,13 @@ TEST_F(ComponentStage, StartRegistersInOrderAndTheServicesAnswerAsTheirInterface
     Start();
     const std::vector<std::wstring> expected { L"+instructions AutoUpdate=true",
                                                L"+Veko.Platform.Service.ZRTools",
+                                               L"+Veko.Platform.Service.AlarmMgr",
+                                               L"+Veko.Platform.Service.AlarmSvc",
                                                L"+Veko.Platform.Service.SearchUIInterface", L"+windows",
                                                L"+Veko.Platform.Service.LogUISvc" };
-    EXPECT_EQ(log, expected) << "the alarm services have no maker yet";
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(Handle<Veko::Interface::AlarmMgrI>::DynamicCast(registry->GetAPI(L"Veko.Platform.Service.AlarmMgr", 1)));
+    EXPECT_TRUE(Handle<Veko::Interface::AlarmSvcI>::DynamicCast(registry->GetAPI(L"Veko.Platform.Service.AlarmSvc", 1)));
 
     const auto tools = Handle<zrtools::ZRToolsInterface>::DynamicCast(registry->GetAPI(zrtools::ZRToolsServiceName, 1));
     ASSERT_TRUE(tools);
@@ -172,7 +176,7 @@ TEST_F(ComponentStage, StopWithdrawsWhatStartRegisteredAndLeavesTheToolsServiceA
         log.clear();
 
         ASSERT_TRUE(made->Stop());
-        std::vector<std::wstring> expected;
+        std::vector<std::wstring> expected { L"-Veko.Platform.Service.AlarmMgr", L"-Veko.Platform.Service.AlarmSvc" };
         if (vekoToolsThere) expected.push_back(L"-Veko.Platform.Service.VekoTools");
         expected.insert(expected.end(), { L"-Veko.Platform.Service.LogUISvc", L"-Veko.Platform.Service.SearchUIInterface",
                                           L"-windows", L"-instructions" });
@@ -220,16 +224,24 @@ TEST_F(ComponentStage, StopClosesTheKeyboardWizardsPopupWithoutAnAnswer)
     page.DestroyWindow();
 }
 
-TEST_F(ComponentStage, TheAlarmSwitchQueryIsAnsweredByTheManagersSwitchAndNotToTheComponentItself)
+TEST_F(ComponentStage, TheAlarmSwitchQueryIsNotAnsweredWithoutAnAlarmManager)
 {
+    zrtools::ToolsMakers makers = zrtools::GetToolsMakers();
+    makers.alarmMgr = nullptr;
+    zrtools::SetToolsMakers(makers);
     Start();
     centre->calls.clear();
     component->OnVekoNotify(Veko::Interface::MsgQueryAlarmSwitch, Json::Value(), Json::Value());
-    EXPECT_TRUE(Posts().empty()) << "no answer without an alarm manager";
+    EXPECT_TRUE(Posts().empty());
+}
 
-    const auto alarms = Add<toolstest::FakeAlarmMgr>();
-    for (const bool on : { false, true }) {
-        alarms->on = on;
+TEST_F(ComponentStage, TheAlarmSwitchQueryIsAnsweredByTheManagersSwitchAndNotToTheComponentItself)
+{
+    Start();
+    const auto alarms = Handle<Veko::Interface::AlarmMgrI>::DynamicCast(registry->GetAPI(L"Veko.Platform.Service.AlarmMgr", 1));
+    ASSERT_TRUE(alarms);
+    for (const bool on : { true, false }) {
+        alarms->SetAlarmSwitch(on);
         centre->calls.clear();
         component->OnVekoNotify(Veko::Interface::MsgQueryAlarmSwitch, Json::Value(), Json::Value());
         const auto posts = Posts();

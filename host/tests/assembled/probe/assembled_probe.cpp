@@ -36,6 +36,12 @@
 //   cloud state            what the cloud service holds (loggedin=, token=, bindings=, bind<ID>=
 //                          account:seat) and the messages counted (updated= 58007039, bound=
 //                          58007228, pushed= 58007105, tradepushed= 58007118 and the last one's par=)
+//   alarm add MARKET CODE DIRECTION PRICE
+//                          runs "AddAlert" without its dialog: a price alarm above (1) or below (2)
+//   alarm list             the alarm service's current orders (count=, orders= ID:STATUS:VALUE
+//                          comma-separated, VALUE the enabled price limit) and the last fired alarm
+//                          (58007161: firedid=, firedstatus=, firednote=)
+//   alarm switch on|off    turns the alarm manager's switch
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
 // When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started" and, as the frame does
@@ -62,6 +68,8 @@
 #include "platform/codec.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/AlarmMgrI.h"
+#include "sdk/component/AlarmSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/CloudServiceI.h"
 #include "sdk/component/DatabaseServiceI.h"
@@ -195,13 +203,25 @@ Receivers* g_receivers = nullptr;
 // The cloud's messages, counted.
 class CloudReceivers final : public Veko::Kernel::MsgHandler {
 public:
-    static constexpr std::uint32_t Ids[] = { CloudBindingsUpdatedMsg, CloudAccountBoundMsg, CloudSystemMsg, CloudPushMsg };
+    static constexpr std::uint32_t Ids[] = { CloudBindingsUpdatedMsg, CloudAccountBoundMsg, CloudSystemMsg, CloudPushMsg,
+                                             MsgAlarmTriggered };
 
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
     {
         std::lock_guard lock(m_lock);
         ++m_counts[msgId];
         if (msgId == CloudPushMsg && payload.isObject() && payload[L"par"].isString()) m_lastPar = payload[L"par"].asString();
+        if (msgId == MsgAlarmTriggered) m_fired = payload;
+    }
+    // The last fired alarm's number, status and note, the note's line end dropped.
+    void ReportFired(std::ostringstream& out)
+    {
+        std::lock_guard lock(m_lock);
+        std::wstring note = m_fired[L"Note"].isString() ? m_fired[L"Note"].asString() : L"";
+        while (!note.empty() && note.back() == L'\n') note.pop_back();
+        out << ";firedid=" << (m_fired[L"ConditionID"].isInt() ? m_fired[L"ConditionID"].asInt() : -1)
+            << ";firedstatus=" << Text(m_fired[L"Status"].isString() ? m_fired[L"Status"].asString() : L"")
+            << ";firednote=" << Text(note) << ";fired=" << m_counts[MsgAlarmTriggered];
     }
     void Report(std::ostringstream& out)
     {
@@ -215,6 +235,7 @@ private:
     std::mutex m_lock;
     std::map<std::uint32_t, int> m_counts;
     std::wstring m_lastPar;
+    Json::Value m_fired;
 };
 
 LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -393,6 +414,12 @@ private:
             std::string what;
             words >> what;
             Cloud(what, answer);
+            return true;
+        }
+        if (verb == "alarm") {
+            std::string what;
+            words >> what;
+            Alarm(what, words, answer);
             return true;
         }
         if (verb == "blocks") {
@@ -636,6 +663,43 @@ private:
             out << ";bind" << Text(id) << "=" << Text(record[L"249"].isString() ? record[L"249"].asString() : L"") << ":"
                 << Text(record[L"SeatGroup"].isString() ? record[L"SeatGroup"].asString() : L"");
         m_cloudReceivers->Report(out);
+    }
+
+    void Alarm(const std::string& what, std::istringstream& words, std::ostringstream& out)
+    {
+        if (what == "add") {
+            int market = 0, direction = 0;
+            std::string code, price;
+            words >> market >> code >> direction >> price;
+            Json::Value data(Json::objectValue);
+            data[L"Stock"] = STKPTR(market, platform::Utf8ToWide(code)).ToJson();
+            data[L"LimitDirection"] = direction;
+            data[L"Price"] = std::atof(price.c_str());
+            data[L"NoConform"] = true;
+            std::wstring text = data.toFastString();
+            while (!text.empty() && text.back() == L'\n') text.pop_back();
+            if (const auto instructions = Api<InstructSvcI>(L"Veko.Platform.Service.InstructSvc"))
+                instructions->Execute(L"AddAlert", { { L"Data", text } }, {});
+            return;
+        }
+        if (what == "switch") {
+            std::string state;
+            words >> state;
+            if (const auto alarms = Api<AlarmMgrI>(L"Veko.Platform.Service.AlarmMgr")) alarms->SetAlarmSwitch(state == "on");
+            return;
+        }
+        const auto alarms = Api<AlarmSvcI>(L"Veko.Platform.Service.AlarmSvc");
+        const Json::Value orders = alarms ? alarms->GetConditionOrders(Json::Value(), false) : Json::Value();
+        out << ";count=" << orders.size() << ";orders=";
+        for (unsigned i = 0; i < orders.size(); ++i) {
+            const Json::Value& order = orders[i];
+            const Json::Value& limits = order[L"ConditionList"][0u];
+            double value = 0;
+            for (const wchar_t* name : { L"PriceUpLimit", L"PriceDownLimit" })
+                if (limits[name][L"Enabled"].isBool() && limits[name][L"Enabled"].asBool()) value = limits[name][L"Value"].asDouble();
+            out << (i ? "," : "") << order[L"ConditionID"].asInt() << ":" << Text(order[L"Status"].asString()) << ":" << value;
+        }
+        m_cloudReceivers->ReportFired(out);
     }
 
     HWND NoticeWindow()

@@ -58,8 +58,10 @@ void* takeBlock(std::size_t size) noexcept;
 // The library's own way into a value.
 struct ValueAccess;
 void giveBlock(void* block) noexcept;
-// Chunks the process holds (−1 when every block is a heap block of its own); for tests.
+// Chunks the process holds, and their bytes (−1 when every block is a heap block of its own);
+// for tests.
 long heldChunks() noexcept;
+long heldChunkBytes() noexcept;
 class GivenBlocks;
 }  // namespace detail
 

@@ -1,7 +1,9 @@
 // ZRToolsInstruct: the tools component's instruction provider. It publishes the 28 tools
-// instructions; their execution comes with the dispatcher, so Execute answers null for now and
-// ExecuteJson does nothing. It owns the user-guide window and the guide configuration, read
-// once when it is made, and the single diagnosis window.
+// instructions and carries them out (the dispatcher, ZRToolsExecute.cpp): each reads its text
+// parameters, consults a service or two, opens a dialog through its slot of ToolsMakers or runs
+// another instruction. Only "AddOvlpStk" and "AddBlock" answer something, after OK. ExecuteJson
+// does nothing. It owns the user-guide window and the guide configuration, read once when it is
+// made, and the single diagnosis window.
 //
 // Made by the component's start, when the instruction service is there: it turns the alarm
 // switch on when an alarm manager is registered (at that point none is yet).
@@ -40,6 +42,10 @@ public:
     bool IntroductionPending() const { return m_introductionPending; }
 
 private:
+    Json::Value Dispatch(const std::wstring& name, const Veko::Interface::InstructParams& params);
+    void ShowDiagnose(const Veko::Interface::InstructParams& params);
+    void NewFunction(const Veko::Interface::InstructParams& params);
+
     Json::Value m_guide;
     int m_marginX { -1 };
     int m_marginY { -1 };
