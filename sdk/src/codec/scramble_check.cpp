@@ -9,6 +9,19 @@
 
 namespace Veko::Utility {
 
+namespace {
+
+// The option's text in place, without a copy; empty when it is missing or not a text.
+std::wstring_view OptionText(const Json::Value& options, const wchar_t* name)
+{
+    const wchar_t* begin = nullptr;
+    const wchar_t* end = nullptr;
+    if (!options.isObject() || !options[name].getString(&begin, &end) || !begin) return {};
+    return { begin, static_cast<std::size_t>(end - begin) };
+}
+
+}  // namespace
+
 bool ScrambledEquals(std::wstring_view typed, std::wstring_view key, std::wstring_view stored)
 {
     if (typed.empty() || key.empty() || stored.empty()) return false;
@@ -18,6 +31,11 @@ bool ScrambledEquals(std::wstring_view typed, std::wstring_view key, std::wstrin
         && CRYPTO_memcmp(scrambled.data(), stored.data(), stored.size() * sizeof(wchar_t)) == 0;
     OPENSSL_cleanse(scrambled.data(), (scrambled.capacity() + 1) * sizeof(wchar_t));
     return same;
+}
+
+bool ScrambledOptionsMatch(std::wstring_view typed, const Json::Value& options)
+{
+    return ScrambledEquals(typed, OptionText(options, L"249"), OptionText(options, L"58"));
 }
 
 int NextFailureCount(int stored)

@@ -46,6 +46,31 @@ TEST(ScrambledEquals, AcceptsOnlyTheTextThatScramblesToTheStoredForm)
     for (const auto& c : cases) EXPECT_EQ(ScrambledEquals(c.typed, c.key, c.stored), c.same) << c.typed.size();
 }
 
+TEST(ScrambledOptionsMatch, NeedsBothOptionsAsTexts)
+{
+    const auto options = [](Json::Value stored, Json::Value key) {
+        Json::Value value(Json::objectValue);
+        if (!stored.isNull()) value[L"58"] = stored;
+        if (!key.isNull()) value[L"249"] = key;
+        return value;
+    };
+    const Json::Value right(Scramble(L"12", L"ab"));
+    const struct {
+        Json::Value options;
+        bool same;
+    } cases[] = {
+        { options(right, Json::Value(L"ab")), true },
+        { options(right, Json::Value()), false },
+        { options(Json::Value(), Json::Value(L"ab")), false },
+        { options(right, Json::Value(L"")), false },
+        { options(right, Json::Value(7)), false },
+        { options(Json::Value(7), Json::Value(L"ab")), false },
+        { Json::Value(), false },
+        { Json::Value(Json::arrayValue), false },
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScrambledOptionsMatch(L"12", c.options), c.same);
+}
+
 TEST(NextFailureCountShared, StartsAgainBelowOneAndSaturates)
 {
     const struct {
