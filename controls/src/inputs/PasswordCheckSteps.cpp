@@ -60,8 +60,7 @@ Json::Value AccountOptions(const Json::Value& record)
 
 bool ScrambledMatches(const SecretText& typed, const Json::Value& options)
 {
-    return Veko::Utility::ScrambledEquals(std::wstring_view(typed.c_str(), typed.size()), OptionText(options, L"249"),
-                                          OptionText(options, L"58"));
+    return Veko::Utility::ScrambledOptionsMatch(std::wstring_view(typed.c_str(), typed.size()), options);
 }
 
 bool DigestMatches(const SecretText& typed, const Json::Value& options)
