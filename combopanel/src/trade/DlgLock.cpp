@@ -211,12 +211,7 @@ void CDlgLock::OnShowWindow(BOOL show, UINT)
 
 void CDlgLock::OnPaint()
 {
-    PAINTSTRUCT paint {};
-    const HDC dc = ::BeginPaint(m_hWnd, &paint);
-    RECT client {};
-    GetClientRect(&client);
-    if (m_background) ::FillRect(dc, &client, m_background);
-    ::EndPaint(m_hWnd, &paint);
+    PaintBackground(m_hWnd, m_background);
 }
 
 BOOL CDlgLock::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -138,12 +138,7 @@ void CMiniMoneyBar::Layout()
 
 void CMiniMoneyBar::OnPaint()
 {
-    PAINTSTRUCT paint {};
-    const HDC dc = ::BeginPaint(m_hWnd, &paint);
-    RECT client {};
-    GetClientRect(&client);
-    if (m_background) ::FillRect(dc, &client, m_background);
-    ::EndPaint(m_hWnd, &paint);
+    PaintBackground(m_hWnd, m_background);
 }
 
 BOOL CMiniMoneyBar::OnEraseBkgnd(CDC*) { return TRUE; }

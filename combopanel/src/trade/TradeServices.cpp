@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/wingdi.h"
+#include "platform/winuser.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
@@ -33,6 +35,16 @@ COLORREF ThemeColour(const wchar_t* name, COLORREF fallback)
 {
     GetThemeColor(fallback, name);
     return fallback;
+}
+
+void PaintBackground(HWND window, HBRUSH brush)
+{
+    PAINTSTRUCT paint {};
+    const HDC dc = ::BeginPaint(window, &paint);
+    RECT client {};
+    ::GetClientRect(window, &client);
+    if (brush) ::FillRect(dc, &client, brush);
+    ::EndPaint(window, &paint);
 }
 
 int EngineProperty(const wchar_t* name)

@@ -30,6 +30,9 @@ int Scaled(double pixels);
 // The theme's colour of that name, else `fallback`.
 COLORREF ThemeColour(const wchar_t* name, COLORREF fallback);
 
+// Paints the window's client area with the brush (nothing without one), as its paint handler.
+void PaintBackground(HWND window, HBRUSH brush);
+
 // The engine's property, 0 when it was never set or there is no engine.
 int EngineProperty(const wchar_t* name);
 // An account is logged in: the engine answers an active account that is not null.
