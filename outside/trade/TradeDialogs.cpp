@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "FundFigures.h"
 #include "TradeFigures.h"
 #include "TradeKinds.h"
 #include "TradeWindows.h"
@@ -164,8 +165,7 @@ HWND TradeWindows::ShowTrade(const std::wstring& kind)
         // floating profit does, come with no message and are read again each second.
         SetTimer(m_trade, TradeRefreshTimer, 1000, nullptr);
         m_refresher = Utility::Handle<Refresher>(new Refresher(m_trade));
-        m_quotes = Utility::Handle<Kernel::QuoteSubscriber>(new Kernel::QuoteSubscriber());
-        m_quotes->Subscribe();
+        m_figures = std::make_unique<FundFigures>();
         Refresh();
         PlaceNearOwner(m_trade, TradeDialogOwner());
     }
@@ -370,12 +370,21 @@ void TradeWindows::OnTradeClosed()
     m_tradeKeys.reset();
     if (m_refresher) m_refresher->RemoveAllMsgs();
     m_refresher = {};
-    if (m_quotes) m_quotes->Unsubscribe();
-    m_quotes = {};
+    m_figures.reset();
     m_trade = {};
     m_orderNumbers.clear();
     m_awaited.clear();
     m_session->LogOut();
+}
+
+bool TradeWindows::ExitTrade()
+{
+    const bool loggedIn = m_session->LoggedIn();
+    if (m_login && IsWindow(m_login)) DestroyWindow(m_login);
+    // Its end logs the account out.
+    if (m_trade && IsWindow(m_trade)) DestroyWindow(m_trade);
+    m_session->LogOut();
+    return loggedIn;
 }
 
 void TradeWindows::Refresh()
@@ -389,26 +398,14 @@ void TradeWindows::Refresh()
 
 void TradeWindows::RefreshFund()
 {
-    Json::Value fund = m_session->Fund();
-    if (fund.isArray()) fund = fund.size() > 1 ? fund[1u] : Json::Value();
-    // 权益 is the dynamic equity: the static balance and the floating profit at the last prices,
-    // which moves with the quotes between two fund answers.
-    std::wstring equity = RecordTextOf(fund, L"57");
     const auto entity = m_session->Entity();
-    if (entity && m_quotes) {
-        std::set<STKPTR> instruments = PositionInstruments(*entity);
-        if (instruments != m_quotes->GetStocks()) {
-            m_quotes->SetStocks(std::move(instruments));
-            m_quotes->Refresh();
-        }
-    }
-    if (!equity.empty() && entity) equity = MoneyText(DynamicEquity(fund, *entity, StockKind()));
-    SetDlgItemTextW(m_trade, TradeControls::Balance, equity.c_str());
-    SetDlgItemTextW(m_trade, TradeControls::Available, RecordTextOf(fund, L"93").c_str());
-    SetDlgItemTextW(m_trade, TradeControls::Margin, RecordTextOf(fund, L"95").c_str());
+    const FundTexts figures = m_figures ? m_figures->Read(entity.get(), StockKind()) : FundTexts();
+    SetDlgItemTextW(m_trade, TradeControls::Balance, figures.equity.c_str());
+    SetDlgItemTextW(m_trade, TradeControls::Available, figures.available.c_str());
+    SetDlgItemTextW(m_trade, TradeControls::Margin, figures.margin.c_str());
 }
 
-bool TradeWindows::StockKind() const { return m_session->Kind() == L"0" || m_session->Kind() == L"5"; }
+bool TradeWindows::StockKind() const { return IsStockKind(m_session->Kind()); }
 
 void TradeWindows::RefreshPositions()
 {
