@@ -1,13 +1,18 @@
 // The option strategy module: every shipped template's condition evaluated for 100,000
 // candidate records, against copying each condition's element list once per record (the first
-// step of every evaluation) in the same run; generation over a chain, and the owner-drawn list's
-// paint (below).
+// step of every evaluation) in the same run; generation over a chain, the owner-drawn list's
+// paint, the payoff analysis, the two graphs and the strategy result list (below).
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <random>
 #include <vector>
 
+#include "cairo_reference.h"
+#include "options/strategy/analysis/StrategyAnalysis.h"
+#include "options/strategy/graphs/OptionStrategyBlockRect.h"
+#include "options/strategy/graphs/OptionStrategyBlockRectGL.h"
+#include "options/strategy/lists/StgyResultList.h"
 #include "options/strategy/engine/ConditionExpressions.h"
 #include "options/strategy/engine/EArray.h"
 #include "options/strategy/engine/OptionStrategyApp.h"
@@ -16,6 +21,8 @@
 #include "controls/VkOwnerDrawList.h"
 #include "owner_draw_list_stage.h"
 #include "platform/codec.h"
+#include "sdk/quote/OptionFormulas.h"
+#include "shell/QuoteTheme.h"
 #include "support/StrategyChainStage.h"
 
 namespace {
@@ -350,10 +357,9 @@ void BM_StrategyListPaint(benchmark::State& state)
 }
 BENCHMARK(BM_StrategyListPaint)->Unit(benchmark::kMillisecond);
 
-void BM_PeerListPaint(benchmark::State& state)
+// The first-generation list as its own benchmark sets it up, 18 columns of one text a cell.
+void SetUpPeerList(CVkOwnerDrawList& list)
 {
-    ListStage<CVkOwnerDrawList> stage;
-    auto& list = stage.list;
     list.SetColorScheme(100);
     list.SetFont(L"宋体", -12, FW_NORMAL, L"宋体", -12, FW_NORMAL);
     wchar_t title[] = L"列";
@@ -361,6 +367,13 @@ void BM_PeerListPaint(benchmark::State& state)
     list.OwerDrawData();
     list.m_pfnDrawCell = odlbench::DrawCell<CVkOwnerDrawList>;
     list.SetEvent(PeerRowGround);
+}
+
+void BM_PeerListPaint(benchmark::State& state)
+{
+    ListStage<CVkOwnerDrawList> stage;
+    auto& list = stage.list;
+    SetUpPeerList(list);
     list.SetItemCount(ListRows, TRUE);
     platform::headless::PumpUntilIdle();
     if (list.GetItemHeight(0) != ListRowHeight) {
@@ -370,5 +383,257 @@ void BM_PeerListPaint(benchmark::State& state)
     for (auto _ : state) stage.PaintOnce();
 }
 BENCHMARK(BM_PeerListPaint)->Unit(benchmark::kMillisecond);
+
+// The payoff analysis of 4 option legs over 300 samples (a later month's three valued by the
+// formula), against the (N + 2) x 4 theoretical prices alone. Target: at most 1.5 times, and
+// under 5 ms an analysis.
+constexpr int AnalysisSamples = 300;
+
+std::vector<zrfunc::stgy::OrderLeg> AnalysisLegs()
+{
+    std::vector<zrfunc::stgy::OrderLeg> legs;
+    const std::pair<const wchar_t*, char> picks[] = { { L"bb2704C550", '0' }, { L"bb2706C560", '1' }, { L"bb2706C600", '1' },
+                                                      { L"bb2706C640", '0' } };
+    for (const auto& [code, side] : picks) {
+        zrfunc::stgy::OrderLeg leg;
+        leg.Key = zrfunc::stgy::ContractKey(2000, code);
+        leg.BS = side;
+        leg.Volume = 1;
+        legs.push_back(leg);
+    }
+    return legs;
+}
+
+void BM_AnalyseStrategy(benchmark::State& state)
+{
+    Generation();
+    const auto legs = AnalysisLegs();
+    std::vector<float> X, Y;
+    std::vector<std::wstring> lines;
+    for (auto _ : state) {
+        X.clear();
+        Y.clear();
+        lines.clear();
+        if (zrfunc::stgy::AnalyseStrategy(legs, AnalysisSamples, 0.25, X, Y, lines) == 0) {
+            state.SkipWithError("nothing was analysed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_AnalyseStrategy)->Unit(benchmark::kMillisecond);
+
+void BM_TheoreticalPricesPeer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < AnalysisSamples + 2; ++i)
+            for (int leg = 0; leg < 4; ++leg)
+                sum += Veko::OptionTheoreticalPrice(false, 1, 300 + i * 3.0, 550 + 30 * leg, 0.25, 0.04, 0.4);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_TheoreticalPricesPeer)->Unit(benchmark::kMillisecond);
+
+// A payoff and a probability graph of 298 x 216 pixels over 300 samples of a bull call spread:
+// a whole repaint of each, against Cairo drawing the same polyline, two fills and the labels
+// on a surface of that size (target: at most 2 times, and under 3 ms); and a cross-hair move,
+// against a whole repaint (target: at most 0.3 of it).
+constexpr int GraphWidth = 298;
+constexpr int GraphHeight = 216;
+constexpr int GraphSamples = 300;
+
+// The theme's tools the graphs draw with, made once.
+void GraphTools()
+{
+    static const bool made = [] {
+        auto& t = zrfunc::QuoteTheme;
+        t.background = RGB(20, 24, 30);
+        t.text = RGB(200, 200, 200);
+        t.priceRise = RGB(230, 60, 60);
+        t.priceFall = RGB(60, 200, 90);
+        t.optionGraphDottedLine = RGB(160, 160, 160);
+        t.backgroundBrush = ::CreateSolidBrush(t.background);
+        t.separatorBrush = ::CreateSolidBrush(RGB(60, 60, 60));
+        t.separatorPen = ::CreatePen(PS_SOLID, 1, RGB(60, 60, 60));
+        t.optionGraphRedBrush = ::CreateSolidBrush(RGB(255, 60, 60));
+        t.optionGraphGreenBrush = ::CreateSolidBrush(RGB(40, 200, 110));
+        t.optionGraphBalanceBrush = ::CreateSolidBrush(RGB(120, 120, 120));
+        t.optionGraphOutlinePen = ::CreatePen(PS_SOLID, 2, RGB(120, 130, 150));
+        t.optionGraphSolidPen = ::CreatePen(PS_SOLID, 1, RGB(60, 130, 230));
+        t.optionGraphDottedPen = ::CreatePen(PS_DOT, 1, RGB(160, 160, 160));
+        t.crossHairPen = ::CreatePen(PS_SOLID, 1, RGB(200, 200, 200));
+        LOGFONTW font {};
+        font.lfHeight = -12;
+        std::wcscpy(font.lfFaceName, L"宋体");
+        t.smallFont = ::CreateFontIndirectW(&font);
+        return true;
+    }();
+    benchmark::DoNotOptimize(made);
+}
+
+// A bull call spread's profits over 300 prices: a loss, a rise through zero, a gain.
+void GraphSamplesOf(std::vector<float>& X, std::vector<float>& Y)
+{
+    for (int i = 0; i <= GraphSamples; ++i) {
+        const float x = 300.0f + i;
+        X.push_back(x);
+        Y.push_back(std::fmin(std::fmax(x - 460.0f, -50.0f), 50.0f));
+    }
+}
+
+template <class Graph>
+Graph& SizedGraph(Graph& graph)
+{
+    graph.HandleMessage(zrfunc::stgy::CStrategyGraph::SizeMessage, 0, GraphWidth + GraphHeight * 65536);
+    return graph;
+}
+
+// A payoff graph sized and fed with the samples, its current price at 450.
+void FedPayoffGraph(zrfunc::stgy::COptionStrategyBlockRect& graph)
+{
+    Generation();
+    GraphTools();
+    SizedGraph(graph);
+    std::vector<float> X, Y;
+    GraphSamplesOf(X, Y);
+    graph.currentPrice = 450;
+    graph.SetData(X.data(), Y.data(), static_cast<int>(X.size()), static_cast<int>(Y.size()));
+}
+
+void BM_PayoffGraphRepaint(benchmark::State& state)
+{
+    zrfunc::stgy::COptionStrategyBlockRect graph(nullptr);
+    FedPayoffGraph(graph);
+    for (auto _ : state) graph.Repaint();
+}
+BENCHMARK(BM_PayoffGraphRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_ProbabilityGraphRepaint(benchmark::State& state)
+{
+    GenerationStage& stage = Generation();
+    GraphTools();
+    zrfunc::stgy::COptionStrategyBlockRectGL graph(nullptr);
+    SizedGraph(graph);
+    std::vector<float> X, Y;
+    GraphSamplesOf(X, Y);
+    graph.currentPrice = 450;
+    const zrfunc::stgy::ContractKey key(2000, L"bb2704C550");
+    benchmark::DoNotOptimize(stage.options);
+    graph.SetData(X.data(), Y.data(), static_cast<int>(X.size()), static_cast<int>(Y.size()), &key, 0.25);
+    for (auto _ : state) graph.Repaint();
+}
+BENCHMARK(BM_ProbabilityGraphRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_PayoffCrosshairMove(benchmark::State& state)
+{
+    zrfunc::stgy::COptionStrategyBlockRect graph(nullptr);
+    FedPayoffGraph(graph);
+    graph.Repaint();
+    int x = 60;
+    for (auto _ : state) {
+        graph.HandleMessage(zrfunc::stgy::CStrategyGraph::MouseMoveMessage, static_cast<WPARAM>(x), 100);
+        x = x == 60 ? 61 : 60;
+    }
+}
+BENCHMARK(BM_PayoffCrosshairMove)->Unit(benchmark::kMillisecond);
+
+void BM_GraphCairoPeer(benchmark::State& state)
+{
+    CairoTextSurface surface(GraphWidth, GraphHeight);
+    char text[32];
+    for (auto _ : state) {
+        cairo_set_source_rgb(surface.cr, 0.08, 0.09, 0.12);
+        cairo_paint(surface.cr);
+        cairo_set_source_rgb(surface.cr, 0.24, 0.24, 0.24);
+        for (int i = 0; i <= 8; ++i) surface.Segment(40, 20 + 22 * i, 290, 20 + 22 * i);
+        for (int j = 1; j <= 6; ++j) surface.Segment(40 + 40 * j, 20, 40 + 40 * j, 196);
+        cairo_stroke(surface.cr);
+        // The loss and the gain between the curve and the zero line.
+        for (const double side : { -1.0, 1.0 }) {
+            cairo_set_source_rgb(surface.cr, side < 0 ? 0.16 : 1.0, side < 0 ? 0.8 : 0.24, 0.3);
+            cairo_move_to(surface.cr, side < 0 ? 41 : 165, 108);
+            for (int i = 0; i < GraphSamples / 4; ++i) cairo_line_to(surface.cr, (side < 0 ? 41 : 165) + i, 108 + side * -60);
+            cairo_line_to(surface.cr, side < 0 ? 165 : 289, 108);
+            cairo_close_path(surface.cr);
+            cairo_fill(surface.cr);
+        }
+        cairo_set_source_rgb(surface.cr, 0.47, 0.5, 0.6);
+        cairo_set_line_width(surface.cr, 2);
+        surface.Polyline(41, 248.0 / (GraphSamples / 2), GraphSamples / 2, [](int i) { return 168.0 - (i > 60 && i < 90 ? (i - 60) * 4 : i >= 90 ? 120 : 0); });
+        cairo_set_line_width(surface.cr, 1);
+        cairo_set_source_rgb(surface.cr, 0.8, 0.8, 0.8);
+        for (int i = 0; i < 8; ++i) {
+            std::snprintf(text, sizeof text, "%.4f", (i - 4) * 12.5);
+            surface.Text(text, 2, 14 + 22 * i);
+        }
+        for (int j = 0; j < 6; ++j) {
+            std::snprintf(text, sizeof text, "%.4f", 300.0 + 50 * j);
+            surface.Text(text, 30 + 40 * j, 198);
+        }
+        surface.Text("收益", 2, 2);
+        surface.Text("价格", 260, 198);
+        surface.Text("460.0000", 150, 120);
+        surface.Done();
+    }
+}
+BENCHMARK(BM_GraphCairoPeer)->Unit(benchmark::kMillisecond);
+
+// The strategy result list of 200 strategies of 2 to 4 legs over its 18 columns, a band per leg,
+// in the benchmark list's window, against the first-generation list painting a row of the same
+// 28 pixels for every band, 18 texts each, in a window of the same size. Target: at most 1.5
+// times.
+constexpr int ResultStrategies = 200;
+constexpr int BandHeight = 28;
+
+void BM_ResultListPaint(benchmark::State& state)
+{
+    GenerationStage& chain = Generation();
+    GraphTools();
+    zrfunc::stgy::COptionStrategyTradeV1App app;
+    app.InitInstance();
+    ListStage<zrfunc::stgy::COwerDrawListView> stage;
+    stage.list.DestroyWindow();
+    zrfunc::stgy::CStgyResultList results;
+    const RECT placed { 0, 0, ListColumns * ListColumnWidth + 20, ListRowHeight * (ListRows + 2) };
+    results.Create(&stage.host, placed.left, placed.top, placed.right, placed.bottom);
+    std::vector<std::wstring> codes;
+    for (const auto& [code, option] : chain.options->options)
+        if (code.rfind(L"bb2704", 0) == 0) codes.push_back(code);
+    for (int i = 0; i < ResultStrategies; ++i) {
+        zrfunc::stgy::StrategyRecord record;
+        record.LegCount = 2 + i % 3;
+        for (int leg = 0; leg < record.LegCount; ++leg) {
+            record.Legs[leg] = zrfunc::stgy::ContractKey(2000, codes[static_cast<std::size_t>(i + leg) % codes.size()]);
+            record.BS[leg] = leg % 2 ? '1' : '0';
+            record.Volume[leg] = 1;
+        }
+        zrfunc::stgy::CopyCut(record.Name, L"牛市价差");
+        zrfunc::stgy::ComputeStrategySummary(record, 0.25);
+        results.allStrategies.push_back(record);
+    }
+    results.SetFilter({});
+    results.ApplyFilter();
+    platform::headless::PumpUntilIdle();
+    for (auto _ : state) {
+        results.view.Invalidate(FALSE);
+        results.view.UpdateWindow();
+    }
+    results.view.DestroyWindow();
+    app.ExitInstance();
+}
+BENCHMARK(BM_ResultListPaint)->Unit(benchmark::kMillisecond);
+
+void BM_ResultListPeerPaint(benchmark::State& state)
+{
+    ListStage<CVkOwnerDrawList> stage;
+    auto& list = stage.list;
+    SetUpPeerList(list);
+    // A row for every band of the 200 strategies.
+    list.SetItemCount(ResultStrategies * 3, TRUE);
+    list.SetItemHeight(BandHeight);
+    platform::headless::PumpUntilIdle();
+    for (auto _ : state) stage.PaintOnce();
+}
+BENCHMARK(BM_ResultListPeerPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -182,7 +182,7 @@ void BM_PlainLoopOverTheMarks(benchmark::State& state)
     for (auto _ : state) {
         int counter = 0;
         benchmark::DoNotOptimize(counter);
-        counter = zrfunc::NextFlashCounter(counter);
+        counter = zrfunc::NextFlashTick(counter);
         for (PlainMark& mark : marks) {
             if (mark.bits == 0) continue;
             if (zrfunc::FlashMarksLive(counter, mark.stamp)) continue;

@@ -1,5 +1,7 @@
 // The formula engine against plain loops over the same doubles, at 100 000 and 1 000 000 bars:
 // - Calc of MA(C, 20), MACD, KDJ and BOLL (the bars read first) against one fused pass each;
+//   Calc of STD(C, 20) and BBIBOLL beside, whose figures the sliding deviation's care for its
+//   digits may raise by at most 1.2 times;
 // - one new bar (InputData through the test feeder, then UpdateCalc) against the feeder's own
 //   write of the same array (a copy of the HisBars);
 // - the first Calc of a new engine against a repeated Calc and a loop that allocates and writes
@@ -32,7 +34,8 @@ std::vector<HisBar> Walk(int count)
     return qrcalctest::RandomWalkBars(count, 99, 1900, 0.02, 100);
 }
 
-// The shipped indicators and a one-line MA(C, 20), loaded once with room for the longest run.
+// The shipped indicators and the one-line MA(C, 20) and STD(C, 20), loaded once with room for
+// the longest run.
 struct Engine {
     Engine()
     {
@@ -43,6 +46,7 @@ struct Engine {
         for (const auto& entry : std::filesystem::directory_iterator(std::string(VEKO_SOURCE_DIR) + "/outside/qrcalc/index"))
             std::filesystem::copy_file(entry.path(), system / entry.path().filename());
         std::ofstream(system / "MA20.vkf") << "#name MA20\n#group 0\n#place 2\nM: MA(CLOSE, 20);\n";
+        std::ofstream(system / "STD20.vkf") << "#name STD20\n#group 0\n#place 2\nS: STD(CLOSE, 20);\n";
         CalcInterface::Init(MaxBars + 20000, system.c_str(), (root / "User" / "Index").c_str(), 0, 4);
     }
     ~Engine() { std::filesystem::remove_all(root); }
@@ -77,10 +81,14 @@ void BM_CalcMa20(benchmark::State& state) { CalcOf(state, "MA20"); }
 void BM_CalcMacd(benchmark::State& state) { CalcOf(state, "MACD"); }
 void BM_CalcKdj(benchmark::State& state) { CalcOf(state, "KDJ"); }
 void BM_CalcBoll(benchmark::State& state) { CalcOf(state, "BOLL"); }
+void BM_CalcStd20(benchmark::State& state) { CalcOf(state, "STD20"); }
+void BM_CalcBbiboll(benchmark::State& state) { CalcOf(state, "BBIBOLL"); }
 BENCHMARK(BM_CalcMa20)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcMacd)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcKdj)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcBoll)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcStd20)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcBbiboll)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
 
 // The plain loops: one pass over the bar doubles each, running sums for the windows, every
 // output line written to its own array.

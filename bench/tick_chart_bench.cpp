@@ -10,8 +10,11 @@
 // - the cursor layer on a pointer move against a full paint: at most 0.2 times;
 // - the whole chart of 3,000 ticks of au2702 at 1280 x 800, one new tick (element message 1026:
 //   the model, the paint over the cached background, the blit) against a full repaint with the
-//   background forced: at most 0.5 times. Both append the next tick of the day each round and go
-//   back to 3,000 ticks, untimed, when the day runs out.
+//   background forced: at most 0.5 times, with the trade lines switched off and with them on
+//   (the chart's manager of the lines, no order, the last price's line across the chart at the
+//   last tick's price). With one working order's line the new tick takes the full repaint: its
+//   figure stands beside them. All append the next tick of the day each round and go back to
+//   3,000 ticks, untimed, every 1,000 rounds.
 // The refresh and the full paint forget what the last paint showed each round, so that each is
 // the whole page drawn and copied.
 #include <benchmark/benchmark.h>
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../charts/tests/tradelines/trade_line_doubles.h"
 #include "../quotecom/tests/support/base_data_service.h"
 #include "../quotecom/tests/support/service_stage.h"
 #include "cairo_reference.h"
@@ -29,6 +33,7 @@
 #include "charts/tick/TickBack.h"
 #include "charts/tick/TickChartModel.h"
 #include "charts/tick/TickGraph.h"
+#include "charts/tradelines/TradeLineMgr.h"
 #include "sdk/window/ContentWindowI.h"
 #include "market/calendar.h"
 #include "market/model.h"
@@ -60,6 +65,16 @@ public:
         market->TimeZone = 8;
         return market;
     }
+    // The last stored tick's price when `lastPrice` is set; else no trade yet.
+    std::int32_t CopyQuote(const Veko::STKPTR&, void* dst, std::uint32_t len) override
+    {
+        if (len < sizeof(Veko::DynItemData)) return 0;
+        Veko::DynItemData quote {};
+        const int stored = limit >= 0 ? std::min(limit, static_cast<int>(ticks.size())) : static_cast<int>(ticks.size());
+        if (lastPrice && stored > 0) quote.Now = ticks[static_cast<std::size_t>(stored - 1)].Now;
+        *static_cast<Veko::DynItemData*>(dst) = quote;
+        return static_cast<std::int32_t>(sizeof quote);
+    }
     // The chart's series: `ticks` as stored, no trend.
     std::int32_t GetSeriesData(const Veko::DataKey& key, void* buf, std::int32_t len, std::int32_t* count) override
     {
@@ -83,6 +98,7 @@ public:
     std::vector<std::uint8_t> encoded;
     // The series holds only this many of the ticks; all of them when negative.
     int limit { -1 };
+    bool lastPrice { false };
     std::shared_ptr<Veko::BaseItemData> item = [] {
         auto made = std::make_shared<Veko::BaseItemData>();
         made->MarketID = 3000;
@@ -427,11 +443,46 @@ void BM_TickChartCursorOnPointerMove(benchmark::State& state)
 }
 BENCHMARK(BM_TickChartCursorOnPointerMove);
 
+// The trade lines over the new-tick rounds.
+enum class BenchLines { Off, LastPrice, OrderLine };
+
+// The trade lines as asked, for the life of a bench: the switches, the quote's last price and a
+// trade engine with one working order of au2702 at 475.00 (the day's range) or none.
+class BenchTradeLines {
+public:
+    explicit BenchTradeLines(BenchLines lines)
+    {
+        BenchStage();
+        GetTickLineSwitches().orderLines = GetTickLineSwitches().positionLines = lines == BenchLines::Off ? 0 : 1;
+        BenchQuoteData()->lastPrice = lines != BenchLines::Off;
+        if (lines != BenchLines::OrderLine) return;
+        engine->account = tradelinetest::ParseRecord(LR"({"EAccountID": {"249": "8001"}})");
+        engine->contractInfo = tradelinetest::ParseRecord(LR"({"54": "SHFE", "63": "au2702", "245": "0.02", "244": "1000"})");
+        engine->positions = Json::Value(Json::arrayValue);
+        engine->orders = tradelinetest::ParseRecord(LR"([{"65": "O1", "129": "475.00", "112": "0", "130": "1", "117": "0", "7": "1"}])");
+        BenchStage().registry->RegisterAPI(engine);
+        registered = true;
+    }
+    ~BenchTradeLines()
+    {
+        GetTickLineSwitches() = TickLineSwitches {};
+        BenchQuoteData()->lastPrice = false;
+        if (registered) BenchStage().registry->UnregisterAPI(engine);
+    }
+
+private:
+    Veko::Utility::Handle<tradelinetest::EngineDouble> engine { new tradelinetest::EngineDouble };
+    bool registered { false };
+};
+
 // Rounds of one new tick each: the series starts with the day's first 3,000 ticks and holds one
-// more every round; when the day is used up it goes back to 3,000 outside the timing.
+// more every round; after 1,000 rounds, or when the day is used up, it goes back to 3,000 outside
+// the timing, so that every bench of the kind works on as many ticks however many rounds it runs.
+constexpr int RoundsPerDay = 1000;
 template <class Round>
-void RunNewTicks(benchmark::State& state, Round round)
+void RunNewTicks(benchmark::State& state, Round round, BenchLines lines = BenchLines::Off)
 {
+    const BenchTradeLines tradeLines(lines);
     BenchChart bench(AuDayTicks(), ChartWidth, ChartHeight);
     BenchQuotes& quotes = *BenchQuoteData();
     const int day = static_cast<int>(quotes.ticks.size());
@@ -443,7 +494,7 @@ void RunNewTicks(benchmark::State& state, Round round)
     restart();
     const int stripsBefore = bench.chart->StripPaints();
     for (auto _ : state) {
-        if (quotes.limit >= day) {
+        if (quotes.limit >= std::min(day, TickCount + RoundsPerDay)) {
             state.PauseTiming();
             restart();
             state.ResumeTiming();
@@ -453,6 +504,9 @@ void RunNewTicks(benchmark::State& state, Round round)
         bench.chart->OnMsg(1026, nullptr, 0, 0);
         bench.chart->Paint(bench.screen.dc, nullptr);
     }
+    // The manager's lines: the last price's, and the order's.
+    const auto* manager = dynamic_cast<TradeLineMgr*>(bench.chart->TradeLines());
+    state.counters["lines"] = manager ? static_cast<double>(manager->LineCount()) : 0;
     state.counters["ticks"] = bench.chart->Model().tickCount;
     state.counters["strips"] = benchmark::Counter(bench.chart->StripPaints() - stripsBefore, benchmark::Counter::kAvgIterations);
 }
@@ -472,5 +526,19 @@ void BM_TickChartNewTickBackgroundForced(benchmark::State& state)
     });
 }
 BENCHMARK(BM_TickChartNewTickBackgroundForced);
+
+// The trade lines switched on without an order: the last price's line moves with the ticks.
+void BM_TickChartNewTickTradeLinesNoOrder(benchmark::State& state)
+{
+    RunNewTicks(state, [](CTickGraph&) {}, BenchLines::LastPrice);
+}
+BENCHMARK(BM_TickChartNewTickTradeLinesNoOrder);
+
+// One working order's line besides.
+void BM_TickChartNewTickOneOrderLine(benchmark::State& state)
+{
+    RunNewTicks(state, [](CTickGraph&) {}, BenchLines::OrderLine);
+}
+BENCHMARK(BM_TickChartNewTickOneOrderLine);
 
 }  // namespace

@@ -84,6 +84,7 @@ void BaseEntityAccount::OnContractAnswer(Json::Value& answer)
 {
     if (answer.isArray() && answer.size() > 1) {
         Matrix::CAutoLock guard(accountLock);
+        const Json::KeptBlocks kept;
         contractCache = answer;
     }
     OnContractsUpdated();

@@ -72,6 +72,7 @@ bool BaseEntityAccount::ReplaceOrderEntry(const std::wstring& orderNo, OrderEntr
 void BaseEntityAccount::StoreOrderRecord(long index, const Json::Value& record)
 {
     if (index < 0 || !orderCache.isArray() || Json::ArrayIndex(index) >= orderCache.size()) return;
+    const Json::KeptBlocks kept;
     orderCache[Json::ArrayIndex(index)] = record;
 }
 

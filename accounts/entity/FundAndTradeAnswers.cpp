@@ -103,9 +103,12 @@ void BaseEntityAccount::OnFundAnswer(Json::Value& output, Json::Value& answer)
             return;
         }
     }
-    fundCache = answer;
+    {
+        const Json::KeptBlocks kept;
+        fundCache = answer;
+        if (fundCache.isArray() && fundCache.size() >= 2) fundCache[1u][L"101"] = L"0.0";
+    }
     if (fundCache.isArray() && fundCache.size() >= 2) {
-        fundCache[1u][L"101"] = L"0.0";
         const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
         const auto advance = Kernel::GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
         if (!quotes || !advance) {
@@ -145,7 +148,9 @@ void BaseEntityAccount::OnFundAnswer(Json::Value& output, Json::Value& answer)
             }
         }
         // 0.0 is added so that a sum of -0 is written without its sign.
-        fundCache[1u][L"101"] = DoubleToWString(2, total + 0.0);
+        const std::wstring profit = DoubleToWString(2, total + 0.0);
+        const Json::KeptBlocks kept;
+        fundCache[1u][L"101"] = profit;
     }
 
     const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">();
@@ -182,12 +187,16 @@ void BaseEntityAccount::OnTradeDetailAnswer(Json::Value& answer)
         }
     }
     tradeDetailCache = Json::Value(Json::arrayValue);
-    tradeDetailCache.append(answer[0u]);
-    for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
+    for (Json::ArrayIndex i = 0; i < answer.size(); ++i) {
         Json::Value& record = answer[i];
-        TraceTradeText(TradeDetailTraceCode, record);
-        if (StepCompatibility) FillOpenClose(record);
-        if (KindOf(record) == L"0") tradeDetailCache.append(record);
+        if (i > 0) {
+            TraceTradeText(TradeDetailTraceCode, record);
+            if (StepCompatibility) FillOpenClose(record);
+            if (KindOf(record) != L"0") continue;
+        }
+        // The cache keeps its records for the day.
+        const Json::KeptBlocks kept;
+        tradeDetailCache.append(record);
     }
     RebuildTradeBuffer();
     NoteTradeAnswerOfTradesInFlight();

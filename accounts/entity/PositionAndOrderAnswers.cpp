@@ -43,7 +43,10 @@ void BaseEntityAccount::OnPositionAnswer(Json::Value& answer)
     positionInstruments.clear();
     const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (!quotes || !answer.isArray() || answer.empty()) return;
-    positionCache.append(answer[0u]);
+    {
+        const Json::KeptBlocks kept;
+        positionCache.append(answer[0u]);
+    }
     NotePositionAnswerOfTradesInFlight();
 
     for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
@@ -118,7 +121,10 @@ void BaseEntityAccount::OnOrderAnswer(Json::Value& answer)
     if (StrongConsistencyPush) EmulateOrderPushes(answer, true);
     if (StepCompatibility)
         for (Json::ArrayIndex i = 1; i < answer.size(); ++i) FillOpenClose(answer[i]);
-    orderCache = answer;
+    {
+        const Json::KeptBlocks kept;
+        orderCache = answer;
+    }
     RebuildOrderBuffer();
     UpdateAveragePrices(&answer);
     for (Json::ArrayIndex i = 1; i < answer.size(); ++i) LogOrderRecord(OrderAnswerTraceCode, answer[i]);

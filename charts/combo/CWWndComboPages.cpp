@@ -240,13 +240,16 @@ void CWWndCombo::ReapplyParams(const Json::Value& params)
                 relink = true;
             }
             m_changeStockEnabled = combopages::EqualsNoCase(text(L"EnableChangeStock", L"TRUE"), L"TRUE");
+            // Only a block list re-initialises: the desktop's view menu hands every change the
+            // two keys, as "null" when its entry names none, and that change keeps its stock.
             bool reinit = false;
             std::wstring firstBlock;
             if (has(L"ReInitBlocks")) {
                 const std::wstring blocks = text(L"ReInitBlocks", L"");
                 (*data)[L"ReInitBlocks"] = blocks;
-                combopages::FirstBlockOf(combopages::ParseOrNull(blocks), firstBlock);
-                reinit = true;
+                const Json::Value list = combopages::ParseOrNull(blocks);
+                combopages::FirstBlockOf(list, firstBlock);
+                reinit = !list.isNull();
             }
             if (has(L"Assigned")) {
                 (*data)[L"Assigned"] = params[L"Assigned"];
@@ -256,8 +259,9 @@ void CWWndCombo::ReapplyParams(const Json::Value& params)
             if (has(L"ReInitMultiBlocks")) {
                 const std::wstring blocks = text(L"ReInitMultiBlocks", L"");
                 (*data)[L"ReInitMultiBlocks"] = blocks;
-                combopages::FirstBlockOf(combopages::ParseOrNull(blocks), firstBlock);
-                reinit = true;
+                const Json::Value list = combopages::ParseOrNull(blocks);
+                combopages::FirstBlockOf(list, firstBlock);
+                reinit = reinit || !list.isNull();
             }
             if (reinit) {
                 data->removeMember(L"ActiveStock");

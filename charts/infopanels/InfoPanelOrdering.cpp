@@ -101,7 +101,8 @@ void StartOrder(const STKPTR& key, const std::wstring& kind, const std::function
         const auto tool = registry ? Handle<Veko::Interface::VKTLoginToolI>::DynamicCast(
                                          registry->GetAPI(Veko::Interface::VKTLoginToolName, 1))
                                    : Handle<Veko::Interface::VKTLoginToolI>();
-        if (tool) tool->RequestLogin({ key }, 0);
+        // Once logged in the click goes on to its order window.
+        if (tool) tool->RequestLoginThen({ key }, 0, [key, kind, open] { StartOrder(key, kind, open); });
         return;
     }
     const auto virtuals = Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
@@ -125,6 +126,18 @@ void InfoPanelOrderingLockBox(ElementHost* host)
     const bool attached = host && host->hwnd && parent.Attach(host->hwnd);
     VKUI_MsgBox(attached ? &parent : nullptr, L"交易已锁定，请解锁后再下单！", L"提示", 0, MB_ICONINFORMATION);
     if (attached) parent.Detach();
+}
+
+// What opens a level's order window, by value: it may run later, once the trade login
+// succeeded, and then only while the panel's window is still there.
+std::function<void(int, const wchar_t*)> OrderOpener(ElementHost* host, const STKPTR& key, const std::wstring& priceText,
+                                                     int panelId)
+{
+    const std::uint32_t window = host ? static_cast<std::uint32_t>(host->hwnd.value) : 0;
+    return [window, key, priceText, panelId](int command, const wchar_t* addin) {
+        if (window != 0 && !::IsWindow(HWND(window))) return;
+        levelorder::OpenOrderWindow(window, command, key, addin, priceText, panelId);
+    };
 }
 
 }  // namespace
@@ -182,8 +195,7 @@ int CItemInfoGraph::OnLButtonDown(UINT, POINT point)
         return 1;
     }
     if (kind.empty() || bottomTab == L"委") return 1;
-    levelorder::StartOrder(stock, kind,
-                           [&](int command, const wchar_t* addin) { OpenAddinOrder(command, stock, addin, priceText); });
+    levelorder::StartOrder(stock, kind, OrderOpener(GetHost(), stock, priceText, static_cast<int>(GetElementId())));
     return 1;
 }
 
@@ -205,9 +217,7 @@ void CItemInfoGraph::SyncOrderPrice(double price)
 void CItemInfoGraph::OpenAddinOrder(int commandNumber, const STKPTR& key, const wchar_t* addinName,
                                     const std::wstring& priceText)
 {
-    ElementHost* host = GetHost();
-    const std::uint32_t window = host ? static_cast<std::uint32_t>(host->hwnd.value) : 0;
-    levelorder::OpenOrderWindow(window, commandNumber, key, addinName, priceText, static_cast<int>(GetElementId()));
+    OrderOpener(GetHost(), key, priceText, static_cast<int>(GetElementId()))(commandNumber, addinName);
 }
 
 // ---- The order-book panel ----
@@ -246,15 +256,12 @@ int CItemPanKouInfoGraph::OnLButtonDown(UINT, POINT point)
         return 1;
     }
     if (kind.empty()) return 1;
-    levelorder::StartOrder(stock, kind,
-                           [&](int command, const wchar_t* addin) { OpenAddinOrder(command, stock, addin, priceText); });
+    levelorder::StartOrder(stock, kind, OrderOpener(GetHost(), stock, priceText, 0));
     return 1;
 }
 
 void CItemPanKouInfoGraph::OpenAddinOrder(int commandNumber, const STKPTR& key, const wchar_t* addinName,
                                           const std::wstring& priceText)
 {
-    ElementHost* host = GetHost();
-    const std::uint32_t window = host ? static_cast<std::uint32_t>(host->hwnd.value) : 0;
-    levelorder::OpenOrderWindow(window, commandNumber, key, addinName, priceText, 0);
+    OrderOpener(GetHost(), key, priceText, 0)(commandNumber, addinName);
 }

@@ -8,6 +8,7 @@
 #include "charts/element/TextGraph.h"
 #include "charts/infopanels/EmbeddedTradeWnd.h"
 #include "charts/infopanels/ItemInfoGraph.h"
+#include "controls/NoTradeEngine.h"
 #include "platform/afx/afxwin.h"
 #include "platform/format.h"
 #include "sdk/component/InstructSvcI.h"
@@ -130,7 +131,12 @@ void CItemInfoGraph::OnPromptClick()
     if (lockNoticeMode == 0) {
         if (zrgraph::ZRGraphInstruct::CheckTradeLogin(stock)) return;
         const auto login = Veko::Kernel::GetNamedService<Veko::Interface::LoginUIInterface, L"TradeLogin">();
-        if (!login) return;
+        if (!login) {
+            // No trade engine to log in to: the click says so rather than nothing.
+            const ElementHost* host = GetHost();
+            ShowNoTradeEngine(host ? host->hwnd : HWND());
+            return;
+        }
         POINT cursor {};
         ::GetCursorPos(&cursor);
         Json::Value options(Json::objectValue);

@@ -95,7 +95,7 @@ void CItemInfoGraph::DrawVirtualLegs(HDC dc, int& y)
     const auto virtuals = Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
     if (virtuals) {
         legs.clear();
-        for (const Veko::Interface::VStockLeg& leg : virtuals->GetLegs(key)) legs.push_back({ leg.key, leg.count, leg.ratio });
+        for (const Veko::Interface::VStockLeg& leg : virtuals->GetLegs(key)) legs.push_back({ leg.key, leg.direction, leg.quantity });
     }
 
     const int width = drawRect.right - drawRect.left - 4;

@@ -13,6 +13,7 @@
 #include "platform/windlg.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/StrategyListI.h"
 #include "sdk/component/StrategyMgrSvcI.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/data/JsonDataUnit.h"
@@ -96,12 +97,16 @@ void CKLineWindowSingleGraph::ApplyIndex(bool overlap, int graph, std::wstring n
     const KLineIndexLookup info = KLineIndicatorsLookup(name);
     if (!info.Valid()) {
         if (HasIndex(m_hotGraph, name)) return;
+        // A strategy of the catalogue: the entry takes the manager's number for it.
         const auto strategies = Veko::Kernel::GetNamedService<Veko::Interface::StrategyMgrSvcI, L"StrategyMgrSvr">();
-        if (strategies && strategies->GetStrategyList() && strategies->GetInstance(name) && m_hotGraph >= 0 &&
-            m_hotGraph < paneCount) {
+        Veko::Strategy::StrategyListI* const list = strategies ? strategies->GetStrategyList() : nullptr;
+        Veko::Strategy::StrategyItem item;
+        if (list && list->FindItem(name, item) && m_hotGraph >= 0 && m_hotGraph < paneCount) {
             auto& entries = m_panes[m_hotGraph].entries;
             entries.clear();
-            entries.push_back(KLineIndicatorsNewEntry(name, 0, false));
+            GraphIndexEntry entry = KLineIndicatorsNewEntry(name, 0, false);
+            entry.indexId = list->GetItemId(name);
+            entries.push_back(entry);
         }
         refresh();
         return;

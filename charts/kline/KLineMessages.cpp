@@ -388,6 +388,7 @@ int CKLineWindowSingleGraph::OnCrosshairLinkage(const KLineCrosshairLink& record
     m_crossCursor.Show(true);
     m_valueAxis.followMode = 0;
     m_valueAxis.fixedPoint = onHost;
+    m_valueAxis.enabled = true;
     m_valueAxis.value = price;
     m_valueAxis.decimals = std::clamp(m_priceDecimals, 0, 10);
     m_timeAxis.followMode = 0;

@@ -703,8 +703,12 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
     if (m_overGraph) RedrawCursorLayers(point);
     if (m_imageButtons) m_imageButtons->OnMouseMove(flags, point.x, point.y);
     if (m_quoteListButton) m_quoteListButton->OnMouseMove(flags, point.x, point.y);
-    // The crosshair and the axis labels go straight onto the host, over the kept picture.
+    // The crosshair and the axis labels go straight onto the host, over the kept picture: the
+    // labels' old places first, from that picture (a move left a trail of labels), then the
+    // crosshair, which restores its own lines, then the labels at the new place.
     if (HDC host = GetHostDC()) {
+        m_valueAxis.Erase(host);
+        m_timeAxis.Erase(host);
         if (!KLineMouseTradeLineSelected(m_tradeLines) && !(order && order->IsActive()) && m_crossCursor.m_enabled)
             m_crossCursor.MoveTo(host, &m_plotRectHost, this);
         TakeAxisLabelBoxes();

@@ -274,7 +274,9 @@ void CKLineWindowSingleGraph::CreateGraphs()
     m_hotGraph = 1;
     InitPaneRatios();
     if (static_cast<int>(m_panes.size()) < m_viewCount) m_panes.resize(m_viewCount);
-    if (m_viewCount > 1) m_activeSubGraph = m_viewCount - 1;
+    // The sub-graph the user is on is the hot one until another is used: an indicator picked
+    // before any was used went to the last and showed a second MACD in place of the KDJ.
+    if (m_viewCount > 1) m_activeSubGraph = m_hotGraph;
     for (int n = 0; n < m_viewCount; ++n) {
         const auto found = m_graphIndexMap.find(n);
         if (found == m_graphIndexMap.end()) continue;

@@ -117,6 +117,9 @@ CKLineWindowSingleGraph::CKLineWindowSingleGraph(ElementHost* host)
     // its point on (OnCrossCursorMoved), and the value-axis paint step draws the trade lines'
     // labels after the axis label (OnValueAxisDraw).
     m_valueAxis.SetDrawFilter([this](RECT*) { return CanShowValueLabel(); });
+    // The price label comes with the first move of the pointer over the chart, which gives it
+    // a price: a pointer resting where the chart opened showed a framed 0.
+    m_valueAxis.enabled = false;
 }
 
 CKLineWindowSingleGraph::~CKLineWindowSingleGraph()
@@ -289,7 +292,9 @@ void CKLineWindowSingleGraph::UpdateIndexRequests()
     bool mainFound = false;
     for (auto& pane : m_panes) {
         for (auto& entry : pane.entries) {
+            // The formula engine's number; else, for a catalogue strategy, the manager's.
             if (const IndexInfoRecord* info = QueryIndexInfo(entry.name); info && info->id != 0) entry.indexId = info->id;
+            else if (const std::int32_t strategy = StrategyIndicatorIdOf(entry.name); strategy != 0) entry.indexId = strategy;
             if (!mainFound && entry.kind == 0) {
                 mainFound = true;
                 mainIndex.name = entry.name;

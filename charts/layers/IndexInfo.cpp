@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/StrategyListI.h"
 #include "sdk/component/StrategyMgrSvcI.h"
 #include "sdk/util/CodePage.h"
 
@@ -62,6 +63,13 @@ IndexInfoRecord* QueryIndexInfo(const std::wstring& name)
     const Veko::Strategy::StrategyIndicatorInfo info = instance->GetIndicatorInfo();
     FillStrategyIndexInfo(record, info.IndicatorId, instance->GetOutputCount(), info.Name, info.Title);
     return &record;
+}
+
+std::int32_t StrategyIndicatorIdOf(const std::wstring& name)
+{
+    const auto strategies = Veko::Kernel::GetNamedService<Veko::Interface::StrategyMgrSvcI, L"StrategyMgrSvr">();
+    Veko::Strategy::StrategyListI* const list = strategies ? strategies->GetStrategyList() : nullptr;
+    return list ? list->GetItemId(name) : 0;
 }
 
 IndexInfoRecord* QueryIndexInfoById(int number)

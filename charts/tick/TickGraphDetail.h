@@ -93,12 +93,15 @@ struct PaintedPoint {
 };
 
 struct PaintedView {
-    // False when the paint had something a later paint cannot take over (trade lines, the
-    // magnifier, an order being drawn, a view away from the latest tick, wide pens).
+    // False when the paint had something a later paint cannot take over (a trade line whose
+    // place is not known beforehand, the magnifier, an order being drawn, a view away from the
+    // latest tick, wide pens).
     bool valid { false };
     PaintedFrame frame;
     int first { 0 };
     std::vector<PaintedPoint> points;
+    // What the trade lines covered, in the page's coordinates.
+    std::vector<RECT> lineBoxes;
 };
 
 }  // namespace tick_graph_detail

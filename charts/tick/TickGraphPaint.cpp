@@ -268,7 +268,10 @@ void CTickGraph::DrawForeground(HDC dc)
     DrawTitle(dc);
 
     const TickLineSwitches& lines = GetTickLineSwitches();
-    if (m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1)) {
+    // A strip paint's part draws the lines only where they lie (the boxes the paint took them in).
+    const std::vector<RECT>& lineBoxes = m_nextPainted->lineBoxes;
+    if (m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1) &&
+        (!m_drawOnly || std::any_of(lineBoxes.begin(), lineBoxes.end(), [this](const RECT& box) { return DrawWanted(box); }))) {
         const double rate = GetPriceRate();
         POINT mouse { m_lastMouseX, m_lastMouseY };
         m_tradeLines->DrawLines(dc, mouse, m_displayDecimals, PriceAreaRect(), m_model.priceMin / rate,

@@ -141,10 +141,11 @@ void TickAddOutside(std::vector<RECT>& out, const RECT& rect, const std::vector<
 
 void CTickGraph::ForgetPainted() { m_painted->valid = false; }
 
-void CTickGraph::CapturePainted(PaintedView& view) const
+void CTickGraph::CapturePainted(PaintedView& view)
 {
     view.valid = false;
     view.points.clear();
+    view.lineBoxes.clear();
     const CUIPropertyMgr& ui = *GetUIPropertyMgr();
     const TickChartModel& model = m_model;
     const int begin = std::max(model.firstIndex, 0);
@@ -153,7 +154,14 @@ void CTickGraph::CapturePainted(PaintedView& view) const
         !m_item)
         return;
     const TickLineSwitches& lines = GetTickLineSwitches();
-    if (m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1)) return;
+    // The lines are drawn again with the parts around them; a line that cannot tell where it
+    // goes takes the whole paint.
+    if (m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1)) {
+        const double rate = GetPriceRate();
+        if (!m_tradeLines->LineBoxes(m_page->GetDC(), POINT { m_lastMouseX, m_lastMouseY }, m_displayDecimals,
+                                     PriceAreaRect(), model.priceMin / rate, model.priceMax / rate, view.lineBoxes))
+            return;
+    }
     if (const auto order = zrgraph::GetDrawOrder(); order && order->IsActive()) return;
     // A wider pen reaches past the columns drawn again.
     for (const ThemePen* pen : { &ui.themePens.tick, &ui.themePens.averageLine, &ui.themePens.volume })
@@ -349,7 +357,12 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     // it covers is the same in both: it is kept through the move and left out of every part.
     RECT kept = m_volumeTitleBox;
     const bool titleShown = kept.right > kept.left;
-    const bool keepTitle = titleShown && !ReachesBox(before, kept) && !ReachesBox(now, kept);
+    const auto meetsKept = [&kept](const RECT& box) {
+        return box.left < kept.right && kept.left < box.right && box.top < kept.bottom && kept.top < box.bottom;
+    };
+    const bool keepTitle = titleShown && !ReachesBox(before, kept) && !ReachesBox(now, kept) &&
+                           std::none_of(before.lineBoxes.begin(), before.lineBoxes.end(), meetsKept) &&
+                           std::none_of(now.lineBoxes.begin(), now.lineBoxes.end(), meetsKept);
     if (!keepTitle) kept = {};
 
     // Whole bands first; the columns at the edges only where no band lies, so that no part lies
@@ -393,6 +406,27 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     std::vector<RECT> parts;
     for (const RECT& whole : wholes) TickAddOutside(parts, whole, cuts);
     cuts.insert(cuts.end(), wholes.begin(), wholes.end());
+    // The trade lines of both paints, the last paint's as the move may have carried them left;
+    // a line a few rows from where it was is drawn again in one part with its old place.
+    std::vector<RECT> lineParts;
+    for (const PaintedView* view : { &before, &now })
+        for (const RECT& box : view->lineBoxes)
+            lineParts.push_back({ std::max<LONG>(box.left - (view == &before ? dx : 0), 0), std::max<LONG>(box.top, 0),
+                                  std::min<LONG>(box.right, width), std::min<LONG>(box.bottom, height) });
+    for (std::size_t i = 0; i < lineParts.size(); ++i)
+        for (std::size_t j = i + 1; j < lineParts.size(); ++j) {
+            RECT& a = lineParts[i];
+            const RECT& b = lineParts[j];
+            if (a.left != b.left || a.right != b.right || b.top > a.bottom + 4 || a.top > b.bottom + 4) continue;
+            a.top = std::min(a.top, b.top);
+            a.bottom = std::max(a.bottom, b.bottom);
+            lineParts.erase(lineParts.begin() + static_cast<std::ptrdiff_t>(j));
+            j = i;
+        }
+    for (const RECT& part : lineParts) {
+        TickAddOutside(parts, part, cuts);
+        if (part.right > part.left && part.bottom > part.top) cuts.push_back(part);
+    }
     // Otherwise the title is drawn again where its rows move; it takes the first columns there.
     const RECT strip { left, top, left + 1 + TickStripMargin, bottom };
     RECT title = m_volumeTitleBox;

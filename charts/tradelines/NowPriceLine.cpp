@@ -1,7 +1,9 @@
 #include "charts/tradelines/NowPriceLine.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "charts/common/DrawHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
@@ -30,6 +32,7 @@ void CNowPriceLine::UpdatePen()
     const ThemePen& theme = GetUIPropertyMgr()->themePens.lastPrice;
     const int oldStyle = m_penStyle;
     m_penStyle = theme.style;
+    m_penWidth = std::max(theme.width, 1);
     if (GetUIPropertyMgr()->settings.lastPriceLine == 2) {
         m_penStyle = PS_NULL;
         if (m_pen) DeleteObject(m_pen);
@@ -60,6 +63,7 @@ bool CNowPriceLine::ReadLastPrice(double& price)
 
 void CNowPriceLine::Draw(HDC dc, POINT, double high, double low, int decimals, const RECT& mainRect)
 {
+    m_drawn.clear();
     UpdatePen();
     CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
     if (!relate || !relate->IsNowPriceLineAllowed() || GetUIPropertyMgr()->settings.lastPriceLine == 2) return;
@@ -76,10 +80,21 @@ void CNowPriceLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
     m_tagText = DoubleToWString(m_decimals < 0 ? 0 : m_decimals, shown);
 
     const int x0 = ui->settings.lastPriceLine == 1 ? mainRect.right - MarkLength : mainRect.left;
-    const HGDIOBJ oldPen = SelectObject(dc, m_pen);
-    MoveToEx(dc, x0, y - 1, nullptr);
-    LineTo(dc, mainRect.right, y - 1);
-    SelectObject(dc, oldPen);
+    // What the clip leaves out is not drawn: under an empty clip only the places are worked out
+    // (what the line covers, its tag's box).
+    RECT clip {};
+    const bool clipped = GetClipBox(dc, &clip) != NULLREGION;
+    const auto visible = [&](const RECT& box) {
+        return clipped && box.left < clip.right && clip.left < box.right && box.top < clip.bottom && clip.top < box.bottom;
+    };
+    const RECT lineBox { x0 - m_penWidth, y - 1 - m_penWidth, mainRect.right + m_penWidth, y + m_penWidth };
+    if (visible(lineBox)) {
+        const HGDIOBJ oldPen = SelectObject(dc, m_pen);
+        MoveToEx(dc, x0, y - 1, nullptr);
+        LineTo(dc, mainRect.right, y - 1);
+        SelectObject(dc, oldPen);
+    }
+    m_drawn.push_back(lineBox);
 
     SIZE size {};
     GetTextExtentPoint32W(dc, m_tagText.c_str(), static_cast<int>(m_tagText.size()), &size);
@@ -98,11 +113,17 @@ void CNowPriceLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
         box.right = box.left + size.cx + 1;
     }
     if (!noStrip) {
-        FillRect(dc, &box, ui->brushes.background);
-        const COLORREF oldColour = SetTextColor(dc, m_penColour);
-        RECT text = box;
-        DrawTextW(dc, m_tagText.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-        SetTextColor(dc, oldColour);
+        const RECT cover = CoverOfLabel(box, relate->GetAxisValueLabels());
+        // A glyph may reach a pixel past its box.
+        const RECT reach { cover.left - 1, cover.top - 1, cover.right + 1, cover.bottom + 1 };
+        if (visible(reach)) {
+            FillRect(dc, &cover, ui->brushes.background);
+            const COLORREF oldColour = SetTextColor(dc, m_penColour);
+            RECT text = box;
+            DrawTextW(dc, m_tagText.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+            SetTextColor(dc, oldColour);
+        }
+        m_drawn.push_back(reach);
     }
     m_closeRect = box;
     m_lineRect = box;

@@ -1,8 +1,11 @@
 #include "charts/tradelines/OderLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <unordered_map>
 
 #include "charts/component/ThisComponent.h"
@@ -13,14 +16,28 @@
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "platform/windlg.h"
 #include "platform/winuser.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/util/ItemData.h"
 #include "sdk/util/TextFormat.h"
 
 namespace {
 
 bool OderLineFactorApplies(double factor) { return std::isfinite(factor) && std::fabs(factor - 1.0) > 1e-8 && factor != 0; }
+
+// The day's limits of the line's contract in record units; none while the quote has none.
+std::optional<std::pair<double, double>> OderLineDayLimits(TradeLineMgr* mgr)
+{
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    const auto stock = mgr ? mgr->GetStockInfo() : nullptr;
+    if (!quotes || !stock || stock->PriceRate <= 0) return std::nullopt;
+    Veko::DynItemData quote {};
+    if (quotes->CopyQuote(mgr->GetStockKey(), &quote, sizeof quote) <= 0) return std::nullopt;
+    if (quote.FallLimit <= 0 || quote.RiseLimit < quote.FallLimit) return std::nullopt;
+    return std::make_pair(double(quote.FallLimit) / stock->PriceRate, double(quote.RiseLimit) / stock->PriceRate);
+}
 
 }  // namespace
 
@@ -268,6 +285,10 @@ bool COderLine::OnDropAtPrice(double price)
     if (OderLineFactorApplies(factor)) price /= factor;
     // No order moves to a price that is not finite and positive.
     if (!std::isfinite(price) || price <= 0) return false;
+    // A drop past the day's limits (the pointer left the pane, or a click outside the chart
+    // ended the drag) proposes the limit: the broker refuses a price beyond it, and the move
+    // would cancel the order and place nothing.
+    if (const auto limits = OderLineDayLimits(m_mgr)) price = std::clamp(price, limits->first, limits->second);
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
     if (!instructions) return false;
     Json::Value moved = m_data;

@@ -84,6 +84,19 @@ void CTradeLineGraphKLine::GetAxisLabelRect(RECT* rect)
     if (settings.hidePriceAxis || column.right <= column.left) rect->left = rect->right = main.right;
 }
 
+// The layers draw their labels on the chart's picture, where the lines draw too.
+std::vector<RECT> CTradeLineGraphKLine::GetAxisValueLabels()
+{
+    std::vector<RECT> labels;
+    if (!m_chart) return labels;
+    for (KLineGraphLayerI* layer : m_chart->m_graphs) {
+        if (!layer) continue;
+        const std::vector<RECT> boxes = layer->GetAxisLabelBoxes();
+        labels.insert(labels.end(), boxes.begin(), boxes.end());
+    }
+    return labels;
+}
+
 bool CTradeLineGraphKLine::IsShowLineDetails() { return m_chart && m_chart->m_showDrawingDetails; }
 
 bool CTradeLineGraphKLine::IsInvertedAxis() { return m_chart && m_chart->IsReverseCoord(); }

@@ -592,6 +592,24 @@ bool TradeLineMgr::OfferClick(POINT point)
     return false;
 }
 
+bool TradeLineMgr::LineBoxes(HDC dc, POINT mouse, int decimals, const RECT& mainRect, double low, double high,
+                             std::vector<RECT>& boxes)
+{
+    TradeLineLock lock(*this);
+    boxes.clear();
+    for (auto& entry : m_lines)
+        if (entry.second->GetKind() != TradeLineNowPrice) return false;
+    // Drawn under an empty clip: the lines work out where they go and leave the picture.
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 0, 0);
+    DrawLines(dc, mouse, decimals, mainRect, high, low, true);
+    RestoreDC(dc, saved);
+    for (auto& entry : m_lines)
+        if (const auto* line = dynamic_cast<const CNowPriceLine*>(entry.second.get()))
+            boxes.insert(boxes.end(), line->DrawnBoxes().begin(), line->DrawnBoxes().end());
+    return true;
+}
+
 CTradeLine* TradeLineMgr::GetNowPriceLine()
 {
     TradeLineLock lock(*this);

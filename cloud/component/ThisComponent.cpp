@@ -3,7 +3,12 @@
 #include <exception>
 #include <vector>
 
+#include "app/CloudCalls.h"
+#include "app/CloudForm.h"
 #include "app/ZRCloudApp.h"
+#include "instruct/InstructProvider.h"
+#include "messages/MsgPumpProvider.h"
+#include "sdk/component/ContentWindowSvcI.h"
 #include "platform/codec.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -18,7 +23,6 @@
 #include "sdk/util/JsonConvert.h"
 #include "service/CloudService.h"
 #include "service/MemberText.h"
-#include "service/UrlText.h"
 #include "thread/CloudResult.h"
 
 namespace zrcloud {
@@ -30,43 +34,21 @@ using Lock = Veko::Utility::LockT<Veko::Utility::RecMutex>;
 namespace Interface = Veko::Interface;
 
 constexpr const wchar_t* kClientEdition = L"jpath://KRLP/Veko/Product/Info/ClientEdition";
-constexpr const char kFormTail[] = "&deviceId=1&orgNumber=";
-constexpr const char kFormVersion[] = "&OS=WINDOWS&version=1.0.0.13";
-// U+200B ZERO WIDTH SPACE in UTF-8, escaped: the mark of a token login's password.
-constexpr const char kTokenMark[] = "%E2%80%8B";
+// U+200B ZERO WIDTH SPACE in UTF-8: the mark of a token login's password.
+constexpr const char kTokenMark[] = "\xE2\x80\x8B";
 
 enum CloudKind { TokenLogin = 0, Registered = 5, BoundAccountsOfUser = 10, BoundAccountsOfAccount = 9 };
 
 void Log(const std::wstring& text, const std::wstring& detail = {}, const wchar_t* module = L"ZRCloud")
 {
-    if (const auto log = Veko::Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
-        log->WriteToSystemLog(1, text, detail, module);
+    LogSystem(text, detail, module);
 }
 
-// An instruction run later on the user-interface thread.
-void RunLater(const wchar_t* name)
-{
-    const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">();
-    if (!instructions) return;
-    Json::Value extra(Json::objectValue);
-    extra[L"CallLater"] = true;
-    instructions->ExecuteJson(name, Json::Value(Json::objectValue), extra);
-}
+void RunLater(const wchar_t* name) { RunInstruction(name, true); }
 
 bool Succeeded(const Json::Value& content, const wchar_t* member = L"code")
 {
     return MemberText(content, member) == L"0";
-}
-
-// The trade fields of an account key as a bound-accounts query.
-Json::Value AccountQuery(const Json::Value& key)
-{
-    Json::Value query(Json::objectValue);
-    query[L"account"] = MemberText(key, L"249");
-    query[L"accountType"] = MemberText(key, L"53");
-    query[L"loginType"] = MemberText(key, L"67");
-    query[L"seatNum"] = MemberText(key, L"879");
-    return query;
 }
 
 // A whole number's decimal text; empty for anything else.
@@ -112,8 +94,14 @@ bool ThisComponent::Start()
         registry->RegisterAPI(m_service);
         m_service->OnStart();
     }
-    // The instruction provider (the cloud instructions) and the message window's provider come
-    // with the cloud dialogs; nothing registers them yet.
+    if (const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
+        m_instructions = Handle<InstructProvider>(new InstructProvider());
+        instructions->RegisterProvider(m_instructions, {});
+    }
+    if (const auto windows = Veko::Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">()) {
+        m_pumpProvider = Handle<MsgPumpProvider>(new MsgPumpProvider());
+        windows->RegisterProvider(m_pumpProvider);
+    }
     for (const std::uint32_t id :
          { Interface::CloudHttpResultMsg, FrameStartedMsg, TradeLoggedInMsg, Interface::CloudLoggedInMsg })
         AddMsg(id);
@@ -129,6 +117,14 @@ bool ThisComponent::Stop()
         m_service->OnStop();
     }
     m_service = {};
+    if (const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">();
+        instructions && m_instructions)
+        instructions->UnregisterProvider(m_instructions, {});
+    m_instructions = {};
+    if (const auto windows = Veko::Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">();
+        windows && m_pumpProvider)
+        windows->UnregisterProvider(m_pumpProvider);
+    m_pumpProvider = {};
     return true;
 }
 
@@ -238,12 +234,14 @@ void ThisComponent::OnFrameStarted()
     const std::wstring url = MemberText(cfg0, L"CloudCertificationURL");
     const std::wstring rtoken = MemberText(user, L"rtoken");
     if (!rtoken.empty()) {
-        // Each value escaped: a refresh token or a name holding "&" stays one value.
         Interface::CloudRequest request = Request(1, url + L"//login", TokenLogin);
-        request.body = "loginName=" + EscapeBytes(platform::WideToAnsi(MemberText(user, L"loginName"))) + "&pwd=" +
-                       kTokenMark + EscapeBytes(platform::WideToAnsi(rtoken)) + kFormTail +
-                       EscapeBytes(platform::WideToAnsi(cloud->GetCloudBrokerID())) + kFormVersion;
-        cloud->AddRequest(request);
+        request.body = CloudForm(MemberText(user, L"loginName"))
+                           .AddBytes("pwd", kTokenMark + platform::WideToAnsi(rtoken))
+                           .Tail(cloud->GetCloudBrokerID())
+                           .Body();
+        // Filed under the lock: an answer that comes at once finds its uuid.
+        Lock lock(m_lock);
+        m_tokenLogin = cloud->AddRequest(request);
     }
     Log(L"云服务token登录地址:" + url);
 }
@@ -270,7 +268,7 @@ void ThisComponent::QueryAccountBindings(const Json::Value& key)
 {
     const auto cloud = Veko::Kernel::GetNamedService<Interface::CloudServiceI, L"CloudService">();
     if (!cloud) return;
-    const Json::Value query = AccountQuery(key);
+    const Json::Value query = BoundAccountsQuery(key);
     Lock lock(m_lock);
     Interface::CloudRequest request =
         Request(2, cloud->MakeRequestURL(m_tradeUrl, L"QueryBoundAccounts", query), BoundAccountsOfAccount);
@@ -291,12 +289,24 @@ void ThisComponent::OnHttpResult(const Json::Value& payload)
     if (CZRCloudApp::Instance().GetOpenLoginDlgWnd()) return;
     const Json::Value content = ParseJsonText(MemberText(payload, L"MsgContent"));
     switch (JsonGetInt(payload, L"MsgId", 0)) {
-    case TokenLogin: OnTokenLogin(content); break;
+    case TokenLogin:
+        // Only the answer to this component's own token login: the login dialog's answers come
+        // on the centre too, and may come after the dialog no longer counts as open.
+        if (TakeTokenLogin(MemberText(payload, L"Uuid"))) OnTokenLogin(content);
+        break;
     case Registered: OnRegistered(content); break;
     case BoundAccountsOfUser: OnBindings(content); break;
     case BoundAccountsOfAccount: OnAccountBindings(MemberText(payload, L"Uuid"), content); break;
     default: break;
     }
+}
+
+bool ThisComponent::TakeTokenLogin(const std::wstring& uuid)
+{
+    Lock lock(m_lock);
+    if (uuid.empty() || uuid != m_tokenLogin) return false;
+    m_tokenLogin.clear();
+    return true;
 }
 
 void ThisComponent::OnTokenLogin(const Json::Value& content)

@@ -1,8 +1,6 @@
 // The cloud service's addresses and header sets, and the bindings of the logged-in user's
 // trade accounts (the table, and the re-sent binding with the trade password under the
 // server's key).
-#include <openssl/evp.h>
-#include <openssl/x509.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -10,8 +8,6 @@
 
 #include "platform/codec.h"
 #include "sdk/codec/base64.h"
-#include "sdk/codec/rsa.h"
-#include "sdk/codec/scramble.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/SeatCfgSvcI.h"
@@ -21,6 +17,7 @@
 #include "sdk/util/JsonGetters.h"
 #include "service/CloudService.h"
 #include "service/MemberText.h"
+#include "service/TradePassword.h"
 #include "service/UrlText.h"
 
 namespace Veko::Service {
@@ -30,7 +27,6 @@ namespace {
 using Lock = Utility::LockT<Utility::RecMutex>;
 
 // A key shorter than this would hand the trade password out as good as in clear.
-constexpr int kMinimumKeyBits = 2048;
 constexpr int kBindingLogValue = 16;
 
 using zrcloud::MemberText;
@@ -82,22 +78,6 @@ void LogBinding(const std::wstring& text)
 {
     if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
         log->WriteToSystemLog(kBindingLogValue, text, L"", L"ZRCloud");
-}
-
-struct KeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-
-// The server's key from Base64 of the DER form of a PKCS#1 RSAPublicKey; null when it does not
-// read or is too short.
-std::unique_ptr<EVP_PKEY, KeyFree> ServerKey(const std::wstring& text)
-{
-    const std::vector<char> der = Utility::Base64DecodeBytes(text);
-    if (der.empty()) return nullptr;
-    const unsigned char* at = reinterpret_cast<const unsigned char*>(der.data());
-    std::unique_ptr<EVP_PKEY, KeyFree> key(d2i_PublicKey(EVP_PKEY_RSA, nullptr, &at, long(der.size())));
-    if (!key || EVP_PKEY_get_bits(key.get()) < kMinimumKeyBits) return nullptr;
-    return key;
 }
 
 Utility::Handle<Interface::EntityAccountMgrI> AccountManager()
@@ -301,16 +281,11 @@ bool CloudService::ModifyBinding(const Json::Value& identifier, std::uint32_t wi
         LogBinding(L"交易账号没有跟当前登陆的云进行绑定，不更新交易账号信息！");
         return false;
     }
-    const auto key = ServerKey(GetPublicKey());
-    if (!key) return false;
     const Json::Value options = account->GetOption(L"");
-    const std::wstring stored = MemberText(options, L"58"), number = MemberText(options, L"249");
-    const std::wstring clear =
-        Utility::UnscrambleText(stored.c_str(), int(stored.size()), number.c_str(), int(number.size()));
-    const std::string block = Utility::RsaEncryptBlock(key.get(), platform::WideToAnsi(clear), 0);
-    if (block.empty()) return false;
+    const std::wstring pwd = zrcloud::EncryptedTradePassword(GetPublicKey(), options);
+    if (pwd.empty()) return false;
     Json::Value body(Json::objectValue);
-    body[L"pwd"] = platform::Utf8ToWide(Utility::Base64EncodeString(block));
+    body[L"pwd"] = pwd;
     body[L"seatNum"] = MemberText(options, L"SeatGroup");
     if (const auto engine = Kernel::GetNamedService<Interface::VKTEngineI, L"VKTEngine">()) {
         Json::Value info;

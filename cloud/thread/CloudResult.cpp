@@ -4,6 +4,7 @@
 
 #include "platform/format.h"
 #include "platform/winuser.h"
+#include "sdk/component/CloudServiceI.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"

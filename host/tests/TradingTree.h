@@ -1,9 +1,10 @@
-// A test installation that trades: the shipped component list leaves the trade stand-in VKTrade
-// out, so a test tree writes its own list with VKTrade after ZRAccount (whose account managers
-// VKTrade looks up when it starts) and before ZRFrame, and shows the futures account's item
-// "期货户" in the status bar.
+// The trade stand-in VKTrade in a test installation. The shipped component list names it after
+// ZRAccount (whose account managers it looks up when it starts) and before ZRFrame, and the
+// shipped status bar shows the futures account's item "期货户": a test tree trades as shipped.
+// A test that needs an installation without a trade engine takes VKTrade out of its own copy
+// of the list.
 //
-// Text edits only (no JSON library), so that every test program can include this.
+// Text edits only (no JSON or XML library), so that every test program can include this.
 #pragma once
 
 #include <filesystem>
@@ -12,43 +13,6 @@
 #include <string>
 
 namespace hosttest {
-
-inline constexpr const char* TradeComponentLine =
-    "    <VekoComponent Identity=\"VKTrade\" FileName=\"VKTrade.dll\" Dir=\"VKTrade\"><Name>VKTrade</Name></VekoComponent>";
-
-// The component list with VKTrade's line after ZRAccount's (before ZRFrame's when the list has
-// no ZRAccount); a list that has VKTrade already comes back as it is.
-inline std::string ListWithTrade(const std::string& list)
-{
-    if (list.find("Identity=\"VKTrade\"") != std::string::npos) return list;
-    const std::string line = std::string(TradeComponentLine) + "\n";
-    std::size_t at = list.find("Identity=\"ZRAccount\"");
-    if (at != std::string::npos) {
-        at = list.find('\n', at);
-        return at == std::string::npos ? list + "\n" + line : list.substr(0, at + 1) + line + list.substr(at + 1);
-    }
-    at = list.find("Identity=\"ZRFrame\"");
-    if (at == std::string::npos) at = list.find("</VekoComponents>");
-    if (at == std::string::npos) return list;
-    at = list.rfind('\n', at);
-    at = at == std::string::npos ? 0 : at + 1;
-    return list.substr(0, at) + line + list.substr(at);
-}
-
-// The status bar settings with {"Item": "期货户", "Visible": true} first in "LayoutCfg".
-inline std::string StatebarWithFuturesItem(const std::string& settings)
-{
-    const std::size_t key = settings.find("\"LayoutCfg\"");
-    if (key == std::string::npos) return settings;
-    const std::size_t open = settings.find('[', key);
-    if (open == std::string::npos) return settings;
-    const std::size_t close = settings.find(']', open);
-    if (settings.substr(open, close - open).find("\"期货户\"") != std::string::npos) return settings;
-    const std::size_t next = settings.find_first_not_of(" \t\r\n", open + 1);
-    const bool empty = next == std::string::npos || settings[next] == ']';
-    return settings.substr(0, open + 1) + "\n    { \"Item\": \"期货户\", \"Visible\": true }" + (empty ? "" : ",") +
-           settings.substr(open + 1);
-}
 
 inline std::string ReadTreeFile(const std::filesystem::path& path)
 {
@@ -63,17 +27,42 @@ inline void ReplaceTreeFile(const std::filesystem::path& path, const std::string
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// In the installation at `root`: "bin/Components/ComponentList.xml" with VKTrade, read from
-// `shippedList` (by default the tree's own list, which may be a link to the staged one), and
-// "Cfg/UICfg/statebarCfg.json" with the "期货户" item. False when either file is missing.
-inline bool WriteTradingTree(const std::filesystem::path& root, std::filesystem::path shippedList = {})
+// Where the component's line starts in the list; npos when the list does not name it.
+inline std::size_t ComponentLineAt(const std::string& list, const std::string& identity)
+{
+    const std::size_t at = list.find("Identity=\"" + identity + "\"");
+    if (at == std::string::npos) return at;
+    const std::size_t start = list.rfind('\n', at);
+    return start == std::string::npos ? 0 : start + 1;
+}
+
+// The component list without VKTrade's line.
+inline std::string ListWithoutTrade(const std::string& list)
+{
+    const std::size_t start = ComponentLineAt(list, "VKTrade");
+    if (start == std::string::npos) return list;
+    const std::size_t end = list.find('\n', start);
+    return list.substr(0, start) + (end == std::string::npos ? std::string() : list.substr(end + 1));
+}
+
+// Whether the list starts VKTrade after ZRAccount and before ZRFrame.
+inline bool ListTrades(const std::string& list)
+{
+    const std::size_t account = ComponentLineAt(list, "ZRAccount");
+    const std::size_t trade = ComponentLineAt(list, "VKTrade");
+    const std::size_t frame = ComponentLineAt(list, "ZRFrame");
+    return account != std::string::npos && trade != std::string::npos && frame != std::string::npos &&
+           account < trade && trade < frame;
+}
+
+// The installation at `root` without the trade engine: its "bin/Components/ComponentList.xml"
+// (which may be a link to the staged one) replaced by one without VKTrade. False when there is
+// no list.
+inline bool RemoveTheTradeEngine(const std::filesystem::path& root)
 {
     const std::filesystem::path list = root / "bin" / "Components" / "ComponentList.xml";
-    if (shippedList.empty()) shippedList = list;
-    const std::filesystem::path statebar = root / "Cfg" / "UICfg" / "statebarCfg.json";
-    if (!std::filesystem::exists(shippedList) || !std::filesystem::exists(statebar)) return false;
-    ReplaceTreeFile(list, ListWithTrade(ReadTreeFile(shippedList)));
-    ReplaceTreeFile(statebar, StatebarWithFuturesItem(ReadTreeFile(statebar)));
+    if (!std::filesystem::exists(list)) return false;
+    ReplaceTreeFile(list, ListWithoutTrade(ReadTreeFile(list)));
     return true;
 }
 

@@ -169,7 +169,8 @@ SRI_API int SRI_GetSvrStatus(const char* identity, void* status)
     if (!status) return -1;
     Guard guard(Roster::Instance().Lock());
     const CloudSvr* server = Roster::Instance().FindServer(Narrow(identity));
-    if (!server) return -1;
+    // A server never measured has no speed yet: it is not shown as unreachable.
+    if (!server || !Roster::Instance().Measured(server->GetIdentity())) return -1;
     std::memset(status, 0, StatusRecordSize);
     PutText(status, StatusIdentityOffset, StatusIdentitySize, server->GetIdentity());
     PutInt(status, StatusUsableOffset, server->Score.load() > 0 ? 1 : 0);
@@ -207,6 +208,7 @@ SRI_API int SRI_UpdateSvrDynData(const char* identity, int score)
     CloudSvr* server = Roster::Instance().FindServer(Narrow(identity));
     if (!server) return -1;
     server->Score = score;
+    Roster::Instance().SetMeasured(server->GetIdentity());
     return 0;
 }
 
@@ -249,6 +251,7 @@ SRI_API int SRI_ReportSvrNotUsable(const char* identity)
     CloudSvr* server = Roster::Instance().FindServer(Narrow(identity));
     if (!server) return -1;
     server->Score = 0;
+    Roster::Instance().SetMeasured(server->GetIdentity());
     return 0;
 }
 

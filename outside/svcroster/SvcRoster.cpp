@@ -43,16 +43,22 @@ void Roster::ReloadAll()
     Veko::Platform::SvrGroupMap groups;
     Veko::Platform::MergeGroups(groups, Veko::Platform::ReadServerListFile(CfgFile(L"PublicCRTDS.xml")), {});
     Veko::Platform::MergeGroups(groups, Veko::Platform::ReadServerListFile(CfgFile(L"PrivateCRTDS.xml")), {});
-    auto lists = std::make_shared<Veko::Platform::ServerLists>(std::move(groups));
-    lists->ApplyScores(Veko::Platform::ReadScoresFile(CfgFile(L"SvrDynInfo.xml")));
-    m_lists = std::move(lists);
+    m_lists = std::make_shared<Veko::Platform::ServerLists>(std::move(groups));
+    m_measured.clear();
+    ReloadScores();
 }
 
-void Roster::ReloadScores() { m_lists->ApplyScores(Veko::Platform::ReadScoresFile(CfgFile(L"SvrDynInfo.xml"))); }
+void Roster::ReloadScores()
+{
+    const auto scores = Veko::Platform::ReadScoresFile(CfgFile(L"SvrDynInfo.xml"));
+    m_lists->ApplyScores(scores);
+    for (const auto& record : scores) m_measured.insert(record->GetIdentity());
+}
 
 void Roster::ClearScores()
 {
     for (const auto& [identity, server] : m_lists->Index()) server->Score = 0;
+    m_measured.clear();
 }
 
 int Roster::SaveScores()

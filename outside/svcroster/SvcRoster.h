@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     Veko::Platform::CloudSvr* FindServer(const std::wstring& identity) const;
     // The best-scored quote server other than `other`; null when there is none.
     const Veko::Platform::RTDataSvr* BestServer(const std::wstring& other) const;
+    // Whether the server has a score of a test, a report or the scores file: one without is
+    // not known to be unreachable, and has no status.
+    bool Measured(const std::wstring& identity) const { return m_measured.count(identity) != 0; }
+    void SetMeasured(const std::wstring& identity) { m_measured.insert(identity); }
 
     std::wstring current;
     std::vector<std::uint8_t> proxy;
@@ -42,6 +47,7 @@ private:
     std::mutex m_lock;
     std::shared_ptr<const Veko::Platform::ServerLists> m_lists { std::make_shared<Veko::Platform::ServerLists>() };
     std::wstring m_userDataFolder;
+    std::set<std::wstring> m_measured;
 };
 
 // Field helpers over raw records: texts are GBK, zero-terminated within their field; integers

@@ -1,6 +1,7 @@
 #include "AddinOrderWindow.h"
 
 #include "TradeWindows.h"
+#include "WindowPlacement.h"
 #include "platform/windlg.h"
 #include "sdk/util/JsonGetters.h"
 
@@ -40,6 +41,7 @@ AddinOrderWindow::~AddinOrderWindow()
 bool AddinOrderWindow::Make(HWND owner)
 {
     const platform::DialogTemplate t = AddinOrderTemplate(m_caption.c_str());
+    m_owner = ::IsWindow(owner) ? owner : HWND();
     return MakeFrom(t, owner);
 }
 
@@ -53,10 +55,14 @@ BOOL AddinOrderWindow::OnInitDialog()
     CVkDlgOrderPanelBase::OnInitDialog();
     const HWND dialog = m_hWnd;
     m_book.Create(TakePlaceholder(dialog, Ids::Book), this, Ids::Book);
+    // Five levels a side, as the item panel's book shows.
+    m_book.SetMaxRows(5);
     m_price.Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, TakePlaceholder(dialog, Ids::Price), this, Ids::Price,
                    Ids::PriceEdit);
     m_amount.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, TakePlaceholder(dialog, Ids::Amount), this, Ids::Amount,
                     Ids::AmountEdit);
+    // A click into the price selects it: a new price is typed over the old one.
+    m_price.SetSelectAllOnClick(true);
     // Both fields on the ground the lot field has by itself.
     m_price.SetBackColor(RGB(255, 255, 255));
     m_price.SetTextColor(RGB(0, 0, 0));
@@ -72,6 +78,8 @@ void AddinOrderWindow::ShowOrder(const STKPTR& stock, const std::wstring& name, 
     m_showing = showing;
     LoadStock(stock, name);
     m_price.SetWindowTextW(priceText);
+    // Each showing opens at the click that asked for it.
+    PlaceNearOwner(m_hWnd, m_owner);
     ShowWindow(SW_SHOW);
     SetForegroundWindow();
 }

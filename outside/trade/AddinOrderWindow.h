@@ -42,6 +42,7 @@ public:
     const STKPTR& Stock() const { return m_stock; }
     std::wstring PriceText() const;
     int Lots() const;
+    const CVkCustomFiveRangeInfo2& Book() const { return m_book; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -59,6 +60,7 @@ protected:
 
 private:
     std::wstring m_caption;
+    HWND m_owner {};
     std::uint32_t m_showing { 0 };
     STKPTR m_stock { -1, L"", -1, -1 };
     bool m_ownChange { false };

@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "AddinOrderWindow.h"
+#include "WindowPlacement.h"
 #include "controls/VKUIFunctions.h"
+#include "platform/clock.h"
 #include "platform/codec.h"
 #include "platform/winuser.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -42,6 +44,16 @@ std::wstring AddinPriceText(const Json::Value& price)
         return std::isfinite(value) ? OrderPriceText(value) : std::wstring();
     }
     return {};
+}
+
+// The box naming what the logged-in account cannot trade; none for an empty list.
+void UntradableBox(const std::vector<STKPTR>& untradable)
+{
+    if (untradable.empty()) return;
+    std::wstring names;
+    for (const STKPTR& instrument : untradable) names += (names.empty() ? L"" : L"、") + instrument.VKCode;
+    const std::wstring text = L"当前交易账号不能交易：" + names;
+    VKUI_MsgBox(nullptr, CString(text.c_str()), CString(L"提示"), 0, MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace
@@ -83,14 +95,72 @@ std::vector<STKPTR> TradeLoginCheck::Untradable(const std::vector<STKPTR>& instr
     return untradable;
 }
 
-void TradeLoginCheck::OpenLogin()
+void TradeLoginCheck::OpenLogin(std::function<void()> then)
 {
-    if (m_opener) m_opener();
+    if (m_opener) m_opener(std::move(then));
 }
+
+// An order waiting for the logged-in account to know its instruments, polled on a thread timer
+// of the UI thread.
+struct TradeLoginTool::Waiting {
+    std::vector<STKPTR> instruments;
+    std::function<void()> then;
+    std::uint64_t until { 0 };
+    UINT_PTR timer { 0 };
+};
+
+namespace {
+// The tool whose order waits, for the timer's callback (UI thread).
+TradeLoginTool* g_waitingTool = nullptr;
+constexpr UINT WaitPollMs = 100;
+}  // namespace
 
 TradeLoginTool::TradeLoginTool(std::shared_ptr<TradeLoginCheck> check)
     : ServiceInterface(Interface::VKTLoginToolName, 1), m_check(std::move(check))
 {
+}
+
+TradeLoginTool::~TradeLoginTool() { DropWaiting(); }
+
+void TradeLoginTool::DropWaiting()
+{
+    if (!m_waiting) return;
+    if (m_waiting->timer) ::KillTimer(HWND(), m_waiting->timer);
+    m_waiting.reset();
+    if (g_waitingTool == this) g_waitingTool = nullptr;
+}
+
+void TradeLoginTool::AwaitTradable(const std::vector<STKPTR>& instruments, std::function<void()> then)
+{
+    DropWaiting();
+    if (m_check->CanTrade(instruments)) {
+        then();
+        return;
+    }
+    m_waiting = std::make_unique<Waiting>();
+    m_waiting->instruments = instruments;
+    m_waiting->then = std::move(then);
+    m_waiting->until = platform::NowMs() + WaitForContractsMs;
+    m_waiting->timer = ::SetTimer(HWND(), 0, WaitPollMs, &TradeLoginTool::OnWaitTimer);
+    g_waitingTool = this;
+}
+
+void TradeLoginTool::OnWaitTimer(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    TradeLoginTool* tool = g_waitingTool;
+    if (!tool || !tool->m_waiting || tool->m_waiting->timer != timer) {
+        ::KillTimer(HWND(), timer);
+        return;
+    }
+    const bool tradable = tool->m_check->CanTrade(tool->m_waiting->instruments);
+    if (!tradable && platform::NowMs() < tool->m_waiting->until) return;
+    const std::function<void()> then = std::move(tool->m_waiting->then);
+    const std::vector<STKPTR> instruments = tool->m_waiting->instruments;
+    tool->DropWaiting();
+    if (tradable)
+        then();
+    else
+        UntradableBox(tool->m_check->Untradable(instruments));
 }
 
 bool TradeLoginTool::CheckLogin(const std::vector<STKPTR>& instruments, int, int)
@@ -98,18 +168,30 @@ bool TradeLoginTool::CheckLogin(const std::vector<STKPTR>& instruments, int, int
     return m_check->CanTrade(instruments);
 }
 
-void TradeLoginTool::RequestLogin(const std::vector<STKPTR>& instruments, int)
+void TradeLoginTool::RequestLogin(const std::vector<STKPTR>& instruments, int flags)
+{
+    RequestLoginThen(instruments, flags, {});
+}
+
+void TradeLoginTool::RequestLoginThen(const std::vector<STKPTR>& instruments, int, std::function<void()> then)
 {
     if (!m_check->LoggedIn()) {
-        m_check->OpenLogin();
+        if (!then) {
+            m_check->OpenLogin();
+            return;
+        }
+        DropWaiting();
+        // What the login goes on to opens at the click that asked for the login.
+        POINT clicked {};
+        if (::GetCursorPos(&clicked))
+            then = [then = std::move(then), clicked] {
+                const ClickAnchor anchor(clicked);
+                then();
+            };
+        m_check->OpenLogin([this, instruments, then = std::move(then)]() mutable { AwaitTradable(instruments, std::move(then)); });
         return;
     }
-    const std::vector<STKPTR> untradable = m_check->Untradable(instruments);
-    if (untradable.empty()) return;
-    std::wstring names;
-    for (const STKPTR& instrument : untradable) names += (names.empty() ? L"" : L"、") + instrument.VKCode;
-    const std::wstring text = L"当前交易账号不能交易：" + names;
-    VKUI_MsgBox(nullptr, CString(text.c_str()), CString(L"提示"), 0, MB_OK | MB_ICONINFORMATION);
+    UntradableBox(m_check->Untradable(instruments));
 }
 
 TradeLoginService::TradeLoginService(std::shared_ptr<TradeLoginCheck> check)

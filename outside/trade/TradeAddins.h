@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wintypes.h"
 #include "sdk/component/LoginUIInterface.h"
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/component/VKTEngineI.h"
@@ -36,10 +37,11 @@ inline constexpr std::int32_t AddinOpenOrder = 1001;
 inline constexpr std::int32_t AddinHideWindow = 1002;
 inline constexpr std::int32_t AddinRecordMark = 100;
 
-// What the tool and the service share: the check, and the opener of "交易登录" (UI thread).
+// What the tool and the service share: the check, and the opener of "交易登录" (UI thread),
+// which hands the opened login what it goes on to once it succeeds (none: "模拟交易").
 class TradeLoginCheck {
 public:
-    using Opener = std::function<void()>;
+    using Opener = std::function<void(std::function<void()> then)>;
     TradeLoginCheck(Utility::Handle<Interface::VKTEngineI> engine, Opener opener);
 
     // False for an empty list, without a connected active account, or when the account knows
@@ -48,7 +50,7 @@ public:
     // The instruments the active account cannot trade (all of them when none is logged in).
     std::vector<STKPTR> Untradable(const std::vector<STKPTR>& instruments);
     bool LoggedIn();
-    void OpenLogin();
+    void OpenLogin(std::function<void()> then = {});
 
 private:
     bool Knows(const Json::Value& account, const STKPTR& instrument);
@@ -60,15 +62,29 @@ private:
 class TradeLoginTool : public Kernel::ServiceInterface, public Interface::VKTLoginToolI {
 public:
     explicit TradeLoginTool(std::shared_ptr<TradeLoginCheck> check);
+    ~TradeLoginTool() override;
     void Reserved0() override {}
     bool CheckLogin(const std::vector<STKPTR>& instruments, int flags, int options) override;
     void Reserved2() override {}
     void Reserved3() override {}
     // "交易登录" when nobody is logged in, else a box naming what the account cannot trade.
     void RequestLogin(const std::vector<STKPTR>& instruments, int flags) override;
+    // The same; once the login succeeded and its account knows the instruments' contracts
+    // (whose list comes a moment after the login), runs `then`; a box when it still does not
+    // know them after WaitForContracts.
+    void RequestLoginThen(const std::vector<STKPTR>& instruments, int flags, std::function<void()> then) override;
+    // Forgets the order a login goes on to (the component's stop).
+    void DropWaiting();
+
+    static constexpr unsigned WaitForContractsMs = 15000;
 
 private:
+    struct Waiting;
+    static void OnWaitTimer(HWND, UINT, UINT_PTR timer, DWORD);
+    void AwaitTradable(const std::vector<STKPTR>& instruments, std::function<void()> then);
+
     std::shared_ptr<TradeLoginCheck> m_check;
+    std::unique_ptr<Waiting> m_waiting;
 };
 
 class TradeLoginService : public Kernel::ServiceInterface, public Interface::LoginUIInterface {

@@ -45,21 +45,32 @@ bool TradeComponent::Start()
         registry->RegisterAPI(m_contracts);
         registry->RegisterAPI(m_function);
     }
-    const auto check = std::make_shared<TradeLoginCheck>(m_engine, [this] { Open(ShowLoginInstruct); });
+    const auto check = std::make_shared<TradeLoginCheck>(m_engine, [this](std::function<void()> then) {
+        TradeWindows* windows = Windows();
+        if (!windows) return;
+        if (then)
+            windows->ShowLoginThen(std::move(then));
+        else
+            windows->ShowLogin();
+    });
     m_loginTool = Utility::Handle<TradeLoginTool>(new TradeLoginTool(check));
     m_loginService = Utility::Handle<TradeLoginService>(new TradeLoginService(check));
     const std::wstring log = (std::filesystem::path(platform::GetLogFolder()) / L"VKTAddin.log").wstring();
     m_futureAddin = Utility::Handle<TradeAddin>(new TradeAddin(FutureAddinName, 1534, L"期货下单", log));
     m_foreignAddin = Utility::Handle<TradeAddin>(new TradeAddin(ForeignAddinName, 2206, L"外盘下单", log));
+    m_publicAddin = Utility::Handle<ComboOrderAddin>(new ComboOrderAddin(m_engine, m_contracts, log));
+    m_queryAddin = Utility::Handle<QueryAddin>(new QueryAddin(m_engine));
     if (const auto registry = GetAPIMgr()) {
         registry->RegisterAPI(m_loginTool);
         registry->RegisterAPI(m_loginService);
         registry->RegisterAPI(m_futureAddin);
         registry->RegisterAPI(m_foreignAddin);
+        registry->RegisterAPI(m_publicAddin);
+        registry->RegisterAPI(m_queryAddin);
     }
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
         m_provider = Utility::Handle<ShowLoginProvider>(new ShowLoginProvider());
-        m_provider->SetOpener([this](const std::wstring& instruct) { Open(instruct); });
+        m_provider->SetOpener([this](const std::wstring& instruct, const std::wstring& loginType) { Open(instruct, loginType); });
         instructions->RegisterProvider(m_provider, {});
         m_orderInstructions = Utility::Handle<TradeOrderInstructions>(new TradeOrderInstructions([](const std::wstring& line) {
             if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
@@ -75,25 +86,33 @@ bool TradeComponent::Start()
     return true;
 }
 
-void TradeComponent::Open(const std::wstring& instruct)
+TradeWindows* TradeComponent::Windows()
 {
     if (!m_windows) {
         auto entities = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
         auto virtuals = Kernel::GetNamedService<Interface::VirtualAccountMgrI, L"VirtualAccountMgr">();
-        if (!entities || !virtuals) return;
+        if (!entities || !virtuals) return nullptr;
         m_windows = std::make_unique<TradeWindows>(
             std::make_unique<TradeSession>(std::move(entities), std::move(virtuals), m_engine, platform::GetCfgFolder()));
     }
-    if (instruct == ShowLoginInstruct && !m_windows->Session().LoggedIn())
-        m_windows->ShowLogin();
+    return m_windows.get();
+}
+
+void TradeComponent::Open(const std::wstring& instruct, const std::wstring& loginType)
+{
+    TradeWindows* windows = Windows();
+    if (!windows) return;
+    if (instruct == ShowLoginInstruct && !windows->Session().LoggedIn())
+        windows->ShowLogin(loginType);
     else
-        m_windows->ShowTrade();
+        windows->ShowTrade(loginType);
 }
 
 bool TradeComponent::Stop()
 {
     if (m_provider) m_provider->SetOpener({});
     m_drawLinePanel = {};
+    if (m_loginTool) m_loginTool->DropWaiting();
     m_windows.reset();
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
         if (m_provider) instructions->UnregisterProvider(m_provider, {});
@@ -107,7 +126,10 @@ bool TradeComponent::Stop()
     m_orderInstructions = {};
     if (m_futureAddin) m_futureAddin->CloseWindow();
     if (m_foreignAddin) m_foreignAddin->CloseWindow();
+    if (m_queryAddin) m_queryAddin->CloseWindows();
     if (const auto registry = GetAPIMgr()) {
+        if (m_queryAddin) registry->UnregisterAPI(m_queryAddin);
+        if (m_publicAddin) registry->UnregisterAPI(m_publicAddin);
         if (m_foreignAddin) registry->UnregisterAPI(m_foreignAddin);
         if (m_futureAddin) registry->UnregisterAPI(m_futureAddin);
         if (m_loginService) registry->UnregisterAPI(m_loginService);
@@ -120,6 +142,8 @@ bool TradeComponent::Stop()
     }
     m_provider = {};
     m_foreignAddin = {};
+    m_publicAddin = {};
+    m_queryAddin = {};
     m_futureAddin = {};
     m_loginService = {};
     m_loginTool = {};

@@ -2,14 +2,17 @@
 // configuration (read from "TradeStandIn.json" beside the library), the seat configuration
 // (the installation's "Cfg/SeatCfg.json", SeatConfig.h), the trade contracts, the
 // demonstration function service, the instruction "VKTIShowLogin", the login tool, the trade
-// login service, the two order add-ins (TradeAddins.h), the order panels' content windows and
+// login service, the two order add-ins (TradeAddins.h), the public add-in's combination
+// orders (ComboOrderAddin.h), the query add-in's window (QueryAddin.h), the order panels' content windows and
 // the chart lines' order instructions (TradeContentWindows.h); Stop takes them down again.
 // Container's thread.
 #pragma once
 
 #include <memory>
 
+#include "ComboOrderAddin.h"
 #include "DrawLinePanel.h"
+#include "QueryAddin.h"
 #include "SeatConfig.h"
 #include "TradeAddins.h"
 #include "TradeContentWindows.h"
@@ -37,12 +40,16 @@ private:
     Utility::Handle<TradeLoginService> m_loginService;
     Utility::Handle<TradeAddin> m_futureAddin;
     Utility::Handle<TradeAddin> m_foreignAddin;
+    Utility::Handle<ComboOrderAddin> m_publicAddin;
+    Utility::Handle<QueryAddin> m_queryAddin;
     Utility::Handle<TradeWindowProvider> m_windowProvider;
     Utility::Handle<TradeOrderInstructions> m_orderInstructions;
     std::unique_ptr<TradeWindows> m_windows;
     DrawLinePanelRegistration m_drawLinePanel;
 
-    void Open(const std::wstring& instruct);
+    // The trade windows, made at the first call; null without the account managers.
+    TradeWindows* Windows();
+    void Open(const std::wstring& instruct, const std::wstring& loginType);
 };
 
 }  // namespace Veko::TradeStandIn

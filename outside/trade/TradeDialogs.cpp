@@ -1,10 +1,15 @@
 #include "TradeDialogs.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <map>
 #include <mutex>
 #include <optional>
 
+#include "TradeFigures.h"
+#include "TradeKinds.h"
 #include "TradeWindows.h"
+#include "WindowPlacement.h"
 #include "controls/VkPassEdit.h"
 #include "platform/windlg.h"
 #include "sdk/component/ServiceGetter.h"
@@ -139,9 +144,9 @@ TradeWindows::~TradeWindows()
     if (m_password) m_password->ResetContent();
 }
 
-HWND TradeWindows::ShowTrade()
+HWND TradeWindows::ShowTrade(const std::wstring& kind)
 {
-    if (!m_session->LoggedIn()) return ShowLogin();
+    if (!m_session->LoggedIn()) return ShowLogin(kind);
     if (!m_trade || !IsWindow(m_trade)) {
         const platform::DialogTemplate t = SimTradeTemplate();
         m_trade = CreateDialogIndirectParamW(HINSTANCE(), &t, TradeDialogOwner(), &TradeWindows::TradeProc,
@@ -153,15 +158,27 @@ HWND TradeWindows::ShowTrade()
         // floating profit does, come with no message and are read again each second.
         SetTimer(m_trade, TradeRefreshTimer, 1000, nullptr);
         m_refresher = Utility::Handle<Refresher>(new Refresher(m_trade));
+        m_quotes = Utility::Handle<Kernel::QuoteSubscriber>(new Kernel::QuoteSubscriber());
+        m_quotes->Subscribe();
         Refresh();
+        PlaceNearOwner(m_trade, TradeDialogOwner());
     }
     ShowWindow(m_trade, SW_SHOW);
     SetForegroundWindow(m_trade);
     return m_trade;
 }
 
-HWND TradeWindows::ShowLogin()
+HWND TradeWindows::ShowLoginThen(std::function<void()> then)
 {
+    const HWND shown = ShowLogin();
+    if (shown) m_afterLogin = std::move(then);
+    return shown;
+}
+
+HWND TradeWindows::ShowLogin(const std::wstring& kind)
+{
+    m_afterLogin = {};
+    m_loginAsked = ::GetCursorPos(&m_loginClick) != FALSE;
     if (!m_login || !IsWindow(m_login)) {
         const platform::DialogTemplate t = TradeLoginTemplate();
         m_login = CreateDialogIndirectParamW(HINSTANCE(), &t, TradeDialogOwner(), &TradeWindows::LoginProc,
@@ -170,12 +187,17 @@ HWND TradeWindows::ShowLogin()
         m_loginKeys = std::make_unique<DialogKeys>(m_login);
         m_password = std::make_unique<CVkPassEdit>();
         m_password->SubclassWindow(GetDlgItem(m_login, LoginControls::Password));
+        const HWND kinds = GetDlgItem(m_login, LoginControls::Kind);
+        for (const TradeKind& row : TradeKinds)
+            SendMessageW(kinds, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.name));
         const TradeLoginFile file = ReadTradeLoginFile(m_session->ConfigFolder());
+        SelectKind(file.kind);
         if (file.error.empty())
             SetDlgItemTextW(m_login, LoginControls::Account, file.user.c_str());
         else
             SetDlgItemTextW(m_login, LoginControls::Error, file.error.c_str());
     }
+    if (!kind.empty()) SelectKind(kind);
     ShowWindow(m_login, SW_SHOW);
     SetForegroundWindow(m_login);
     SetFocus(GetDlgItem(m_login, DialogItemText(m_login, LoginControls::Account).empty() ? LoginControls::Account
@@ -210,9 +232,19 @@ INT_PTR TradeWindows::LoginProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         }
         self->m_loginKeys.reset();
         self->m_login = {};
+        self->m_afterLogin = {};
         return TRUE;
     default: return FALSE;
     }
+}
+
+void TradeWindows::SelectKind(const std::wstring& kind)
+{
+    const HWND kinds = GetDlgItem(m_login, LoginControls::Kind);
+    WPARAM row = 0;
+    for (std::size_t i = 0; i < TradeKinds.size(); ++i)
+        if (kind == TradeKinds[i].field67) row = i;
+    SendMessageW(kinds, CB_SETCURSEL, row, 0);
 }
 
 void TradeWindows::OnLogIn()
@@ -224,15 +256,28 @@ void TradeWindows::OnLogIn()
         password = static_cast<const wchar_t*>(text);
     }
     SetDlgItemTextW(m_login, LoginControls::Error, L"正在登录...");
-    const std::wstring error = m_session->LogIn(DialogItemText(m_login, LoginControls::Account), password);
+    const LRESULT row = SendDlgItemMessageW(m_login, LoginControls::Kind, CB_GETCURSEL, 0, 0);
+    const std::wstring kind = TradeKinds[row >= 0 && std::size_t(row) < TradeKinds.size() ? std::size_t(row) : 0].field67;
+    const std::wstring error = m_session->LogInAs(kind, DialogItemText(m_login, LoginControls::Account), password);
     password.assign(password.size(), L'\0');
     if (m_password) m_password->ResetContent();
     if (!error.empty()) {
         SetDlgItemTextW(m_login, LoginControls::Error, error.c_str());
         return;
     }
+    // The window's end drops what the login goes on to: it is taken first.
+    const std::function<void()> then = std::move(m_afterLogin);
+    m_afterLogin = {};
     DestroyWindow(m_login);
-    ShowTrade();
+    if (then) {
+        then();
+    } else if (m_loginAsked) {
+        // Beside the click that asked for the login, not under the login's fields.
+        const ClickAnchor anchor(m_loginClick);
+        ShowTrade();
+    } else {
+        ShowTrade();
+    }
 }
 
 INT_PTR TradeWindows::TradeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -316,6 +361,8 @@ void TradeWindows::OnTradeClosed()
     m_tradeKeys.reset();
     if (m_refresher) m_refresher->RemoveAllMsgs();
     m_refresher = {};
+    if (m_quotes) m_quotes->Unsubscribe();
+    m_quotes = {};
     m_trade = {};
     m_orderNumbers.clear();
     m_awaited.clear();
@@ -326,19 +373,98 @@ void TradeWindows::Refresh()
 {
     if (!m_trade) return;
     ShowRefusals();
+    RefreshFund();
+    RefreshPositions();
+    RefreshOrders();
+}
+
+void TradeWindows::RefreshFund()
+{
     Json::Value fund = m_session->Fund();
     if (fund.isArray()) fund = fund.size() > 1 ? fund[1u] : Json::Value();
-    SetDlgItemTextW(m_trade, TradeControls::Balance, RecordTextOf(fund, L"57").c_str());
+    // 权益 is the dynamic equity: the static balance and the floating profit at the last prices,
+    // which moves with the quotes between two fund answers.
+    std::wstring equity = RecordTextOf(fund, L"57");
+    const auto entity = m_session->Entity();
+    if (entity && m_quotes) {
+        std::set<STKPTR> instruments = PositionInstruments(*entity);
+        if (instruments != m_quotes->GetStocks()) {
+            m_quotes->SetStocks(std::move(instruments));
+            m_quotes->Refresh();
+        }
+    }
+    if (!equity.empty() && entity) equity = MoneyText(DynamicEquity(fund, *entity, StockKind()));
+    SetDlgItemTextW(m_trade, TradeControls::Balance, equity.c_str());
     SetDlgItemTextW(m_trade, TradeControls::Available, RecordTextOf(fund, L"93").c_str());
     SetDlgItemTextW(m_trade, TradeControls::Margin, RecordTextOf(fund, L"95").c_str());
+}
 
+bool TradeWindows::StockKind() const { return m_session->Kind() == L"0" || m_session->Kind() == L"5"; }
+
+void TradeWindows::RefreshPositions()
+{
     const HWND positions = GetDlgItem(m_trade, TradeControls::Positions);
     SendMessageW(positions, LB_RESETCONTENT, 0, 0);
+    const auto entity = m_session->Entity();
+    const Json::Value contracts = entity ? entity->GetContracts(Json::Value(), Json::Value()) : Json::Value();
+    const auto tickOf = [&](const Json::Value& position) {
+        if (contracts.isArray())
+            for (const Json::Value& c : contracts)
+                if (RecordTextOf(c, L"63") == RecordTextOf(position, L"63")) return RecordTextOf(c, L"245");
+        return std::wstring();
+    };
     for (const Json::Value& p : m_session->Positions()) {
         if (RecordTextOf(p, L"63").empty()) continue;
+        // The average price with one decimal more than the contract's prices have.
+        const std::wstring cost = RecordTextOf(p, StockKind() ? L"139" : L"136");
+        const std::wstring shown =
+            cost.empty() ? cost : DecimalText(std::wcstod(cost.c_str(), nullptr), TickDecimals(tickOf(p)) + 1);
         AddLine(positions, RecordTextOf(p, L"63") + L"  " + DirectionName(RecordTextOf(p, L"112")) + L"  " +
-                               RecordTextOf(p, L"135") + L"  " + PriceShown(RecordTextOf(p, L"136")));
+                               RecordTextOf(p, L"135") + L"  " + shown);
     }
+}
+
+void TradeWindows::RefreshOrders()
+{
+    // The broker's records of the orders: the time each was taken and its average fill price.
+    std::map<std::wstring, Json::Value> broker;
+    if (const auto entity = m_session->Entity()) {
+        const Json::Value records = entity->GetOrders(Json::Value(), Json::Value());
+        if (records.isArray())
+            for (const Json::Value& r : records)
+                if (!RecordTextOf(r, L"65").empty()) broker[RecordTextOf(r, L"65")] = r;
+    }
+    struct Row {
+        std::wstring time;
+        std::wstring number;
+        std::wstring text;
+    };
+    std::vector<Row> rows;
+    for (const Json::Value& o : m_session->Orders()) {
+        // The virtual account's record: "OrderID", the raw order in "OrderData", its progress.
+        const std::wstring number = RecordTextOf(o, L"OrderID");
+        if (number.empty()) continue;
+        const Json::Value& raw = o[L"OrderData"];
+        const Json::Value& traded = o[L"VolumeTraded"];
+        const int filled = traded.isInt() ? traded.asInt() : 0;
+        const auto known = broker.find(number);
+        const Json::Value mine = known == broker.end() ? Json::Value() : known->second;
+        const std::wstring fillPrice = filled > 0 ? PriceShown(RecordTextOf(mine, L"114")) : std::wstring();
+        rows.push_back({ RecordTextOf(mine, L"46"), number,
+                         RecordTextOf(raw, L"63") + L"  " + DirectionName(RecordTextOf(raw, L"112")) + L"  " +
+                             OffsetName(RecordTextOf(raw, L"117")) + L"  " + RecordTextOf(raw, L"129") + L"  " +
+                             RecordTextOf(raw, L"130") + L"  " + std::to_wstring(filled) + L"  " +
+                             (fillPrice.empty() ? L"-" : fillPrice) + L"  " +
+                             OrderStatusName(RecordTextOf(o, L"OrderStatus")) });
+    }
+    // In the time the broker took them, the oldest first; an order the broker has not listed yet
+    // goes last, order numbers in their numeric order.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.time.empty() != b.time.empty()) return b.time.empty();
+        if (a.time != b.time) return a.time < b.time;
+        if (a.number.size() != b.number.size()) return a.number.size() < b.number.size();
+        return a.number < b.number;
+    });
 
     const HWND orders = GetDlgItem(m_trade, TradeControls::Orders);
     const LRESULT selected = SendMessageW(orders, LB_GETCURSEL, 0, 0);
@@ -347,18 +473,10 @@ void TradeWindows::Refresh()
                                   : std::wstring();
     SendMessageW(orders, LB_RESETCONTENT, 0, 0);
     m_orderNumbers.clear();
-    for (const Json::Value& o : m_session->Orders()) {
-        // The virtual account's record: "OrderID", the raw order in "OrderData", its progress.
-        const std::wstring number = RecordTextOf(o, L"OrderID");
-        if (number.empty()) continue;
-        const Json::Value& raw = o[L"OrderData"];
-        const Json::Value& traded = o[L"VolumeTraded"];
-        AddLine(orders, RecordTextOf(raw, L"63") + L"  " + DirectionName(RecordTextOf(raw, L"112")) + L"  " +
-                            OffsetName(RecordTextOf(raw, L"117")) + L"  " + RecordTextOf(raw, L"129") + L"  " +
-                            RecordTextOf(raw, L"130") + L"  " + std::to_wstring(traded.isInt() ? traded.asInt() : 0) +
-                            L"  " + OrderStatusName(RecordTextOf(o, L"OrderStatus")));
-        m_orderNumbers.push_back(number);
-        if (number == kept) SendMessageW(orders, LB_SETCURSEL, m_orderNumbers.size() - 1, 0);
+    for (const Row& row : rows) {
+        AddLine(orders, row.text);
+        m_orderNumbers.push_back(row.number);
+        if (row.number == kept) SendMessageW(orders, LB_SETCURSEL, m_orderNumbers.size() - 1, 0);
     }
 }
 

@@ -1,15 +1,20 @@
-// The stand-in's trade windows over one TradeSession: "交易登录" (account, password, "登录",
-// an error line) and, once logged in, "模拟交易" (fund, positions, the virtual account's
-// orders, the order line and "撤单"). Closing "模拟交易" logs the account out. A refusal shows on
-// the window's error line: the order line's own at once, the broker's when its answer comes.
+// The stand-in's trade windows over one TradeSession: "交易登录" (account, password, the
+// account kind, "登录", an error line) and, once logged in, "模拟交易" (fund, positions, the
+// virtual account's orders, the order line and "撤单"). Closing "模拟交易" logs the account out.
+// A refusal shows on the window's error line: the order line's own at once, the broker's when
+// its answer comes. A login asked for by an order goes on to that order once it succeeds, in
+// place of "模拟交易"; a login given up drops it.
 //
 // Threads: the UI thread only. The message handler posts its repaint to the window.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TradeSession.h"
+#include "sdk/window/QuoteSubscriber.h"
 #include "platform/winuser.h"
 #include "sdk/component/MsgHandler.h"
 
@@ -26,9 +31,13 @@ public:
     explicit TradeWindows(std::unique_ptr<TradeSession> session);
     ~TradeWindows();
 
-    // "模拟交易" when logged in, else "交易登录"; the window shown.
-    HWND ShowTrade();
-    HWND ShowLogin();
+    // "模拟交易" when logged in, else "交易登录"; the window shown. `kind` ("67") is the kind
+    // "交易登录" offers first; empty: the one it offered last, at first the login file's.
+    HWND ShowTrade(const std::wstring& kind = {});
+    HWND ShowLogin(const std::wstring& kind = {});
+    // "交易登录", whose login then runs `then` instead of showing "模拟交易" (a later request
+    // replaces it).
+    HWND ShowLoginThen(std::function<void()> then);
     HWND LoginWindow() const { return m_login; }
     HWND TradeWindow() const { return m_trade; }
     TradeSession& Session() { return *m_session; }
@@ -39,10 +48,17 @@ private:
     static INT_PTR LoginProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     static INT_PTR TradeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     void OnLogIn();
+    void SelectKind(const std::wstring& kind);
     void OnOrder(bool buy);
     void OnCancel();
     void OnTradeClosed();
     void ShowTradeError(const std::wstring& text);
+    // 权益 (the dynamic equity), 可用 and 保证金.
+    void RefreshFund();
+    void RefreshPositions();
+    // The orders in the time the broker took them, each with its fill price once filled.
+    void RefreshOrders();
+    bool StockKind() const;
     // The broker's refusal of an order or cancellation sent from the window, once its answer came.
     void Await(const std::wstring& request);
     void ShowRefusals();
@@ -60,6 +76,13 @@ private:
     std::vector<std::wstring> m_orderNumbers;
     // Request numbers of what the window sent, until their answers came.
     std::vector<std::wstring> m_awaited;
+    // What the login goes on to, until the login window goes.
+    std::function<void()> m_afterLogin;
+    // Where the pointer was when the login was asked for.
+    POINT m_loginClick {};
+    bool m_loginAsked { false };
+    // The quotes of the positions' instruments, which the equity follows, while "模拟交易" is open.
+    Utility::Handle<Kernel::QuoteSubscriber> m_quotes;
 };
 
 }  // namespace Veko::TradeStandIn

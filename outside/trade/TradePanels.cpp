@@ -9,6 +9,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/ui/ThemeValues.h"
 #include "sdk/util/JsonGetters.h"
 
 namespace Veko::TradeStandIn {
@@ -16,6 +17,9 @@ namespace Veko::TradeStandIn {
 namespace {
 
 namespace PanelIds = AddinOrderControls;
+
+// The theme's text colour, which reads on its grounds.
+constexpr const wchar_t* PanelListTextColour = L"文字颜色";
 
 auto PanelEngine() { return Kernel::GetNamedService<Interface::VKTEngineI, L"VKTEngine">(); }
 
@@ -191,6 +195,15 @@ void CDlgTradeNormal::FollowAnswer(const Json::Value& payload)
 LRESULT CDlgTradeNormal::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CLOSE) return 0;
+    if (message == WM_CTLCOLORLISTBOX && HWND(static_cast<std::uint32_t>(lParam)) == ::GetDlgItem(m_hWnd, PanelIds::Orders)) {
+        // The working orders in the theme's text colour on the sunken ground the base gives the
+        // list, not the default dark text on a dark theme's ground.
+        const LRESULT brush = AddinOrderWindow::WindowProc(message, wParam, lParam);
+        COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+        GetThemeColor(text, PanelListTextColour);
+        ::SetTextColor(HDC(static_cast<std::uint32_t>(wParam)), text);
+        return brush;
+    }
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
         case PanelIds::Buy:
@@ -275,6 +288,7 @@ Json::Value CFastMousePanelDlg::LadderContract() const
 
 void CFastMousePanelDlg::LoadStock(const STKPTR& stock)
 {
+    m_stock = stock;
     m_ownChange = true;
     CVkDlgOrderPanelBase::OnChangeStock(stock, Json::Value(), false);
     m_ownChange = false;
@@ -288,6 +302,12 @@ void CFastMousePanelDlg::LoadStock(const STKPTR& stock)
     m_ladder->ChangeContract(LadderContract());
     OnDynData();
     RefreshOrders();
+}
+
+void CFastMousePanelDlg::OnAccountChanged(const Json::Value& account)
+{
+    CVkDlgOrderPanelBase::OnAccountChanged(account);
+    if (m_stock.MarketID >= 0) LoadStock(m_stock);
 }
 
 bool CFastMousePanelDlg::OnChangeStock(const STKPTR& stock, const Json::Value& params, bool force)

@@ -71,6 +71,8 @@ protected:
     void Resize(UINT type, int cx, int cy) override;
     void ProcessVekoMsg(long id, const Json::Value& payload, const Json::Value& payload2) override;
     bool OnChangeStock(const STKPTR& stock, const Json::Value& params, bool force) override;
+    // A panel made before the login loads its instrument again with the account.
+    void OnAccountChanged(const Json::Value& account) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<CFastMouseOrderList2> m_ladder;
     CVkCustomFiveRangeInfo2 m_book;
     std::shared_ptr<BaseItemData> m_item;
+    STKPTR m_stock { -1, L"", -1, -1 };
     int m_lots { 1 };
     bool m_ownChange { false };
 };

@@ -9,11 +9,13 @@
 #include <functional>
 #include <mutex>
 
+#include "TradeKinds.h"
 #include "SeatConfig.h"
 #include "TradeStandIn.h"
 #include "platform/paths.h"
 #include "sdk/codec/scramble.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/VKTEngineI.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/json/reader.h"
 #include "sdk/util/JsonConvert.h"
@@ -80,7 +82,8 @@ std::wstring SessionCloseFlag(const Json::Value& positions, const std::wstring& 
 
 // What a login waits for: the account's status messages (58007129) and the accounts' raw answers
 // (58007020), from which it keeps the broker's text of a refused login (the 6011 answer's header
-// "2"). Delivered on the centre's workers; the lock guards the text and the count of messages.
+// "2") and the account kind of an accepted one (its record's "67"). Delivered on the centre's
+// workers; the lock guards the texts and the count of messages.
 class SessionLoginWatch : public Kernel::MsgHandler {
 public:
     SessionLoginWatch()
@@ -99,6 +102,17 @@ public:
     {
         std::lock_guard guard(m_lock);
         return m_text;
+    }
+    // The login's answer came; the kind it named, empty when it named none.
+    bool Answered()
+    {
+        std::lock_guard guard(m_lock);
+        return m_answered;
+    }
+    std::wstring AnsweredKind()
+    {
+        std::lock_guard guard(m_lock);
+        return m_kind;
     }
     // Waits for `done`, asked again after each message (and every quarter second, so that a
     // change without a message is seen too), until the deadline; `done`'s last answer.
@@ -122,7 +136,12 @@ private:
         const Json::Value& content = payload.isObject() ? payload[L"RawContent"] : Json::Value::null;
         if (!content.isArray() || content.empty()) return;
         const Json::Value& header = content[0u];
-        if (SessionText(header, L"3") != L"6011" || SessionText(header, L"1").rfind(L"-", 0) != 0) return;
+        if (SessionText(header, L"3") != L"6011") return;
+        m_answered = true;
+        if (SessionText(header, L"1").rfind(L"-", 0) != 0) {
+            if (content.size() > 1) m_kind = SessionText(content[1u], L"67");
+            return;
+        }
         m_text = SessionText(header, L"2");
     }
 
@@ -130,6 +149,8 @@ private:
     std::condition_variable m_changed;
     std::uint64_t m_messages { 0 };
     std::wstring m_text;
+    std::wstring m_kind;
+    bool m_answered { false };
 };
 
 }  // namespace
@@ -153,6 +174,7 @@ TradeLoginFile ReadTradeLoginFile(const std::wstring& cfgFolder)
     file.user = SessionText(document, L"249");
     file.broker = SessionText(document, L"53");
     file.platform = SessionText(document, L"795");
+    file.kind = SessionText(document, L"67");
     const Json::Value& timeout = document[L"AnswerTimeout"];
     if (timeout.isInt() && timeout.asInt() > 0) file.answerTimeout = timeout.asInt();
     return file;
@@ -171,6 +193,19 @@ TradeSession::~TradeSession() { LogOut(); }
 std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& password,
                                  std::chrono::milliseconds timeout)
 {
+    const std::wstring kind = ReadTradeLoginFile(m_cfgFolder).kind;
+    return LogInAs(kind.empty() ? L"8" : kind, user, password, timeout);
+}
+
+std::wstring TradeSession::LogInAs(const std::wstring& kind, const std::wstring& user, const std::wstring& password,
+                                   std::chrono::milliseconds timeout)
+{
+    return LogInOnce(kind, user, password, timeout, true);
+}
+
+std::wstring TradeSession::LogInOnce(const std::wstring& kind, const std::wstring& user, const std::wstring& password,
+                                     std::chrono::milliseconds timeout, bool followAnswer)
+{
     if (m_entity) return {};
     if (!m_entities || !m_virtuals) return L"账户组件未启动";
     const TradeLoginFile file = ReadTradeLoginFile(m_cfgFolder);
@@ -179,7 +214,7 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
     if (password.empty()) return L"请输入密码";
 
     Json::Value record(Json::objectValue);
-    record[L"67"] = L"8";
+    record[L"67"] = kind;
     record[L"795"] = file.platform;
     record[L"796"] = m_cfgFolder;
     record[L"249"] = user;
@@ -199,7 +234,7 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
     Json::Value login(Json::arrayValue);
     login.append(Json::Value());
     Json::Value fields(Json::objectValue);
-    fields[L"67"] = L"8";
+    fields[L"67"] = kind;
     fields[L"53"] = file.broker;
     fields[L"249"] = user;
     fields[L"58"] = password;
@@ -226,32 +261,46 @@ std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& p
         watch->RemoveAllMsgs();
         return L"连接交易服务器超时";
     }
+    // The broker knows the account's kind: an account made as another kind would misread its
+    // records, so the login is made again as the kind the broker named. Its raw answer is
+    // posted just after the status changes.
+    watch->WaitFor([&] { return watch->Answered(); }, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    const std::wstring answered = watch->AnsweredKind();
     watch->RemoveAllMsgs();
+    if (followAnswer && !answered.empty() && answered != kind && FindTradeKind(answered)) {
+        m_entities->DestroyEntityAccount(account->GetAccountID());
+        return LogInOnce(answered, user, password, timeout, false);
+    }
 
     m_entity = account;
+    m_kind = kind;
+    // Bound before the books are read: the virtual account books from them what the link took
+    // with it.
+    m_virtual = VirtualAccountOf(TradeKindIdentity(kind));
+    if (m_virtual) m_virtual->AttachEntityAccount(account);
     // Fund, positions, orders, trades and contracts, on the account's refresh thread.
     account->RefreshAllData(Json::Value());
     // The contracts' exchanges and ticks, which the order line needs.
     account->RefreshData(Json::Value(L"Contract"), Json::Value(), Json::Value());
-    m_virtual = FuturesVirtualAccount();
-    if (m_virtual) m_virtual->AttachEntityAccount(account);
     Json::Value active(Json::objectValue);
     active[L"EAccountID"] = account->GetAccountID();
     active[L"VAccountID"] = m_virtual ? m_virtual->GetAccountID() : Json::Value();
     if (m_engine) m_engine->SetActiveAccount(active);
     PostJsonMsg(TradeLoggedInMsg, active);
+    // The trade panels opened before the login show their windows now, not the login line.
+    PostJsonMsg(Interface::TradeWindowsShowMsg, Json::Value());
     return {};
 }
 
-Utility::Handle<Interface::VirtualAccountI> TradeSession::FuturesVirtualAccount()
+Utility::Handle<Interface::VirtualAccountI> TradeSession::VirtualAccountOf(const std::wstring& identity)
 {
     for (const Json::Value& id : m_virtuals->GetVirtualAccountIDs())
-        if (SessionText(id, L"Identity") == FuturesIdentity)
+        if (SessionText(id, L"Identity") == identity)
             if (auto filed = m_virtuals->GetVirtualAccount(id)) return filed;
     Json::Value record(Json::objectValue);
     record[L"Type"] = L"VAccountID";
     record[L"Generator"] = L"UUID";
-    record[L"Identity"] = FuturesIdentity;
+    record[L"Identity"] = identity;
     return m_virtuals->CreateVirtualAccount(record);
 }
 
@@ -260,11 +309,16 @@ void TradeSession::LogOut()
     if (!m_entity) return;
     const Json::Value id = m_entity->GetAccountID();
     if (m_engine) m_engine->SetActiveAccount(Json::Value());
+    // The next login binds an account object of its own: "期货户" must not keep this one (and
+    // all its books) alive beside it.
+    if (m_virtual) m_virtual->DetachEntityAccount(m_entity);
     if (m_entities) m_entities->DestroyEntityAccount(id);
     m_entity = {};
     Json::Value body(Json::objectValue);
     body[L"EAccountID"] = id;
     PostJsonMsg(TradeLoggedOutMsg, body);
+    // And the login line again once the user left trading.
+    PostJsonMsg(Interface::TradeLockChangedMsg, Json::Value());
 }
 
 Json::Value TradeSession::FindContractRecord(const std::wstring& code)

@@ -1,6 +1,7 @@
-// The stand-in's trade session: one futures account logged in from the installation's trade
-// login file ("Cfg/TradeMidware/TradeLogin.json"), attached to the virtual account "期货户",
-// and the order line's orders and cancellations through them.
+// The stand-in's trade session: one account of a kind the login offers (TradeKinds.h) logged in
+// from the installation's trade login file ("Cfg/TradeMidware/TradeLogin.json"), attached to
+// the virtual account of its kind ("期货户" for futures), and the order line's orders and
+// cancellations through them.
 //
 // The login creates the entity account through the manager, connects it and waits for its
 // status; a refusal destroys it again. The virtual account and its data outlive a logout.
@@ -31,6 +32,8 @@ struct TradeLoginFile {
     std::wstring user;
     std::wstring broker;
     std::wstring platform;
+    // The kind ("67") the login offers first; empty: futures.
+    std::wstring kind;
     // How long the account waits for an answer (ms); 0: the account's own default.
     int answerTimeout { 0 };
     std::wstring error;
@@ -53,12 +56,18 @@ public:
                  std::wstring cfgFolder);
     ~TradeSession();
 
-    // Empty when the account is logged in; else the text to show.
+    // Empty when the account is logged in; else the text to show. LogIn makes an account of the
+    // login file's kind; LogInAs one of `kind` ("67"), or of the kind the broker's answer names
+    // when that differs.
     std::wstring LogIn(const std::wstring& user, const std::wstring& password,
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::wstring LogInAs(const std::wstring& kind, const std::wstring& user, const std::wstring& password,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Clears the active account and destroys the entity account; the virtual account stays.
     void LogOut();
     bool LoggedIn() const { return bool(m_entity); }
+    // The logged-in account's kind ("67").
+    const std::wstring& Kind() const { return m_kind; }
     const std::wstring& ConfigFolder() const { return m_cfgFolder; }
 
     // Empty when sent; else why not (nothing was sent then).
@@ -76,12 +85,16 @@ public:
     Utility::Handle<Interface::VirtualAccountI> Virtual() const { return m_virtual; }
 
 private:
+    // One login as `kind`; with `followAnswer`, a second one as the kind the broker named.
+    std::wstring LogInOnce(const std::wstring& kind, const std::wstring& user, const std::wstring& password,
+                           std::chrono::milliseconds timeout, bool followAnswer);
     Json::Value FindContractRecord(const std::wstring& code);
     // The virtual account's oldest detail of the closed position that has lots no close holds.
     Json::Value ClosedDetail(const std::wstring& code, bool buy);
     // Empty while the account is logged in and linked; else why nothing can be sent.
     std::wstring LinkRefusal() const;
-    Utility::Handle<Interface::VirtualAccountI> FuturesVirtualAccount();
+    // The virtual account of that name, made when there is none.
+    Utility::Handle<Interface::VirtualAccountI> VirtualAccountOf(const std::wstring& identity);
 
     Utility::Handle<Interface::EntityAccountMgrI> m_entities;
     Utility::Handle<Interface::VirtualAccountMgrI> m_virtuals;
@@ -89,6 +102,7 @@ private:
     std::wstring m_cfgFolder;
     Utility::Handle<Interface::EntityAccountI> m_entity;
     Utility::Handle<Interface::VirtualAccountI> m_virtual;
+    std::wstring m_kind;
     std::wstring m_lastRequest;
 };
 

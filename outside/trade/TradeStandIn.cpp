@@ -10,6 +10,7 @@
 #include "platform/crt.h"
 #include "platform/winuser.h"
 #include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/json/reader.h"
 #include "sdk/trade/OrderEntry.h"
@@ -218,8 +219,13 @@ bool TradeEngine::ExpandOrder(Json::Value& out, const Json::Value& account, cons
 
 void TradeEngine::SetActiveAccount(const Json::Value& account)
 {
-    Guard guard(m_lock);
-    m_account = account;
+    {
+        Guard guard(m_lock);
+        if (m_account == account) return;
+        m_account = account;
+    }
+    // The order panels follow the active account (those made before the login too).
+    PostJsonMsg(ActiveAccountChangedMsg, account);
 }
 
 void TradeEngine::SetSetting(const std::wstring& section, const std::wstring& key, int value)
@@ -297,7 +303,7 @@ void ShowLoginProvider::SetOpener(Opener opener)
     m_opener = std::move(opener);
 }
 
-void ShowLoginProvider::Run(const std::wstring& name)
+void ShowLoginProvider::Run(const std::wstring& name, const std::wstring& loginType)
 {
     if (name != ShowLoginInstruct && name != ShowTradeInstruct) return;
     ++m_runs;
@@ -306,15 +312,20 @@ void ShowLoginProvider::Run(const std::wstring& name)
         Guard guard(m_openerLock);
         opener = m_opener;
     }
-    if (opener) opener(name);
+    if (opener) opener(name, loginType);
 }
 
-void ShowLoginProvider::ExecuteJson(const std::wstring& name, const Json::Value&, Json::Value&) { Run(name); }
+void ShowLoginProvider::ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value&)
+{
+    const Json::Value& type = params.isObject() ? params[L"LoginType"] : Json::Value::null;
+    Run(name, type.isString() ? type.asString() : std::wstring());
+}
 
-Json::Value ShowLoginProvider::Execute(const std::wstring& name, const Interface::InstructParams&,
+Json::Value ShowLoginProvider::Execute(const std::wstring& name, const Interface::InstructParams& params,
                                        const Interface::InstructParams&)
 {
-    Run(name);
+    const auto type = params.find(L"LoginType");
+    Run(name, type == params.end() ? std::wstring() : type->second);
     return Json::Value();
 }
 

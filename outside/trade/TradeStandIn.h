@@ -35,6 +35,9 @@ inline constexpr const wchar_t* DemoFunctionName = L"Veko.Platform.Service.VKTDe
 inline constexpr const wchar_t* ShowLoginInstruct = L"VKTIShowLogin";
 inline constexpr const wchar_t* ShowTradeInstruct = L"ShowTrade";
 
+// The trade engine's active account changed; the payload is the new one (null: none).
+inline constexpr std::uint32_t ActiveAccountChangedMsg = 58007001;
+
 class TradeEngine : public Kernel::ServiceInterface, public Interface::VKTEngineI {
 public:
     TradeEngine();
@@ -148,10 +151,11 @@ private:
 };
 
 // "VKTIShowLogin" and "ShowTrade": count their runs and hand each run to the opener, which
-// shows "交易登录" (or "模拟交易" once logged in) on the UI thread.
+// shows "交易登录" (or "模拟交易" once logged in) on the UI thread, with the parameter
+// "LoginType" (the account kind "67" the login offers first; empty when not given).
 class ShowLoginProvider : public Interface::InstructProviderI {
 public:
-    using Opener = std::function<void(const std::wstring& instruct)>;
+    using Opener = std::function<void(const std::wstring& instruct, const std::wstring& loginType)>;
     void SetOpener(Opener opener);
     std::shared_ptr<Interface::InstructRecords> GetInstructs(const Interface::InstructParams& options) override;
     void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra) override;
@@ -160,7 +164,7 @@ public:
     int Runs() const { return m_runs; }
 
 private:
-    void Run(const std::wstring& name);
+    void Run(const std::wstring& name, const std::wstring& loginType);
 
     std::atomic<int> m_runs { 0 };
     std::mutex m_openerLock;

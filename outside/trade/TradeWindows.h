@@ -1,4 +1,5 @@
-// The stand-in's windows as control tables in dialog units: the login dialog "交易登录", the
+// The stand-in's windows as control tables in dialog units: the login dialog "交易登录" (with
+// the account kinds of TradeKinds.h in "类型"), the
 // window "模拟交易" and the add-ins' order window ("期货下单" / "外盘下单"). The windows are
 // built from these tables, and the desktop tests click by them.
 #pragma once
@@ -13,6 +14,7 @@ inline constexpr int Account = 2201;
 inline constexpr int Password = 2202;
 inline constexpr int LogIn = 2203;
 inline constexpr int Error = 2204;
+inline constexpr int Kind = 2205;
 }  // namespace LoginControls
 
 namespace TradeControls {
@@ -57,15 +59,17 @@ inline constexpr int AmountLabel = 2417;
 inline platform::DialogTemplate TradeLoginTemplate()
 {
     using namespace LoginControls;
-    platform::DialogTemplate t(2200, 180, 92, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+    platform::DialogTemplate t(2200, 180, 112, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
     t.Caption(L"交易登录");
     t.Control(-1, L"Static", L"账号", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 12, 36, 10)
         .Control(Account, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 10, 120, 14)
         .Control(-1, L"Static", L"密码", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 32, 36, 10)
         .Control(Password, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL,
                  50, 30, 120, 14)
-        .Control(LogIn, L"Button", L"登录", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 65, 52, 50, 14)
-        .Control(Error, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 72, 160, 14);
+        .Control(-1, L"Static", L"类型", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 52, 36, 10)
+        .Control(Kind, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 50, 50, 120, 90)
+        .Control(LogIn, L"Button", L"登录", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 65, 72, 50, 14)
+        .Control(Error, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 92, 160, 14);
     return t;
 }
 
@@ -76,7 +80,7 @@ inline platform::DialogTemplate SimTradeTemplate()
     constexpr DWORD edit = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
     constexpr DWORD list = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY;
     constexpr DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-    platform::DialogTemplate t(2300, 330, 250, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CENTER);
+    platform::DialogTemplate t(2300, 330, 250, WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.Caption(L"模拟交易");
     t.Control(-1, L"Static", L"权益", label, 8, 8, 24, 10)
         .Control(Balance, L"Static", L"", label, 34, 8, 70, 10)
@@ -86,7 +90,7 @@ inline platform::DialogTemplate SimTradeTemplate()
         .Control(Margin, L"Static", L"", label, 244, 8, 78, 10)
         .Control(-1, L"Static", L"合约  方向  持仓  开仓均价", label, 8, 24, 314, 10)
         .Control(Positions, L"ListBox", L"", list, 8, 36, 314, 50)
-        .Control(-1, L"Static", L"合约  买卖  开平  价格  数量  成交  状态", label, 8, 92, 314, 10)
+        .Control(-1, L"Static", L"合约  买卖  开平  价格  数量  成交  成交价  状态", label, 8, 92, 314, 10)
         .Control(Orders, L"ListBox", L"", list, 8, 104, 314, 80)
         .Control(-1, L"Static", L"合约", label, 8, 194, 20, 10)
         .Control(Code, L"Edit", L"", edit, 30, 192, 50, 14)
@@ -109,11 +113,11 @@ inline platform::DialogTemplate AddinOrderTemplate(const wchar_t* caption)
     using namespace AddinOrderControls;
     constexpr DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT;
     constexpr DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-    platform::DialogTemplate t(2400, 214, 140, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    platform::DialogTemplate t(2400, 214, 170, WS_POPUP | WS_CAPTION | WS_SYSMENU);
     t.Caption(caption);
     t.Control(Code, L"Static", L"", label, 8, 6, 60, 10)
         .Control(Name, L"Static", L"", label, 70, 6, 136, 10)
-        .Control(Book, L"Static", L"", WS_CHILD, 8, 20, 110, 100)
+        .Control(Book, L"Static", L"", WS_CHILD, 8, 20, 110, 130)
         .Control(-1, L"Static", L"价格", label, 126, 22, 30, 10)
         .Control(Price, L"Static", L"", WS_CHILD, 126, 33, 80, 14)
         .Control(-1, L"Static", L"数量", label, 126, 51, 30, 10)
@@ -123,7 +127,7 @@ inline platform::DialogTemplate AddinOrderTemplate(const wchar_t* caption)
         .Control(Close, L"Button", L"平仓", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 166, 81, 36, 12)
         .Control(Buy, L"Button", L"买入", button, 126, 98, 38, 16)
         .Control(Sell, L"Button", L"卖出", button, 168, 98, 38, 16)
-        .Control(Error, L"Static", L"", label, 8, 124, 198, 12);
+        .Control(Error, L"Static", L"", label, 8, 154, 198, 12);
     return t;
 }
 

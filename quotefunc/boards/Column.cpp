@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -89,6 +90,72 @@ void Column::GetPlainText(std::wstring& out, int rowIndex, const Veko::STKPTR& k
     else if (m_valueKind == 2) out = GetKeyText(key, m_id);
 }
 
+namespace {
+
+// A number's bits as an unsigned key in the number's order, the two zeros as one.
+std::uint64_t OrderedBits(double value)
+{
+    value += 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t { 1 } << 63);
+}
+
+std::uint64_t OrderedBits(std::int64_t value) { return static_cast<std::uint64_t>(value) ^ (std::uint64_t { 1 } << 63); }
+
+// Puts `order` in the order of its entries' keys, ties in the order they stand. The entries go
+// into about as many buckets as there are of them, by where their keys lie between the least
+// and the greatest, in one counting pass; then each bucket, mostly of one or two, is put in
+// order by itself. No comparison is made across buckets, so that the work stays linear for keys
+// spread over their range and the comparisons left are few.
+void SortByOrderedKeys(std::vector<int>& order, const std::vector<std::uint64_t>& keys)
+{
+    struct Entry {
+        std::uint64_t key;
+        int place;
+    };
+    const std::size_t count = order.size();
+    if (count < 2) return;
+    const auto [least, greatest] = std::minmax_element(keys.begin(), keys.end());
+    const std::uint64_t low = *least;
+    const std::uint64_t span = *greatest - low;
+    if (span == 0) return;
+    int bucketBits = 1;
+    while ((std::size_t { 1 } << bucketBits) < count && bucketBits < 20) ++bucketBits;
+    int spanBits = 64 - __builtin_clzll(span);
+    const int shift = std::max(spanBits - bucketBits, 0);
+    const std::size_t buckets = static_cast<std::size_t>((span >> shift) + 1);
+    std::vector<std::uint32_t> starts(buckets + 1, 0);
+    for (const std::uint64_t key : keys) ++starts[((key - low) >> shift) + 1];
+    for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+    std::vector<Entry> entries(count);
+    {
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (std::size_t i = 0; i < count; ++i)
+            entries[next[(keys[i] - low) >> shift]++] = { keys[i], order[i] };
+    }
+    const auto before = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+    for (std::size_t b = 0; b < buckets; ++b) {
+        Entry* first = entries.data() + starts[b];
+        Entry* last = entries.data() + starts[b + 1];
+        if (last - first < 2) continue;
+        if (last - first <= 16) {
+            // Insertion keeps ties in the order they came.
+            for (Entry* at = first + 1; at < last; ++at) {
+                const Entry moving = *at;
+                Entry* to = at;
+                for (; to > first && moving.key < (to - 1)->key; --to) *to = *(to - 1);
+                *to = moving;
+            }
+        } else {
+            std::stable_sort(first, last, before);
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) order[i] = entries[i].place;
+}
+
+}  // namespace
+
 template <class RowOf>
 void Column::SortByKeys(std::vector<int>& order, bool ascending, RowOf rowOf)
 {
@@ -96,16 +163,9 @@ void Column::SortByKeys(std::vector<int>& order, bool ascending, RowOf rowOf)
         if (!ascending) std::reverse(order.begin(), order.end());
         return;
     }
-    // Each key is computed once, then the pairs are sorted; rows without a value go last
-    // whichever the direction.
-    auto sortPairs = [&order, ascending](auto& pairs) {
-        if (ascending) {
-            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        } else {
-            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
-        }
-        for (std::size_t i = 0; i < pairs.size(); ++i) order[i] = pairs[i].second;
-    };
+    // Each key is worked out once; rows without a value go last whichever the direction. A
+    // descending key is the ascending one's complement.
+    const std::uint64_t flip = ascending ? 0 : ~std::uint64_t { 0 };
     std::vector<const QuoteItem*> rows;
     if (m_valueKind == 1 || m_valueKind == 2) {
         rows.reserve(order.size());
@@ -114,13 +174,12 @@ void Column::SortByKeys(std::vector<int>& order, bool ascending, RowOf rowOf)
     if (m_valueKind == 1) {
         std::vector<double> values;
         GetColumnValues(ColumnServices::Find(), m_id, rows, values);
-        std::vector<std::pair<double, int>> pairs;
-        pairs.reserve(order.size());
+        std::vector<std::uint64_t> keys(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
             const double value = values[i];
-            pairs.emplace_back(value != NoColumnValue ? value : ascending ? DBL_MAX : -DBL_MAX, order[i]);
+            keys[i] = OrderedBits(value != NoColumnValue ? value : ascending ? DBL_MAX : -DBL_MAX) ^ flip;
         }
-        sortPairs(pairs);
+        SortByOrderedKeys(order, keys);
     } else if (m_valueKind == 2) {
         // The texts' bytes stand in one buffer; the keys are views of it.
         std::string bytes;
@@ -133,19 +192,24 @@ void Column::SortByKeys(std::vector<int>& order, bool ascending, RowOf rowOf)
             pairs.emplace_back(std::string_view(bytes).substr(begin, ends[i] - begin), order[i]);
             begin = ends[i];
         }
-        sortPairs(pairs);
+        if (ascending) {
+            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        } else {
+            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+        }
+        for (std::size_t i = 0; i < pairs.size(); ++i) order[i] = pairs[i].second;
     } else if (IsIntegerKind()) {
-        std::vector<std::pair<std::int64_t, int>> pairs;
-        pairs.reserve(order.size());
+        std::vector<std::uint64_t> keys;
+        keys.reserve(order.size());
         for (int entry : order) {
             const QuoteItem* row = rowOf(entry);
             std::int64_t value = row ? GetColumnIntValue(*row, m_id) : NoColumnIntValue;
             if (value == NoColumnIntValue) {
                 value = ascending ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
             }
-            pairs.emplace_back(value, entry);
+            keys.push_back(OrderedBits(value) ^ flip);
         }
-        sortPairs(pairs);
+        SortByOrderedKeys(order, keys);
     }
 }
 

@@ -128,7 +128,7 @@ double FastChange(const ColumnServices& services, const QuoteItem& row)
     if (!block) return 0;
     Veko::QuoteExtBlock ext;
     std::memcpy(static_cast<void*>(&ext), block, sizeof(ext));
-    const std::int32_t change = ext.FiveMinUp;
+    const double change = ext.FiveMinUp;
     services.base->UnlockItemBlock(2, row.key);
     return change;
 }
@@ -151,8 +151,8 @@ double VolumeRatio(const ColumnServices& services, const QuoteItem& row)
         if (services.base->CopyItemDataByKind(2, row.key, &ext, sizeof(ext)) <= 0) return NoColumnValue;
         fiveDayVolume = ext.Avg5Volume;
         if (services.times->CrossesMidnight(row.key) && time.Hour < 24) {
-            time = time.ToTradingDayTime(services.times->GetMarketEndMinutes(row.key), true,
-                                         services.times->GetFridayExtension(row.key));
+            time = time.ToTradingDayTime(services.times->GetFridayExtension(row.key), true,
+                                         services.times->GetMarketEndMinutes(row.key));
         }
     }
     const std::int32_t tradingMinutes = services.times->GetTradingMinutes(row.key);

@@ -450,8 +450,16 @@ void CDCQuoteBoard::PointPriceOrder(const std::wstring& shownText)
     // A missing price opens no order window.
     const double price = std::wcstod(shownText.c_str(), nullptr);
     if (!std::isfinite(price) || price <= 0) return;
+    if (!PointOrderPassesTheGates(CWnd::FromHandle(pageWnd), stock, [life = std::weak_ptr<int>(pointOrderLife), this, shownText] {
+            if (!life.expired()) OpenPointOrder(shownText);
+        }))
+        return;
+    OpenPointOrder(shownText);
+}
+
+void CDCQuoteBoard::OpenPointOrder(const std::wstring& shownText)
+{
     const std::wstring category = Veko::GetMarketCategoryName(stock);
-    if (!PointOrderPassesTheGates(CWnd::FromHandle(pageWnd), stock)) return;
     ShowArbitrageOrderOfSpread(stock);
     const std::wstring addin = GetTradeAddinName(category);
     currentAddin = addin;

@@ -118,6 +118,8 @@ public:
     Volatilities ComputeImpliedVolatilities(const Veko::DynItemData& quote) const;
     // The point-price order of a price box's text, behind the point-order option.
     void PointPriceOrder(const std::wstring& priceText);
+    // Its order window, once the user can trade the board's instrument.
+    void OpenPointOrder(const std::wstring& priceText);
     // 1002 to every add-in window this board opened of an add-in other than `addin`.
     void CloseOtherAddinWindows(const std::wstring& addin);
     void UpdatePriceBoxes();
@@ -154,6 +156,9 @@ public:
     std::map<std::int32_t, std::wstring> addinWindows;
     std::int32_t lastAddinWindow { 0 };
     std::wstring currentAddin;
+    // Held while the board lives: a point order that waits for the trade login goes on only
+    // while it does.
+    std::shared_ptr<int> pointOrderLife { std::make_shared<int>(0) };
 
 private:
     void DrawNameRow(int width);

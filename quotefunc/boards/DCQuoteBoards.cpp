@@ -131,6 +131,9 @@ void CDCQuoteBoards::LayoutPage()
 {
     const int width = pageRect.right - pageRect.left;
     const int height = pageRect.bottom - pageRect.top;
+    // The page's repaint comes here: without boards to copy the buffer, the buffer itself goes
+    // (the hint of an empty block, or the ground), or the repaint would leave the page blank.
+    if (boards.empty()) CopyBackBuffer();
     columns = boardWidth > 0 ? width / boardWidth : 0;
     rows = boardHeight > 0 ? height / boardHeight : 0;
     const int perPage = columns * rows;
@@ -173,9 +176,16 @@ void CDCQuoteBoards::ResetBackBuffer()
         ::SetTextColor(backDC, QuoteTheme.text);
         ::DrawTextW(backDC, BoardsEmptyHint, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-    ::BitBlt(pageDC, pageRect.left, pageRect.top, width, height, backDC, 0, 0, SRCCOPY);
+    CopyBackBuffer();
     // The boards draw into the new buffer.
     for (const auto& [stock, board] : boards) board->SetTargets(pageDC, backDC, pageRect);
+}
+
+void CDCQuoteBoards::CopyBackBuffer()
+{
+    if (!pageDC || !backDC) return;
+    ::BitBlt(pageDC, pageRect.left, pageRect.top, pageRect.right - pageRect.left, pageRect.bottom - pageRect.top, backDC, 0, 0,
+             SRCCOPY);
 }
 
 bool CDCQuoteBoards::HandleInput(const MSG* message)

@@ -116,6 +116,8 @@ private:
     CDCQuoteBoard* CreateBoard();
     void SelectCell();
     void ReleaseBackBuffer();
+    // The whole back buffer to the page window at the page rectangle's corner.
+    void CopyBackBuffer();
     void ReleasePageDC();
     HWND PageWindow();
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "controls/NoTradeEngine.h"
 #include "controls/VKUIFunctions.h"
 #include "options/trading/AddinRecord.h"
 #include "platform/afx/afxwin.h"
@@ -69,12 +70,17 @@ bool CheckTradeLogin(const Veko::STKPTR& instrument)
     return tool && tool->CheckLogin(instruments, 0, 0);
 }
 
-void PromptTradeLogin(const Veko::STKPTR& instrument)
+void PromptTradeLogin(const Veko::STKPTR& instrument, std::function<void()> then)
 {
-    if (const auto tool = TradeAddinLoginTool()) tool->RequestLogin({ instrument }, 0);
+    const auto tool = TradeAddinLoginTool();
+    if (!tool) return;
+    if (then)
+        tool->RequestLoginThen({ instrument }, 0, std::move(then));
+    else
+        tool->RequestLogin({ instrument }, 0);
 }
 
-bool PointOrderPassesTheGates(CWnd* owner, const Veko::STKPTR& instrument)
+bool PointOrderPassesTheGates(CWnd* owner, const Veko::STKPTR& instrument, std::function<void()> afterLogin)
 {
     if (const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">()) {
         int lock = 0;
@@ -85,7 +91,11 @@ bool PointOrderPassesTheGates(CWnd* owner, const Veko::STKPTR& instrument)
         }
     }
     if (!CheckTradeLogin(instrument)) {
-        PromptTradeLogin(instrument);
+        // Without the trade engine's login tool there is no login to ask for: the click says so.
+        if (!TradeAddinLoginTool())
+            ShowNoTradeEngine(owner ? owner->GetSafeHwnd() : HWND());
+        else
+            PromptTradeLogin(instrument, std::move(afterLogin));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,16 @@ int AddinIdOfName(const std::wstring& addinName);
 std::vector<Veko::STKPTR> TradeLoginInstruments(const Veko::STKPTR& instrument);
 // The login tool's check of TradeLoginInstruments; false without the tool.
 bool CheckTradeLogin(const Veko::STKPTR& instrument);
-// The login tool's prompt for the instrument; nothing without the tool.
-void PromptTradeLogin(const Veko::STKPTR& instrument);
+// The login tool's prompt for the instrument; nothing without the tool. `then`, when given, runs
+// once the user logged in and can trade the instrument (never when the login is given up).
+void PromptTradeLogin(const Veko::STKPTR& instrument, std::function<void()> then = {});
 
 // The gates of a point order: the trade lock (the box "交易已锁定，请解锁后再下单！" over
 // `owner` when the trade engine is locked) and the login check (the tool's prompt when the
-// instrument cannot be traded now). True when the order may go on.
-bool PointOrderPassesTheGates(CWnd* owner, const Veko::STKPTR& instrument);
+// instrument cannot be traded now; `afterLogin`, when given, runs once that login succeeded;
+// without the login tool, the box that no trade engine is installed).
+// True when the order may go on now.
+bool PointOrderPassesTheGates(CWnd* owner, const Veko::STKPTR& instrument, std::function<void()> afterLogin = {});
 // "ShowArbitrageOrderDlg" for a virtual contract the virtual-contract service knows; nothing
 // for any other instrument.
 void ShowArbitrageOrderOfSpread(const Veko::STKPTR& instrument);

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/afx/afxdlgs.h"
 #include "platform/afx/afxres.h"
 #include "platform/commctrl.h"
 #include "platform/commctrl_listview.h"
@@ -158,6 +159,30 @@ DialogTemplate StrategyFilterTemplate()
     return t;
 }
 
+DialogTemplate StrategyNameTemplate()
+{
+    DialogTemplate t = MakeZRFuncTemplate(5005, 201, 69, ZRFuncModal);
+    t.Caption(L"期权策略名称");
+    t.Control(-1, L"Static", L"请输入名称", ZRFuncChild, 12, 14, 44, 10);
+    t.Control(4036, L"Edit", L"", ZRFuncTabStop | WS_BORDER | ES_AUTOHSCROLL, 58, 11, 130, 14);
+    t.Control(IDOK, L"Button", L"确定", ZRFuncTabStop | BS_DEFPUSHBUTTON, 84, 44, 50, 14);
+    t.Control(IDCANCEL, L"Button", L"取消", ZRFuncTabStop | BS_PUSHBUTTON, 139, 44, 50, 14);
+    return t;
+}
+
+DialogTemplate CalendarSpreadTemplate()
+{
+    // A child of the page: the three boxes in the top bar, the matrix grid below, placed again by
+    // the report's layout.
+    constexpr DWORD Combo = ZRFuncTabStop | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    DialogTemplate t = MakeZRFuncTemplate(4011, 309, 177, WS_CHILD | WS_CLIPCHILDREN | DS_SETFONT | DS_FIXEDSYS | DS_CONTROL);
+    t.Control(4026, L"ComboBox", L"", Combo, 5, 4, 60, 140);
+    t.Control(4027, L"ComboBox", L"", Combo, 70, 4, 60, 140);
+    t.Control(4028, L"ComboBox", L"", Combo, 133, 4, 60, 140);
+    t.Control(4029, L"MFCCustomGridCtrl", L"", ZRFuncTabStop, 6, 23, 50, 14);
+    return t;
+}
+
 std::map<UINT, DialogTemplate>& ZRFuncTemplates()
 {
     static std::map<UINT, DialogTemplate> templates;
@@ -173,7 +198,8 @@ void RegisterZRFuncDialogTemplates()
         CModuleResources& resources = AfxGetStaticResources();
         for (const DialogTemplate& t : { HideContractManagerTemplate(), ColumnManagerTemplate(), TipMessageTemplate(),
                                          ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate(), TQuoteTemplate(),
-                                         StrategyPanelTemplate(), StrategyFilterTemplate() }) {
+                                         StrategyPanelTemplate(), StrategyFilterTemplate(), StrategyNameTemplate(),
+                                         CalendarSpreadTemplate() }) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);
         }
@@ -185,6 +211,12 @@ const platform::DialogTemplate* ZRFuncDialogTemplate(UINT id)
     RegisterZRFuncDialogTemplates();
     const auto found = ZRFuncTemplates().find(id);
     return found == ZRFuncTemplates().end() ? nullptr : &found->second;
+}
+
+bool CreatePageDialog(CDialog& dialog, UINT id, HWND page)
+{
+    CWnd* parent = ::IsWindow(page) ? CWnd::FromHandle(page) : nullptr;
+    return dialog.CreateIndirect(ZRFuncDialogTemplate(id), parent) && dialog.GetSafeHwnd();
 }
 
 }  // namespace zrfunc

@@ -100,18 +100,11 @@ private:
 
 }  // namespace
 
-std::wstring F10FolderCode(std::int32_t marketId, const std::wstring& code)
-{
-    if (marketId == 1000 || marketId == 1001) return code;
-    return code.substr(0, 4);
-}
-
 std::wstring F10CacheFolder(std::int32_t marketId, const std::wstring& code)
 {
     if (marketId < 0 || !F10FilesCodeIsSafe(code)) return {};
-    const std::wstring folder = F10FolderCode(marketId, code);
-    if (!platform::IsSafeFileName(folder)) return {};
-    return ::GetRootFolder() + L"/Data/" + std::to_wstring(marketId) + L"/Base/" + folder;
+    if (!platform::IsSafeFileName(code)) return {};
+    return ::GetRootFolder() + L"/Data/" + std::to_wstring(marketId) + L"/Base/" + code;
 }
 
 std::wstring F10FileName(std::optional<int> id)

@@ -1,7 +1,7 @@
 // The F10 pages' files: where an instrument's cache lives, when a cached file is fresh, the
 // request paths of the information server and the two XML documents it sends.
-//   Data/<MarketID>/Base/<folder code>/F10_tit.ids  <Indexes><Index><Title ID="n">title</Title></Index>...
-//   Data/<MarketID>/Base/<folder code>/F10_<n>.ids  <News><Content>text</Content></News>
+//   Data/<MarketID>/Base/<code>/F10_tit.ids  <Indexes><Index><Title ID="n">title</Title></Index>...
+//   Data/<MarketID>/Base/<code>/F10_<n>.ids  <News><Content>text</Content></News>
 // Codes come from the quote server's name tables: one that could leave Data/ gets no folder,
 // and each query value is percent-encoded, so no code reshapes the request line.
 //
@@ -28,10 +28,10 @@ struct F10Title {
     bool operator==(const F10Title&) const = default;
 };
 
-// The whole code for markets 1000 and 1001, else its first four characters.
-std::wstring F10FolderCode(std::int32_t marketId, const std::wstring& code);
-// GetRootFolder()/Data/<MarketID>/Base/<folder code>; empty when the code is empty, holds
-// "..", a separator or a control character, or the market is negative.
+// GetRootFolder()/Data/<MarketID>/Base/<code>: every instrument keeps its own pages, since the
+// server answers per code (a folder shared by codes of the same first four characters showed
+// one contract's pages under another's name). Empty when the code is empty, holds "..", a
+// separator or a control character, or the market is negative.
 std::wstring F10CacheFolder(std::int32_t marketId, const std::wstring& code);
 // "F10_tit.ids" for no ID, else "F10_<ID>.ids".
 std::wstring F10FileName(std::optional<int> id);

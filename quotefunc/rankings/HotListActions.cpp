@@ -127,8 +127,16 @@ void CHotSortList::PointPriceOrder(const std::wstring& priceText)
     const HotRankEntry* entry = EntryOfRow(GetSelectionMark());
     if (!entry) return;
     const Veko::STKPTR stock = entry->Stock;
+    if (!PointOrderPassesTheGates(this, stock, [life = std::weak_ptr<int>(pointOrderLife), this, stock, priceText] {
+            if (!life.expired()) OpenPointOrder(stock, priceText);
+        }))
+        return;
+    OpenPointOrder(stock, priceText);
+}
+
+void CHotSortList::OpenPointOrder(const Veko::STKPTR& stock, const std::wstring& priceText)
+{
     const std::wstring category = Veko::GetMarketCategoryName(stock);
-    if (!PointOrderPassesTheGates(this, stock)) return;
     const std::wstring addin = GetTradeAddinName(category);
     // Copied first: a request may come back into this list.
     const std::map<std::int32_t, std::wstring> opened = addinWindows;

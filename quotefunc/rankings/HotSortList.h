@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ public:
     void OpenHotRowInstrument(int row, int column);
     // Opens the trade add-in's order window for the selected row at `priceText`.
     void PointPriceOrder(const std::wstring& priceText);
+    // Its order window, once the user can trade the instrument.
+    void OpenPointOrder(const Veko::STKPTR& stock, const std::wstring& priceText);
     void AddRowsToOwnStocks();
     void AddRowsToBlock();
     void AddRowToAlerts();
@@ -101,6 +104,9 @@ public:
     // The add-in windows opened from this list: window number to add-in name.
     std::map<std::int32_t, std::wstring> addinWindows;
     std::int32_t lastAddinWindow { 0 };
+    // Held while the list lives: a point order that waits for the trade login goes on only
+    // while it does.
+    std::shared_ptr<int> pointOrderLife { std::make_shared<int>(0) };
 
     std::vector<HotRankEntry> shownEntries;
     std::vector<HotRankEntry> fullEntries;

@@ -47,9 +47,9 @@ double VolumeRatio(const RankingServices& services, const HotRankEntry& entry)
     Interface::TimeServiceI& time = *services.time;
     const std::int32_t total = time.GetTradingMinutes(entry.Stock);
     const Veko::Utility::VirDate now = time.GetMarketTime(entry.Stock)
-                                           .ToTradingDayTime(time.GetMarketEndMinutes(entry.Stock),
+                                           .ToTradingDayTime(time.GetFridayExtension(entry.Stock),
                                                              time.CrossesMidnight(entry.Stock),
-                                                             time.GetFridayExtension(entry.Stock));
+                                                             time.GetMarketEndMinutes(entry.Stock));
     std::int32_t elapsed = time.IsBeforeOpen(entry.Stock, now) ? 0 : time.GetMinuteIndex(now, entry.Stock) + 1;
     if (elapsed > total) elapsed = total;
     Veko::QuoteExtBlock ext;

@@ -1,4 +1,4 @@
-// What the quote grids' cell painters share: a font selected for a scope, a fill that skips
+// What the quote grids' cell painters share: a font or pen selected for a scope, a fill that skips
 // empty boxes and the price that a price column shows.
 #pragma once
 
@@ -9,22 +9,26 @@
 
 namespace zrfunc {
 
-// Selects `font` into `dc` for the scope when there is one.
-class ScopedCellFont {
+// Selects `object` (a font, a pen, a brush) into `dc` for the scope when there is one.
+class ScopedGdiSelect {
 public:
-    ScopedCellFont(HDC dc, HFONT font) : m_dc(dc), m_old(font ? HGDIOBJ(::SelectObject(dc, font)) : HGDIOBJ()), m_set(font != nullptr) {}
-    ~ScopedCellFont()
+    ScopedGdiSelect(HDC dc, platform::AnyGdiObject object)
+        : m_dc(dc), m_old(object ? ::SelectObject(dc, object) : platform::AnyGdiObject()), m_set(static_cast<bool>(object))
+    {
+    }
+    ~ScopedGdiSelect()
     {
         if (m_set) ::SelectObject(m_dc, m_old);
     }
-    ScopedCellFont(const ScopedCellFont&) = delete;
-    ScopedCellFont& operator=(const ScopedCellFont&) = delete;
+    ScopedGdiSelect(const ScopedGdiSelect&) = delete;
+    ScopedGdiSelect& operator=(const ScopedGdiSelect&) = delete;
 
 private:
     HDC m_dc;
-    HGDIOBJ m_old;
+    platform::AnyGdiObject m_old;
     bool m_set;
 };
+using ScopedCellFont = ScopedGdiSelect;
 
 inline void FillCellBox(HDC dc, const RECT& box, HBRUSH brush)
 {

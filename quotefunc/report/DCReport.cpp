@@ -32,7 +32,7 @@
 #include "sdk/window/ContentWindowI.h"
 #include "shell/CMsg.h"
 #include "shell/HiddenContractStore.h"
-#include "shell/QuoteGridColours.h"
+#include "shell/QuoteControlLooks.h"
 #include "shell/QuoteOptions.h"
 #include "shell/QuoteTheme.h"
 #include "shell/ShellServices.h"

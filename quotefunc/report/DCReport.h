@@ -256,6 +256,9 @@ public:
     std::unique_ptr<CComboBox> daysCombo;
     int addinWindowId { 0 };
     std::map<int, std::wstring> addinWindows;
+    // Held while the report lives: a point order that waits for the trade login goes on only
+    // while it does.
+    std::shared_ptr<int> pointOrderLife { std::make_shared<int>(0) };
     std::unique_ptr<CDlgTipMsg> hkTipDlg;
     std::map<std::wstring, std::vector<std::wstring>> groupTitles;
     std::map<std::wstring, std::vector<std::wstring>> groupBlocks;
@@ -477,6 +480,9 @@ public:
     // price text of a bid (5) or ask (6) cell starts a point order.
     void OnCellMouseDown(int button, int clickKind, int row, int col, const RECT& cell);
     void StartPointOrder(int row, int col);
+    // The point order's order window at the price text (a spread's order dialog first), once
+    // the user can trade the instrument.
+    void OpenPointOrder(const Veko::STKPTR& stock, const std::wstring& category, const std::wstring& priceText);
     // Grid notification 3019; (x, y) and `cell` in the grid's client coordinates.
     void OnCellMouseMove(int row, int col, int x, int y, const RECT& cell);
     // Enter and a double click on a data row.

@@ -7,9 +7,9 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/data/JsonDataUnit.h"
-#include "sdk/json/writer.h"
 #include "sdk/quote/Block.h"
 #include "sdk/window/ContentWindowI.h"
+#include "shell/JsonText.h"
 
 namespace zrfunc {
 
@@ -21,14 +21,6 @@ constexpr std::int32_t DCReportActionsAlertEvent = 217;
 Veko::Utility::Handle<Veko::Interface::InstructSvcI> DCReportActionsInstructions()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
-}
-
-std::wstring DCReportActionsJsonText(const Json::Value& value)
-{
-    Json::FastWriter writer;
-    std::wstring text = writer.write(value);
-    while (!text.empty() && text.back() == L'\n') text.pop_back();
-    return text;
 }
 
 }  // namespace
@@ -71,7 +63,7 @@ bool CDCReport::AddAlert()
         behaviour->CountEvent(DCReportActionsAlertEvent);
     Json::Value data(Json::objectValue);
     data[L"Stock"] = activeStock.ToJson();
-    instructions->Execute(L"AddAlert", { { L"Data", DCReportActionsJsonText(data) } }, {});
+    instructions->Execute(L"AddAlert", { { L"Data", CompactJsonText(data) } }, {});
     return false;
 }
 
@@ -93,8 +85,8 @@ void CDCReport::BatchOperation()
     if (!instructions) return;
     const auto block = GetActiveBlock();
     instructions->Execute(L"BatchOperation",
-                          { { L"NowScreenStocks", DCReportActionsJsonText(screen) },
-                            { L"NowReportAllStocks", DCReportActionsJsonText(all) },
+                          { { L"NowScreenStocks", CompactJsonText(screen) },
+                            { L"NowReportAllStocks", CompactJsonText(all) },
                             { L"BlockID", block ? block->GetIdentity() : std::wstring() } },
                           {});
 }

@@ -101,7 +101,15 @@ void CDCReport::StartPointOrder(int row, int col)
     const std::wstring format = FormatText(L"%%.%dlf", std::clamp(item->Deci, 0, 10));
     const std::wstring priceText = FormatText(format.c_str(), price);
 
-    if (!PointOrderPassesTheGates(parentCWnd, stock)) return;
+    if (!PointOrderPassesTheGates(parentCWnd, stock, [life = std::weak_ptr<int>(pointOrderLife), this, stock, category, priceText] {
+            if (!life.expired()) OpenPointOrder(stock, category, priceText);
+        }))
+        return;
+    OpenPointOrder(stock, category, priceText);
+}
+
+void CDCReport::OpenPointOrder(const Veko::STKPTR& stock, const std::wstring& category, const std::wstring& priceText)
+{
     ShowArbitrageOrderOfSpread(stock);
 
     const std::wstring addin = GetTradeAddinName(category);

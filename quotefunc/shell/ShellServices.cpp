@@ -7,6 +7,7 @@
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/quote/STKPTR.h"
+#include "sdk/window/QuoteSubscriber.h"
 
 namespace zrfunc {
 namespace {
@@ -53,6 +54,18 @@ void ExecuteOptionEnquiry(const Veko::STKPTR& stock)
     const auto instructions = GetNamedService<Interface::InstructSvcI, L"InstructSvc">();
     if (!instructions) return;
     instructions->Execute(L"OptionEnquiry", { { L"Stock", stock.ToText() } }, {});
+}
+
+bool SwitchQuoteSubscription(Veko::Kernel::QuoteReceiver& receiver, bool active)
+{
+    const auto subscriber = receiver.GetSubscriber();
+    if (!subscriber) return false;
+    if (!active) {
+        subscriber->Unsubscribe();
+        return false;
+    }
+    subscriber->Subscribe();
+    return true;
 }
 
 }  // namespace zrfunc

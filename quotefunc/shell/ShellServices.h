@@ -1,5 +1,6 @@
 // Small calls of the component's windows into the platform services: a repeating timer, the
-// announcement of the quote report's grid window, and the option enquiry.
+// announcement of the quote report's grid window, the option enquiry and the switch of a
+// window's quote subscription.
 //
 // Threads: the user-interface thread.
 #pragma once
@@ -9,6 +10,9 @@
 
 namespace Veko {
 class STKPTR;
+}
+namespace Veko::Kernel {
+class QuoteReceiver;
 }
 
 namespace zrfunc {
@@ -25,5 +29,9 @@ void AnnounceReportGrid(int hwnd);
 bool CanOptionEnquiry(const Veko::STKPTR& stock);
 // Runs the instruction "OptionEnquiry" for the instrument; nothing without the instruction service.
 void ExecuteOptionEnquiry(const Veko::STKPTR& stock);
+
+// The page's "UpdateState": an active window's subscriber subscribes again, any other state
+// unsubscribes it. True when it subscribed.
+bool SwitchQuoteSubscription(Veko::Kernel::QuoteReceiver& receiver, bool active);
 
 }  // namespace zrfunc

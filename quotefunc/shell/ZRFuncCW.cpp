@@ -10,6 +10,7 @@
 #include "platform/afx/afxwin.h"
 #include "rankings/WHotSort.h"
 #include "report/WReport.h"
+#include "options/spread/WCalendarSpreadReport.h"
 #include "options/tquote/WTReport.h"
 #include "ticks/WPriceVolumeDetail.h"
 #include "ticks/WTransactionDetail.h"
@@ -29,6 +30,11 @@ Veko::Kernel::ContentWindow* ZRFuncCWMakeNewsTab(ContentWindowParams& params) { 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeReport(ContentWindowParams& params) { return new CWReport(params); }
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeTReport(ContentWindowParams& params) { return new CWTReport(params); }
+
+Veko::Kernel::ContentWindow* ZRFuncCWMakeCalendarSpread(ContentWindowParams& params)
+{
+    return new CWCalendarSpreadReport(params);
+}
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeTransactionDetail(ContentWindowParams& params)
 {
@@ -70,6 +76,7 @@ constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
     { L"F10", L"F10基本资料", L"F10基本资料", L"true", &ZRFuncCWMakeF10 },
     { L"ReportChart", L"报价界面", L"报价界面", L"false", &ZRFuncCWMakeReport },
     { L"OptionTReportChart", L"T型报价", L"期权报价", L"false", &ZRFuncCWMakeTReport },
+    { L"ArbCalendarSpreadReportChart", L"跨期套利报表", L"跨期套利报表", L"false", &ZRFuncCWMakeCalendarSpread },
     { L"QuoteBoard", L"报价牌", L"报价牌", L"true", &ZRFuncCWMakeQuoteBoard },
     { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false", &ZRFuncCWMakeKLineF1 },
 };

@@ -275,7 +275,8 @@ static void ZRFuncInstructPointTrade()
     const std::wstring category = Veko::GetMarketCategoryName(key);
     if (category.empty()) return;
     if (!CheckTradeLogin(key)) {
-        PromptTradeLogin(key);
+        // Once logged in the instruction runs again, over the window active then.
+        PromptTradeLogin(key, [] { ZRFuncInstructPointTrade(); });
         return;
     }
     ShowArbitrageOrderOfSpread(key);

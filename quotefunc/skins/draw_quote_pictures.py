@@ -4,7 +4,8 @@
 # "框架图片资源": the list pages' buttons (first, back, forward and last page), 16 x 16; "页签": the
 # report tab strip's drop-down triangles (normal and on a chosen tab) and its ellipsis button;
 # "Logo/NewsLogo.png": the news article page's banner mark, 120 x 32; "报价界面/更多.png": the
-# drop button of the quote windows' combo boxes, a downward triangle, 12 x 12.
+# drop button of the quote windows' combo boxes, a downward triangle, 12 x 12; "交易/交易帮助问号.png":
+# the calendar-spread report's help mark, a question mark in a ring, 15 x 15.
 # "strategytrading/": the option strategy lists' row backgrounds "6.bmp" (the pressed row) and
 # "7.bmp" (a row at rest), 4 x 22 each, the strategy tree's node mark "o1.bmp" and its collapse
 # and expand boxes "p10.bmp" and "p11.bmp", 16 x 16: 24-bit bitmaps.
@@ -18,7 +19,7 @@ import os, sys
 
 # The default theme's drawing kit: canvas, PNG writer and shapes.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'services', 'skins'))
-from draw_default_skin import Canvas, circle, rect, rgb  # noqa: E402
+from draw_default_skin import Canvas, circle, rect, rgb, segment  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'controls', 'skins'))
 from draw_trade_pictures import bmp  # noqa: E402
 
@@ -70,6 +71,17 @@ def main(skin):
     quotes = os.path.join(skin, '报价界面')
     os.makedirs(quotes, exist_ok=True)
     shapes(os.path.join(quotes, '更多.png'), 12, 12, [triangle((2, 4), (10, 4), (6, 9))], LIGHT)
+    trade = os.path.join(skin, '交易')
+    os.makedirs(trade, exist_ok=True)
+    ring_outer, ring_inner = circle(7.5, 7.5, 7.2), circle(7.5, 7.5, 6.0)
+    def ring(x, y):
+        return ring_outer(x, y) and not ring_inner(x, y)
+    hook_outer, hook_inner = circle(7.5, 5.8, 2.9), circle(7.5, 5.8, 1.7)
+    def hook(x, y):
+        # The question mark's bow: its upper half and its right quarter below.
+        return hook_outer(x, y) and not hook_inner(x, y) and (y <= 5.8 or x >= 7.5)
+    shapes(os.path.join(trade, '交易帮助问号.png'), 15, 15,
+           [ring, hook, segment(8.6, 8.2, 7.5, 9.6, 1.3), circle(7.5, 11.6, 0.9)], LIGHT)
     logos = os.path.join(skin, 'Logo')
     os.makedirs(logos, exist_ok=True)
     logo = Canvas(120, 32)

@@ -13,7 +13,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionI.h"
 #include "sdk/util/DpiScale.h"
-#include "shell/QuoteGridColours.h"
+#include "shell/QuoteControlLooks.h"
 #include "shell/QuoteTheme.h"
 
 namespace zrfunc {

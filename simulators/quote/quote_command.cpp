@@ -281,6 +281,8 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     std::unique_ptr<trade::front::TradeFront> fronts;
     if (trading || frontOptions.Any()) {
         broker = std::make_shared<trade::Broker>(std::make_shared<QuoteSimSource>(sim, model, clock), tradeAccounts);
+        if (const auto path = get("--state"))
+            trade::KeepBrokerState(*broker, *path, "vksim quote");
         tradeServer = std::make_unique<trade::StepServer>(broker, sim.Log());
         if (trading && !tradeServer->Start(std::uint16_t(tradePort), &error))
             return Fail(error);

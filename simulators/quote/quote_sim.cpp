@@ -995,7 +995,7 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
     ApplyFixed(q, contract);
     // A fixed price rises over the model's price of five minutes ago.
     const int before = earlier.value_or(q.now);
-    q.fiveMinUp = before > 0 && q.now > 0 ? int(std::lround((q.now - before) * 100.0 / before)) : 0;
+    q.fiveMinUp = before > 0 && q.now > 0 ? std::round((q.now - before) * 10000.0 / before) / 100 : 0;
     q.liquidity = q.amount > 0 ? q.volume * 100 / q.amount : 0;
     return q;
 }
@@ -1042,7 +1042,7 @@ std::vector<std::uint8_t> QuoteSim::QuoteRecord(const Quote& q, const Quote* bef
     setInt(47, q.current, b.current);
     if (!index) {
         setReal(48, q.liquidity, b.liquidity);
-        setInt(64, q.fiveMinUp, b.fiveMinUp);
+        setReal(64, q.fiveMinUp, b.fiveMinUp);
         setReal(1003, q.avg5Volume, b.avg5Volume);
     }
     // A tick always carries the price, the volume and the trade's direction.

@@ -188,7 +188,7 @@ private:
         int levels { 5 };      // of the book shown
         std::array<int, market::kMaxBookLevels> bid {}, bidVolume {}, ask {}, askVolume {};
         double liquidity { 0 };   // the day's volume in percent of the open interest
-        int fiveMinUp { 0 };      // rise over the last five minutes, whole percent
+        double fiveMinUp { 0 };   // rise over the last five minutes in percent, two decimals
         double avg5Volume { 0 };  // mean volume of the five trading days before
     };
     struct DayCache {

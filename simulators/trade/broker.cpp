@@ -124,6 +124,7 @@ void Broker::RemoveListener(BrokerListener* listener)
 void Broker::Queue(Item item)
 {
     m_queue.push_back(std::move(item));
+    ++m_changes;
 }
 
 void Broker::Answer(const Reply& reply, Result result)
@@ -135,6 +136,7 @@ void Broker::Drain()
 {
     std::lock_guard deliver(m_deliverLock);
     for (;;) {
+        WriteStateIfChanged();
         Item item;
         {
             std::lock_guard guard(m_lock);
@@ -598,6 +600,9 @@ void Broker::Cancel(const std::string& user, const Json::Value& record, const Re
             Answer(reply, Refused("委托不存在"));
         } else if (!found->second->Working()) {
             Answer(reply, Refused("委托已完成，不能撤单"));
+        } else if (m_rejectCancelCount > 0) {
+            --m_rejectCancelCount;
+            Answer(reply, { m_rejectCancelCode, m_rejectCancelText, {} });
         } else {
             Json::Value answer(Json::objectValue);
             SetText(answer, step::kOrderNo, std::to_string(*number));
@@ -974,6 +979,14 @@ void Broker::RejectInserts(int count, const std::string& text)
     std::lock_guard guard(m_lock);
     m_rejectCount = std::max(0, count);
     m_rejectText = text;
+}
+
+void Broker::RejectCancels(int count, int code, const std::string& text)
+{
+    std::lock_guard guard(m_lock);
+    m_rejectCancelCount = std::max(0, count);
+    m_rejectCancelCode = code;
+    m_rejectCancelText = text;
 }
 
 void Broker::Hold(bool on)

@@ -191,6 +191,9 @@ public:
     // Controls; each matches at once where it changes what fills.
     void RefuseLogins(int code, const std::string& text, int count);
     void RejectInserts(int count, const std::string& text);
+    // The next `count` cancels of working orders are answered `code` (negative) and `text`; the
+    // orders keep working.
+    void RejectCancels(int count, int code, const std::string& text);
     void Hold(bool on);
     void SetPartial(PartialFills partial);
     std::string FixPrice(const std::string& code, const std::string& price);
@@ -201,6 +204,12 @@ public:
     // The user's book as one JSON line (UTF-8): orders, trades, positions and fund; empty for
     // an unknown user.
     std::string Book(const std::string& user);
+    // The books (orders, trades, positions, funds, the number counters and the day) from a state
+    // file that an earlier run wrote; nullopt when taken, else why not (the books stay empty).
+    std::optional<std::string> LoadState(const std::string& path);
+    // From now on the books are written to `path` whole before any answer or push that follows
+    // a change of them goes out.
+    void SetStateFile(const std::string& path);
     bool HasUser(const std::string& user) const;
     // Whether `password` (clear) is the user's login password; nullopt for an unknown user.
     std::optional<bool> PasswordIs(const std::string& user, const std::string& password) const;
@@ -220,6 +229,9 @@ private:
 
     void Drain();
     void Queue(Item item);
+    std::string StateTextLocked() const;
+    // Under m_deliverLock.
+    void WriteStateIfChanged();
     void Answer(const Reply& reply, Result result);
 
     // All below run under m_lock.
@@ -306,11 +318,19 @@ private:
     int m_refuseCount { 0 };
     int m_rejectCount { 0 };
     std::string m_rejectText;
+    int m_rejectCancelCount { 0 };
+    int m_rejectCancelCode { -1 };
+    std::string m_rejectCancelText;
     bool m_hold { false };
     PartialFills m_partial;
     std::deque<Item> m_queue;
 
     std::mutex m_deliverLock;  // held through a delivery; taken before m_lock, never inside it
+    std::string m_statePath;                // under m_lock
+    std::uint64_t m_changes { 0 };          // items queued, under m_lock
+    std::uint64_t m_writtenChanges { 0 };   // under m_lock
+    std::string m_written;                  // the state file's text, under m_deliverLock
+    bool m_stateWriteFailed { false };      // under m_deliverLock
     std::vector<BrokerListener*> m_listeners;
 
     std::mutex m_matchLock;

@@ -29,6 +29,13 @@ int Fail(const std::string& message)
 
 }  // namespace
 
+void KeepBrokerState(Broker& broker, const std::string& path, const char* program)
+{
+    if (const auto why = broker.LoadState(path))
+        std::fprintf(stderr, "%s: %s\n", program, why->c_str());
+    broker.SetStateFile(path);
+}
+
 bool ParseAccountOptions(const std::vector<std::pair<std::string, std::string>>& options,
                          std::vector<AccountLogin>& accounts, std::string& error)
 {
@@ -69,6 +76,8 @@ int RunTradeCommand(const std::vector<std::string>& args)
     auto model = std::make_shared<market::MarketModel>(std::move(*universe), std::uint64_t(seed));
     auto clock = std::make_shared<market::MarketClock>(*mode, model->GetCalendar());
     auto broker = std::make_shared<Broker>(std::make_shared<ModelSource>(model, clock), accounts);
+    if (const auto path = line->Get("--state"))
+        KeepBrokerState(*broker, *path, kProgram);
     auto log = std::make_shared<RequestLog>();
     if (const auto path = line->Get("--log-json"); path && !log->SetJsonLines(*path))
         return Fail("cannot open " + *path);

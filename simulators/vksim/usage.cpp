@@ -44,6 +44,7 @@ const std::vector<ModeHelp>& Modes()
           "  --trade-port N           also run the trade simulator (see vksim trade --help) on port N\n"
           "                           (0: any), trading on these quotes over the same clock\n"
           "  --trade-port-file FILE   write the trade port to FILE\n"
+          "  --state FILE             keep the trade simulator's books in FILE (see vksim trade --help)\n"
           "  --front-port N           also run a trade front (see vksim trade --help) on port N (0: any)\n"
           "                           over the trade simulator's broker, with or without --trade-port;\n"
           "                           repeatable, the Nth is front N\n"
@@ -97,7 +98,7 @@ const std::vector<ModeHelp>& Modes()
             "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate", "--info-port",
             "--info-port-file", "--trade-port", "--trade-port-file", "--front-port", "--front-port-file",
             "--front-key", "--cloud-port", "--cloud-port-file", "--cloud-msg-port", "--cloud-msg-port-file", "--user",
-            "--ca-file" },
+            "--ca-file", "--state" },
           { "--no-stdin", "--slow", "--force", "--panels", "--options" } },
         { "cloud", "the operator's cloud server over HTTPS: accounts, tokens, bindings, block backup, pushes",
           "vksim cloud [options]\n"
@@ -182,6 +183,10 @@ const std::vector<ModeHelp>& Modes()
           "  --account USER:PASSWORD[:KIND]  an account (repeatable; demo:demo:8 by default); KIND is\n"
           "                           the login field \"67\"\n"
           "  --log-json FILE          log every request as a JSON line (passwords as their lengths)\n"
+          "  --state FILE             keep the broker's books in FILE (orders, trades, positions, funds,\n"
+          "                           counters, day), written whole before each answer that follows a\n"
+          "                           change and read at start; missing, torn or of another version:\n"
+          "                           said on stderr, and the books start empty\n"
           "  --install-root DIR       write DIR/Cfg/TradeMidware/EntityAccount.ini and TradeLogin.json,\n"
           "                           which point an installation's accounts here (no password)\n"
           "  --force                  with --install-root: replace existing files, each kept as NAME.bak\n"
@@ -196,7 +201,9 @@ const std::vector<ModeHelp>& Modes()
           "DES-encrypted frames of GBK records (described at the top of simulators/trade/front/).\n"
           "Control lines, each answered \"DONE <line>\" (or \"ERROR <line>\") once in effect:\n"
           "book USER (first a JSON line: orders, trades, positions, fund) | drop [USER] |\n"
-          "refuse-login CODE [TEXT] [N] | reject N [TEXT] | hold on|off | partial on|off|N |\n"
+          "refuse-login CODE [TEXT] [N] | reject N [TEXT] |\n"
+          "reject-cancel N [CODE] [TEXT] (the next N cancels refused with CODE, -1, and TEXT) |\n"
+          "hold on|off | partial on|off|N |\n"
           "pushes on|off [USER] | delay MS | answers hold|release | repeat-push | stale-push |\n"
           "inject [USER] TEXT | time MS | price CODE P|model | limit CODE up|down | roll |\n"
           "fault huge-length|garbage | stall-next [MS] (the next answer stops in its middle) |\n"
@@ -206,7 +213,7 @@ const std::vector<ModeHelp>& Modes()
           "front e-frame | front big-frame [L] | front delay MS | front split BYTES |\n"
           "front push-m INVESTOR TEXT | front push-f ORDERREF CODE TEXT | front push-b ACCOUNT CODE AMOUNT\n",
           { "--port", "--port-file", "--seed", "--clock", "--universe", "--account", "--log-json", "--install-root",
-            "--parent-pid", "--front-port", "--front-port-file", "--front-key" },
+            "--parent-pid", "--front-port", "--front-port-file", "--front-key", "--state" },
           { "--no-stdin", "--force", "--panels", "--options" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"

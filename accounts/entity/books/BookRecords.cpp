@@ -212,6 +212,8 @@ void MakeAnswerHeader(Json::Value& header, int function)
 
 void AppendAnswerRecord(int function, Json::Value& cache, const Json::Value& record)
 {
+    // The caches keep their records for the day.
+    const Json::KeptBlocks kept;
     if (cache.isArray() && !cache.empty()) {
         cache.append(record);
         const std::wstring count = std::to_wstring(cache.size() - 1);

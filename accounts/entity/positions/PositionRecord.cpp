@@ -63,6 +63,8 @@ PositionRecord ParsePositionRecord(const Json::Value& record)
 
 void WritePositionRecord(const PositionRecord& position, Json::Value& record)
 {
+    // Position records are kept in the account's cache.
+    const Json::KeptBlocks kept;
     if (!record.isObject()) record = Json::Value(Json::objectValue);
     record[L"54"] = position.exchangeCode;
     record[L"63"] = position.contractCode;

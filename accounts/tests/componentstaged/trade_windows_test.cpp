@@ -4,12 +4,16 @@
 // the simulator's own record ("book tester").
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <filesystem>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 
 #include "../../../simulators/tests/push/spawned_vksim.h"
@@ -56,6 +60,7 @@ protected:
         ASSERT_TRUE(sim->Started());
         std::string ready;
         ASSERT_FALSE(accounttest::ReadTradeAddress(*sim, ready).empty()) << ready;
+        simPort = ready.substr(12);
         Control("time " + std::to_string(TradeMorning));
         ASSERT_NO_FATAL_FAILURE(stagedtrade::LoadTradingAccounts(installation, entities, virtuals));
         engine = Handle<Stand::TradeEngine>(new Stand::TradeEngine());
@@ -189,6 +194,7 @@ protected:
 
     frametest::StagedInstallation installation { "accounts_trade_windows", { "ZRAccount", "ZRData" } };
     std::unique_ptr<simtest::SpawnedVksim> sim;
+    std::string simPort;
     Handle<Interface::EntityAccountMgrI> entities;
     Handle<Interface::VirtualAccountMgrI> virtuals;
     Handle<Stand::TradeEngine> engine;
@@ -416,11 +422,14 @@ TEST_F(TradeWindowsTest, ClosesTypedOverTheLotsOfSeveralOpensLeaveTheFuturesAcco
         bool open;
     } steps[] = { { L"1", true }, { L"2", true }, { L"3", false } };
     Json::Value book;
+    Json::ArrayIndex sent = 0;
     for (const auto& step : steps) {
         ChooseOffset(trade, step.open);
         Order(trade, step.open ? upper : lower, step.volume, step.open ? Stand::TradeControls::Buy : Stand::TradeControls::Sell);
         EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), L"") << WideToUtf8(ItemText(trade, Stand::TradeControls::Error));
-        ASSERT_TRUE(Settles([&] { return BooksAgree(book) && book[L"trades"].size() > 0; }))
+        // Each step's order in the book and filled, not only the books agreeing on the last step's.
+        ++sent;
+        ASSERT_TRUE(Settles([&] { return BooksAgree(book) && book[L"orders"].size() == sent && book[L"trades"].size() == sent; }))
             << Text(book) << " details " << DetailLots();
     }
     EXPECT_EQ(accounttest::NetLots(book[L"positions"], 0, Utf8ToWide(Code).c_str()), 0) << Text(book);
@@ -524,6 +533,180 @@ TEST_F(TradeWindowsTest, AFundAnswerWithFiguresNoAccountHoldsKeepsTheLastGoodFun
         EXPECT_EQ(ItemText(trade, Stand::TradeControls::Available), available);
         Control(R"(inject tester [{"1":"0","3":"6040","6":"0","7":"0"}])");
     }
+}
+
+// What the heap holds after a trading day: 1,000 orders through one account (half filled, half
+// resting and cancelled), and 100 drops each with a login again, keep no more than what the
+// account must keep of them. The heap in use (malloc's count of held bytes) is read after a first
+// round, typed into the window, that grows the threads' pools and the books' buffers; the day's
+// orders then go the road behind the window's buttons, whose list would redraw every order at
+// every click.
+TEST_F(TradeWindowsTest, ADayOfOrdersAndLoginsKeepsOnlyWhatTheBooksHold)
+{
+    HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    Json::Value book;
+    // The test's own copy of the broker's book is not the terminal's.
+    const auto heap = [&book] {
+        book = Json::Value();
+        return static_cast<long long>(mallinfo2().uordblks);
+    };
+    std::size_t placed = 0;
+    const auto trading = [&](int orders, bool typed) {
+        // A buy that fills, a buy that rests, a close of the filled lot, a sell that rests: the
+        // position stays flat and the funds last the day.
+        for (int i = 0; i < orders; ++i) {
+            const int step = i % 4;
+            const std::wstring price = step == 0 || step == 3 ? upper : lower;
+            const bool buy = step < 2;
+            if (typed) {
+                ChooseOffset(trade, step != 2);
+                Order(trade, price, L"1", buy ? Stand::TradeControls::Buy : Stand::TradeControls::Sell);
+            } else {
+                Stand::OrderLine line { Utf8ToWide(Code), price, L"1", step != 2, buy };
+                ASSERT_EQ(windows->Session().PlaceOrder(line), L"") << i;
+            }
+            ++placed;
+            if (i % 50 != 49) continue;
+            ASSERT_TRUE(Settles([&] {
+                book = Book();
+                if (book[L"orders"].size() != placed) return false;
+                for (const Json::Value& o : book[L"orders"])
+                    if (o[L"156"] == Json::Value(L"1")) windows->Session().CancelOrder(o[L"65"].asString());
+                return BooksAgree(book);
+            })) << Text(book) << " placed " << placed;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(trading(100, true));
+    // The logins first, while the window's lists are short.
+    const long long beforeLogins = heap();
+    for (int drop = 0; drop < 100; ++drop) {
+        Control("drop tester");
+        const auto entity = windows->Session().Entity();
+        ASSERT_TRUE(HoldsWithin([&] { return entity->GetStatus()[L"ConnectStatus"] == Json::Value(L"Failed"); }));
+        SendMessageW(trade, WM_CLOSE, 0, 0);
+        platform::headless::PumpUntilIdle();
+        trade = LogIn(L"739204");
+        ASSERT_TRUE(trade) << drop;
+    }
+    ASSERT_TRUE(Settles([&] {
+        book = Book();
+        return BooksAgree(book);
+    })) << Text(book);
+    const long long afterLogins = heap() - beforeLogins;
+    EXPECT_LE(afterLogins, 20LL << 20) << afterLogins / 100 << " bytes a login";
+
+    const long long start = heap();
+    ASSERT_NO_FATAL_FAILURE(trading(1000, false));
+    platform::headless::PumpUntilIdle();
+    const long long afterOrders = heap() - start;
+    // An order's records as the futures account, "期货户" and its saved copy keep them (each
+    // as JSON and the book's fixed records) come to about 30 KB: the bound is 40 KB an order.
+    EXPECT_LE(afterOrders, 40LL << 20) << afterOrders / 1000 << " bytes an order";
+}
+
+// The broker killed while orders are on their way and restarted on its port with its books, 100
+// times: after each login again the futures account and "期货户" hold the book's lots, and
+// "期货户" lists each of the book's orders once (none lost, none doubled).
+TEST_F(TradeWindowsTest, ABrokerKilledAndRestartedWithItsBooksLeavesBothAccountsOnThem)
+{
+    const std::string state = (installation.Root() / "broker.state").string();
+    const auto restart = [&] {
+        sim->Kill();
+        sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
+            "trade", "--clock", "manual", "--port", simPort, "--account", "tester:739204:8", "--state", state,
+            "--log-json", (installation.Root() / "requests.json").string() });
+        std::string ready;
+        ASSERT_FALSE(accounttest::ReadTradeAddress(*sim, ready).empty()) << ready;
+        Control("time " + std::to_string(now));
+    };
+    // Its books kept from the start.
+    ASSERT_NO_FATAL_FAILURE(restart());
+    HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    std::mt19937 random(20270102);
+    Json::Value book;
+    int placed = 0;
+    int waited = 0;
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // A buy that fills, a buy that rests, a close of the filled lot, a sell that rests.
+        const std::size_t filed = windows->Session().Orders().size();
+        const int orders = 1 + int(random() % 3);
+        for (int i = 0; i < orders; ++i, ++placed) {
+            const int step = placed % 4;
+            Stand::OrderLine line { Utf8ToWide(Code), step == 0 || step == 3 ? upper : lower, L"1", step != 2, step < 2 };
+            ASSERT_EQ(windows->Session().PlaceOrder(line), L"");
+        }
+        // Killed with the orders on their way, or once the broker answered one of them.
+        if (random() % 2) {
+            ASSERT_TRUE(HoldsWithin([&] { return windows->Session().Orders().size() > filed; }));
+            ++waited;
+        }
+        ASSERT_NO_FATAL_FAILURE(restart());
+        const auto entity = windows->Session().Entity();
+        ASSERT_TRUE(HoldsWithin([&] { return entity->GetStatus()[L"ConnectStatus"] == Json::Value(L"Failed"); }));
+        SendMessageW(trade, WM_CLOSE, 0, 0);
+        platform::headless::PumpUntilIdle();
+        trade = LogIn(L"739204");
+        ASSERT_TRUE(trade);
+        ASSERT_TRUE(Settles([&] {
+            book = Book();
+            for (const Json::Value& o : book[L"orders"])
+                if (o[L"156"] == Json::Value(L"1")) windows->Session().CancelOrder(o[L"65"].asString());
+            return BooksAgree(book);
+        })) << Text(book) << " entity " << accounttest::NetLots(windows->Session().Entity()->GetPositions(Json::Value()), 1, Utf8ToWide(Code).c_str())
+            << " details " << DetailLots() << " orders " << windows->Session().Orders().size();
+        // The lost orders are the ones the broker never took: the book only grows.
+        std::set<std::wstring> numbers;
+        for (const Json::Value& o : book[L"orders"]) EXPECT_TRUE(numbers.insert(o[L"65"].asString()).second);
+    }
+    EXPECT_GE(book[L"orders"].size(), std::size_t(waited));
+}
+
+// A broker restarted without its books (they really went back): after the login again the
+// details of "期货户" come down to the broker's positions, and the broker's new order "1" is a new
+// order of "期货户", not the old order "1" with its fill.
+TEST_F(TradeWindowsTest, ABrokerThatLostItsBooksIsFollowedAndItsReusedOrderNumberIsANewOrder)
+{
+    HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    Order(trade, upper, L"1", Stand::TradeControls::Buy);
+    Json::Value book;
+    ASSERT_TRUE(Settles([&] { return BooksAgree(book) && DetailLots() == 1; })) << Text(book);
+    const std::wstring first = book[L"orders"][0u][L"65"].asString();
+
+    sim->Kill();
+    sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
+        "trade", "--clock", "manual", "--port", simPort, "--account", "tester:739204:8" });
+    std::string ready;
+    ASSERT_FALSE(accounttest::ReadTradeAddress(*sim, ready).empty()) << ready;
+    Control("time " + std::to_string(now));
+    const auto entity = windows->Session().Entity();
+    ASSERT_TRUE(HoldsWithin([&] { return entity->GetStatus()[L"ConnectStatus"] == Json::Value(L"Failed"); }));
+    SendMessageW(trade, WM_CLOSE, 0, 0);
+    platform::headless::PumpUntilIdle();
+    trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    const auto lots = [&] {
+        return accounttest::NetLots(windows->Session().Entity()->GetPositions(Json::Value()), 1, Utf8ToWide(Code).c_str());
+    };
+    ASSERT_TRUE(Settles([&] { return lots() == 0 && DetailLots() == 0; })) << DetailLots();
+
+    Order(trade, lower, L"1", Stand::TradeControls::Buy);
+    ASSERT_TRUE(Settles([&] { return Book()[L"orders"].size() == 1 && DetailLots() == lots(); }));
+    book = Book();
+    ASSERT_EQ(book[L"orders"][0u][L"65"].asString(), first) << "the broker numbers from 1 again";
+    ASSERT_TRUE(Settles([&] {
+        for (const Json::Value& o : windows->Session().Virtual()->GetOrders(Json::Value()))
+            if (o[L"OrderID"] == Json::Value(first))
+                return Number(o[L"OrderData"], L"129") == WStringToDouble(lower) && o[L"VolumeTraded"].asInt() == 0;
+        return false;
+    })) << Text(windows->Session().Orders());
+    EXPECT_EQ(DetailLots(), 0);
 }
 
 }  // namespace tradewindows_test

@@ -250,6 +250,10 @@ protected:
         account->CancelOrder(cancel, Json::Value());
     }
 
+    static bool IsFinalStatus(const std::wstring& status)
+    {
+        return status == L"3" || status == L"4" || status == L"5" || status == L"E";
+    }
     // Moves the clock a second a round, delivering, until every order of the simulator is final
     // and the virtual account has booked what the simulator did.
     void Settle()
@@ -276,7 +280,7 @@ protected:
         bool closing = false;
         for (const Json::Value& order : book[L"orders"]) {
             const std::wstring status = order[L"156"].asString();
-            const bool final = status == L"3" || status == L"4" || status == L"5" || status == L"E";
+            const bool final = IsFinalStatus(status);
             check(final, "order still working: " + platform::WideToUtf8(order.toFastString()));
             closing = closing || (!final && order[L"117"] != Json::Value(L"0"));
             const Json::Value mine = vaccount->GetOrder(ea, order[L"65"], Json::Value());
@@ -606,6 +610,11 @@ TEST_P(FullVAFuturesVksimTest, RandomSequencesOfOrdersAndFaultsKeepBothAccountsO
             ASSERT_NO_FATAL_FAILURE(LogIn());
         }
         ASSERT_TRUE(account->RefreshAllData(ParseJsonText(LR"({"BlockMode": true})")));
+        // A limit the market has left behind would rest for good: what still works is cancelled,
+        // so that the book comes to rest whatever the price did.
+        for (const Json::Value& order : SimBook()[L"orders"])
+            if (!IsFinalStatus(order[L"156"].asString())) Cancel(order[L"65"].asString());
+        Deliver();
         ASSERT_NO_FATAL_FAILURE(Settle());
         // The fund as the broker has it once everything is final.
         account->SendBlocking(6012);

@@ -48,12 +48,18 @@ public:
         askedPositions.push_back(key);
         return positions;
     }
+    Json::Value RefreshData(const Json::Value& type, const Json::Value&, const Json::Value&) override
+    {
+        refreshed.push_back(type);
+        return {};
+    }
 
     bool net { false };
     Json::Value netAnswer;  // when not null, the answer to "NetPositionFlag" as it stands
     int tradeDate { 0 };
     Json::Value positions { Json::arrayValue };
     std::vector<Json::Value> askedPositions;
+    std::vector<Json::Value> refreshed;  // the types of the refreshes asked for
 };
 
 class LocalDataOwner : public Veko::Interface::VirtualAccountI {

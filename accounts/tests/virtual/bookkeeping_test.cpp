@@ -232,6 +232,81 @@ TEST_F(LocalDataTest, ATradeIsBookedOncePerKeyAndNeverPastTheOrdersVolume)
     EXPECT_EQ(Member(detail, L"VolumeCalculated"), 10);
 }
 
+// A broker whose book went back (restarted without it) numbers its orders from 1 again: a known
+// id coming back for another order is a new order. Merged, its fills would be checked against
+// the old order's trade keys and volume, and the old order's frozen lots would stay frozen.
+TEST_F(LocalDataTest, AnOrderIdTheBrokerHandsOutAgainForAnotherOrderStartsAFreshOrder)
+{
+    const Json::Value detail = HeldDetail(plan, 10);
+    Accepted(1, L"1", OrderData(L"1", 4), detail);
+    account.UpdateOrder(ea, L"1", OrderPush(2, L"1"));
+    account.AddTrade(ea, L"1", TradePush(L"T1", 2, L"100", L"1"));
+    ASSERT_EQ(Member(detail, L"Volume"), 8);
+    ASSERT_EQ(Member(detail, L"VolumeFrozenByOrder"), 2);
+    stage.log->lines.clear();
+
+    struct Case {
+        const char* name;
+        int request;
+        int volume;
+        int tradeDate;
+    };
+    const Case cases[] = {
+        { "another request", 2, 4, 0 },
+        { "another order", 1, 3, 0 },
+        { "another day", 1, 4, 20270105 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The old record as the account keeps it, a close of 4 with 2 traded.
+        Json::Value old = account.Orders.Get(ea, Json::Value(L"1"));
+        old[L"RequestNo"] = 1;
+        old[L"TradeDate"] = 0;
+        old[L"OrderData"] = OrderData(L"1", 4);
+        account.Orders.Set(ea, Json::Value(L"1"), old);
+        account.OrderWatchs[detail].insert({ ea, Json::Value(L"1") });
+        const int frozenBefore = Member(detail, L"VolumeFrozenByOrder");
+        stage.account->refreshed.clear();
+        stage.account->tradeDate = c.tradeDate;
+
+        account.AddPreOrder(ea, c.request, OrderData(L"1", c.volume), plan, detail, {});
+        ASSERT_TRUE(account.AcceptOrder(ea, c.request, Json::Value(L"1")));
+        const Json::Value order = account.Orders.Get(ea, Json::Value(L"1"));
+        EXPECT_EQ(order[L"OrderData"], OrderData(L"1", c.volume));
+        EXPECT_FALSE(order.isMember(L"VolumeTraded") && order[L"VolumeTraded"] != Json::Value(0)) << order.toFastString();
+        // The old order's unfilled part is no longer frozen; the new close freezes its own.
+        EXPECT_EQ(Member(detail, L"VolumeFrozenByOrder"), frozenBefore - 2 + c.volume);
+        EXPECT_EQ(account.OrderWatchs[detail].count({ ea, Json::Value(L"1") }), 1u) << "watched once, as the new order";
+        // Its first lot traded is booked, whatever the old one had traded.
+        account.UpdateOrder(ea, L"1", OrderPush(1, L"1"));
+        EXPECT_EQ(Member(detail, L"Volume"), 7);
+        EXPECT_EQ(stage.account->refreshed, std::vector<Json::Value> { Json::Value(L"Position") });
+        ASSERT_EQ(stage.log->lines.size(), 1u);
+        EXPECT_NE(stage.log->lines[0].text.find(L"回退"), std::wstring::npos);
+
+        // Back to the starting point for the next case.
+        Json::Value record = account.GetPositionDetail(detail);
+        record[L"Volume"] = 8;
+        record[L"VolumeCalculated"] = 8;
+        record[L"VolumeFrozenByOrder"] = 2;
+        account.SetPosition(detail, record);
+        account.OrderWatchs[detail].clear();
+        stage.log->lines.clear();
+    }
+
+    // The same order again (a pre-order restored beside it) is still merged, and asks for nothing.
+    stage.account->tradeDate = 0;
+    stage.account->refreshed.clear();
+    Accepted(5, L"5", OrderData(L"0", 2), detail);
+    account.AddTrade(ea, L"5", TradePush(L"T5", 2, L"99"));
+    const int booked = Member(detail, L"VolumeCalculated");
+    account.AddPreOrder(ea, 5, OrderData(L"0", 2), plan, detail, {});
+    ASSERT_TRUE(account.AcceptOrder(ea, 5, Json::Value(L"5")));
+    account.AddTrade(ea, L"5", TradePush(L"T5", 2, L"99"));
+    EXPECT_EQ(Member(detail, L"VolumeCalculated"), booked) << "the fill is booked once";
+    EXPECT_TRUE(stage.account->refreshed.empty());
+}
+
 TEST_F(LocalDataTest, PushesThatCannotBeBookedChangeNothing)
 {
     const Json::Value detail = HeldDetail(plan, 10, 50.0);

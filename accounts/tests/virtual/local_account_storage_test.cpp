@@ -32,7 +32,8 @@ TEST_F(StorageTest, TheDatabaseIsNamedAfterTheAccountIdAndKeysAfterTheirCompactT
     Json::Value key;
     ASSERT_TRUE(LocalAccountStorage::KeyFromName(LocalAccountStorage::KeyName(plan), key));
     EXPECT_EQ(key, plan);
-    const std::wstring badNames[] = { L"", L"!!!", L"not base64 at all", Veko::Utility::Base64EncodeWText(L"{\"a\":") };
+    const std::wstring badNames[] = { L"", L"!!!", L"not base64 at all", Veko::Utility::Base64EncodeWText(L"{\"a\":"),
+                                      Veko::Utility::Base64EncodeWText(std::wstring(5000, L'[')) };
     for (const std::wstring& name : badNames) {
         SCOPED_TRACE(testing::PrintToString(std::string(name.begin(), name.end())));
         Json::Value read(5);
@@ -240,6 +241,9 @@ TEST_F(StorageTest, BadNamesAndWatchEntriesAreReadWithTheirFallbacksAndOneLineEa
     details[LocalAccountStorage::KeyName(Json::Value(L"D1"))] = Record({ { L"Volume", 2 } });
     Json::Value orders(Json::objectValue);
     orders[LocalAccountStorage::KeyName(ea)][LocalAccountStorage::KeyName(Json::Value(L"O1"))] = Record({});
+    // Nested past the reader's limit: read as a bad name, never an abort at login.
+    orders[Veko::Utility::Base64EncodeWText(std::wstring(5000, L'['))][LocalAccountStorage::KeyName(Json::Value(L"O2"))] =
+        Record({ { L"OrderID", L"O2" } });
     Json::Value watches(Json::objectValue);
     Json::Value entries(Json::arrayValue);
     entries.append(Record({ { L"EAccount", ea }, { L"OrderKey", L"O1" } }));
@@ -257,7 +261,9 @@ TEST_F(StorageTest, BadNamesAndWatchEntriesAreReadWithTheirFallbacksAndOneLineEa
     const std::set<LocalAccountStorage::OrderWatch> expected { { ea, Json::Value(L"O1") } };
     EXPECT_EQ(storage->OrderWatchs.at(Json::Value(L"D1")), expected);
     EXPECT_EQ(storage->OrderWatchs.count(Json::Value(L"D2")), 0u);
-    EXPECT_EQ(stage.Lines(30).size(), 3u);
+    EXPECT_TRUE(storage->Orders.Has(ea, Json::Value(L"O1")));
+    EXPECT_EQ(storage->Orders.Get(Json::Value(), Json::Value(L"O2"))[L"OrderID"], Json::Value(L"O2"));
+    EXPECT_EQ(stage.Lines(30).size(), 4u);
 }
 
 TEST_F(StorageTest, ATenMegabyteSectionGoesToDiskAndBack)

@@ -610,8 +610,11 @@ void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, cons
     if (!LocalAccount::IsFinalStatus(record) && JsonGetBool(*order, L"OrderEnded", false)) return;
     const Json::Value* code = FullVAFind(record, L"156");
     const std::wstring status = code && code->isString() ? code->asString() : std::wstring();
-    (*order)[L"VolumeTotal"] = FullVATextInt(record, L"130", 0);
-    (*order)[L"OrderStatus"] = FullVAStatusText(status);
+    {
+        const Json::KeptBlocks kept;
+        (*order)[L"VolumeTotal"] = FullVATextInt(record, L"130", 0);
+        (*order)[L"OrderStatus"] = FullVAStatusText(status);
+    }
 
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = GetAccountID();

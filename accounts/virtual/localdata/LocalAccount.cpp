@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cwchar>
+#include <optional>
 
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -147,12 +148,15 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
                                             int volume, const Json::Value& order, const Json::Value& userData)
 {
     if (!IsValidTradePlanID(tradePlanId)) return {};
+    const Json::Value positionKey = MakePositionKey(entityAccountId, order);
     const Json::Value id(CreateGuidString());
+    // The detail, its indexes and its id are kept; the message is not.
+    std::optional<Json::KeptBlocks> kept(std::in_place);
     Json::Value record(Json::objectValue);
     record[L"EntityAccountID"] = entityAccountId;
     record[L"TradePlanID"] = tradePlanId;
     record[L"PositionDetailID"] = id;
-    record[L"PositionKey"] = MakePositionKey(entityAccountId, order);
+    record[L"PositionKey"] = positionKey;
     record[L"VolumeOriginal"] = volume;
     record[L"VolumeFrozen"] = 0;
     record[L"VolumeFrozenByOrder"] = 0;
@@ -169,6 +173,7 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
     PositionDetails[id] = std::move(record);
     PlanDetailIndex[tradePlanId].insert(id);
     DetailPlanIndex[id] = tradePlanId;
+    kept.reset();
     OnDataChanged();
 
     Json::Value body(Json::objectValue);
@@ -187,11 +192,12 @@ bool LocalAccount::SetPosition(const Json::Value& positionDetailId, const Json::
                                   positionDetailId.toFastString() + L"] NoTradePlan");
         return false;
     }
-    Json::Value* stored = FindDetail(positionDetailId);
-    if (!stored) {
+    if (Json::Value* stored = FindDetail(positionDetailId); !stored) {
+        const Json::KeptBlocks kept;
         PositionDetails[positionDetailId] = record;
     } else {
         const Json::Value oldPlan = MemberOf(*stored, L"TradePlanID");
+        const Json::KeptBlocks kept;
         *stored = record;
         IndexDetail(positionDetailId, oldPlan, record[L"TradePlanID"]);
     }
@@ -205,8 +211,11 @@ bool LocalAccount::MovePositionDetail(const Json::Value& positionDetailId, const
     Json::Value* stored = FindDetail(positionDetailId);
     if (!stored) return false;
     const Json::Value oldPlan = MemberOf(*stored, L"TradePlanID");
-    (*stored)[L"TradePlanID"] = tradePlanId;
-    IndexDetail(positionDetailId, oldPlan, tradePlanId);
+    {
+        const Json::KeptBlocks kept;
+        (*stored)[L"TradePlanID"] = tradePlanId;
+        IndexDetail(positionDetailId, oldPlan, tradePlanId);
+    }
     OnDataChanged();
     PostDetailChanged(positionDetailId);
     return true;
@@ -315,9 +324,12 @@ int LocalAccount::CompareDirection(const Json::Value& positionDetailId, const Js
 
 void LocalAccount::SetTradePlan(const Json::Value& tradePlanId, const Json::Value& plan)
 {
-    Json::Value record = plan.isObject() ? plan : Json::Value(Json::objectValue);
-    record[L"TradePlanID"] = tradePlanId;
-    TradePlans[tradePlanId] = std::move(record);
+    {
+        const Json::KeptBlocks kept;
+        Json::Value record = plan.isObject() ? plan : Json::Value(Json::objectValue);
+        record[L"TradePlanID"] = tradePlanId;
+        TradePlans[tradePlanId] = std::move(record);
+    }
     OnDataChanged();
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = OwnerAccountID();

@@ -119,6 +119,9 @@ public:
     bool IsReadyToEstablish(const Json::Value& positionDetailId) const;
     bool IsVolumeComplete(const Json::Value& positionDetailId) const;
     void Establish(const Json::Value& positionDetailId);
+    // Whether a known order is the one a pre-order became (its request, day and order data).
+    static bool IsSameOrder(const Json::Value& order, const Json::Value& preOrder);
+    void ForgetReusedOrder(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& order);
     void RemoveOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                           const Json::Value& positionDetailId);
 

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -93,6 +94,7 @@ bool LocalAccount::IsFinalStatus(const Json::Value& record)
 void LocalAccount::AddOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                                  const Json::Value& positionDetailId)
 {
+    const Json::KeptBlocks kept;
     OrderWatchs[positionDetailId].insert({ entityAccountId, orderKey });
 }
 
@@ -119,19 +121,22 @@ void LocalAccount::AddPreOrder(const Json::Value& entityAccountId, const Json::V
     const auto account = FindEntityAccountOf(entityAccountId);
     const bool net = AskNetFlag(account, orderData);
     const int tradeDate = account ? JsonGetInt(account->GetStatus(), L"TradeDate", 0) : 0;
+    const Json::Value positionKey = MakePositionKey(entityAccountId, orderData);
 
+    std::optional<Json::KeptBlocks> kept(std::in_place);
     Json::Value record(Json::objectValue);
     record[L"EntityAccountID"] = entityAccountId;
     record[L"RequestNo"] = request;
     record[L"TradeDate"] = tradeDate;
     record[L"NetPositionFlag"] = net;
-    record[L"PositionKey"] = MakePositionKey(entityAccountId, orderData);
+    record[L"PositionKey"] = positionKey;
     record[L"OrderData"] = orderData;
     record[L"TradePlanID"] = tradePlanId;
     record[L"PositionDetailID"] = positionDetailId;
     if (!foreignKey.isNull()) record[L"ForeignKey"] = foreignKey;
     record[L"VolumeTraded"] = 0;
     PreOrders.Set(entityAccountId, request, record);
+    kept.reset();
     OnDataChanged();
 }
 
@@ -144,25 +149,21 @@ bool LocalAccount::AcceptOrder(const Json::Value& entityAccountId, int requestNo
     const bool net = JsonGetBool(record, L"NetPositionFlag", false);
     const Json::Value orderData = MemberOf(record, L"OrderData");
 
-    // A pre-order beside its own order (restored after a crash between two writes, or an id
-    // the broker reused): the order keeps what was already booked and frozen for it.
-    const Json::Value known = Orders.Get(entityAccountId, orderId);
-    bool ended = false;
-    if (known.isObject()) {
-        for (const wchar_t* member : { L"VolumeTraded", BookedTradeKeys, VolumeBooked, OrderFrozen, OrderEnded })
-            if (known.isMember(member)) record[member] = known[member];
-        ended = JsonGetBool(known, OrderEnded, false);
-    } else if (!net && IsClosing(orderData)) {
-        const int amount = StepInt(orderData, L"130") - StepInt(orderData, L"113");
-        if (amount > 0) record[OrderFrozen] = std::max(FreezeVolume(detail, L"VolumeFrozenByOrder", amount), 0);
+    // A pre-order beside its own order (restored after a crash between two writes): the order
+    // keeps what was already booked and frozen for it. The same id for another order means the
+    // broker's book went back (a restart that lost it): the old record is no order of the broker
+    // any more, and merging would book the new order's fills against what the old one held.
+    Json::Value known = Orders.Get(entityAccountId, orderId);
+    if (known.isObject() && !IsSameOrder(known, record)) {
+        ForgetReusedOrder(entityAccountId, orderId, known);
+        known = Json::Value();
     }
-    record[L"OrderID"] = orderId;
-    Orders.Set(entityAccountId, orderId, record);
-
-    RemoveOrderWatch(entityAccountId, MemberOf(record, L"RequestNo"), detail);
-    if (!ended) AddOrderWatch(entityAccountId, orderId, detail);
-    OnDataChanged();
-
+    const bool ended = known.isObject() && JsonGetBool(known, OrderEnded, false);
+    int frozen = -1;
+    if (!known.isObject() && !net && IsClosing(orderData)) {
+        const int amount = StepInt(orderData, L"130") - StepInt(orderData, L"113");
+        if (amount > 0) frozen = std::max(FreezeVolume(detail, L"VolumeFrozenByOrder", amount), 0);
+    }
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = OwnerAccountID();
     body[L"EntityAccountID"] = MemberOf(record, L"EntityAccountID");
@@ -171,8 +172,47 @@ bool LocalAccount::AcceptOrder(const Json::Value& entityAccountId, int requestNo
     body[L"RequestNo"] = MemberOf(record, L"RequestNo");
     if (!MemberOf(record, L"ForeignKey").isNull()) body[L"ForeignKey"] = record[L"ForeignKey"];
     body[L"OrderID"] = orderId;
+    {
+        // The pre-order's own record becomes the order: kept, not copied.
+        const Json::KeptBlocks kept;
+        if (known.isObject()) {
+            for (const wchar_t* member : { L"VolumeTraded", BookedTradeKeys, VolumeBooked, OrderFrozen, OrderEnded })
+                if (known.isMember(member)) record[member] = known[member];
+        } else if (frozen >= 0) {
+            record[OrderFrozen] = frozen;
+        }
+        record[L"OrderID"] = orderId;
+        Orders.Inner(entityAccountId)[orderId] = std::move(record);
+    }
+
+    RemoveOrderWatch(entityAccountId, body[L"RequestNo"], detail);
+    if (!ended) AddOrderWatch(entityAccountId, orderId, detail);
+    OnDataChanged();
+
     Post(VAccountOrderAcceptedMsg, std::move(body));
     return true;
+}
+
+bool LocalAccount::IsSameOrder(const Json::Value& order, const Json::Value& preOrder)
+{
+    for (const wchar_t* member : { L"RequestNo", L"TradeDate", L"OrderData" })
+        if (MemberOf(order, member) != MemberOf(preOrder, member)) return false;
+    return true;
+}
+
+void LocalAccount::ForgetReusedOrder(const Json::Value& entityAccountId, const Json::Value& orderId,
+                                     const Json::Value& order)
+{
+    const Json::Value detail = MemberOf(order, L"PositionDetailID");
+    RemoveOrderWatch(entityAccountId, orderId, detail);
+    const int frozen = JsonGetInt(order, OrderFrozen, 0);
+    if (!detail.isNull() && frozen > 0) UnfreezeVolume(detail, L"VolumeFrozenByOrder", frozen);
+    Orders.Inner(entityAccountId).erase(orderId);
+    WriteVAccountLine(30, L"虚拟账号[" + OwnerAccountID().toFastString() + L"] 柜台委托号" + orderId.toFastString() +
+                              L"已用于另一委托，柜台数据已回退；旧委托不再合并，按柜台持仓核对：" + order.toFastString());
+    // The broker's positions are asked for again: their answer reconciles the details.
+    if (const auto account = FindEntityAccountOf(entityAccountId))
+        account->RefreshData(Json::Value(L"Position"), Json::Value(), Json::Value());
 }
 
 void LocalAccount::RejectPreOrder(const Json::Value& entityAccountId, const Json::Value& requestNo)
@@ -209,6 +249,7 @@ void LocalAccount::UpdateOrder(const Json::Value& entityAccountId, const Json::V
         delta = ClampToInt(static_cast<std::int64_t>(traded) - JsonGetInt(order, L"VolumeTraded", 0));
     }
     if (delta > 0) {
+        const Json::KeptBlocks kept;
         order[L"VolumeTraded"] = traded;
         if (!net && closingOrder && order.isMember(OrderFrozen))
             order[OrderFrozen] = std::max(JsonGetInt(order, OrderFrozen, 0) - delta, 0);
@@ -281,11 +322,14 @@ void LocalAccount::AddTrade(const Json::Value& entityAccountId, const Json::Valu
     if (ordered > 0) volume = std::min(volume, ordered - booked);
     if (volume <= 0) return;
 
-    if (!key.empty()) {
-        if (!order[BookedTradeKeys].isArray()) order[BookedTradeKeys] = Json::Value(Json::arrayValue);
-        order[BookedTradeKeys].append(key);
+    {
+        const Json::KeptBlocks kept;
+        if (!key.empty()) {
+            if (!order[BookedTradeKeys].isArray()) order[BookedTradeKeys] = Json::Value(Json::arrayValue);
+            order[BookedTradeKeys].append(key);
+        }
+        order[VolumeBooked] = booked + volume;
     }
-    order[VolumeBooked] = booked + volume;
     const Json::Value detail = MemberOf(order, L"PositionDetailID");
     OnDataChanged();
 
@@ -312,13 +356,17 @@ void LocalAccount::FinishOrder(const Json::Value& entityAccountId, const Json::V
     if (!net && IsClosing(orderData) && (status == L"4" || status == L"5" || failed)) {
         // What this order still holds frozen: its own unfilled part, never another order's.
         const int amount = JsonGetInt(order, OrderFrozen, 0);
+        const Json::KeptBlocks kept;
         if (order.isMember(OrderFrozen)) order[OrderFrozen] = 0;
         if (!detail.isNull() && amount > 0) UnfreezeVolume(detail, L"VolumeFrozenByOrder", amount);
     }
     // The watch goes at every final status, also of a closing order: a detail waiting to be
     // established must not wait for an order that has ended.
     if (net || IsOpening(orderData) || final) {
-        order[OrderEnded] = true;
+        {
+            const Json::KeptBlocks kept;
+            order[OrderEnded] = true;
+        }
         const Json::Value requestNo = MemberOf(order, L"RequestNo");
         RemoveOrderWatch(entityAccountId, orderId, detail);
         if (!detail.isNull()) EstablishIfReady(detail);
@@ -383,6 +431,7 @@ int LocalAccount::ReduceNetVolume(const Json::Value& positionDetailId, int volum
     const int held = JsonGetInt(*detail, L"Volume", 0);
     int result = 0;
     if (held < volume) {
+        const Json::KeptBlocks kept;
         (*detail)[L"Volume"] = volume - held;
         Json::Value& key = (*detail)[L"PositionKey"];
         if (key.isObject()) key[L"112"] = OppositeDirection(MemberOf(key, L"112"));
@@ -508,8 +557,11 @@ void LocalAccount::PreEstablish(const Json::Value& positionDetailId, const Json:
 {
     Json::Value* detail = FindDetail(positionDetailId);
     if (!detail) return;
-    (*detail)[L"WaittingEstablish"] = true;
-    (*detail)[L"ForeignKey"] = foreignKey;
+    {
+        const Json::KeptBlocks kept;
+        (*detail)[L"WaittingEstablish"] = true;
+        (*detail)[L"ForeignKey"] = foreignKey;
+    }
     OnDataChanged();
     EstablishIfReady(positionDetailId);
 }

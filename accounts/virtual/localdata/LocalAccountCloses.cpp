@@ -119,9 +119,12 @@ void LocalAccount::KeepUnbookedClose(const Json::Value& entityAccountId, const J
                     L"成交" + std::to_wstring(volume) + L"手无对应持仓明细，待与柜台持仓核对");
         return;
     }
-    (*order)[UnbookedMember] = static_cast<int>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(JsonGetInt(*order, UnbookedMember, 0)) + volume, INT_MAX));
-    (*order)[WaitsForMember] = waits;
+    {
+        const Json::KeptBlocks kept;
+        (*order)[UnbookedMember] = static_cast<int>(std::min<std::int64_t>(
+            static_cast<std::int64_t>(JsonGetInt(*order, UnbookedMember, 0)) + volume, INT_MAX));
+        (*order)[WaitsForMember] = waits;
+    }
     OnDataChanged();
     ReportClose(OwnerAccountID(), orderId, L"成交" + std::to_wstring(volume) + L"手待开仓成交后扣减");
 }
@@ -162,6 +165,7 @@ void LocalAccount::SettleWaitingCloses(const Json::Value& entityAccountId, const
         for (const Json::Value& each : record[WaitsForMember])
             if (each != requestNo) left.append(each);
         if (!left.empty()) {
+            const Json::KeptBlocks kept;
             record[WaitsForMember] = left;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "virtual/storage/LocalAccountStorage.h"
 
 #include <chrono>
+#include <exception>
 #include <utility>
 
 #include "platform/codec.h"
@@ -95,7 +96,12 @@ bool LocalAccountStorage::KeyFromName(const std::wstring& name, Json::Value& key
     const std::wstring text = Utility::Base64DecodeWText(name);
     Json::Value parsed;
     Json::Reader reader;
-    if (text.empty() || !reader.parse(text, parsed, false)) return false;
+    try {
+        if (text.empty() || !reader.parse(text, parsed, false)) return false;
+    } catch (const std::exception&) {
+        // Nested past the reader's limit: as unreadable as any other bad name.
+        return false;
+    }
     key = std::move(parsed);
     return true;
 }
@@ -353,7 +359,13 @@ void LocalAccountStorage::Load()
             KeepDamaged(SectionNames[index], value);
             continue;
         }
-        LoadSection(index, value);
+        try {
+            LoadSection(index, value);
+        } catch (const std::exception&) {
+            // What the section held is kept aside; the account trades on without it.
+            LoadSection(index, Json::Value());
+            KeepDamaged(SectionNames[index], value);
+        }
     }
     DropAcceptedPreOrders();
     DropDanglingWatches();

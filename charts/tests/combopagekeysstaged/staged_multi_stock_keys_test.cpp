@@ -9,7 +9,6 @@
 #include <map>
 
 #include "FrameScript.h"
-#include "KitFirst.h"
 #include "MultiStockPageStage.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
@@ -44,10 +43,10 @@ TEST(StagedMultiStockPage, TheWheelAndThePageKeysPageTheCellsThroughTheBlock)
     ASSERT_NO_FATAL_FAILURE(stage.Open());
     frametest::StagedInstallation& installation = stage.installation;
     const std::vector<STKPTR>& stocks = stage.stocks;
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
-
+    // The kit's provider before the chart component's: the content-window service asks them in
+    // that order, so the kit makes the chart types both offer.
     frametest::TestWindowsLibrary library(installation.Container());
-    ASSERT_TRUE(framepagestaged::PutKitFirst(installation.Container(), library.Kit()));
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
     multistockpagestage::ScriptMultiStockKit(library.Kit());
 
     const auto frame = Handle<Veko::Interface::UIFrameI>::DynamicCast(GetAPIMgr()->GetAPI(L"Veko.Platform.Service.UIFrame", 1));

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "FrameScript.h"
-#include "KitFirst.h"
 #include "MultiStockPageStage.h"
 #include "StagedInstallation.h"
 #include "TestWindowsLibrary.h"
@@ -67,7 +66,6 @@ TEST_P(StagedMultiCycleReturn, ReturnBringsBackThePageWithItsPanelInACellNoLonge
 
     frametest::TestWindowsLibrary library(installation.Container());
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
-    ASSERT_TRUE(framepagestaged::PutKitFirst(installation.Container(), library.Kit()));
     frametest::WindowScript refused;
     refused.refuses = true;
     // The pages are the chart component's; the kit makes their charts and panels.

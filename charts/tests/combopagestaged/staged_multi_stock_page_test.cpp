@@ -11,7 +11,6 @@
 #include <map>
 
 #include "FrameScript.h"
-#include "KitFirst.h"
 #include "MultiStockPageStage.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
@@ -59,7 +58,6 @@ TEST(StagedMultiStockPage, APageCellOverTenInstrumentsShowsFourChartsAndReopensO
     // the same types.
     frametest::TestWindowsLibrary library(installation.Container());
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
-    ASSERT_TRUE(framepagestaged::PutKitFirst(installation.Container(), library.Kit()));
     multistockpagestage::ScriptMultiStockKit(library.Kit());
 
     const auto frame = Handle<Veko::Interface::UIFrameI>::DynamicCast(GetAPIMgr()->GetAPI(L"Veko.Platform.Service.UIFrame", 1));

@@ -233,10 +233,22 @@ TEST_F(ComboPagesTest, ReappliedParameters)
     EXPECT_FALSE(data.isMember(L"ActiveStock"));
     EXPECT_EQ(data[L"ActiveBlock"].asString(), L"B1") << "the multi-block list wins";
 
-    persistent->SetData(Parse(L"{\"ActiveStock\": \"(1,OLD)\", \"ActiveBlock\": \"X\"}"));
-    window.ReapplyParams(Parse(L"{\"ReInitBlocks\": \"not json [\"}"));
+    // No block list, as the desktop's view menu sends "null" for an entry without one, or a
+    // text that is no JSON: the texts are kept and the page keeps its stock and block.
+    for (const wchar_t* none : { L"null\n", L"not json [" }) {
+        persistent->SetData(Parse(L"{\"ActiveStock\": \"(1,OLD)\", \"ActiveBlock\": \"X\"}"));
+        Json::Value texts(Json::objectValue);
+        texts[L"ReInitBlocks"] = none;
+        texts[L"ReInitMultiBlocks"] = none;
+        window.ReapplyParams(texts);
+        data = persistent->GetData();
+        EXPECT_EQ(data[L"ReInitBlocks"].asString(), none);
+        EXPECT_EQ(data[L"ActiveBlock"].asString(), L"X");
+        EXPECT_EQ(data[L"ActiveStock"].asString(), L"(1,OLD)");
+    }
+    // An empty list re-initialises without a block.
+    window.ReapplyParams(Parse(L"{\"ReInitBlocks\": \"[]\"}"));
     data = persistent->GetData();
-    EXPECT_EQ(data[L"ReInitBlocks"].asString(), L"not json [");
     EXPECT_EQ(data[L"ActiveBlock"].asString(), L"");
     EXPECT_FALSE(data.isMember(L"ActiveStock"));
 

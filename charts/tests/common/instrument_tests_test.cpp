@@ -9,6 +9,7 @@
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "testing/ChartTheme.h"
+#include "../../../sdk/tests/component/NullVStockMgr.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -57,24 +58,9 @@ public:
     int calls { 0 };
 };
 
-class SpreadContracts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+class SpreadContracts : public sdktest::NullVStockMgr {
 public:
-    SpreadContracts() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
     bool IsVirtualContract(const STKPTR& key) override { return spreads.count(key) != 0; }
-    void Reserved5() override {}
-    std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR&) override { return {}; }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const STKPTR&) override {}
 
     std::set<STKPTR> spreads;
 };

@@ -23,6 +23,7 @@
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "testing/GraphComponentKit.h"
+#include "../../../sdk/tests/component/NullVStockMgr.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace graph_instruct_test {
@@ -102,27 +103,13 @@ public:
 };
 
 // "SP" is a spread of two legs.
-class SpreadContracts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+class SpreadContracts : public sdktest::NullVStockMgr {
 public:
-    SpreadContracts() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
     bool IsVirtualContract(const Veko::STKPTR& key) override { return key.VKCode == L"SP"; }
-    void Reserved5() override {}
     std::vector<Veko::Interface::VStockLeg> GetLegs(const Veko::STKPTR&) override
     {
         return { { Veko::STKPTR(3, L"A1"), 1, 1 }, { Veko::STKPTR(3, L"B1"), 1, -1 } };
     }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const Veko::STKPTR&) override {}
 };
 
 class GraphInstruct : public testing::Test {

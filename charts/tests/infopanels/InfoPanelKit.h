@@ -28,6 +28,7 @@
 #include "testing/HostWindow.h"
 #include "testing/RecordingQuoteSubscribeSvc.h"
 #include "testing/TrendServiceFakes.h"
+#include "../../../sdk/tests/component/NullVStockMgr.h"
 
 namespace infopaneltest {
 
@@ -156,28 +157,15 @@ public:
     int defaultsAsked { 0 };
 };
 
-class PanelVirtuals : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+class PanelVirtuals : public sdktest::NullVStockMgr {
 public:
-    PanelVirtuals() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
     bool IsVirtualContract(const STKPTR& key) override { return contracts.count(key) != 0; }
-    void Reserved5() override {}
     std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR& key) override
     {
         legKeys.push_back(key);
         const auto found = legs.find(STKPTR(key.MarketID, key.VKCode));
         return found == legs.end() ? std::vector<Veko::Interface::VStockLeg>() : found->second;
     }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
     void GetVStockInfo(Json::Value& info, const STKPTR& key) override
     {
         const auto found = infos.find(STKPTR(key.MarketID, key.VKCode));

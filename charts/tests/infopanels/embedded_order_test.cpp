@@ -13,6 +13,7 @@
 #include "charts/element/TextGraph.h"
 #include "charts/infopanels/CWItemInfo.h"
 #include "charts/infopanels/EmbeddedTradeLoginWnd.h"
+#include "controls/NoTradeEngine.h"
 #include "charts/infopanels/EmbeddedTradeWnd.h"
 #include "controls/DlgVkMsgBox.h"
 #include "sdk/component/Do2I.h"
@@ -382,6 +383,23 @@ TEST_F(EmbeddedOrder, TheNoticeShowsWhyAndItsClickLogsInOrShowsTheTrade)
     EXPECT_EQ(login->shown[0].second[L"Relogin"].asString(), L"false");
     EXPECT_EQ(login->shown[0].second[L"DisableMinimize"].asString(), L"true");
     EXPECT_TRUE(instructions->executed.empty());
+
+    // Without the trade login (no trade engine installed) the click says so in one box.
+    stage.registry->UnregisterAPI(login);
+    std::vector<std::wstring> boxes;
+    hl::SetUnattended(false);
+    const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
+        if (r.message != WM_KICKIDLE || r.lParam != 0) return;
+        auto* box = dynamic_cast<CDlgVkMsgBox*>(CWnd::FromHandlePermanent(r.hwnd));
+        if (!box) return;
+        boxes.push_back(box->GetText().GetString());
+        box->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgVkMsgBox::IdOk, BN_CLICKED), 0);
+    });
+    ClickNotice(panel);
+    hl::RemoveMessageSpy(spy);
+    hl::SetUnattended(true);
+    EXPECT_EQ(boxes, (std::vector<std::wstring> { NoTradeEngineText }));
+    stage.registry->RegisterAPI(login);
 
     // Logged in meanwhile: the stale prompt asks nothing.
     login->loggedIn = true;

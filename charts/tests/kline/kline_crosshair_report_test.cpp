@@ -124,6 +124,76 @@ protected:
     std::unique_ptr<TestWindow> window;
 };
 
+// A pointer that rested over the place where the chart opens has given it no price yet: the
+// chart shows no price label (it showed a framed 0) until the pointer moves over it.
+TEST_F(KLineCrosshairReportTest, ThePriceLabelWaitsForThePointerToMoveOverTheChart)
+{
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    const POINT at = InMain();
+    const POINT s = Screen(at);
+    ::SetCursorPos(s.x, s.y);
+    window->Render(0);
+    EXPECT_TRUE(IsRectEmpty(&window->m_valueAxis.LabelRect())) << "a label before the pointer moved";
+
+    MoveTo({ at.x + 3, at.y });
+    window->Render(0);
+    EXPECT_FALSE(IsRectEmpty(&window->m_valueAxis.LabelRect())) << "no label under the moved pointer";
+}
+
+// Each move of the pointer puts the price label back where it stood before drawing it at the
+// new place: a move left no trail of price labels behind until the next repaint.
+TEST_F(KLineCrosshairReportTest, APointerMovingOverTheChartLeavesNoTrailOfPriceLabels)
+{
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    window->Render(0);
+    hl::PumpUntilIdle();
+    // The chart draws on its host's surface.
+    const HDC surface = host.record.dc;
+    const auto pixels = [&](const RECT& r) {
+        std::vector<COLORREF> shown;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) shown.push_back(GetPixel(surface, x, y));
+        return shown;
+    };
+    const RECT all { 0, 0, 400, 300 };
+    const std::vector<COLORREF> before = pixels(all);
+    // The moves as the host hands them on, without a paint between them: a paint would put
+    // the whole picture back.
+    const auto move = [&](POINT local) {
+        const POINT s = Screen(local);
+        ::SetCursorPos(s.x, s.y);
+        MSG msg {};
+        msg.hwnd = host.hwnd;
+        msg.message = WM_MOUSEMOVE;
+        msg.lParam = MAKELPARAM(local.x, local.y);
+        msg.pt = s;
+        window->HandleMessage(&msg);
+    };
+    const POINT at = InMain();
+    move(at);
+    const RECT first = window->m_valueAxis.LabelRect();
+    ASSERT_FALSE(IsRectEmpty(&first));
+    move({ at.x, at.y + 60 });
+    const RECT second = window->m_valueAxis.LabelRect();
+    ASSERT_FALSE(IsRectEmpty(&second));
+    RECT both {};
+    ASSERT_FALSE(IntersectRect(&both, &first, &second));
+    // Where the first label stood the host shows what it showed before the pointer came.
+    const std::vector<COLORREF> after = pixels(all);
+    int kept = 0;
+    for (int y = first.top; y < first.bottom; ++y)
+        for (int x = first.left; x < first.right; ++x) {
+            const std::size_t i = std::size_t(y) * 400 + std::size_t(x);
+            kept += before[i] != after[i];
+        }
+    EXPECT_EQ(kept, 0) << "pixels of the first label left on the host";
+    int drawn = 0;
+    for (int y = second.top; y < second.bottom; ++y)
+        for (int x = second.left; x < second.right; ++x)
+            drawn += before[std::size_t(y) * 400 + std::size_t(x)] != after[std::size_t(y) * 400 + std::size_t(x)];
+    EXPECT_GT(drawn, 0) << "the second label shows";
+}
+
 TEST_F(KLineCrosshairReportTest, AClickTogglesTheCrosshairAndReportsEachWay)
 {
     const POINT at = InMain();

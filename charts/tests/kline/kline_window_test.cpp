@@ -217,7 +217,7 @@ TEST_F(KLineWindowTest, GraphsAreMadeThroughThePartMakerWithTheirEntries)
     }
     EXPECT_GT(window.m_titleHeight, 2);
     EXPECT_EQ(window.m_hotGraph, 1);
-    EXPECT_EQ(window.m_activeSubGraph, 2);
+    EXPECT_EQ(window.m_activeSubGraph, 1) << "the hot sub-graph";
     ASSERT_EQ(window.m_panes.size(), 6u);
     struct Want {
         int pane;
@@ -917,6 +917,7 @@ TEST_F(KLineWindowTest, HotGraphFollowsTheMouse)
 {
     auto window = PlacedWindow();
     window->m_mousePoint = { 100, window->m_panes[2].rect.top + 2 };
+    EXPECT_EQ(window->m_activeSubGraph, 1);
     window->UpdateHotGraph();
     EXPECT_EQ(window->m_hotGraph, 2);
     EXPECT_EQ(window->m_activeSubGraph, 2);
@@ -1365,7 +1366,8 @@ TEST_F(KLineWindowTest, ValueLabelDrawnOnTheHostSurvivesThePictureCopy)
     Layer(0)->colour = RGB(200, 0, 0);
     // Away from the host's corner, so that chart and host coordinates differ.
     window->SetPos(20, 10, 300, 250);
-    // The label stands where the crosshair is.
+    // The label stands where the crosshair is, shown as a pointer's move over the chart shows it.
+    window->m_valueAxis.enabled = true;
     window->m_valueAxis.followMode = 0;
     window->m_mousePoint = { 200, 100 };
     window->m_valueAxis.value = 3000.5;
@@ -1397,6 +1399,7 @@ TEST_F(KLineWindowTest, ThePriceTagHidesWholeTheAxisLabelsItMeetsAndEraseBringsT
     auto window = PlacedWindow();
     window->m_itemData = std::make_shared<Veko::BaseItemData>();
     window->SetPos(20, 10, 300, 250);
+    window->m_valueAxis.enabled = true;
     window->m_valueAxis.followMode = 0;
     window->m_mousePoint = { 200, 100 };
     window->m_valueAxis.value = 3000.5;
@@ -1574,6 +1577,7 @@ TEST_F(KLineWindowTest, AnActiveMagnifierHidesTheCursorInformation)
     FakeMagnifier& magnifier = *FakeMagnifier::alive();
     EXPECT_EQ(magnifier.fontsMade, 1);
     window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    window->m_valueAxis.enabled = true;
     window->m_valueAxis.followMode = 0;
     window->m_mousePoint = { 200, 100 };
     window->m_valueAxis.value = 5;

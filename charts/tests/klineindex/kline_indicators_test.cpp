@@ -23,6 +23,19 @@ TEST_F(KLineIndicatorsTest, TheChartStartsWithItsGraphsAndTheirIndicators)
     EXPECT_EQ(chart.GetPaneMainIndexName(1), L"MACD") << "the instance name comes back from the library";
 }
 
+// A sub-graph indicator picked (typed) before the user used a sub-graph goes to the hot one, the
+// first: MACD, which it shows, changes nothing, and RSI takes its place there.
+TEST_F(KLineIndicatorsTest, AnIndicatorPickedBeforeASubGraphWasUsedGoesToTheFirst)
+{
+    CKLineWindowSingleGraph& chart = Make();
+    chart.ApplyIndex(false, -1, L"MACD");
+    EXPECT_EQ(Names(chart.m_panes[1]), (List { L"MACD" }));
+    EXPECT_EQ(Names(chart.m_panes[2]), (List { L"KDJ" })) << "no second MACD in place of the KDJ";
+    chart.ApplyIndex(false, -1, L"RSI");
+    EXPECT_EQ(Names(chart.m_panes[1]), (List { L"RSI" }));
+    EXPECT_EQ(Names(chart.m_panes[2]), (List { L"KDJ" }));
+}
+
 TEST_F(KLineIndicatorsTest, ApplyingGoesByPlacementCode)
 {
     CKLineWindowSingleGraph& chart = Make();

@@ -88,7 +88,9 @@ public:
         ++quoteCopies;
         if (onCopyQuote) onCopyQuote();
         if (len < sizeof(Veko::DynItemData)) return 0;
-        *static_cast<Veko::DynItemData*>(dst) = Veko::DynItemData {};
+        Veko::DynItemData quote {};
+        quote.Now = now;
+        *static_cast<Veko::DynItemData*>(dst) = quote;
         return static_cast<std::int32_t>(sizeof(Veko::DynItemData));
     }
     void DropSeries(const Veko::DataKey& key) override { dropped.push_back(key); }
@@ -104,6 +106,8 @@ public:
     int grownBy { 0 };
     int seriesCalls { 0 };
     int quoteCopies { 0 };
+    // The quote's last price; none by default.
+    std::int32_t now { 0 };
     std::function<void()> onCopyQuote;
     std::vector<Veko::DataKey> dropped;
     BlockHandle block;

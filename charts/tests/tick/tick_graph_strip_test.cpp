@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "../tradelines/trade_line_doubles.h"
 #include "charts/tick/TickGraph.h"
+#include "charts/tradelines/TradeLineMgr.h"
 #include "platform/winuser.h"
 #include "tick_chart_world.h"
 
@@ -22,13 +24,14 @@ constexpr int Height = 300;
 // page each time; their hosts must show the same pixels.
 class TickGraphStripTest : public testing::Test, public tick_chart_world::ChartFixture {
 protected:
-    void MakeBoth()
+    // The twin has the trade lines' manager of the library; the chart too when asked.
+    void MakeBoth(bool libraryLines = false)
     {
         // The pointer off both hosts: the cursor layer stays off the comparison.
         SetCursorPos(0, 0);
         twin.reset();
         chart.reset();
-        Make(Width, Height);
+        Make(Width, Height, false, libraryLines);
         twinOwner.params = owner.params;
         twin = std::make_unique<CTickGraph>(&twinHost.record);
         twin->SetOwner(&twinOwner);
@@ -174,6 +177,65 @@ TEST_F(TickGraphStripTest, ADaysTicksOneByOneLeaveTheHostAsWholePaintsDo)
         EXPECT_EQ(Differs(host.record.dc, twinHost.record.dc), "") << "the crosshair at " << at.x << ", " << at.y;
     }
     EXPECT_EQ(Differs(chart->PageDC(), twin->PageDC()), "") << "the page, taken from the host";
+}
+
+// With the trade lines switched on, the last price's line moves with each tick and is drawn
+// again with the parts of a strip paint; a line whose place the manager cannot tell beforehand
+// (an order's) takes the whole paint.
+TEST_F(TickGraphStripTest, TradeLinesSwitchedOnKeepTheStripPaintWhileOnlyTheLastPriceIsDrawn)
+{
+    auto engine = Veko::Utility::Handle<tradelinetest::EngineDouble>(new tradelinetest::EngineDouble);
+    engine->account = tradelinetest::ParseRecord(LR"({"EAccountID": {"249": "8001"}})");
+    engine->contractInfo = tradelinetest::ParseRecord(LR"({"54": "SHFE", "63": "au2702", "245": "0.02", "244": "1000"})");
+    engine->positions = Json::Value(Json::arrayValue);
+    world->stage.registry->RegisterAPI(engine);
+    const struct {
+        const char* name;
+        // The quote's last price is the last tick's.
+        bool lastPrice;
+        // The setting of the last price's line: 0 across the chart, 1 a mark at the axis, 2 none.
+        int lastPriceLine;
+        const wchar_t* orders;
+        int newTicks;
+        bool strip;
+    } cases[] = {
+        { "no last price yet", false, 0, L"[]", 1, true },
+        { "the last price's line across the chart", true, 0, L"[]", 1, true },
+        { "the last price's line, three ticks", true, 0, L"[]", 3, true },
+        { "the last price's mark at the axis", true, 1, L"[]", 1, true },
+        { "the last price's line switched off", true, 2, L"[]", 1, true },
+        { "a working order", true, 0, LR"([{"65": "O1", "129": "3452.00", "112": "0", "130": "1", "117": "0", "7": "1"}])", 1,
+          false },
+    };
+    const QuoteSettings saved = GetUIPropertyMgr()->settings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetUIPropertyMgr()->settings.lastPriceLine = c.lastPriceLine;
+        engine->orders = tradelinetest::ParseRecord(c.orders);
+        Series(120 + c.newTicks, false);
+        auto all = quotes->ticks;
+        quotes->ticks.resize(120);
+        quotes->now = c.lastPrice ? quotes->ticks.back().Now : 0;
+        MakeBoth(true);
+        ASSERT_NE(dynamic_cast<TradeLineMgr*>(chart->TradeLines()), nullptr);
+        const TickLineSwitches& lines = GetTickLineSwitches();
+        ASSERT_TRUE(lines.orderLines == 1 && lines.positionLines == 1) << "switched on by default";
+        PaintBoth();
+        ASSERT_EQ(Differs(host.record.dc, twinHost.record.dc), "") << "the first paint";
+
+        quotes->ticks = all;
+        // A new last price, a row away from the last one.
+        if (c.lastPrice) quotes->now = quotes->ticks.back().Now;
+        const int strips = chart->StripPaints();
+        PaintBoth();
+        EXPECT_EQ(chart->StripPaints() - strips, c.strip ? 1 : 0);
+        EXPECT_EQ(Differs(host.record.dc, twinHost.record.dc), "") << "the host";
+        EXPECT_EQ(Differs(chart->PageDC(), twin->PageDC()), "") << "the page";
+    }
+    GetUIPropertyMgr()->settings = saved;
+    twin.reset();
+    chart.reset();
+    world->stage.registry->UnregisterAPI(engine);
 }
 
 // A strip paint leaves the parts of the host it did not change as they were; whatever makes the

@@ -303,6 +303,38 @@ TEST_F(OrderPositionLinesTest, TheFactorScalesTheLabelAndADropSendsOneMoveInReco
     EXPECT_EQ(line->GetData(), order) << "the line never moves itself";
 }
 
+// A drop past the day's limits proposes the limit (the question then names it, and the broker
+// takes the new order); a drop inside them, or without limits in the quote, its own price.
+TEST_F(OrderPositionLinesTest, ADropPastTheDaysLimitsProposesTheLimit)
+{
+    const Json::Value order = ParseRecord(LR"({"65": "O1", "129": "3390", "112": "0", "130": "1"})");
+    engine->orders = Json::Value(Json::arrayValue);
+    engine->orders.append(order);
+    RebuildAndDraw();
+    COderLine* line = Order(L"O1");
+    ASSERT_NE(line, nullptr);
+    struct Case {
+        int fall, rise;  // the quote's limits, raw units; 0: none
+        double drop;
+        const wchar_t* sent;
+    } cases[] = {
+        { 3147, 3643, 3097, L"3147" }, { 3147, 3643, 3700, L"3643" }, { 3147, 3643, 3371, L"3371" },
+        { 3147, 3643, 3147, L"3147" }, { 0, 0, 3097, L"3097" },       { 3643, 3147, 3097, L"3097" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop);
+        Veko::DynItemData quote {};
+        quote.FallLimit = c.fall;
+        quote.RiseLimit = c.rise;
+        quotes->quotes[relate.stock] = quote;
+        instructions->json.clear();
+        line->Draw(dc, POINT { 50, 50 }, 4000, 3000, 0, main);
+        EXPECT_FALSE(line->OnDropAtPrice(c.drop));
+        ASSERT_EQ(instructions->json.size(), 1u);
+        EXPECT_EQ(instructions->json[0].second[L"NewOrders"][0u][L"129"], Json::Value(c.sent));
+    }
+}
+
 // A line reads its record when it is given one, not at each repaint: a record given again is
 // what the next repaint and the row layout show, and a position's cost follows the option's field.
 TEST_F(OrderPositionLinesTest, ALineGivenAgainDrawsItsNewRecord)

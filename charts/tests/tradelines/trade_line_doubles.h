@@ -122,6 +122,8 @@ public:
     CBaseUI* GetGraph() override { return nullptr; }
     double GetMagnifierPrice() override { return 0; }
     bool IsNowPriceLineAllowed() override { return nowPriceAllowed; }
+    std::vector<RECT> GetAxisValueLabels() override { return axisLabels; }
+    std::vector<RECT> axisLabels;
 };
 
 // An order line as far as the manager needs one: its grip is the row of its price, 3 pixels high.

@@ -421,6 +421,31 @@ TEST_F(NowPriceLineTest, ModesMarkAcrossOrNothingAndTheTagShowsTheFactoredPrice)
     EXPECT_EQ(line.CloseRect().left, 10) << "no strip: no tag drawn, its box at the left";
 }
 
+// The tag stands in the axis strip over the labels the price axis drew there: a label it meets
+// goes under it whole, not cut at the tag's edge, and a label apart from it stays.
+TEST_F(NowPriceLineTest, TheTagHidesWholeTheAxisLabelsItMeets)
+{
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    ui->settings.lastPriceLine = 1;
+    TradeLineMgr lines(&relate, true);
+    CNowPriceLine line(&lines);
+    const RECT main { 0, 0, 400, 300 };
+    const RECT white { 0, 0, 500, 320 };
+    FillRect(dc, &white, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // A label whose top the tag covers (the tag runs about 143..158 at 3.50), one far below.
+    const RECT cut { 407, 153, 450, 168 }, apart { 407, 250, 450, 265 };
+    relate.axisLabels = { cut, apart };
+    line.Draw(dc, POINT {}, 4, 3, 2, main);
+    const RECT tag = line.CloseRect();
+    ASSERT_LT(tag.top, cut.top);
+    ASSERT_GT(tag.bottom, cut.top);
+    ASSERT_LT(tag.bottom, cut.bottom);
+    LOGBRUSH fill {};
+    ASSERT_NE(GetObjectW(ui->brushes.background, sizeof fill, &fill), 0);
+    EXPECT_EQ(GetPixel(dc, cut.right - 2, cut.bottom - 2), fill.lbColor) << "the label's bottom, below the tag";
+    EXPECT_EQ(GetPixel(dc, apart.left + 2, apart.top + 2), RGB(255, 255, 255)) << "a label apart from the tag";
+}
+
 class DrawOrderTest : public testing::Test {
 protected:
     void SetUp() override

@@ -155,8 +155,13 @@ TEST_F(CloudComponentTest, ATokenLoginAtTheFramesStartBindsTheLoggedInTradeAccou
                               "GET /trade//PC//VKCLOUD//binding//list?account=8001&accountType=VKSIM&loginType=8&seatNum=VKSIM01",
                               put,
                           }));
-    // The server found the password of the re-sent binding the trade password.
-    const Json::Value dump = server->Dump();
+    // The server found the password of the re-sent binding the trade password. The request is
+    // logged before the server has booked it: the dump is read once the change shows.
+    Json::Value dump;
+    EXPECT_TRUE(WaitFor([&] {
+        dump = server->Dump();
+        return dump[L"bindings"].size() == 1u && dump[L"bindings"][0u][L"modified"].asInt() >= 1;
+    })) << dump.toStyledString();
     ASSERT_EQ(dump[L"bindings"].size(), 1u);
     const Json::Value binding = dump[L"bindings"][0u];
     EXPECT_EQ(binding[L"pwdCheck"].asString(), L"match");
@@ -313,13 +318,21 @@ TEST_F(CloudComponentTest, AnswersOfTheWrongShapeChangeNothingAndThrowNothing)
     for (const wchar_t* payload :
          { L"null", L"[1]", L"{\"MsgId\":77,\"MsgContent\":7}", L"{\"MsgId\":5,\"MsgContent\":\"{\\\"code\\\":\\\"0\\\","
            L"\\\"publicKey\\\":[1]}\"}", L"{\"MsgId\":9,\"Uuid\":[],\"MsgContent\":\"{}\"}",
-           L"{\"MsgId\":10,\"MsgContent\":\"{\\\"code\\\":\\\"0\\\",\\\"result\\\":7}\"}" })
+           L"{\"MsgId\":10,\"MsgContent\":\"{\\\"code\\\":\\\"0\\\",\\\"result\\\":7}\"}",
+           // The login dialog's answer, after the dialog no longer counts as open.
+           L"{\"MsgId\":0,\"Uuid\":\"dialogs\",\"MsgContent\":\"{\\\"loginUser\\\":{\\\"returnFlag\\\":\\\"0\\\","
+           L"\\\"token\\\":\\\"other\\\"}}\"}" })
         component->OnVekoNotify(Veko::Interface::CloudHttpResultMsg, ParseJsonText(payload), Json::Value());
     component->OnVekoNotify(zrcloud::TradeLoggedInMsg, Json::Value(L"no key"), Json::Value());
     component->OnVekoNotify(zrcloud::TradeLoggedInMsg, Json::Value(Json::objectValue), Json::Value());
     component->OnHPMsg(Veko::Interface::MsgSessionStatus, nullptr, Json::Value());
-    // A payload without a number is a token login's: refused, it logs the user out.
-    EXPECT_FALSE(cloud->IsLoggedIn());
+    // Only the answer to the component's own token login counts as one: none of these logs the
+    // user out or replaces the token.
+    EXPECT_TRUE(cloud->IsLoggedIn());
+    EXPECT_NE(cloud->GetLoginUser()[L"token"].asString(), L"other");
+    // The user still logged in, the keyless trade login above queried once more: its answer
+    // comes before the route's state goes.
+    EXPECT_TRUE(WaitFor([&] { return component->PendingBindingQueries() == 0; }));
     EXPECT_EQ(stage.heard->Of(Veko::Interface::CloudAccountBoundMsg).size(), 0u);
 }
 

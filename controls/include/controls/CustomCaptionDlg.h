@@ -79,7 +79,9 @@ protected:
     HBRUSH m_brBorder;
     HBRUSH m_brTitle;
 
+    // The client-size surface PaintMem draws into; null before the first size.
+    HDC SurfaceDC() const;
+
 private:
     void RebuildSurface();
-    HDC SurfaceDC() const;
 };

@@ -59,6 +59,8 @@ public:
     void ArrowShow();
     // Lays the rows out for a client height (0: the current one).
     void InitRect(int height);
+    // At most `rows` rows a side (2 to 6), whatever room the height leaves; laid out again.
+    void SetMaxRows(int rows);
     // Draws the whole book into `dc` through a memory bitmap of the client size.
     void DrawView(HDC dc);
 
@@ -102,6 +104,7 @@ private:
     void Repaint();
 
     int m_nWidth { 0 };
+    int m_maxRows { 6 };
     Veko::STKPTR m_stk;
     COLORREF m_clrBg { 0xF6F6F6 };
     COLORREF m_clrLabel { 0x303030 };

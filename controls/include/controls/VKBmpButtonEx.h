@@ -40,6 +40,7 @@ public:
     // One frame of the picture and a pixel more each way; (0, 0) without a picture.
     SIZE GetPicSize() const;
     void SetTipMsg(const std::wstring& text) { m_strTip = text; }
+    const std::wstring& GetTipMsg() const { return m_strTip; }
     void SetDrawCallback(DrawCallback callback) { m_pDrawCallback = callback; }
     // The fill when there is no picture; no redraw.
     void SetDefaultBKColor(unsigned color) { m_clrBack = color; }

@@ -59,6 +59,9 @@ public:
     void SetSpinDockType(int dockType);
     void SetTextFont(int height, int weight, const std::wstring& faceName);
     void SetSel(int start, int end, BOOL noScroll = FALSE);
+    // On (after Create): the first click into the field selects its whole text, so that typing
+    // replaces it.
+    void SetSelectAllOnClick(bool on);
     CWnd* GetFocus() const;
     CWnd* SetFocus();
     void AddDigital();

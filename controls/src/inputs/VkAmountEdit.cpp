@@ -15,6 +15,10 @@ constexpr double LeastPositive = 0.00001;
 
 bool IsDigit(UINT ch) { return ch >= L'0' && ch <= L'9'; }
 
+// The edit's own keys for the selection and the clipboard, which change no digit: Ctrl+A, Ctrl+C,
+// Ctrl+X and Ctrl+Z. A paste stays out, as it could bring any text in.
+bool EditingKey(UINT ch) { return ch == 0x01 || ch == 0x03 || ch == 0x18 || ch == 0x1A; }
+
 // "." and "-" may stand in the text once.
 bool AcceptOnce(UINT ch, const std::wstring& text)
 {
@@ -57,6 +61,7 @@ CVkAmountEdit2::~CVkAmountEdit2()
 bool CVkAmountEdit2::CheckChar(UINT ch)
 {
     if (ch == L'#') return false;
+    if (EditingKey(ch)) return true;
     const bool candidate = IsDigit(ch) || ch == VK_BACK || ch == L'.' || (ch == L'-' && m_minus);
     return candidate && AcceptOnce(ch, zrctrls::WindowTextOf(m_hWnd));
 }
@@ -157,6 +162,7 @@ HBRUSH CVkAmountEdit::CtlColor(CDC* dc, UINT)
 bool CVkAmountEdit::CheckChar(UINT ch)
 {
     if (ch == L'#') return false;
+    if (EditingKey(ch)) return true;
     const bool candidate = IsDigit(ch) || ch == VK_BACK || ch == L'.' || (ch == L'-' && m_minus);
     return candidate && AcceptOnce(ch, zrctrls::WindowTextOf(m_hWnd));
 }
@@ -181,6 +187,7 @@ END_MESSAGE_MAP()
 bool CMsgEdit2::CheckChar(UINT ch)
 {
     if (ch == L'#') return false;
+    if (EditingKey(ch)) return true;
     const bool candidate = IsDigit(ch) || (ch == L'.' && m_bDecimalPoint) ||
                            (m_bAllowMinus && (ch == L'-' || ch == L'l')) || ch == VK_BACK;
     return candidate && AcceptOnce(ch, zrctrls::WindowTextOf(m_hWnd));
@@ -258,6 +265,7 @@ END_MESSAGE_MAP()
 bool CMsgEdit::CheckChar(UINT ch)
 {
     if (ch == L'#') return false;
+    if (EditingKey(ch)) return true;
     const bool candidate = IsDigit(ch) || ch == L'.' || (m_bAllowMinus && (ch == L'-' || ch == L'l')) || ch == VK_BACK;
     return candidate && AcceptOnce(ch, zrctrls::WindowTextOf(m_hWnd));
 }

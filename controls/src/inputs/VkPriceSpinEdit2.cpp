@@ -180,6 +180,11 @@ void CVkPriceHSpinEdit2::SetSel(int start, int end, BOOL noScroll)
     if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SetSel(start, end, noScroll);
 }
 
+void CVkPriceHSpinEdit2::SetSelectAllOnClick(bool on)
+{
+    if (m_pEdit) m_pEdit->m_nSelectAllMode = on ? 1 : 0;
+}
+
 CWnd* CVkPriceHSpinEdit2::GetFocus() const { return m_pEdit ? CWnd::GetFocus() : nullptr; }
 
 CWnd* CVkPriceHSpinEdit2::SetFocus() { return m_pEdit && m_pEdit->m_hWnd ? m_pEdit->SetFocus() : nullptr; }

@@ -232,6 +232,16 @@ void CVkCustomFiveRangeInfo2::OnSize(UINT, int cx, int cy)
     Repaint();
 }
 
+void CVkCustomFiveRangeInfo2::SetMaxRows(int rows)
+{
+    m_maxRows = std::clamp(rows, 2, FiveRangeMaxRows2);
+    if (!::IsWindow(m_hWnd)) return;
+    RECT client {};
+    GetClientRect(&client);
+    InitRect(client.bottom - client.top);
+    Repaint();
+}
+
 void CVkCustomFiveRangeInfo2::InitRect(int height)
 {
     m_buyRows.clear();
@@ -246,7 +256,7 @@ void CVkCustomFiveRangeInfo2::InitRect(int height)
     const int half = height / 2;
     int free = (half - 1) - h0 - h;
     free = free - pad >= 0 ? free - pad : 0;
-    const int n = std::min(free / std::max(h, 1) + 2, FiveRangeMaxRows2);
+    const int n = std::min(free / std::max(h, 1) + 2, m_maxRows);
 
     auto row = [&](int top, int bottom) {
         RowRects r;

@@ -319,6 +319,33 @@ namespace inputtest {
 namespace price_spin_edit2_test {
 namespace {
 
+// Ctrl+A selects the whole price and what is typed then replaces it; with select-all on click,
+// the first click selects it as well. Ctrl+C copies without changing it.
+TEST_F(PriceFieldTest, CtrlAAndTheFirstClickSelectAllSoThatTypingReplacesThePrice)
+{
+    const HWND edit = field.m_pEdit->m_hWnd;
+    const auto selection = [&] {
+        DWORD start = 0, end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::pair<DWORD, DWORD>(start, end);
+    };
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    SendMessageW(edit, WM_CHAR, 0x03, 1);
+    EXPECT_EQ(field.GetValue(), L"3456.2");
+    SendMessageW(edit, WM_CHAR, 0x01, 1);
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>(0, 6)));
+    for (const wchar_t ch : std::wstring(L"3400")) SendMessageW(edit, WM_CHAR, ch, 1);
+    EXPECT_EQ(field.GetValue(), L"3400");
+
+    field.SetSelectAllOnClick(true);
+    ::SetFocus(host.m_hWnd);
+    SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 5));
+    SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(3, 5));
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>(0, 4)));
+    for (const wchar_t ch : std::wstring(L"3390")) SendMessageW(edit, WM_CHAR, ch, 1);
+    EXPECT_EQ(field.GetValue(), L"3390");
+}
+
 // The typed number is kept in single precision; the step from a price kind must still reach
 // the next tick rather than snap back onto the typed one.
 TEST_F(PriceFieldTest, StepFromKindAfterTypedNumberMovesOneTick)

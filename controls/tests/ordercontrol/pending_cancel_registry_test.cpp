@@ -137,6 +137,32 @@ TEST_F(RegistryTest, AMarkerPlacesNothingAndALoginDropsEverything)
     EXPECT_TRUE(sender->sent.empty());
 }
 
+// A modification whose old order is cancelled while the link is gone cannot place its
+// replacement: the user is told that no order works now, once; a waiting order of another kind
+// (the closes an over-close waits for) is not a modification and says nothing here.
+TEST_F(RegistryTest, AReplacementThatCannotGoOutAfterItsCancelSaysNoOrderIsWorking)
+{
+    Reconfigure(L"{}", LR"({"E1": {"改单无需确认": true}})");
+    entity->orders = Json::Value(Json::arrayValue);
+    entity->orders.append(WorkingOrder(L"A", L"1", L"0"));
+    Json::Value replacement = SellOrder(L"0", L"1");
+    replacement[L"129"] = L"3510";
+    ASSERT_TRUE(control.ModifyOrderWithConformProcess(L"改单？", Parse(LR"([{"65": "A"}])"),
+                                                      Parse((L"[" + replacement.toFastString() + L"]").c_str()), HWND(), 1));
+    sender->connected = false;
+    platform::ScriptDialogAnswers({ { IDOK } });
+    Push(L"A", L"5");
+    EXPECT_TRUE(sender->sent.empty());
+    const auto boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(L"改单失败：原委托已撤单，新委托未能发出，当前没有委托在途", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(L"3510 1手"), std::wstring::npos);
+
+    control.AddCancelItems(Items({ { L"B", L"2" } }), Waiting(), 1);
+    Push(L"B", L"5");
+    EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
 TEST_F(RegistryTest, AWaitingOrderGoesOnlyToTheAccountItWasRegisteredFor)
 {
     control.AddCancelItems(Items({ { L"A", L"1" } }), Waiting(), 1);

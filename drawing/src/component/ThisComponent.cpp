@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "drawing/component/InstructProvider.h"
 #include "drawing/component/LineKitSvc.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 
 namespace Veko::LineKit {
@@ -16,6 +18,10 @@ ThisComponent::~ThisComponent() = default;
 
 bool ThisComponent::Start()
 {
+    if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
+        m_instructions = Handle<InstructProvider>(new InstructProvider());
+        instructions->RegisterProvider(m_instructions, {});
+    }
     const auto registry = GetAPIMgr();
     if (!registry) return true;
     const Handle<LineKitSvc> service(new LineKitSvc());
@@ -27,6 +33,9 @@ bool ThisComponent::Start()
 
 bool ThisComponent::Stop()
 {
+    if (m_instructions)
+        if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">())
+            instructions->UnregisterProvider(m_instructions, {});
     const auto registry = GetAPIMgr();
     if (!registry) return true;
     // Asked of the registry itself: a getter's kept handle would outlive the withdrawal.

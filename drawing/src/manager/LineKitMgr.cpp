@@ -7,6 +7,14 @@
 
 #include "controls/VKUIFunctions.h"
 #include "drawing/engine/DrawOperators.h"
+#include "drawing/entity/ChartDataList.h"
+#include "drawing/entity/EntGeneral.h"
+#include "drawing/entity/EntityImplBase.h"
+#include "drawing/engine/ParameterSetI.h"
+#include "drawing/entity/EntlImplAngleLine.h"
+#include "drawing/store/LineKitDbMgr.h"
+#include "drawing/view/ChartView.h"
+#include "platform/crt.h"
 #include "drawing/manager/DrawingSettings.h"
 #include "platform/afx/afxwin.h"
 #include "platform/sync.h"
@@ -106,9 +114,19 @@ LineKitMgr::~LineKitMgr()
 bool LineKitMgr::OnInit()
 {
     ReadCrossPeriodOptions();
+    m_periods = { { L"KLine_Min", 60 },         { L"KLine_3Min", 180 },      { L"KLine_5Min", 300 },
+                  { L"KLine_15Min", 900 },      { L"KLine_30Min", 1800 },    { L"KLine_Hour", 3600 },
+                  { L"KLine_2Hour", 7200 },     { L"KLine_4Hour", 14400 },   { L"KLine_Day", 86400 },
+                  { L"KLine_Week", 604800 },    { L"KLine_Month", 2592000 }, { L"KLine_Season", 7862400 } };
+    RegisterEntityImpl(L"角度线", std::make_shared<EntlImplAngleLineFactory>());
     ReadDrawingSettings(DrawingSettingsPath(), m_styles);
     AddBuiltInStyles(m_styles);
     m_operator = std::make_shared<PickEntity>();
+    // The store of an earlier start was closed at its stop; this start opens it again.
+    LineKitDbMgr& store = LineKitDbMgr::Instance();
+    if (store.IsClosed()) store.OnInit();
+    m_store = &store;
+    LoadAllDrawings();
     return true;
 }
 
@@ -127,6 +145,8 @@ void LineKitMgr::OnExit()
     m_currentView = {};
     m_styles.ClearStyles();
     std::fprintf(stderr, " ======= LineKitMgr::OnExit() LineKitDbMgr::Release()\n");
+    if (m_store) m_store->OnExit();
+    m_store = nullptr;
 }
 
 void LineKitMgr::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
@@ -169,10 +189,21 @@ void LineKitMgr::ReadCrossPeriodOptions()
     m_showSmallerPeriods = smaller;
 }
 
-LineKitMgr::ViewHandle LineKitMgr::CreateChartView(void*, const std::wstring&)
+LineKitMgr::ViewHandle LineKitMgr::CreateChartView(void* context, const std::wstring& chartKey)
 {
-    // The chart view comes with the drawings on charts; until then the charts hold no view.
-    return {};
+    // A number of its own per context: printing the address as a 32-bit number would give two
+    // contexts that differ above bit 31 one id.
+    const auto numbered = m_contextNumbers.emplace(context, static_cast<unsigned>(m_contextNumbers.size() + 1)).first;
+    ViewHandle view(new ChartView(context, numbered->second, chartKey));
+    m_views[view->GetViewId()] = view;
+    m_viewWindows[view] = context;
+    return view;
+}
+
+LineKitMgr::ViewHandle LineKitMgr::GetChartView(const std::wstring& viewId) const
+{
+    const auto found = m_views.find(viewId);
+    return found == m_views.end() ? ViewHandle() : found->second;
 }
 
 bool LineKitMgr::ReleaseChartView(const ViewHandle& view)
@@ -180,7 +211,9 @@ bool LineKitMgr::ReleaseChartView(const ViewHandle& view)
     if (!view) return false;
     ClearEntityRefs(L"");
     if (m_operator) m_operator->Reset();
-    m_views.erase(view->GetViewId());
+    // A later view of the same id keeps its place.
+    const auto named = m_views.find(view->GetViewId());
+    if (named != m_views.end() && named->second == view) m_views.erase(named);
     m_viewWindows.erase(view);
     if (m_currentView == view) m_currentView = {};
     return true;
@@ -319,47 +352,315 @@ void LineKitMgr::ShowManageDialog()
     // The management dialog comes with the drawing store.
 }
 
-void LineKitMgr::SetAllHidden(bool)
+std::vector<LineKitMgr::ViewHandle> LineKitMgr::CurrentWindowViews() const
 {
-    // The chart windows' drawing lists come with the drawing store.
+    std::vector<ViewHandle> grouped;
+    const auto current = m_currentView ? m_viewWindows.find(m_currentView) : m_viewWindows.end();
+    if (current == m_viewWindows.end()) return grouped;
+    for (const auto& [view, context] : m_viewWindows)
+        if (context == current->second) grouped.push_back(view);
+    return grouped;
+}
+
+void LineKitMgr::SetAllHidden(bool hidden)
+{
+    // Memory only: the next start shows them again.
+    for (const ViewHandle& view : CurrentWindowViews()) GetChartDataList(view->GetChartKey())->SetAllHidden(hidden);
 }
 
 void LineKitMgr::DeleteAllDrawings()
 {
     if (!m_currentView) return;
     ClearEntityRefs(L"");
-    const auto current = m_viewWindows.find(m_currentView);
-    if (current == m_viewWindows.end()) return;
-    std::vector<ViewHandle> grouped;
-    for (const auto& [view, context] : m_viewWindows)
-        if (context == current->second) grouped.push_back(view);
-    for (const ViewHandle& view : grouped) RepaintView(view);
+    for (const ViewHandle& view : CurrentWindowViews()) {
+        const std::wstring key = view->GetChartKey();
+        GetChartDataList(key)->Clear();
+        if (m_store) {
+            m_store->RemoveChartEntities(key);
+            m_store->RemovePageParam(key);
+        }
+        RepaintView(view);
+    }
 }
 
-std::wstring LineKitMgr::RunEntityScript(const std::wstring& type, int, const Interface::UsrPoint*, int,
-                                         const Json::Value*, bool)
+std::wstring LineKitMgr::RunEntityScript(const std::wstring& type, int anchorCount, const Interface::UsrPoint* anchors,
+                                         int parameterCount, const Json::Value* parameters, bool locked)
 {
+    auto drawing = std::make_shared<EntGeneral>(type);
     if (!m_currentView) {
         std::fprintf(stderr, "ptrChartView is null pointer.\n");
         return {};
     }
-    if (!m_currentView->GetCoordTrans()) {
+    const EntityImplI::Transform transform = m_currentView->GetCoordTrans();
+    if (!transform) {
         std::fprintf(stderr, "ptrTrans is null pointer.\n");
         return {};
     }
-    if (!CreateEntityImpl(type)) {
+    const std::shared_ptr<EntityImplI> impl = drawing->GetImpl();
+    if (!impl) {
         std::fprintf(stderr, "ptrEntityImpl is null pointer.\n");
         return {};
     }
-    // The drawing itself comes with the drawing records.
+    for (int i = 0; anchors && i < anchorCount; ++i) {
+        gePoint point;
+        transform->Ucs2Bar(anchors[i], point);
+        impl->OnSetCurrPoint(transform, point);
+        impl->OnAcceptPoint(transform, point);
+        impl->IncreaseStep();
+    }
+    if (const auto* base = dynamic_cast<EntityImplBase*>(impl.get()))
+        for (int i = 0; parameters && i < parameterCount; ++i) base->GetParameterSet()->Update(parameters[i]);
+    drawing->SetStateBits(EntityLocked, locked);
+    AddEntity(m_currentView->GetChartKey(), drawing);
+    return drawing->GetIdentity();
+}
+
+// Drawing lists.
+
+std::shared_ptr<ChartDataList> LineKitMgr::GetChartDataList(const std::wstring& chartKey)
+{
+    std::shared_ptr<ChartDataList>& list = m_drawingLists[chartKey];
+    if (!list) list = std::make_shared<ChartDataList>();
+    return list;
+}
+
+std::shared_ptr<ChartDataList> LineKitMgr::GetChartDataListAt(unsigned index) const
+{
+    if (index >= m_drawingLists.size()) return nullptr;
+    return std::next(m_drawingLists.begin(), index)->second;
+}
+
+std::wstring LineKitMgr::FindChartKeyOf(const std::wstring& identity) const
+{
+    for (const auto& [key, list] : m_drawingLists)
+        if (list->Find(identity)) return key;
     return {};
 }
 
+bool LineKitMgr::IsIdentityTaken(const std::wstring& identity) const
+{
+    for (const auto& [key, list] : m_drawingLists)
+        if (list->Find(identity)) return true;
+    return m_store && m_store->IsUnreadIdentity(identity);
+}
+
+void LineKitMgr::LoadAllDrawings()
+{
+    if (!m_store) return;
+    for (const std::wstring& key : m_store->GetChartKeys()) LoadChartDrawings(key);
+}
+
+bool LineKitMgr::LoadChartDrawings(const std::wstring& chartKey)
+{
+    if (!m_store) return false;
+    Json::Value records;
+    // A key whose rows could not be read loads nothing.
+    if (m_store->LoadEntities(chartKey, records) != 0 || records.isNull()) return false;
+    const std::shared_ptr<ChartDataList> list = GetChartDataList(chartKey);
+    const bool loaded = list->LoadFromJson(records, chartKey);
+    StockRecord record;
+    LoadPageParam(chartKey, record);
+    list->SetStockRecord(record);
+    return loaded;
+}
+
+void LineKitMgr::LoadPageParam(const std::wstring& chartKey, StockRecord& record)
+{
+    Json::Value stored;
+    if (m_store) m_store->LoadPageParam(chartKey, stored);
+    record = PageParamFromJson(stored);
+}
+
+Json::Value LineKitMgr::PageParamToJson(const StockRecord& record)
+{
+    Json::Value value(Json::objectValue);
+    value[L"Precision"] = record.Precision;
+    value[L"Code"] = record.Code;
+    value[L"Name"] = record.Name;
+    value[L"IndexPeriod"] = record.IndexPeriod;
+    return value;
+}
+
+StockRecord LineKitMgr::PageParamFromJson(const Json::Value& value)
+{
+    StockRecord record;
+    record.Precision = 2;
+    const Json::Value& precision = JsonGetMember(value, L"Precision");
+    // An integer, or a real without a fraction, within 32 bits.
+    if (precision.isInt()) record.Precision = precision.asInt();
+    const auto text = [&value](const wchar_t* name, std::wstring& field) {
+        const Json::Value& member = JsonGetMember(value, name);
+        if (member.isString()) field = member.asString();
+    };
+    text(L"Code", record.Code);
+    text(L"Name", record.Name);
+    text(L"IndexPeriod", record.IndexPeriod);
+    return record;
+}
+
+// Drawings across periods.
+
+void LineKitMgr::ParseChartKey(const std::wstring& key, std::wstring& market, std::wstring& code, std::wstring& period,
+                               std::wstring& kind)
+{
+    const wchar_t separator = key.find(L',') != std::wstring::npos ? L',' : L'_';
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = key.find(separator, start);
+        parts.push_back(key.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+    }
+    if (parts.size() < 4) return;
+    market = parts[0];
+    code = parts[1];
+    // The older underscore form splits a period such as "KLine_Day" in two.
+    if (separator == L'_' && parts.size() > 4) {
+        period = parts[2] + L"_" + parts[3];
+        kind = parts[4];
+        return;
+    }
+    period = parts[2];
+    kind = parts[3];
+}
+
+int LineKitMgr::GetPeriodSeconds(const std::wstring& period) const
+{
+    const auto found = m_periods.find(period);
+    if (found != m_periods.end()) return found->second;
+    const auto count = [&period](long long unit) {
+        const std::size_t blank = period.find(L' ');
+        if (blank == std::wstring::npos) return 0;
+        // A count that does not fit gives no length rather than a wrapped one.
+        const long long seconds = static_cast<long long>(_wtoi(period.c_str() + blank + 1)) * unit;
+        return seconds > INT32_MAX || seconds < INT32_MIN ? 0 : static_cast<int>(seconds);
+    };
+    if (period.find(L"KLine_AnyMin") != std::wstring::npos) return count(60);
+    if (period.find(L"KLine_AnyDay") != std::wstring::npos) return count(86400);
+    return 0;
+}
+
+int LineKitMgr::ComparePeriods(const std::wstring& a, const std::wstring& b) const
+{
+    const int x = GetPeriodSeconds(a), y = GetPeriodSeconds(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+bool LineKitMgr::IsListShown(bool any, const std::wstring& listKey, const std::wstring& viewKey) const
+{
+    if (listKey == viewKey) return true;
+    std::wstring listParts[4], viewParts[4];
+    ParseChartKey(listKey, listParts[0], listParts[1], listParts[2], listParts[3]);
+    ParseChartKey(viewKey, viewParts[0], viewParts[1], viewParts[2], viewParts[3]);
+    if (listParts[0] != viewParts[0] || listParts[1] != viewParts[1] || listParts[3] != viewParts[3]) return false;
+    const bool larger = m_showLargerPeriods, smaller = m_showSmallerPeriods;
+    if (any) return larger || smaller;
+    if (larger && smaller) return true;
+    const int order = ComparePeriods(viewParts[2], listParts[2]);
+    if (larger) return order < 0;
+    if (smaller) return order > 0;
+    return false;
+}
+
+std::shared_ptr<ChartDataList> LineKitMgr::GetVisibleListAt(unsigned index, const std::wstring& viewKey) const
+{
+    if (index >= m_drawingLists.size()) return nullptr;
+    const auto at = std::next(m_drawingLists.begin(), index);
+    return IsListShown(false, at->first, viewKey) ? at->second : nullptr;
+}
+
+std::shared_ptr<ChartDataList> LineKitMgr::FindHitList(const std::wstring& viewKey, const EntityI::Transform& transform,
+                                                       const gePoint& point, int& hit)
+{
+    hit = 0;
+    for (const auto& [key, list] : m_drawingLists) {
+        if (!IsListShown(false, key, viewKey)) continue;
+        std::shared_ptr<EntityI> drawing;
+        int anchor = -1;
+        hit = list->HitTestAll(transform, point, drawing, anchor);
+        if (hit == 1 || hit == 2) return list;
+    }
+    return GetChartDataList(viewKey);
+}
+
+bool LineKitMgr::IsEntityVisible(const std::wstring& viewKey, const std::wstring& identity) const
+{
+    for (const auto& [key, list] : m_drawingLists)
+        if (IsListShown(false, key, viewKey) && list->Find(identity)) return true;
+    return false;
+}
+
+// Single drawings.
+
+void LineKitMgr::AddEntity(const std::wstring& chartKey, const std::shared_ptr<EntityI>& drawing)
+{
+    const std::shared_ptr<ChartDataList> list = GetChartDataList(chartKey);
+    if (!drawing) return;
+    drawing->SetOwnerChart(chartKey);
+    list->Add(drawing);
+    SaveEntity(chartKey, drawing->GetIdentity());
+}
+
+void LineKitMgr::SaveEntity(const std::wstring& chartKey, const std::wstring& identity)
+{
+    const std::shared_ptr<EntityI> drawing = GetChartDataList(chartKey)->Find(identity);
+    if (!drawing) return;
+    Json::Value record = drawing->ToJson();
+    if (const auto impl = drawing->GetImpl()) impl->PyOnSaveParam(record);
+    if (m_store) m_store->SaveEntity(chartKey, identity, record);
+}
+
+void LineKitMgr::RemoveEntity(const std::wstring& chartKey, const std::wstring& identity)
+{
+    ClearEntityRefs(identity);
+    GetChartDataList(chartKey)->Remove(identity);
+    if (m_store) m_store->RemoveEntity(chartKey, identity);
+    RepaintView();
+}
+
+// An identity that no list holds changes nothing (and makes no list).
 int LineKitMgr::RemoveEntityById(const std::wstring& identity)
 {
+    const std::wstring key = FindChartKeyOf(identity);
+    if (!key.empty()) {
+        RemoveEntity(key, identity);
+        return 0;
+    }
     ClearEntityRefs(identity);
     RepaintView();
     return 0;
+}
+
+void LineKitMgr::SetEntityHidden(const std::wstring& chartKey, const std::wstring& identity, bool hidden)
+{
+    ClearEntityRefs(identity);
+    const auto drawing = std::dynamic_pointer_cast<EntityBase>(GetChartDataList(chartKey)->Find(identity));
+    if (!drawing) return;
+    drawing->SetStateBits(EntityHidden, hidden);
+    SaveEntity(chartKey, identity);
+    RepaintView();
+}
+
+void LineKitMgr::SetEntityHiddenById(const std::wstring& identity, bool hidden)
+{
+    const std::wstring key = FindChartKeyOf(identity);
+    if (!key.empty()) SetEntityHidden(key, identity, hidden);
+}
+
+void LineKitMgr::SetEntityLocked(const std::wstring& chartKey, const std::wstring& identity, bool locked)
+{
+    const auto drawing = std::dynamic_pointer_cast<EntityBase>(GetChartDataList(chartKey)->Find(identity));
+    if (!drawing) return;
+    drawing->SetStateBits(EntityLocked, locked);
+    SaveEntity(chartKey, identity);
+    RepaintView();
+}
+
+void LineKitMgr::SetEntityLockedById(const std::wstring& identity, bool locked)
+{
+    const std::wstring key = FindChartKeyOf(identity);
+    if (!key.empty()) SetEntityLocked(key, identity, locked);
 }
 
 void LineKitMgr::RegisterEntityImpl(const std::wstring& type, std::shared_ptr<EntityImplFactoryI> factory)

@@ -230,13 +230,15 @@ TEST_F(Manager, RunEntityScriptNamesWhatIsMissing)
     }
 }
 
-TEST_F(Manager, WithoutAToolbarThereIsNoStyleAndNoViewIsMade)
+TEST_F(Manager, WithoutAToolbarThereIsNoStyleButViewsAreMade)
 {
     int color = 7, width = 7, style = 7;
     EXPECT_FALSE(manager->GetToolBarStyle(color, width, style));
     EXPECT_EQ(color, 7);
     int context = 0;
-    EXPECT_FALSE(manager->CreateChartView(&context, L"3,000000,KLine_Day,KLine"));
+    const auto view = manager->CreateChartView(&context, L"3,000000,KLine_Day,KLine");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetChartKey(), L"3,000000,KLine_Day,KLine");
 }
 
 TEST(ManagerStart, ReadsTheSettingsFileOfTheConfigurationFolder)

@@ -102,12 +102,15 @@ TEST_F(OperatorWords, ARegisteredTypeGetsANewCreatorUnlessItsCreatorIsCurrent)
     EXPECT_TRUE(Say(L"测试线"));
     EXPECT_NE(manager->GetOperator(), creator);
     EXPECT_EQ(manager->GetOperator()->GetName(), L"测试线");
+    // The built-in type is registered by the start.
+    EXPECT_TRUE(Say(L"角度线"));
+    EXPECT_EQ(manager->GetOperator()->GetName(), L"角度线");
 }
 
 TEST_F(OperatorWords, UnknownWordsAnswerTrueAndChangeNothing)
 {
     const std::shared_ptr<DrawOperatorI> pick = manager->GetOperator();
-    for (const std::wstring& word : { std::wstring(L"角度线"), std::wstring(), std::wstring(L"pickentity"),
+    for (const std::wstring& word : { std::wstring(L"未注册的线"), std::wstring(), std::wstring(L"pickentity"),
                                       std::wstring(10000, L'画') }) {
         EXPECT_TRUE(Say(word));
         EXPECT_EQ(manager->GetOperator(), pick);

@@ -1,10 +1,12 @@
 // Fakes of the drawing tools' tests: a chart view that counts its repaints, a drawing that only
 // carries an identity, a drawing type's factory that counts what it made, an operator whose step
 // count a test sets, and the stage of fake services (with the kernel's real normal centre, which
-// delivers posts on its workers) that the manager runs in while the stage lives.
+// delivers posts on its workers) that the manager runs in while the stage lives, with a user
+// service whose data folder is the stage's own, so that each stage has its drawing store.
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "platform/headless.h"
 #include "sdk/component/ChartViewI.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/UserMgrSvcI.h"
 
 namespace drawingtest {
 
@@ -58,11 +61,13 @@ public:
     explicit RecordingChartView(std::wstring id = L"view") : id(std::move(id)) {}
 
     std::wstring id;
+    std::wstring chartKey;
     int repaints { 0 };
     Handle<Veko::LineKit::CoordTransI> transform;
 
     void Repaint() override { ++repaints; }
     std::wstring GetViewId() override { return id; }
+    std::wstring GetChartKey() override { return chartKey; }
     Handle<Veko::LineKit::CoordTransI> GetCoordTrans() override { return transform; }
 };
 
@@ -111,25 +116,49 @@ public:
     explicit SteppedOperator(int steps) : DrawOperatorBase(L"Stepped") { m_step = steps; }
 };
 
+// The user data folder is whatever the test sets; empty answers as a missing service would.
+class FakeUserMgrSvc : public Veko::Kernel::ServiceInterface, public Veko::Interface::UserMgrSvcI {
+public:
+    FakeUserMgrSvc() : ServiceInterface(L"Veko.Platform.Service.UserMgrSvc", 1) {}
+
+    std::wstring dataPath;
+
+    std::wstring GetSysUserPath() override { return dataPath; }
+    std::wstring GetUserDataPathFor(const Json::Value&, const Json::Value&) override { return dataPath; }
+    std::wstring GetUserDataPath() override { return dataPath; }
+    std::wstring GetTradeUserPath(const Json::Value&) override { return {}; }
+    bool IsUserSet(const Json::Value&) override { return false; }
+    Json::Value GetUserInfo(const Json::Value&) override { return Json::Value(Json::objectValue); }
+    void SetUserDataPath(const std::wstring& path) override { dataPath = path; }
+};
+
 class ManagerStage : public frametest::ServiceStage {
 public:
     ManagerStage()
     {
         normal->Start();
         container->RegisterService(NormalMsgCenterName, normal);
+        users->dataPath = userFolder.wstring();
     }
     ~ManagerStage()
     {
         Veko::LineKit::LineKitMgr::ReleaseInstance();
         normal->Stop();
         platform::headless::PumpUntilIdle();
+        std::error_code ignored;
+        std::filesystem::remove_all(userFolder, ignored);
     }
+
+    // The drawing store's file of this stage.
+    std::filesystem::path StorePath() const { return userFolder / "LineKit" / "dt.db"; }
 
     // The library's application object, as the loaded library has one.
     Veko::LineKit::CLineKitApp app;
     // Its stop paced short.
     Handle<Veko::Kernel::MsgCenter> normal { new Veko::Kernel::MsgCenter(
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }) };
+    std::filesystem::path userFolder { frametest::FreshTempPath("linekit-user") };
+    Handle<FakeUserMgrSvc> users { Add<FakeUserMgrSvc>() };
 };
 
 // Pumps the test thread's messages until `done` holds or the limit passes.

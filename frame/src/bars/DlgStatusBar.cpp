@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "controls/NoTradeEngine.h"
 #include "controls/VKBmpButtonEx.h"
 #include "frame/bars/StatusQuoteSubscriber.h"
 #include "frame/common/CMsg.h"
@@ -20,6 +21,7 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UserMgrSvcI.h"
+#include "sdk/component/VKTEngineI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/ContainerI.h"
@@ -311,6 +313,8 @@ void CDlgStatusBar::CreateButton(const std::wstring& name)
         button = std::make_unique<CVKBmpButtonEx>();
         button->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, entry->id);
         button->SetDefaultBKColor(GetFrameColor(FrameColor::StatusBarBackground));
+        // The pictures carry no caption: the pointer over a button names it.
+        button->SetTipMsg(name);
         if (name == L"论坛" || name == L"交易") SetButtonPicture(*button, name);
     }
 }
@@ -535,6 +539,11 @@ void CDlgStatusBar::OnButtonCommand(UINT id)
                 params[L"Source"] = L"Statusbar";
             }
         break;
+    }
+    // Without a trade engine nobody carries out "ShowTrade": the click says why.
+    if (name == L"ShowTrade" && !Veko::Kernel::GetNamedService<If::VKTEngineI, L"VKTEngine">()) {
+        ShowNoTradeEngine(m_hWnd);
+        return;
     }
     Run(name, params);
 }

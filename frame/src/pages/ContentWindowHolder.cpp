@@ -286,7 +286,14 @@ void ContentWindowHolder::SetFocusWindow()
             }
         }
     }
-    if (own) FocusWindowOrPage();
+    if (own) {
+        FocusWindowOrPage();
+        return;
+    }
+    // A window without a window of its own takes its keys through the page. The focus that a
+    // closed modal box took along with it left them nowhere until a click; one resting in a
+    // window inside the page stays.
+    if (!focus || (focus != m_pageWindow && !::IsChild(m_pageWindow, focus))) ::SetFocus(m_pageWindow);
 }
 
 void ContentWindowHolder::ActivateWindow()

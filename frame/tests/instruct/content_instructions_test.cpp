@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/windlg.h"
 #include "sdk/component/VStockMgrSvc2I.h"
+#include "component/NullVStockMgr.h"
 
 namespace {
 
@@ -26,29 +27,14 @@ using frametest::RecordedWindowI;
 using frametest::TestWindowsLibrary;
 using Veko::Interface::InstructParams;
 
-class VirtualContracts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+class VirtualContracts : public sdktest::NullVStockMgr {
 public:
-    VirtualContracts() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
     std::vector<Veko::STKPTR> asked;
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
     bool IsVirtualContract(const Veko::STKPTR& key) override
     {
         asked.push_back(key);
         return true;
     }
-    void Reserved5() override {}
-    std::vector<Veko::Interface::VStockLeg> GetLegs(const Veko::STKPTR&) override { return {}; }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const Veko::STKPTR&) override {}
 };
 
 class ContentInstructions : public holdertest::HolderTest {

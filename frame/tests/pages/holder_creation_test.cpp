@@ -260,6 +260,25 @@ TEST_F(HolderCreation, FocusStaysInAnEditInsideTheWindowOnly)
     ::DestroyWindow(outside);
 }
 
+// A window without a window of its own (a chart, a combined window) takes its keys through the
+// page: given the focus when none rests in the page (a closed modal box took it along), the
+// page takes it; a child of the page that holds it keeps it.
+TEST_F(HolderCreation, AWindowWithoutItsOwnWindowTakesTheFocusThroughThePage)
+{
+    ContentWindowHolder& holder = ReportCell();
+    ASSERT_FALSE(holder.GetWindowHwnd());
+    ::SetFocus(HWND());
+    holder.SetFocusWindow();
+    EXPECT_EQ(::GetFocus(), page.GetSafeHwnd()) << "the keys went nowhere";
+
+    const HWND child = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 10, 10, 60, 20, page.GetSafeHwnd(),
+                                         HMENU(), HINSTANCE(), nullptr);
+    ::SetFocus(child);
+    holder.SetFocusWindow();
+    EXPECT_EQ(::GetFocus(), child);
+    ::DestroyWindow(child);
+}
+
 TEST_F(HolderCreation, AnEmptyCellTakingTheFocusClearsTheActiveWindowAndAnnouncesIt)
 {
     ContentWindowHolder& holder = PageCell(L"{\"moduleName\": \"\", \"data\": {}}");

@@ -19,6 +19,7 @@
 #include "frame/panels/StatusBarMessage.h"
 #include "frame/panels/StatusBarStatic.h"
 #include "frame/theme/FrameTheme.h"
+#include "platform/codec.h"
 #include "platform/headless.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
@@ -108,6 +109,15 @@ TEST(StagedStatusBar, TheTickerShowsTheSimulatorsPricesAndTheConnectionFollowsTh
         EXPECT_TRUE(priced(rb)) << "rb2705: '" << std::string(rb.begin(), rb.end()) << "'";
         EXPECT_TRUE(priced(ShownPrice(bar, CDlgStatusBar::Index1))) << "i2705";
         EXPECT_GT(std::wcstod(rb.c_str(), nullptr), 1000.0);
+        // Each shipped item shows its percentage once: its extra value is another figure.
+        for (const int item : { CDlgStatusBar::Index0, CDlgStatusBar::Index1 }) {
+            const auto segments = ReadStatusBarSegments(bar.GetItem(item)->Messages()[0]);
+            ASSERT_EQ(segments.size(), 5u);
+            const std::wstring percent = segments[3].text, extra = segments[4].text;
+            EXPECT_NE(std::wcstod(extra.c_str(), nullptr), std::wcstod(percent.c_str(), nullptr))
+                << platform::WideToUtf8(segments[0].text) << ": " << platform::WideToUtf8(percent) << " and "
+                << platform::WideToUtf8(extra);
+        }
         EXPECT_FALSE(bar.Subscriber()->GetStocks().empty());
         const auto subscriptions = Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">();
         ASSERT_TRUE(subscriptions);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "HeadlessEnvironment.h"
+#include "TradeStandIn.h"
 #include "controls/VKBmpButtonEx.h"
 #include "frame/app/FrameLog.h"
 #include "frame/bars/DlgStatusBar.h"
@@ -170,6 +171,7 @@ TEST_F(StatusBarWindow, CompactModePlacesOnlyTheClockAndTheConnectionItem)
     }
     ASSERT_TRUE(b.GetButton(508));
     EXPECT_EQ(Place(b.GetButton(508)).left, 0) << "the button is not placed";
+    EXPECT_EQ(b.GetButton(508)->GetTipMsg(), L"交易") << "its picture has no caption";
 }
 
 TEST_F(StatusBarWindow, ButtonsComeFromTheConfigurationAndAccountButtonsShowTheirNotLoggedInPictures)
@@ -187,6 +189,8 @@ TEST_F(StatusBarWindow, ButtonsComeFromTheConfigurationAndAccountButtonsShowThei
     ASSERT_TRUE(b.GetButton(506)) << "the first record of a name decides";
     ASSERT_TRUE(b.GetButton(514));
     EXPECT_EQ(b.GetButton(514)->GetPicSize().cx, 0) << "no picture in the theme";
+    for (const auto& [id, name] : { std::pair<UINT, const wchar_t*>(506, L"论坛"), { 509, L"期货户" }, { 514, L"黄金户" } })
+        EXPECT_EQ(b.GetButton(id)->GetTipMsg(), name) << id;
     // Right to left: 论坛, then 黄金户, then 期货户; the ticker ends left of the last.
     const RECT forum = Place(b.GetButton(506));
     EXPECT_EQ(forum.right, 800 - 104);
@@ -201,6 +205,19 @@ TEST_F(StatusBarWindow, ButtonCommandsRunTheirInstructionsWithTextParameters)
     auto instructions = panel.stage.Add<frametest::RecordingInstructSvc>();
     WriteCfg(R"({"LayoutCfg": []})");
     CDlgStatusBar& b = Open();
+
+    // Without a trade engine the trade buttons say so, once a click, and run nothing.
+    for (UINT id : { 508u, 509u, 514u }) {
+        instructions->executed.clear();
+        const std::size_t before = platform::ShownMessageBoxes().size();
+        b.SendMessage(WM_COMMAND, id, 0);
+        EXPECT_TRUE(instructions->executed.empty()) << id;
+        const auto boxes = platform::ShownMessageBoxes();
+        ASSERT_EQ(boxes.size(), before + 1) << id;
+        EXPECT_NE(boxes.back().text.find(L"VKTrade"), std::wstring::npos) << platform::WideToUtf8(boxes.back().text);
+    }
+
+    panel.stage.Add<Veko::TradeStandIn::TradeEngine>();
     struct Case {
         UINT id;
         const wchar_t* name;

@@ -64,7 +64,12 @@ public:
     std::shared_ptr<Veko::Interface::InstructRecords> GetInstructList() override { return nullptr; }
     Handle<Veko::Interface::InstructProviderI> GetInstructProvider(const std::wstring&) override { return {}; }
     bool HasInstruct(const std::wstring& name) override { return answers.count(name) != 0; }
-    void ExecuteJson(const std::wstring&, const Json::Value&, Json::Value&) override {}
+    // The JSON form's calls: the name and its parameters.
+    std::vector<std::pair<std::wstring, Json::Value>> executedJson;
+    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value&) override
+    {
+        executedJson.emplace_back(name, params);
+    }
     void RunDeferredCall(std::uint32_t) override {}
 
     // The instructions of that name, in order.

@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "../StagedPrograms.h"
-#include "../TradingTree.h"
 #include "log/LogRecord.h"
 #include "market/calendar.h"
 #include "market/model.h"
@@ -230,15 +229,9 @@ protected:
         fs::create_symlink(components / "ZRTools", bin / "Components" / "ZRTools");
         fs::create_symlink(ASSEMBLED_PROBE, bin / "Components" / "AssembledProbe" / "libAssembledProbe.so");
         fs::create_symlink(components / "ZRFrame", bin / "Components" / "ZRFrame");
-        // A trading tree lists the trade stand-in and shows the futures account's item.
-        fs::path shippedList = components / "ComponentList.xml";
-        if (m_trading) {
-            fs::create_symlink(components / "VKTrade", bin / "Components" / "VKTrade");
-            EXPECT_TRUE(hosttest::WriteTradingTree(Root(), shippedList));
-            shippedList = bin / "Components" / "ComponentList.xml";
-        }
+        fs::create_symlink(components / "VKTrade", bin / "Components" / "VKTrade");
 
-        std::istringstream shipped(ReadFile(shippedList));
+        std::istringstream shipped(ReadFile(components / "ComponentList.xml"));
         std::string list;
         for (std::string line; std::getline(shipped, line);) {
             if (!withData && line.find("Identity=\"DataMgr\"") != std::string::npos) continue;
@@ -474,9 +467,8 @@ protected:
     }
 
     fs::path m_base;
-    // A trading tree (TradingTree.h), the quote simulator's further arguments and the
-    // account's kind (":8") for its trade simulator.
-    bool m_trading { false };
+    // The quote simulator's further arguments and the account's kind (":8") for its trade
+    // simulator.
     std::vector<std::string> m_quoteExtra;
     std::string m_accountKind;
     sim::market::MarketModel m_model { sim::market::DefaultUniverse(), 7 };

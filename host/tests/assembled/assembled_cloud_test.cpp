@@ -1,6 +1,6 @@
 // The cloud end to end in the staged host: the quote simulator with the trade and cloud
 // simulators beside it (`--trade-port --cloud-port --cloud-msg-port`, a cloud user with a fixed
-// refresh token), a trading tree whose trade login sees the seat configuration the cloud
+// refresh token), the shipped tree, whose trade login sees the seat configuration the cloud
 // simulator wrote, the cloud component ZRCloud with the quote transport's push session, and a
 // user the terminal remembers from an earlier run, whose trade account the server has bound and
 // whose price alarm the server fires.
@@ -25,7 +25,6 @@ class AssembledCloud : public AssembledTerminal {
 protected:
     AssembledCloud()
     {
-        m_trading = true;
         m_accountKind = ":8";
         m_quoteExtra = { "--trade-port", "0", "--cloud-port", "0", "--cloud-port-file", (m_base / "cloud.port").string(),
                          "--cloud-msg-port", "0", "--user", std::string(kPhone) + ":secret-1:" + kRefresh, "--log-json",

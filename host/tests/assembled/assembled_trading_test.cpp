@@ -1,13 +1,17 @@
 // Trading end to end in the staged host: the quote simulator with its trade simulator beside it
-// (`--trade-port`), a tree that lists the trade stand-in VKTrade (TradingTree.h), and the probe
+// (`--trade-port`), the shipped tree with the trade stand-in VKTrade, and the probe
 // playing the user of "交易登录" and "模拟交易" (probe/trade_player.h). Every figure is held
 // against the simulator's own record of the account, "book tester".
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <set>
 
+#include "../../../accounts/tests/support/StockUniverse.h"
 #include "AssembledHost.h"
 #include "market/live.h"
+#include "market/option_chain.h"
 #include "sdk/util/JsonConvert.h"
 
 namespace {
@@ -51,7 +55,6 @@ class AssembledTrading : public AssembledTerminal {
 protected:
     AssembledTrading()
     {
-        m_trading = true;
         m_accountKind = ":8";
         m_quoteExtra = { "--trade-port", "0", "--trade-port-file", (m_base / "trade.port").string() };
         m_morning = sim::market::TimeOf(m_day, 10 * 60);
@@ -90,11 +93,12 @@ protected:
         m_quoteExtra.insert(m_quoteExtra.end(), { "--log-json", requests.string() });
         return requests;
     }
-    // The middle of the trade contract's day limits, on its tick, in price units.
-    int MiddlePrice()
+    // The middle of a contract's day limits (the trade contract's unless named), on its tick, in
+    // price units.
+    int MiddlePrice(const char* code = TradeCode)
     {
-        const auto contract = m_model.GetUniverse().FindContract(TradeCode);
-        const auto day = m_model.Day(TradeCode, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
+        const auto contract = m_model.GetUniverse().FindContract(code);
+        const auto day = m_model.Day(code, sim::market::MarketTradingDay(m_model, contract->market, m_morning));
         const int tick = contract->tickUnits;
         return day->lowerLimit + (day->upperLimit - day->lowerLimit) / 2 / tick * tick;
     }
@@ -120,11 +124,13 @@ protected:
             return Number(quoted, "pushes") > 1;
         }, 60s)) << Describe(quoted);
     }
-    // Types the account and password into "交易登录" and clicks "登录"; "模拟交易" opens.
-    void LogIn(const std::string& password = Password)
+    // Types the account and password into "交易登录" and clicks "登录"; "模拟交易" opens, unless
+    // the login was asked for by an order, which it goes on to instead.
+    void LogIn(const std::string& password = Password, bool tradeWindow = true)
     {
         const Facts login = Ask("trade login " + std::string(User) + " " + password, 60s);
-        ASSERT_TRUE(Is(login, "trade", "1")) << Describe(login) << m_host->Output();
+        ASSERT_TRUE(Is(login, "login", "0")) << Describe(login) << m_host->Output();
+        ASSERT_TRUE(Is(login, "trade", tradeWindow ? "1" : "0")) << Describe(login) << m_host->Output();
     }
 
     // One control line, once the simulator said it is in effect.
@@ -141,16 +147,16 @@ protected:
         ASSERT_TRUE(Eventually([&] { return count() > before; }, 30s)) << line << "\n" << m_quote->Output();
     }
     // The simulator's record of the account: the JSON line before the newest "DONE book tester".
-    Json::Value Book()
+    Json::Value Book(const std::string& user = User)
     {
-        const std::string done = "\nDONE book " + std::string(User) + "\n";
+        const std::string done = "\nDONE book " + user + "\n";
         const auto count = [&](const std::string& output) {
             std::size_t n = 0;
             for (std::size_t at = 0; (at = output.find(done, at)) != std::string::npos; ++at) ++n;
             return n;
         };
         const std::size_t before = count(m_quote->Output());
-        m_quote->Say("book " + std::string(User));
+        m_quote->Say("book " + user);
         std::string output;
         EXPECT_TRUE(Eventually([&] { return count(output = m_quote->Output()) > before; }, 30s)) << output;
         const std::size_t end = output.rfind(done);
@@ -187,13 +193,14 @@ protected:
         EXPECT_TRUE(met) << Show(figures);
         return figures;
     }
-    Json::Value BookWhen(const std::function<bool(const Json::Value&)>& ready, std::chrono::seconds limit = 60s)
+    Json::Value BookWhen(const std::function<bool(const Json::Value&)>& ready, std::chrono::seconds limit = 60s,
+                         const std::string& user = User)
     {
         Json::Value book;
         const bool met = Eventually([&] {
             m_now += 500;
             SetClock(m_now);
-            book = Book();
+            book = Book(user);
             return ready(book);
         }, limit);
         EXPECT_TRUE(met) << Show(book);
@@ -769,9 +776,10 @@ TEST_F(AssembledTrading, APointOrderAtTheAskPromptsTheLoginThenBuysOnceAtTheClic
 class AssembledPagePointOrders : public AssembledTrading {
 protected:
     // Before the trade login a click on the page's price brings "交易登录" and sends nothing;
-    // after it the click opens "期货下单" with the clicked price, an unattended "买入" sends
-    // nothing, and a confirmed one sends exactly one 6021 at that price, which the simulator
-    // books. `click` is the probe's click after "trade pageclick".
+    // the login then goes on to "期货下单" with the clicked price (no second click, no
+    // "模拟交易"), an unattended "买入" sends nothing, and a confirmed one sends exactly one 6021
+    // at that price, which the simulator books. `click` is the probe's click after "trade
+    // pageclick".
     void PointOrderFromPage(const std::string& page, const std::function<std::string()>& click)
     {
         const fs::path requests = LogRequests();
@@ -803,22 +811,17 @@ protected:
         EXPECT_EQ(Book()[L"orders"].size(), 0u);
         EXPECT_TRUE(OrderRequests(requests).empty()) << ReadFile(requests);
 
-        ASSERT_NO_FATAL_FAILURE(LogIn());
+        ASSERT_NO_FATAL_FAILURE(LogIn(Password, false));
         FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
         EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check " + m_clickedMarket + " " + code), "can", "1"); }, 60s))
             << code;
 
-        // A refresh that fills the rankings again between the mouse's move and its click takes the
-        // price's link away: the user clicks again. A click only shows the order window.
-        Facts clicked, window;
-        EXPECT_TRUE(Eventually([&] {
-            clicked = Ask(command);
-            window = Ask("trade addin");
-            return Is(window, "addin", "1");
-        }, 60s)) << Describe(clicked);
+        // The account knows the contract a moment after the login: the order window opens then.
+        Facts window;
+        EXPECT_TRUE(Eventually([&] { return Is(window = Ask("trade addin"), "addin", "1"); }, 60s)) << Describe(window);
         ASSERT_TRUE(Is(window, "addin", "1")) << Describe(window);
-        const double clickedPrice = std::strtod(clicked["price"].c_str(), nullptr);
-        ASSERT_GT(clickedPrice, 0) << Describe(clicked);
+        const double clickedPrice = std::strtod(prompted["price"].c_str(), nullptr);
+        ASSERT_GT(clickedPrice, 0) << Describe(prompted);
         EXPECT_TRUE(Is(window, "caption", "期货下单")) << Describe(window);
         EXPECT_TRUE(Is(window, "code", code)) << Describe(window);
         EXPECT_DOUBLE_EQ(std::strtod(window["price"].c_str(), nullptr), clickedPrice) << Describe(window);
@@ -877,6 +880,87 @@ TEST_F(AssembledPagePointOrders, AnOptionsAskInTheTQuotePromptsTheLoginThenBuysO
     m_quoteExtra.push_back("--options");
     m_clickedCode = "au2704C600";
     PointOrderFromPage("tquote", [] { return std::string("tquote au2704C600 ask"); });
+}
+
+// The strategy window's combination order through the public add-in, over the au option chain
+// with au2704 fixed at the middle of its day: a bull call spread of the strike nearest that
+// price and the next one up, two copies. Unattended and then refused, "组合下单" sends nothing;
+// accepted, exactly two orders go, each at the counter price the box showed, and the simulator
+// books both fills once.
+TEST_F(AssembledTrading, ACombinationOrderOfTwoCallsAskedTwiceInVainThenSendsBothLegsOnce)
+{
+    const fs::path requests = LogRequests();
+    m_quoteExtra.push_back("--options");
+    const auto underlying = m_model.GetUniverse().FindContract("au2704");
+    ASSERT_TRUE(underlying);
+    const int middle = MiddlePrice("au2704");
+    int strike = 540;
+    for (int k : sim::market::kChainStrikes)
+        if (k <= 640 && std::abs(k * underlying->priceRate - middle) < std::abs(strike * underlying->priceRate - middle)) strike = k;
+    const std::string bought = "au2704C" + std::to_string(strike), sold = "au2704C" + std::to_string(strike + 20);
+    ASSERT_NO_FATAL_FAILURE(StartQuoted());
+    for (const std::string& code : { std::string("au2704"), bought, sold }) Ask("subscribe 2000 " + code);
+    ASSERT_NO_FATAL_FAILURE(Control("price au2704 " + PriceText(middle, underlying->priceRate)));
+    for (const std::string& code : { bought, sold }) {
+        Facts quoted;
+        ASSERT_TRUE(Eventually([&] {
+            m_now += 500;
+            SetClock(m_now);
+            quoted = Ask("state 2000 " + code);
+            return Number(quoted, "pushes") > 1;
+        }, 60s)) << code << " " << Describe(quoted);
+    }
+    const Facts shown = Ask("trade show");
+    ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+    EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check 2000 " + bought + " " + sold), "can", "1"); }, 60s));
+
+    const std::string order = "trade publicorder 2 " + bought + ":buy:1 " + sold + ":sell:1 ";
+    for (const char* how : { "unattended", "no" }) {
+        const Facts declined = Ask(order + how);
+        EXPECT_TRUE(Is(declined, "answer", "0")) << how << " " << Describe(declined);
+        EXPECT_NE(declined.at("box").find(bought + " 买 2手"), std::string::npos) << Describe(declined);
+    }
+    EXPECT_TRUE(OrderRequests(requests).empty()) << ReadFile(requests);
+    EXPECT_EQ(Book()[L"orders"].size(), 0u);
+
+    const Facts accepted = Ask(order + "yes");
+    ASSERT_TRUE(Is(accepted, "answer", "1")) << Describe(accepted);
+    // "CODE 买 2手 PRICE|": the price the box showed for a leg.
+    const auto shownPrice = [&](const std::string& code) {
+        const std::string box = accepted.at("box");
+        const std::size_t at = box.find(code + " ");
+        if (at == std::string::npos) return std::nan("");
+        const std::size_t lots = box.find("2手 ", at);
+        return lots == std::string::npos ? std::nan("") : std::strtod(box.c_str() + lots + std::strlen("2手 "), nullptr);
+    };
+    const double ask = shownPrice(bought), bid = shownPrice(sold);
+    ASSERT_GT(ask, 0) << Describe(accepted);
+    ASSERT_GT(bid, 0) << Describe(accepted);
+    const Json::Value book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() >= 2 && b[L"trades"].size() >= 2; });
+    EXPECT_EQ(OrderRequests(requests).size(), 2u) << ReadFile(requests);
+    ASSERT_EQ(book[L"orders"].size(), 2u) << Show(book);
+    std::map<std::wstring, Json::Value> byCode;
+    for (const Json::Value& o : book[L"orders"]) byCode[o[L"63"].asString()] = o;
+    const Json::Value& buy = byCode[platform::Utf8ToWide(bought)];
+    const Json::Value& sell = byCode[platform::Utf8ToWide(sold)];
+    EXPECT_EQ(buy[L"112"], Json::Value(L"0")) << Show(buy);
+    EXPECT_EQ(sell[L"112"], Json::Value(L"1")) << Show(sell);
+    for (const Json::Value* o : { &buy, &sell }) {
+        EXPECT_EQ(Whole(*o, L"130"), 2) << Show(*o);
+        EXPECT_EQ((*o)[L"117"], Json::Value(L"0")) << Show(*o);
+    }
+    EXPECT_NEAR(Real(buy, L"129"), ask, 1e-9) << Show(buy);
+    EXPECT_NEAR(Real(sell, L"129"), bid, 1e-9) << Show(sell);
+    std::map<std::wstring, long long> held;
+    for (const Json::Value& p : book[L"positions"]) held[p[L"63"].asString() + L"/" + p[L"112"].asString()] += Whole(p, L"135");
+    EXPECT_EQ(held[platform::Utf8ToWide(bought) + L"/0"], 2) << Show(book[L"positions"]);
+    EXPECT_EQ(held[platform::Utf8ToWide(sold) + L"/1"], 2) << Show(book[L"positions"]);
+    SettleAndCheckMoney();
+    EXPECT_EQ(Book()[L"orders"].size(), 2u);
+    EXPECT_EQ(OrderRequests(requests).size(), 2u);
+    QuitHost();
 }
 
 // The simulator's requests of one type, each as its logged text.
@@ -1069,7 +1153,9 @@ TEST_F(AssembledTrading, ADraggedLineOverASlowOrSilentBrokerCancelsOnceAndPlaces
 // The fund "模拟交易" shows follows each fill as the simulator books it: a three-lot buy that
 // fills a lot a time, then a buy whose push the broker sends twice. The window's balance,
 // available money and margin become the book's after each fill, through the account's few fund
-// queries (its timed query, marked due by the fill), never one query per message.
+// queries (its timed query, marked due by the fill), never one query per message. No code
+// tables are loaded here, so the equity shown is the balance and the position profit of the
+// broker's last fund answer.
 TEST_F(AssembledTrading, TheWindowsFundFollowsEachFillWithAFewFundQueries)
 {
     const fs::path requests = LogRequests();
@@ -1077,10 +1163,16 @@ TEST_F(AssembledTrading, TheWindowsFundFollowsEachFillWithAFewFundQueries)
     ASSERT_NO_FATAL_FAILURE(LogIn());
     const auto shownAsBooked = [](const Json::Value& figures, const Json::Value& book) {
         const Json::Value fund = FundRecord(book[L"fund"]);
+        const Json::Value answered = FundRecord(Entity(figures)[L"fund"]);
         const Json::Value& window = figures[L"window"];
-        const std::pair<const wchar_t*, const wchar_t*> fields[] = { { L"balance", L"57" }, { L"available", L"93" }, { L"margin", L"95" } };
+        const std::pair<double, double> fields[] = {
+            { Real(answered, L"57"), Real(fund, L"57") },
+            { Real(window, L"balance"), Real(answered, L"57") + Real(answered, L"101") },
+            { Real(window, L"available"), Real(fund, L"93") },
+            { Real(window, L"margin"), Real(fund, L"95") },
+        };
         for (const auto& [shown, booked] : fields)
-            if (!(std::fabs(Real(window, shown) - Real(fund, booked)) < 0.005)) return false;
+            if (!(std::fabs(shown - booked) < 0.005)) return false;
         return true;
     };
     const auto lotsHeld = [](const Json::Value& figures) {
@@ -1130,6 +1222,140 @@ TEST_F(AssembledTrading, TheWindowsFundFollowsEachFillWithAFewFundQueries)
     EXPECT_EQ(Records(Entity(figures)[L"trades"], L"66").size(), 4u) << Show(Entity(figures)[L"trades"]);
     EXPECT_LE(fundQueries() - queried, 3u) << ReadFile(requests);
     SettleAndCheckMoney();
+    QuitHost();
+}
+
+// With the quotes coming, "模拟交易"'s equity follows the price between two fund answers: after a
+// fill and a move of ten ticks against the position it is the book's balance and position
+// profit at that price, within a cent; the position shows its average price with one decimal
+// more than the contract's prices, and the order row its fill price.
+TEST_F(AssembledTrading, TheWindowsEquityFollowsThePriceAndItsRowsShowTheFill)
+{
+    const auto contract = m_model.GetUniverse().FindContract(TradeCode);
+    const int middle = MiddlePrice();
+    ASSERT_NO_FATAL_FAILURE(StartQuoted());
+    Ask("subscribe 2000 rb2705");
+    ASSERT_NO_FATAL_FAILURE(Control("price rb2705 " + PriceText(middle, contract->priceRate)));
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotes());
+    ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    EXPECT_EQ(Ask("trade order " + std::string(TradeCode) + " " + m_upper + " 1 buy open").at("error"), "");
+    const Json::Value filled = BookWhen([](const Json::Value& b) { return b[L"trades"].size() == 1; });
+    ASSERT_EQ(filled[L"positions"].size(), 1u) << Show(filled);
+
+    const int moved = middle - 10 * contract->tickUnits;
+    ASSERT_NO_FATAL_FAILURE(Control("price rb2705 " + PriceText(moved, contract->priceRate)));
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotes());
+    Json::Value book;
+    const Json::Value figures = FiguresWhen([&](const Json::Value& f) {
+        book = Book();
+        const Json::Value fund = FundRecord(book[L"fund"]);
+        return Real(fund, L"101") < 0 &&
+               std::fabs(Real(f[L"window"], L"balance") - (Real(fund, L"57") + Real(fund, L"101"))) < 0.005;
+    });
+    const Json::Value fund = FundRecord(book[L"fund"]);
+    // Ten ticks of ten tonnes against one lot bought at the fill.
+    const double fill = Real(Records(filled[L"trades"], L"66").at(0), L"114");
+    EXPECT_NEAR(Real(fund, L"101"), (double(moved) / contract->priceRate - fill) * 10, 0.005) << Show(book);
+    EXPECT_LT(Real(figures[L"window"], L"balance"), Real(fund, L"57")) << Show(figures[L"window"]);
+
+    const Json::Value& window = figures[L"window"];
+    ASSERT_EQ(window[L"positions"].size(), 1u) << Show(window);
+    const std::wstring shownCost = Records(filled[L"trades"], L"66").at(0)[L"114"].asString();
+    EXPECT_NE(window[L"positions"][0u].asString().find(L"  " + shownCost + L".0"), std::wstring::npos)
+        << Show(window) << " " << platform::WideToUtf8(shownCost);
+    ASSERT_EQ(window[L"orders"].size(), 1u) << Show(window);
+    const std::wstring row = window[L"orders"][0u].asString();
+    EXPECT_NE(row.find(L"  " + shownCost + L"  全部成交"), std::wstring::npos) << platform::WideToUtf8(row);
+    SettleAndCheckMoney();
+    QuitHost();
+}
+
+// The account kinds beside futures that the trade simulator serves, each logged in through
+// "交易登录": a stock account and a foreign-futures account, each with a fill the broker booked
+// from another terminal before the login, show the broker's positions and fund and light the
+// virtual account of their kind. The stock account is logged in with the kind left at the
+// login file's futures: the broker's answer names its kind, and the login is made again as that.
+class AssembledTradeKinds : public AssembledTrading {
+protected:
+    AssembledTradeKinds()
+    {
+        const fs::path universe = m_base / "universe.json";
+        std::ofstream(universe) << accounttest::PanelsWithStocksUniverse();
+        m_quoteExtra.insert(m_quoteExtra.end(), { "--universe", universe.string(), "--account",
+                                                  std::string(StockUser) + ":" + Password + ":0", "--account",
+                                                  std::string(ForeignUser) + ":" + Password + ":9" });
+    }
+
+    // A market order of `user` as if from another terminal, in effect once the simulator said so.
+    void PlaceElsewhere(const std::string& user, const std::string& exchange, const std::string& code, int lots)
+    {
+        ASSERT_NO_FATAL_FAILURE(Control("place " + user + " {\"54\": \"" + exchange + "\", \"63\": \"" + code +
+                                        "\", \"112\": \"0\", \"117\": \"0\", \"130\": \"" + std::to_string(lots) +
+                                        "\", \"40\": \"1\"}"));
+    }
+
+    // The login of `user` as `kind` (empty: the kind "交易登录" offers), then the broker's fund
+    // and positions in the account the manager holds, and the active account's kind.
+    void ExpectTheBooksOf(const std::string& user, const std::string& kind, const std::string& bookedKind,
+                          const std::wstring& identity, int lots)
+    {
+        SCOPED_TRACE(user);
+        ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+        const Facts login = Ask("trade login " + user + " " + Password + (kind.empty() ? "" : " " + kind), 60s);
+        ASSERT_TRUE(Is(login, "trade", "1")) << Describe(login) << m_host->Output();
+        Json::Value book;
+        const Json::Value figures = FiguresWhen([&](const Json::Value& f) {
+            book = Book(user);
+            const Json::Value entity = Entity(f);
+            const Json::Value fund = FundRecord(entity[L"fund"]);
+            return std::fabs(Real(fund, L"93") - Real(FundRecord(book[L"fund"]), L"93")) < 0.005 &&
+                   Records(entity[L"positions"], L"63").size() == book[L"positions"].size();
+        });
+        const Json::Value entity = Entity(figures);
+        EXPECT_EQ(figures[L"active"][L"EAccountID"][L"67"], Json::Value(platform::Utf8ToWide(bookedKind))) << Show(figures[L"active"]);
+        EXPECT_EQ(figures[L"identities"][identity], Json::Value(1)) << Show(figures[L"identities"]);
+        EXPECT_EQ(figures[L"identities"][L"期货户"].asInt(), 0) << Show(figures[L"identities"]);
+        for (const wchar_t* key : { L"57", L"93", L"95" })
+            EXPECT_NEAR(Real(FundRecord(entity[L"fund"]), key), Real(FundRecord(book[L"fund"]), key), 0.005)
+                << platform::WideToUtf8(key) << "\n" << Show(entity[L"fund"]) << "\n" << Show(book[L"fund"]);
+        std::map<std::wstring, long long> booked, held;
+        for (const Json::Value& p : book[L"positions"]) booked[p[L"63"].asString() + L"/" + p[L"112"].asString()] += Whole(p, L"135");
+        for (const Json::Value& p : Records(entity[L"positions"], L"63"))
+            held[p[L"63"].asString() + L"/" + p[L"112"].asString()] += Whole(p, L"135");
+        EXPECT_FALSE(booked.empty()) << Show(book);
+        EXPECT_EQ(held, booked) << Show(entity[L"positions"]) << "\n" << Show(book[L"positions"]);
+        // "模拟交易" lists the position, and its order line trades the kind: a buy at the price
+        // of the first fill reaches the broker, and the account holds it as the broker does.
+        EXPECT_EQ(figures[L"window"][L"positions"].size(), booked.size()) << Show(figures[L"window"]);
+        const Json::Value fill = book[L"trades"][0u];
+        const Facts ordered = Ask("trade order " + platform::WideToUtf8(fill[L"63"].asString()) + " " +
+                                  platform::WideToUtf8(fill[L"114"].asString()) + " " + std::to_string(lots) + " buy open");
+        EXPECT_TRUE(Is(ordered, "error", "")) << Describe(ordered);
+        const Json::Value after =
+            BookWhen([&](const Json::Value& b) { return b[L"orders"].size() == book[L"orders"].size() + 1; }, 60s, user);
+        FiguresWhen([&](const Json::Value& f) {
+            return Records(Entity(f)[L"orders"], L"65").size() == after[L"orders"].size() &&
+                   std::fabs(Real(FundRecord(Entity(f)[L"fund"]), L"93") - Real(FundRecord(Book(user)[L"fund"]), L"93")) < 0.005;
+        });
+        Ask("trade close");
+        FiguresWhen([](const Json::Value& f) { return f[L"entities"].size() == 0; });
+    }
+
+    static constexpr const char* StockUser = "stk";
+    static constexpr const char* ForeignUser = "ff";
+};
+
+TEST_F(AssembledTradeKinds, AStockAndAForeignFuturesAccountLogInThroughTheTradeLoginWithTheBrokersBooks)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    Ask("trade close");
+    ASSERT_NO_FATAL_FAILURE(PlaceElsewhere(StockUser, "SZSE", "000651", 200));
+    ASSERT_NO_FATAL_FAILURE(PlaceElsewhere(ForeignUser, "NYMEX", "CL2702", 2));
+    ASSERT_EQ(Book(StockUser)[L"positions"].size(), 1u) << Show(Book(StockUser));
+    ASSERT_EQ(Book(ForeignUser)[L"positions"].size(), 1u) << Show(Book(ForeignUser));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBooksOf(StockUser, "", "0", L"证券户", 100));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBooksOf(ForeignUser, "9", "9", L"外盘户", 1));
     QuitHost();
 }
 

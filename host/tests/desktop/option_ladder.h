@@ -33,9 +33,41 @@ protected:
 
     static constexpr int Day = 20261110;
 
-    // The navigation bar's entry `index`: 行情, 我的页面, 报价, 期货, 资讯, 排名, 官网, 报价牌, 期权.
+    // The navigation bar's entry `index`: 行情, 我的页面, 报价, 期货, 资讯, 排名, 官网, 报价牌, 期权,
+    // 套利.
     POINT NavigationEntry(int index) const { return At(22, 77 + 28 * index); }
     static constexpr int OptionsEntry = 8;
+    static constexpr int SpreadEntry = 9;
+
+    // The calendar-spread report in the page's one cell: the row headers' column of its matrix.
+    RECT SpreadRowHeaders() const { return Frame(70, 130, 150, 400); }
+    RECT SpreadBody() const { return Frame(160, 130, 560, 400); }
+
+    // Bands of text down a column (lines holding pixels unlike the line's own ground).
+    int TextBands(const RECT& column) const
+    {
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(column);
+        const int width = column.right - column.left;
+        int bands = 0;
+        bool inside = false;
+        for (int y = 0; y < column.bottom - column.top; ++y) {
+            std::map<std::uint32_t, int> colours;
+            for (int x = 0; x < width; ++x) ++colours[pixels[std::size_t(y * width + x)] & 0xFFFFFF];
+            int ground = 0;
+            for (const auto& [colour, count] : colours) ground = std::max(ground, count);
+            const bool marked = width - ground >= 2;
+            if (marked && !inside) ++bands;
+            inside = marked;
+        }
+        return bands;
+    }
+
+    // "套利" clicked: true once the matrix shows four months beside their spreads.
+    bool OpenTheCalendarSpreadReport()
+    {
+        m_x->Click(NavigationEntry(SpreadEntry));
+        return desktoptest::WaitUntil([&] { return TextBands(SpreadRowHeaders()) == 4 && TextBands(SpreadBody()) >= 4; }, 60s);
+    }
 
     // The T-quote in the page's one cell of the shipped layout: the strike column in the middle
     // of the ladder, the calls left of it.

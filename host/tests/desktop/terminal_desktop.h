@@ -530,7 +530,8 @@ protected:
         const auto shown = WaitTitleMenu(index);
         const auto menu = shown ? Settled(shown->xid) : shown;
         if (!menu) return false;
-        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
+        // A negative offset counts from the menu's bottom edge (the tools menu keeps 系统设置 last).
+        m_x->Click(POINT { menu->rect.left + 40, itemTop >= 0 ? menu->rect.top + itemTop : menu->rect.bottom + itemTop });
         return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
     }
 
@@ -749,15 +750,6 @@ inline void Terminal::ExpectTheNamingDialogTakesLetters(const std::function<void
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
-}
-
-// A scratch installation with the trade stand-in: VKTrade in its component list after the
-// account component (which it finds at its start) and before the frame, and the status bar's
-// "期货户" item shown (the shipped list and bar leave both out). False when the shipped files
-// lack the places they go.
-inline bool AddTheTradeStandIn(const fs::path& root)
-{
-    return hosttest::WriteTradingTree(root, Stage / "bin" / "Components" / "ComponentList.xml");
 }
 
 inline std::string ManagerName(const testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; }

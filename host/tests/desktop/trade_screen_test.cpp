@@ -474,6 +474,53 @@ void TradeScreenOnTheDesktop::TradeOnTheScreen()
 
 TEST_P(TradeScreenOnTheDesktop, ThePanelTheLadderAndTheOrderLineEachSendOnceWhatTheSimulatorBooks) { TradeOnTheScreen(); }
 
+// The page "交易" opened before the trade login: the ladder's cell holds the login line, whose
+// link opens "交易登录"; once logged in the ladder shows in its place without another click, and
+// it is drawn again (not a black cell) when its page comes back after another page. Pictures:
+// ladder-before-login.png, ladder-after-login.png, ladder-page-again.png.
+TEST_P(TradeScreenOnTheDesktop, ALadderOpenedBeforeTheLoginFollowsItAndIsDrawnAgainOnItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    const RECT cell = Frame(1254, 112, 1590, 880);
+    const POINT tradePage = At(22, 77 + 28 * m_tradeEntry);
+    m_x->Click(tradePage);
+    // The login line: text on the cell's ground, across its middle rows.
+    const RECT band { cell.left, (cell.top + cell.bottom) / 2 - 60, cell.right, (cell.top + cell.bottom) / 2 + 60 };
+    std::optional<POINT> link;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(band);
+        const int width = band.right - band.left;
+        if (pixels.empty() || width <= 0) return false;
+        const std::uint32_t ground = pixels[0] & 0xFFFFFF;
+        link.reset();
+        // The link ends the line: the rightmost pixel off the ground.
+        for (int i = 0; i < int(pixels.size()); ++i)
+            if ((pixels[std::size_t(i)] & 0xFFFFFF) != ground && (!link || i % width > link->x - band.left))
+                link = POINT { band.left + i % width, band.top + i / width };
+        return link && link->x - band.left > 20;
+    }, 60s)) << "the ladder's cell shows no login line\n" << DescribeWindows();
+    EXPECT_EQ(FindLadder().pitch, 0) << "a ladder before the login";
+    KeepScreen("ladder-before-login.png");
+    const auto login = ClickUntilShown(POINT { link->x - 6, link->y }, "交易登录");
+    ASSERT_TRUE(login) << "the link opened no login\n" << DescribeWindows();
+    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return FindLadder().pitch > 0; }, 60s))
+        << "the ladder did not follow the login\n" << DescribeWindows();
+    KeepScreen("ladder-after-login.png");
+
+    // Another page, then "交易" again.
+    m_x->Click(At(22, 77));
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return FindLadder().pitch == 0; }, 30s)) << DescribeWindows();
+    m_x->Click(tradePage);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return FindLadder().pitch > 0; }, 30s))
+        << "the ladder was not drawn again\n" << DescribeWindows();
+    const std::size_t area = std::size_t(cell.right - cell.left) * std::size_t(cell.bottom - cell.top);
+    EXPECT_LT(Pixels(cell, 0x000000), area / 4) << "a black cell\n" << DescribeWindows();
+    KeepScreen("ladder-page-again.png");
+    EXPECT_TRUE(ProgramRuns());
+}
+
 // scripts/demo's pictures of the trade screen: trade-panel.png and trade-lines.png.
 TEST_P(TradeScreenOnTheDesktop, Demo) { TradeOnTheScreen(); }
 

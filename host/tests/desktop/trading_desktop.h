@@ -1,5 +1,5 @@
 // The trading desktop: the kit's program and quote simulator with the trade simulator beside
-// it (its port in a file), the trade stand-in in the scratch tree and the day's limits of
+// it (its port in a file), the shipped tree with its trade stand-in and the day's limits of
 // rb2705, with what a trading case reads off the screen (the status bar's pictures, white
 // boxes, list lines), the typed trade login and the simulator's book.
 #pragma once
@@ -76,7 +76,6 @@ protected:
     {
         Terminal::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(AddTheTradeStandIn(Root()));
         // The day's limits as the simulator's model has them, on the day its demo clock replays.
         sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
         const auto contract = model.GetUniverse().FindContract(Code);
@@ -110,9 +109,15 @@ protected:
     // some nine in ten, another picture of the bar no more than six in ten): its centre.
     std::optional<POINT> FindInStrip(const std::string& picture) const
     {
-        const platform::PixelBuffer state = FirstState(Stage / "bin" / "Skins" / "Default" / "状态栏" / (picture + ".png"));
+        return FindPicture(StatusStrip(), Stage / "bin" / "Skins" / "Default" / "状态栏" / (picture + ".png"));
+    }
+
+    // Where `area` of the screen shows the first state of a skin picture (three states side by
+    // side), as FindInStrip tells it: its centre.
+    std::optional<POINT> FindPicture(const RECT& strip, const fs::path& png) const
+    {
+        const platform::PixelBuffer state = FirstState(png);
         if (state.empty()) return std::nullopt;
-        const RECT strip = StatusStrip();
         const std::vector<std::uint32_t> pixels = m_x->Pixels(strip);
         const int width = strip.right - strip.left, height = strip.bottom - strip.top;
         if (pixels.size() != std::size_t(width) * std::size_t(height)) return std::nullopt;
@@ -294,27 +299,30 @@ protected:
         ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
     }
 
-    // The account and the password typed into "交易登录", Return; "模拟交易" opens, and the
-    // dialog units of the stand-in's windows are measured on it as its own case does. It is
-    // then moved to the screen's lower right corner, out of the way.
-    bool LogInThere(const XTopLevel& login)
+    // The account and the password typed into "交易登录", Return. The dialog units of the
+    // stand-in's windows are measured on its fields (the account's edit 120 units wide, the
+    // kind's list 40 units under it). With `tradeWindow` "模拟交易" opens and is moved to the
+    // screen's lower right corner, out of the way; else (a login an order asked for) the login
+    // only goes.
+    bool LogInThere(const XTopLevel& login, bool tradeWindow = true)
     {
         std::vector<Box> fields;
-        if (!desktoptest::WaitUntil([&] { return !(fields = WhiteBoxes(login, 60, 12)).empty(); }, ShowLimit)) return false;
+        if (!desktoptest::WaitUntil([&] { return (fields = WhiteBoxes(login, 60, 12)).size() == 3; }, ShowLimit)) return false;
         const Box account = fields[0];
+        m_unitX = double(account.Width() + 2) / 120.0;
+        m_unitY = double(fields[2].rect.top - account.rect.top) / 40.0;
         const LONG down = LONG(20.0 * (account.Height() + 2) / 14.0);
         const Box password { RECT { account.rect.left, account.rect.top + down, account.rect.right, account.rect.bottom + down } };
         if (!KeepsKeyboard(login)) return false;
         TypeInto(account, User);
         TypeInto(password, Password);
         m_x->Tap(XK_Return);
+        if (!tradeWindow) return WaitGone([&](const XTopLevel& w) { return w.xid == login.xid; }, 30s);
         const auto opened = WaitFor(Titled("模拟交易"), 30s);
         const auto trade = opened ? Settled(opened->xid) : std::nullopt;
         std::vector<Box> boxes;
         if (!trade || !desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*trade, 30, 12)).size() == 5; }, ShowLimit))
             return false;
-        m_unitX = double(boxes[3].rect.left - boxes[2].rect.left) / 78.0;
-        m_unitY = double(boxes[1].rect.top - boxes[0].rect.top) / 68.0;
         const SIZE screen = m_x->ScreenSize();
         const LONG width = trade->rect.right - trade->rect.left, height = trade->rect.bottom - trade->rect.top;
         m_x->MoveWindow(trade->xid, screen.cx - width - 10, screen.cy - height - 10);

@@ -29,9 +29,9 @@ TEST_P(TradingOnTheDesktop, ATypedTradeLoginLightsTheFuturesAccountAndItsOrdersF
     const auto login = Settled(shown->xid);
     ASSERT_TRUE(login) << DescribeWindows();
     std::vector<Box> fields;
-    // The account field and the password field, which has the keyboard and keeps its white
-    // ground all the same.
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (fields = WhiteBoxes(*login, 60, 12)).size() == 2; }, ShowLimit))
+    // The account field, the password field, which has the keyboard and keeps its white ground
+    // all the same, and the account kind's list.
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (fields = WhiteBoxes(*login, 60, 12)).size() == 3; }, ShowLimit))
         << fields.size() << " white boxes\n" << DescribeWindows();
     // The password field 20 dialog units under the account's (14 high).
     const Box account = fields[0];
@@ -187,13 +187,13 @@ TEST_P(TradingOnTheDesktop, ACloseTypedOverTheLotsOfTwoOpensLeavesNoPosition)
 // point order opened, and the order window's "买入" confirmed.
 class PointOrdersOnTheDesktop : public TradingDesktop {
 protected:
-    // "买入" of the order window (126 to 164 by 98 to 114 of its 214 by 140 units), then 是:
+    // "买入" of the order window (126 to 164 by 98 to 114 of its 214 by 170 units), then 是:
     // the left one of the question's two buttons, side by side at its middle some 33 pixels over
     // its bottom. The book's one order once it came.
     Json::Value BuyOnceConfirmed(const XTopLevel& window)
     {
         if (!KeepsKeyboard(window)) return Json::Value();
-        m_x->Click(POINT { window.rect.left + LONG(145 * m_unitX), window.rect.bottom - LONG(34 * m_unitY) });
+        m_x->Click(POINT { window.rect.left + LONG(145 * m_unitX), window.rect.bottom - LONG(64 * m_unitY) });
         const auto asked = WaitFor(Titled("提示"), 10s);
         const auto box = asked ? Settled(asked->xid) : std::nullopt;
         if (!box) return Json::Value();
@@ -204,6 +204,49 @@ protected:
             return book[L"orders"].size() >= 1;
         }, 30s);
         return book;
+    }
+
+    // The order window opened next to the click (not over it), whole on the screen, and above
+    // the frame, also once the frame was clicked again.
+    void ExpectBesideTheClickAboveTheFrame(const XTopLevel& window, POINT click)
+    {
+        const SIZE screen = m_x->ScreenSize();
+        const RECT r = window.rect;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.cx && r.bottom <= screen.cy) << DescribeWindows();
+        EXPECT_FALSE(click.x >= r.left && click.x < r.right && click.y >= r.top && click.y < r.bottom) << DescribeWindows();
+        const LONG apartX = std::max<LONG>({ r.left - click.x, click.x - r.right, 0 });
+        const LONG apartY = std::max<LONG>({ r.top - click.y, click.y - r.bottom, 0 });
+        EXPECT_LE(std::max(apartX, apartY), 80) << "too far from the click\n" << DescribeWindows();
+        const auto frame = MainFrame();
+        ASSERT_TRUE(frame) << DescribeWindows();
+        EXPECT_GT(StackIndex(window.xid), StackIndex(frame->xid)) << DescribeWindows();
+        // A click on the frame's empty status strip, left of its items.
+        m_x->Click(POINT { frame->rect.left + 6, frame->rect.bottom - 10 });
+        // The click took effect once the frame holds the keyboard.
+        EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*frame); }, 5s))
+            << DescribeWindows();
+        EXPECT_TRUE(desktoptest::WaitUntil([&] { return StackIndex(window.xid) > StackIndex(frame->xid); }, 5s))
+            << DescribeWindows();
+        // Back to the window: a click on its code label (8 to 68 by 6 to 16 units).
+        m_x->Click(POINT { r.left + LONG(30 * m_unitX), r.bottom - LONG(160 * m_unitY) });
+        EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->HasKeyboard(window); }, 5s)) << DescribeWindows();
+    }
+
+    // A click on a price before the trade login: "交易登录", typed into, goes on to the order
+    // window by itself (no second click, no "模拟交易"). The window, settled.
+    std::optional<XTopLevel> ClickedOrderWindow(POINT price)
+    {
+        const auto login = ClickUntilShown(price, "交易登录");
+        if (!login) return std::nullopt;
+        EXPECT_FALSE(Find(Titled("期货下单"))) << DescribeWindows();
+        if (!LogInThere(*login, false)) {
+            ADD_FAILURE() << "the login did not go\n" << DescribeWindows() << ProgramOutput();
+            return std::nullopt;
+        }
+        const auto opened = WaitFor(Titled("期货下单"), 30s);
+        if (!opened) return std::nullopt;
+        EXPECT_FALSE(Find(Titled("模拟交易"))) << DescribeWindows();
+        return Settled(opened->xid);
     }
 
     // One buy of a lot of rb2705, opening, at a price of the day.
@@ -221,7 +264,8 @@ protected:
 };
 
 // The futures report's ask of rb2705 clicked on its text: before the trade login it opens
-// "交易登录"; after it, "期货下单", whose confirmed "买入" places one order.
+// "交易登录", whose login goes on to "期货下单" (one click, no "模拟交易"); its confirmed "买入"
+// places one order.
 TEST_P(PointOrdersOnTheDesktop, TheReportsAskPromptsTheLoginThenBuysOnceThroughTheFuturesOrderWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -229,22 +273,19 @@ TEST_P(PointOrdersOnTheDesktop, TheReportsAskPromptsTheLoginThenBuysOnceThroughT
     ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
     // The right end of the ask's text in rb2705's row (卖价, right-aligned, the eighth column).
     const POINT ask { At(798, ReportRow(Rb2705Row).y - m_frame.rect.top) };
-    const auto login = ClickUntilShown(ask, "交易登录");
-    ASSERT_TRUE(login) << DescribeWindows();
-    EXPECT_FALSE(Find(Titled("期货下单"))) << DescribeWindows();
-    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
-
-    const auto window = ClickUntilShown(ask, "期货下单");
+    const auto window = ClickedOrderWindow(ask);
     ASSERT_TRUE(window) << DescribeWindows();
     EXPECT_TRUE(Book()[L"orders"].empty());
     KeepScreen("order-window.png");
+    ASSERT_NO_FATAL_FAILURE(ExpectBesideTheClickAboveTheFrame(*window, ask));
+    KeepScreen("order-window-after-frame-click.png");
     ASSERT_NO_FATAL_FAILURE(ExpectOneBuy(BuyOnceConfirmed(*window)));
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
 
-// The item panel of rb2705's combined window: its 卖一 price, clicked, opens "交易登录" before
-// the login and "期货下单" after it.
+// The item panel of rb2705's combined window: its 卖一 price, clicked, opens "交易登录", whose
+// login goes on to "期货下单".
 TEST_P(PointOrdersOnTheDesktop, TheItemPanelsFirstAskPromptsTheLoginThenBuysOnceThroughTheFuturesOrderWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -252,12 +293,7 @@ TEST_P(PointOrdersOnTheDesktop, TheItemPanelsFirstAskPromptsTheLoginThenBuysOnce
     ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
     // 卖一's price in the panel right of the chart.
     const POINT firstAsk = At(1453, 175);
-    const auto login = ClickUntilShown(firstAsk, "交易登录");
-    ASSERT_TRUE(login) << DescribeWindows();
-    EXPECT_FALSE(Find(Titled("期货下单"))) << DescribeWindows();
-    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
-
-    const auto window = ClickUntilShown(firstAsk, "期货下单");
+    const auto window = ClickedOrderWindow(firstAsk);
     ASSERT_TRUE(window) << DescribeWindows();
     EXPECT_TRUE(Book()[L"orders"].empty());
     KeepScreen("item-order-window.png");
@@ -357,6 +393,49 @@ TEST_P(DrawLineOrdersOnTheDesktop, TheKLineMenusDrawLineOrderArmsADirectBuyWhose
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
+
+// A user's own component list that names no VKTrade: the status bar's 交易 and 期货户 say that
+// no trade engine is installed, one box a click, and the quotes go on. The test takes VKTrade
+// out of its copy of the shipped list: the installation as shipped trades.
+class WithoutTheTradeEngineOnTheDesktop : public TradingDesktop {};
+
+TEST_P(WithoutTheTradeEngineOnTheDesktop, TheStatusBarsTradeSaysNoEngineIsInstalledAndTheQuotesGoOn)
+{
+    ASSERT_TRUE(hosttest::RemoveTheTradeEngine(Root()));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+    ASSERT_TRUE(WaitInStrip("交易", 60s)) << "the status bar shows no 交易\n" << DescribeWindows();
+    ASSERT_TRUE(WaitInStrip("期货户未登录")) << DescribeWindows();
+    for (const auto& [item, picture] : { std::pair { "交易", "no-trade-engine.png" }, std::pair { "期货户未登录", "no-trade-engine-futures.png" } }) {
+        SCOPED_TRACE(item);
+        m_x->Click(*FindInStrip(item));
+        const auto shown = WaitFor(Titled("提示"), 10s);
+        ASSERT_TRUE(shown) << "the click said nothing\n" << DescribeWindows();
+        const auto box = Settled(shown->xid);
+        ASSERT_TRUE(box) << DescribeWindows();
+        KeepScreen(picture);
+        std::size_t boxes = 0;
+        for (const XTopLevel& w : Windows()) boxes += w.title == "提示" ? 1 : 0;
+        EXPECT_EQ(boxes, 1u) << DescribeWindows();
+        EXPECT_FALSE(Find(Titled("交易登录"))) << DescribeWindows();
+        ASSERT_TRUE(WaitKeyboard(*box)) << DescribeWindows();
+        m_x->Tap(XK_Return);
+        ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == box->xid; })) << DescribeWindows();
+    }
+
+    // The quotes go on: a new last price of rb2705 shows in its row.
+    const int y = ReportRow(Rb2705Row).y - m_frame.rect.top;
+    const RECT row = Frame(400, y - 8, 1500, y + 8);
+    const auto before = SettledPixels(row);
+    ASSERT_TRUE(Tell("price " + std::string(Code) + " " + m_upper));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(row) != before; }, 30s))
+        << "rb2705's row did not change after the price moved\n" << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, WithoutTheTradeEngineOnTheDesktop, testing::Bool(), ManagerName);
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DrawLineOrdersOnTheDesktop, testing::Bool(), ManagerName);
 

@@ -1,5 +1,7 @@
-// The trading test tree: the shipped list and status bar settings gain VKTrade and "期货户",
-// and a link to the staged file is replaced, never written through.
+// The installation trades as shipped: its component list starts the trade stand-in between the
+// account component and the frame, and its status bar shows "期货户". A test tree without the
+// trade engine loses VKTrade's line only, and a link to the staged list is replaced, never
+// written through.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,49 +15,45 @@ namespace tradingtreetest {
 
 namespace fs = std::filesystem;
 
-const char* const ShippedList = R"(<?xml version="1.0" encoding="utf-8"?>
+const char* const TradingList = R"(<?xml version="1.0" encoding="utf-8"?>
 <Root version="2">
   <VekoComponents>
     <VekoComponent Identity="ZRLogin" FileName="ZRLogin.dll" Dir="ZRLogin"><Name>ZRLogin</Name></VekoComponent>
     <VekoComponent Identity="ZRAccount" FileName="ZRAccount.dll" Dir="ZRAccount"><Name>ZRAccount</Name></VekoComponent>
+    <VekoComponent Identity="VKTrade" FileName="VKTrade.dll" Dir="VKTrade"><Name>VKTrade</Name></VekoComponent>
     <VekoComponent Identity="ZRFunc" FileName="ZRFunc.dll" Dir="ZRFunc"><Name>ZRFunc</Name></VekoComponent>
     <VekoComponent Identity="ZRFrame" FileName="ZRFrame.dll" Dir="ZRFrame"><Name>ZRFrame</Name></VekoComponent>
   </VekoComponents>
 </Root>
 )";
 
-TEST(TradingTree, VKTradeStandsOnceAfterTheAccountComponentAndBeforeTheFrame)
+TEST(TradingTree, TheShippedListStartsTheTradeEngineAfterTheAccountsAndTheBarShowsTheFuturesAccount)
 {
-    const std::string once = hosttest::ListWithTrade(ShippedList);
-    const auto at = [&](const char* name) { return once.find(std::string("Identity=\"") + name + "\""); };
-    ASSERT_NE(at("VKTrade"), std::string::npos);
-    EXPECT_LT(at("ZRAccount"), at("VKTrade"));
-    EXPECT_LT(at("VKTrade"), at("ZRFunc"));
-    EXPECT_EQ(hosttest::ListWithTrade(once), once);
-    // Without the account component it still starts before the frame.
-    std::string noAccount = ShippedList;
-    const std::size_t line = noAccount.find("    <VekoComponent Identity=\"ZRAccount\"");
-    noAccount.erase(line, noAccount.find('\n', line) + 1 - line);
-    const std::string framed = hosttest::ListWithTrade(noAccount);
-    EXPECT_LT(framed.find("VKTrade"), framed.find("Identity=\"ZRFrame\""));
+    const fs::path stage = HOST_STAGE;
+    const std::string list = hosttest::ReadTreeFile(stage / "bin" / "Components" / "ComponentList.xml");
+    EXPECT_TRUE(hosttest::ListTrades(list)) << list;
+    const Json::Value bar = ParseJsonText(platform::Utf8ToWide(hosttest::ReadTreeFile(stage / "Cfg" / "UICfg" / "statebarCfg.json")));
+    int shown = 0;
+    for (const Json::Value& item : bar[L"LayoutCfg"])
+        shown += item[L"Item"] == Json::Value(L"期货户") && item[L"Visible"] == Json::Value(true) ? 1 : 0;
+    EXPECT_EQ(shown, 1) << platform::WideToUtf8(JsonToFastText(bar));
 }
 
-TEST(TradingTree, TheFuturesItemJoinsTheStatusBarLayoutAsValidJson)
+TEST(TradingTree, WithoutTheTradeEngineOnlyItsLineGoes)
 {
-    const struct {
-        const char* settings;
-        std::size_t items;
-    } rows[] = {
-        { R"({"LayoutCfg": [ { "Item": "交易", "Visible": true } ], "IndexCfg": []})", 2 },
-        { R"({"LayoutCfg": [ ]})", 1 },
-        { R"({"LayoutCfg": [ { "Item": "期货户", "Visible": false } ]})", 1 },
-    };
-    for (const auto& row : rows) {
-        const Json::Value parsed = ParseJsonText(platform::Utf8ToWide(hosttest::StatebarWithFuturesItem(row.settings)));
-        ASSERT_TRUE(parsed[L"LayoutCfg"].isArray()) << row.settings;
-        EXPECT_EQ(parsed[L"LayoutCfg"].size(), row.items) << row.settings;
-        EXPECT_EQ(parsed[L"LayoutCfg"][0u][L"Item"], Json::Value(L"期货户")) << row.settings;
-    }
+    const std::string without = hosttest::ListWithoutTrade(TradingList);
+    EXPECT_EQ(without.find("VKTrade"), std::string::npos);
+    EXPECT_FALSE(hosttest::ListTrades(without));
+    std::string expected = TradingList;
+    const std::size_t line = expected.find("    <VekoComponent Identity=\"VKTrade\"");
+    expected.erase(line, expected.find('\n', line) + 1 - line);
+    EXPECT_EQ(without, expected);
+    EXPECT_EQ(hosttest::ListWithoutTrade(without), without);
+    // Out of order it does not count as trading.
+    std::string late = without;
+    late.insert(late.find("</VekoComponents>"),
+                "<VekoComponent Identity=\"VKTrade\" FileName=\"VKTrade.dll\" Dir=\"VKTrade\"><Name>VKTrade</Name></VekoComponent>\n");
+    EXPECT_FALSE(hosttest::ListTrades(late));
 }
 
 TEST(TradingTree, ALinkedListIsReplacedAndTheStagedOneStays)
@@ -65,15 +63,13 @@ TEST(TradingTree, ALinkedListIsReplacedAndTheStagedOneStays)
     ASSERT_FALSE(base.empty());
     fs::create_directories(base / "stage");
     fs::create_directories(base / "root" / "bin" / "Components");
-    fs::create_directories(base / "root" / "Cfg" / "UICfg");
-    hosttest::ReplaceTreeFile(base / "stage" / "ComponentList.xml", ShippedList);
+    EXPECT_FALSE(hosttest::RemoveTheTradeEngine(base / "root"));
+    hosttest::ReplaceTreeFile(base / "stage" / "ComponentList.xml", TradingList);
     fs::create_symlink(base / "stage" / "ComponentList.xml", base / "root" / "bin" / "Components" / "ComponentList.xml");
-    EXPECT_FALSE(hosttest::WriteTradingTree(base / "root"));
-    hosttest::ReplaceTreeFile(base / "root" / "Cfg" / "UICfg" / "statebarCfg.json", R"({"LayoutCfg": []})");
-    ASSERT_TRUE(hosttest::WriteTradingTree(base / "root"));
+    ASSERT_TRUE(hosttest::RemoveTheTradeEngine(base / "root"));
     EXPECT_FALSE(fs::is_symlink(base / "root" / "bin" / "Components" / "ComponentList.xml"));
-    EXPECT_NE(hosttest::ReadTreeFile(base / "root" / "bin" / "Components" / "ComponentList.xml").find("VKTrade"), std::string::npos);
-    EXPECT_EQ(hosttest::ReadTreeFile(base / "stage" / "ComponentList.xml"), ShippedList);
+    EXPECT_EQ(hosttest::ReadTreeFile(base / "root" / "bin" / "Components" / "ComponentList.xml").find("VKTrade"), std::string::npos);
+    EXPECT_EQ(hosttest::ReadTreeFile(base / "stage" / "ComponentList.xml"), TradingList);
 }
 
 }  // namespace tradingtreetest

@@ -22,6 +22,9 @@ constexpr const wchar_t* LoadFailedText = L"载入策略脚本失败: \r\n \r\n"
 bool AddStrategyScriptPaths(const std::wstring& programFolder)
 {
     Python::GilGuard gil;
+    // The program folder is no place for compiled caches: it may be read-only, and one
+    // installation may serve several running programs.
+    PySys_SetObject("dont_write_bytecode", Py_True);
     const std::string folder = platform::WideToUtf8(programFolder);
     Python::AddSysPath(folder + "/script");
     Python::AddSysPath(folder + "/Strategy");

@@ -26,4 +26,11 @@ std::wstring PeriodNameOf(const PeriodList& list, const std::wstring& type)
     return type;
 }
 
+std::wstring PeriodTypeOf(const PeriodList& list, const std::wstring& name)
+{
+    for (const auto& [type, periodName] : list)
+        if (periodName == name) return type;
+    return name;
+}
+
 }  // namespace Veko::Strategy

@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "manage/canvas/GuiStrategyProxy.h"
 #include "manage/python/ScriptCall.h"
 #include "manage/strategy/StgyParamSet.h"
 #include "manage/strategy/StrategyManager.h"
@@ -47,6 +48,7 @@ StrategyInst::~StrategyInst()
     if (m_strategy) Invoke([&] { return m_strategy->OnDestroy(DumpParam()); }, -1);
     m_strategy.reset();
     m_paramSet.reset();
+    m_proxy.reset();
 }
 
 std::int32_t StrategyInst::Invoke(const std::function<std::int32_t()>& call, std::int32_t fallback)
@@ -71,6 +73,12 @@ void StrategyInst::Initialize(StrategyManager& manager, const std::wstring& inst
         m_info.StgyId = m_id;
         m_info.InstName = instanceName;
     }
+    m_proxy = std::make_unique<GuiStrategyProxy>(this);
+    StrategyIndicatorInfo indicator;
+    indicator.IndicatorId = manager.GetStrategyList().GetItemId(m_info.Item.Name);
+    indicator.Name = m_info.Item.Name;
+    indicator.Title = m_info.Item.Name;
+    m_proxy->SetIndicatorInfo(indicator);
     m_strategy = manager.CreateStrategyObject(m_info.Item.Name, DumpParam());
     if (m_strategy) {
         Invoke([&] {
@@ -221,7 +229,7 @@ void StrategyInst::SetStgyInfo(const StrategyInfo& info)
     m_info = info;
 }
 
-std::shared_ptr<CanvasI> StrategyInst::GetCanvas() { return nullptr; }
+std::shared_ptr<CanvasI> StrategyInst::GetCanvas() { return m_proxy ? m_proxy->GetCanvas() : nullptr; }
 
 std::uint32_t StrategyInst::GetDataKeyCounter()
 {

@@ -4,13 +4,18 @@
 #include <utility>
 #include <vector>
 
+#include "manage/canvas/GuiStrategyProxy.h"
 #include "manage/python/ScriptCall.h"
 #include "manage/python/StrategyScriptHost.h"
 #include "manage/strategy/DllStgyModule.h"
 #include "manage/strategy/StrategyInst.h"
 #include "manage/strategy/StrategyMsgDelegate.h"
 #include "manage/strategy/StrategyTask.h"
+#include "manage/strategy/RunningInfoHtml.h"
+#include "manage/strategywin/DlgStrategyDetail.h"
 #include "manage/strategywin/DlgStrategyMgr.h"
+#include "manage/strategywin/DlgStrategyParam.h"
+#include "platform/crt.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -167,25 +172,65 @@ void StrategyManager::ShutdownStrategyManager()
     }
     // A worker that outlived the pool's waits may still be inside a library's code.
     if (pool && pool->WorkerCount() > 0) KeepLoaded(std::move(libraries));
+    m_detailWindow.reset();
     m_managerWindow.reset();
 }
+
+namespace {
+
+HWND FrameMainWindow()
+{
+    const auto frame = Kernel::GetNamedService<Interface::UIFrameI, L"UIFrame">();
+    const HWND main = frame ? frame->GetMainWnd() : HWND();
+    return main && ::IsWindow(main) ? main : HWND();
+}
+
+// A member as text, read as a decimal integer (0 without leading digits or without the member).
+int PointMember(const Json::Value& position, const wchar_t* name)
+{
+    const Json::Value member = JsonGetValue(position, name, Json::Value());
+    if (member.isString()) return _wtoi(member.asString().c_str());
+    if (member.isIntegral() || member.isDouble()) return _wtoi(member.asString().c_str());
+    return 0;
+}
+
+}  // namespace
 
 void StrategyManager::ShowManagerWindow()
 {
     if (!m_managerWindow) {
         m_managerWindow = std::make_unique<DlgStrategyMgr>();
-        const auto frame = Kernel::GetNamedService<Interface::UIFrameI, L"UIFrame">();
-        const HWND main = frame ? frame->GetMainWnd() : HWND();
-        if (main && ::IsWindow(main)) m_managerWindow->Create(CWnd::FromHandle(main));
+        if (const HWND main = FrameMainWindow()) m_managerWindow->Create(CWnd::FromHandle(main));
     }
     if (!m_managerWindow->m_hWnd) return;
     m_managerWindow->ShowWindow(SW_SHOW);
     m_managerWindow->CenterWindow();
 }
 
-bool StrategyManager::ShowParamDialog(const std::wstring&) { return true; }
+bool StrategyManager::ShowParamDialog(const std::wstring& stgyId)
+{
+    const HWND main = FrameMainWindow();
+    DlgStrategyParam dialog(main ? CWnd::FromHandle(main) : nullptr);
+    dialog.SetStgyId(stgyId);
+    dialog.DoModal();
+    return true;
+}
 
-void StrategyManager::ToggleDetailWindow(const std::wstring&, const Json::Value&) {}
+void StrategyManager::ToggleDetailWindow(const std::wstring& stgyId, const Json::Value& position)
+{
+    if (stgyId.empty()) return;
+    const std::shared_ptr<StrategyInst> instance = FindInstance(stgyId);
+    if (!instance) return;
+    const std::wstring html = RunningInfoToHtml(instance->GetRunningInfo());
+    if (m_detailWindow) {
+        m_detailWindow.reset();
+        return;
+    }
+    m_detailWindow = std::make_unique<DlgStrategyDetail>();
+    m_detailWindow->SetDetailText(html);
+    m_detailWindow->SetPoint(PointMember(position, L"PointX"), PointMember(position, L"PointY"));
+    if (const HWND main = FrameMainWindow()) m_detailWindow->CreateHidden(CWnd::FromHandle(main));
+}
 
 void StrategyManager::RegisterMsgDelegate()
 {
@@ -325,7 +370,11 @@ std::vector<std::shared_ptr<StrategyInst>> StrategyManager::Instances()
     return instances;
 }
 
-GuiStrategyProxyI* StrategyManager::GetInstanceProxy(const std::wstring&) { return nullptr; }
+GuiStrategyProxyI* StrategyManager::GetInstanceProxy(const std::wstring& stgyId)
+{
+    const auto instance = FindInstance(stgyId);
+    return instance ? instance->Proxy() : nullptr;
+}
 
 Json::Value StrategyManager::GetInstanceDesc(const std::wstring& stgyId)
 {

@@ -5,7 +5,9 @@
 #include "controls/VekoGrid.h"
 #include "manage/strategy/StrategyInst.h"
 #include "manage/strategy/StrategyManager.h"
+#include "manage/strategywin/DlgLoadStrategy.h"
 #include "manage/strategywin/StrategyDialogTemplates.h"
+#include "manage/strategywin/StrategySmallDialogs.h"
 #include "platform/winuser.h"
 #include "platform/winuser_controls.h"
 #include "sdk/component/AdvanceDataSvcI.h"
@@ -315,9 +317,17 @@ void DlgStrategyMgr::OnLoadMore()
     Refresh(m_filter);
 }
 
-// The explanation and load-strategy dialogs come with the strategy windows' second part.
-void DlgStrategyMgr::ShowExplanation(const std::wstring&) {}
+void DlgStrategyMgr::ShowExplanation(const std::wstring& text)
+{
+    DlgStrategyExplain explain(this);
+    explain.SetText(text);
+    explain.DoModal();
+}
 
-void DlgStrategyMgr::ShowLoadStrategy() {}
+void DlgStrategyMgr::ShowLoadStrategy()
+{
+    DlgLoadStrategy load(this);
+    load.DoModal();
+}
 
 }  // namespace Veko::Strategy

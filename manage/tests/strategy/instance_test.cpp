@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StrategyTestKit.h"
+#include "manage/canvas/GuiStrategyProxy.h"
 #include "manage/strategy/StrategyInst.h"
 
 namespace strategytest {
@@ -146,7 +147,7 @@ TEST_F(StrategyInstances, WriteTheirRunningInformationAndKeys)
     EXPECT_EQ(instance->GetDataKey(2), Veko::DataKey());
     instance->SetDataKey(second);
     EXPECT_EQ(instance->GetDataKeyList(), (std::vector<Veko::DataKey> { second, second }));
-    EXPECT_EQ(instance->GetCanvas(), nullptr);
+    EXPECT_EQ(instance->GetCanvas(), instance->Proxy()->GetCanvas()) << "the chart proxy's canvas";
 }
 
 TEST_F(StrategyInstances, WithoutAFactoryOrALoaderGiveNothingToRun)

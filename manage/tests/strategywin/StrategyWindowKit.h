@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "ManageInstallation.h"
+#include "NullAdvanceData.h"
 #include "StrategyTestKit.h"
 #include "controls/VekoGrid.h"
 #include "frame_fake.h"
@@ -18,6 +22,7 @@
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/DatabaseServiceI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/files/JsonFile.h"
 #include "veko_grid_fixture.h"
 
 namespace strategytest {
@@ -87,12 +92,96 @@ public:
     CWnd window;
 };
 
-// The installation's strip, catalogue (X, a chart strategy G, and B built in, each with a
-// recording factory; one catalogue for the program, which the file cache keeps) and an empty
-// store, and the process's manager started over them.
+// The advanced data service of the dialogs' tests: "rb2705.SHFE" names an instrument of the
+// market 2000, nothing else does. One for the program, registered once, like the frame.
+class CodeParsing : public chartstest::NullAdvanceData {
+public:
+    STKPTR ParseCodeWithSuffix(const std::wstring& text) override
+    {
+        return text == L"rb2705.SHFE" ? STKPTR(2000, L"rb2705") : STKPTR();
+    }
+
+    static void RegisterOnce()
+    {
+        static const bool registered = [] {
+            auto* made = new CodeParsing();
+            made->SetNoDelete(true);
+            return GetAPIMgr()->RegisterAPI(Veko::Utility::Handle<CodeParsing>(made)), true;
+        }();
+        (void)registered;
+    }
+};
+
+// Plays the user of the modal dialogs that run while it lives: each idle turn of a modal loop
+// runs the next step with that dialog's window. A step that leaves its dialog open lets the
+// next step come at the dialog's next idle turn; a step ends a dialog by posting its command.
+class ModalPlayer {
+public:
+    using Step = std::function<void(HWND dialog)>;
+    static constexpr UINT NextStep = WM_APP + 0x5E1;
+
+    explicit ModalPlayer(std::vector<Step> steps) : m_steps(std::move(steps)), m_wasUnattended(hl::IsUnattended())
+    {
+        hl::SetUnattended(false);
+        m_spy = hl::AddMessageSpy([this](const hl::SpyRecord& record) {
+            if (record.message != WM_KICKIDLE || record.lParam != 0 || m_steps.empty() || m_inStep) return;
+            const Step step = m_steps.front();
+            m_steps.erase(m_steps.begin());
+            ++m_ran;
+            m_inStep = true;
+            step(record.hwnd);
+            m_inStep = false;
+            if (!m_steps.empty() && ::IsWindow(record.hwnd)) ::PostMessageW(record.hwnd, NextStep, 0, 0);
+        });
+    }
+    ~ModalPlayer()
+    {
+        hl::RemoveMessageSpy(m_spy);
+        hl::SetUnattended(m_wasUnattended);
+    }
+    int Ran() const { return m_ran; }
+    bool Done() const { return m_steps.empty(); }
+
+private:
+    std::vector<Step> m_steps;
+    bool m_wasUnattended { false };
+    bool m_inStep { false };
+    int m_spy { 0 };
+    int m_ran { 0 };
+};
+
+inline void PostCommand(HWND dialog, int id) { ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+inline std::wstring WindowTextOf(HWND window)
+{
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// `count` periods, the twelfth the day ("KLine_Day", "日线"), the others "P<n>", "周期<n>".
+inline Json::Value PeriodFile(std::size_t count)
+{
+    Json::Value file(Json::objectValue);
+    Json::Value& list = file[L"PeriodList"] = Json::Value(Json::arrayValue);
+    for (std::size_t i = 0; i < count; ++i) {
+        Json::Value period(Json::objectValue);
+        period[L"Type"] = i == 11 ? std::wstring(L"KLine_Day") : L"P" + std::to_wstring(i);
+        period[L"Name"] = i == 11 ? std::wstring(L"日线") : L"周期" + std::to_wstring(i);
+        list.append(std::move(period));
+    }
+    return file;
+}
+
+// The installation's strip, catalogue and periods (sixteen by default) and an empty store, and
+// the process's manager started over them. The catalogue: 示例 with X (a background strategy
+// described "abc") and G (a chart strategy), 图表 with the chart strategy H alone, and B built in
+// (described "built-in"); X, G and B have recording factories.
 class WindowInstallation {
 public:
-    explicit WindowInstallation(bool withStrip = true)
+    explicit WindowInstallation(bool withStrip = true, std::size_t periods = 16)
     {
         vekogridtest::InstallSkinOnce();
         const fs::path root = managetest::ManageInstallation::Get().Root();
@@ -103,9 +192,19 @@ public:
             const fs::path staged = fs::path(VEKO_STAGE_BIN_DIR) / "Skins" / "black_black" / "linekits";
             for (const auto& entry : fs::directory_iterator(staged)) fs::copy_file(entry.path(), skin / entry.path().filename());
         }
-        WriteJson(root / "Cfg" / "Strategy" / "stgyCfg.json",
-                  Catalogue({ CatalogueGroup(L"示例", { CatalogueItem(L"X", 1), CatalogueItem(L"G", 2, 1) }),
-                              CatalogueGroup(L"内置策略分组", { CatalogueItem(L"B", 9) }) }));
+        Json::Value x = CatalogueItem(L"X", 1);
+        x[L"Desc"][L"Text"] = L"abc";
+        Json::Value b = CatalogueItem(L"B", 9);
+        b[L"Desc"][L"Text"] = L"built-in";
+        fs::create_directories(root / "Cfg" / "Strategy");
+        // Through the file cache's own writer: a rename, so a cached copy is read again.
+        Veko::Utility::WriteJsonFile(Wide(root / "Cfg" / "Strategy" / "stgyCfg.json"),
+                                     Catalogue({ CatalogueGroup(L"示例", { x, CatalogueItem(L"G", 2, 1) }),
+                                                 CatalogueGroup(L"图表", { CatalogueItem(L"H", 3, 1) }),
+                                                 CatalogueGroup(L"内置策略分组", { b }) }),
+                                     {});
+        Veko::Utility::WriteJsonFile(Wide(root / "Cfg" / "Strategy" / "periodcfg.json"), PeriodFile(periods), {});
+        CodeParsing::RegisterOnce();
         if (const auto databases = Veko::Kernel::GetNamedService<Veko::Interface::DatabaseServiceI, L"Database">())
             if (const auto store = databases->OpenStorage(L"StrategyMgr")) store->Clear();
         manager = StrategyManager::Instance();

@@ -5,6 +5,7 @@
 #include "golden_sample.h"
 #include "manage/strategywin/StrategyDialogTemplates.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/StgyParamSetI.h"
 
 #include <chrono>
 #include <thread>
@@ -23,7 +24,15 @@ protected:
     // after it; only what a case makes is listed: the built-in instance goes first.
     StrategyManagerWindow()
     {
-        if (const auto builtin = manager->FindInstanceByStrategyName(L"B")) manager->RemoveInstance(builtin->Id());
+        // The centre's workers deliver in no fixed order: every notice of the built-in instance
+        // is counted before the window exists, or the window waits in every case for one it
+        // was never sent.
+        if (const auto builtin = manager->FindInstanceByStrategyName(L"B")) {
+            const std::wstring id = builtin->Id();
+            const bool running = builtin->GetState() == StrategyInst::Running;
+            manager->RemoveInstance(id);
+            notices.For(id, running ? 3 : 2);
+        }
         m_heardBefore = InstanceNotices();
         manager->ShowManagerWindow();
         hl::PumpUntilIdle();
@@ -228,6 +237,62 @@ TEST_F(StrategyManagerWindow, EditingTheParametersOfARunningInstanceIsRefused)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, L"请选择策略！");
     EXPECT_EQ(boxes[1].text, L"请勿选择运行中策略！");
+}
+
+TEST_F(StrategyManagerWindow, EditingTheParametersOfAStoppedInstanceOpensItsDialog)
+{
+    const auto instance = Make(L"X");
+    Json::Value item(Json::objectValue);
+    item[L"Id"] = L"n";
+    item[L"Caption"] = L"周期数";
+    item[L"Value"] = 5;
+    instance->GetStgyParamSet()->AddParam(item);
+    Open();
+    Settle();
+    ClickCell(0, 0);
+    std::wstring shown;
+    {
+        ModalPlayer player({ [&](HWND dialog) {
+            shown = WindowTextOf(::GetDlgItem(dialog, 2602));
+            ::SetDlgItemTextW(dialog, 2602, L"8");
+            PostCommand(dialog, IDOK);
+        } });
+        Press(Ids::EditParams);
+        EXPECT_TRUE(player.Done());
+    }
+    EXPECT_EQ(shown, L"5.000");
+    EXPECT_DOUBLE_EQ(instance->GetStgyParamSet()->GetParam(L"n")[L"Value"].asDouble(), 8.0);
+}
+
+TEST_F(StrategyManagerWindow, TheExplanationShowsTheTickedStrategysDescription)
+{
+    Make(L"X");
+    Make(L"X");
+    Open();
+    Settle();
+    platform::ClearDialogAnswers();
+    platform::ScriptDialogAnswers({ { IDOK }, { IDOK } });
+    Press(Ids::Explain);
+    ClickHeaderBox();
+    Press(Ids::Explain);
+    const auto boxes = platform::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, L"请选择策略！");
+    EXPECT_EQ(boxes[1].text, L"请勿选择多个策略！");
+    ClickHeaderBox();
+    ClickCell(1, 0);
+    std::wstring title, shown;
+    {
+        ModalPlayer player({ [&](HWND dialog) {
+            title = WindowTextOf(dialog);
+            shown = WindowTextOf(::GetDlgItem(dialog, Veko::Strategy::LoadIds::ExplainText));
+            PostCommand(dialog, IDOK);
+        } });
+        Press(Ids::Explain);
+        EXPECT_TRUE(player.Done());
+    }
+    EXPECT_EQ(title, L"策略说明");
+    EXPECT_EQ(shown, L"abc");
 }
 
 TEST_F(StrategyManagerWindow, StartStopAndDeleteActOnTheTickedRows)

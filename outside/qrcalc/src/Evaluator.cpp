@@ -83,6 +83,11 @@ constexpr int BlockBars = 256;
 // A running sum or deviation is added up again from its window at least this often, so that
 // its rounding error does not grow with the series.
 constexpr int RecountBars = 1024;
+// A sliding deviation's sum of squares is worked out again from its window as soon as the
+// slides' steps since the last count add up to more than this many times the sum: each step's
+// rounding error is a few units of the last place of the step, so that the sum keeps at least
+// thirteen digits even where the window's values lie close together.
+constexpr double DeviationDrift = 256;
 // Bars a started recursion runs at a time without asking about each.
 constexpr int RecurChunk = 64;
 // Up to this window a maximum or minimum looks at every bar of it; beyond, it slides.
@@ -377,14 +382,14 @@ private:
         const double* x = At(nodes[0], 0);
         const double* y = At(nodes[2], 0);
         const double divisor = n;
-        const double share = 1.0 / m;
+        const double share = 1.0 / m, rest = 1 - share;
         const double perDivisor = 1.0 / (m - 1);
         const double k = m_constant[nodes[4]];
         const bool kFirst = f.constantFirst[0];
         double total = sum.run[0];
         int nonZero = static_cast<int>(sum.run[2]);
         int least = nonZero;
-        double mean = dev.run[0], squares = dev.run[1];
+        double mean = dev.run[0], squares = dev.run[1], drift = dev.run[5], pivot = dev.run[4];
         CalcParam* middle = CellsOf(nodes[1], lines, cells);
         CalcParam* upper = CellsOf(nodes[6], lines, cells);
         CalcParam* lower = CellsOf(nodes[7], lines, cells);
@@ -394,10 +399,17 @@ private:
             nonZero += (in != 0) - (out != 0);
             least = std::min(least, nonZero);
             const double average = total / divisor;
-            const double yin = y[i], yout = y[i - m];
-            const double moved = mean + (yin - yout) * share;
-            squares += (yin - yout) * ((yin - moved) + (yout - mean));
+            // (in - moved) + (out - mean) is 2 (out - mean) + (in - out) (1 - share).
+            const double change = y[i] - y[i - m], leaving = (y[i - m] - pivot) - mean;
+            const double moved = mean + change * share;
+            const double step = change * ((leaving + leaving) + change * rest);
+            squares += step;
+            drift += std::fabs(step);
             mean = moved;
+            if (drift > DeviationDrift * squares) {
+                WholeDeviation(y, i - m + 1, i, m, pivot, mean, squares);
+                drift = 0;
+            }
             const double deviation = std::sqrt(std::max(squares, 0.0) * perDivisor);
             const double band = kFirst ? k * deviation : deviation * k;
             WriteCell(middle + (i - start), average);
@@ -410,6 +422,8 @@ private:
         sum.run[2] = nonZero;
         dev.run[0] = mean;
         dev.run[1] = squares;
+        dev.run[4] = pivot;
+        dev.run[5] = drift;
         return true;
     }
 
@@ -1003,11 +1017,15 @@ private:
 
     // The standard deviation of a window: its mean and sum of squared deviations slide from bar
     // to bar and are worked out again from the window where it becomes whole and at least
-    // every RecountBars bars, so that their rounding error does not grow with the series.
+    // every RecountBars bars, so that their rounding error does not grow with the series, and
+    // where the slides' steps since then outweigh the squares (DeviationDrift). They
+    // are of the values less a pivot, the window's mean where it was worked out again: prices
+    // with a large mean and a small spread keep the spread's digits in the slides, which a mean
+    // of the prices themselves would round away at every bar.
     void Deviation(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n, int divisor)
     {
         const double* x = Earlier(node, 0);
-        double mean = s.run[0], squares = s.run[1], whole = s.run[2];
+        double mean = s.run[0], squares = s.run[1], whole = s.run[2], pivot = s.run[4], drift = s.run[5];
         int lastEmpty = start == m_from ? LastEmptyBefore(x, start, n) : static_cast<int>(s.run[3]);
         const double share = 1.0 / n;
         // One division a bar fewer: the square root is the other.
@@ -1024,7 +1042,7 @@ private:
             int stepTo = i + 1;
             if (whole != 0 && divisor > 0 && lastEmpty < i - n + 1 && i != nextRecount) {
                 const int to = std::min({ quickTo, nextRecount, i + RecurChunk });
-                if (to > i && QuickDeviation(x, v - start, i, to, n, share, perDivisor, mean, squares)) {
+                if (to > i && QuickDeviation(x, v - start, i, to, n, share, perDivisor, pivot, mean, squares, drift)) {
                     i = to;
                     continue;
                 }
@@ -1039,27 +1057,28 @@ private:
                 } else {
                     bool slid = false;
                     if (whole != 0 && i != nextRecount) {
-                        const double out = x[i - n];
-                        const double in = x[i];
-                        const double moved = mean + (in - out) * share;
-                        squares += (in - out) * ((in - moved) + (out - mean));
+                        // (in - moved) + (out - mean) is 2 (out - mean) + (in - out) (1 - share),
+                        // of the values less the pivot.
+                        const double change = x[i] - x[i - n], out = (x[i - n] - pivot) - mean;
+                        const double moved = mean + change * share;
+                        const double step = change * ((out + out) + change * (1 - share));
+                        squares += step;
+                        drift += std::fabs(step);
                         mean = moved;
-                        // An overflow stays in a slid sum: the window is worked out again.
-                        slid = std::fabs(mean) <= DBL_MAX && std::fabs(squares) <= DBL_MAX;
+                        // An overflow stays in a slid sum: the window is worked out again, as
+                        // one whose squares the steps outweigh.
+                        slid = std::fabs(mean) <= DBL_MAX && std::fabs(squares) <= DBL_MAX && drift <= DeviationDrift * squares;
                     }
                     if (!slid) {
-                        mean = 0;
-                        for (int k = first; k <= i; ++k) mean += x[k];
-                        mean /= n;
-                        squares = 0;
-                        for (int k = first; k <= i; ++k) squares += (x[k] - mean) * (x[k] - mean);
+                        WholeDeviation(x, first, i, n, pivot, mean, squares);
+                        drift = 0;
                     }
                     whole = 1;
                     v[i - start] = divisor <= 0 ? Empty : Finite(std::sqrt(std::max(squares, 0.0) * perDivisor));
                 }
                 if (i == nextRecount) nextRecount += recount;
                 if (i >= m_n - 2) {
-                    const double kept[NodeStateSize] { mean, squares, whole, 0 };
+                    const double kept[NodeStateSize] { mean, squares, whole, 0, pivot, drift };
                     Keep(s, i, kept);
                 }
             }
@@ -1068,27 +1087,55 @@ private:
         s.run[1] = squares;
         s.run[2] = whole;
         s.run[3] = lastEmpty;
+        s.run[4] = pivot;
+        s.run[5] = drift;
+    }
+
+    // The window from `first` to `last` in two passes: its mean becomes the pivot, and the mean
+    // and squared deviations of the values less the pivot are added up. A mean that is not
+    // finite leaves the pivot at 0, the window's sums as they come.
+    static void WholeDeviation(const double* x, int first, int last, int n, double& pivot, double& mean, double& squares)
+    {
+        double total = 0;
+        for (int k = first; k <= last; ++k) total += x[k];
+        pivot = total / n;
+        if (!(std::fabs(pivot) <= DBL_MAX)) pivot = 0;
+        mean = 0;
+        for (int k = first; k <= last; ++k) mean += x[k] - pivot;
+        mean /= n;
+        squares = 0;
+        for (int k = first; k <= last; ++k) squares += ((x[k] - pivot) - mean) * ((x[k] - pivot) - mean);
     }
 
     // Bars `from` to `to` of a standard deviation whose window is whole and holds no empty
-    // value, with no recount among them: only the slides. An empty value or an overflow leaves
-    // the mean or the squares not finite from there on, so the last of them tell whether every
-    // bar was a plain slide; false, with the state as it was, when not.
+    // value, with no recount among them but those the drift asks for: only the slides. An
+    // empty value or an overflow leaves the mean or the squares not finite from there on, so
+    // the last of them tell whether every bar was a plain slide; false, with the state as it
+    // was, when not.
     static bool QuickDeviation(const double* x, double* v, int from, int to, int n, double share, double perDivisor,
-                               double& mean, double& squares)
+                               double& pivot, double& mean, double& squares, double& drift)
     {
-        double m = mean, q = squares;
+        double m = mean, q = squares, d = drift, p = pivot;
+        const double rest = 1 - share;
         for (int i = from; i < to; ++i) {
-            const double out = x[i - n];
-            const double in = x[i];
-            const double moved = m + (in - out) * share;
-            q += (in - out) * ((in - moved) + (out - m));
+            // As the slide bar by bar goes.
+            const double change = x[i] - x[i - n], out = (x[i - n] - p) - m;
+            const double moved = m + change * share;
+            const double step = change * ((out + out) + change * rest);
+            q += step;
+            d += std::fabs(step);
             m = moved;
+            if (d > DeviationDrift * q) {
+                WholeDeviation(x, i - n + 1, i, n, p, m, q);
+                d = 0;
+            }
             v[i] = std::sqrt(std::max(q, 0.0) * perDivisor);
         }
         if (!(std::fabs(m) <= DBL_MAX) || !(std::fabs(q) <= DBL_MAX)) return false;
         mean = m;
         squares = q;
+        drift = d;
+        pivot = p;
         return true;
     }
 

@@ -67,7 +67,7 @@ private:
 };
 
 // The states a node carries from bar to bar.
-inline constexpr int NodeStateSize = 4;
+inline constexpr int NodeStateSize = 6;
 
 // What a node keeps between calculations.
 struct NodeSeries {

@@ -148,6 +148,9 @@ TEST_F(StandIn, StatusScoresAndTheServerChoiceFollowTheScoresFile)
     ASSERT_EQ(getStatus(Identity(7002).c_str(), status.get()), 0);
     EXPECT_EQ(GetInt(status.get(), StatusScoreOffset), 70);
     EXPECT_EQ(getStatus("127.0.0.1:1", status.get()), -1);
+    // A server the scores file does not name was never measured: no status, rather than a
+    // score of 0 that reads as unreachable.
+    EXPECT_EQ(getStatus(Identity(7001).c_str(), status.get()), -1);
 
     Record server(Call<decltype(&SRI_CreateRTDataSvrObj)>("SRI_CreateRTDataSvrObj")(),
                   Call<decltype(&SRI_FreeRTDataSvrObj)>("SRI_FreeRTDataSvrObj"));
@@ -190,9 +193,9 @@ TEST_F(StandIn, SpeedTestScoresReachableServersAndWritesTheScores)
     EXPECT_EQ(GetInt(status.get(), StatusScoreOffset), 0);
     EXPECT_NE(ReadCfg("SvrDynInfo.xml").find(std::to_string(open.Port())), std::string::npos);
 
+    // A cleared report knows no speed until the next test.
     Call<decltype(&SRI_ClearSpeedReport)>("SRI_ClearSpeedReport")(0);
-    Call<decltype(&SRI_GetSvrStatus)>("SRI_GetSvrStatus")(Identity(open.Port()).c_str(), status.get());
-    EXPECT_EQ(GetInt(status.get(), StatusScoreOffset), 0);
+    EXPECT_EQ(Call<decltype(&SRI_GetSvrStatus)>("SRI_GetSvrStatus")(Identity(open.Port()).c_str(), status.get()), -1);
 }
 
 TEST_F(StandIn, ProxyRecordAndHardwareAddress)

@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "AddinFakes.h"
 #include "AddinOrderWindow.h"
 #include "FakeTheme.h"
 #include "TradeAddins.h"
@@ -37,76 +38,9 @@ const STKPTR Rebar { 2000, L"rb2705", 0, 1 };
 const STKPTR Crude { 3000, L"CL2702", 0, 2 };
 const STKPTR Unknown { 2000, L"rb9999", 0, 3 };
 
-Json::Value AddinAccount()
-{
-    Json::Value account(Json::objectValue);
-    account[L"EAccountID"][L"Type"] = L"EAccountID";
-    account[L"EAccountID"][L"Identity"] = L"E1";
-    account[L"VAccountID"] = L"V1";
-    return account;
-}
-
-// Connected while `connected`; knows the contracts of `codes`; keeps each smart order sent.
-class AddinEngine : public TradeEngine {
-public:
-    bool IsTradeConnected(const Json::Value& account, std::uint32_t) override { return connected && !account.isNull(); }
-    bool QueryRate(Json::Value& out, const Json::Value&, const std::wstring& kind, const Json::Value& parameters) override
-    {
-        out = Json::Value();
-        const Json::Value& stock = parameters.isObject() ? parameters[L"STKPTR"] : Json::Value::null;
-        if (kind == L"ContractInfo" && stock.isObject() && codes.count(stock[L"VKCode"].asString()))
-            out[L"63"] = stock[L"VKCode"];
-        return !out.isNull();
-    }
-    bool CallAccountFunction(Json::Value& out, const Json::Value&, const Json::Value& argument,
-                             const std::wstring& name) override
-    {
-        sent.push_back(argument);
-        names.push_back(name);
-        out = Json::Value(Json::objectValue);
-        return true;
-    }
-    bool connected { true };
-    std::set<std::wstring> codes { L"rb2705", L"CL2702" };
-    std::vector<Json::Value> sent;
-    std::vector<std::wstring> names;
-};
-
-// Contract records by code, tick 1.
-class AddinContracts : public TradeContracts {
-public:
-    AddinContracts()
-    {
-        for (const wchar_t* code : { L"rb2705", L"CL2702" }) {
-            Json::Value record(Json::objectValue);
-            record[L"54"] = L"SHFE";
-            record[L"63"] = code;
-            record[L"245"] = L"1";
-            records[code] = record;
-        }
-    }
-    bool GetContractInfo(Json::Value& out, const Json::Value&, const Json::Value& stock) override
-    {
-        const auto found = records.find(stock[L"VKCode"].asString());
-        out = found == records.end() ? Json::Value() : found->second;
-        return !out.isNull();
-    }
-    bool FindContractOfCode(Json::Value& out, const Json::Value&, const std::wstring& code) override
-    {
-        const auto found = records.find(code);
-        out = found == records.end() ? Json::Value() : found->second;
-        return !out.isNull();
-    }
-    bool GetContractDetail(std::shared_ptr<const Json::Value>& out, const Json::Value&) override
-    {
-        auto detail = std::make_shared<Json::Value>(Json::objectValue);
-        (*detail)[L"PriceRate"] = 1;
-        (*detail)[L"Deci"] = 0;
-        out = detail;
-        return true;
-    }
-    std::map<std::wstring, Json::Value> records;
-};
+using addinfakes::AddinAccount;
+using addinfakes::AddinContracts;
+using addinfakes::AddinEngine;
 
 class AddinQuotes : public quotetest::NullBaseQuoteDataSvc {
 public:
@@ -293,6 +227,9 @@ TEST_F(TradeAddins, TheWindowStaysOneAndItsHandleStableWhileItLives)
     EXPECT_EQ(OpenRebar(Json::Value(L"3406")), first);
     EXPECT_TRUE(IsWindowVisible(future->Window()->m_hWnd));
     EXPECT_EQ(future->Window()->PriceText(), L"3406");
+    // Five levels a side, as the item panel's book.
+    EXPECT_EQ(future->Window()->Book().SellRows().size(), 5u);
+    EXPECT_EQ(future->Window()->Book().BuyRows().size(), 5u);
 
     // The quote lists' sequence: the hide, then the next order, before the UI thread runs.
     VKTFunctionRecord hide = Request(std::uint32_t(first), 1002, 1534);
@@ -335,7 +272,7 @@ TEST_F(TradeAddins, AWorkersHideIsPostedToTheWindow)
 TEST_F(TradeAddins, TheLoginChecksNeedAConnectedAccountThatKnowsEveryInstrument)
 {
     int opened = 0;
-    const auto check = std::make_shared<TradeLoginCheck>(engine, [&] { ++opened; });
+    const auto check = std::make_shared<TradeLoginCheck>(engine, [&](std::function<void()>) { ++opened; });
     Handle<TradeLoginTool> tool(new TradeLoginTool(check));
     Handle<TradeLoginService> service(new TradeLoginService(check));
     EXPECT_EQ(tool->GetFullName(), L"Veko.TradeTool.LoginTool.1");
@@ -376,6 +313,68 @@ TEST_F(TradeAddins, TheLoginChecksNeedAConnectedAccountThatKnowsEveryInstrument)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(L"rb9999"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
     EXPECT_EQ(boxes[0].text.find(L"rb2705"), std::wstring::npos);
+}
+
+// A click that needed the login hands "交易登录" what it goes on to: the login's success runs it
+// once the account knows the instruments (their list comes a moment after the login), a newer
+// request replaces it, and an account that still does not know them after the wait gets the
+// box instead. A login given up never runs it.
+TEST_F(TradeAddins, ALoginAskedForByAClickGoesOnToItOnceTheAccountKnowsTheInstruments)
+{
+    const hl::HeldClock clock;
+    std::function<void()> handed;
+    int opened = 0;
+    const auto check = std::make_shared<TradeLoginCheck>(engine, [&](std::function<void()> then) {
+        ++opened;
+        handed = std::move(then);
+    });
+    Handle<TradeLoginTool> tool(new TradeLoginTool(check));
+    engine->SetActiveAccount(Json::Value());
+    int first = 0, second = 0;
+    tool->RequestLoginThen({ Rebar }, 0, [&] { ++first; });
+    ASSERT_TRUE(handed);
+    tool->RequestLoginThen({ Rebar }, 0, [&] { ++second; });
+    EXPECT_EQ(opened, 2);
+
+    // Logged in, the contract list not yet there: it waits, then goes on once.
+    engine->SetActiveAccount(AddinAccount());
+    engine->codes.erase(L"rb2705");
+    handed();
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(second, 0);
+    engine->codes.insert(L"rb2705");
+    hl::AdvanceClock(200);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(second, 1);
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 0) << "the replaced request ran";
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+
+    // An instrument the account never knows: the box after the wait, and nothing runs.
+    engine->SetActiveAccount(Json::Value());
+    tool->RequestLoginThen({ Unknown }, 0, [&] { ++first; });
+    engine->SetActiveAccount(AddinAccount());
+    handed();
+    hl::AdvanceClock(TradeLoginTool::WaitForContractsMs + 200);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(first, 0);
+    const auto boxes = platform::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(L"rb9999"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
+
+    // Dropped (the component's stop) before the account knows them: nothing runs later.
+    engine->SetActiveAccount(Json::Value());
+    tool->RequestLoginThen({ Unknown }, 0, [&] { ++first; });
+    engine->SetActiveAccount(AddinAccount());
+    handed();
+    tool->DropWaiting();
+    engine->codes.insert(L"rb9999");
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(first, 0);
 }
 
 TEST_F(TradeAddins, BuyPlacesOneOrderAtTheShownPriceOnlyWhenConfirmed)

@@ -337,6 +337,16 @@ TEST_F(TradePanels, TheTraditionalPanelBuysAtTheSyncedPriceOnlyWhenConfirmedAndL
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(::GetParent(panel->m_hWnd), host.m_hWnd);
     EXPECT_EQ(panel->OrderLines(), std::vector<std::wstring> { L"rb2705 买 3400 1手" });
+    // The list's lines in the theme's text colour on its sunken ground.
+    {
+        stage.theme->items[L"Color"][L"文字颜色"] = { { L"Color", L"0xD0D4DA" } };
+        const HDC dc = ::CreateCompatibleDC(HDC());
+        const HWND list = ::GetDlgItem(panel->m_hWnd, Ids::Orders);
+        const LRESULT brush = SendMessageW(panel->m_hWnd, WM_CTLCOLORLISTBOX, WPARAM(dc.value), LPARAM(list.value));
+        EXPECT_NE(brush, 0);
+        EXPECT_EQ(::GetTextColor(dc), RGB(0xD0, 0xD4, 0xDA));
+        ::DeleteDC(dc);
+    }
 
     // The item panel's level click: the price goes to the field.
     Json::Value activity(Json::objectValue);

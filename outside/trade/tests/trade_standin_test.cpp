@@ -192,13 +192,18 @@ TEST(TradeShowLogin, BothInstructionsAreOfferedCountedAndHandedToTheOpener)
     EXPECT_EQ(records->front().at(L"Instruct"), L"VKTIShowLogin");
     EXPECT_EQ(records->back().at(L"Instruct"), L"ShowTrade");
     std::vector<std::wstring> opened;
-    provider.SetOpener([&](const std::wstring& name) { opened.push_back(name); });
+    provider.SetOpener([&](const std::wstring& name, const std::wstring& kind) { opened.push_back(name + L":" + kind); });
     Json::Value extra;
     provider.ExecuteJson(L"VKTIShowLogin", Json::Value(), extra);
     provider.ExecuteJson(L"Other", Json::Value(), extra);
     provider.Execute(L"ShowTrade", {}, {});
-    EXPECT_EQ(provider.Runs(), 2);
-    EXPECT_EQ(opened, (std::vector<std::wstring> { L"VKTIShowLogin", L"ShowTrade" }));
+    // The status bar's account items name the kind their login offers.
+    provider.Execute(L"ShowTrade", { { L"LoginType", L"9" }, { L"Source", L"Statusbar" } }, {});
+    Json::Value typed(Json::objectValue);
+    typed[L"LoginType"] = L"0";
+    provider.ExecuteJson(L"ShowTrade", typed, extra);
+    EXPECT_EQ(provider.Runs(), 4);
+    EXPECT_EQ(opened, (std::vector<std::wstring> { L"VKTIShowLogin:", L"ShowTrade:", L"ShowTrade:9", L"ShowTrade:0" }));
 }
 
 TEST(TradeEngineCloud, TheCloudIsBoundUnlessATestSaysOtherwise)

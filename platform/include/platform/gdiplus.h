@@ -70,7 +70,7 @@ enum TextRenderingHint {
     TextRenderingHintClearTypeGridFit = 5,
 };
 
-enum DashStyle { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot };
+enum DashStyle { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot, DashStyleCustom };
 
 enum FontStyle {
     FontStyleRegular = 0,
@@ -200,12 +200,20 @@ private:
 class Pen {
 public:
     explicit Pen(const Color& color, REAL width = 1.0f) : m_color(color), m_width(width) {}
+    // Only the world unit draws; the unit is kept for who asks.
+    Pen(const Color& color, REAL width, Unit unit) : m_color(color), m_width(width), m_unit(unit) {}
     Status SetDashStyle(DashStyle style)
     {
         m_dash = style;
         return Ok;
     }
     DashStyle GetDashStyle() const { return m_dash; }
+    // Lengths in pen widths, on and off in turn; the style becomes DashStyleCustom. A length that
+    // is not above 0 (or not finite) refuses the whole pattern, as Cairo would refuse to draw it.
+    Status SetDashPattern(const REAL* lengths, INT count);
+    INT GetDashPatternCount() const { return static_cast<INT>(m_pattern.size()); }
+    const std::vector<REAL>& DashPattern() const { return m_pattern; }
+    Unit GetUnit() const { return m_unit; }
     Status SetWidth(REAL width)
     {
         m_width = width;
@@ -227,7 +235,9 @@ public:
 private:
     Color m_color;
     REAL m_width;
+    Unit m_unit { UnitWorld };
     DashStyle m_dash { DashStyleSolid };
+    std::vector<REAL> m_pattern;
 };
 
 class FontFamily {

@@ -477,7 +477,15 @@ void Paint(HWND hwnd, Edit& e)
     HBRUSH brush = ControlBrush(hwnd, dc, grey ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, grey ? COLOR_BTNFACE : COLOR_WINDOW);
     RECT client;
     GetClientRect(hwnd, &client);
-    FillRect(dc, &client, brush);
+    if (brush == HBRUSH(GetStockObject(NULL_BRUSH)) && GetBkMode(dc) == OPAQUE) {
+        // A hollow brush with an opaque ground asked: the ground the parent set, over the whole
+        // field, so that no glyph of the earlier text stays beside the new one.
+        const HBRUSH ground = CreateSolidBrush(GetBkColor(dc));
+        FillRect(dc, &client, ground);
+        DeleteObject(ground);
+    } else {
+        FillRect(dc, &client, brush);
+    }
     auto oldFont = SelectObject(dc, e.font ? e.font : DefaultControlFont());
     SetBkMode(dc, TRANSPARENT);
     const RECT fr = FormatRect(hwnd, e);

@@ -609,6 +609,16 @@ bool Graphics::SetBrush(const Brush* brush)
     return true;
 }
 
+Status Pen::SetDashPattern(const REAL* lengths, INT count)
+{
+    if (!lengths || count <= 0) return InvalidParameter;
+    for (INT i = 0; i < count; ++i)
+        if (!(lengths[i] > 0) || !std::isfinite(lengths[i])) return InvalidParameter;
+    m_pattern.assign(lengths, lengths + count);
+    m_dash = DashStyleCustom;
+    return Ok;
+}
+
 void Graphics::SetPen(const Pen* pen)
 {
     Color c;
@@ -625,6 +635,9 @@ void Graphics::SetPen(const Pen* pen)
     case DashStyleDot: d = { w, w }; break;
     case DashStyleDashDot: d = { 3 * w, w, w, w }; break;
     case DashStyleDashDotDot: d = { 3 * w, w, w, w, w, w }; break;
+    case DashStyleCustom:
+        for (const REAL length : pen->DashPattern()) d.push_back(length * w);
+        break;
     default: break;
     }
     cairo_set_dash(m_cr, d.data(), static_cast<int>(d.size()), 0);

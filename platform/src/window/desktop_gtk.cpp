@@ -682,7 +682,18 @@ void SyncWindows()
             }
         }
     }
-    if (order != g_desktop.order || restacks != g_desktop.restacks) {
+    // The foreground window first: presenting it raises it, and without a window manager
+    // nothing else would put the windows it owns back above it.
+    bool presented = false;
+    if (foreground != g_desktop.foreground) {
+        g_desktop.foreground = foreground;
+        if (TopWindow* tw = FindTop(foreground); tw && tw->shown && tw->mapped && !tw->popup &&
+                                                  !gtk_window_is_active(GTK_WINDOW(tw->window))) {
+            gtk_window_present(GTK_WINDOW(tw->window));
+            presented = true;
+        }
+    }
+    if (presented || order != g_desktop.order || restacks != g_desktop.restacks) {
         // Raised from the bottom up, so that the X stacking follows the core's. A window put on
         // top again is raised again: another client (or a manager that keeps no hints) may have
         // lowered it meanwhile.
@@ -691,12 +702,6 @@ void SyncWindows()
                 gdk_window_raise(gtk_widget_get_window(tw->window));
         g_desktop.order = order;
         g_desktop.restacks = restacks;
-    }
-    if (foreground != g_desktop.foreground) {
-        g_desktop.foreground = foreground;
-        if (TopWindow* tw = FindTop(foreground); tw && tw->shown && tw->mapped && !tw->popup &&
-                                                  !gtk_window_is_active(GTK_WINDOW(tw->window)))
-            gtk_window_present(GTK_WINDOW(tw->window));
     }
     // SetCapture holds the pointer for its window.
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());

@@ -360,6 +360,10 @@ void Activate(HWND hwnd)
         std::lock_guard<std::mutex> guard(State().mutex);
         Window* w = FindLocked(hwnd);
         if (!w || State().foreground == hwnd) return;
+        // The keyboard reaching a window hidden meanwhile is the X server's late report too (a
+        // dialog hidden by its close button while the X server still gave it the keyboard):
+        // the window activated in its place stays active.
+        if (!(w->style & WS_VISIBLE)) return;
         // The keyboard reaching the owner of our active window (a menu, a dialog) is the X
         // server's late report of an earlier state: the owned window keeps the activation.
         // An owner disabled by its modal dialog never takes the keyboard: a window manager

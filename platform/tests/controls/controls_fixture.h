@@ -34,6 +34,8 @@ struct ParentLog {
     int measureHeight { 20 };
     LRESULT deltaAnswer { 0 };
     std::function<int(UINT itemId)> measureById;
+    // When set, the answer to WM_CTLCOLOREDIT (after logging it).
+    std::function<LRESULT(HDC dc)> editColours;
 };
 
 inline ParentLog& Log()
@@ -48,6 +50,8 @@ inline LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_COMMAND: log.commands.push_back(Note { LOWORD(wp), HIWORD(wp) }); return 0;
     case WM_CTLCOLOREDIT:
+        log.ctlColors.push_back(msg);
+        return log.editColours ? log.editColours(HDC(static_cast<std::uint32_t>(wp))) : 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX: log.ctlColors.push_back(msg); return 0;

@@ -358,6 +358,37 @@ TEST_F(EditTest, PaintAsksParentForColours)
     EXPECT_EQ(Log().ctlColors, (std::vector<UINT> { WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC }));
 }
 
+// A parent that answers with a hollow brush and an opaque ground (as order fields do): a shorter
+// text is drawn on that ground over the whole field, with no glyph of the longer one beside it.
+TEST_F(EditTest, AHollowBrushWithAnOpaqueGroundLeavesNoGhostOfTheEarlierText)
+{
+    Log().editColours = [](HDC dc) {
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, RGB(255, 255, 255));
+        SetTextColor(dc, RGB(0, 0, 0));
+        return static_cast<LRESULT>(HBRUSH(GetStockObject(HOLLOW_BRUSH)).value);
+    };
+    HWND edit = Make(L"Edit", ES_AUTOHSCROLL, 8, 10, 10, 160, 24);
+    const auto darkRightOf = [&](int from) {
+        InvalidateRect(edit, nullptr, TRUE);
+        UpdateWindow(edit);
+        hl::PumpUntilIdle();
+        const platform::PixelBuffer shot = hl::CaptureWindow(edit);
+        int dark = 0;
+        for (int y = 2; y + 2 < shot.height; ++y)
+            for (int x = from; x + 2 < shot.width; ++x) {
+                const std::uint32_t p = shot.pixels[std::size_t(y) * shot.width + x];
+                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) ++dark;
+            }
+        return dark;
+    };
+    SetWindowTextW(edit, L"88888888888888");
+    ASSERT_GT(darkRightOf(40), 0) << "the long text shows";
+    SetWindowTextW(edit, L"1");
+    EXPECT_EQ(darkRightOf(40), 0) << "a ghost of the earlier digits";
+    Log().editColours = {};
+}
+
 TEST_F(EditTest, InputMethodCommitsCharactersUnlessDetached)
 {
     HWND edit = Make(L"Edit", ES_AUTOHSCROLL, 10, 10, 10, 200, 24);

@@ -1,8 +1,10 @@
 // System icons, icons from bitmaps, image lists, DIB bits and the GDI+ and CImage wrappers.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "gdi_fixture.h"
@@ -585,3 +587,33 @@ TEST(GdiPlus, MirroredWrapModeReflectsBeyondThePicture)
 }
 
 }  // namespace icons_images_test
+
+TEST(GdiPlus, CustomDashPatternsRunInPenWidthsAndRefuseEmptyLengths)
+{
+    Gdiplus::Bitmap bitmap(60, 10);
+    Gdiplus::Graphics g(&bitmap);
+    g.Clear(Gdiplus::Color(255, 255, 255, 255));
+    // 5 on, 4 off at width 2: runs of 10 dark and 8 light pixels along the row.
+    Gdiplus::Pen pen(Gdiplus::Color(255, 0, 0, 0), 2, Gdiplus::UnitWorld);
+    const Gdiplus::REAL pattern[] = { 5, 4 };
+    EXPECT_EQ(pen.SetDashPattern(pattern, 2), Gdiplus::Ok);
+    EXPECT_EQ(pen.GetDashStyle(), Gdiplus::DashStyleCustom);
+    EXPECT_EQ(pen.GetUnit(), Gdiplus::UnitWorld);
+    EXPECT_EQ(g.DrawLine(&pen, 0, 5, 60, 5), Gdiplus::Ok);
+    std::string row;
+    for (int x = 0; x < 36; ++x) {
+        Gdiplus::Color c;
+        bitmap.GetPixel(x, 5, &c);
+        row += c.GetR() < 128 ? '#' : '.';
+    }
+    EXPECT_EQ(row, "##########........##########........");
+
+    const Gdiplus::REAL zero[] = { 5, 0 };
+    const Gdiplus::REAL nan[] = { std::nanf("") };
+    Gdiplus::Pen other(Gdiplus::Color(255, 0, 0, 0), 1);
+    EXPECT_EQ(other.SetDashPattern(zero, 2), Gdiplus::InvalidParameter);
+    EXPECT_EQ(other.SetDashPattern(nan, 1), Gdiplus::InvalidParameter);
+    EXPECT_EQ(other.SetDashPattern(pattern, 0), Gdiplus::InvalidParameter);
+    EXPECT_EQ(other.GetDashStyle(), Gdiplus::DashStyleSolid);
+    EXPECT_EQ(other.GetDashPatternCount(), 0);
+}

@@ -232,7 +232,7 @@ void DynQuoteDPParser::OnOwnField(int id, const void* value, int type)
     case 7: m_ext.Field7 = static_cast<std::uint8_t>(FieldInteger(value, type)); break;
     case 5001: m_ext.Field5001 = FieldInt32(value, type); break;
     case 5002: m_ext.Field5002 = FieldInt32(value, type); break;
-    case 64: m_ext.FiveMinUp = FieldInt32(value, type); break;
+    case 64: m_ext.FiveMinUp = static_cast<float>(FieldReal(value, type)); break;
     case 1003: m_ext.Avg5Volume = FieldReal(value, type); break;
     case 77: m_ext.Field77 = FieldReal(value, type); break;
     case 200: m_ext.Field200 = FieldInt32(value, type); break;

@@ -220,7 +220,7 @@ TEST_F(QuoteAnswerTest, ExtensionFieldsFillTheExtensionBlockWhichKeepsItsSizeWor
     auto& stored = data->extBlocks[{ 2000, kCode }];
     const std::int32_t storedSize = 0x30 | 0x100;
     std::memcpy(stored.data(), &storedSize, 4);
-    ASSERT_EQ(ParseQuote({ { 7, I(200) }, { 5001, I(-1) }, { 5002, I(2) }, { 64, I(-64) }, { 1003, 1003.5 }, { 77, 77.25 },
+    ASSERT_EQ(ParseQuote({ { 7, I(200) }, { 5001, I(-1) }, { 5002, I(2) }, { 64, -1.25 }, { 1003, 1003.5 }, { 77, 77.25 },
                            { 200, I(200200) } }),
               1);
     QuoteExtBlock ext;
@@ -229,7 +229,7 @@ TEST_F(QuoteAnswerTest, ExtensionFieldsFillTheExtensionBlockWhichKeepsItsSizeWor
     EXPECT_EQ(ext.Field7, 200);
     EXPECT_EQ(ext.Field5001, -1);
     EXPECT_EQ(ext.Field5002, 2);
-    EXPECT_EQ(ext.FiveMinUp, -64);
+    EXPECT_EQ(ext.FiveMinUp, -1.25f) << "a fraction of a percent stays";
     EXPECT_EQ(ext.Avg5Volume, 1003.5);
     EXPECT_EQ(ext.Field77, 77.25);
     EXPECT_EQ(ext.Field200, 200200);

@@ -45,13 +45,7 @@ CDlgTReport::~CDlgTReport()
     CloseTradeAddins();
 }
 
-bool CDlgTReport::CreateDialogWindow(HWND page)
-{
-    // A child window needs a parent to be made at all: the page it is made for, else the
-    // application's main window; the page places it again.
-    CWnd* parent = ::IsWindow(page) ? CWnd::FromHandle(page) : nullptr;
-    return CreateIndirect(ZRFuncDialogTemplate(TQuoteTemplateId), parent) && GetSafeHwnd();
-}
+bool CDlgTReport::CreateDialogWindow(HWND page) { return CreatePageDialog(*this, TQuoteTemplateId, page); }
 
 void CDlgTReport::DoDataExchange(CDataExchange* dx)
 {
@@ -204,11 +198,7 @@ void CDlgTReport::OnDestroyDialog()
     KillTimer(TQuoteFlashTimer);
     CMsg::GetInstance()->RemoveWindowHandle(GetSafeHwnd());
     // The posts that will never be received leave nothing in the container's table.
-    std::lock_guard guard(m_pendingLock);
-    m_closing = true;
-    if (const auto container = GetContainer())
-        for (const auto& [text, id] : m_pending) container->RemoveString(id);
-    m_pending.clear();
+    m_posts.Close();
     if (verticalBar && verticalBar->GetSafeHwnd()) verticalBar->DestroyWindow();
     if (horizontalBar && horizontalBar->GetSafeHwnd()) horizontalBar->DestroyWindow();
     DeleteFonts();

@@ -9,8 +9,8 @@
 // Threads: everything runs on the user-interface thread except the two receiver callbacks
 // (quote pushes and 30007 on the high-performance centre's workers), which touch no model
 // data. A push puts its contract's text in the container's string table and posts 1025 with
-// the string's id; `m_pendingLock` guards `m_pending`, one pending post per contract, so a
-// burst posts once and a dialog that goes leaves no text behind. 30007 posts 1030 per market.
+// the string's id, one pending post per contract (PendingQuotePosts), so a burst posts once and
+// a dialog that goes leaves no text behind. 30007 posts 1030 per market.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,7 @@
 #include "options/tquote/TQuoteHeader.h"
 #include "options/tquote/TQuoteLayout.h"
 #include "platform/afx/afxdlgs.h"
+#include "shell/PendingQuotePosts.h"
 #include "sdk/core/Handle.h"
 #include "sdk/quote/STKPTR.h"
 #include "sdk/window/MsgReceiver.h"
@@ -182,6 +183,8 @@ public:
     // A single left click on data cell (row, col) of the call or the put grid: the bid (5) or the
     // ask (6) of the side hands the contract to the trade add-in of its market category.
     void OnPriceClick(int grid, int row, int col);
+    // Past the gates: the contract's spread order or its add-in's order window at the price.
+    void OpenPointOrder(const Veko::STKPTR& contract, const std::wstring& priceText);
     // The add-in's order window for the contract at the price text: the add-in's window number,
     // 0 for none.
     int OpenTradeAddin(int functionId, const std::wstring& addin, const Veko::STKPTR& contract,
@@ -268,6 +271,9 @@ public:
     // answer of the last open request.
     std::map<int, std::wstring> addinWindows;
     int lastAddinAnswer { 0 };
+    // Ends with the dialog, so that an order the trade login asked for goes no further once the
+    // dialog is gone.
+    std::shared_ptr<int> pointOrderLife { std::make_shared<int>(0) };
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -295,9 +301,8 @@ private:
 
     // Wraps fonts[4] for the tab strip, detached before the font goes.
     CFont m_tabFont;
-    std::mutex m_pendingLock;
-    std::map<std::wstring, std::int32_t> m_pending;  // contract text -> its string id
-    bool m_closing { false };                       // under m_pendingLock
+    // One pending post a contract; closed when the window goes.
+    PendingQuotePosts m_posts;
 };
 
 }  // namespace zrfunc

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "sdk/util/DpiScale.h"
+#include "shell/OffscreenPaint.h"
 #include "shell/QuoteTheme.h"
 
 namespace zrfunc {
@@ -45,30 +46,10 @@ TQuoteHeaderValues CDlgTReport::HeaderValues()
 
 void CDlgTReport::PaintHeader(HDC target)
 {
-    const int width = headerRect.right - headerRect.left;
-    const int height = headerRect.bottom - headerRect.top;
-    if (!target || width <= 0 || height <= 0) return;
+    const OffscreenPaint offscreen(target, headerRect);
+    const HDC dc = offscreen.Dc();
+    if (!dc) return;
     const QuoteThemeValues& theme = QuoteTheme;
-    const HDC screen = ::GetDC(HWND());
-    const HDC dc = ::CreateCompatibleDC(screen);
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ::ReleaseDC(HWND(), screen);
-    if (!dc || !bitmap) {
-        if (bitmap) ::DeleteObject(bitmap);
-        if (dc) ::DeleteDC(dc);
-        return;
-    }
-    const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
-    // Client coordinates inside the bitmap.
-    ::SetViewportOrgEx(dc, -headerRect.left, -headerRect.top, nullptr);
     ::SetBkMode(dc, TRANSPARENT);
     const HBRUSH background = ::CreateSolidBrush(theme.desktopTabBackground);
     ::FillRect(dc, &headerRect, background);
@@ -85,13 +66,7 @@ void CDlgTReport::PaintHeader(HDC target)
         ::DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &box, TQuoteHeaderFormat);
         x += size.cx + ScaleX(item.label ? TQuoteHeaderLabelGap : TQuoteHeaderGroupGap);
     }
-
     if (theme.commonFont) ::SelectObject(dc, oldFont);
-    ::SetViewportOrgEx(dc, 0, 0, nullptr);
-    ::BitBlt(target, headerRect.left, headerRect.top, width, height, dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
 }
 
 void CDlgTReport::PaintTabBand(HDC dc)

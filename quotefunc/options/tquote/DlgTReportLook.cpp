@@ -12,7 +12,7 @@
 #include "platform/afx/afxwin.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
-#include "shell/QuoteGridColours.h"
+#include "shell/QuoteControlLooks.h"
 #include "shell/QuoteOptions.h"
 #include "shell/QuoteTheme.h"
 
@@ -30,12 +30,6 @@ constexpr int TQuoteTabHeight = 22;
 constexpr int TQuoteSmallFontHeight = 14;
 
 HFONT MakeFont(const LOGFONTW& desc) { return ::CreateFontIndirectW(&desc); }
-
-void CopyText(wchar_t (&to)[LF_FACESIZE], const wchar_t* from)
-{
-    std::wcsncpy(to, from, LF_FACESIZE - 1);
-    to[LF_FACESIZE - 1] = 0;
-}
 
 }  // namespace
 
@@ -122,18 +116,8 @@ void CDlgTReport::ApplyGridColours()
 void CDlgTReport::ApplyControlColours()
 {
     const QuoteThemeValues& theme = QuoteTheme;
-    Gdiplus::Bitmap* more = GetSkinImage(L"报价界面", L"更多");
-    for (CCustomComboBox* combo : { &underlyingCombo, &monthCombo }) {
-        if (!combo->GetSafeHwnd()) continue;
-        combo->SetBtnImage(reinterpret_cast<Gdiplus::Image*>(more), 1);
-        combo->SetFrameClr(theme.controlBorder);
-        combo->SetTextClr(theme.controlText, theme.controlHoverText, theme.controlSelectedText);
-        combo->SetBkClr(theme.controlBackground, theme.controlHoverBackground, theme.controlSelectedBackground);
-        LOGFONTW font = theme.smallFontDesc;
-        if (!font.lfFaceName[0]) CopyText(font.lfFaceName, L"宋体");
-        if (!font.lfHeight) font.lfHeight = -ScaleY(12);
-        combo->SetTextFont(font);
-    }
+    for (CCustomComboBox* combo : { &underlyingCombo, &monthCombo })
+        if (combo->GetSafeHwnd()) ApplyComboLook(*combo);
     if (!tab.GetSafeHwnd()) return;
     tab.SetBKColor(theme.columnTab);
     tab.SetFreeColor(theme.columnTab);
@@ -247,11 +231,7 @@ void CDlgTReport::RebuildFonts()
     fonts[1] = MakeFont(theme.numberFontDesc);
     fonts[2] = MakeFont(theme.numberFontDesc);
     fonts[3] = MakeFont(theme.commonFontDesc);
-    LOGFONTW small {};
-    small.lfHeight = ScaleY(TQuoteSmallFontHeight);
-    small.lfWeight = FW_NORMAL;
-    CopyText(small.lfFaceName, L"宋体");
-    fonts[4] = MakeFont(small);
+    fonts[4] = CreateSongFont(TQuoteSmallFontHeight);
 }
 
 void CDlgTReport::ApplyActiveRowSizing()

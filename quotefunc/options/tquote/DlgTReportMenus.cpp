@@ -8,7 +8,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/quote/Block.h"
-#include "sdk/util/JsonConvert.h"
+#include "shell/JsonText.h"
 #include "shell/QuoteMenuHead.h"
 #include "shell/QuoteOptions.h"
 #include "shell/ShellServices.h"
@@ -27,14 +27,6 @@ Veko::Utility::Handle<Veko::Interface::InstructSvcI> TQuoteInstructions()
 Veko::Utility::Handle<Veko::Interface::BaseQuoteDataSvcI> TQuoteQuotes()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-}
-
-// The compact text without the writer's closing line break.
-std::wstring TQuoteJsonText(const Json::Value& value)
-{
-    std::wstring text = JsonToFastText(value);
-    while (!text.empty() && text.back() == L'\n') text.pop_back();
-    return text;
 }
 
 void TQuoteInstruct(const wchar_t* name, const Veko::Interface::InstructParams& params)
@@ -100,7 +92,7 @@ bool CDlgTReport::OnMenuCommand(const std::map<std::wstring, std::wstring>& row)
                 behaviour->CountEvent(TQuoteAlertEvent);
             Json::Value data(Json::objectValue);
             data[L"Stock"] = activeContract.ToJson();
-            TQuoteInstruct(L"AddAlert", { { L"Data", TQuoteJsonText(data) } });
+            TQuoteInstruct(L"AddAlert", { { L"Data", CompactJsonText(data) } });
             return true;
         }
         if (identity == L"AddToSelfStock") {
@@ -159,7 +151,7 @@ bool CDlgTReport::AddClickedToBlock(const std::wstring& blockId)
     if (!strike || !data || !(call ? strike->hasCall : strike->hasPut)) return true;
     const Veko::STKPTR& key = call ? data->call.row.key : data->put.row.key;
     instructions->Execute(L"InsertCustomStock",
-                          { { L"Stock", TQuoteJsonText(key.ToJson()) }, { L"BlockID", block->GetIdentity() } }, {});
+                          { { L"Stock", CompactJsonText(key.ToJson()) }, { L"BlockID", block->GetIdentity() } }, {});
     return true;
 }
 
@@ -177,7 +169,7 @@ bool CDlgTReport::AddClickedToChosenBlock()
     if (key.MarketID < 0) return false;
     Json::Value stocks(Json::arrayValue);
     stocks.append(key.ToJson());
-    instructions->Execute(L"AddToSelfBlock", { { L"Stocks", TQuoteJsonText(stocks) } }, {});
+    instructions->Execute(L"AddToSelfBlock", { { L"Stocks", CompactJsonText(stocks) } }, {});
     return true;
 }
 

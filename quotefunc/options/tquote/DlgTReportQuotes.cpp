@@ -12,7 +12,6 @@
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
-#include "sdk/kernel/ContainerAccess.h"
 
 namespace zrfunc {
 namespace {
@@ -35,39 +34,17 @@ void CDlgTReport::OnQuoteUpdate(const Veko::QuotePush* push, const Json::Value&)
 {
     if (!push) return;
     const auto subscriber = GetSubscriber();
-    const HWND window = GetSafeHwnd();
-    if (!subscriber || !subscriber->IsStockWanted(push->Stock, false) || !::IsWindow(window)) return;
-    const auto container = GetContainer();
-    if (!container) return;
-    const std::wstring text = push->Stock.ToText();
-    std::lock_guard guard(m_pendingLock);
-    // One post a contract: its handler copies the newest block whenever it runs.
-    if (m_closing || m_pending.count(text)) return;
-    const std::int32_t id = container->AddString(text);
-    m_pending.emplace(text, id);
-    if (!::PostMessageW(window, TQuoteQuoteMsg, static_cast<WPARAM>(id), 0)) {
-        m_pending.erase(text);
-        container->RemoveString(id);
-    }
+    if (!subscriber || !subscriber->IsStockWanted(push->Stock, false)) return;
+    m_posts.Post(GetSafeHwnd(), TQuoteQuoteMsg, push->Stock);
 }
 
-std::size_t CDlgTReport::PendingQuoteCount()
-{
-    std::lock_guard guard(m_pendingLock);
-    return m_pending.size();
-}
+std::size_t CDlgTReport::PendingQuoteCount() { return m_posts.Count(); }
 
 // ---- User-interface thread ----
 
 void CDlgTReport::OnQuoteMessage(WPARAM id)
 {
-    const auto container = GetContainer();
-    const std::wstring text = container ? container->TakeString(static_cast<std::int32_t>(id)) : std::wstring();
-    {
-        std::lock_guard guard(m_pendingLock);
-        const auto pending = m_pending.find(text);
-        if (pending != m_pending.end() && pending->second == static_cast<std::int32_t>(id)) m_pending.erase(pending);
-    }
+    const std::wstring text = m_posts.Take(id);
     if (text.empty()) return;
     Veko::STKPTR key;
     key.FromText(text);
@@ -125,7 +102,7 @@ void CDlgTReport::OnMarketsMessage(int market)
 
 void CDlgTReport::OnFlashTick()
 {
-    flashCounter = NextFlashCounter(flashCounter);
+    flashCounter = NextFlashTick(flashCounter);
     // The rows in the map's order: the display index is looked up only for a mark that expires.
     for (auto& [key, row] : rows) {
         for (const bool call : { true, false }) {

@@ -10,6 +10,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "shell/ShellServices.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/window/ContentWindowI.h"
@@ -234,13 +235,7 @@ void CDlgTReport::SaveState()
 
 void CDlgTReport::UpdateState(bool active)
 {
-    const auto subscriber = GetSubscriber();
-    if (!subscriber) return;
-    if (!active) {
-        subscriber->Unsubscribe();
-        return;
-    }
-    subscriber->Subscribe();
+    if (!SwitchQuoteSubscription(*this, active)) return;
     TrackActiveContract(true);
     Invalidate(FALSE);
 }

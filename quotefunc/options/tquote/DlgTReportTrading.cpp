@@ -30,8 +30,16 @@ void CDlgTReport::OnPriceClick(int grid, int row, int col)
     std::wstring priceText;
     columnLayout.GetCellText(priceText, display, columnId, side);
 
+    if (!PointOrderPassesTheGates(this, contract, [life = std::weak_ptr<int>(pointOrderLife), this, contract, priceText] {
+            if (!life.expired()) OpenPointOrder(contract, priceText);
+        }))
+        return;
+    OpenPointOrder(contract, priceText);
+}
+
+void CDlgTReport::OpenPointOrder(const Veko::STKPTR& contract, const std::wstring& priceText)
+{
     const std::wstring category = Veko::GetMarketCategoryName(contract);
-    if (!PointOrderPassesTheGates(this, contract)) return;
     ShowArbitrageOrderOfSpread(contract);
     const std::wstring addin = GetTradeAddinName(category);
     // Copied first: a request may come back into this dialog.

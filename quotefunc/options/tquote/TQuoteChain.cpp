@@ -57,13 +57,6 @@ int NearestStrikeRow(const TQuoteRowMap& rows, const std::vector<int>& order, in
     return best;
 }
 
-int NextFlashCounter(int counter) { return counter + 1 >= TQuoteFlashWrap ? 0 : counter + 1; }
-
-int FlashTicksSince(int counter, int start)
-{
-    return counter < start ? counter - start + TQuoteFlashWrap : counter - start;
-}
-
 std::int32_t QuoteChangeMarks(const Veko::DynItemData& stored, const Veko::DynItemData& fresh)
 {
     if (fresh.Now == 0) return 0;

@@ -10,13 +10,13 @@
 
 #include "boards/OptionTQuoteRow.h"
 #include "sdk/util/ItemData.h"
+#include "shell/FlashTicks.h"
 
 namespace zrfunc {
 
 using TQuoteRowMap = std::map<int, OptionTQuoteRow>;
 
 // The 100 ms flash counter runs 0 to 64999, then 0 again; a change mark lives 16 ticks.
-inline constexpr int TQuoteFlashWrap = 65000;
 inline constexpr int TQuoteFlashTicks = 16;
 
 // Change-mark bits of a side: last price, current volume, bid price, ask price, bid volume,
@@ -41,10 +41,6 @@ bool AddChainOption(TQuoteRowMap& rows, std::vector<int>& order, int strikeKey, 
 // without rows.
 int NearestStrikeRow(const TQuoteRowMap& rows, const std::vector<int>& order, int price);
 
-// The counter after one tick.
-int NextFlashCounter(int counter);
-// Ticks since `start`, across the wrap.
-int FlashTicksSince(int counter, int start);
 // Whether marks set at `start` still show at `counter`.
 inline bool FlashMarksLive(int counter, int start) { return FlashTicksSince(counter, start) < TQuoteFlashTicks; }
 

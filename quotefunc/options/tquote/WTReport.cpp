@@ -47,52 +47,11 @@ CWTReport::CWTReport(const Veko::Interface::ContentWindowParams& params)
     m_dialog->owner = CDlgTReport::OwnerHandle(this);
 }
 
-CWTReport::~CWTReport()
-{
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!m_dialog) return;
-    if (m_dialog->GetSafeHwnd()) m_dialog->DestroyWindow();
-    // Empty by now: a handle back to this window would have kept it alive.
-    m_dialog->owner = {};
-    m_dialog.reset();
-}
-
-void CWTReport::SetParent(HWND parent)
-{
-    if (m_dialog && m_dialog->GetSafeHwnd()) ::SetParent(m_dialog->GetSafeHwnd(), parent);
-}
-
-HWND CWTReport::GetParent(std::int32_t)
-{
-    if (!m_dialog || !m_dialog->GetSafeHwnd()) return {};
-    return ::GetParent(m_dialog->GetSafeHwnd());
-}
-
 void CWTReport::Redraw()
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (m_dialog && m_dialog->GetSafeHwnd()) m_dialog->RedrawHeaderAndGrids();
+    if (Shown()) m_dialog->RedrawHeaderAndGrids();
 }
-
-void CWTReport::Show(bool show)
-{
-    ContentWindow::Show(show);
-    if (m_dialog && m_dialog->GetSafeHwnd()) m_dialog->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-
-void CWTReport::Move(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
-{
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (m_dialog && m_dialog->GetSafeHwnd()) m_dialog->MoveWindow(x, y, width, height, TRUE);
-}
-
-BOOL CWTReport::PreTranslateMessage(MSG* msg)
-{
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return m_dialog && m_dialog->GetSafeHwnd() ? m_dialog->PreTranslateMessage(msg) : FALSE;
-}
-
-HWND CWTReport::GetHandle() const { return m_dialog ? m_dialog->GetSafeHwnd() : HWND(); }
 
 void CWTReport::PreDestroy(const TextMap&)
 {

@@ -12,28 +12,19 @@
 
 #include <memory>
 
+#include "options/tquote/DlgTReport.h"
 #include "platform/wintypes.h"
 #include "sdk/component/ContentWindowProviderI.h"
-#include "sdk/component/Do2I.h"
-#include "sdk/window/ContentWindow.h"
+#include "shell/DialogContentWindow.h"
 
 namespace zrfunc {
 
-class CDlgTReport;
-
-class CWTReport : public Veko::Kernel::ContentWindow, public Veko::Interface::Do2I {
+class CWTReport : public DialogContentWindow<CDlgTReport> {
 public:
     // Reads "PageHwnd" and "InChildFrame" (decimal; a missing, empty or non-numeric one is 0).
     explicit CWTReport(const Veko::Interface::ContentWindowParams& params);
-    ~CWTReport() override;
 
-    void SetParent(HWND parent) override;
-    HWND GetParent(std::int32_t unused) override;
     void Redraw() override;
-    void Show(bool show) override;
-    void Move(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
-    HWND GetHandle() const override;
     // Leaves the notifier, lets the window's handles go and clears the dialog's handle back.
     void PreDestroy(const TextMap& params) override;
     std::shared_ptr<std::wstring> DoCommand(const std::wstring& command, const TextMap& params) override;
@@ -55,7 +46,6 @@ private:
     void Linkage(const Json::Value& input);
 
     HWND m_pageWnd {};
-    std::unique_ptr<CDlgTReport> m_dialog;
 };
 
 }  // namespace zrfunc

@@ -1,7 +1,10 @@
 // Sorting rows, paired rows and keys by a column, summaries and filters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <numeric>
+#include <random>
 
 #include "boards/ColumnValues.h"
 #include "boards/OptionTQuoteRow.h"
@@ -48,6 +51,51 @@ TEST_F(ColumnSortTest, RowsWithoutAPriceComeLastBothWays)
     for (const Codes& codes : { up, down }) {
         EXPECT_EQ(codes[3].substr(0, 4), L"NONE");
         EXPECT_EQ(codes[4].substr(0, 4), L"NONE");
+    }
+}
+
+// Many rows in the order of a stable sort of their prices: spread over a wide range, bunched in a
+// few cents around one price with a far one beside, all equal; rows without a price last both
+// ways and equal prices in the order the rows stand.
+TEST_F(ColumnSortTest, ManyRowsSortAsAStableSortOfTheirPrices)
+{
+    const struct {
+        const char* name;
+        int count;
+        std::function<std::int32_t(std::mt19937&, int)> price;
+    } cases[] = {
+        { "spread, one in ten repeated", 1200,
+          [](std::mt19937& random, int i) { return i % 10 == 0 ? 500000 : static_cast<std::int32_t>(1 + random() % 90000000); } },
+        { "bunched, one far away", 800,
+          [](std::mt19937& random, int i) { return i == 7 ? 2000000000 : static_cast<std::int32_t>(345000 + random() % 40); } },
+        { "negative and positive", 600,
+          [](std::mt19937& random, int) { return static_cast<std::int32_t>(random() % 200001) - 100000; } },
+        { "all equal", 200, [](std::mt19937&, int) { return 12345; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(5);
+        std::vector<QuoteItem> rows;
+        for (int i = 0; i < c.count; ++i) {
+            // One row in fifty without a trade.
+            const std::int32_t price = i % 50 == 3 ? 0 : c.price(random, i);
+            rows.push_back(Latest(L"R" + std::to_wstring(i), price));
+        }
+        for (const bool ascending : { true, false }) {
+            SCOPED_TRACE(ascending ? "ascending" : "descending");
+            std::vector<int> expected(rows.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            const auto value = [&](int i) { return zrfunc::GetColumnValue(rows[static_cast<std::size_t>(i)], 4); };
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const double x = value(a), y = value(b);
+                if ((x == zrfunc::NoColumnValue) != (y == zrfunc::NoColumnValue)) return y == zrfunc::NoColumnValue;
+                return ascending ? x < y : y < x;
+            });
+            std::vector<int> order(rows.size());
+            std::iota(order.begin(), order.end(), 0);
+            columns.columns->GetColumn(4)->SortRows(rows, order, ascending);
+            EXPECT_EQ(order, expected);
+        }
     }
 }
 

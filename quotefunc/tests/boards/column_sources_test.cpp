@@ -126,6 +126,11 @@ TEST_F(ColumnSourcesTest, VolumeRatioAndFastChange)
     EXPECT_EQ(Text(24, share), L"+0.00");
     share.display.fiveDayVolume = 0;
     EXPECT_EQ(Text(61, share), L"--");
+    // A night market's quote of 00:30 is 24:30 of its trading day: 210 minutes traded.
+    quote.UpdateTime.Minute = 30;
+    const QuoteItem night = columns.Row(2000, L"NI2405", quote);
+    columns.SetExtension(night.key, 0, 2000);
+    EXPECT_EQ(Text(61, night), L"0.28");  // 500 x 240 / 211 / 2000
     columns.stage.registry->UnregisterAPI(tradingClock);
 }
 

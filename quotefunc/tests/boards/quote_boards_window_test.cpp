@@ -139,6 +139,35 @@ TEST_F(QuoteBoardsWindow, WithoutAPageWindowALaterParentLetsTheNextMoveBuild)
     }
 }
 
+// The frame's page paints its ground over the cell and then asks the window to redraw (so it
+// does on every exposure): the hint of an empty block comes back, as the boards do.
+TEST_F(QuoteBoardsWindow, TheHintOfAnEmptyBlockSurvivesTheRepaintOfItsPage)
+{
+    SetBlock({});
+    CWQuoteBoards* window = MakeOnDesktop();
+    ASSERT_TRUE(window);
+    window->Move(0, 0, 400, 300);
+    const HWND page = desktop->GetSafeHwnd();
+    const auto hintInk = [&] {
+        const platform::PixelBuffer picture = hl::CaptureWindow(page);
+        int ink = 0;
+        for (int y = 140; y < 160; ++y)
+            for (int x = 0; x < 400; ++x) ink += (picture.pixels[std::size_t(y) * picture.width + x] & 0xFFFFFF) != 0;
+        return ink;
+    };
+    const auto paintOver = [&] {
+        HDC dc = ::GetDC(page);
+        const RECT all { 0, 0, 400, 300 };
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        ::ReleaseDC(page, dc);
+    };
+    ASSERT_GT(hintInk(), 0) << "the hint at the first move";
+    paintOver();
+    ASSERT_EQ(hintInk(), 0);
+    window->Redraw();
+    EXPECT_GT(hintInk(), 0) << "the repaint lost the hint";
+}
+
 TEST_F(QuoteBoardsWindow, ASecondMoveToTheSameRectangleRebuildsNothing)
 {
     SetBlock({ STKPTR(2000, L"rb2705"), STKPTR(2000, L"ag2706") });

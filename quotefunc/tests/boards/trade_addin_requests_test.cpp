@@ -11,6 +11,7 @@
 #include "sdk/component/VKTLoginToolI.h"
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "support/ColumnStage.h"
+#include "component/NullVStockMgr.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace trade_addin_requests_test {
@@ -65,33 +66,19 @@ public:
 };
 
 // One spread contract of two legs.
-class OneSpreadService : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+class OneSpreadService : public sdktest::NullVStockMgr {
 public:
-    OneSpreadService() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
 
     STKPTR spread { 10, L"SP rb2410&rb2501" };
     STKPTR near { 10, L"rb2410" };
     STKPTR far { 10, L"rb2501" };
 
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
     bool IsVirtualContract(const STKPTR& key) override { return key == spread; }
-    void Reserved5() override {}
     std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR& key) override
     {
         if (!(key == spread)) return {};
         return { { near, 1, 1.0 }, { far, -1, 1.0 } };
     }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const STKPTR&) override {}
 };
 
 std::int32_t WordAt(const VKTFunctionRecord& record, std::size_t offset)

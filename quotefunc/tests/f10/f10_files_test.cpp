@@ -24,11 +24,11 @@ protected:
     f10test::F10Folder folder { "f10_files" };
 };
 
-TEST_F(F10Files, FuturesShareTheFolderOfTheirFirstFourCharactersAndOutsideNamesGetNone)
+TEST_F(F10Files, EveryInstrumentHasAFolderOfItsWholeCodeAndOutsideNamesGetNone)
 {
     const std::wstring base = (folder.Root() / "Data").wstring();
-    EXPECT_EQ(F10CacheFolder(2000, L"rb2705"), base + L"/2000/Base/rb27");
-    EXPECT_EQ(F10CacheFolder(2000, L"rb2710"), F10CacheFolder(2000, L"rb2705"));
+    EXPECT_EQ(F10CacheFolder(2000, L"rb2705"), base + L"/2000/Base/rb2705");
+    EXPECT_EQ(F10CacheFolder(2000, L"rb2710"), base + L"/2000/Base/rb2710");
     EXPECT_EQ(F10CacheFolder(1000, L"600000"), base + L"/1000/Base/600000");
     EXPECT_EQ(F10CacheFolder(1001, L"IF2403"), base + L"/1001/Base/IF2403");
     EXPECT_EQ(F10CacheFolder(2000, L"ab"), base + L"/2000/Base/ab");

@@ -93,11 +93,11 @@ protected:
         std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
         Veko::MarketTable::Instance().FindMarket(marketId)->AddItem(item, Veko::DynItemData {});
     }
-    std::filesystem::path Cache(const std::string& folderCode = "rb27") const
+    std::filesystem::path Cache(const std::string& folderCode = "rb2705") const
     {
         return folder.Root() / "Data" / "2000" / "Base" / folderCode;
     }
-    void WriteCache(const std::string& name, const std::string& text, const std::string& folderCode = "rb27") const
+    void WriteCache(const std::string& name, const std::string& text, const std::string& folderCode = "rb2705") const
     {
         folder.scratch.Write(std::filesystem::relative(Cache(folderCode) / name, folder.scratch.Path()), text);
     }
@@ -224,8 +224,10 @@ TEST_F(F10Window, TheNeighbourCellsWrapAroundTheBlock)
 {
     WriteCache("F10_tit.ids", Titles({ { 1, "合约简介" } }));
     WriteCache("F10_1.ids", Page("rb"));
-    WriteCache("F10_tit.ids", Titles({ { 1, "合约简介" } }), "hc27");
-    WriteCache("F10_1.ids", Page("hc"), "hc27");
+    WriteCache("F10_tit.ids", Titles({ { 1, "合约简介" } }), "hc2705");
+    WriteCache("F10_1.ids", Page("hc"), "hc2705");
+    WriteCache("F10_tit.ids", Titles({ { 1, "合约简介" } }), "rb2710");
+    WriteCache("F10_1.ids", Page("rb2710"), "rb2710");
     CWndF10& page = Show(L"(2000,rb2705)");
     // The first instrument's previous cell is the last one's.
     Click(page, 11, 0);
@@ -249,7 +251,7 @@ TEST_F(F10Window, TheNeighbourCellsWrapAroundTheBlock)
     ::DestroyMenu(menu);
     EXPECT_EQ(window->OnMenuCommand((*rows)[2], 0), 1);
     EXPECT_EQ(page.CurrentStock(), Veko::STKPTR(2000, L"rb2710"));
-    EXPECT_EQ(ControlText(page.RichEdit()), L"rb") << "rb2710 shares rb2705's folder";
+    EXPECT_EQ(ControlText(page.RichEdit()), L"rb2710") << "rb2710's own page, not rb2705's";
     EXPECT_EQ(window->OnMenuCommand((*rows)[1], 0), 1);
     EXPECT_EQ(page.CurrentStock(), Veko::STKPTR(2000, L"rb2705"));
     EXPECT_EQ(window->OnMenuCommand({ { L"Identity", L"other" } }, 0), 0);
@@ -368,16 +370,20 @@ TEST_F(F10WindowLive, TheCacheIsFetchedOncePerDayAndAFailedFetchKeepsIt)
     EXPECT_EQ(ControlText(page.RichEdit()).rfind(L"螺纹钢2705（rb2705）合约简介", 0), 0u);
     EXPECT_EQ(Fetched(), 2u) << "the index and the first page";
 
-    // A second show the same day fetches nothing, also for the contract sharing the folder.
+    // A second show the same day fetches nothing; another contract of the variety fetches
+    // its own pages once.
     Show(L"(2000,rb2705)");
-    Show(L"(2000,rb2710)");
     EXPECT_EQ(Fetched(), 2u);
+    CWndF10& next = Show(L"(2000,rb2710)");
+    EXPECT_EQ(ControlText(next.RichEdit()).rfind(L"螺纹钢2710（rb2710）合约简介", 0), 0u);
+    Show(L"(2000,rb2710)");
+    EXPECT_EQ(Fetched(), 4u);
 
     // A file of yesterday is fetched again.
     const auto index = Cache() / "F10_tit.ids";
     std::filesystem::last_write_time(index, std::filesystem::last_write_time(index) - std::chrono::hours(24));
     Show(L"(2000,rb2705)");
-    EXPECT_EQ(Fetched(), 3u);
+    EXPECT_EQ(Fetched(), 5u);
 
     // A failed fetch leaves the earlier file; the stale index is then not shown.
     std::ifstream before(index, std::ios::binary);

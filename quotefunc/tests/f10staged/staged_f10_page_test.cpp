@@ -69,7 +69,10 @@ TEST(StagedF10Page, TheRowMenusBasicInformationShowsTheTitlesAndAClickShowsTheMa
         return done;
     };
     std::string seen;
-    bool reportShown = false, chosen = false, menuRan = false, changed = false, f10Shown = false, marginShown = false;
+    bool reportShown = false, chosen = false, menuRan = false, changed = false, f10Shown = false, marginShown = false,
+         nextShown = false;
+    Veko::STKPTR nextStock;
+    std::wstring nextText;
     std::wstring activeStock, firstText, marginText, shownStock;
     std::vector<std::wstring> titles, menuTexts;
     UINT basicInfoId = 0;
@@ -144,6 +147,17 @@ TEST(StagedF10Page, TheRowMenusBasicInformationShowsTheTitlesAndAClickShowsTheMa
             if (!f10Shown) return;
             marginText = TextOf(page->RichEdit());
             marginShown = until(page->CurrentTitle() == 2 && marginText.find(L"保证金") != std::wstring::npos);
+            if (!marginShown) return;
+            // The next instrument's cell, under the previous one's.
+            POINT at { (page->ColumnEdges()[11] + page->ColumnEdges()[12]) / 2, (page->RowEdges()[1] + page->RowEdges()[2]) / 2 };
+            ::ClientToScreen(page->GetSafeHwnd(), &at);
+            hl::Click(at.x, at.y);
+        },
+        [&] {
+            if (!marginShown) return;
+            nextStock = page->CurrentStock();
+            nextText = TextOf(page->RichEdit());
+            nextShown = until(nextStock.VKCode != L"rb2705" && !nextText.empty());
         },
     };
     EXPECT_EQ(framepagestaged::RunFrame(frame, steps), steps.size()) << "the frame ran every step";
@@ -165,7 +179,12 @@ TEST(StagedF10Page, TheRowMenusBasicInformationShowsTheTitlesAndAClickShowsTheMa
     EXPECT_EQ(marginText.rfind(L"螺纹钢2705（rb2705）保证金", 0), 0u);
     // The cache folder, spelled as the installation has it.
     EXPECT_TRUE(std::filesystem::exists(
-        platform::ToFileSystemPath((stage.installation.Root() / "Data" / "2000" / "Base" / "rb27" / "F10_3.ids").wstring())));
+        platform::ToFileSystemPath((stage.installation.Root() / "Data" / "2000" / "Base" / "rb2705" / "F10_3.ids").wstring())));
+
+    // The block's next contract shows its own first page, not what rb2705's cache holds.
+    ASSERT_TRUE(nextShown) << platform::WideToUtf8(nextStock.ToText());
+    EXPECT_NE(nextText.find(L"（" + nextStock.VKCode + L"）合约简介"), std::wstring::npos) << platform::WideToUtf8(nextText);
+    EXPECT_EQ(nextText.find(L"rb2705"), std::wstring::npos) << platform::WideToUtf8(nextText);
 }
 
 }  // namespace staged_f10_page_test

@@ -6,12 +6,12 @@
 #include "options/strategy/engine/OptionChainIndex.h"
 #include "options/strategy/engine/StrategyGeneration.h"
 #include "options/strategy/engine/StrategyTemplates.h"
+#include "support/OptionChainLive.h"
 #include "support/StrategyStage.h"
-#include "tquote/OptionChainLive.h"
 
 namespace strategygenerationlivetest {
 
-class StrategyGenerationLive : public tquotetest::OptionChainLive {
+class StrategyGenerationLive : public optionlive::OptionChainLive {
 protected:
     StrategyGenerationLive() : OptionChainLive("quotefunc_strategy_generation") {}
     ~StrategyGenerationLive() override

@@ -137,7 +137,9 @@ TEST_F(FilterSettings, ConfirmingWithoutAChangeStoresNothing)
     stage.registry->UnregisterAPI(counting);
     stage.registry->RegisterAPI(service);
     EXPECT_EQ(std::filesystem::exists(UserFile()), before);
-    if (before) EXPECT_EQ(std::filesystem::last_write_time(UserFile()), written);
+    if (before) {
+        EXPECT_EQ(std::filesystem::last_write_time(UserFile()), written);
+    }
     EXPECT_TRUE(Stored().isNull());
 }
 

@@ -302,8 +302,11 @@ TEST_F(ListViewTest, TheRightButtonAndADoubleClickTellTheParentByNotice)
     EXPECT_EQ(parent.NotifyCodes(), (std::vector<int> { static_cast<int>(NM_RCLICK) }));
     EXPECT_EQ(parent.Codes(WM_USER), (std::vector<WPARAM> { COwerDrawListView::RowPressed, COwerDrawListView::RightReleased }));
     EXPECT_EQ(view.painter->selectedRow, 3);
-    for (const auto& n : parent.notices)
-        if (n.message == WM_NOTIFY) EXPECT_EQ(n.wParam, 77u);
+    for (const auto& n : parent.notices) {
+        if (n.message == WM_NOTIFY) {
+            EXPECT_EQ(n.wParam, 77u);
+        }
+    }
     // Without row selection by the right button, only the release tells.
     parent.notices.clear();
     view.rightButtonSelects = 0;

@@ -222,7 +222,7 @@ TEST_F(HotRankingEngineTest, CategoryValues)
         std::function<void(Veko::DynItemData&)> quote;
         double expected;
         int decimals;
-        std::int32_t fiveMinUp = 0;
+        float fiveMinUp = 0;
         double avg5Volume = 1200;
         bool known = true;
         std::function<void(rankingstage::DayTimeSvc&)> day = {};
@@ -231,7 +231,7 @@ TEST_F(HotRankingEngineTest, CategoryValues)
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Case> cases {
         { "change percent", 1, [](auto& q) { q.Now = 110; }, 10.0, 7 },
-        { "fast rise", 3, [](auto&) {}, 125.0, 2, 125 },
+        { "fast rise", 3, [](auto&) {}, 0.25, 2, 0.25f },
         { "fast rise without a record", 3, [](auto&) {}, 0.0, 2, 125, 1200, false },
         { "open interest ratio", 5, [](auto& q) { q.Amount = 150, q.LastAmount = 100; }, 1.5, 3 },
         { "open interest ratio, none before", 6, [](auto& q) { q.Amount = 150, q.LastAmount = 0; }, NoRankingValue, 3 },
@@ -240,6 +240,8 @@ TEST_F(HotRankingEngineTest, CategoryValues)
         { "volume ratio", 8, [](auto& q) { q.Volume = 600; }, 2.0, 3 },
         { "volume ratio before the first period", 8, [](auto& q) { q.Volume = 600; }, 1.0, 3, 0, 1200, true,
           [](auto& day) { day.beforeOpen = true; } },
+        { "volume ratio of a night market in its day session", 8, [](auto& q) { q.Volume = 600; }, 2.0, 3, 0, 1200, true,
+          [](auto& day) { day.night = true; } },
         { "volume ratio, five-day volume 0.05", 8, [](auto& q) { q.Volume = 600; }, 1.0, 3, 0, 0.05 },
         { "volume ratio without a record", 8, [](auto& q) { q.Volume = 600; }, NoRankingValue, 3, 0, 1200, false },
         { "volume ratio, infinite volume", 8, [&](auto& q) { q.Volume = inf; }, NoRankingValue, 3 },
@@ -272,6 +274,7 @@ TEST_F(HotRankingEngineTest, CategoryValues)
             entry.Quote = quote;
         }
         time->beforeOpen = false;
+        time->night = false;
         if (c.day) c.day(*time);
         int decimals = 7;
         const double value = zrfunc::RankingValue(entry, c.category, decimals);

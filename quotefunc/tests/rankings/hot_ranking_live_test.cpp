@@ -176,6 +176,20 @@ TEST_F(HotRankingLive, DomesticAndForeignScopesRankOnTheSimulatorsQuotes)
     }
     EXPECT_EQ(engine->Entries()[0].Stock.VKCode, bestCode);
 
+    // Ten o'clock of the day session: most contracts moved over the last five minutes by a
+    // fraction of a percent, and their volume ratios are their own, night markets' too.
+    int moved = 0, ratios = 0;
+    for (const zrfunc::HotRankEntry& entry : engine->Entries()) {
+        int decimals = 2;
+        const double rise = zrfunc::RankingValue(entry, 3, decimals);
+        moved += rise != 0 && std::fabs(rise) < 1 ? 1 : 0;
+        const double ratio = zrfunc::RankingValue(entry, 8, decimals);
+        ratios += ratio != 1.0 && ratio != zrfunc::NoRankingValue ? 1 : 0;
+    }
+    const int all = static_cast<int>(engine->Entries().size());
+    EXPECT_GE(moved * 2, all) << moved << " of " << all << " moved";
+    EXPECT_EQ(ratios, all);
+
     // The foreign scope: the simulator's one foreign variety, CL, by its answered volumes.
     const std::set<std::wstring> keys = engine->BuildScopeList(zrfunc::ForeignFuturesScope);
     ASSERT_EQ(keys.size(), 1u);

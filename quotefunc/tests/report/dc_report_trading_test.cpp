@@ -227,9 +227,14 @@ TEST_F(DCReportTrading, LockLoginAndOptionStopTheOrder)
     EXPECT_TRUE(report->addinWindows.empty());
     columns.stage.registry->RegisterAPI(Handle<Veko::Kernel::ServiceInterface>(future.get()));
 
-    // No login tool counts as not logged in; no engine as not locked.
+    // No login tool counts as not logged in, and the click says that no trade engine is
+    // installed; no engine counts as not locked.
     columns.stage.registry->UnregisterAPI(Handle<Veko::Kernel::ServiceInterface>(login.get()));
-    ClickBid(1);
+    {
+        zrfunctest::OkAnsweredBoxes boxes;
+        ClickBid(1);
+        EXPECT_EQ(boxes.captions, (std::vector<std::wstring> { L"提示" }));
+    }
     EXPECT_TRUE(future->calls.empty());
     columns.stage.registry->RegisterAPI(Handle<Veko::Kernel::ServiceInterface>(login.get()));
     columns.stage.registry->UnregisterAPI(Handle<Veko::Kernel::ServiceInterface>(engine.get()));

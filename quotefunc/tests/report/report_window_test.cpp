@@ -50,8 +50,7 @@ protected:
 };
 
 // The provider lists only the types it makes, each of which makes its window. Known gap: the
-// windows of "ArbCalendarSpreadReportChart" and "OptionStrategy"
-// are not in the library yet, so neither are their rows.
+// window of "OptionStrategy" is not in the library yet, so neither is its row.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
@@ -68,6 +67,7 @@ TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
                                       { L"F10", L"F10基本资料", L"F10基本资料", L"true" },
                                       { L"ReportChart", L"报价界面", L"报价界面", L"false" },
                                       { L"OptionTReportChart", L"T型报价", L"期权报价", L"false" },
+                                      { L"ArbCalendarSpreadReportChart", L"跨期套利报表", L"跨期套利报表", L"false" },
                                       { L"QuoteBoard", L"报价牌", L"报价牌", L"true" },
                                       { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false" } };
     ASSERT_EQ(types->size(), expected.size());

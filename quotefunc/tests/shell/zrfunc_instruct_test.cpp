@@ -22,6 +22,7 @@
 #include "shell/ZRFuncInstruct.h"
 #include "support/ColumnStage.h"
 #include "support/QuoteOptionTrees.h"
+#include "component/NullVStockMgr.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace zrfunc_instruct_test {
@@ -100,27 +101,13 @@ public:
 };
 
 // Calls one instrument a virtual contract, its legs the instrument itself.
-class InstructSpreads : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+class InstructSpreads : public sdktest::NullVStockMgr {
 public:
-    InstructSpreads() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
 
     STKPTR spread;
 
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
     bool IsVirtualContract(const STKPTR& key) override { return key == spread; }
-    void Reserved5() override {}
     std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR& key) override { return { { key, 1, 1.0 } }; }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const STKPTR&) override {}
 };
 
 std::int32_t InstructRecordWord(const Veko::Interface::VKTFunctionRecord& record, std::size_t offset)

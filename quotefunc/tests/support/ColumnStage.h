@@ -180,7 +180,7 @@ public:
     }
 
     // The item's extension block: the five-minute change and the five-day average volume.
-    void SetExtension(const Veko::STKPTR& key, std::int32_t fiveMinuteChange, double fiveDayVolume)
+    void SetExtension(const Veko::STKPTR& key, float fiveMinuteChange, double fiveDayVolume)
     {
         auto* block = static_cast<std::uint8_t*>(quotes.service->LockItemBlock(2, key));
         ASSERT_TRUE(block);

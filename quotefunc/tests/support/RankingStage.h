@@ -64,16 +64,25 @@ private:
 };
 
 // A trading day of `tradingMinutes`, at minute `minuteIndex` of it, or before its first period.
+// With `night` its sessions run from 21:00 of the day before to 15:00 (39:00 in trading-day
+// time), so the market time of 10:00 lies in them only once turned into trading-day time.
 class DayTimeSvc : public frametest::ManualTimeSvc {
 public:
     std::int32_t GetTradingMinutes(const Veko::STKPTR&) override { return tradingMinutes; }
     VirDate GetMarketTime(const Veko::STKPTR&) override { return VirDate(2026, 12, 17, 10, 0, 0); }
-    bool IsBeforeOpen(const Veko::STKPTR&, const VirDate&) override { return beforeOpen; }
+    bool CrossesMidnight(const Veko::STKPTR&) override { return night; }
+    std::int32_t GetFridayExtension(const Veko::STKPTR&) override { return night ? 21 * 60 : -1; }
+    std::int32_t GetMarketEndMinutes(const Veko::STKPTR&) override { return night ? 39 * 60 : 0; }
+    bool IsBeforeOpen(const Veko::STKPTR&, const VirDate& time) override
+    {
+        return beforeOpen || (night && time.Hour < 21);
+    }
     std::int32_t GetMinuteIndex(const VirDate&, const Veko::STKPTR&) override { return minuteIndex; }
 
     int tradingMinutes { 240 };
     int minuteIndex { 59 };
     bool beforeOpen { false };
+    bool night { false };
 };
 
 class RankingStage : public zrfunctest::ZRFuncStage {
@@ -129,7 +138,7 @@ public:
         quotes.AddItem(item, quote);
         return Veko::STKPTR(marketId, code);
     }
-    void SetExtBlock(const Veko::STKPTR& stock, std::int32_t fiveMinUp, double avg5Volume)
+    void SetExtBlock(const Veko::STKPTR& stock, float fiveMinUp, double avg5Volume)
     {
         Veko::QuoteExtBlock ext;
         ext.FiveMinUp = fiveMinUp;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "sdk/core/Handle.h"
 #include "sdk/util/DpiScale.h"
 #include "shell/QuoteTheme.h"
 #include "theme/ThemeService.h"

@@ -4,7 +4,8 @@
 //
 // Market 2000. "黄金": "黄金2704" (au2704, rate 100, calls and puts at 580, 600, 620 but no put at
 // 620, expiry 2027-03-25) and "黄金2706" (au2706, calls and puts at 600 and 620, expiry
-// 2027-05-25). Options hold 100 units of their underlying.
+// 2027-05-25). Options hold 100 units of their underlying. The options are of group 1 (kind 110),
+// the underlyings of group 3 (kind 100).
 #pragma once
 
 #include <atomic>
@@ -128,6 +129,10 @@ public:
             info.SetCallPut(o->call ? -1 : 1);
             info.SetStrikeValue(o->strike);
             info.SetPriceRate(o->rate);
+            info.SetKind(110);
+            info.SetExpiryDate(o->expiry);
+            info.SetExerciseEndDate(o->expiry);
+            info.SetPriceDivisor(o->unit);
             info.SetBaseVolatility(0.5);
             info.SetDelta(o->call ? 0.5 : -0.5);
             info.SetGamma(0.1);
@@ -167,8 +172,10 @@ public:
         zrfunc::stgy::InitConditionCharClasses();
         zrfunc::stgy::ClearGenerationCache();
         quotes.AddMarket(2000, L"上期所");
-        AddItem(L"au2704", 100);
-        AddItem(L"au2706", 100);
+        quotes.service->SetGroup(2000, 1, OptionGroup());
+        quotes.service->SetGroup(2000, FuturesGroupId, FuturesGroup());
+        AddItem(L"au2704", 100, FuturesGroupId);
+        AddItem(L"au2706", 100, FuturesGroupId);
         AddMonth(L"黄金", L"黄金2704", L"au2704", VirDate(2027, 3, 25), { { 580, 'C' }, { 580, 'P' }, { 600, 'C' }, { 600, 'P' }, { 620, 'C' } });
         AddMonth(L"黄金", L"黄金2706", L"au2706", VirDate(2027, 5, 25), { { 600, 'C' }, { 600, 'P' }, { 620, 'C' }, { 620, 'P' } });
         stage.registry->RegisterAPI(advance);
@@ -182,7 +189,21 @@ public:
         stage.registry->UnregisterAPI(advance);
     }
 
-    STKPTR AddItem(const std::wstring& code, int rate)
+    static constexpr int FuturesGroupId = 3;
+    static Veko::MarketGroup OptionGroup()
+    {
+        Veko::MarketGroup group;
+        group.Flag = 110;
+        return group;
+    }
+    static Veko::MarketGroup FuturesGroup()
+    {
+        Veko::MarketGroup group;
+        group.Flag = 100;
+        return group;
+    }
+
+    STKPTR AddItem(const std::wstring& code, int rate, int groupId = 1)
     {
         Veko::BaseItemData item;
         item.MarketID = 2000;
@@ -190,7 +211,7 @@ public:
         item.Name = code;
         item.PriceRate = rate;
         item.Deci = 2;
-        item.GroupID = 1;
+        item.GroupID = groupId;
         quotes.AddItem(item, Veko::DynItemData());
         return STKPTR(2000, code);
     }

@@ -11,6 +11,7 @@
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/quote/STKPTR.h"
+#include "component/NullVStockMgr.h"
 
 namespace zrfunctest {
 
@@ -58,29 +59,15 @@ public:
     bool loggedIn { true };
 };
 
-class TradingSpreads : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+class TradingSpreads : public sdktest::NullVStockMgr {
 public:
-    TradingSpreads() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
     STKPTR spread { 2, L"SP1" };
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
     bool IsVirtualContract(const STKPTR& key) override { return key == spread; }
-    void Reserved5() override {}
     std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR& key) override
     {
         if (!(key == spread)) return {};
         return { { STKPTR(2, L"F1"), 1, 1.0 }, { STKPTR(2, L"F2"), -1, 1.0 } };
     }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const STKPTR&) override {}
 };
 
 }  // namespace zrfunctest

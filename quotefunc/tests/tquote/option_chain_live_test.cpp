@@ -1,7 +1,7 @@
 // The option chain of `vksim quote --options` as the staged data services see it: one au group
 // of two months, the strike rows, the underlyings and the expiry; the futures base data's class
 // and month order; and the options priced from their underlying as its price moves.
-#include "OptionChainLive.h"
+#include "support/OptionChainLive.h"
 
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/VirDate.h"
@@ -9,6 +9,8 @@
 
 namespace tquotetest {
 namespace {
+
+using namespace optionlive;
 
 class OptionChainData : public OptionChainLive {
 protected:

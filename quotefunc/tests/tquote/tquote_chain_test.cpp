@@ -66,8 +66,8 @@ TEST(TQuoteChainRows, UnderlyingsSortByTheirAnsiBytes)
 
 TEST(TQuoteChainFlash, MarksLiveSixteenTicksAcrossTheWrap)
 {
-    EXPECT_EQ(zrfunc::NextFlashCounter(64999), 0);
-    EXPECT_EQ(zrfunc::NextFlashCounter(7), 8);
+    EXPECT_EQ(zrfunc::NextFlashTick(64999), 0);
+    EXPECT_EQ(zrfunc::NextFlashTick(7), 8);
     EXPECT_EQ(zrfunc::FlashTicksSince(10, 64995), 15);
     EXPECT_TRUE(zrfunc::FlashMarksLive(10, 64995));
     EXPECT_FALSE(zrfunc::FlashMarksLive(11, 64995));

@@ -1,59 +1,33 @@
 // The option T-quote window on the staged data services logged in to `vksim quote --options
 // --clock manual`: the ladder of the au chain, the change marks a fixed option price sets and
 // the flash ticks clear, and the nearest-strike row following the underlying's fixed price.
-#include "OptionChainLive.h"
+#include "support/OptionChainLive.h"
 
-#include "frame/pages/DlgDesktop.h"
 #include "options/tquote/DlgTReport.h"
 #include "options/tquote/WTReport.h"
-#include "shell/CMsg.h"
-#include "shell/QuoteOptions.h"
-#include "shell/QuoteTheme.h"
-#include "shell/ZRFuncCW.h"
 
 namespace tquotetest {
 namespace {
 
+using namespace optionlive;
+
 using Veko::STKPTR;
 namespace hl = platform::headless;
 
-class TQuoteLive : public OptionChainLive {
+class TQuoteLive : public OptionWindowLive {
 protected:
-    TQuoteLive() : OptionChainLive("quotefunc_tquote_live") {}
+    TQuoteLive() : OptionWindowLive("quotefunc_tquote_live") {}
 
     void SetUp() override
     {
-        OptionChainLive::SetUp();
+        OptionWindowLive::SetUp();
         if (HasFatalFailure()) return;
-        frame.CreateEx(0, AfxDefaultWndClass(), L"frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 900, 600, HWND(),
-                       HMENU());
-        ASSERT_TRUE(desktop.CreateAsChild(&frame));
-        desktop.MoveWindow(0, 0, 880, 580);
-        Veko::Interface::ContentWindowParams params {
-            { L"PageHwnd", std::to_wstring(static_cast<std::intptr_t>(desktop.GetSafeHwnd())) } };
-        made = provider->CreateContentWindow(L"OptionTReportChart", params);
-        window = dynamic_cast<zrfunc::CWTReport*>(made.get());
+        window = dynamic_cast<zrfunc::CWTReport*>(OpenWindow(L"OptionTReportChart"));
         ASSERT_TRUE(window && window->Dialog());
-        window->SetParent(desktop.GetSafeHwnd());
-        window->Move(0, 0, 860, 560);
-        window->Show(true);
-        window->DoCommand(L"UpdateState", { { L"State", L"Active" } });
         // The ticks come from the test: a timer of real time would clear marks at its own pace.
         Dialog().KillTimer(zrfunc::TQuoteFlashTimer);
         ASSERT_TRUE(WaitFor([&] { return Dialog().rows.size() == 7 && Dialog().underlyingItem.quote.RiseLimit > 0; }))
             << "the au2704 ladder never came with its underlying's quote";
-    }
-    void TearDown() override
-    {
-        if (made) made->PreDestroy({});
-        made = {};
-        desktop.DestroyWindow();
-        frame.DestroyWindow();
-        hl::PumpUntilIdle();
-        zrfunc::CMsg::GetInstance()->ResetForTesting();
-        zrfunc::ResetThemeValuesForTesting();
-        zrfunc::ResetQuoteOptionsForTesting();
-        OptionChainLive::TearDown();
     }
     zrfunc::CDlgTReport& Dialog() { return *window->Dialog(); }
     zrfunc::OptionTQuoteRow& RowOf(int strike) { return Dialog().rows.at(strike * 100); }
@@ -63,10 +37,6 @@ protected:
         return static_cast<int>(std::find(order.begin(), order.end(), key) - order.begin());
     }
 
-    CWnd frame;
-    CDlgDesktop desktop;
-    Veko::Utility::Handle<zrfunc::ZRFuncCW> provider { new zrfunc::ZRFuncCW };
-    Veko::Utility::Handle<Veko::Interface::ContentWindowI> made;
     zrfunc::CWTReport* window { nullptr };
 };
 

@@ -5,6 +5,12 @@
 // Each chunk counts its live blocks; a block finds its chunk by rounding its address down.
 // A block larger than a quarter of a chunk gets a chunk of its own.
 //
+// Every thread keeps the chunk it cuts, in each library that holds a copy of these blocks: a
+// thread that cuts a few blocks now and then (a message centre's worker in a component it
+// seldom runs) would keep a whole chunk for them, and the threads times the components added
+// up to megabytes that grew for hours. So a thread's first chunks are smaller: 4, 8, 16 KiB,
+// all aligned as a whole one, and only its fourth and later are whole.
+//
 // A shared block counts once per holder. While a thread shares, every chunk it stops cutting
 // keeps a large bias in its count, so that no count can reach zero while holders are still
 // being added; the holders added meanwhile are counted in the chunk's header and put into
@@ -47,6 +53,12 @@ void giveBlock(void* block) noexcept
 
 long heldChunks() noexcept { return -1; }
 
+long heldChunkBytes() noexcept { return -1; }
+
+bool beginKeeping() noexcept { return false; }
+
+void endKeeping() noexcept {}
+
 bool beginSharing() noexcept { return true; }
 
 void endSharing() noexcept {}
@@ -80,19 +92,20 @@ static_assert(kQuickBlockLimit <= kLargestCut);
 constexpr std::int64_t kCutting = std::int64_t(1) << 40;
 // Kept in the count of a chunk cut while its thread shares, until sharing ends.
 constexpr std::int64_t kSharingBias = std::int64_t(1) << 39;
-// Emptied chunks a thread keeps for its next values.
+// Emptied chunks a thread keeps for its next values; whole ones only.
 constexpr int kSpareChunks = 8;
+// The size of a thread's first chunk, as a shift below the whole one: each next one doubles.
+constexpr int kGrowthSteps = 3;
 
 std::atomic<long> g_heldChunks { 0 };
+std::atomic<long> g_heldBytes { 0 };
 
-void freeChunk(void* chunk) noexcept
-{
-    g_heldChunks.fetch_sub(1, std::memory_order_relaxed);
-    std::free(chunk);
-}
+struct Chunk;
+void freeChunk(Chunk* chunk) noexcept;
 
 struct alignas(kHeaderSize) Chunk {
     std::atomic<std::int64_t> live;
+    std::uint32_t size;  // bytes, header included
     bool single;  // holds one large block
     // Of the thread that cut it, while that thread shares: the chunk holds the sharing bias,
     // the holders added since, and the next such chunk.
@@ -102,6 +115,13 @@ struct alignas(kHeaderSize) Chunk {
 };
 static_assert(sizeof(Chunk) <= kHeaderSize);
 
+void freeChunk(Chunk* chunk) noexcept
+{
+    g_heldChunks.fetch_sub(1, std::memory_order_relaxed);
+    g_heldBytes.fetch_sub(chunk->size, std::memory_order_relaxed);
+    std::free(chunk);
+}
+
 // Plain data, so that it stays usable while the thread's other objects are destroyed.
 struct ThreadBlocks {
     Chunk* current;
@@ -110,8 +130,39 @@ struct ThreadBlocks {
     bool closed;  // the thread is ending: blocks go straight back
     bool sharing;
     Chunk* biased;  // the chunks cut while sharing, but for the current one
+    int started;    // chunks started, up to kGrowthSteps: the size of the next
+    bool keeping;   // the kept stream is the one being cut
 };
 constinit thread_local ThreadBlocks t_blocks {};
+
+// The other stream of a thread's chunks: while the thread keeps, the ordinary one waits here, and
+// the kept one otherwise. Its chunk stays a chunk being cut (it holds kCutting) while it waits.
+struct WaitingStream {
+    Chunk* current;
+    char* next;
+    char* limit;
+    std::int64_t cut;
+};
+constinit thread_local WaitingStream t_waiting {};
+
+void swapStreams() noexcept
+{
+    ThreadBlocks& t = t_blocks;
+    BlockCursor& cursor = t_blockCursor;
+    WaitingStream& w = t_waiting;
+    Chunk* const current = t.current;
+    char* const next = cursor.next;
+    char* const limit = cursor.limit;
+    const std::int64_t cut = cursor.cut;
+    t.current = w.current;
+    cursor.next = w.next;
+    cursor.limit = w.limit;
+    cursor.cut = w.cut;
+    w = { current, next, limit, cut };
+    // What counted on the blocks cut since some moment of the other stream counts no longer.
+    ++cursor.uncounted;
+    t.keeping = !t.keeping;
+}
 
 void closeThread() noexcept;
 
@@ -130,7 +181,7 @@ Chunk* chunkOf(void* block)
 void releaseChunk(Chunk* chunk) noexcept
 {
     ThreadBlocks& t = t_blocks;
-    if (!chunk->single && !t.closed && t.spareCount < kSpareChunks) {
+    if (!chunk->single && chunk->size == kChunkSize && !t.closed && t.spareCount < kSpareChunks) {
         t_closer.armed = true;  // the thread's end frees its spare chunks
         t.spare[t.spareCount++] = chunk;
         return;
@@ -179,6 +230,11 @@ void closeThread() noexcept
     ThreadBlocks& t = t_blocks;
     flushAllFreed();
     stopCutting();
+    // The other stream's chunk, the one that waits.
+    if (t_waiting.current != nullptr) {
+        swapStreams();
+        stopCutting();
+    }
     t.closed = true;
     while (t.spareCount > 0) freeChunk(t.spare[--t.spareCount]);
 }
@@ -188,8 +244,10 @@ Chunk* newChunk(std::size_t bytes, std::int64_t live, bool single) noexcept
     void* memory = nullptr;
     if (posix_memalign(&memory, kChunkSize, bytes) != 0) return nullptr;
     g_heldChunks.fetch_add(1, std::memory_order_relaxed);
+    g_heldBytes.fetch_add(static_cast<long>(bytes), std::memory_order_relaxed);
     auto* chunk = static_cast<Chunk*>(memory);
     new (&chunk->live) std::atomic<std::int64_t>(live);
+    chunk->size = static_cast<std::uint32_t>(bytes);
     chunk->single = single;
     chunk->biased = false;
     return chunk;
@@ -202,23 +260,27 @@ void* takeSingle(std::size_t size) noexcept
     return chunk ? reinterpret_cast<char*>(chunk) + kHeaderSize : nullptr;
 }
 
-bool startCutting() noexcept
+// A chunk for the thread to cut, with room for a block of `need` bytes at least.
+bool startCutting(std::size_t need) noexcept
 {
     ThreadBlocks& t = t_blocks;
     stopCutting();
     ++t_blockCursor.uncounted;
+    std::size_t bytes = kChunkSize >> (kGrowthSteps - t.started);
+    while (bytes < kHeaderSize + need) bytes *= 2;
+    if (t.started < kGrowthSteps) ++t.started;
     Chunk* chunk = nullptr;
-    if (t.spareCount > 0) {
+    if (bytes == kChunkSize && t.spareCount > 0) {
         chunk = t.spare[--t.spareCount];
         chunk->live.store(kCutting, std::memory_order_relaxed);
     } else {
-        chunk = newChunk(kChunkSize, kCutting, false);
+        chunk = newChunk(bytes, kCutting, false);
         if (chunk == nullptr) return false;
         t_closer.armed = true;  // registers the clean-up at thread end
     }
     t.current = chunk;
     t_blockCursor.next = reinterpret_cast<char*>(chunk) + kHeaderSize;
-    t_blockCursor.limit = reinterpret_cast<char*>(chunk) + kChunkSize;
+    t_blockCursor.limit = reinterpret_cast<char*>(chunk) + chunk->size;
     t_blockCursor.cut = 0;
     return true;
 }
@@ -226,6 +288,23 @@ bool startCutting() noexcept
 }  // namespace
 
 long heldChunks() noexcept { return g_heldChunks.load(std::memory_order_relaxed); }
+
+long heldChunkBytes() noexcept { return g_heldBytes.load(std::memory_order_relaxed); }
+
+bool beginKeeping() noexcept
+{
+    ThreadBlocks& t = t_blocks;
+    // A parse shares the blocks of the chunks it cuts: it keeps to one stream.
+    if (t.keeping || t.closed || t.sharing) return false;
+    t_closer.armed = true;  // the thread's end stops cutting both streams
+    swapStreams();
+    return true;
+}
+
+void endKeeping() noexcept
+{
+    if (t_blocks.keeping) swapStreams();
+}
 
 bool beginSharing() noexcept
 {
@@ -270,7 +349,7 @@ void* takeBlock(std::size_t size) noexcept
     ThreadBlocks& t = t_blocks;
     if (size > kLargestCut || t.closed) return takeSingle(size);
     BlockCursor& cursor = t_blockCursor;
-    if (static_cast<std::size_t>(cursor.limit - cursor.next) < size && !startCutting()) return nullptr;
+    if (static_cast<std::size_t>(cursor.limit - cursor.next) < size && !startCutting(size)) return nullptr;
     void* block = cursor.next;
     cursor.next += size;
     ++cursor.cut;

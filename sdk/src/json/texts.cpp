@@ -7,6 +7,7 @@
 
 #include "blocks.h"
 #include "json_text.h"
+#include "process_wide.h"
 #include "sdk/json/exceptions.h"
 
 namespace Json::detail {
@@ -50,16 +51,18 @@ std::size_t utf8Characters(const char* bytes, std::size_t length)
     return count;
 }
 
-// Wide copies of UTF-8 texts that were asked for as wide characters, by text. The table lives
-// as long as the process, so texts freed while it shuts down still find it.
+// Wide copies of UTF-8 texts that were asked for as wide characters, by text, and their count.
+// One table for the process: a text widened in one library may be freed in another, and a copy
+// left behind would be handed out for the next text made at its address.
 struct WidenedTexts {
+    std::atomic<std::size_t> count { 0 };
     std::mutex lock;
     std::unordered_map<const char*, std::wstring> copies;
 };
 
 WidenedTexts& widened()
 {
-    static auto* const table = new WidenedTexts;
+    static WidenedTexts* const table = processWide<WidenedTexts>(L"WidenedTexts");
     return *table;
 }
 
@@ -80,7 +83,14 @@ std::wstring widen(const TextView& view)
 
 }  // namespace
 
-constinit std::atomic<std::size_t> g_widenedCount { 0 };
+constinit std::atomic<std::atomic<std::size_t>*> g_widenedCount { nullptr };
+
+std::atomic<std::size_t>& bindWidenedCount() noexcept
+{
+    std::atomic<std::size_t>* const count = &widened().count;
+    g_widenedCount.store(count, std::memory_order_relaxed);
+    return *count;
+}
 
 char* makeUtf8Text(const char* bytes, std::size_t length)
 {
@@ -180,7 +190,7 @@ void freeText(char* text) noexcept
     if (headOf(text).load(std::memory_order_relaxed) & kWidened) {
         WidenedTexts& table = widened();
         std::lock_guard<std::mutex> guard(table.lock);
-        if (table.copies.erase(text) != 0) g_widenedCount.fetch_sub(1, std::memory_order_relaxed);
+        if (table.copies.erase(text) != 0) table.count.fetch_sub(1, std::memory_order_relaxed);
     }
     giveBlockQuickly(text);
 }
@@ -210,7 +220,7 @@ const wchar_t* wideText(const char* text, std::size_t& length)
     auto found = table.copies.find(text);
     if (found == table.copies.end()) {
         found = table.copies.emplace(text, widen(view)).first;
-        g_widenedCount.fetch_add(1, std::memory_order_relaxed);
+        table.count.fetch_add(1, std::memory_order_relaxed);
         headOf(text).fetch_or(kWidened, std::memory_order_relaxed);
     }
     length = found->second.size();

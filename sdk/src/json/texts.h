@@ -65,10 +65,17 @@ char* copyText(const char* text);
 void freeText(char* text) noexcept;
 // Texts that have a wide copy: while there are none, a text is freed without reading its head,
 // which a large tree's drop would otherwise fetch from memory text by text.
-extern std::atomic<std::size_t> g_widenedCount;
+// The count is the process's, as the copies are: the first look binds this library to it.
+extern std::atomic<std::atomic<std::size_t>*> g_widenedCount;
+std::atomic<std::size_t>& bindWidenedCount() noexcept;
+inline bool anyTextWidened() noexcept
+{
+    std::atomic<std::size_t>* const count = g_widenedCount.load(std::memory_order_relaxed);
+    return (count != nullptr ? *count : bindWidenedCount()).load(std::memory_order_relaxed) != 0;
+}
 inline void freeTextQuickly(char* text) noexcept
 {
-    if (g_widenedCount.load(std::memory_order_relaxed) == 0)
+    if (!anyTextWidened())
         giveBlockQuickly(text);
     else
         freeText(text);

@@ -17,6 +17,7 @@
 
 #include "blocks.h"
 #include "json_text.h"
+#include "process_wide.h"
 #include "stack_room.h"
 #include "texts.h"
 #include "value_access.h"
@@ -116,11 +117,12 @@ private:
     std::uint32_t m_firstFree { kNone };
 };
 
+// One table for the process: a value made in one library may be read and dropped in another.
 template <typename Entry>
 NumberedTable<Entry>& numbered()
 {
-    static constinit NumberedTable<Entry> table;
-    return table;
+    static NumberedTable<Entry>* const table = detail::processWide<NumberedTable<Entry>>(L"ValueExtras");
+    return *table;
 }
 }  // namespace
 
@@ -147,7 +149,7 @@ void Value::ObjectValues::destroy(ObjectValues* map) noexcept
     if (map->inPlace()) {
         // The map's block, its texts and its names, given back a chunk at a time.
         detail::GivenBlocks given;
-        if (map->sealed() && detail::g_widenedCount.load(std::memory_order_relaxed) == 0) {
+        if (map->sealed() && !detail::anyTextWidened()) {
             map->giveSealed(given);
             return;
         }
@@ -288,7 +290,7 @@ void Value::ObjectValues::releaseInPlace(detail::GivenBlocks& given) noexcept
         // The first members walked are asked for at once, the others a few members ahead.
         for (std::size_t i = m_size; i-- > (m_size > kAhead ? m_size - kAhead : 0);) askFor(i);
         // While no text has a wide copy, none of this map's can get one now.
-        const bool plainTexts = detail::g_widenedCount.load(std::memory_order_relaxed) == 0;
+        const bool plainTexts = !detail::anyTextWidened();
         for (std::size_t i = m_size; i-- > 0;) {
             if (i >= kAhead) askFor(i - kAhead);
             // The member's parts, the usual ones without a call.
@@ -682,7 +684,7 @@ void Value::releasePayload() noexcept
     std::vector<ObjectValues*> pending;
     for (;;) {
         // A sealed map goes whole; one whose members are taken out no longer holds its tree.
-        if (!map->sealed() || detail::g_widenedCount.load(std::memory_order_relaxed) != 0) {
+        if (!map->sealed() || detail::anyTextWidened()) {
             map->unseal();
             for (auto& entry : *map) {
                 Value& child = entry.second;

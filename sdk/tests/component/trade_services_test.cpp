@@ -135,7 +135,7 @@ TEST(TradeServices, OperationsKeepTheirSlots)
     EXPECT_EQ(TradeServicesSlotOf(&VKTLoginToolI::RequestLogin), tool0 + 4);
     EXPECT_EQ(TradeServicesSlotOf(&VKTI::PreTranslateMessage), TradeServicesSlotOf(&VKTI::InvokeFunction) + 1);
     using Veko::Interface::VStockMgrSvc2I;
-    const auto spread0 = TradeServicesSlotOf(&VStockMgrSvc2I::Reserved0);
+    const auto spread0 = TradeServicesSlotOf(&VStockMgrSvc2I::CreateVStock);
     EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::IsVirtualContract), spread0 + 4);
     EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::GetLegs), spread0 + 6);
     EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::GetVStockInfo), spread0 + 14);

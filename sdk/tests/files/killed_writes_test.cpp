@@ -1,9 +1,6 @@
 // Writers killed at random instants: a JSON file, an encrypted JSON file and an INI file are
 // afterwards absent, old or new, never empty or torn, and the next write clears what the
 // killed writers left behind.
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +15,7 @@
 #include "platform/codec.h"
 #include "platform/ini.h"
 #include "sdk/files/JsonFile.h"
+#include "veko_killed_child.h"
 
 using Veko::Utility::JsonFileOptions;
 using Veko::Utility::WriteJsonFile;
@@ -82,30 +80,12 @@ protected:
         std::uniform_int_distribution<int> pauseUs(0, 4000);
         int torn = 0, gone = 0;
         for (int kill = 0; kill < kKills; ++kill) {
-            int started[2];
-            ASSERT_EQ(::pipe(started), 0);
-            const pid_t parent = ::getpid();
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                // The endless writer ends with the test, however the test ends.
-                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-                if (::getppid() != parent) ::_exit(1);
-                ::close(started[0]);
-                (void)!::write(started[1], "s", 1);
+            ASSERT_TRUE(vekotest::KillChildAfter(static_cast<useconds_t>(pauseUs(random)), [&] {
                 for (int round = 0;; ++round) {
                     if (first) ::unlink(m_folder.Native("target").c_str());
                     W().write(m_folder.Path("target"), round % 2 ? L'b' : L'a');
                 }
-            }
-            ::close(started[1]);
-            // The pause counts from the child's start, however long the machine takes to run it.
-            char mark = 0;
-            (void)!::read(started[0], &mark, 1);
-            ::close(started[0]);
-            ::usleep(static_cast<useconds_t>(pauseUs(random)));
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
+            }));
             const std::optional<std::string> file = Target();
             if (!file) {
                 gone += 1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -264,6 +266,96 @@ TEST(JsonRobustness, ThreadsGiveTheirChunksBackWhenTheyEnd)
             std::vector<Value> values(50);
             for (auto& v : values) v[L"k"] = L"a text of some length";
         }
+    }).join();
+    EXPECT_EQ(Json::detail::heldChunks(), before);
+}
+
+// Threads that each cut a value now and then (a message centre's workers in a component they
+// seldom run) hold a small chunk each, not a whole one: two dozen of them, in every library,
+// kept megabytes that grew for as long as the program ran.
+TEST(JsonRobustness, ThreadsThatCutLittleHoldLittle)
+{
+    const long before = Json::detail::heldChunkBytes();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    constexpr int kThreads = 24;
+    std::vector<Value> kept(kThreads);
+    std::mutex lock;
+    std::condition_variable changed;
+    int made = 0;
+    bool done = false;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            kept[i][L"Function"] = L"Linkage";
+            kept[i][L"Stock"] = L"(2000,rb2705)";
+            std::unique_lock guard(lock);
+            ++made;
+            changed.notify_all();
+            changed.wait(guard, [&] { return done; });
+        });
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return made == kThreads; });
+    }
+    const long held = Json::detail::heldChunkBytes() - before;
+    {
+        std::lock_guard guard(lock);
+        done = true;
+    }
+    changed.notify_all();
+    for (auto& thread : threads) thread.join();
+    EXPECT_LE(held, kThreads * 8 * 1024) << held / kThreads << " bytes a thread";
+    // Dropped on a thread of its own, whose end counts its frees at once.
+    std::thread([&] { kept.clear(); }).join();
+    EXPECT_EQ(Json::detail::heldChunkBytes(), before);
+}
+
+// Records kept one by one between short-lived values: made in KeptBlocks they fill chunks of their
+// own, and the short-lived values' chunks all go back; made without, each holds a chunk of them.
+TEST(JsonRobustness, KeptRecordsHoldNoChunkOfTheShortLivedValuesBesideThem)
+{
+    const long before = Json::detail::heldChunks();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    const auto run = [](bool keptApart) {
+        long held = 0;
+        std::thread([&] {
+            const long start = Json::detail::heldChunks();
+            std::vector<Value> kept;
+            for (int round = 0; round < 100; ++round) {
+                Value passing(Json::arrayValue);
+                for (int i = 0; i < 200; ++i) passing.append(L"a passing text number " + std::to_wstring(i));
+                const auto keep = [&] {
+                    Value record(Json::objectValue);
+                    record[L"order"] = std::to_wstring(round);
+                    record[L"text"] = L"a kept text";
+                    kept.push_back(record);
+                };
+                if (keptApart) {
+                    const Json::KeptBlocks apart;
+                    keep();
+                } else {
+                    keep();
+                }
+            }
+            held = Json::detail::heldChunks() - start;
+            // Kept values still give their chunks back when they go.
+            kept.clear();
+        }).join();
+        return held;
+    };
+    const long pinned = run(false);
+    const long apart = run(true);
+    EXPECT_GE(pinned, 50) << "each kept record held a chunk of passing values";
+    // The kept records' own chunks, and the emptied ones a thread keeps for its next values.
+    EXPECT_LE(apart, 10);
+    EXPECT_EQ(Json::detail::heldChunks(), before);
+
+    // Nested, and within a parse's sharing, nothing changes: the outer one holds.
+    std::thread([] {
+        const Json::KeptBlocks outer;
+        const Json::KeptBlocks inner;
+        Value v(Json::objectValue);
+        v[L"x"] = L"y";
     }).join();
     EXPECT_EQ(Json::detail::heldChunks(), before);
 }

@@ -1,5 +1,6 @@
 #include "contentwin/ContentWindowSvc.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "contentwin/WindowAddress.h"
@@ -23,13 +24,14 @@ ContentWindowSvc::ContentWindowSvc() : ServiceInterface(L"Veko.Platform.Service.
 void ContentWindowSvc::RegisterProvider(Handle<ContentWindowProviderI> provider)
 {
     LockT<RecMutex> lock(m_lock);
-    m_providers.insert(std::move(provider));
+    if (std::find(m_providers.begin(), m_providers.end(), provider) == m_providers.end())
+        m_providers.push_back(std::move(provider));
 }
 
 void ContentWindowSvc::UnregisterProvider(Handle<ContentWindowProviderI> provider)
 {
     LockT<RecMutex> lock(m_lock);
-    m_providers.erase(provider);
+    std::erase(m_providers, provider);
 }
 
 std::shared_ptr<ContentWindowTypes> ContentWindowSvc::GetWindowTypes()

@@ -37,8 +37,9 @@ public:
     Utility::Handle<Interface::ContentWindowI> GetHostWindow() override;
 
 private:
-    // Ordered by the providers' identity, not by registration.
-    std::set<Utility::Handle<Interface::ContentWindowProviderI>> m_providers;
+    // In registration order, each once: where two providers make one type, the one registered
+    // first makes it, whatever their addresses.
+    std::vector<Utility::Handle<Interface::ContentWindowProviderI>> m_providers;
     // Searched by FindWindowsByType; nothing in this service adds to it.
     std::vector<Utility::Handle<Interface::ContentWindowI>> m_windows;
     Utility::RecMutex m_lock;

@@ -122,25 +122,35 @@ TEST_F(ContentWindows, NewWindowsAreSubclassedAndTypedUnlessTheyTypeThemselves)
     EXPECT_EQ(m_service->CreateContentWindow(L"Quote", params)->GetType(), L"VekoKLine");
 }
 
-TEST_F(ContentWindows, ProvidersAreAskedInIdentityOrderUntilOneMakesTheWindow)
+TEST_F(ContentWindows, ProvidersAreAskedInRegistrationOrderUntilOneMakesTheWindow)
 {
     std::vector<Handle<Provider>> providers { Handle<Provider>(new Provider), Handle<Provider>(new Provider),
                                               Handle<Provider>(new Provider) };
     for (const auto& provider : providers) provider->refuse = true;
-    // Registered in reverse identity order: the order of asking is still by identity.
-    std::sort(providers.begin(), providers.end(), [](const auto& a, const auto& b) { return a.get() > b.get(); });
-    for (const auto& provider : providers) m_service->RegisterProvider(provider);
-    providers[1]->refuse = false;
+    // Registered against their identity order both ways: the order of asking is the
+    // registration's, so a type two providers make goes to the one registered first.
+    for (const bool descending : { true, false }) {
+        SCOPED_TRACE(descending ? "descending identities" : "ascending identities");
+        for (const auto& provider : providers) m_service->UnregisterProvider(provider);
+        std::sort(providers.begin(), providers.end(),
+                  [&](const auto& a, const auto& b) { return descending ? a.get() > b.get() : a.get() < b.get(); });
+        for (const auto& provider : providers) {
+            provider->asked.clear();
+            provider->refuse = true;
+            m_service->RegisterProvider(provider);
+        }
+        providers[1]->refuse = false;
 
-    ContentWindowParams params;
-    const auto window = m_service->CreateContentWindow(L"Quote", params);
-    EXPECT_EQ(window, providers[1]->made);
-    EXPECT_EQ(providers[2]->asked.size(), 1u);
-    EXPECT_EQ(providers[1]->asked.size(), 1u);
-    EXPECT_TRUE(providers[0]->asked.empty());
+        ContentWindowParams params;
+        const auto window = m_service->CreateContentWindow(L"Quote", params);
+        EXPECT_EQ(window, providers[1]->made);
+        EXPECT_EQ(providers[0]->asked.size(), 1u);
+        EXPECT_EQ(providers[1]->asked.size(), 1u);
+        EXPECT_TRUE(providers[2]->asked.empty());
 
-    providers[1]->refuse = true;
-    EXPECT_FALSE(m_service->CreateContentWindow(L"Quote", params));
+        providers[1]->refuse = true;
+        EXPECT_FALSE(m_service->CreateContentWindow(L"Quote", params));
+    }
 }
 
 TEST_F(ContentWindows, AProviderRegisteredTwiceIsHeldOnce)

@@ -89,6 +89,16 @@ public:
         return line;
     }
 
+    // Killed at once, as a crash would end it.
+    void Kill()
+    {
+        if (m_pid <= 0 || m_reaped)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_reaped = true;
+    }
+
     // The exit code, or -1 when the process did not end within the time-out.
     int Wait(std::chrono::milliseconds wait = std::chrono::seconds(5))
     {

@@ -717,7 +717,7 @@ TEST_F(QuoteSimTest, FixedPricesPushAtOnceAndHoldUntilTheModelIsBack)
 
 // Liquidity (48), the five-minute rise (64) and the five days' mean volume (1003) come from the
 // model: the day's volume over the open interest, the last price over the model's price five
-// minutes ago in whole percent, and the mean of the five trading days before.
+// minutes ago in percent, and the mean of the five trading days before.
 TEST_F(QuoteSimTest, QuotesCarryLiquidityTheFiveMinuteRiseAndTheFiveDayVolume)
 {
     auto c = Main();
@@ -747,16 +747,17 @@ TEST_F(QuoteSimTest, QuotesCarryLiquidityTheFiveMinuteRiseAndTheFiveDayVolume)
     for (const Tick& t : ticks)
         if (t.timeMs <= clock->NowMs() - 5 * kMinuteMs)
             before = t.price;
+    // In percent with two decimals: an ordinary move of a few ticks is a fraction of one.
+    const auto rise = [&](double now) { return std::round((now - before) * 10000.0 / before) / 100; };
+    EXPECT_NEAR(std::stod(fields.at(64)), rise(std::stod(fields.at(29))), 0.005);
     const auto rb = *model->Day("rb2705", kDay);
     ASSERT_EQ(sim->FixLimit("rb2705", true), "");
     const auto limited = Data(*c, "1=10|2=1|3=2000|4=rb2705");
     ASSERT_EQ(limited.size(), 1u);
-    const int rise = int(std::lround((rb.upperLimit - before) * 100.0 / before));
-    EXPECT_GE(rise, 3);
-    EXPECT_EQ(limited[0].fields.at(64), std::to_string(rise));
+    EXPECT_GE(rise(rb.upperLimit), 3);
+    EXPECT_NEAR(std::stod(limited[0].fields.at(64)), rise(rb.upperLimit), 0.005);
     ASSERT_EQ(sim->FixLimit("rb2705", false), "");
-    EXPECT_EQ(Data(*c, "1=10|2=1|3=2000|4=rb2705")[0].fields.at(64),
-              std::to_string(std::lround((rb.lowerLimit - before) * 100.0 / before)));
+    EXPECT_NEAR(std::stod(Data(*c, "1=10|2=1|3=2000|4=rb2705")[0].fields.at(64)), rise(rb.lowerLimit), 0.005);
 
     // A delta carries the five days' volume no more: it does not change within the day.
     auto push = Push(c->token);

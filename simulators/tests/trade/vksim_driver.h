@@ -31,6 +31,7 @@ public:
         return m_process->Started();
     }
     std::string ReadLine(std::chrono::milliseconds timeout = 10s) { return m_process->ReadLine(timeout); }
+    void Kill() { m_process->Kill(); }
     // The exit code, -1 while it runs on.
     int Wait(std::chrono::milliseconds timeout = 10s) { return m_process->Wait(timeout); }
     // The port of a "READY <name> <port>" line.

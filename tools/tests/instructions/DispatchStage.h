@@ -16,6 +16,7 @@
 #include "ToolsStage.h"
 #include "platform/windlg.h"
 #include "sdk/component/VKTEngineI.h"
+#include "component/NullVStockMgr.h"
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/MapText.h"
@@ -166,9 +167,8 @@ public:
 };
 
 // Names the keys it holds virtual.
-class VirtualContracts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+class VirtualContracts : public sdktest::NullVStockMgr {
 public:
-    VirtualContracts() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
     std::vector<Veko::STKPTR> virtuals;
 
     bool IsVirtualContract(const Veko::STKPTR& key) override
@@ -177,20 +177,6 @@ public:
             if (known == key) return true;
         return false;
     }
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    void Reserved5() override {}
-    std::vector<Veko::Interface::VStockLeg> GetLegs(const Veko::STKPTR&) override { return {}; }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const Veko::STKPTR&) override {}
 };
 
 class DispatchStage : public toolstest::ToolsStage {

@@ -38,6 +38,10 @@ int GetOutputKind(const _outputdata* record);
 // record and past the record's count or the further values' length.
 const CalcParam* GetOutputValue(const _outputdata* record, int series, int index);
 
+// The strategy manager's number for a catalogue strategy's name (the item's id); 0 without the
+// service, its catalogue or a strategy of that name.
+std::int32_t StrategyIndicatorIdOf(const std::wstring& name);
+
 // Fills `record` as the description of a strategy (id, kind 1, lines, name cut to 16 bytes and
 // title cut to 50, both GBK), every other byte 0.
 void FillStrategyIndexInfo(IndexInfoRecord& record, std::int32_t id, int lineCount, const std::wstring& name,

@@ -266,7 +266,7 @@ private:
     void DrawForeground(HDC dc);
     TickBackInfo BackInfo() const;
     // What this paint shows, to be compared by the next.
-    void CapturePainted(tick_graph_detail::PaintedView& view) const;
+    void CapturePainted(tick_graph_detail::PaintedView& view);
     // The paint after new ticks (see above); false, with nothing drawn, when the whole page must
     // be drawn.
     bool PaintNewTicks(HDC page, const tick_graph_detail::PaintedView& now);

@@ -3,6 +3,8 @@
 // User-interface thread, under the manager's lock.
 #pragma once
 
+#include <vector>
+
 #include "charts/tradelines/TradeLine.h"
 
 class CNowPriceLine : public CTradeLine {
@@ -21,6 +23,9 @@ public:
     bool HasPen() const { return static_cast<bool>(m_pen); }
     // The tag's text of the last draw.
     const std::wstring& TagText() const { return m_tagText; }
+    // What the last draw covered: the line or mark with its pen's width around it, and the
+    // tag's box; none when it drew nothing.
+    const std::vector<RECT>& DrawnBoxes() const { return m_drawn; }
 
 private:
     void UpdatePen();
@@ -30,5 +35,7 @@ private:
     HPEN m_pen;
     COLORREF m_penColour { 0 };
     int m_penStyle { 0 };
+    int m_penWidth { 1 };
     std::wstring m_tagText;
+    std::vector<RECT> m_drawn;
 };

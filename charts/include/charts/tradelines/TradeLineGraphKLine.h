@@ -33,6 +33,7 @@ public:
     double GetMagnifierPrice() override;
     bool IsNowPriceLineAllowed() override { return true; }
     bool IsShowAlarmLines() override;
+    std::vector<RECT> GetAxisValueLabels() override;
 
 private:
     CKLineWindowSingleGraph* m_chart;

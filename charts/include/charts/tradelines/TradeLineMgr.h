@@ -55,6 +55,9 @@ public:
     int GetCurrentLineState();
     CTradeLine* GetCurrentLine();
     bool OfferClick(POINT point) override;
+    // Only the last price's line tells its boxes: a manager with another line answers false.
+    bool LineBoxes(HDC dc, POINT mouse, int decimals, const RECT& mainRect, double low, double high,
+                   std::vector<RECT>& boxes) override;
     CTradeLine* GetNowPriceLine();
     void ClearLines();
     void LayoutLabelRows(int decimals, const RECT& mainRect, double high, double low);

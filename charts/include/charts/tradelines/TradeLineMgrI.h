@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/wingdi.h"
 #include "platform/wintypes.h"
@@ -59,6 +60,9 @@ public:
     virtual void ResetSettingsFlag() = 0;
     // A left-button-up the other handlers left: offered to each line's label; true when one took it.
     virtual bool OfferClick(POINT) { return false; }
+    // The boxes DrawLines with the same arguments covers, into `boxes`, with nothing drawn on
+    // `dc`; false when a line may draw outside boxes it can tell beforehand.
+    virtual bool LineBoxes(HDC, POINT, int, const RECT&, double, double, std::vector<RECT>&) { return false; }
 };
 
 // A manager for the window's lines; null when none can be made.

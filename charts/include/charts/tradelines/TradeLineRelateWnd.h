@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/wingdi.h"
 #include "platform/wintypes.h"
@@ -59,4 +60,7 @@ public:
     // "内容窗口.公共参数.预警线", as the chart property store read it; a chart whose lines ask
     // nothing of it (the time-sharing chart) keeps this answer.
     virtual bool IsShowAlarmLines() { return false; }
+    // The boxes of the value labels the price axis drew, where the lines draw: the last-price
+    // tag hides whole those it meets, instead of leaving a label cut at its edge.
+    virtual std::vector<RECT> GetAxisValueLabels() { return {}; }
 };

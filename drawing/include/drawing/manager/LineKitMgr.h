@@ -9,6 +9,9 @@
 // option flags. The active-window change (10000008) is sent on whatever thread changed the
 // window; one that comes on another thread than the manager's own is posted to the manager's
 // hidden window and handled there.
+//
+// Drawings: one list per chart key, loaded from the drawing store at start; every change to a
+// drawing is written to the store at once.
 #pragma once
 
 #include <atomic>
@@ -16,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drawing/engine/CanvasImplI.h"
 #include "drawing/engine/DrawOperatorI.h"
@@ -31,6 +35,7 @@
 namespace Veko::LineKit {
 
 class ChartDataList;
+class LineKitDbMgr;
 
 class LineKitMgr : public Kernel::MsgReceiver {
 public:
@@ -51,8 +56,11 @@ public:
     bool ShowLargerPeriods() const { return m_showLargerPeriods; }
     bool ShowSmallerPeriods() const { return m_showSmallerPeriods; }
 
-    // Views. A new view does not become current.
+    // Views. A new view does not become current; one of the same key and context replaces the
+    // earlier among the views. Each context gets a number when first seen, its part of the id.
     ViewHandle CreateChartView(void* context, const std::wstring& chartKey);
+    // The view filed under that id; empty when none.
+    ViewHandle GetChartView(const std::wstring& viewId) const;
     // False for an empty handle.
     bool ReleaseChartView(const ViewHandle& view);
     ViewHandle GetCurrentChartView() const { return m_currentView; }
@@ -89,12 +97,55 @@ public:
     void ShowPropertyDialog(const std::wstring& identity);
     void ShowManageDialog();
 
+    // Drawing lists: the key's list, made when missing; the list at a place in key order (empty
+    // past the last); the first key whose list holds the identity (empty when none).
+    std::shared_ptr<ChartDataList> GetChartDataList(const std::wstring& chartKey);
+    std::shared_ptr<ChartDataList> GetChartDataListAt(unsigned index) const;
+    bool HasChartDataList(const std::wstring& chartKey) const { return m_drawingLists.count(chartKey) != 0; }
+    unsigned GetChartDataListCount() const { return static_cast<unsigned>(m_drawingLists.size()); }
+    std::wstring FindChartKeyOf(const std::wstring& identity) const;
+    // Held by a loaded drawing, or by a stored row that could not be read.
+    bool IsIdentityTaken(const std::wstring& identity) const;
+    void LoadAllDrawings();
+    // False when the store holds no drawing of the key (no list is made then).
+    bool LoadChartDrawings(const std::wstring& chartKey);
+    void LoadPageParam(const std::wstring& chartKey, StockRecord& record);
+    static Json::Value PageParamToJson(const StockRecord& record);
+    static StockRecord PageParamFromJson(const Json::Value& value);
+    // The store in use; null before the start and after the stop.
+    LineKitDbMgr* GetStore() const { return m_store; }
+
+    // Changes of single drawings, each stored at once.
+    void AddEntity(const std::wstring& chartKey, const std::shared_ptr<EntityI>& drawing);
+    void SaveEntity(const std::wstring& chartKey, const std::wstring& identity);
+    void RemoveEntity(const std::wstring& chartKey, const std::wstring& identity);
+    int RemoveEntityById(const std::wstring& identity);
+    void SetEntityHidden(const std::wstring& chartKey, const std::wstring& identity, bool hidden);
+    void SetEntityHiddenById(const std::wstring& identity, bool hidden);
+    void SetEntityLocked(const std::wstring& chartKey, const std::wstring& identity, bool locked);
+    void SetEntityLockedById(const std::wstring& identity, bool locked);
+
+    // Drawings across periods. A key's parts: market, code, period, kind (commas; the older form
+    // with underscores); outputs stay as they are for a key of fewer than four parts.
+    static void ParseChartKey(const std::wstring& key, std::wstring& market, std::wstring& code, std::wstring& period,
+                              std::wstring& kind);
+    int GetPeriodSeconds(const std::wstring& period) const;
+    int ComparePeriods(const std::wstring& a, const std::wstring& b) const;
+    bool CrossPeriodDisplayOn() const { return m_showLargerPeriods || m_showSmallerPeriods; }
+    // Whether the list's drawings show on the view's chart; `any`: crossing periods either way.
+    bool IsListShown(bool any, const std::wstring& listKey, const std::wstring& viewKey) const;
+    // The list at that place in key order when it shows on the view's chart; empty otherwise.
+    std::shared_ptr<ChartDataList> GetVisibleListAt(unsigned index, const std::wstring& viewKey) const;
+    // The first shown list with a drawing at the point (its hit code set), else the view key's own.
+    std::shared_ptr<ChartDataList> FindHitList(const std::wstring& viewKey, const EntityI::Transform& transform,
+                                               const gePoint& point, int& hit);
+    bool IsEntityVisible(const std::wstring& viewKey, const std::wstring& identity) const;
+
     // Drawings of whole chart windows and from data.
     void SetAllHidden(bool hidden);
     void DeleteAllDrawings();
     std::wstring RunEntityScript(const std::wstring& type, int anchorCount, const Interface::UsrPoint* anchors,
                                  int parameterCount, const Json::Value* parameters, bool locked);
-    int RemoveEntityById(const std::wstring& identity);
 
     // Styles.
     void AddPen(const std::wstring& id, PenHandle pen) { m_styles.AddPen(id, std::move(pen)); }
@@ -105,6 +156,7 @@ public:
     BrushHandle GetBrush(const std::wstring& id) const { return m_styles.GetBrush(id); }
     FontHandle GetFont(const std::wstring& id) const { return m_styles.GetFont(id); }
     ImageHandle GetImage(const std::wstring& id) const { return m_styles.GetImage(id); }
+    PenHandle FindPen(const std::wstring& id) const { return m_styles.FindPen(id); }
 
     // Drawing types.
     void RegisterEntityImpl(const std::wstring& type, std::shared_ptr<EntityImplFactoryI> factory);
@@ -122,6 +174,8 @@ private:
     LineKitMgr& operator=(const LineKitMgr&) = delete;
 
     static LRESULT HandOffProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The views of the current view's chart window; none without a current view.
+    std::vector<ViewHandle> CurrentWindowViews() const;
     void ShowOnlyChartsNotice() const;
 
     bool m_panelShown { false };
@@ -132,6 +186,7 @@ private:
     std::map<std::wstring, std::shared_ptr<ChartDataList>> m_drawingLists;
     ViewHandle m_currentView;
     std::map<ViewHandle, void*> m_viewWindows;
+    std::map<void*, unsigned> m_contextNumbers;
     StyleTables m_styles;
     Utility::Handle<Interface::ContentWindowI> m_toolBar;
     std::shared_ptr<EntityI> m_creating;
@@ -140,6 +195,7 @@ private:
     std::atomic<bool> m_showSmallerPeriods { false };
     std::atomic<bool> m_showLargerPeriods { false };
     std::map<std::wstring, int> m_periods;
+    LineKitDbMgr* m_store { nullptr };
 
     // The user-interface thread's hand-off window for 10000008 sent elsewhere.
     HWND m_handOff {};

@@ -23,6 +23,12 @@ public:
     BrushHandle GetBrush(const std::wstring& id) const { return Find(m_brushes, id); }
     FontHandle GetFont(const std::wstring& id) const { return Find(m_fonts, id); }
     ImageHandle GetImage(const std::wstring& id) const { return Find(m_images, id); }
+    // The pen of that very id, without the fall-back.
+    PenHandle FindPen(const std::wstring& id) const
+    {
+        const auto found = m_pens.find(id);
+        return found == m_pens.end() ? PenHandle() : found->second;
+    }
 
     bool HasPens() const { return !m_pens.empty(); }
     bool HasBrushes() const { return !m_brushes.empty(); }

@@ -21,6 +21,15 @@
 //   search TEXT            the search service's answer to the text: its count and first result
 //   windows                the content-window types the content-window service lists (types=,
 //                          comma-separated, in its order)
+//   strategies             the strategy manager's service (service=) and the instances its store
+//                          holds, in its order: count=, name<i>=, id<i>=, shown<i>= (the manager
+//                          has it as an instance), running<i>=, keys<i>=, code<i>= (the first
+//                          data key's instrument)
+//   strategyload NAME CODE a new instance of the catalogue strategy, its data key the day K-line
+//                          of the instrument of market 2000: id=
+//   strategystart ID       the instance started through the service
+//   strategymsg ID         a message for the instance, handed to the strategy platform's message
+//                          delegate as a message proxy hands it
 //   trade ...              the trade windows and accounts (trade_player.h)
 //   cloud start            posts the frame's start (10000565), as the frame does once it stands,
 //                          and counts the cloud's messages from then on
@@ -63,6 +72,8 @@
 #include "sdk/component/AlarmSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/CloudServiceI.h"
+#include "sdk/component/DatabaseServiceI.h"
+#include "sdk/component/GuiStrategyProxyI.h"
 #include "sdk/component/Component.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -74,8 +85,11 @@
 #include "sdk/component/ServerManageSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
+#include "sdk/component/StrategyMgrSvcI.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/component/UIFrameI.h"
+#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/kernel/MsgHandlerI.h"
 #include "sdk/quote/Block.h"
 #include "sdk/window/QuoteSubscriber.h"
 
@@ -391,6 +405,7 @@ private:
             answer << ";types=" << listed;
             return true;
         }
+        if (Strategies(verb, words, answer)) return true;
         if (verb == "tables") {
             Tables(answer);
             return true;
@@ -483,6 +498,72 @@ private:
         if (results.empty()) return;
         out << ";first=" << Text(results[0].Code) << ";name=" << Text(results[0].Name) << ";market=" << results[0].MarketID
             << ";score=" << results[0].Score << ";kind=" << results[0].Kind;
+    }
+
+    static bool Strategies(const std::string& verb, std::istringstream& words, std::ostringstream& out)
+    {
+        if (verb != "strategies" && verb != "strategyload" && verb != "strategystart" && verb != "strategymsg") return false;
+        const auto service = Api<StrategyMgrSvcI>(L"Veko.Platform.Service.StrategyMgrSvr");
+        out << ";service=" << (service ? 1 : 0);
+        if (!service) return true;
+        if (verb == "strategies") {
+            const auto databases = Api<DatabaseServiceI>(L"Veko.Platform.Service.Database");
+            const auto store = databases ? databases->OpenStorage(L"StrategyMgr") : Handle<DatabaseI>();
+            const Json::Value units = store ? store->GetUnits(Json::Value()) : Json::Value();
+            int count = 0;
+            for (Json::ArrayIndex i = 0; units.isArray() && i < units.size(); ++i) {
+                const std::wstring id = units[i].isString() ? units[i].asString() : std::wstring();
+                const auto unit = store->OpenUnit(id, Json::Value());
+                const Json::Value record = unit ? unit->GetData() : Json::Value();
+                if (!record.isObject()) continue;
+                Veko::Strategy::GuiStrategyProxyI* instance = service->GetInstance(id);
+                const Json::Value keys = record[L"DataKeyList"];
+                std::string code;
+                if (keys.isArray() && keys.size() > 0) {
+                    DataKey key;
+                    key.FromJson(keys[0u]);
+                    code = Text(key.Stock.VKCode);
+                }
+                out << ";name" << count << "=" << Text(record[L"StgyName"].isString() ? record[L"StgyName"].asString() : L"")
+                    << ";id" << count << "=" << Text(id) << ";shown" << count << "=" << (instance ? 1 : 0) << ";running"
+                    << count << "=" << (instance && instance->IsRunning() ? 1 : 0) << ";keys" << count << "="
+                    << (keys.isArray() ? keys.size() : 0) << ";code" << count << "=" << code;
+                ++count;
+            }
+            out << ";count=" << count;
+            return true;
+        }
+        std::string first;
+        words >> first;
+        const std::wstring name = platform::Utf8ToWide(first);
+        if (verb == "strategyload") {
+            std::string code;
+            words >> code;
+            const std::wstring id = service->CreateInstance(name, Json::Value());
+            if (Veko::Strategy::GuiStrategyProxyI* instance = service->GetInstance(id)) {
+                DataKey key;
+                key.Stock = STKPTR(2000, platform::Utf8ToWide(code));
+                key.DataType = L"KLine_Day";
+                instance->SetDataKey(key);
+            }
+            out << ";id=" << Text(id);
+            return true;
+        }
+        if (verb == "strategystart") {
+            service->StartInstance(name, Json::Value());
+            Veko::Strategy::GuiStrategyProxyI* instance = service->GetInstance(name);
+            out << ";running=" << (instance && instance->IsRunning() ? 1 : 0);
+            return true;
+        }
+        const auto container = GetContainer();
+        const auto delegate = container ? Handle<MsgHandlerI>::DynamicCast(container->GetService(L"Veko.StrategyManage.MsgDelegate"))
+                                        : Handle<MsgHandlerI>();
+        out << ";delegate=" << (delegate ? 1 : 0);
+        if (!delegate) return true;
+        Json::Value option(Json::objectValue);
+        option[L"UserData"][L"StrategyID"] = name;
+        delegate->OnVekoNotify(58009999, Json::Value(Json::objectValue), option);
+        return true;
     }
 
     static Handle<SessionI> QuoteSession()

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "../../../../login/tests/support/ModalScript.h"
+#include "TradeKinds.h"
 #include "TradeWindows.h"
+#include "options/strategy/legs/CombinationOrder.h"
 #include "controls/CustomGrid.h"
 #include "platform/codec.h"
 #include "platform/commctrl_listview.h"
@@ -199,11 +201,15 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
         }
         platform::headless::PumpUntilIdle();
     } else if (what == "login") {
-        const std::wstring user = next(), password = next();
+        const std::wstring user = next(), password = next(), kind = next();
         const HWND login = ShownWindow(L"交易登录");
         if (login) {
             TypeIntoControl(login, Login::Account, user);
             TypeIntoControl(login, Login::Password, password);
+            for (std::size_t row = 0; row < Veko::TradeStandIn::TradeKinds.size(); ++row)
+                if (kind == Veko::TradeStandIn::TradeKinds[row].field67)
+                    SendDlgItemMessageW(login, Login::Kind, CB_SETCURSEL, WPARAM(row), 0);
+            answer << ";kind=" << SendDlgItemMessageW(login, Login::Kind, CB_GETCURSEL, 0, 0);
             ClickControl(login, Login::LogIn);
         }
         answer << ";error=" << platform::WideToUtf8(ControlText(ShownWindow(L"交易登录"), Login::Error));
@@ -298,6 +304,8 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
     } else if (what == "figures") {
         platform::headless::PumpUntilIdle();
         Figures(answer);
+    } else if (what == "publicorder") {
+        PublicOrder(words, answer);
     }
     platform::headless::PumpUntilIdle();
     answer << ";login=" << (ShownWindow(L"交易登录") ? 1 : 0) << ";trade=" << (ShownWindow(L"模拟交易") ? 1 : 0);
@@ -468,6 +476,38 @@ void Answered(const std::string& how, std::vector<std::wstring>& boxes, Step ste
 }
 
 }  // namespace
+
+void TradePlayer::PublicOrder(std::istringstream& words, std::ostringstream& answer)
+{
+    int copies = 0;
+    words >> copies;
+    std::vector<zrfunc::stgy::OrderLeg> legs;
+    std::string word;
+    while (words >> word && word.find(':') != std::string::npos) {
+        const std::size_t first = word.find(':'), second = word.find(':', first + 1);
+        zrfunc::stgy::OrderLeg leg;
+        leg.Key = zrfunc::stgy::ContractKey(2000, platform::Utf8ToWide(word.substr(0, first)));
+        leg.BS = word.substr(first + 1, second - first - 1) == "sell" ? '1' : '0';
+        leg.Volume = second == std::string::npos ? 1 : std::atoi(word.c_str() + second + 1);
+        legs.push_back(leg);
+    }
+    zrfunc::stgy::CombinationRequest request;
+    const auto addin = TradeApi<VKTI>(zrfunc::stgy::PublicAddinName);
+    answer << ";addin=" << (addin ? 1 : 0);
+    if (!addin || !zrfunc::stgy::BuildCombinationRequest(legs, copies, L"", request)) return;
+    int sent = 0;
+    const std::size_t before = m_boxes.size();
+    Answered(word, m_boxes, [&] {
+        Json::Value result, extra;
+        sent = addin->InvokeFunction(&request.record, request.body, result, extra);
+    });
+    answer << ";answer=" << sent;
+    if (m_boxes.size() > before) {
+        std::string text = platform::WideToUtf8(m_boxes.back());
+        std::replace(text.begin(), text.end(), '\n', '|');
+        answer << ";box=" << text;
+    }
+}
 
 void TradePlayer::TakeBoxes()
 {
@@ -935,6 +975,19 @@ void TradePlayer::Figures(std::ostringstream& answer)
         v[L"details"] = AsArray(futures->GetPositionDetails(Json::Value()));
         v[L"storage"] = futures->GetStorageStatus(Json::Value());
     }
+    // Per virtual account name, how many of its entity accounts the manager holds: what lights
+    // the status bar's account item of that name.
+    figures[L"identities"] = Json::Value(Json::objectValue);
+    const auto virtuals = TradeApi<VirtualAccountMgrI>(L"Veko.Platform.Service.VirtualAccountMgr");
+    const auto entities = TradeApi<EntityAccountMgrI>(L"Veko.Platform.Service.EntityAccountMgr");
+    if (virtuals && entities)
+        for (const Json::Value& id : virtuals->GetVirtualAccountIDs()) {
+            const auto account = virtuals->GetVirtualAccount(id);
+            if (!account || !id[L"Identity"].isString()) continue;
+            int held = 0;
+            for (const Json::Value& entity : account->GetEntityAccounts(Json::Value())) held += entities->GetEntityAccount(entity) ? 1 : 0;
+            figures[L"identities"][id[L"Identity"].asString()] = held;
+        }
     figures[L"messages"] = m_messages->Seen();
 
     const char* dir = std::getenv("VEKO_ASSEMBLED_DIR");

@@ -4,14 +4,16 @@
 // running account component holds them, with the account messages counted:
 //
 //   trade show                      runs "ShowTrade" (login=1 / trade=1: which window is shown)
-//   trade login USER PASSWORD       types both into "交易登录" and clicks "登录" (error=...)
+//   trade login USER PASSWORD [KIND]   types both into "交易登录", picks the account kind
+//                                   ("67") in "类型" and clicks "登录" (kind=: the row picked, error=...)
 //   trade order CODE PRICE VOLUME buy|sell open|close   the order line, then "买入"/"卖出"
 //   trade cancel TEXT               selects the first order line holding TEXT, clicks "撤单"
 //   trade close                     closes "模拟交易" (the logout)
 //   trade smart CODE EXCHANGE VOLUME TIMEOUT   "InsertSmartOrder" at "挂单价" with a chase
 //   trade refresh block|paced       the entity account's full refresh at once, or paced
 //   trade figures                   writes "<VEKO_ASSEMBLED_DIR>/trade.json" (its "messages"
-//                                   also hold the cancel answers' headers under "6022")
+//                                   also hold the cancel answers' headers under "6022", its
+//                                   "identities" each virtual account's entity accounts held)
 //   trade point MARKET CODE ask|bid a quote list's point order at the best ask or bid as the
 //                                   report makes it: the login tool's check (the prompt when it
 //                                   fails), 1002 for the add-in's earlier window, then 1001
@@ -43,6 +45,10 @@
 //                                   (located=, row=, price=: the quote's price)
 //   trade boxes                     the message boxes shown so far (boxes=, last=)
 //   trade contract MARKET CODE      the engine's "ContractInfo" (found=, f54=, f63=, f245=)
+//   trade publicorder COPIES CODE:buy|sell:LOTS... yes|no|unattended   the combination order's
+//                                   request and body of those legs of market 2000 handed to
+//                                   "VKTAddinPublic", "组合下单" answered so (answer=, box=: its
+//                                   text, lines joined by "|")
 //
 // Main thread only (the handler keeps its records under its own lock).
 #pragma once
@@ -70,6 +76,7 @@ public:
 private:
     class Messages;
     void Figures(std::ostringstream& answer);
+    void PublicOrder(std::istringstream& words, std::ostringstream& answer);
     void Smart(std::istringstream& words, std::ostringstream& answer);
     void Point(std::istringstream& words, std::ostringstream& answer);
     void Addin(std::istringstream& words, std::ostringstream& answer);

@@ -19,8 +19,8 @@ class pymodule;
 
 namespace Veko::Strategy {
 
-// The script folders on sys.path, then the module; true, whatever failed (failures are
-// reported).
+// The script folders on sys.path (and no compiled caches written beside the scripts), then the
+// module; true, whatever failed (failures are reported).
 bool AddStrategyScriptPaths(const std::wstring& programFolder);
 
 // Imports (reporting a failure in a message box), reloads and runs init; the module when init

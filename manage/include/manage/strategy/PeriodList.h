@@ -17,5 +17,7 @@ void ReadPeriodList(const std::wstring& path, PeriodList& list);
 
 // The name shown for a period type; the type itself when the list has no such type.
 std::wstring PeriodNameOf(const PeriodList& list, const std::wstring& type);
+// The period type of a name shown; the name itself when the list has no such name.
+std::wstring PeriodTypeOf(const PeriodList& list, const std::wstring& name);
 
 }  // namespace Veko::Strategy

@@ -28,6 +28,7 @@
 
 namespace Veko::Strategy {
 
+class GuiStrategyProxy;
 class StgyParamSet;
 class StrategyManager;
 
@@ -42,7 +43,8 @@ public:
     StrategyInst(const StrategyInst&) = delete;
     StrategyInst& operator=(const StrategyInst&) = delete;
 
-    // Identifier, name and strategy object; called once, before the instance joins a table.
+    // Identifier, name, chart proxy and strategy object; called once, before the instance joins
+    // a table.
     void Initialize(StrategyManager& manager, const std::wstring& instanceName);
 
     // 0, or -1 without a strategy, from the wrong state or when OnStart refuses.
@@ -69,11 +71,14 @@ public:
     std::int32_t GetState() const { return m_state.load(); }
     bool IsScript() const { return m_script; }
     StrategyItem Item();
+    // The chart's proxy, made by Initialize and ended with the instance.
+    GuiStrategyProxy* Proxy() const { return m_proxy.get(); }
 
     std::shared_ptr<StrategyI> GetStrategy() override;
     std::shared_ptr<StgyParamSetI> GetStgyParamSet() override;
     StrategyInfo GetStgyInfo() override;
     void SetStgyInfo(const StrategyInfo& info) override;
+    // The proxy's canvas.
     std::shared_ptr<CanvasI> GetCanvas() override;
     std::uint32_t GetDataKeyCounter() override;
     DataKey GetDataKey(std::uint32_t index) override;
@@ -103,6 +108,7 @@ private:
     std::vector<DataKey> m_dataKeys;
     std::shared_ptr<StrategyI> m_strategy;
     std::shared_ptr<StgyParamSet> m_paramSet;
+    std::unique_ptr<GuiStrategyProxy> m_proxy;
     std::mutex m_runningLock;
     Json::Value m_runningInfo;
 };

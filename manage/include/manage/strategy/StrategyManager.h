@@ -30,6 +30,7 @@
 
 namespace Veko::Strategy {
 
+class DlgStrategyDetail;
 class DlgStrategyMgr;
 class DllStgyModule;
 class GuiStrategyProxyI;
@@ -104,10 +105,12 @@ public:
     // The instance's parameter dialog, modal; true. UI thread.
     bool ShowParamDialog(const std::wstring& stgyId);
     // Opens the running-detail tip of the instance at the point {"PointX", "PointY"}, or closes
-    // the open one. UI thread.
+    // the open one (whichever instance it shows). UI thread.
     void ToggleDetailWindow(const std::wstring& stgyId, const Json::Value& position);
     // None until first shown.
     DlgStrategyMgr* ManagerWindow() const { return m_managerWindow.get(); }
+    // None while no detail tip is open.
+    DlgStrategyDetail* DetailWindow() const { return m_detailWindow.get(); }
 
     // Writes the instance's record to the store.
     void SaveInstance(StrategyInst& instance);
@@ -155,6 +158,7 @@ private:
     std::atomic<std::uint32_t> m_scriptTimeLimitMs { 5000 };
 
     std::unique_ptr<DlgStrategyMgr> m_managerWindow;
+    std::unique_ptr<DlgStrategyDetail> m_detailWindow;
 
     StrategyStore m_store;
     // Made by start-up before any message path exists and kept until the manager goes, so a

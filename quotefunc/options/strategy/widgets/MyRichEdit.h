@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/afx/afxrichedit.h"
+#include "platform/afx/afxwin.h"
 
 namespace zrfunc::stgy {
 

@@ -4,6 +4,7 @@
 // the end, never reorder.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "sdk/component/ServiceInterface.h"
@@ -23,6 +24,14 @@ public:
     // Asks the user to log in for those of the instruments that no account trades yet.
     // Callers pass 0 as `flags`.
     virtual void RequestLogin(const std::vector<STKPTR>& instruments, int flags) = 0;
+    // RequestLogin, then `then` on the UI thread once the user logged in (never when the login
+    // is given up or another request replaces this one): a click that needed the login goes on
+    // to what it asked for. A tool without it only asks for the login.
+    virtual void RequestLoginThen(const std::vector<STKPTR>& instruments, int flags, std::function<void()> then)
+    {
+        (void)then;
+        RequestLogin(instruments, flags);
+    }
 };
 
 }  // namespace Veko::Interface

@@ -58,10 +58,35 @@ void* takeBlock(std::size_t size) noexcept;
 // The library's own way into a value.
 struct ValueAccess;
 void giveBlock(void* block) noexcept;
-// Chunks the process holds (−1 when every block is a heap block of its own); for tests.
+// Chunks the process holds, and their bytes (−1 when every block is a heap block of its own);
+// for tests.
 long heldChunks() noexcept;
+long heldChunkBytes() noexcept;
 class GivenBlocks;
+// Switches the calling thread to its stream of chunks for kept values, or back; see KeptBlocks.
+bool beginKeeping() noexcept;
+void endKeeping() noexcept;
 }  // namespace detail
+
+// While one lives on a thread, the blocks that thread takes come from chunks of its own for
+// values that are kept long (the records a store keeps): a chunk goes back only once every block
+// of it is freed, so one kept record among short-lived values would hold on to their whole chunk.
+// Build, copy into and grow what a store keeps inside one; leave short-lived work outside.
+// Nested ones change nothing. Under the address sanitizer every block is its own, and it does
+// nothing.
+class KeptBlocks {
+public:
+    KeptBlocks() noexcept : m_switched(detail::beginKeeping()) {}
+    ~KeptBlocks()
+    {
+        if (m_switched) detail::endKeeping();
+    }
+    KeptBlocks(const KeptBlocks&) = delete;
+    KeptBlocks& operator=(const KeptBlocks&) = delete;
+
+private:
+    bool m_switched;
+};
 
 class Value {
     friend class ValueIteratorBase;

@@ -17,8 +17,9 @@ struct QuoteExtBlock {
     std::uint8_t Padding1[3] {};
     std::int32_t Field5001 { 0 };
     std::int32_t Field5002 { 0 };
-    // The rise of the last five minutes (quote field 64).
-    std::int32_t FiveMinUp { 0 };
+    // The rise of the last five minutes in percent (quote field 64). A float, as the windows
+    // that show it read it: a whole percent would show 0 for every ordinary move.
+    float FiveMinUp { 0 };
     std::uint8_t Padding2[4] {};
     // The average day volume of the last five days (quote field 1003).
     double Avg5Volume { 0 };
