@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CContractPicker, CDialog)
     ON_NOTIFY(NM_CLICK, CContractPicker::ListId, OnListClick)
     ON_NOTIFY(NM_DBLCLK, CContractPicker::ListId, OnListDoubleClick)
     ON_NOTIFY(LVN_ITEMCHANGED, CContractPicker::ListId, OnListChanged)
+    ON_NOTIFY(LVN_COLUMNCLICK, CContractPicker::ListId, OnHeaderClick)
     ON_EN_SETFOCUS(CContractPicker::SearchEditId, OnSearchFocus)
     ON_EN_CHANGE(CContractPicker::SearchEditId, OnSearchChange)
 END_MESSAGE_MAP()
@@ -180,6 +181,12 @@ void CContractPicker::OnListClick(NMHDR* header, LRESULT* result)
 }
 
 void CContractPicker::OnListChanged(NMHDR*, LRESULT* result) { *result = 0; }
+
+void CContractPicker::OnHeaderClick(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    CollectSelection();
+}
 
 void CContractPicker::OnListDoubleClick(NMHDR*, LRESULT* result)
 {

@@ -2,6 +2,7 @@
 // tree's item values, what choosing a block lists, and what each picker hands back.
 #include "../../../login/tests/support/ModalScript.h"
 #include "AlarmStage.h"
+#include "component/NullVStockMgr.h"
 #include "platform/commctrl_listview.h"
 #include "platform/headless.h"
 #include "sdk/component/DoI.h"
@@ -288,60 +289,202 @@ TEST_F(Pickers, ATypedPickFollowsTheClickedRowsAndClosesTheOverlayPicker)
     }
 }
 
-TEST_F(Pickers, AClickOnARowOfAddClosesItAndOpensTheEditorForThatContract)
+// Names the keys it holds virtual.
+class VirtualContracts : public sdktest::NullVStockMgr {
+public:
+    std::vector<Veko::STKPTR> virtuals;
+    bool IsVirtualContract(const Veko::STKPTR& key) override
+    {
+        return std::find(virtuals.begin(), virtuals.end(), key) != virtuals.end();
+    }
+};
+
+std::wstring CaptionOf(HWND window)
+{
+    wchar_t text[64] {};
+    ::GetWindowTextW(window, text, 64);
+    return text;
+}
+
+// What a run of 添加 gave: its answer, what it had selected, and the caption of the editor that
+// opened after it (cancelled at once), empty when none did.
+struct AddRun {
+    INT_PTR result { 0 };
+    std::vector<Veko::STKPTR> selected;
+    std::wstring editor;
+};
+
+// Runs 添加 with `act` played once it is up.
+AddRun RunAdd(std::function<void(zrtools::CDlgSelectStock&)> act)
 {
     zrtools::CDlgSelectStock dialog;
-    bool opened = false;
+    AddRun run;
+    HWND editor {};
     const int picker = logintest::PlayModalScript([&](HWND window) { return window == dialog.GetSafeHwnd(); },
                                                   { [&] {
-                                                      Choose(dialog, L"上期所");
-                                                      ClickRow(dialog, 1);
+                                                      act(dialog);
                                                       return true;
                                                   } },
                                                   std::chrono::seconds(30));
-    const int editor = logintest::PlayModalScript(
-        [](HWND window) {
-            wchar_t text[64] {};
-            ::GetWindowTextW(window, text, 64);
-            return std::wstring(text) == L"添加预警条件";
+    const int watch = logintest::PlayModalScript(
+        [&](HWND window) {
+            const std::wstring caption = CaptionOf(window);
+            if (editor || (caption != L"添加预警条件" && caption != L"修改预警条件")) return false;
+            editor = window;
+            return true;
         },
         { [&] {
-            opened = true;
-            ::PostMessageW(hl::FindWindowByText(L"添加预警条件"), WM_COMMAND, IDCANCEL, 0);
+            run.editor = CaptionOf(editor);
+            ::PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
             return true;
         } },
         std::chrono::seconds(30));
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    run.result = dialog.DoModal();
     hl::RemoveMessageSpy(picker);
-    hl::RemoveMessageSpy(editor);
-    EXPECT_EQ(dialog.GetSelectedStocks(), std::vector<Veko::STKPTR> { PickedCopper });
-    EXPECT_TRUE(opened);
+    hl::RemoveMessageSpy(watch);
+    run.selected = dialog.GetSelectedStocks();
+    return run;
+}
+
+TEST_F(Pickers, AddOpensTheSpreadEditorForAVirtualContractAndTheOrdinaryOneOtherwise)
+{
+    const Handle<VirtualContracts> virtuals(new VirtualContracts);
+    virtuals->virtuals = { PickedCopper };
+    registry->CountingAPIMgr::RegisterAPI(virtuals);
+    struct Case {
+        int row;
+        const wchar_t* editor;
+    };
+    for (const Case& c : { Case { 0, L"添加预警条件" }, Case { 1, L"修改预警条件" } }) {
+        SCOPED_TRACE(c.row);
+        const AddRun run = RunAdd([&](zrtools::CDlgSelectStock& dialog) {
+            Choose(dialog, L"上期所");
+            ClickRow(dialog, c.row);
+        });
+        EXPECT_EQ(run.editor, c.editor);
+        EXPECT_EQ(run.result, IDOK);
+    }
+}
+
+// The wizard's pick closes 添加 with the editor for it, and closes 选择品种 with it chosen, even
+// when the pick is in no listed block.
+TEST_F(Pickers, ATypedPickClosesAddAndSelectWithThatContract)
+{
+    const Handle<ScriptedSearch> search(new ScriptedSearch);
+    registry->CountingAPIMgr::RegisterAPI(search);
+    search->pick = { { L"Search_Type", L"1" }, { L"Stock", PickedCopper.ToText() } };
+    EXPECT_EQ(RunAdd([](zrtools::CDlgSelectStock& dialog) {
+                  ::SetFocus(dialog.List().GetSafeHwnd());
+                  hl::TypeText(L"c");
+              }).editor,
+              L"添加预警条件");
+
+    zrtools::CDlgSelect select;
+    const INT_PTR result = logintest::RunModalScript(select, { [&] {
+                                                         Choose(select, L"上期所");
+                                                         ::SetFocus(select.List().GetSafeHwnd());
+                                                         hl::TypeText(L"c");
+                                                         return true;
+                                                     } },
+                                                     std::chrono::seconds(30));
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(select.GetSelectedStock(), PickedCopper);
+    EXPECT_EQ(select.GetSelectedStocks(), (std::vector<Veko::STKPTR> { PickedRebar, PickedCopper }))
+        << "the typed pick follows row 0 of the chosen block";
+}
+
+// The hidden search edit hands its last character to the wizard; a contract answer joins the
+// rows and the selection, and the dialog stays open.
+TEST_F(Pickers, TheHiddenSearchEditAddsTheAnsweredContractAsARow)
+{
+    const Handle<ScriptedSearch> search(new ScriptedSearch);
+    registry->CountingAPIMgr::RegisterAPI(search);
+    const auto dialog = Open<zrtools::CDlgSelOvlpStk>();
+    const HWND edit = ::GetDlgItem(dialog->GetSafeHwnd(), zrtools::CContractPicker::SearchEditId);
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(::IsWindowVisible(edit));
+    ::SetWindowTextW(edit, zrtools::CContractPicker::SearchPrompt);
+    ::SendMessageW(dialog->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(zrtools::CContractPicker::SearchEditId, EN_SETFOCUS),
+                   static_cast<LPARAM>(edit.value));
+    search->typed.clear();
+    EXPECT_EQ(::GetWindowTextLengthW(edit), 0) << "the prompt goes on focus";
+
+    struct Case {
+        const char* name;
+        Veko::Interface::SearchResult pick;
+        std::vector<std::wstring> rows;
+    };
+    const Case cases[] = {
+        { "an unknown contract: no row", { { L"Search_Type", L"1" }, { L"Stock", Unknown.ToText() } }, {} },
+        { "not a contract", { { L"Search_Type", L"3" }, { L"Stock", PickedRebar.ToText() } }, {} },
+        { "a known contract", { { L"Search_Type", L"1" }, { L"Stock", PickedRebar.ToText() } }, { L"螺纹2705" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        search->pick = c.pick;
+        ::SetWindowTextW(edit, L"rb");
+        hl::PumpUntilIdle();
+        EXPECT_EQ(search->typed.back(), L'b');
+        EXPECT_EQ(::GetWindowTextLengthW(edit), 0);
+        EXPECT_EQ(ListTexts(*dialog), c.rows);
+    }
+    EXPECT_EQ(dialog->GetSelectedStocks(), (std::vector<Veko::STKPTR> { Unknown, PickedRebar }));
+    EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+    dialog->DestroyWindow();
+}
+
+// Blocks that went since their identities were read get no item; a leaf whose block went lists
+// nothing; a block of 50,000 keys and a market tree of 100,000 nodes fill in one go.
+TEST_F(Pickers, GoneBlocksAreLeftOutAndLargeTablesFill)
+{
+    tables->custom = { L"C1", L"Gone1", L"C2" };
+    tables->groups[L"行业"] = { L"Gone2", L"G2" };
+    tables->walk.push_back({ L"leaf", L"已删", L"Gone3" });
+    std::vector<Veko::STKPTR> many;
+    for (int i = 0; i < 50000; ++i) many.push_back(i % 2 ? PickedRebar : Unknown);
+    tables->PutBlock(L"Big", L"大板块", many);
+    tables->walk.push_back({ L"leaf", L"大板块", L"Big" });
+    for (int branch = 0; branch < 100; ++branch) {
+        tables->walk.push_back({ L"branch", L"分支", L"" });
+        tables->walk.push_back({ L"down", L"", L"" });
+        for (int leaf = 0; leaf < 999; ++leaf) tables->walk.push_back({ L"leaf", L"叶", L"B1" });
+        tables->walk.push_back({ L"up", L"", L"" });
+    }
+    const auto dialog = Open<zrtools::CDlgSelOvlpStk>();
+    const auto items = Items(dialog->Tree());
+    EXPECT_GT(items.size(), 100000u);
+    std::vector<std::wstring> customs;
+    for (HTREEITEM item = dialog->Tree().GetChildItem(Find(dialog->Tree(), L"用户板块")); item;
+         item = dialog->Tree().GetNextSiblingItem(item))
+        customs.push_back(dialog->Tree().GetItemText(item).GetString());
+    EXPECT_EQ(customs, (std::vector<std::wstring> { L"自选一", L"自选二" }));
+    // The item of G2 still names G2 past the gone one's place.
+    Choose(*dialog, L"黑色");
+    EXPECT_EQ(ListTexts(*dialog), std::vector<std::wstring> { L"沪铜2702" });
+    Choose(*dialog, L"已删");
+    EXPECT_TRUE(ListTexts(*dialog).empty());
+    Choose(*dialog, L"大板块");
+    EXPECT_EQ(dialog->List().GetItemCount(), 25000);
+    EXPECT_EQ(dialog->Rows().size(), 25000u);
+    dialog->DestroyWindow();
+}
+
+TEST_F(Pickers, AClickOnARowOfAddClosesItAndOpensTheEditorForThatContract)
+{
+    const AddRun clicked = RunAdd([](zrtools::CDlgSelectStock& dialog) {
+        Choose(dialog, L"上期所");
+        ClickRow(dialog, 1);
+    });
+    EXPECT_EQ(clicked.result, IDOK);
+    EXPECT_EQ(clicked.selected, std::vector<Veko::STKPTR> { PickedCopper });
+    EXPECT_EQ(clicked.editor, L"添加预警条件");
 
     // Enter closes it and opens nothing.
-    opened = false;
-    zrtools::CDlgSelectStock entered;
-    const int enter = logintest::PlayModalScript([&](HWND window) { return window == entered.GetSafeHwnd(); },
-                                                 { [&] {
-                                                     ::PostMessageW(entered.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
-                                                     return true;
-                                                 } },
-                                                 std::chrono::seconds(30));
-    const int watch = logintest::PlayModalScript(
-        [](HWND window) {
-            wchar_t text[64] {};
-            ::GetWindowTextW(window, text, 64);
-            return std::wstring(text) == L"添加预警条件";
-        },
-        { [&] {
-            opened = true;
-            ::PostMessageW(hl::FindWindowByText(L"添加预警条件"), WM_COMMAND, IDCANCEL, 0);
-            return true;
-        } },
-        std::chrono::seconds(30));
-    EXPECT_EQ(entered.DoModal(), IDOK);
-    hl::RemoveMessageSpy(enter);
-    hl::RemoveMessageSpy(watch);
-    EXPECT_FALSE(opened);
+    const AddRun entered = RunAdd([](zrtools::CDlgSelectStock& dialog) {
+        ::PostMessageW(dialog.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(entered.result, IDOK);
+    EXPECT_EQ(entered.editor, L"");
 }
 
 }  // namespace

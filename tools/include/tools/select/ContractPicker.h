@@ -54,6 +54,7 @@ protected:
     afx_msg void OnListClick(NMHDR* header, LRESULT* result);
     afx_msg void OnListDoubleClick(NMHDR* header, LRESULT* result);
     afx_msg void OnListChanged(NMHDR* header, LRESULT* result);
+    afx_msg void OnHeaderClick(NMHDR* header, LRESULT* result);
     afx_msg void OnSearchFocus();
     afx_msg void OnSearchChange();
     DECLARE_MESSAGE_MAP()
