@@ -43,20 +43,6 @@ protected:
             << Phone << R"("},"AutoLogin":true})";
     }
 
-    // A point of a dialog given in its template's dialog units: the client area inside a
-    // 3-pixel frame and a 23-pixel caption.
-    static POINT InDialog(const XTopLevel& dialog, int width, int height, int x, int y)
-    {
-        const RECT& r = dialog.rect;
-        const int left = r.left + 3, top = r.top + 26, right = r.right - 3, bottom = r.bottom - 3;
-        return POINT { left + x * (right - left) / width, top + y * (bottom - top) / height };
-    }
-    static RECT InDialogRect(const XTopLevel& dialog, int width, int height, int x, int y, int w, int h)
-    {
-        const POINT a = InDialog(dialog, width, height, x, y), b = InDialog(dialog, width, height, x + w, y + h);
-        return RECT { a.x, a.y, b.x, b.y };
-    }
-
     // The server's condition orders of type "3".
     Json::Value CloudAlarms()
     {

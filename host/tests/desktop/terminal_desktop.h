@@ -385,6 +385,20 @@ protected:
         return RECT { m_frame.rect.left + left, m_frame.rect.top + top, m_frame.rect.left + right, m_frame.rect.top + bottom };
     }
 
+    // A point of a captioned dialog given in its template's dialog units (`width` by `height`):
+    // its client area lies inside a 3-pixel frame and a 23-pixel caption.
+    static POINT InDialog(const XTopLevel& dialog, int width, int height, int x, int y)
+    {
+        const RECT& r = dialog.rect;
+        const int left = r.left + 3, top = r.top + 26, right = r.right - 3, bottom = r.bottom - 3;
+        return POINT { left + x * (right - left) / width, top + y * (bottom - top) / height };
+    }
+    static RECT InDialogRect(const XTopLevel& dialog, int width, int height, int x, int y, int w, int h)
+    {
+        const POINT a = InDialog(dialog, width, height, x, y), b = InDialog(dialog, width, height, x + w, y + h);
+        return RECT { a.x, a.y, b.x, b.y };
+    }
+
     // A theme colour of the installation as the screen shows it (0xRRGGBB).
     std::uint32_t ThemeColour(const std::string& key) const
     {

@@ -14,14 +14,6 @@ using namespace desktopterminal;
 
 class ToolsOnTheDesktop : public Terminal {
 protected:
-    // A point of a captioned dialog given in its template's dialog units: its client area lies
-    // inside a 3-pixel frame and a 23-pixel caption.
-    static POINT InDialog(const XTopLevel& dialog, int width, int height, int x, int y)
-    {
-        const RECT& r = dialog.rect;
-        const int left = r.left + 3, top = r.top + 26, right = r.right - 3, bottom = r.bottom - 3;
-        return POINT { left + x * (right - left) / width, top + y * (bottom - top) / height };
-    }
 
     // 工具's item `index` (窗口列表, 周期管理, 循环报价, 数据下载, 交易日志, 预警记录, 免责条款,
     // 策略管理, 系统设置).

@@ -1,7 +1,9 @@
 // The list view ("SysListView32") in report view: rows of cells under a header child, with
 // selection and focus, scrolling by whole rows, custom drawing, owner-drawn rows and check
 // boxes (LVS_EX_CHECKBOXES: state image 1 unticked, 2 ticked, drawn before the first column's
-// icon; a click on the box or the space bar toggles it).
+// icon; a click on the box or the space bar toggles it). In list view (LVS_LIST) the items'
+// first cells flow down columns of one width, left to right, with no header, scrolling
+// sideways by whole columns.
 //
 // The list notifies its parent from inside many handlers; the parent may delete rows or
 // destroy the list meanwhile, so every index is checked again after a notification.
@@ -20,6 +22,8 @@ constexpr int kCheckRoom = 16;
 constexpr int kCheckBox = 13;
 constexpr UINT kUnticked = 1u << 12;
 constexpr UINT kTicked = 2u << 12;
+// The width of a list view's columns until one is set.
+constexpr int kListWidth = 100;
 
 struct Cell {
     std::wstring text;
@@ -53,6 +57,11 @@ struct ListView {
     bool leftDown { false };
     bool rightDown { false };
     bool inLayout { false };
+    // List view: whether the style asks for it (read at each layout), the columns' width when
+    // set, and how many items fit down a column.
+    bool list { false };
+    int listWidth { 0 };
+    int listRows { 1 };
 };
 
 // A column's place on screen, in display order.
@@ -118,8 +127,18 @@ std::vector<Span> Spans(const ListView& l)
     return spans;
 }
 
+int ColumnWidth(const ListView& l, std::intptr_t column);
+
+int ListWidth(const ListView& l)
+{
+    if (l.listWidth > 0) return l.listWidth;
+    const int first = Columns(l) > 0 ? ColumnWidth(l, 0) : 0;
+    return first > 0 ? first : kListWidth;
+}
+
 int TotalWidth(const ListView& l)
 {
+    if (l.list) return (Count(l) + l.listRows - 1) / l.listRows * ListWidth(l);
     int right = 0;
     for (const Span& s : Spans(l)) right = std::max(right, s.right + l.scrollX);
     return right;
@@ -134,21 +153,40 @@ RECT Client(HWND hwnd)
 
 int PageRows(HWND hwnd, const ListView& l)
 {
+    // List view: the items of the columns shown whole.
+    if (l.list) return std::max(1, static_cast<int>(Client(hwnd).right) / ListWidth(l)) * l.listRows;
     const int height = Client(hwnd).bottom - l.headerHeight;
     return std::max(0, height / std::max(1, l.rowHeight));
 }
 
-int MaxTop(HWND hwnd, const ListView& l) { return std::max(0, Count(l) - std::max(1, PageRows(hwnd, l))); }
+int MaxTop(HWND hwnd, const ListView& l) { return l.list ? 0 : std::max(0, Count(l) - std::max(1, PageRows(hwnd, l))); }
 
 RECT RowRect(const ListView& l, int row, int width)
 {
+    if (l.list) {
+        const int x = row / l.listRows * ListWidth(l) - l.scrollX, y = row % l.listRows * l.rowHeight;
+        return RECT { x, y, x + ListWidth(l), y + l.rowHeight };
+    }
     const int y = l.headerHeight + (row - l.top) * l.rowHeight;
     return RECT { -l.scrollX, y, width - l.scrollX, y + l.rowHeight };
+}
+
+// The cells of a row: in list view the item's own place, its first cell only.
+std::vector<Span> RowSpans(const ListView& l, int row)
+{
+    if (!l.list) return Spans(l);
+    const RECT r = RowRect(l, row, 0);
+    return { Span { 0, r.left, r.right } };
 }
 
 void LayoutHeader(HWND hwnd, ListView& l)
 {
     if (!l.header) return;
+    if (l.list) {
+        l.headerHeight = 0;
+        ShowWindow(l.header, SW_HIDE);
+        return;
+    }
     RECT area = Client(hwnd);
     const RECT client = area;
     WINDOWPOS pos;
@@ -170,7 +208,7 @@ void SetBars(HWND hwnd, const ListView& l, int total)
     si.nMax = std::max(0, Count(l) - 1);
     si.nPage = static_cast<UINT>(PageRows(hwnd, l));
     si.nPos = l.top;
-    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    if (!l.list) SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
     si.nMax = std::max(0, total - 1);
     si.nPage = static_cast<UINT>(std::max(0, static_cast<int>(c.right)));
     si.nPos = l.scrollX;
@@ -183,18 +221,21 @@ void Layout(HWND hwnd, ListView& l)
 {
     if (l.inLayout) return;
     l.inLayout = true;
+    l.list = (StyleOf(hwnd) & LVS_TYPEMASK) == LVS_LIST;
     for (int round = 0; round < 3; ++round) {
         LayoutHeader(hwnd, l);
+        l.listRows = std::max(1, static_cast<int>(Client(hwnd).bottom) / std::max(1, l.rowHeight));
         const int total = TotalWidth(l);
         const RECT c = Client(hwnd);
         const bool scrolls = !(StyleOf(hwnd) & LVS_NOSCROLL);
-        const bool needV = scrolls && Count(l) > PageRows(hwnd, l);
+        const bool needV = scrolls && !l.list && Count(l) > PageRows(hwnd, l);
         const bool needH = scrolls && total > c.right;
         const DWORD before = StyleOf(hwnd);
         ShowScrollBar(hwnd, SB_VERT, needV);
         ShowScrollBar(hwnd, SB_HORZ, needH);
         if (StyleOf(hwnd) == before) break;
     }
+    l.listRows = std::max(1, static_cast<int>(Client(hwnd).bottom) / std::max(1, l.rowHeight));
     const int total = TotalWidth(l);
     l.top = std::clamp(l.top, 0, MaxTop(hwnd, l));
     l.scrollX = std::clamp(l.scrollX, 0, std::max(0, total - static_cast<int>(Client(hwnd).right)));
@@ -298,6 +339,13 @@ void ScrollBy(HWND hwnd, ListView& l, int dx, int dy)
 bool EnsureVisible(HWND hwnd, ListView& l, int row)
 {
     if (!Valid(l, row)) return false;
+    if (l.list) {
+        const RECT r = RowRect(l, row, 0);
+        const int right = Client(hwnd).right;
+        if (r.left < 0) ScrollTo(hwnd, l, 0, l.scrollX + r.left);
+        else if (r.right > right) ScrollTo(hwnd, l, 0, l.scrollX + std::min(r.left, r.right - right));
+        return true;
+    }
     const int page = std::max(1, PageRows(hwnd, l));
     if (row < l.top) ScrollTo(hwnd, l, row, l.scrollX);
     else if (row >= l.top + page) ScrollTo(hwnd, l, row - page + 1, l.scrollX);
@@ -319,6 +367,15 @@ LVHITTESTINFO SubItemHit(HWND hwnd, const ListView& l, POINT pt)
     if (info.flags) return info;
     info.flags = LVHT_NOWHERE;
     if (pt.y < l.headerHeight || l.rowHeight <= 0) return info;
+    if (l.list) {
+        const int down = pt.y / l.rowHeight, across = (pt.x + l.scrollX) / ListWidth(l);
+        const int item = across * l.listRows + down;
+        if (down >= l.listRows || !Valid(l, item)) return info;
+        info.iItem = item;
+        info.iSubItem = 0;
+        info.flags = LVHT_ONITEMLABEL;
+        return info;
+    }
     const int row = l.top + (pt.y - l.headerHeight) / l.rowHeight;
     if (!Valid(l, row)) return info;
     for (const Span& s : Spans(l)) {
@@ -350,7 +407,7 @@ LVHITTESTINFO ItemHit(HWND hwnd, const ListView& l, POINT pt)
 bool ItemRect(const ListView& l, int row, int column, int code, RECT& out)
 {
     if (!Valid(l, row) || column < 0 || (column > 0 && column >= Columns(l))) return false;
-    const std::vector<Span> spans = Spans(l);
+    const std::vector<Span> spans = RowSpans(l, row);
     RECT r = RowRect(l, row, TotalWidth(l));
     auto span = std::find_if(spans.begin(), spans.end(), [&](const Span& s) { return s.column == column; });
     if (code == LVIR_BOUNDS && (column == 0 || span == spans.end())) {
@@ -456,7 +513,7 @@ Colours RowColours(HWND hwnd, const ListView& l, const Row& row)
 // One row through the item and sub-item stages the parent asked for.
 void PaintRow(HWND hwnd, ListView& l, HDC dc, int row, LRESULT asked)
 {
-    const std::vector<Span> spans = Spans(l);
+    const std::vector<Span> spans = RowSpans(l, row);
     const RECT r = RowRect(l, row, TotalWidth(l));
     if (ListviewOwnerDrawn(hwnd)) {
         DrawOwnerRow(hwnd, l, dc, row, r);
@@ -535,8 +592,10 @@ void PaintRows(HWND hwnd, ListView& l, HDC dc)
     const LRESULT asked = SendCustomDraw(hwnd, &cd.nmcd, CDDS_PREPAINT);
     if (!g_listViews.Find(hwnd)) return;
     if (!(asked & CDRF_SKIPDEFAULT)) {
-        const int page = PageRows(hwnd, l) + 1;
-        for (int row = l.top; row < l.top + page && Valid(l, row); ++row) {
+        // List view: from the first column shown to one past the last.
+        const int first = l.list ? l.scrollX / ListWidth(l) * l.listRows : l.top;
+        const int page = l.list ? (static_cast<int>(c.right) / ListWidth(l) + 2) * l.listRows : PageRows(hwnd, l) + 1;
+        for (int row = first; row < first + page && Valid(l, row); ++row) {
             PaintRow(hwnd, l, dc, row, asked);
             if (!g_listViews.Find(hwnd)) return;
         }
@@ -873,8 +932,20 @@ LRESULT KeyDown(HWND hwnd, ListView& l, WPARAM key)
         to = from != bottom ? bottom : std::min(Count(l) - 1, from + page - 1);
         break;
     }
-    case VK_LEFT: ScrollTo(hwnd, l, l.top, l.scrollX - kHorzLine); return 0;
-    case VK_RIGHT: ScrollTo(hwnd, l, l.top, l.scrollX + kHorzLine); return 0;
+    case VK_LEFT:
+        if (l.list) {
+            to = std::max(0, from - l.listRows);
+            break;
+        }
+        ScrollTo(hwnd, l, l.top, l.scrollX - kHorzLine);
+        return 0;
+    case VK_RIGHT:
+        if (l.list) {
+            to = from < 0 ? 0 : std::min(Count(l) - 1, from + l.listRows);
+            break;
+        }
+        ScrollTo(hwnd, l, l.top, l.scrollX + kHorzLine);
+        return 0;
     case VK_RETURN: SendPlainNotify(hwnd, NM_RETURN); return 0;
     case VK_SPACE:
         if (Checks(l) && Valid(l, from)) ToggleCheck(hwnd, l, from);
@@ -892,7 +963,7 @@ void ScrollMessage(HWND hwnd, ListView& l, UINT msg, WPARAM wp)
     const bool vert = msg == WM_VSCROLL;
     const WORD code = LOWORD(wp);
     const int page = vert ? std::max(1, PageRows(hwnd, l)) : static_cast<int>(Client(hwnd).right);
-    const int line = vert ? 1 : kHorzLine;
+    const int line = vert ? 1 : l.list ? ListWidth(l) : kHorzLine;
     int pos = vert ? l.top : l.scrollX;
     switch (code) {
     case SB_LINEUP: pos -= line; break;
@@ -921,6 +992,14 @@ void Wheel(HWND hwnd, ListView& l, WPARAM wp)
 {
     const int rows = WheelRows(wp);
     if (rows == 0) return;
+    if (l.list) {
+        // List view scrolls sideways, a column a notch.
+        const int dx = (rows > 0 ? 1 : -1) * ListWidth(l);
+        NotifyScroll(hwnd, LVN_BEGINSCROLL, dx, 0);
+        ScrollTo(hwnd, l, 0, l.scrollX + dx);
+        NotifyScroll(hwnd, LVN_ENDSCROLL, dx, 0);
+        return;
+    }
     NotifyScroll(hwnd, LVN_BEGINSCROLL, 0, rows * l.rowHeight);
     ScrollTo(hwnd, l, l.top + rows, l.scrollX);
     NotifyScroll(hwnd, LVN_ENDSCROLL, 0, rows * l.rowHeight);
@@ -1106,7 +1185,8 @@ LRESULT ListviewHandle(HWND hwnd, ListView& l, UINT msg, WPARAM wp, LPARAM lp)
     case LVM_GETCOUNTPERPAGE: return PageRows(hwnd, l);
     case LVM_REDRAWITEMS: {
         const int first = std::max(0, static_cast<int>(wp)), last = std::min(Count(l) - 1, static_cast<int>(lp));
-        for (int i = std::max(first, l.top); i <= last && i <= l.top + PageRows(hwnd, l); ++i) InvalidateRow(hwnd, l, i);
+        for (int i = l.list ? first : std::max(first, l.top); i <= last && (l.list || i <= l.top + PageRows(hwnd, l)); ++i)
+            InvalidateRow(hwnd, l, i);
         return TRUE;
     }
     case LVM_UPDATE:
@@ -1117,8 +1197,19 @@ LRESULT ListviewHandle(HWND hwnd, ListView& l, UINT msg, WPARAM wp, LPARAM lp)
     case LVM_DELETECOLUMN: return DeleteColumn(hwnd, l, index) ? TRUE : FALSE;
     case LVM_GETCOLUMNW: return GetColumn(l, index, reinterpret_cast<LVCOLUMNW*>(lp)) ? TRUE : FALSE;
     case LVM_SETCOLUMNW: return SetColumn(hwnd, l, index, reinterpret_cast<const LVCOLUMNW*>(lp)) ? TRUE : FALSE;
-    case LVM_GETCOLUMNWIDTH: return ColumnWidth(l, index);
-    case LVM_SETCOLUMNWIDTH: return SetColumnWidth(hwnd, l, index, static_cast<int>(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lp))))) ? TRUE : FALSE;
+    case LVM_GETCOLUMNWIDTH:
+        if (l.list) return index == 0 ? ListWidth(l) : 0;
+        return ColumnWidth(l, index);
+    case LVM_SETCOLUMNWIDTH:
+        // List view: one width for every column, set through column 0 alone.
+        if (l.list) {
+            const int width = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lp)));
+            if (index != 0 || width <= 0) return FALSE;
+            l.listWidth = width;
+            Redraw(hwnd, l);
+            return TRUE;
+        }
+        return SetColumnWidth(hwnd, l, index, static_cast<int>(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lp))))) ? TRUE : FALSE;
     case LVM_SETCOLUMNORDERARRAY: {
         if (!lp || index != Columns(l)) return FALSE;
         const LRESULT ok = SendMessageW(l.header, HDM_SETORDERARRAY, wp, lp);

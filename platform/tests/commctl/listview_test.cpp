@@ -1,5 +1,5 @@
 // The report list view and its header: scrolling, hit tests, custom-draw stages, owner-drawn
-// rows, header layout and dragging, and bad input.
+// rows, header layout and dragging, and bad input; the list view's columns of items.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -636,6 +636,68 @@ TEST_F(ListViewTest, ParentDeletingRowsInsideNotificationsIsSafe)
     state.state = state.stateMask = LVIS_SELECTED;
     SendMessageW(second, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
     EXPECT_FALSE(IsWindow(second));
+}
+
+// Switched to the list view, items flow down columns of the width set through column 0, the
+// header goes, and clicks, keys and the wheel follow the columns.
+TEST_F(ListViewTest, ListViewFlowsItemsDownColumnsOfOneWidth)
+{
+    HWND list = MakeList(60);
+    ASSERT_TRUE(list);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(list, GWL_STYLE));
+    SetWindowLongPtrW(list, GWL_STYLE, static_cast<LONG_PTR>((style & ~LVS_TYPEMASK) | LVS_LIST));
+    EXPECT_TRUE(SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(120, 0)));
+    EXPECT_FALSE(SendMessageW(list, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(60, 0))) << "only column 0 sets the width";
+    EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0), 120);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(Header(list)));
+
+    const RECT first = Bounds(list, 0);
+    EXPECT_EQ(first.left, 0);
+    EXPECT_EQ(first.top, 0);
+    EXPECT_EQ(first.right, 120);
+    const int height = first.bottom - first.top;
+    ASSERT_GT(height, 0);
+    RECT client;
+    GetClientRect(list, &client);
+    const int perColumn = client.bottom / height;
+    ASSERT_GT(perColumn, 1);
+    ASSERT_LT(perColumn, 20) << "60 items need four columns";
+    EXPECT_EQ(Bounds(list, perColumn - 1).left, 0);
+    EXPECT_EQ(Bounds(list, perColumn).left, 120);
+    EXPECT_EQ(Bounds(list, perColumn).top, 0);
+
+    // The second column's first item is drawn where its place is, and a click there takes it.
+    const platform::PixelBuffer shot = hl::CaptureWindow(list);
+    const RECT second = Bounds(list, perColumn);
+    int ink = 0;
+    for (int y = second.top; y < second.bottom; ++y)
+        for (int x = second.left; x < second.right; ++x) ink += (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    EXPECT_GT(ink, 10) << "the item's text is not drawn";
+    LVHITTESTINFO info;
+    info.pt = POINT { 130, height / 2 };
+    EXPECT_EQ(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)), perColumn);
+    info.pt = POINT { 130, perColumn * height + 1 };
+    EXPECT_EQ(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)), -1) << "below the last whole row";
+    ClickAt(list, 130, height / 2);
+    EXPECT_EQ(Selected(list), perColumn);
+
+    // Right moves a column on; End scrolls the last item's column into view.
+    hl::PressKey(VK_RIGHT);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Selected(list), 2 * perColumn);
+    hl::PressKey(VK_END);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Selected(list), 59);
+    const RECT last = Bounds(list, 59);
+    EXPECT_GE(last.left, 0);
+    EXPECT_LE(last.right, client.right);
+    EXPECT_EQ(Top(list), 0);
+    hl::PressKey(VK_HOME);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Bounds(list, 0).left, 0);
+    Wheel(list, -WHEEL_DELTA);
+    EXPECT_EQ(Bounds(list, 0).left, -120) << "a notch scrolls a column sideways";
 }
 
 TEST_F(ListViewTest, ListWithoutColumnsTakesItemsAndPaints)

@@ -6,6 +6,7 @@
 #include "tools/alarms/AlarmMgr.h"
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
+#include "tools/select/ContractDialogs.h"
 #include "tools/tradelog/LogUISvc.h"
 
 namespace zrtools {
@@ -30,6 +31,7 @@ ToolsMakers LibraryMakers()
     makers.submitConditionOrder = &SubmitConditionOrder;
     makers.logUISvc = &MakeLogUISvc;
     FillAlarmDialogSlots(makers);
+    FillContractPickerSlots(makers);
     return makers;
 }
 

@@ -1,5 +1,6 @@
-// The alarm instructions with the alarm dialogs' own slots: the editor each instruction opens,
-// what it shows of what the instruction handed it, and the one fired-alarm list.
+// The alarm and contract instructions with the dialogs' own slots: the editor each instruction
+// opens, what it shows of what the instruction handed it, the one fired-alarm list, and what the
+// contract pickers hand back.
 #include "DispatchStage.h"
 
 #include "platform/headless.h"
@@ -7,6 +8,7 @@
 #include "tools/alarms/AlarmDialogs.h"
 #include "tools/alarms/ConditionOrderRequests.h"
 #include "tools/alarms/DlgAddAlertArbi.h"
+#include "tools/select/ContractDialogs.h"
 
 namespace dispatchtest {
 
@@ -48,6 +50,7 @@ protected:
     {
         zrtools::ToolsMakers makers = zrtools::GetToolsMakers();
         zrtools::FillAlarmDialogSlots(makers);
+        zrtools::FillContractPickerSlots(makers);
         // Requests go to the cloud double, as the library sends them.
         makers.submitConditionOrder = [](const Json::Value& condition, const Veko::STKPTR& stock, const std::wstring& url,
                                          HWND owner, int mode) {
@@ -89,6 +92,10 @@ protected:
         return seen;
     }
 
+public:
+    Json::Value Run(const std::wstring& name) { return Execute(name); }
+
+protected:
     Handle<Items> items { Add<Items>() };
 };
 
@@ -133,6 +140,42 @@ TEST_F(AlarmSlots, TheFiredAlarmListIsOneWindow)
         if (TextOf(w) == L"预警列表") ++lists;
     EXPECT_EQ(lists, 1);
     EXPECT_TRUE(::IsWindowVisible(hl::FindWindowByText(L"预警列表")));
+}
+
+// Runs the instruction while a script presses `button` on the dialog captioned `caption`.
+Json::Value Press(AlarmSlots& stage, const std::wstring& name, const std::wstring& caption, int button)
+{
+    const int spy = logintest::PlayModalScript([caption](HWND window) { return TextOf(window) == caption; },
+                                               { [caption, button] {
+                                                   const HWND dialog = hl::FindWindowByText(caption.c_str());
+                                                   ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                                                   return true;
+                                               } },
+                                               std::chrono::seconds(30));
+    const Json::Value result = stage.Run(name);
+    hl::RemoveMessageSpy(spy);
+    return result;
+}
+
+TEST_F(AlarmSlots, SelectContractConfirmedWithoutAChoiceChangesToTheEmptyKey)
+{
+    Press(*this, L"SelectContract", L"选择品种", IDOK);
+    const auto changed = instructions->Named(L"ChangeStock");
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].params.at(L"Stock"), Veko::STKPTR(-1, L"", -1, -1).ToText());
+    // Cancelled: nothing.
+    Press(*this, L"SelectContract", L"选择品种", zrtools::CDlgSelect::CancelId);
+    EXPECT_EQ(instructions->Named(L"ChangeStock").size(), 1u);
+}
+
+TEST_F(AlarmSlots, TheOverlayPickAnswersItsModeAndItsContracts)
+{
+    options->SetQuoteOption(zrtools::RelativeOverlayKey, 0);
+    const Json::Value answer = Press(*this, L"AddOvlpStk", L"选择商品", IDOK);
+    EXPECT_EQ(answer[L"RelativeCord"], Json::Value(false));
+    EXPECT_TRUE(answer[L"SelStks"].isArray());
+    EXPECT_EQ(answer[L"SelStks"].size(), 0u);
+    EXPECT_TRUE(Press(*this, L"AddOvlpStk", L"选择商品", IDCANCEL).isNull());
 }
 
 }  // namespace

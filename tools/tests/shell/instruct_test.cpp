@@ -84,8 +84,16 @@ TEST_F(InstructStage, ListsTheTwentyEightInstructionsAnewEachTime)
 
     Json::Value result(L"as the caller set it");
     for (const auto& record : *second) {
-        provider->ExecuteJson(record.at(L"Instruct"), Json::Value(), result);
-        EXPECT_TRUE(provider->Execute(record.at(L"Instruct"), {}, {}).isNull());
+        const std::wstring& name = record.at(L"Instruct");
+        provider->ExecuteJson(name, Json::Value(), result);
+        const Json::Value answer = provider->Execute(name, {}, {});
+        // The overlay picker answers what its default 确定 gave unattended: nothing picked.
+        if (name == L"AddOvlpStk") {
+            EXPECT_TRUE(answer[L"SelStks"].isArray());
+            EXPECT_EQ(answer[L"SelStks"].size(), 0u);
+            continue;
+        }
+        EXPECT_TRUE(answer.isNull()) << std::string(name.begin(), name.end());
     }
     EXPECT_EQ(result.asString(), L"as the caller set it");
 }
