@@ -73,26 +73,6 @@ protected:
         StartAgain();
         main->AttachDrawingView();
     }
-    // Pixels of the colour (each channel within 40) along the segment's middle third.
-    int InkOf(COLORREF colour, const gePoint& from, const gePoint& to)
-    {
-        Picture picture(400, 200);
-        main->PaintDrawings(picture.dc);
-        int inked = 0;
-        for (int k = 10; k <= 20; ++k) {
-            const gePoint at(from.x + (to.x - from.x) * k / 30.0, from.y + (to.y - from.y) * k / 30.0);
-            const POINT p = WindowPoint(at);
-            bool ink = false;
-            for (int dy = -2; dy <= 2 && !ink; ++dy) {
-                const COLORREF c = picture.At(p.x, p.y + dy);
-                ink = std::abs(GetRValue(c) - GetRValue(colour)) < 40 && std::abs(GetGValue(c) - GetGValue(colour)) < 40 &&
-                      std::abs(GetBValue(c) - GetBValue(colour)) < 40;
-            }
-            inked += ink ? 1 : 0;
-        }
-        return inked;
-    }
-
     fs::path root;
     std::wstring key;
     PyThreadState* m_thread { nullptr };
@@ -117,13 +97,13 @@ TEST_F(KLineScripts, ASegmentPlacedWithTwoClicksDrawsWithItsLinePenAndComesBackA
     ASSERT_EQ(parameters.size(), 1u);
     EXPECT_EQ(parameters[0u][L"Id"].asString(), L"Line");
     EXPECT_EQ(parameters[0u][L"Pen"][L"Color"].asInt(), 0xE27100);
-    EXPECT_EQ(InkOf(LinePen, from, to), 11);
+    EXPECT_EQ(InkAlongSegment(from, to, LinePen), 11);
 
     RestartManager();
     manager = LineKitMgr::GetInstance();
     EXPECT_GE(manager->ScriptModuleCount(), 4u);
     EXPECT_EQ(Rows(key).size(), 1u);
-    EXPECT_EQ(InkOf(LinePen, from, to), 11) << "loaded and drawn again";
+    EXPECT_EQ(InkAlongSegment(from, to, LinePen), 11) << "loaded and drawn again";
 }
 
 TEST_F(KLineScripts, ADrawThatRaisesIsReportedOnceAPaintAndTheOthersAreDrawn)
@@ -138,7 +118,7 @@ TEST_F(KLineScripts, ADrawThatRaisesIsReportedOnceAPaintAndTheOthersAreDrawn)
     ASSERT_EQ(Rows(key).size(), 2u);
 
     testing::internal::CaptureStderr();
-    const int inked = InkOf(LinePen, from, to);
+    const int inked = InkAlongSegment(from, to, LinePen);
     const std::string report = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(inked, 11);
