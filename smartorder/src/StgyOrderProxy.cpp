@@ -30,15 +30,6 @@ Json::Value FirstOrderRow(Interface::EntityAccountI& account, const std::wstring
     return Json::Value();
 }
 
-// A trade field as text: the fields are texts, a number is taken as its decimal text.
-std::wstring FieldText(const Json::Value& row, const wchar_t* field, const wchar_t* fallback = L"")
-{
-    const Json::Value& value = At(row, { field });
-    if (value.isString()) return value.asString();
-    if (value.isIntegral() || value.isDouble()) return value.asString();
-    return fallback;
-}
-
 int FieldNumber(const Json::Value& row, const wchar_t* field, const wchar_t* fallback)
 {
     return _wtoi(FieldText(row, field, fallback).c_str());
