@@ -89,7 +89,11 @@ Json::Value QueryOrder(const std::wstring& orderId, const Json::Value& eAccountI
 {
     const auto account = GetEntityAccount(eAccountId);
     if (!account) return Json::Value();
-    return account->Request(Json::Value(OrderQueryFunction), OrderFilter(orderId), Json::Value());
+    // The accounts take a request as its rows, [header, fields]: an object alone is refused.
+    Json::Value request(Json::arrayValue);
+    request.append(Json::Value());
+    request.append(OrderFilter(orderId));
+    return account->Request(Json::Value(OrderQueryFunction), request, Json::Value());
 }
 
 Json::Value CancelOrder(const std::wstring& orderId, const Json::Value& eAccountId)

@@ -9,11 +9,11 @@
 #include <map>
 
 #include "MessageLog.h"
+#include "OneVAccount.h"
 #include "PlugInStage.h"
 #include "entity/BaseEntityAccount.h"
 #include "platform/codec.h"
 #include "sdk/util/JsonConvert.h"
-#include "sdk/component/VirtualAccountMgrI.h"
 #include "smartorder/StrategyMsgProxy.h"
 #include "smartorder/TimerSet.h"
 #include "smartorder/reorder/ReorderAlgoImpl.h"
@@ -63,25 +63,6 @@ private:
     std::mutex m_lock;
     std::deque<Json::Value> m_answers;
     std::vector<Json::Value> inserts;
-};
-
-class OneVAccount : public Veko::Kernel::ServiceInterface, public Veko::Interface::VirtualAccountMgrI {
-public:
-    OneVAccount(Json::Value id, Handle<Veko::Interface::VirtualAccountI> account)
-        : ServiceInterface(L"Veko.Platform.Service.VirtualAccountMgr", 1), m_id(std::move(id)), m_account(account)
-    {
-    }
-    void DeleteVirtualAccount(const Json::Value&) override {}
-    Handle<Veko::Interface::VirtualAccountI> GetVirtualAccount(const Json::Value& id) override
-    {
-        return id == m_id ? m_account : Handle<Veko::Interface::VirtualAccountI>();
-    }
-    std::set<Json::Value> GetVirtualAccountIDs() override { return { m_id }; }
-    Handle<Veko::Interface::VirtualAccountI> CreateVirtualAccount(const Json::Value&) override { return {}; }
-
-private:
-    const Json::Value m_id;
-    Handle<Veko::Interface::VirtualAccountI> m_account;
 };
 
 class TestOwner : public ReorderOwnerI {
