@@ -501,9 +501,11 @@ TEST_F(ChaseVksimTest, AChaseCancelThatCannotBeSentEndsTheReorder)
     ASSERT_TRUE(Settles([&] { return OrderIds(L"A").size() == 1; }));
     Control("drop demo");
     ASSERT_TRUE(Ended(L"A")) << Text(Book());
-    const int code = Results(L"A")[0][L"ResultCode"].asInt();
-    EXPECT_GT(code, 1000) << "1000 - r of a refused send";
-    EXPECT_EQ(BookOrders(L"A", Book()).size(), 1u);
+    // The trade library refuses a send on a dropped link with -1.
+    EXPECT_EQ(Results(L"A")[0][L"ResultCode"], Json::Value(1001));
+    const auto orders = BookOrders(L"A", Book());
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_TRUE(WorksAtTheBroker(orders[0])) << "its cancel never went";
 }
 
 }  // namespace
