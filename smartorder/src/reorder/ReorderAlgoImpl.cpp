@@ -307,9 +307,11 @@ void ReorderAlgoImpl::HandlePush(const Json::Value& payload)
         return;
     }
     m_notices->NotifyState(id, orderId, 5, 0, 0, std::wstring(), std::wstring(), payload);
-    const std::int32_t state = m_records->GetState(id);
+    // One copy of the record for both reads: pushes come at the trading's pace.
+    const Json::Value record = m_records->GetRecord(id);
+    const std::int32_t state = ReadInt(At(record, { L"Status", L"State" }));
     if (state == 3) OnPushAfterFinalCancel(id);
-    else if (m_records->IsKillReorder(id)) StopReorder(id);
+    else if (ReadBool(At(record, { L"KillReorder" }))) StopReorder(id);
     else if (state == 1) {
         if (m_owner) OnPushWhileOrdering(id);
     } else if (state == 2) OnPushAfterChaseCancel(id);
@@ -446,8 +448,9 @@ void ReorderAlgoImpl::StopReorder(const std::wstring& id)
 
 ReorderAlgoImpl::Refreshed ReorderAlgoImpl::RefreshAttempt(const std::wstring& id, bool stop)
 {
-    const std::wstring orderId = m_records->GetOrderId(id);
-    const AttemptState attempt = QueryAttempt(m_records->GetEAccountId(id), orderId, stop);
+    const Json::Value record = m_records->GetRecord(id);
+    const std::wstring orderId = ReadText(At(LastAttemptOf(record), { L"OrderId" }));
+    const AttemptState attempt = QueryAttempt(At(record, { L"Order", L"EAccountId" }), orderId, stop);
     if (!orderId.empty() && attempt.code >= 14 && attempt.code <= 17) AddPositionStopOrder(id);
     m_records->SetAttemptResult(id, attempt.traded, attempt.total, attempt.code);
     return { attempt.text, attempt.ended };
@@ -484,8 +487,8 @@ void ReorderAlgoImpl::OnOrderStatus(const std::wstring& id, const std::wstring& 
 void ReorderAlgoImpl::OnPushWhileOrdering(const std::wstring& id)
 {
     const Refreshed attempt = RefreshAttempt(id, false);
-    const std::int32_t code = m_records->GetFinishState(id);
     if (!attempt.ended) return;
+    const std::int32_t code = m_records->GetFinishState(id);
     // An attempt that ended otherwise than filled is left to the running timer while a
     // re-price or the final cancel remains.
     if (code != 17 && m_records->IsIgnoreAccidentCancel(id) &&
