@@ -252,23 +252,18 @@ protected:
         const std::wstring status = ReadText(order[L"156"]);
         return status == L"1" || status == L"2";
     }
-    std::vector<Json::Value> Results(const std::wstring& id)
+    // The ReorderStateMsg of the re-order with that State, in order.
+    std::vector<Json::Value> States(const std::wstring& id, int state)
     {
         std::vector<Json::Value> found;
         for (const auto& message : messages->Settled())
             if (message.id == ReorderStateMsg && message.payload[L"ReorderId"] == Json::Value(id) &&
-                message.payload[L"State"] == Json::Value(5))
+                message.payload[L"State"] == Json::Value(state))
                 found.push_back(message.payload);
         return found;
     }
-    bool Posted(const std::wstring& id, int state)
-    {
-        for (const auto& message : messages->Settled())
-            if (message.id == ReorderStateMsg && message.payload[L"ReorderId"] == Json::Value(id) &&
-                message.payload[L"State"] == Json::Value(state))
-                return true;
-        return false;
-    }
+    std::vector<Json::Value> Results(const std::wstring& id) { return States(id, 5); }
+    bool Posted(const std::wstring& id, int state) { return !States(id, state).empty(); }
     // Moves the market clock half a second a round, holding the book's invariants at every round,
     // until the condition holds.
     bool Settles(const std::function<bool()>& condition)
@@ -416,6 +411,15 @@ TEST_F(ChaseVksimTest, ARefusedOrderEndsWithTheBrokersText)
     EXPECT_EQ(Results(L"A")[0][L"ResultMsg"], Json::Value(L"资金不足"));
     EXPECT_EQ(Book()[L"orders"].size(), 0u);
     HoldsAgainstTheBook(L"A");
+
+    // A volume no account can pay for goes out and is the broker's refusal.
+    sent = { L"A", L"B" };
+    Send(Record(L"B", 1000000000, 1, 60000));
+    ASSERT_TRUE(Ended(L"B"));
+    EXPECT_EQ(Results(L"B")[0][L"ResultCode"], Json::Value(1100));
+    EXPECT_FALSE(Results(L"B")[0][L"ResultMsg"].asString().empty());
+    EXPECT_EQ(Book()[L"orders"].size(), 0u);
+    HoldsAgainstTheBook(L"B");
 }
 
 TEST_F(ChaseVksimTest, ARefusedCancelLeavesTheReorderOnItsWorkingOrderAndTheNextTimerCancelsIt)
