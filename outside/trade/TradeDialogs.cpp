@@ -1,6 +1,7 @@
 #include "TradeDialogs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cwchar>
 #include <map>
 #include <mutex>
@@ -99,8 +100,12 @@ public:
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
     {
         if (msgId == 58007020) KeepRefusal(payload);
-        PostMessageW(m_window, TradeRefreshMsg, 0, 0);
+        // One repaint waits at a time: a burst of answers rebuilds the lists once, not once per
+        // answer, which on a busy day kept the window (and its thread) behind for seconds.
+        if (!m_posted.exchange(true)) PostMessageW(m_window, TradeRefreshMsg, 0, 0);
     }
+    // The window takes the posted repaint; answers from now on post the next one.
+    void Taken() { m_posted = false; }
     // The refusal's text, or nothing while no refusal of the request came.
     std::optional<std::wstring> TakeRefusal(const std::wstring& request)
     {
@@ -130,6 +135,7 @@ private:
     }
 
     HWND m_window;
+    std::atomic<bool> m_posted { false };
     std::mutex m_lock;
     std::map<std::wstring, std::wstring> m_refusals;
 };
@@ -289,7 +295,10 @@ INT_PTR TradeWindows::TradeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     auto* self = reinterpret_cast<TradeWindows*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (!self) return FALSE;
     switch (message) {
-    case TradeRefreshMsg: self->Refresh(); return TRUE;
+    case TradeRefreshMsg:
+        if (self->m_refresher) self->m_refresher->Taken();
+        self->Refresh();
+        return TRUE;
     case WM_TIMER:
         if (wParam != TradeRefreshTimer) return FALSE;
         self->Refresh();

@@ -32,6 +32,11 @@ constexpr POINT CodeSmsButton { 149, 70 };
 constexpr POINT ServiceBind { 194, 62 };
 constexpr POINT ManagerBind { 294, 164 };
 constexpr std::uint32_t BoundGreen = 0x008212;
+// The message viewer (544 x 379): its text's area and "关闭".
+constexpr RECT ViewerText { 6, 21, 537, 340 };
+constexpr RECT ViewerCounter { 244, 358, 300, 366 };
+constexpr POINT ViewerClose { 512, 362 };
+constexpr const char* NoticeTitle = "云服务维护通知";
 
 }  // namespace
 
@@ -203,6 +208,68 @@ protected:
         EXPECT_NE(dump.find("\"pwdCheck\":\"match\""), std::string::npos) << dump;
     }
 
+    // The private subscriptions of the user that the cloud's message port took so far (a push
+    // session logged in before the cloud login subscribes without a user, and is refused).
+    int PrivateSubscriptions(const std::string& userId) const
+    {
+        const std::string user = "\\\"user_id\\\":\\\"" + userId + "\\\"";
+        int n = 0;
+        std::istringstream lines(ReadText(Requests()));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("\"server\":\"push\"") == std::string::npos) continue;
+            if (line.find("\"type\":2,") != std::string::npos && line.find(user) != std::string::npos) ++n;
+            if (line.find("refused") != std::string::npos && line.find("\\\"" + userId + "\\\"") != std::string::npos) --n;
+        }
+        return n;
+    }
+
+    // The cloud user's id, as the cloud's dump has it.
+    std::string CloudUserId()
+    {
+        std::string dump;
+        if (!Tell("cloud dump", &dump)) return {};
+        const std::size_t json = dump.find('{');
+        for (const Json::Value& user : ParseJsonText(Utf8ToWide(dump.substr(json == std::string::npos ? 0 : json)))[L"users"])
+            if (user[L"phone"].asString() == Utf8ToWide(CloudPhone)) return WideToUtf8(user[L"userId"].asString());
+        return {};
+    }
+
+    // Once the push session has subscribed to the user's channel, the cloud pushes a must-read
+    // private notice: the viewer opens by itself with its title and text, and "关闭" closes it.
+    void ReceiveAMustReadNotice(bool demo)
+    {
+        const std::string userId = CloudUserId();
+        ASSERT_FALSE(userId.empty());
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return PrivateSubscriptions(userId) > 0; }, 60s))
+            << "the push session never subscribed to the user's channel\n" << ProgramOutput();
+        ASSERT_TRUE(Tell("cloud inject {\"orgcode\":\"VKCLOUD\",\"user_id\":\"" + userId +
+                         "\",\"message\":{\"msg_type\":\"1\",\"must_read\":\"1\",\"msg_title\":\"" + NoticeTitle +
+                         "\",\"content\":\"今晚二十二点至二十三点云服务暂停，条件单照常触发。\"}}"));
+        const auto shown = WaitFor(Titled(NoticeTitle), 30s);
+        const auto viewer = shown ? Settled(shown->xid) : std::nullopt;
+        const auto area = [&](const RECT& units) {
+            const POINT from = At(*viewer, { units.left, units.top }, 544, 379);
+            const POINT to = At(*viewer, { units.right, units.bottom }, 544, 379);
+            return RECT { from.x, from.y, to.x, to.y };
+        };
+        const bool written = viewer && desktoptest::WaitUntil([&] { return Marks(area(ViewerText)) > 100; }, 30s);
+        if (demo) KeepScreen(written ? "cloud-message.png" : "cloud-message-unready.png");
+        ASSERT_TRUE(viewer) << "the pushed notice opened no viewer\n" << DescribeWindows() << ProgramOutput();
+        ASSERT_TRUE(written) << "the viewer shows no text\n" << DescribeWindows();
+        // Over the main window, which it was opened for.
+        EXPECT_EQ(viewer->transientFor, m_frame.xid) << DescribeWindows();
+        // A second must-read notice while it is open only moves its counter: no second viewer.
+        const auto counter = m_x->Pixels(area(ViewerCounter));
+        ASSERT_TRUE(Tell("cloud inject {\"orgcode\":\"VKCLOUD\",\"user_id\":\"" + userId +
+                         "\",\"message\":{\"msg_type\":\"1\",\"must_read\":\"1\",\"msg_title\":\"第二条通知\"}}"));
+        EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(area(ViewerCounter)) != counter; }, 30s))
+            << "the open viewer's counter stayed\n" << DescribeWindows();
+        EXPECT_FALSE(Find(Titled("第二条通知"))) << DescribeWindows();
+        m_x->Click(At(*viewer, ViewerClose, 544, 379));
+        ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == viewer->xid; }, 30s)) << DescribeWindows();
+        EXPECT_TRUE(Find([&](const XTopLevel& w) { return w.xid == m_frame.xid; })) << DescribeWindows();
+    }
+
     // No file of log/ nor the simulators' output and request log holds the cloud password or
     // the user's token.
     void ExpectNoCloudSecretWritten()
@@ -259,6 +326,18 @@ TEST_P(CloudOnTheDesktop, Demo)
     ASSERT_NO_FATAL_FAILURE(LogInToTheCloud(true));
     ASSERT_NO_FATAL_FAILURE(BindTheTradeAccount(true));
     KeepScreen("cloud-logged-in.png");
+    // Over the account manager still open: the viewer comes on top of the modal dialog.
+    ASSERT_NO_FATAL_FAILURE(ReceiveAMustReadNotice(true));
+}
+
+TEST_P(CloudOnTheDesktop, AMustReadNoticeTheCloudPushesOpensTheViewerByItself)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInToTheCloud(false));
+    ASSERT_NO_FATAL_FAILURE(ReceiveAMustReadNotice(false));
+    ExpectNoCloudSecretWritten();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 
 TEST_P(CloudOnTheDesktop, ARememberedUserWhoseTokensExpiredIsAskedToLogInAgain)
