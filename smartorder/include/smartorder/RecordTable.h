@@ -23,14 +23,7 @@ public:
     template <class Edit>
     void Change(const std::wstring& id, Edit edit)
     {
-        Json::Value& record = m_db->Lock(id);
-        try {
-            edit(record);
-        } catch (...) {
-            m_db->Unlock(id);
-            throw;
-        }
-        m_db->Unlock(id);
+        EditLocked(*m_db, id, edit);
     }
 
 private:

@@ -71,39 +71,20 @@ bool SplitOrderAlgNoSplit::IsDone()
     return m_remain < 1;
 }
 
-SplitOrderAlgoFixed::SplitOrderAlgoFixed(const Json::Value& parameters)
-    : m_cuts(parameters), m_timeSpan(Int(parameters, L"TimeSpan")), m_remain(Int(parameters, L"VolumeTotal"))
+SplitOrderAlgoCut::SplitOrderAlgoCut(const Json::Value& parameters, Cut cut)
+    : m_cuts(parameters), m_cut(cut), m_timeSpan(Int(parameters, L"TimeSpan")), m_remain(Int(parameters, L"VolumeTotal"))
 {
 }
 
-Json::Value SplitOrderAlgoFixed::NextSplit()
+Json::Value SplitOrderAlgoCut::NextSplit()
 {
     std::lock_guard lock(m_lock);
-    const std::int32_t volume = m_cuts.Fixed(m_remain);
+    const std::int32_t volume = (m_cuts.*m_cut)(m_remain);
     m_remain -= volume;
     return Child(volume, m_timeSpan, m_remain);
 }
 
-bool SplitOrderAlgoFixed::IsDone()
-{
-    std::lock_guard lock(m_lock);
-    return m_remain < 1;
-}
-
-SplitOrderAlgoRandom::SplitOrderAlgoRandom(const Json::Value& parameters)
-    : m_cuts(parameters), m_timeSpan(Int(parameters, L"TimeSpan")), m_remain(Int(parameters, L"VolumeTotal"))
-{
-}
-
-Json::Value SplitOrderAlgoRandom::NextSplit()
-{
-    std::lock_guard lock(m_lock);
-    const std::int32_t volume = m_cuts.Random(m_remain);
-    m_remain -= volume;
-    return Child(volume, m_timeSpan, m_remain);
-}
-
-bool SplitOrderAlgoRandom::IsDone()
+bool SplitOrderAlgoCut::IsDone()
 {
     std::lock_guard lock(m_lock);
     return m_remain < 1;

@@ -59,30 +59,30 @@ private:
     std::int32_t m_remain { 0 };
 };
 
-class SplitOrderAlgoFixed : public SplitOrderAlgorithmI {
+// A rule that cuts each child of the remainder one way (fixed or random).
+class SplitOrderAlgoCut : public SplitOrderAlgorithmI {
 public:
-    explicit SplitOrderAlgoFixed(const Json::Value& parameters);
+    using Cut = std::int32_t (SplitCuts::*)(std::int32_t);
+    SplitOrderAlgoCut(const Json::Value& parameters, Cut cut);
     Json::Value NextSplit() override;
     bool IsDone() override;
 
 private:
     std::mutex m_lock;
     SplitCuts m_cuts;
+    Cut m_cut;
     std::int32_t m_timeSpan { 0 };
     std::int32_t m_remain { 0 };
 };
 
-class SplitOrderAlgoRandom : public SplitOrderAlgorithmI {
+class SplitOrderAlgoFixed : public SplitOrderAlgoCut {
 public:
-    explicit SplitOrderAlgoRandom(const Json::Value& parameters);
-    Json::Value NextSplit() override;
-    bool IsDone() override;
+    explicit SplitOrderAlgoFixed(const Json::Value& parameters) : SplitOrderAlgoCut(parameters, &SplitCuts::Fixed) {}
+};
 
-private:
-    std::mutex m_lock;
-    SplitCuts m_cuts;
-    std::int32_t m_timeSpan { 0 };
-    std::int32_t m_remain { 0 };
+class SplitOrderAlgoRandom : public SplitOrderAlgoCut {
+public:
+    explicit SplitOrderAlgoRandom(const Json::Value& parameters) : SplitOrderAlgoCut(parameters, &SplitCuts::Random) {}
 };
 
 class SplitOrderAlgoTodayFirst : public SplitOrderAlgorithmI {
