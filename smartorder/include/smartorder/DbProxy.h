@@ -34,4 +34,18 @@ private:
     Json::Value m_empty;
 };
 
+// Edits the unit in place under its lock, released also when the edit throws.
+template <class Edit>
+void EditLocked(DbProxy& db, const std::wstring& unit, Edit edit)
+{
+    Json::Value& value = db.Lock(unit);
+    try {
+        edit(value);
+    } catch (...) {
+        db.Unlock(unit);
+        throw;
+    }
+    db.Unlock(unit);
+}
+
 }  // namespace Veko::AutoOrder

@@ -105,14 +105,7 @@ ReorderItemList::~ReorderItemList() { m_db.reset(); }
 template <class Edit>
 void ReorderItemList::Change(const std::wstring& id, Edit edit)
 {
-    Json::Value& record = m_db->Lock(id);
-    try {
-        edit(record);
-    } catch (...) {
-        m_db->Unlock(id);
-        throw;
-    }
-    m_db->Unlock(id);
+    EditLocked(*m_db, id, edit);
 }
 
 void ReorderItemList::PutRecord(const std::wstring& id, const Json::Value& record)

@@ -130,11 +130,11 @@ TEST_F(ReorderEngineTest, WhenTheRepricesRunOutTheEndOfRepricingIsPostedOnceAndT
     SetOrder(L"802", L"5", 2, 0);
     Push(L"802");
     EXPECT_EQ(ResultOf(L"B")[L"ResultCode"], Json::Value(19));
-    std::vector<int> order;
-    for (const auto& message : caught->Settled())
-        if (message.id == ReorderStateMsg && message.payload[L"ReorderId"] == Json::Value(L"B"))
-            order.push_back(message.payload[L"State"].asInt());
-    EXPECT_EQ(order, (std::vector<int> { 6, 5 }));
+    EXPECT_EQ(stateSix(L"B"), 1u);
+    // Re-pricing over is told before the result.
+    const int ended = LineAt(L"常规|追单结束,ID:B"), result = LineAt(L"追单状态通知|B||802|4|3");
+    ASSERT_GE(ended, 0);
+    EXPECT_GT(result, ended);
 }
 
 TEST_F(ReorderEngineTest, AnOrderThatCannotBeSoundOrIsRefusedEndsTheReorderAndNothingReachesTheBroker)

@@ -109,8 +109,10 @@ TEST_F(ReorderNoticesTest, TheResultAndItsFinalStepByCode)
         notices.PostResult(id);
         const auto messages = Caught(2);
         ASSERT_EQ(messages.size(), 2u) << c.code;
-        const Json::Value& result = messages[0].payload;
-        EXPECT_EQ(messages[0].id, ReorderStateMsg);
+        // The centre's workers may hand the two over in either order.
+        const bool resultFirst = messages[0].id == ReorderStateMsg;
+        const Json::Value& result = messages[resultFirst ? 0 : 1].payload;
+        EXPECT_EQ(messages[resultFirst ? 0 : 1].id, ReorderStateMsg);
         EXPECT_EQ(result[L"State"], Json::Value(5));
         EXPECT_EQ(result[L"ResultCode"], Json::Value(c.code));
         EXPECT_EQ(result[L"ResultMsg"], Json::Value(L"结果"));
@@ -118,8 +120,8 @@ TEST_F(ReorderNoticesTest, TheResultAndItsFinalStepByCode)
         EXPECT_EQ(result[L"VolumeTotal"], Json::Value(10));
         EXPECT_EQ(result[L"VolumeTraded"], Json::Value(4));
         EXPECT_EQ(result[L"SmartOrderId"], Json::Value(L"S-1"));
-        const Json::Value& step = messages[1].payload;
-        EXPECT_EQ(messages[1].id, StgyReorderNotifyMsg);
+        const Json::Value& step = messages[resultFirst ? 1 : 0].payload;
+        EXPECT_EQ(messages[resultFirst ? 1 : 0].id, StgyReorderNotifyMsg);
         EXPECT_EQ(step[L"State"], Json::Value(4));
         EXPECT_EQ(step[L"SubState"], Json::Value(c.subState)) << c.code;
         EXPECT_EQ(step[L"ErrorCode"], Json::Value(c.code));

@@ -176,13 +176,32 @@ protected:
             if (message.id == ReorderStateMsg && message.payload[L"State"] == Json::Value(5)) results.push_back(message.payload);
         return results;
     }
+    // The steps (State, SubState) of the re-order in the order the engine took them: from its step
+    // lines in the account's log, written on its own thread (the centre's workers may hand the
+    // messages over in another order).
     std::vector<std::pair<int, int>> Steps(const std::wstring& id)
     {
         std::vector<std::pair<int, int>> steps;
-        for (const auto& message : caught->Settled())
-            if (message.id == StgyReorderNotifyMsg && message.payload[L"ReorderId"] == Json::Value(id))
-                steps.emplace_back(message.payload[L"State"].asInt(), message.payload[L"SubState"].asInt());
+        const std::wstring start = L"追单状态通知|" + id + L"|";
+        for (const WrittenLine& line : stage.log->Lines()) {
+            if (!line.text.starts_with(start)) continue;
+            std::vector<std::wstring> fields;
+            for (std::size_t from = 0, bar; from <= line.text.size(); from = bar + 1) {
+                bar = line.text.find(L'|', from);
+                if (bar == std::wstring::npos) bar = line.text.size();
+                fields.push_back(line.text.substr(from, bar - from));
+            }
+            if (fields.size() > 5) steps.emplace_back(std::stoi(fields[4]), std::stoi(fields[5]));
+        }
         return steps;
+    }
+    // Where the plug-in's or an account's log holds the line, in writing order; -1 when not.
+    int LineAt(const std::wstring& start)
+    {
+        const auto lines = stage.log->Lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].text.starts_with(start)) return static_cast<int>(i);
+        return -1;
     }
     // The functions the broker account was sent requests of.
     std::vector<int> SentFunctions(ScriptedAccount& to)
