@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "sdk/component/EntityAccountI.h"
 #include "sdk/component/ServiceInterface.h"
@@ -46,6 +47,10 @@ public:
     bool IsCombinationCode(const std::wstring& code) override;
 
     void SetMarket(const std::wstring& exchange, int marketId);
+
+    // Whether the record's member `name` is a text equal to `text`, read in place: the look-ups
+    // walk every contract of the account on an order's road.
+    static bool MemberTextIs(const Json::Value& record, std::wstring_view name, const Json::Value& text);
 
 private:
     Utility::Handle<Interface::EntityAccountI> Entity(const Json::Value& account);

@@ -8,6 +8,7 @@
 // virtual account ("CreateStopPosition"), which removes them itself.
 #include <cmath>
 
+#include "TradeContracts.h"
 #include "TradeStandIn.h"
 #include "controls/VKUIFunctions.h"
 #include "platform/afx/afxwnd.h"
@@ -209,10 +210,11 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
         const double price = _wtof(text.c_str());
         if (!std::isfinite(price) || price <= 0) return false;
         if (const auto entity = EntityOf(account)) {
-            Json::Value contract;
-            for (const Json::Value& record : entity->GetContracts(Json::Value(), Json::Value()))
-                if (EngineText(record, L"63") == key[L"63"].asString()) contract = record;
-            const std::wstring tick = EngineText(contract, L"245");
+            const Json::Value contracts = entity->GetContracts(Json::Value(), Json::Value());
+            const Json::Value* contract = nullptr;
+            for (const Json::Value& record : contracts)
+                if (TradeContracts::MemberTextIs(record, L"63", key[L"63"])) contract = &record;
+            const std::wstring tick = contract ? EngineText(*contract, L"245") : std::wstring();
             if (!tick.empty() && !IsPriceOnTick(price, _wtof(tick.c_str()))) return false;
         }
         built[L"PriceType"] = L"LimitPrice";
