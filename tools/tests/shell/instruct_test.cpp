@@ -154,6 +154,20 @@ TEST_F(InstructStage, ALinkNamingATipSwitchesItOffInTheFileAndInMemory)
     EXPECT_TRUE(instructions->executed.empty());
 }
 
+TEST_F(InstructStage, TipTextsComeFromTheFileReadAtConstruction)
+{
+    root.Write(GuideFile, ShippedGuide);
+    auto provider = Make();
+    root.Write(GuideFile, R"({"Format": "changed %s"})");
+    Json::Value entry(Json::objectValue);
+    entry[L"template"] = L"Format";
+    entry[L"param"].append(L"X");
+    entry[L"html"] = L"fallback";
+    EXPECT_EQ(provider->FormatGuideText(entry, L"Y"), L"Y X");
+    entry[L"template"] = L"Absent";
+    EXPECT_EQ(provider->FormatGuideText(entry, L"Y"), L"fallback");
+}
+
 TEST_F(InstructStage, ALinkThatNamesNoTipWritesNothing)
 {
     root.Write(GuideFile, ShippedGuide);

@@ -38,6 +38,9 @@ public:
     const Json::Value& GuideConfig() const { return m_guide; }
     int MarginX() const { return m_marginX; }
     int MarginY() const { return m_marginY; }
+    // The text of a tip entry of the guide file with the caller's argument (its "html" when the
+    // template gives nothing).
+    std::wstring FormatGuideText(const Json::Value& entry, const std::wstring& argument) const;
     // "ShowFunctionIntroduce" of the guide file.
     bool IntroductionPending() const { return m_introductionPending; }
 
