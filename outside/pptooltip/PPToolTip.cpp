@@ -137,6 +137,12 @@ void CPPToolTip::HideTooltip()
     if (!m_hwnd) return;
     ::KillTimer(m_hwnd, pptooltip::HideTimerId);
     ::ShowWindow(m_hwnd, SW_HIDE);
+    if (m_destroyOnHide) {
+        const HWND hwnd = m_hwnd;
+        m_hwnd = HWND();
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        ::DestroyWindow(hwnd);
+    }
 }
 
 bool CPPToolTip::IsVisible() const { return m_hwnd && ::IsWindowVisible(m_hwnd); }

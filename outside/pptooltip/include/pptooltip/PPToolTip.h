@@ -46,7 +46,9 @@ public:
     // With a pointer, its point is at `point` (screen) and the balloon below it; without one,
     // `point` is the balloon's lower left corner.
     void ShowHelpTooltip(POINT point);
+    // Hides the tip; one made to go when it hides destroys its window as well.
     void HideTooltip();
+    void SetDestroyOnHide(bool destroy) { m_destroyOnHide = destroy; }
     bool IsVisible() const;
     // Starts the timer after which the tip hides.
     void StartHideTimer(UINT milliseconds);
@@ -77,4 +79,5 @@ private:
     int m_pointerWidth { 0 };
     int m_pointerHeight { 0 };
     int m_pointerDistance { 0 };
+    bool m_destroyOnHide { false };
 };
