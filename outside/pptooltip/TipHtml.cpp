@@ -69,7 +69,9 @@ Tag ReadTag(const std::wstring& inner)
     if (at < inner.size() && inner[at] == L'/') ++at;
     while (at < inner.size() && !std::iswspace(inner[at]) && inner[at] != L'/' && inner[at] != L'=') ++at;
     tag.name = Lower(inner.substr(start, at - start));
+    // A link names its target by href or, as the guide file's do, by msg.
     const std::wstring wanted = tag.name == L"font" ? L"color" : tag.name == L"a" ? L"href" : L"";
+    const std::wstring alsoWanted = tag.name == L"a" ? L"msg" : L"";
     while (!wanted.empty() && at < inner.size()) {
         while (at < inner.size() && (std::iswspace(inner[at]) || inner[at] == L'/')) ++at;
         const std::size_t keyStart = at;
@@ -92,7 +94,7 @@ Tag ReadTag(const std::wstring& inner)
                 value = inner.substr(valueStart, at - valueStart);
             }
         }
-        if (key == wanted) {
+        if (key == wanted || key == alsoWanted) {
             tag.attribute = value;
             break;
         }

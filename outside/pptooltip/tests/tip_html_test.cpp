@@ -56,6 +56,12 @@ TEST(TipHtmlTest, ColoursStackAndLinksCarryTheirText)
     EXPECT_EQ(runs[5], Text(L"x"));
     EXPECT_EQ(runs[6], Break());
     EXPECT_EQ(runs[7], Text(L"y"));
+
+    // The guide file's links name their tip by msg.
+    const auto guide = ParseTipHtml(L"<a msg=\"Report_Tab\">不再提示</a><A MSG='ESC' href=\"x\">y</a>");
+    ASSERT_EQ(guide.size(), 2u);
+    EXPECT_EQ(guide[0].href, L"Report_Tab");
+    EXPECT_EQ(guide[1].href, L"ESC");
 }
 
 TEST(TipHtmlTest, Entities)

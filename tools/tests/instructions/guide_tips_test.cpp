@@ -18,7 +18,7 @@ constexpr const char* Guide = R"({
   "ESC": { "MAX_SHOW": 2, "html": "按 ESC 返回" },
   "Never": { "MAX_SHOW": 0, "html": "never" },
   "Formatted": { "template": "Two", "param": ["X"], "html": "fallback", "BKColor": "0x00FF00" },
-  "Link": { "html": "<a href=\"Link\">不再提示</a>", "MAX_SHOW": 3 },
+  "Link": { "html": "<a msg=\"Link\">不再提示</a>", "MAX_SHOW": 3 },
   "NotAnEntry": 5
 })";
 

@@ -237,7 +237,7 @@ TEST_F(InstructStage, TheShippedGuideFileNamesEveryTipTheTerminalAsksFor)
     EXPECT_FALSE(guide[L"ShowFunctionIntroduce"].asBool());
     for (const wchar_t* tip : { L"KLineHelp", L"DrawOrder", L"ESC", L"Hide_Navi", L"Param_set", L"ReportWindowHelp",
                                 L"Report_Tab", L"Report_Trade", L"Tool_Replace", L"Link", L"Wnd_Scroll", L"Hot_Trade",
-                                L"ToolTips" }) {
+                                L"ToolTips", L"Arbitrage" }) {
         ASSERT_TRUE(guide[tip].isObject()) << tip;
         EXPECT_GE(guide[tip][L"MAX_SHOW"].asInt(), 1) << tip;
         const Json::Value& format = guide[tip][L"template"];

@@ -1,4 +1,4 @@
-// The markup of the HTML tool-tip kit: <b>, <i>, <u>, <br>, <font color=...>, <a href=...> and
+// The markup of the HTML tool-tip kit: <b>, <i>, <u>, <br>, <font color=...>, <a href=...> (or msg=) and
 // character entities, read into runs of equally styled text. Tips come from files users edit, so
 // any text reads: an unknown tag is dropped, an unclosed one shows as text, tags left open end
 // with the text, and an unknown entity stays as written.
