@@ -1,4 +1,4 @@
-// The user-guide tips through the dispatcher: show limits, the switch, the corner and pointer
+// The user-guide tips of the instruction provider: show limits, the switch, the corner and pointer
 // placements, the texts of both instructions, the hide timer, the one-off balloons going when
 // they hide, and a link click switching its tip off.
 #include "DispatchStage.h"
@@ -29,6 +29,15 @@ protected:
         root.Write("Cfg/UICfg/UserGuide.json", Guide);
         provider = Handle<zrtools::ZRToolsInstruct>(new zrtools::ZRToolsInstruct);
         zrtools::ReadUserGuideSwitch();
+    }
+    // The tips' two instructions, as the dispatcher will route them.
+    void Execute(const std::wstring& name, const Params& params = {})
+    {
+        const auto type = params.find(L"Type");
+        if (name == L"ShowToolTips") provider->ShowBalloonTip(params);
+        else if (type != params.end() && type->second == L"NoAnchor") provider->ShowGuideTipNoAnchor(params);
+        else provider->ShowGuideTip(params);
+        platform::headless::PumpUntilIdle();
     }
     CPPToolTip* Tip(const wchar_t* name) { return provider->GuideTipWindow(name); }
     static RECT Rect(const CPPToolTip& tip)
