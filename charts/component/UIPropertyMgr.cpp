@@ -441,7 +441,7 @@ void CUIPropertyMgr::RebuildLevel1Font()
         if (entry && !entry->empty()) {
             ThemeAttributes attributes = *entry;
             attributes[L"大小"] = std::to_wstring(_wtoi(attributes[L"大小"].c_str()) + enlarge);
-            logFont = ParseFontSpec(attributes);
+            logFont = ParseFontText(attributes);
         }
     } else {
         GetThemeFont(logFont, L"五档买卖盘数值");

@@ -59,12 +59,14 @@ bool TradeComponent::Start()
     m_futureAddin = Utility::Handle<TradeAddin>(new TradeAddin(FutureAddinName, 1534, L"期货下单", log));
     m_foreignAddin = Utility::Handle<TradeAddin>(new TradeAddin(ForeignAddinName, 2206, L"外盘下单", log));
     m_publicAddin = Utility::Handle<ComboOrderAddin>(new ComboOrderAddin(m_engine, m_contracts, log));
+    m_queryAddin = Utility::Handle<QueryAddin>(new QueryAddin(m_engine));
     if (const auto registry = GetAPIMgr()) {
         registry->RegisterAPI(m_loginTool);
         registry->RegisterAPI(m_loginService);
         registry->RegisterAPI(m_futureAddin);
         registry->RegisterAPI(m_foreignAddin);
         registry->RegisterAPI(m_publicAddin);
+        registry->RegisterAPI(m_queryAddin);
     }
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
         m_provider = Utility::Handle<ShowLoginProvider>(new ShowLoginProvider());
@@ -124,7 +126,9 @@ bool TradeComponent::Stop()
     m_orderInstructions = {};
     if (m_futureAddin) m_futureAddin->CloseWindow();
     if (m_foreignAddin) m_foreignAddin->CloseWindow();
+    if (m_queryAddin) m_queryAddin->CloseWindows();
     if (const auto registry = GetAPIMgr()) {
+        if (m_queryAddin) registry->UnregisterAPI(m_queryAddin);
         if (m_publicAddin) registry->UnregisterAPI(m_publicAddin);
         if (m_foreignAddin) registry->UnregisterAPI(m_foreignAddin);
         if (m_futureAddin) registry->UnregisterAPI(m_futureAddin);
@@ -139,6 +143,7 @@ bool TradeComponent::Stop()
     m_provider = {};
     m_foreignAddin = {};
     m_publicAddin = {};
+    m_queryAddin = {};
     m_futureAddin = {};
     m_loginService = {};
     m_loginTool = {};

@@ -3,7 +3,7 @@
 // (the installation's "Cfg/SeatCfg.json", SeatConfig.h), the trade contracts, the
 // demonstration function service, the instruction "VKTIShowLogin", the login tool, the trade
 // login service, the two order add-ins (TradeAddins.h), the public add-in's combination
-// orders (ComboOrderAddin.h), the order panels' content windows and
+// orders (ComboOrderAddin.h), the query add-in's window (QueryAddin.h), the order panels' content windows and
 // the chart lines' order instructions (TradeContentWindows.h); Stop takes them down again.
 // Container's thread.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "ComboOrderAddin.h"
 #include "DrawLinePanel.h"
+#include "QueryAddin.h"
 #include "SeatConfig.h"
 #include "TradeAddins.h"
 #include "TradeContentWindows.h"
@@ -40,6 +41,7 @@ private:
     Utility::Handle<TradeAddin> m_futureAddin;
     Utility::Handle<TradeAddin> m_foreignAddin;
     Utility::Handle<ComboOrderAddin> m_publicAddin;
+    Utility::Handle<QueryAddin> m_queryAddin;
     Utility::Handle<TradeWindowProvider> m_windowProvider;
     Utility::Handle<TradeOrderInstructions> m_orderInstructions;
     std::unique_ptr<TradeWindows> m_windows;

@@ -13,9 +13,9 @@ namespace zrfunc {
 
 namespace {
 
-constexpr unsigned HelpAddressUnits = 512;
+constexpr unsigned HelpPageAddressUnits = 512;
 
-bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
+bool HelpStartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
 {
     std::size_t i = 0;
     for (; prefix[i]; ++i)
@@ -27,16 +27,16 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix)
 
 std::wstring ReadHelpAddress(const wchar_t* key, const wchar_t* fallback)
 {
-    std::vector<wchar_t> buffer(HelpAddressUnits, L'\0');
+    std::vector<wchar_t> buffer(HelpPageAddressUnits, L'\0');
     const std::wstring file = GetCfgFolder() + L"/help/help.ini";
-    GetPrivateProfileStringW(L"HELP", key, fallback, buffer.data(), HelpAddressUnits, file.c_str());
+    GetPrivateProfileStringW(L"HELP", key, fallback, buffer.data(), HelpPageAddressUnits, file.c_str());
     return buffer.data();
 }
 
 bool OpenHelpPage(const std::wstring& address, const std::wstring& window)
 {
     const bool plain = !address.empty() && address.find_first_of(L" \t\r\n\"") == std::wstring::npos;
-    if (!plain || !(StartsWithNoCase(address, L"http://") || StartsWithNoCase(address, L"https://"))) {
+    if (!plain || !(HelpStartsWithNoCase(address, L"http://") || HelpStartsWithNoCase(address, L"https://"))) {
         if (const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">())
             log->WriteToSystemLog(1, window + L"|帮助地址不是网页地址，未打开|" + address, L"", L"ZRFunc");
         return false;

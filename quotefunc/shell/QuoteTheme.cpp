@@ -311,7 +311,7 @@ void BuildSelectedRowFont()
             ThemeAttributes grown = *attributes;
             const auto size = grown.find(L"大小");
             if (size != grown.end()) size->second = GrownSize(size->second, delta);
-            t.selectedRowFontDesc = ParseFontSpec(grown);
+            t.selectedRowFontDesc = ParseFontText(grown);
             ScaleFontHeight(t.selectedRowFontDesc);
         }
     }

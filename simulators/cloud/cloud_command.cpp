@@ -18,7 +18,7 @@ int CloudFail(const std::string& message)
 }  // namespace
 
 bool ParseCloudStart(const CommandLine& line, const char* portName, const char* msgPortName, CloudStart& start,
-                     std::vector<UserSpec>& users, std::string& error)
+                     std::vector<UserEntry>& users, std::string& error)
 {
     long long port = 0, msgPort = 0;
     if (!line.Integer(portName, 0, port) || !line.Integer(msgPortName, 0, msgPort) || port < 0 || port > 65535 ||
@@ -32,10 +32,10 @@ bool ParseCloudStart(const CommandLine& line, const char* portName, const char* 
     start.msgPortFile = line.Get(std::string(msgPortName) + "-file");
     start.caFile = line.Get("--ca-file");
     for (const auto& text : line.GetAll("--user")) {
-        const auto spec = ParseUserSpec(text, &error);
-        if (!spec)
+        const auto entry = ParseUserEntry(text, &error);
+        if (!entry)
             return false;
-        users.push_back(*spec);
+        users.push_back(*entry);
     }
     return true;
 }

@@ -34,7 +34,7 @@ struct CloudStart {
 
 // The options a command line gives: ports, files and --user; false with `error` for a bad one.
 bool ParseCloudStart(const CommandLine& line, const char* portName, const char* msgPortName, CloudStart& start,
-                     std::vector<UserSpec>& users, std::string& error);
+                     std::vector<UserEntry>& users, std::string& error);
 
 // Starts the server and writes its port files, certificate and installation files; null with
 // `error` when any of it failed.

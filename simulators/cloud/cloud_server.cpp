@@ -146,8 +146,8 @@ CloudServer::CloudServer(CloudOptions options)
       m_server("cloud", Wire::Http, ServerLimits { kMaxConnections, std::size_t(1) << 20, 0 }),
       m_push(kMaxConnections)
 {
-    for (const auto& spec : m_options.users)
-        m_users.Put(spec);
+    for (const auto& entry : m_options.users)
+        m_users.Put(entry);
     m_server.SetLog(m_log);
     m_server.SetLogMask(MaskEntry);
     m_server.SetHandler([this](Connection& c, const Frame& f, const BodyFields&) { return OnRequest(c, f); });
@@ -748,10 +748,10 @@ std::string CloudServer::Control(const std::string& line, std::string& output)
     }
     if (word == "user") {
         std::string why;
-        const auto spec = ParseUserSpec(rest, &why);
-        if (!spec)
+        const auto entry = ParseUserEntry(rest, &why);
+        if (!entry)
             return why;
-        m_users.Put(*spec);
+        m_users.Put(*entry);
         return {};
     }
     if (word == "dump") {

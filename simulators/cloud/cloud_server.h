@@ -63,7 +63,7 @@ class MarketSource;
 namespace sim::cloud {
 
 struct CloudOptions {
-    std::vector<UserSpec> users;
+    std::vector<UserEntry> users;
     std::shared_ptr<RequestLog> log;  // shared with a server beside it; empty: one of its own
     // Beside `vksim quote`: its market, clock and quotes, and the trade simulator whose
     // passwords the bindings are checked against. None under `vksim cloud`.

@@ -33,7 +33,7 @@ CertResult Refused(std::string flag, std::string text)
 
 }  // namespace
 
-std::optional<UserSpec> ParseUserSpec(const std::string& text, std::string* why)
+std::optional<UserEntry> ParseUserEntry(const std::string& text, std::string* why)
 {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) {
@@ -41,13 +41,13 @@ std::optional<UserSpec> ParseUserSpec(const std::string& text, std::string* why)
             *why = "a user is PHONE:PASSWORD[:RTOKEN]";
         return std::nullopt;
     }
-    UserSpec spec { text.substr(0, colon), text.substr(colon + 1), {} };
-    const std::size_t last = spec.password.rfind(':');
-    if (last != std::string::npos && last > 0 && IsAlnumText(spec.password.substr(last + 1))) {
-        spec.rtoken = spec.password.substr(last + 1);
-        spec.password.resize(last);
+    UserEntry entry { text.substr(0, colon), text.substr(colon + 1), {} };
+    const std::size_t last = entry.password.rfind(':');
+    if (last != std::string::npos && last > 0 && IsAlnumText(entry.password.substr(last + 1))) {
+        entry.rtoken = entry.password.substr(last + 1);
+        entry.password.resize(last);
     }
-    return spec;
+    return entry;
 }
 
 CloudUsers::CloudUsers() : m_random(std::random_device {}()) {}
@@ -81,18 +81,18 @@ std::string CloudUsers::RandomDigits(std::size_t length)
     return text;
 }
 
-void CloudUsers::Put(const UserSpec& spec)
+void CloudUsers::Put(const UserEntry& entry)
 {
     std::lock_guard guard(m_lock);
-    Account* account = Find(spec.phone);
+    Account* account = Find(entry.phone);
     if (!account) {
-        m_accounts.push_back({ { spec.phone, std::to_string(m_nextUser++), {}, {} }, {} });
+        m_accounts.push_back({ { entry.phone, std::to_string(m_nextUser++), {}, {} }, {} });
         account = &m_accounts.back();
     }
-    account->password = spec.password;
-    if (!spec.rtoken.empty())
-        account->user.rtoken = spec.rtoken;
-    m_failures.erase(spec.phone);
+    account->password = entry.password;
+    if (!entry.rtoken.empty())
+        account->user.rtoken = entry.rtoken;
+    m_failures.erase(entry.phone);
 }
 
 CertResult CloudUsers::LoggedIn(Account& account)

@@ -38,12 +38,12 @@ struct CloudUser {
 
 // PHONE:PASSWORD[:RTOKEN]; the password runs to the last colon only when a refresh token
 // follows, which is a run of letters and digits.
-struct UserSpec {
+struct UserEntry {
     std::string phone;
     std::string password;  // UTF-8
     std::string rtoken;
 };
-std::optional<UserSpec> ParseUserSpec(const std::string& text, std::string* why = nullptr);
+std::optional<UserEntry> ParseUserEntry(const std::string& text, std::string* why = nullptr);
 
 // The flag and text of a certification answer ("returnFlag", and the member that carries the
 // server's words), and the user when it logged in.
@@ -65,7 +65,7 @@ public:
     CloudUsers();
 
     // A new account, or a new password (and refresh token, when given) for a known phone.
-    void Put(const UserSpec& spec);
+    void Put(const UserEntry& entry);
     // `password` is the form's value (ANSI bytes); `verifyCode` and `rand` those of the picture.
     CertResult Login(const std::string& phone, const std::string& password, const std::string& verifyCode,
                      const std::string& rand);

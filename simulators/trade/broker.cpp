@@ -600,6 +600,9 @@ void Broker::Cancel(const std::string& user, const Json::Value& record, const Re
             Answer(reply, Refused("委托不存在"));
         } else if (!found->second->Working()) {
             Answer(reply, Refused("委托已完成，不能撤单"));
+        } else if (m_rejectCancelCount > 0) {
+            --m_rejectCancelCount;
+            Answer(reply, { m_rejectCancelCode, m_rejectCancelText, {} });
         } else {
             Json::Value answer(Json::objectValue);
             SetText(answer, step::kOrderNo, std::to_string(*number));
@@ -976,6 +979,14 @@ void Broker::RejectInserts(int count, const std::string& text)
     std::lock_guard guard(m_lock);
     m_rejectCount = std::max(0, count);
     m_rejectText = text;
+}
+
+void Broker::RejectCancels(int count, int code, const std::string& text)
+{
+    std::lock_guard guard(m_lock);
+    m_rejectCancelCount = std::max(0, count);
+    m_rejectCancelCode = code;
+    m_rejectCancelText = text;
 }
 
 void Broker::Hold(bool on)

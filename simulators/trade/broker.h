@@ -191,6 +191,9 @@ public:
     // Controls; each matches at once where it changes what fills.
     void RefuseLogins(int code, const std::string& text, int count);
     void RejectInserts(int count, const std::string& text);
+    // The next `count` cancels of working orders are answered `code` (negative) and `text`; the
+    // orders keep working.
+    void RejectCancels(int count, int code, const std::string& text);
     void Hold(bool on);
     void SetPartial(PartialFills partial);
     std::string FixPrice(const std::string& code, const std::string& price);
@@ -315,6 +318,9 @@ private:
     int m_refuseCount { 0 };
     int m_rejectCount { 0 };
     std::string m_rejectText;
+    int m_rejectCancelCount { 0 };
+    int m_rejectCancelCode { -1 };
+    std::string m_rejectCancelText;
     bool m_hold { false };
     PartialFills m_partial;
     std::deque<Item> m_queue;

@@ -4,6 +4,7 @@
 #include "push/json_text.h"
 
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -95,6 +96,24 @@ std::optional<std::string> TradeControl::Handle(const std::string& line, std::st
             return "reject takes N [TEXT]";
         const std::string text = JoinWords(words, 1, words.size());
         m_broker->RejectInserts(int(*count), text.empty() ? "资金不足" : text);
+        return std::string();
+    }
+    if (word == "reject-cancel") {
+        const auto count = words.empty() ? std::nullopt : Number(words[0]);
+        if (!count || *count < 0 || *count > 1000000)
+            return "reject-cancel takes N [CODE] [TEXT]";
+        long long code = -1;
+        std::size_t textFrom = 1;
+        if (words.size() > 1)
+            if (const auto given = Number(words[1]); given && words[1].find_first_not_of("-0123456789") == std::string::npos) {
+                code = *given;
+                textFrom = 2;
+            }
+        // A refusal is a negative code: 0 and above would answer the cancel as accepted.
+        if (code >= 0 || code < std::numeric_limits<int>::min())
+            return "reject-cancel takes a negative CODE";
+        const std::string text = JoinWords(words, textFrom, words.size());
+        m_broker->RejectCancels(int(*count), int(code), text.empty() ? "撤单被拒绝" : text);
         return std::string();
     }
     if (word == "hold") {

@@ -4,6 +4,7 @@
 //   drop [USER]                closes every link, or that user's trade links (of both wires)
 //   refuse-login CODE [TEXT] [N]   the next N logins (1) answer CODE and TEXT
 //   reject N [TEXT]            the next N orders are refused with TEXT ("资金不足")
+//   reject-cancel N [CODE] [TEXT]   the next N cancels are refused with CODE (-1) and TEXT ("撤单被拒绝")
 //   hold on|off                orders rest whatever the market
 //   partial on|off|N           a crossing fills a level's volume, all, or N lots a tick
 //   pushes on|off [USER]       pushes to everyone, or to that user

@@ -155,8 +155,13 @@ TEST_F(CloudComponentTest, ATokenLoginAtTheFramesStartBindsTheLoggedInTradeAccou
                               "GET /trade//PC//VKCLOUD//binding//list?account=8001&accountType=VKSIM&loginType=8&seatNum=VKSIM01",
                               put,
                           }));
-    // The server found the password of the re-sent binding the trade password.
-    const Json::Value dump = server->Dump();
+    // The server found the password of the re-sent binding the trade password. The request is
+    // logged before the server has booked it: the dump is read once the change shows.
+    Json::Value dump;
+    EXPECT_TRUE(WaitFor([&] {
+        dump = server->Dump();
+        return dump[L"bindings"].size() == 1u && dump[L"bindings"][0u][L"modified"].asInt() >= 1;
+    })) << dump.toStyledString();
     ASSERT_EQ(dump[L"bindings"].size(), 1u);
     const Json::Value binding = dump[L"bindings"][0u];
     EXPECT_EQ(binding[L"pwdCheck"].asString(), L"match");

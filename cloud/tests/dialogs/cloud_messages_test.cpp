@@ -248,6 +248,22 @@ TEST_F(CloudMessages, PushesOfEveryShapeAreEachStoredOnceAndOpenOneViewer)
     EXPECT_EQ(opened, 1);
 }
 
+TEST_F(CloudMessages, TheWindowTakesThePushesTheCentreSendsItAndLeavesThemAtALogout)
+{
+    Handle<zrcloud::MsgPumpCW> window { new zrcloud::MsgPumpCW([] { return std::string(Now); }) };
+    ASSERT_TRUE(window->Dialog());
+    platform::headless::PumpUntilIdle();
+    std::thread([&] {
+        stage.centre->Send(Veko::Interface::CloudSystemMsg, Push(L"c-1", L"20270101130000"), nullptr);
+        stage.centre->Send(Veko::Interface::CloudLoggedOutMsg, Json::Value(), nullptr);
+    }).join();
+    EXPECT_EQ(stage.service->GetMessageCount(false), 1);
+    window->PreDestroy({});
+    EXPECT_FALSE(window->GetHandle());
+    std::thread([&] { stage.centre->Send(Veko::Interface::CloudSystemMsg, Push(L"c-2", L"20270101130000"), nullptr); }).join();
+    EXPECT_EQ(stage.service->GetMessageCount(false), 1);
+}
+
 TEST_F(CloudMessages, TheInstructionMakesTheWindowOnceAndPostsItTheMessages)
 {
     Handle<OneProviderWindows> windows { new OneProviderWindows };

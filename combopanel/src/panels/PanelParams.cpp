@@ -12,14 +12,24 @@ std::wstring ParamText(const Veko::Interface::ContentWindowI::TextMap& params, c
     return found == params.end() ? std::wstring() : found->second;
 }
 
-HWND TakePanelParams(Veko::Kernel::ContentWindow& window, const Veko::Interface::ContentWindowI::TextMap& params)
+void TakeDataIds(Veko::Kernel::ContentWindow& window, const Veko::Interface::ContentWindowI::TextMap& params)
 {
     if (params.count(L"PersistentDataID")) window.SetPersistentDataID(ParamText(params, L"PersistentDataID"));
     if (params.count(L"TransientDataID")) window.SetTransientDataID(ParamText(params, L"TransientDataID"));
-    window.SetLinkGroup(2);
+}
+
+HWND MainFrameWindow()
+{
     const auto frame = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">();
     const HWND main = frame ? frame->GetMainWnd() : HWND();
     return ::IsWindow(main) ? main : HWND();
+}
+
+HWND TakePanelParams(Veko::Kernel::ContentWindow& window, const Veko::Interface::ContentWindowI::TextMap& params)
+{
+    TakeDataIds(window, params);
+    window.SetLinkGroup(2);
+    return MainFrameWindow();
 }
 
 }  // namespace vktframe

@@ -2,7 +2,6 @@
 
 #include <openssl/crypto.h>
 
-#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -11,7 +10,7 @@
 #include "inputs/PassEditLog.h"
 #include "platform/codec.h"
 #include "platform/winuser.h"
-#include "sdk/codec/scramble.h"
+#include "sdk/codec/scramble_check.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "theme/SharedHelpers.h"
@@ -61,14 +60,7 @@ Json::Value AccountOptions(const Json::Value& record)
 
 bool ScrambledMatches(const SecretText& typed, const Json::Value& options)
 {
-    const std::wstring_view stored = OptionText(options, L"58");
-    const std::wstring_view key = OptionText(options, L"249");
-    if (stored.empty() || key.empty() || typed.empty()) return false;
-    std::wstring scrambled = Veko::Utility::ScrambleText(typed.c_str(), static_cast<int>(typed.size()), key.data(),
-                                                         static_cast<int>(key.size()));
-    const bool same = SameText(scrambled, stored);
-    Wipe(scrambled);
-    return same;
+    return Veko::Utility::ScrambledOptionsMatch(std::wstring_view(typed.c_str(), typed.size()), options);
 }
 
 bool DigestMatches(const SecretText& typed, const Json::Value& options)
@@ -85,12 +77,6 @@ bool DigestMatches(const SecretText& typed, const Json::Value& options)
     SecretText wide(digest.begin(), digest.end());
     Wipe(digest);
     return SameText(std::wstring_view(wide.c_str(), wide.size()), stored);
-}
-
-int NextFailureCount(int stored)
-{
-    if (stored <= 0) return 1;
-    return stored == INT_MAX ? INT_MAX : stored + 1;
 }
 
 int FailureCounter::Read() const

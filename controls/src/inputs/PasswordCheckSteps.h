@@ -10,6 +10,7 @@
 
 #include "inputs/SecretText.h"
 #include "platform/wintypes.h"
+#include "sdk/codec/scramble_check.h"
 #include "sdk/json/value.h"
 
 namespace zrctrls::pwdcheck {
@@ -25,9 +26,7 @@ bool ScrambledMatches(const SecretText& typed, const Json::Value& options);
 // empty or missing.
 bool DigestMatches(const SecretText& typed, const Json::Value& options);
 
-// The next count after `stored` wrong entries: a count below 1 starts again at 1; the largest
-// count stays.
-int NextFailureCount(int stored);
+using Veko::Utility::NextFailureCount;
 
 // The counter itself: the engine's property, else the process's. `className` names the dialog
 // in the log.

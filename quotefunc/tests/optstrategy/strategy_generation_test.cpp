@@ -10,7 +10,7 @@
 namespace strategygenerationtest {
 
 using strategystage::LegCodes;
-using strategystage::LegSpec;
+using strategystage::LegPlan;
 using strategystage::MakeTemplate;
 using Veko::STKPTR;
 using Veko::Utility::VirDate;
@@ -19,7 +19,7 @@ const VirDate March2027(2027, 3, 1);
 
 class StrategyGeneration : public testing::Test, protected strategystage::StrategyChainStage {
 protected:
-    void UseTemplate(const std::wstring& name, const std::vector<LegSpec>& legs, const std::wstring& condition)
+    void UseTemplate(const std::wstring& name, const std::vector<LegPlan>& legs, const std::wstring& condition)
     {
         Use(MakeTemplate(L"测试", name, legs, condition));
     }
@@ -126,7 +126,7 @@ TEST_F(StrategyGeneration, AGenerationOverAMillionCombinationsIsRefusedWithALogL
     for (int strike = 1; strike <= 40; ++strike) strikes.push_back({ strike, 'C' });
     AddItem(L"zz2706", 100);
     AddMonth(L"大链", L"大链2706", L"zz2706", VirDate(2027, 5, 25), strikes);
-    const LegSpec free { 'A', L"期权", true, 'C', false };
+    const LegPlan free { 'A', L"期权", true, 'C', false };
     UseTemplate(L"四腿", { free, { 'B', L"期权", true, 'C', false }, { 'C', L"期权", true, 'C', false }, { 'D', L"期权", true, 'C', false } },
                 L"1");
     EXPECT_TRUE(Generate(L"四腿", VirDate(2027, 5, 1), L"大链").empty());

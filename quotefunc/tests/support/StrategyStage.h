@@ -39,7 +39,7 @@ inline void WriteAnsiFile(const std::filesystem::path& path, const std::wstring&
 }
 
 // A template of option legs in code: each leg as (letter, kind, buy, call or put), quantity 1.
-struct LegSpec {
+struct LegPlan {
     char letter;
     const wchar_t* kind;
     bool buy;
@@ -47,20 +47,20 @@ struct LegSpec {
     bool monthBound;
 };
 inline zrfunc::stgy::StrategyTemplate MakeTemplate(const std::wstring& category, const std::wstring& name,
-                                                  const std::vector<LegSpec>& legs, const std::wstring& condition)
+                                                  const std::vector<LegPlan>& legs, const std::wstring& condition)
 {
     zrfunc::stgy::InitConditionCharClasses();
     zrfunc::stgy::StrategyTemplate made;
     made.Category = category;
     made.Name = name;
-    for (const LegSpec& spec : legs) {
+    for (const LegPlan& plan : legs) {
         zrfunc::stgy::TemplateLeg leg;
-        leg.Kind = spec.kind;
-        leg.BS = spec.buy ? '0' : '1';
+        leg.Kind = plan.kind;
+        leg.BS = plan.buy ? '0' : '1';
         leg.Volume = 1;
-        leg.CallPut = spec.callPut;
-        made.Legs[spec.letter] = leg;
-        if (spec.monthBound) made.MonthLegs.insert(spec.letter);
+        leg.CallPut = plan.callPut;
+        made.Legs[plan.letter] = leg;
+        if (plan.monthBound) made.MonthLegs.insert(plan.letter);
     }
     zrfunc::stgy::CompileCondition(platform::WideToAnsi(condition), made.Condition);
     return made;

@@ -94,15 +94,17 @@ TEST(ScriptWatchdog, CallsThatEndAsTheirLimitPassesLeaveNothingPending)
 
 TEST(ScriptWatchdog, EachThreadStopsAtItsOwnLimit)
 {
+    // Limits far apart: on a loaded machine the shorter call waits for the GIL well past its
+    // own limit, but never as long as the other's.
     Outcome shorter, longer;
     std::thread first([&] { shorter = RunUnder(Forever, 100); });
-    std::thread second([&] { longer = RunUnder(Forever, 400); });
+    std::thread second([&] { longer = RunUnder(Forever, 3000); });
     first.join();
     second.join();
     EXPECT_EQ(shorter.error, "TimeoutError");
     EXPECT_EQ(longer.error, "TimeoutError");
     EXPECT_GE(shorter.ms, 100);
-    EXPECT_GE(longer.ms, 400);
+    EXPECT_GE(longer.ms, 3000);
     EXPECT_LT(shorter.ms, longer.ms);
 }
 

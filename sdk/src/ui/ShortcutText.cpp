@@ -23,7 +23,7 @@ int ModifierFlag(const std::wstring& part)
     return 0;
 }
 
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Named keys after the letters and function keys, in the order they are tried; 0 when the
 // name is none of them.
@@ -58,10 +58,10 @@ int NamedKeyCode(const std::wstring& name)
     for (const auto& [word, code] : words) {
         if (name == word) return code;
     }
-    if (name.size() == 1 && IsDigit(name[0])) return name[0];
+    if (name.size() == 1 && IsDecimalDigit(name[0])) return name[0];
     if (name == L"ESC") return 0x1B;
     const std::wstring numPad = L"小键盘 ";
-    if (name.size() == numPad.size() + 1 && name.starts_with(numPad) && IsDigit(name.back()))
+    if (name.size() == numPad.size() + 1 && name.starts_with(numPad) && IsDecimalDigit(name.back()))
         return 0x60 + (name.back() - L'0');
     for (const auto& [sign, code] : numPadSigns) {
         if (name == sign) return code;
@@ -78,7 +78,7 @@ int KeyCode(const std::wstring& name)
     if (name.size() == 1 && name[0] >= L'A' && name[0] <= L'Z') return name[0];
     if ((name.size() == 2 || name.size() == 3) && name[0] == L'F') {
         for (std::size_t i = 1; i < name.size(); ++i)
-            if (!IsDigit(name[i])) return 0;
+            if (!IsDecimalDigit(name[i])) return 0;
         const int number = _wtoi(name.c_str() + 1);
         return number >= 1 && number <= 24 ? 111 + number : 0;
     }
@@ -171,7 +171,7 @@ int ParseShortcutKeyText(const std::wstring& text, Veko::Interface::ShortcutItem
     if (!key) key = KeyTextOnlyCode(name);
     if (!key) return ShortcutKeyUnread;
     item.KeyCode = code | key;
-    return name.size() == 1 && IsDigit(name[0]) ? ShortcutKeyDigit : ShortcutKeyRead;
+    return name.size() == 1 && IsDecimalDigit(name[0]) ? ShortcutKeyDigit : ShortcutKeyRead;
 }
 
 int ParseShortcutKeyTextAlt(const std::wstring& text, Veko::Interface::ShortcutItem& item, std::int32_t& alternative)
@@ -187,7 +187,7 @@ int ParseShortcutKeyTextAlt(const std::wstring& text, Veko::Interface::ShortcutI
         return ShortcutKeyRead;
     }
     if (name.size() != 1) return ShortcutKeyUnread;
-    if (IsDigit(name[0])) {
+    if (IsDecimalDigit(name[0])) {
         item.KeyCode = code | name[0];
         alternative = code | (0x60 + (name[0] - L'0'));
         return ShortcutKeyDigit;

@@ -66,7 +66,7 @@ bool GetThemeFont(LOGFONTW& font, const std::wstring& name)
 {
     const auto attributes = ThemeItem(L"Font", name);
     if (!attributes) return false;
-    font = ParseFontSpec(*attributes);
+    font = ParseFontText(*attributes);
     return true;
 }
 
@@ -109,7 +109,7 @@ COLORREF ParseColorValue(const ThemeAttributes& attributes, const std::wstring& 
     return HexPair(text, 2) + HexPair(text, 4) * 256 + HexPair(text, 6) * 65536;
 }
 
-LOGFONTW ParseFontSpec(const ThemeAttributes& attributes)
+LOGFONTW ParseFontText(const ThemeAttributes& attributes)
 {
     LOGFONTW font {};
     const int size = _wtoi(ValueOf(attributes, L"大小").c_str());

@@ -54,9 +54,9 @@ TEST(ParseColorValue, ReadsHexPairsAsRedGreenBlueOrElseDecimal)
     EXPECT_EQ(ParseColorValue({ { L"Color", L"255" } }, L"背景"), 0u);
 }
 
-TEST(ParseFontSpec, FillsDefaultsAndTheGivenAttributes)
+TEST(ParseFontText, FillsDefaultsAndTheGivenAttributes)
 {
-    const LOGFONTW plain = ParseFontSpec({});
+    const LOGFONTW plain = ParseFontText({});
     EXPECT_EQ(plain.lfHeight, 80);
     EXPECT_EQ(plain.lfWeight, 400);
     EXPECT_EQ(std::wstring(plain.lfFaceName), L"Arial");
@@ -64,7 +64,7 @@ TEST(ParseFontSpec, FillsDefaultsAndTheGivenAttributes)
     EXPECT_EQ(plain.lfPitchAndFamily, 32);
     EXPECT_EQ(plain.lfItalic + plain.lfUnderline + plain.lfStrikeOut + plain.lfWidth + plain.lfQuality, 0);
 
-    const LOGFONTW styled = ParseFontSpec({ { L"大小", L"120" }, { L"加粗", L"TRUE" }, { L"斜体", L"true" },
+    const LOGFONTW styled = ParseFontText({ { L"大小", L"120" }, { L"加粗", L"TRUE" }, { L"斜体", L"true" },
                                             { L"下划线", L"yes" }, { L"删除线", L"True" }, { L"字体", L"微软雅黑" } });
     EXPECT_EQ(styled.lfHeight, 120);
     EXPECT_EQ(styled.lfWeight, 700);
@@ -73,16 +73,16 @@ TEST(ParseFontSpec, FillsDefaultsAndTheGivenAttributes)
     EXPECT_EQ(styled.lfStrikeOut, 1);
     EXPECT_EQ(std::wstring(styled.lfFaceName), L"微软雅黑");
 
-    const LOGFONTW zeroSize = ParseFontSpec({ { L"大小", L"0" }, { L"字体", L"" } });
+    const LOGFONTW zeroSize = ParseFontText({ { L"大小", L"0" }, { L"字体", L"" } });
     EXPECT_EQ(zeroSize.lfHeight, 80);
     EXPECT_EQ(std::wstring(zeroSize.lfFaceName), L"Arial");
-    EXPECT_EQ(ParseFontSpec({ { L"大小", L"big" } }).lfHeight, 80);
+    EXPECT_EQ(ParseFontText({ { L"大小", L"big" } }).lfHeight, 80);
 }
 
-TEST(ParseFontSpec, CutsALongFaceNameTo31Characters)
+TEST(ParseFontText, CutsALongFaceNameTo31Characters)
 {
     const std::wstring face(40, L'字');
-    const LOGFONTW font = ParseFontSpec({ { L"字体", face } });
+    const LOGFONTW font = ParseFontText({ { L"字体", face } });
     EXPECT_EQ(std::wstring(font.lfFaceName), face.substr(0, 31));
 }
 

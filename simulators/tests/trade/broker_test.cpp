@@ -256,6 +256,25 @@ TEST_F(BrokerTest, RejectRefusesTheNextOrdersWithItsText)
     EXPECT_EQ(Query("demo", step::kOrders).records.size(), 1u);
 }
 
+TEST_F(BrokerTest, RejectCancelRefusesTheNextCancelsAndTheOrdersKeepWorking)
+{
+    broker->Hold(true);
+    const Result answer = Order("demo", "rb2701", '0', '0', 2, PriceOf("rb2701", BookNow("rb2701").bid[0]));
+    ASSERT_EQ(answer.code, 0);
+    const std::string number = Text(answer.records[0], step::kOrderNo);
+    broker->RejectCancels(1, -7, "撤单被拒绝");
+    const Result refused = Cancel("demo", number);
+    EXPECT_EQ(refused.code, -7);
+    EXPECT_EQ(refused.text, "撤单被拒绝");
+    EXPECT_EQ(events.StatusesOf(number), (std::vector<std::string> { "1" })) << "still working";
+    EXPECT_EQ(Cancel("demo", number).code, 0) << "one refusal only";
+    EXPECT_EQ(events.StatusesOf(number), (std::vector<std::string> { "1", "5" }));
+    broker->RejectCancels(1, -7, "撤单被拒绝");
+    EXPECT_EQ(Cancel("demo", number).text, "委托已完成，不能撤单") << "a refusal is kept for a working order";
+    const Result next = Order("demo", "rb2701", '0', '0', 1, PriceOf("rb2701", BookNow("rb2701").bid[0]));
+    EXPECT_EQ(Cancel("demo", Text(next.records[0], step::kOrderNo)).code, -7);
+}
+
 TEST_F(BrokerTest, ClosesOfShfeTakeTodayOrEarlierOnlyAndOthersTakeEarlierFirst)
 {
     const std::string rbAsk = PriceOf("rb2701", BookNow("rb2701").ask[0]);

@@ -77,6 +77,8 @@ TEST_F(TradeProcess, ControlLinesActOnTheBookThatTheWireShows)
     EXPECT_EQ(sim.Control("reject 1 资金不足"), "DONE reject 1 资金不足");
     const Json::Value refused = c.Ask(6021, { Order("rb2701", '0', 1, "market") });
     EXPECT_EQ(Field(refused[0u], L"2"), "资金不足");
+    EXPECT_EQ(sim.Control("reject-cancel 1 -7 撤单被拒绝"), "DONE reject-cancel 1 -7 撤单被拒绝");
+    EXPECT_EQ(sim.Control("reject-cancel 0"), "DONE reject-cancel 0");
     EXPECT_EQ(sim.Control("refuse-login -5 已锁定 1"), "DONE refuse-login -5 已锁定 1");
     EXPECT_EQ(Field(StepClient(port).Ask(6011, { "{\"249\":\"demo\",\"58\":\"demo\"}" })[0u], L"2"), "已锁定");
 
@@ -88,7 +90,8 @@ TEST_F(TradeProcess, ControlLinesActOnTheBookThatTheWireShows)
     EXPECT_EQ(Field(sim.Book("demo")[L"positions"][0u], L"744"), "1");
 
     for (const char* bad : { "book nobody", "hold maybe", "partial -1", "delay x", "answers", "answers later",
-                             "time x", "fault other", "front drop", "reject", "nonsense" })
+                             "time x", "fault other", "front drop", "reject", "reject-cancel", "reject-cancel 1 0",
+                             "reject-cancel 2 5 撤单被拒绝", "nonsense" })
         EXPECT_EQ(sim.Control(bad), std::string("ERROR ") + bad);
     EXPECT_EQ(sim.Control("drop demo"), "DONE drop demo");
     EXPECT_TRUE(c.ClosedByPeer());

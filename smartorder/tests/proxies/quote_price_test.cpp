@@ -3,7 +3,7 @@
 // be read (an unknown kind, a zero price, a divisor of 0, a missing service).
 #include "NullAdvanceData.h"
 #include "PlugInStage.h"
-#include "base_data_service.h"
+#include "QuoteTable.h"
 #include "smartorder/StgyQuoteProxy.h"
 
 namespace smartordertest {
@@ -11,19 +11,6 @@ namespace smartordertest {
 namespace {
 
 using Veko::STKPTR;
-
-class QuoteTable : public quotetest::NullBaseQuoteDataSvc {
-public:
-    std::int32_t CopyQuote(const STKPTR&, void* dst, std::uint32_t len) override
-    {
-        std::memcpy(dst, &block, std::min<std::size_t>(len, sizeof block));
-        return 0;
-    }
-    std::shared_ptr<Veko::BaseItemData> GetItemData(const STKPTR&) override { return item; }
-
-    Veko::DynItemData block;
-    std::shared_ptr<Veko::BaseItemData> item { std::make_shared<Veko::BaseItemData>() };
-};
 
 class Settlement : public chartstest::NullAdvanceData {
 public:

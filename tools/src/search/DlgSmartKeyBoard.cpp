@@ -58,7 +58,7 @@ void FocusActiveContentWindow()
 // The theme font scaled to the screen, or the theme's default description.
 void MakeThemeFont(CFont& font, const wchar_t* name)
 {
-    LOGFONTW description = ParseFontSpec({});
+    LOGFONTW description = ParseFontText({});
     GetThemeFont(description, name);
     description.lfHeight = static_cast<LONG>(description.lfHeight * GetDpiScaleY());
     font.CreateFontIndirect(&description);

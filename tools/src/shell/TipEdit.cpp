@@ -88,7 +88,7 @@ BOOL CTipEdit::OnEraseBkgnd(CDC* dc)
                            Gdiplus::UnitPixel);
     }
 
-    LOGFONTW description = ParseFontSpec({});
+    LOGFONTW description = ParseFontText({});
     GetThemeFont(description, L"通用小汉字");
     CFont font;
     font.CreateFontIndirect(&description);

@@ -9,26 +9,26 @@ namespace zrfunc::stgy {
 
 namespace {
 
-constexpr float FirstLargest = 522.0f;
+constexpr float PayoffFirstLargest = 522.0f;
 
 // A position from a float expression, truncated; far values are held off the int range.
-int Truncated(float value) { return std::isfinite(value) ? static_cast<int>(std::fmax(std::fmin(value, 1e6f), -1e6f)) : 0; }
+int PayoffTruncated(float value) { return std::isfinite(value) ? static_cast<int>(std::fmax(std::fmin(value, 1e6f), -1e6f)) : 0; }
 
 }  // namespace
 
-COptionStrategyBlockRect::COptionStrategyBlockRect(CWnd* owner) : CStrategyGraph(owner, FirstLargest, ScaleX(30)) {}
+COptionStrategyBlockRect::COptionStrategyBlockRect(CWnd* owner) : CStrategyGraph(owner, PayoffFirstLargest, ScaleX(30)) {}
 
 int COptionStrategyBlockRect::MapX(float price) const
 {
     const Layout l = GetLayout();
     const float p0 = prices.GetSize() > 0 ? prices[0] : m_lowest;
-    return Truncated(static_cast<float>(l.x0) + (price - p0) / (6 * m_priceStep) * static_cast<float>(l.W));
+    return PayoffTruncated(static_cast<float>(l.x0) + (price - p0) / (6 * m_priceStep) * static_cast<float>(l.W));
 }
 
 int COptionStrategyBlockRect::MapY(float value) const
 {
     const Layout l = GetLayout();
-    return Truncated(static_cast<float>(l.yt) - (value - 4 * m_valueStep) / (8 * m_valueStep) * static_cast<float>(l.H));
+    return PayoffTruncated(static_cast<float>(l.yt) - (value - 4 * m_valueStep) / (8 * m_valueStep) * static_cast<float>(l.H));
 }
 
 void COptionStrategyBlockRect::SetData(const float* P, const float* V, int pricesCount, int profitsCount)

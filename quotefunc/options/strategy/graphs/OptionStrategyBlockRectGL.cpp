@@ -15,18 +15,18 @@ namespace zrfunc::stgy {
 
 namespace {
 
-constexpr float FirstLargest = 522.0f;
-constexpr int FirstMargin = 30;
-constexpr double DaysPerYear = 365;
+constexpr float ProbabilityFirstLargest = 522.0f;
+constexpr int ProbabilityFirstMargin = 30;
+constexpr double ProbabilityDaysPerYear = 365;
 
-int KindOf(float value, double above, double below)
+int AreaKindOf(float value, double above, double below)
 {
     if (value > above) return 0;
     if (value < below) return 1;
     return 2;
 }
 
-Veko::Utility::VirDate LocalToday()
+Veko::Utility::VirDate ProbabilityLocalToday()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local {};
@@ -36,15 +36,15 @@ Veko::Utility::VirDate LocalToday()
 
 }  // namespace
 
-COptionStrategyBlockRectGL::COptionStrategyBlockRectGL(CWnd* owner) : CStrategyGraph(owner, FirstLargest, FirstMargin) {}
+COptionStrategyBlockRectGL::COptionStrategyBlockRectGL(CWnd* owner) : CStrategyGraph(owner, ProbabilityFirstLargest, ProbabilityFirstMargin) {}
 
 int COptionStrategyBlockRectGL::BaseLine() const { return GetLayout().yb + GraphSY(3); }
 
 double COptionStrategyBlockRectGL::YearsToExpiry() const
 {
-    int days = DayCount(LocalToday(), expiry);
+    int days = DayCount(ProbabilityLocalToday(), expiry);
     if (days == 0) days = 1;
-    return days / DaysPerYear;
+    return days / ProbabilityDaysPerYear;
 }
 
 void COptionStrategyBlockRectGL::SetData(const float* P, const float* V, int pricesCount, int profitsCount,
@@ -92,9 +92,9 @@ void COptionStrategyBlockRectGL::ComputeAreas()
         if (!((b > 0 && a < 0) || (b < 0 && a > 0) || (b == 0 && a != 0))) continue;
         const float D = (b - a) / (prices[k] - prices[k - 1]);
         const double x = priceStep == 0 ? l.x0 : l.x0 + (prices[k] - b / D - p0) / (6 * priceStep) * l.W;
-        areas.Add({ place(x), KindOf(a, 1e-9, -1e-9) });
+        areas.Add({ place(x), AreaKindOf(a, 1e-9, -1e-9) });
     }
-    areas.Add({ l.x0 + l.W, KindOf(profits[profits.GetSize() - 1], 0.000001, -0.00001) });
+    areas.Add({ l.x0 + l.W, AreaKindOf(profits[profits.GetSize() - 1], 0.000001, -0.00001) });
 }
 
 void COptionStrategyBlockRectGL::ComputeProbabilities(double volatility)

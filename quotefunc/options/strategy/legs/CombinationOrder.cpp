@@ -11,9 +11,9 @@ namespace zrfunc::stgy {
 
 namespace {
 
-constexpr std::int32_t OpenWindowCommand = 1001;
+constexpr std::int32_t CombinationOpenCommand = 1001;
 
-Json::Value LegObject(const OrderLeg& leg)
+Json::Value CombinationLegObject(const OrderLeg& leg)
 {
     Json::Value object(Json::objectValue);
     object[L"STK"] = leg.Key.ToStock().ToJson();
@@ -31,7 +31,7 @@ bool BuildCombinationRequest(const std::vector<OrderLeg>& legs, int copies, cons
 {
     const auto valid = std::count_if(legs.begin(), legs.end(), [](const OrderLeg& leg) { return leg.IsValid(); });
     if (valid == 0) return false;
-    FillAddinRecord(out.record, 0, OpenWindowCommand, AddinKindCombination,
+    FillAddinRecord(out.record, 0, CombinationOpenCommand, AddinKindCombination,
                     AddinWindowName(AddinKindCombination, static_cast<int>(std::min<std::ptrdiff_t>(valid, 3))));
     out.body = Json::Value(Json::objectValue);
     out.body[L"Type"] = 0;
@@ -39,7 +39,7 @@ bool BuildCombinationRequest(const std::vector<OrderLeg>& legs, int copies, cons
     out.body[L"CombinationVolume"] = copies;
     Json::Value list(Json::arrayValue);
     for (const OrderLeg& leg : legs)
-        if (leg.IsValid()) list.append(LegObject(leg));
+        if (leg.IsValid()) list.append(CombinationLegObject(leg));
     out.body[L"OrderList"] = list;
     return true;
 }

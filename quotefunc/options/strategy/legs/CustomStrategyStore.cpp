@@ -16,17 +16,17 @@ namespace zrfunc::stgy {
 
 namespace {
 
-constexpr std::size_t LongestCode = 31;
-constexpr std::size_t LongestName = 15;
+constexpr std::size_t StoredLongestCode = 31;
+constexpr std::size_t StoredLongestName = 15;
 
-Veko::Utility::Handle<Veko::Interface::DatabaseI> OpenStrategies()
+Veko::Utility::Handle<Veko::Interface::DatabaseI> OpenStoredStrategies()
 {
     const auto service = Veko::Kernel::GetNamedService<Veko::Interface::DatabaseServiceI, L"Database">();
     return service ? service->OpenStorage(CustomStrategyDatabase, Json::Value()) : Veko::Utility::Handle<Veko::Interface::DatabaseI>();
 }
 
 // The members whose values are texts.
-std::map<std::wstring, std::wstring> TextMembers(const Json::Value& stored)
+std::map<std::wstring, std::wstring> StoredTextMembers(const Json::Value& stored)
 {
     std::map<std::wstring, std::wstring> texts;
     if (!stored.isObject()) return texts;
@@ -35,7 +35,7 @@ std::map<std::wstring, std::wstring> TextMembers(const Json::Value& stored)
     return texts;
 }
 
-int NumberOf(const std::map<std::wstring, std::wstring>& texts, const std::wstring& key)
+int StoredNumberOf(const std::map<std::wstring, std::wstring>& texts, const std::wstring& key)
 {
     const auto found = texts.find(key);
     return found == texts.end() ? 0 : _wtoi(found->second.c_str());
@@ -61,8 +61,8 @@ Json::Value CustomStrategyToJson(const std::vector<OrderLeg>& legs, const std::w
 
 bool CustomStrategyFromJson(const Json::Value& stored, const std::wstring& unitName, StrategyRecord& out)
 {
-    const auto texts = TextMembers(stored);
-    const int count = NumberOf(texts, L"size");
+    const auto texts = StoredTextMembers(stored);
+    const int count = StoredNumberOf(texts, L"size");
     if (count <= 0 || count > MaxStrategyLegs) return false;
     StrategyRecord record;
     record.LegCount = count;
@@ -71,17 +71,17 @@ bool CustomStrategyFromJson(const Json::Value& stored, const std::wstring& unitN
     record.GroupID = unitName;
     const auto name = texts.find(L"strategyName");
     const std::wstring shown = name == texts.end() ? std::wstring(L"自定义策略") : name->second;
-    if (shown.size() > LongestName) return false;
+    if (shown.size() > StoredLongestName) return false;
     CopyCut(record.Name, shown);
     for (int i = 0; i < count; ++i) {
         const auto key = texts.find(FormatText(L"STK%d", i));
         Veko::STKPTR stock(-1, L"");
         if (key != texts.end()) stock.FromText(key->second);
-        if (stock.VKCode.size() > LongestCode) return false;
+        if (stock.VKCode.size() > StoredLongestCode) return false;
         record.Legs[i] = ContractKey(stock.MarketID, stock.VKCode);
-        record.BS[i] = static_cast<char>(NumberOf(texts, FormatText(L"BS%d", i)));
-        record.Volume[i] = NumberOf(texts, FormatText(L"Volume%d", i));
-        record.BDFlag[i] = NumberOf(texts, FormatText(L"BDFlag%d", i));
+        record.BS[i] = static_cast<char>(StoredNumberOf(texts, FormatText(L"BS%d", i)));
+        record.Volume[i] = StoredNumberOf(texts, FormatText(L"Volume%d", i));
+        record.BDFlag[i] = StoredNumberOf(texts, FormatText(L"BDFlag%d", i));
     }
     out = record;
     return true;
@@ -89,7 +89,7 @@ bool CustomStrategyFromJson(const Json::Value& stored, const std::wstring& unitN
 
 void SaveCustomStrategy(const std::vector<OrderLeg>& legs, const std::wstring& defaultName)
 {
-    const auto database = OpenStrategies();
+    const auto database = OpenStoredStrategies();
     if (!database) return;
     const std::wstring unitName = CreateGuidString();
     const auto unit = database->OpenUnit(unitName, Json::Value());
@@ -103,7 +103,7 @@ void SaveCustomStrategy(const std::vector<OrderLeg>& legs, const std::wstring& d
 std::vector<StrategyRecord> LoadCustomStrategies()
 {
     std::vector<StrategyRecord> records;
-    const auto database = OpenStrategies();
+    const auto database = OpenStoredStrategies();
     if (!database) return records;
     const Json::Value names = database->GetUnits(Json::Value());
     if (!names.isArray()) return records;
@@ -118,7 +118,7 @@ std::vector<StrategyRecord> LoadCustomStrategies()
 
 bool DeleteCustomStrategy(const std::wstring& groupId)
 {
-    const auto database = OpenStrategies();
+    const auto database = OpenStoredStrategies();
     if (!database) return false;
     database->RemoveUnit(groupId, Json::Value());
     return true;

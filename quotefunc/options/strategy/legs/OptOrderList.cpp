@@ -16,37 +16,37 @@ namespace zrfunc::stgy {
 
 namespace {
 
-constexpr double NoPrice = 0.0000001;
+constexpr double OrderNoPrice = 0.0000001;
 // Room at the right of the quantity cell that the spinner takes.
-constexpr int KnobRoom = 13;
-constexpr int KnobBand = 12;
-constexpr UINT CellText = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+constexpr int OrderKnobRoom = 13;
+constexpr int OrderKnobBand = 12;
+constexpr UINT OrderCellText = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
-struct ColumnSpec {
+struct OrderColumnSpec {
     const wchar_t* title;
     int width;
 };
-constexpr ColumnSpec Columns[COptOrderList::ColumnCount] = {
+constexpr OrderColumnSpec OrderColumns[COptOrderList::ColumnCount] = {
     { L"代码", 120 },  { L"名称", 160 },    { L"买卖", 60 },       { L"数量", 60 },  { L"最新价", 75 },
     { L"对手价", 75 }, { L"对手一档量", 90 }, { L"对手二档量", 90 }, { L"成交量", 80 }, { L"持仓量", 60 },
 };
 
-void PutText(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, UINT align)
+void OrderText(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, UINT align)
 {
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, colour);
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, CellText | align);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, OrderCellText | align);
 }
 
 // The colour of a price against the previous settlement price.
-COLORREF SettlementColour(std::int32_t price, std::int32_t settlement)
+COLORREF OrderSettlementColour(std::int32_t price, std::int32_t settlement)
 {
     if (price > settlement) return QuoteTheme.priceRise;
     if (price < settlement) return QuoteTheme.priceFall;
     return QuoteTheme.priceFlat;
 }
 
-std::wstring VolumeText(double volume) { return volume > NoPrice ? FormatText(L"%.0lf", volume) : std::wstring(L"--"); }
+std::wstring OrderVolumeText(double volume) { return volume > OrderNoPrice ? FormatText(L"%.0lf", volume) : std::wstring(L"--"); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void COptOrderList::Create(CWnd* parent)
     view.DrawItemProc = &DrawItem;
     view.CellClickProc = &DrawKnob;
     view.userData = this;
-    for (const ColumnSpec& column : Columns) view.AddColumn(column.title, ScaleX(column.width));
+    for (const OrderColumnSpec& column : OrderColumns) view.AddColumn(column.title, ScaleX(column.width));
 }
 
 bool COptOrderList::GetLeg(int index, OrderLeg& out) const
@@ -226,7 +226,7 @@ void COptOrderList::DrawCell(HDC dc, int row, int column, const RECT& rect) cons
     cell.left -= 3;
     cell.bottom += 1;
     RECT fill = cell;
-    if (column == KnobColumn) fill.right -= KnobRoom;
+    if (column == KnobColumn) fill.right -= OrderKnobRoom;
     if (ground) ::FillRect(dc, &fill, ground);
     if (QuoteTheme.separatorBrush) ::FrameRect(dc, &cell, QuoteTheme.separatorBrush);
 
@@ -238,33 +238,33 @@ void COptOrderList::DrawCell(HDC dc, int row, int column, const RECT& rect) cons
     };
     const auto priceText = [&](std::int32_t units, RECT at) {
         const double value = price(units);
-        if (value > NoPrice) {
-            PutText(dc, FormatText(PriceFormatOf(leg.Key).c_str(), value), at, SettlementColour(units, quote.LastClear), DT_CENTER);
+        if (value > OrderNoPrice) {
+            OrderText(dc, FormatText(PriceFormatOf(leg.Key).c_str(), value), at, OrderSettlementColour(units, quote.LastClear), DT_CENTER);
         } else {
-            PutText(dc, L"--", at, QuoteTheme.text, DT_CENTER);
+            OrderText(dc, L"--", at, QuoteTheme.text, DT_CENTER);
         }
     };
     const Veko::DynItemData::Level& best = quote.Levels[0];
     const Veko::DynItemData::Level& second = quote.Levels[1];
     switch (column) {
-    case 0: PutText(dc, item.VKCode, rect, QuoteTheme.text, DT_CENTER); break;
-    case 1: PutText(dc, item.Name, rect, QuoteTheme.text, DT_CENTER); break;
+    case 0: OrderText(dc, item.VKCode, rect, QuoteTheme.text, DT_CENTER); break;
+    case 1: OrderText(dc, item.Name, rect, QuoteTheme.text, DT_CENTER); break;
     case 2:
-        PutText(dc, leg.Buys() ? L"买" : L"卖", rect, leg.Buys() ? QuoteTheme.priceRise : QuoteTheme.priceFall, DT_CENTER);
+        OrderText(dc, leg.Buys() ? L"买" : L"卖", rect, leg.Buys() ? QuoteTheme.priceRise : QuoteTheme.priceFall, DT_CENTER);
         break;
     case 3: {
         RECT at = rect;
         at.right -= 15;
-        PutText(dc, FormatText(L"%d", leg.Volume), at, QuoteTheme.text, DT_RIGHT);
+        OrderText(dc, FormatText(L"%d", leg.Volume), at, QuoteTheme.text, DT_RIGHT);
         break;
     }
     case 4: priceText(quote.Now, rect); break;
     case 5: priceText(leg.Buys() ? best.AskPrice : best.BidPrice, rect); break;
-    case 6: PutText(dc, VolumeText(leg.Buys() ? best.AskVolume : best.BidVolume), rect, QuoteTheme.text, DT_CENTER); break;
-    case 7: PutText(dc, VolumeText(leg.Buys() ? second.AskVolume : second.BidVolume), rect, QuoteTheme.text, DT_CENTER); break;
-    case 8: PutText(dc, VolumeText(quote.Volume), rect, QuoteTheme.text, DT_CENTER); break;
+    case 6: OrderText(dc, OrderVolumeText(leg.Buys() ? best.AskVolume : best.BidVolume), rect, QuoteTheme.text, DT_CENTER); break;
+    case 7: OrderText(dc, OrderVolumeText(leg.Buys() ? second.AskVolume : second.BidVolume), rect, QuoteTheme.text, DT_CENTER); break;
+    case 8: OrderText(dc, OrderVolumeText(quote.Volume), rect, QuoteTheme.text, DT_CENTER); break;
     // The futures' open interest rides in the block's amount.
-    case 9: PutText(dc, VolumeText(quote.Amount), rect, QuoteTheme.text, DT_CENTER); break;
+    case 9: OrderText(dc, OrderVolumeText(quote.Amount), rect, QuoteTheme.text, DT_CENTER); break;
     default: break;
     }
 }
@@ -276,7 +276,7 @@ void COptOrderList::DrawKnob(HDC dc, int x, int y, int column, int, RECT* rect, 
         *pressState = COwerDrawListView::Idle;
         return;
     }
-    const int left = rect->right - rect->left < KnobBand ? rect->left : rect->right - KnobBand;
+    const int left = rect->right - rect->left < OrderKnobBand ? rect->left : rect->right - OrderKnobBand;
     if (!(x > left && x < rect->right && y > rect->top && y < rect->bottom)) *pressState = COwerDrawListView::Idle;
     Gdiplus::Bitmap* image = StgyTheme.ImgKnob;
     if (!image || !dc) return;

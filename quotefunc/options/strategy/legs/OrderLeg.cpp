@@ -9,7 +9,7 @@ namespace zrfunc::stgy {
 
 namespace {
 
-std::int32_t RoundToLot(std::int32_t quantity, std::int32_t lot)
+std::int32_t LegRoundToLot(std::int32_t quantity, std::int32_t lot)
 {
     if (lot == 0) return quantity;
     const std::int32_t remainder = quantity % lot;
@@ -28,7 +28,7 @@ std::vector<OrderLeg> StrategyToOrderLegs(const StrategyRecord& record)
         leg.Key = record.Legs[i];
         leg.BS = record.BS[i] == '1' ? '1' : '0';
         leg.BDFlag = record.BDFlag[i];
-        leg.Volume = RoundToLot(record.Volume[i], GetItemInfo(leg.Key).MinTradeUnit);
+        leg.Volume = LegRoundToLot(record.Volume[i], GetItemInfo(leg.Key).MinTradeUnit);
         leg.VolumeStep = leg.Volume;
         legs.push_back(leg);
     }

@@ -8,14 +8,14 @@ namespace zrfunc::stgy {
 
 namespace {
 
-constexpr wchar_t LineEnd[] = L"\r\n";
+constexpr wchar_t TipLineEnd[] = L"\r\n";
 
 // The lines a "\r\n" ends, in order.
-std::vector<std::wstring> EndedLines(const std::wstring& text)
+std::vector<std::wstring> TipEndedLines(const std::wstring& text)
 {
     std::vector<std::wstring> lines;
     for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(LineEnd, start);
+        const std::size_t end = text.find(TipLineEnd, start);
         if (end == std::wstring::npos) return lines;
         lines.push_back(text.substr(start, end - start));
         start = end + 2;
@@ -61,7 +61,7 @@ SIZE CDlgOptStgyTip::Measure()
     const HDC dc = ::GetDC(m_hWnd);
     platform::AnyGdiObject old {};
     if (dc && font) old = ::SelectObject(dc, font);
-    for (const std::wstring& line : EndedLines(text)) {
+    for (const std::wstring& line : TipEndedLines(text)) {
         SIZE extent {};
         if (dc) ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
         size.cx = std::max(size.cx, extent.cx);
@@ -110,7 +110,7 @@ void CDlgOptStgyTip::Paint(HDC dc) const
     platform::AnyGdiObject oldFont {};
     if (font) oldFont = ::SelectObject(memory, font);
     int y = 1;
-    for (const std::wstring& line : EndedLines(text)) {
+    for (const std::wstring& line : TipEndedLines(text)) {
         ::TextOutW(memory, 3, y, line.c_str(), static_cast<int>(line.size()));
         y += lineHeight;
     }

@@ -33,14 +33,14 @@ void PairText(HDC dc, const std::wstring& text, RECT rect, COLORREF colour, UINT
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-bool IsCheckColumn(int column) { return column == 4 || column == 5 || column == 7 || column == 8; }
+bool PairIsCheckColumn(int column) { return column == 4 || column == 5 || column == 7 || column == 8; }
 
-double StrikeOf(const Veko::OptionInfo& info)
+double PairStrikeOf(const Veko::OptionInfo& info)
 {
     return info.PriceRate() != 0 ? static_cast<double>(info.StrikeValue()) / info.PriceRate() : info.StrikeValue();
 }
 
-bool SameWithCase(const ContractKey& a, const ContractKey& b) { return a.MarketID == b.MarketID && std::wstring(a.Code) == b.Code; }
+bool PairSameWithCase(const ContractKey& a, const ContractKey& b) { return a.MarketID == b.MarketID && std::wstring(a.Code) == b.Code; }
 
 }  // namespace
 
@@ -69,11 +69,11 @@ void COptPairList::MarkPairSide(const OrderLeg& leg)
 {
     const std::uint8_t mark = leg.BS == '0' ? 1 : 2;
     for (OptionPair& pair : pairs) {
-        if (SameWithCase(pair.Call, leg.Key)) {
+        if (PairSameWithCase(pair.Call, leg.Key)) {
             pair.CallMark = mark;
             return;
         }
-        if (SameWithCase(pair.Put, leg.Key)) {
+        if (PairSameWithCase(pair.Put, leg.Key)) {
             pair.PutMark = mark;
             return;
         }
@@ -121,7 +121,7 @@ bool COptPairList::ToggleSide(std::uint8_t& newMark, OptionPair& pair)
 void COptPairList::HitPairCheckBox(HDC, int x, int y, int column, int, RECT* rect, int* pressState, void*)
 {
     if (!pressState || !rect) return;
-    if (!IsCheckColumn(column)) {
+    if (!PairIsCheckColumn(column)) {
         *pressState = COwerDrawListView::Idle;
         return;
     }
@@ -172,7 +172,7 @@ void COptPairList::DrawCell(HDC dc, int row, int column, const RECT& rect) const
         Veko::DynItemData q;
         GetQuote(key, q);
         PairText(dc, FormatText(L"%.0lf", q.Volume), rect, StgyTheme.QuoteBackText1, DT_CENTER);
-    } else if (IsCheckColumn(column)) {
+    } else if (PairIsCheckColumn(column)) {
         const std::uint8_t mark = callSide ? pair.CallMark : pair.PutMark;
         const bool sellColumn = column == 4 || column == 8;
         const bool checked = mark == (sellColumn ? 2 : 1);
@@ -191,7 +191,7 @@ void COptPairList::DrawCell(HDC dc, int row, int column, const RECT& rect) const
             if (const auto underlying = GetUnderlyingKey(pair.Call))
                 if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">())
                     if (const auto item = quotes->GetItemData(*underlying)) decimals = item->Deci;
-            PairText(dc, FormatText(FormatText(L"%%.%dlf", decimals).c_str(), StrikeOf(info)), rect, QuoteTheme.text, DT_CENTER);
+            PairText(dc, FormatText(FormatText(L"%%.%dlf", decimals).c_str(), PairStrikeOf(info)), rect, QuoteTheme.text, DT_CENTER);
         }
     }
     if (oldFont.value) ::SelectObject(dc, oldFont);
@@ -211,8 +211,8 @@ void COptPairList::DrawRowBack(int row, HDC dc, const RECT& rect) const
     if (underlying) {
         const double price = GetPrice(ContractKey(underlying->MarketID, underlying->VKCode));
         const Veko::OptionInfo call = ReadOptionInfo(pair.Call), put = ReadOptionInfo(pair.Put);
-        if (IsValidOptionInfo(call)) callDistance = price - StrikeOf(call);
-        if (IsValidOptionInfo(put)) putDistance = StrikeOf(put) - price;
+        if (IsValidOptionInfo(call)) callDistance = price - PairStrikeOf(call);
+        if (IsValidOptionInfo(put)) putDistance = PairStrikeOf(put) - price;
     }
     const auto fill = [&](int first, int last, double distance) {
         const std::uint32_t span = view.painter->GetColumnSpan(first, last);

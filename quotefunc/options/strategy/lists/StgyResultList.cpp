@@ -36,10 +36,10 @@ constexpr ResultColumn ResultColumns[CStgyResultList::ColumnCount] = {
     { L"预估保证金试算", 200 },
 };
 
-bool IsLegColumn(int column) { return (column >= 2 && column <= 5) || column == 8 || column == 9 || (column >= 11 && column <= 16); }
+bool ResultIsLegColumn(int column) { return (column >= 2 && column <= 5) || column == 8 || column == 9 || (column >= 11 && column <= 16); }
 
 // The list of each owner window, for the header callback, which is told the owner only.
-std::map<CWnd*, CStgyResultList*>& ListsByOwner()
+std::map<CWnd*, CStgyResultList*>& ResultListsByOwner()
 {
     static std::map<CWnd*, CStgyResultList*> lists;
     return lists;
@@ -59,7 +59,7 @@ void ResultText(HDC dc, const std::wstring& text, RECT rect, COLORREF colour)
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, ResultCellText);
 }
 
-bool SameKeyIgnoringCase(const ContractKey& a, const Veko::STKPTR& b) { return SameInstrument(a, ContractKey(b.MarketID, b.VKCode)); }
+bool ResultSameKey(const ContractKey& a, const Veko::STKPTR& b) { return SameInstrument(a, ContractKey(b.MarketID, b.VKCode)); }
 
 }  // namespace
 
@@ -72,8 +72,8 @@ CStgyResultList::CStgyResultList()
 
 CStgyResultList::~CStgyResultList()
 {
-    for (auto it = ListsByOwner().begin(); it != ListsByOwner().end();)
-        it = it->second == this ? ListsByOwner().erase(it) : std::next(it);
+    for (auto it = ResultListsByOwner().begin(); it != ResultListsByOwner().end();)
+        it = it->second == this ? ResultListsByOwner().erase(it) : std::next(it);
 }
 
 void CStgyResultList::SetFilter(const _tagOptStgyFilterInfo& settings)
@@ -91,7 +91,7 @@ void CStgyResultList::Create(CWnd* parent, int left, int top, int right, int bot
     if (!view.Create(rect, parent, ControlId, WS_CHILD)) VKUI_MsgBox(nullptr, L"CREATE FAILE", L"", 0, MB_OK);
     view.owner = parent;
     view.controlId = static_cast<int>(ControlId);
-    ListsByOwner()[parent] = this;
+    ResultListsByOwner()[parent] = this;
     if (!view.painter) return;
     view.painter->CreateFonts();
     view.userData = this;
@@ -140,7 +140,7 @@ void CStgyResultList::OnQuote(const Veko::STKPTR& key, double sigma)
     for (std::vector<StrategyRecord>* records : { &allStrategies, &shownStrategies })
         for (StrategyRecord& record : *records)
             for (int leg = 0; leg < std::min(record.LegCount, MaxStrategyLegs); ++leg)
-                if (SameKeyIgnoringCase(record.Legs[leg], key)) {
+                if (ResultSameKey(record.Legs[leg], key)) {
                     ComputeStrategySummary(record, sigma);
                     break;
                 }
@@ -244,8 +244,8 @@ void CStgyResultList::SetRowHeights()
 void CStgyResultList::DrawStrategyHeader(HDC dc, int column, RECT* rect, const wchar_t* title, UINT format, CWnd* owner)
 {
     if (!rect) return;
-    const auto found = ListsByOwner().find(owner);
-    const CStgyResultList* list = found == ListsByOwner().end() ? nullptr : found->second;
+    const auto found = ResultListsByOwner().find(owner);
+    const CStgyResultList* list = found == ResultListsByOwner().end() ? nullptr : found->second;
     const bool marked = column >= 6 && column <= 9 && list && list->sortColumn == column && list->sortState != 0;
     std::wstring caption = title ? title : L"";
     if (marked) caption += list->sortState == 1 ? L"↓" : L"↑";
@@ -300,7 +300,7 @@ void CStgyResultList::DrawCell(HDC dc, int row, int column, const RECT& rect) co
     platform::AnyGdiObject oldFont {};
     if (font) oldFont = ::SelectObject(dc, font);
     const int legs = std::min(record.LegCount, MaxStrategyLegs);
-    if (IsLegColumn(column) && legs > 0) {
+    if (ResultIsLegColumn(column) && legs > 0) {
         const int band = (rect.bottom - rect.top) / legs;
         for (int leg = 0; leg < legs; ++leg) {
             RECT box { cell.left, rect.top + leg * band, cell.right, rect.top + (leg + 1) * band };

@@ -21,7 +21,7 @@ using ThemeAttributes = std::map<std::wstring, std::wstring>;
 // True and `color` set when the theme has a non-empty entry for the name; `color` is left as
 // it was otherwise. An empty name is never looked up.
 bool GetThemeColor(COLORREF& color, const std::wstring& name);
-// True and `font` filled (ParseFontSpec) when the theme has a non-empty entry for the name.
+// True and `font` filled (ParseFontText) when the theme has a non-empty entry for the name.
 bool GetThemeFont(LOGFONTW& font, const std::wstring& name);
 // The picture `name` of `group` in the current theme, or null.
 Gdiplus::Bitmap* GetSkinImage(const std::wstring& group, const std::wstring& name);
@@ -37,4 +37,4 @@ COLORREF ParseColorValue(const ThemeAttributes& attributes, const std::wstring& 
 // A font description from "大小" (tenths of a point, 80 when absent or 0), "加粗", "斜体",
 // "下划线", "删除线" ("true" in any case) and "字体" ("Arial" when absent or empty, at most 31
 // characters).
-LOGFONTW ParseFontSpec(const ThemeAttributes& attributes);
+LOGFONTW ParseFontText(const ThemeAttributes& attributes);
