@@ -6,6 +6,7 @@
 #include "tools/alarms/AlarmMgr.h"
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
+#include "tools/capture/DlgCaptureScreen.h"
 #include "tools/tradelog/LogUISvc.h"
 
 namespace zrtools {
@@ -29,6 +30,7 @@ ToolsMakers LibraryMakers()
     makers.alarmSvc = &MakeAlarmSvc;
     makers.submitConditionOrder = &SubmitConditionOrder;
     makers.logUISvc = &MakeLogUISvc;
+    makers.captureScreen = &RunCaptureScreen;
     FillAlarmDialogSlots(makers);
     return makers;
 }
