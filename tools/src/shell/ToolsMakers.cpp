@@ -7,6 +7,7 @@
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
 #include "tools/capture/DlgCaptureScreen.h"
+#include "tools/dialogs/DlgNewFunction.h"
 #include "tools/tradelog/LogUISvc.h"
 
 namespace zrtools {
@@ -31,6 +32,7 @@ ToolsMakers LibraryMakers()
     makers.submitConditionOrder = &SubmitConditionOrder;
     makers.logUISvc = &MakeLogUISvc;
     makers.captureScreen = &RunCaptureScreen;
+    makers.newFunction = &RunNewFunction;
     FillAlarmDialogSlots(makers);
     return makers;
 }
