@@ -1,7 +1,7 @@
 #include "tools/capture/CaptureButton.h"
 
 #include "platform/winuser.h"
-#include "sdk/ui/ThemeValues.h"
+#include "tools/shell/SkinFile.h"
 
 namespace zrtools {
 
@@ -18,7 +18,7 @@ END_MESSAGE_MAP()
 
 bool CCaptureButton::LoadPicture(const wchar_t* name, int x)
 {
-    const std::wstring path = GetSkinFilePath(L"框架图片资源", name);
+    const std::wstring path = SkinFileOnDisk(L"框架图片资源", name);
     if (path.empty()) return false;
     m_image.Destroy();
     // The image keeps its colours premultiplied by their alpha once loaded, as blending wants.

@@ -1,7 +1,7 @@
 #include "tools/capture/DlgCaptureColor.h"
 
 #include "platform/winuser.h"
-#include "sdk/ui/ThemeValues.h"
+#include "tools/shell/SkinFile.h"
 #include "tools/capture/DlgCaptureScreen.h"
 
 namespace zrtools {
@@ -82,7 +82,7 @@ BOOL CDlgCaptureColor::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SIZE size = DefaultSize;
-    const std::wstring path = GetSkinFilePath(L"框架图片资源", L"屏幕截图工具");
+    const std::wstring path = SkinFileOnDisk(L"框架图片资源", L"屏幕截图工具");
     if (!path.empty() && SUCCEEDED(m_picture.Load(path.c_str()))) {
         size = SIZE { m_picture.GetWidth(), m_picture.GetHeight() };
         m_ground = ::CreatePatternBrush(m_picture);

@@ -117,7 +117,8 @@ CDlgCaptureScreen::~CDlgCaptureScreen()
 const platform::DialogTemplate& CDlgCaptureScreen::Template()
 {
     static const platform::DialogTemplate dialog = [] {
-        platform::DialogTemplate t(TemplateId, 320, 200, WS_POPUP | DS_SETFONT);
+        // The snapshot is painted over the whole window: its panel and text boxes paint their own.
+        platform::DialogTemplate t(TemplateId, 320, 200, WS_POPUP | WS_CLIPCHILDREN | DS_SETFONT);
         t.Font(L"宋体", 9);
         t.Control(PanelId, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, 7, 7, 170, 90);
         return t;

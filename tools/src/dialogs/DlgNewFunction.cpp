@@ -13,6 +13,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
 #include "sdk/ui/ThemeValues.h"
+#include "tools/shell/SkinFile.h"
 #include "sdk/util/Folders.h"
 
 namespace zrtools {
@@ -133,7 +134,7 @@ void CDlgNewFunction::PlaceButtons()
         { m_enter, L"新功能进入", (w - 259) / 2, (h / 4) * 3, 259, 53 },
     };
     for (const auto& p : places) {
-        p.button.m_imagePath = GetSkinFilePath(Pictures, p.picture).c_str();
+        p.button.m_imagePath = SkinFileOnDisk(Pictures, p.picture).c_str();
         p.button.SetPosition(p.x, p.y, p.width, p.height);
     }
 }
