@@ -71,7 +71,8 @@ def colour_palette(folder):
 
 def panel(folder):
     c = Canvas(260, 145)
-    c.fill(rounded(0, 0, 260, 145, 6), rgb(30, 40, 55), 0.85, (0, 0, 260, 145))
+    # Light, so that the panel's dark lines read on it.
+    c.fill(rounded(0, 0, 260, 145, 6), rgb(236, 242, 250), 0.95, (0, 0, 260, 145))
     c.fill(rounded(0, 0, 260, 24, 6), rgb(56, 90, 211), 1.0, (0, 0, 260, 24))
     save(c, folder, '屏幕截图')
 

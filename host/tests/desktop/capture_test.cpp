@@ -88,9 +88,11 @@ TEST_P(CaptureOnTheDesktop, TheCaptureFreezesTheScreenAndSavesTheSelectionAsShow
     m_x->Click(POINT { tools->rect.left + 8 + 9, tools->rect.top + 4 + 7 });
     m_x->Drag(POINT { 450, 350 }, 100, 80);
     const RECT drawn { 401, 301, 700, 500 };
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Pixels(drawn, 0xFF0000) >= 300; }, ShowLimit)) << "no rectangle drawn";
+    const bool red = desktoptest::WaitUntil([&] { return Pixels(drawn, 0xFF0000) >= 300; }, ShowLimit);
     const auto shown = SettledPixels(drawn);
-    KeepScreen("drawn.png");
+    // The demo's picture: the selection, its rectangle and both palettes.
+    KeepScreen(red ? "capture.png" : "capture-unready.png");
+    ASSERT_TRUE(red) << "no rectangle drawn";
 
     // 保存, and a name typed in place of 未命名.
     m_x->Click(POINT { tools->rect.left + 197 + 9, tools->rect.top + 4 + 7 });
