@@ -26,21 +26,7 @@ using zrtools::CDlgCaptureScreen;
 
 constexpr COLORREF SceneColour = RGB(30, 160, 90);
 
-// Retrieves and dispatches through the framework's chain (dialog keys included) until idle.
-void Pump()
-{
-    for (int round = 0; round < 50; ++round) {
-        MSG msg;
-        bool any = false;
-        while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) {
-            any = true;
-            if (AfxPreTranslateMessage(&msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (!any) return;
-    }
-}
+void Pump() { toolstest::PumpThroughFramework(); }
 
 std::string Bytes(const fs::path& path)
 {

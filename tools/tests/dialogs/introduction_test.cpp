@@ -37,20 +37,7 @@ std::wstring Title(CWnd& window)
     return text;
 }
 
-void Pump()
-{
-    for (int round = 0; round < 50; ++round) {
-        MSG msg;
-        bool any = false;
-        while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) {
-            any = true;
-            if (AfxPreTranslateMessage(&msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (!any) return;
-    }
-}
+void Pump() { toolstest::PumpThroughFramework(); }
 
 platform::PixelBuffer Solid(int w, int h, std::uint32_t argb)
 {
