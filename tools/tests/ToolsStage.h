@@ -166,6 +166,23 @@ private:
     zrtools::ToolsMakers m_saved;
 };
 
+// Retrieves and dispatches through the framework's chain (dialog keys included) until the
+// queue stays empty.
+inline void PumpThroughFramework()
+{
+    for (int round = 0; round < 50; ++round) {
+        MSG msg;
+        bool any = false;
+        while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) {
+            any = true;
+            if (AfxPreTranslateMessage(&msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!any) return;
+    }
+}
+
 class ToolsStage : public testing::Test {
 protected:
     ToolsStage()

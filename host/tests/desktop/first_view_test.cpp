@@ -100,6 +100,8 @@ TEST_P(FirstViewOnTheDesktop, TheKLinesAxisTagGoesWhenThePointerLeavesThePlot)
 // bar's thumb dragged right brings that column whole into view.
 TEST_P(FirstViewOnTheDesktop, TheReportsThumbDraggedRightBringsItsLastColumnIntoView)
 {
+    // The report tab's balloon would stand over the thumb.
+    TurnTheGuideOff();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_NO_FATAL_FAILURE(ShowTheFuturesReport());

@@ -77,6 +77,8 @@ TEST_P(MenusOnTheDesktop, EscapeClosesASlidMenuAndLeavesNothingBehind)
 // 行情's, each with its left edge under its title, not where the last one was.
 TEST_P(MenusOnTheDesktop, AfterASlideEachMenuOpensUnderItsOwnTitle)
 {
+    // A guide balloon at the pointer would take the slide.
+    TurnTheGuideOff();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     for (const int clicked : { 0, 1 }) {

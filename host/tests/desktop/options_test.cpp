@@ -70,6 +70,8 @@ TEST_P(OptionsOnTheDesktop, TheCalendarSpreadReportShowsTheFirstMarketsMonths)
 // not have; "加入自选" without a virtual-contract service changes nothing.
 TEST_P(OptionsOnTheDesktop, ASpreadCellsMenuAddsItsFourRowsAndOwnStocksWithoutAManagerChangeNothing)
 {
+    // The spread report's balloon would stand over the menu's lower rows.
+    TurnTheGuideOff();
     ASSERT_TRUE(OpenTheOptionTQuote()) << DescribeWindows();
     ASSERT_TRUE(OpenTheCalendarSpreadReport()) << DescribeWindows();
     // The matrix's cells of the shipped layout: 100 by 28 pixels from (64, 99), the headers first.

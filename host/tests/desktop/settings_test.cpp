@@ -517,6 +517,8 @@ TEST_P(SettingsOnTheDesktop, TheTimeSharingChartThickensItsLineOnceTheTimeSharin
 TEST_P(SettingsOnTheDesktop, TheWheelZoomsTheKLineOnceTheCommonPageSaysSo)
 {
     ChooseTheKLinePage();
+    // A guide balloon over the K-line would take the wheel.
+    TurnTheGuideOff();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();

@@ -378,6 +378,22 @@ protected:
             << "{\"行情配置\": {\"内容窗口.走势优先\": false, \"显示左侧行情列表\": true}}";
     }
 
+    // The guide's balloons stand at the main window's lower right corner and at the pointer for
+    // five seconds: a test that drags or clicks there switches the guide off, as the settings'
+    // common page lets a user do. Call it after any other change to the options file.
+    void TurnTheGuideOff()
+    {
+        const fs::path file = Root() / "Cfg" / "UICfg" / "GlobalOptions.json";
+        std::string text = ReadText(file);
+        const std::string on = "\"用户引导启用\": true";
+        const std::size_t at = text.find(on);
+        const std::size_t open = text.find('{');
+        if (at != std::string::npos) text.replace(at, on.size(), "\"用户引导启用\": false");
+        else if (open != std::string::npos) text.insert(open + 1, "\"用户引导启用\": false,");
+        else text = "{\"用户引导启用\": false}";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+
     POINT At(int x, int y) const { return POINT { m_frame.rect.left + x, m_frame.rect.top + y }; }
 
     RECT Frame(int left, int top, int right, int bottom) const

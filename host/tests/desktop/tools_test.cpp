@@ -15,15 +15,15 @@ using namespace desktopterminal;
 class ToolsOnTheDesktop : public Terminal {
 protected:
 
-    // 工具's item `index` (窗口列表, 周期管理, 循环报价, 数据下载, 交易日志, 预警记录, 免责条款,
-    // 策略管理, 系统设置).
+    // 工具's item `index` (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志, 预警记录,
+    // 免责条款, 策略管理, 系统设置).
     bool ChooseTool(int index)
     {
         m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });
         const auto shown = WaitTitleMenu(3);
         const auto menu = shown ? Settled(shown->xid) : shown;
         if (!menu) return false;
-        constexpr int Items = 9;
+        constexpr int Items = 11;
         const int height = menu->rect.bottom - menu->rect.top;
         m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + height * (2 * index + 1) / (2 * Items) });
         return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
@@ -81,7 +81,7 @@ TEST_P(ToolsOnTheDesktop, DataDownloadRequestsEveryInstrumentOfATickedBlock)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
-    ASSERT_TRUE(ChooseTool(3)) << DescribeWindows();
+    ASSERT_TRUE(ChooseTool(5)) << DescribeWindows();
     const auto shown = WaitFor(Titled("下载数据"));
     ASSERT_TRUE(shown) << DescribeWindows();
     const auto dialog = Settled(shown->xid);
@@ -128,7 +128,7 @@ TEST_P(CyclingOnTheDesktop, TheCombinedWindowMovesThroughItsBlockUntilStopped)
     const RECT chart = Frame(300, 90, 1300, 600);
     const auto start = SettledPixels(chart);
 
-    ASSERT_TRUE(ChooseTool(2)) << DescribeWindows();
+    ASSERT_TRUE(ChooseTool(4)) << DescribeWindows();
     const auto shown = WaitFor(Titled("循环报价时间设定"));
     ASSERT_TRUE(shown) << DescribeWindows();
     const auto dialog = Settled(shown->xid);
@@ -142,7 +142,7 @@ TEST_P(CyclingOnTheDesktop, TheCombinedWindowMovesThroughItsBlockUntilStopped)
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(chart) != start; }, 8s))
         << "the chart stayed on rb2705\n" << DescribeWindows();
 
-    ASSERT_TRUE(ChooseTool(2));
+    ASSERT_TRUE(ChooseTool(4));
     const auto again = WaitFor(Titled("循环报价时间设定"));
     ASSERT_TRUE(again && WaitKeyboard(*again));
     m_x->Click(InDialog(*again, 180, 53, 123, 39));

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/image.h"
 #include "platform/wintypes.h"
 
 namespace platform {
@@ -45,6 +46,11 @@ void ReportHeldDcDamage();
 // Window core: the DPI of the (virtual) screen, 96 unless a test or the desktop backend sets
 // it. The drawing layer answers GetDeviceCaps(LOGPIXELSX/LOGPIXELSY) with it.
 int GetScreenDpi();
+
+// Window core: what the virtual screen shows now, from its top-left corner: the display on the
+// desktop backend, our own windows composed headless. Empty when nothing can be read. The
+// drawing layer answers blits from the screen DC with it.
+PixelBuffer GrabScreenPixels();
 
 // Drawing layer: a copy of a region's rectangles (caller destroys it), or null for a bad
 // handle. The window core keeps it for SetWindowRgn.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "gdi_internal.h"
+#include "icons.h"
+#include "platform/window_surface.h"
 
 namespace platform::gdi {
 
@@ -388,6 +390,18 @@ bool RopBlt(Dc& dest, Dc* src, const Area& d, const Area* s, DWORD rop)
 
 using namespace platform::gdi;
 
+namespace {
+
+// The screen DC draws nowhere; read as a source it shows what the screen shows at that moment.
+DcPtr ScreenPixelsDc()
+{
+    const platform::PixelBuffer pixels = platform::GrabScreenPixels();
+    if (pixels.empty()) return nullptr;
+    return SurfaceDc(SurfaceFromPixels(pixels));
+}
+
+}  // namespace
+
 BOOL StretchBlt(HDC hdest, int x, int y, int cx, int cy, HDC hsrc, int x1, int y1, int cx1, int cy1, DWORD rop)
 {
     DcPtr dest = GetDcPtr(hdest);
@@ -408,6 +422,7 @@ BOOL StretchBlt(HDC hdest, int x, int y, int cx, int cy, HDC hsrc, int x1, int y
     }
     DcPtr src = GetDcPtr(hsrc);
     if (!src || src->Printer() || cx1 == 0 || cy1 == 0) return FALSE;
+    if (src->screen && !(src = ScreenPixelsDc())) return FALSE;
     Area s = MakeArea(*src, x1, y1, cx1, cy1);
     if (rop == SRCCOPY) return CopyBlt(*dest, *src, d, s) ? TRUE : FALSE;
     return RopBlt(*dest, src.get(), d, &s, rop) ? TRUE : FALSE;

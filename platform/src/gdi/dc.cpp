@@ -241,6 +241,16 @@ void InitState(DcState& st)
 
 }  // namespace
 
+DcPtr SurfaceDc(cairo_surface_t* surface)
+{
+    auto dc = std::make_shared<Dc>();
+    dc->ownSurface = surface;
+    dc->surface = surface;
+    dc->memory = true;
+    InitState(dc->state);
+    return dc;
+}
+
 HDC AddDc(DcPtr dc)
 {
     InitState(dc->state);

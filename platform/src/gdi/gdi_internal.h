@@ -287,6 +287,8 @@ DcPtr GetDcPtr(HDC hdc);
 PangoLayout* NewTextLayout(cairo_t* cr);
 // Registers a DC made elsewhere (a printer DC) with the default drawing state.
 HDC AddDc(DcPtr dc);
+// A memory DC over `surface` (it takes it), outside the handle table: a blit source of our own.
+DcPtr SurfaceDc(cairo_surface_t* surface);
 // GetDeviceCaps of a printer DC.
 int PrinterDeviceCaps(const Dc& dc, int index);
 

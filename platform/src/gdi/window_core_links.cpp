@@ -13,6 +13,7 @@ __attribute__((weak)) bool GetWindowDrawTarget(HWND, bool, WindowDrawTarget&)
 
 __attribute__((weak)) void ReportWindowDamage(HWND, const cairo_region_t*) {}
 __attribute__((weak)) std::uint64_t WindowLayoutEpoch() { return 0; }
+__attribute__((weak)) PixelBuffer GrabScreenPixels() { return {}; }
 
 using RegionReader = cairo_region_t* (*)(HRGN);
 extern void SetRegionReader(RegionReader reader) __attribute__((weak));

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "platform/desktop.h"
+#include "platform/headless.h"
 #include "platform/window_surface.h"
 #include "platform/wingdi.h"
 
@@ -305,6 +307,11 @@ void platform::SetRegionReader(RegionReader reader)
 }
 
 std::uint64_t platform::WindowLayoutEpoch() { return g_layoutEpoch.load(std::memory_order_relaxed); }
+
+platform::PixelBuffer platform::GrabScreenPixels()
+{
+    return desktop::IsRunning() ? desktop::CaptureDisplay() : headless::CaptureScreen();
+}
 
 bool platform::GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget& out)
 {

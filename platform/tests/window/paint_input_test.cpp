@@ -136,6 +136,31 @@ TEST_F(PaintTest, LayeredWindowsAreBlendedInScreenCaptures)
     EXPECT_EQ(hl::CaptureScreen().at(310, 310), 0xFF000000 | GetSysColor(COLOR_DESKTOP));
 }
 
+TEST_F(PaintTest, TheScreenDcReadsWhatTheScreenShowsWhenBlitted)
+{
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 200, 150, 30, 20);
+    hl::PumpUntilIdle();
+    FillClient(w, 1, 0, 0);
+    HDC screen = GetDC(HWND());
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 60, 40);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    ASSERT_TRUE(BitBlt(memory, 0, 0, 60, 40, screen, 185, 140, SRCCOPY));
+    EXPECT_EQ(GetPixel(memory, 15, 10), RGB(255, 0, 0)) << "the window's first pixel";
+    EXPECT_EQ(GetPixel(memory, 44, 29), RGB(255, 0, 0)) << "its last";
+    EXPECT_EQ(GetPixel(memory, 14, 10), GetSysColor(COLOR_DESKTOP)) << "the desktop beside it";
+    EXPECT_EQ(GetPixel(memory, 45, 29), GetSysColor(COLOR_DESKTOP));
+
+    // Read again at the moment of the blit, not when the DC was taken.
+    FillClient(w, 0, 0, 1);
+    ASSERT_TRUE(BitBlt(memory, 0, 0, 60, 40, screen, 185, 140, SRCCOPY));
+    EXPECT_EQ(GetPixel(memory, 20, 15), RGB(0, 0, 255));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(HWND(), screen);
+}
+
 TEST_F(PaintTest, ShapedWindowsShowAndTakeClicksOnlyInsideTheirRegion)
 {
     HWND below = Make(WS_POPUP | WS_VISIBLE, 400, 400, 60, 60);

@@ -109,9 +109,12 @@ BOOL CTipEdit::OnEraseBkgnd(CDC* dc)
     return TRUE;
 }
 
+// The picture and lines are painted here too: the erase comes only from a BeginPaint whose
+// update asked for one, and a panel shown or uncovered without it would stay unpainted.
 void CTipEdit::OnPaint()
 {
-    ValidateRect(nullptr);
+    CPaintDC dc(this);
+    OnEraseBkgnd(&dc);
 }
 
 }  // namespace zrtools

@@ -6,6 +6,8 @@
 #include "tools/alarms/AlarmMgr.h"
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
+#include "tools/capture/DlgCaptureScreen.h"
+#include "tools/dialogs/DlgNewFunction.h"
 #include "tools/select/ContractDialogs.h"
 #include "tools/tradelog/LogUISvc.h"
 
@@ -30,6 +32,8 @@ ToolsMakers LibraryMakers()
     makers.alarmSvc = &MakeAlarmSvc;
     makers.submitConditionOrder = &SubmitConditionOrder;
     makers.logUISvc = &MakeLogUISvc;
+    makers.captureScreen = &RunCaptureScreen;
+    makers.newFunction = &RunNewFunction;
     FillAlarmDialogSlots(makers);
     FillContractPickerSlots(makers);
     return makers;

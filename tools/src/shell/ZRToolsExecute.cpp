@@ -509,8 +509,12 @@ Json::Value ZRToolsInstruct::Dispatch(const std::wstring& name, const InstructPa
     } else if (name == L"SelfBlockMgr") {
         Count(CountedBlockManager);
         Open(makers.blockManager);
-    } else if (name == L"ShowToolTips" || name == L"ShowUserGuid") {
-        // The guide tips are not there yet.
+    } else if (name == L"ShowToolTips") {
+        ShowBalloonTip(params);
+    } else if (name == L"ShowUserGuid") {
+        const auto type = params.find(L"Type");
+        if (type != params.end() && type->second == L"NoAnchor") ShowGuideTipNoAnchor(params);
+        else ShowGuideTip(params);
     } else if (name == L"AddOvlpStk") {
         return AddOverlayStocks();
     } else if (name == L"AddBlock") {

@@ -4,6 +4,7 @@
 #include "sdk/component/AlarmMgrI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/util/JsonGetters.h"
+#include "tools/shell/GuideText.h"
 #include "tools/shell/ToolsMakers.h"
 
 namespace zrtools {
@@ -65,6 +66,11 @@ ZRToolsInstruct::~ZRToolsInstruct()
 {
     m_diagnose.reset();
     m_guideWindow.Close();
+}
+
+std::wstring ZRToolsInstruct::FormatGuideText(const Json::Value& entry, const std::wstring& argument) const
+{
+    return zrtools::FormatGuideText(m_guide, entry, argument);
 }
 
 std::shared_ptr<Veko::Interface::InstructRecords> ZRToolsInstruct::GetInstructs(const Veko::Interface::InstructParams&)

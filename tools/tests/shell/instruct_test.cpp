@@ -162,6 +162,20 @@ TEST_F(InstructStage, ALinkNamingATipSwitchesItOffInTheFileAndInMemory)
     EXPECT_TRUE(instructions->executed.empty());
 }
 
+TEST_F(InstructStage, TipTextsComeFromTheFileReadAtConstruction)
+{
+    root.Write(GuideFile, ShippedGuide);
+    auto provider = Make();
+    root.Write(GuideFile, R"({"Format": "changed %s"})");
+    Json::Value entry(Json::objectValue);
+    entry[L"template"] = L"Format";
+    entry[L"param"].append(L"X");
+    entry[L"html"] = L"fallback";
+    EXPECT_EQ(provider->FormatGuideText(entry, L"Y"), L"Y X");
+    entry[L"template"] = L"Absent";
+    EXPECT_EQ(provider->FormatGuideText(entry, L"Y"), L"fallback");
+}
+
 TEST_F(InstructStage, ALinkThatNamesNoTipWritesNothing)
 {
     root.Write(GuideFile, ShippedGuide);
@@ -231,7 +245,7 @@ TEST_F(InstructStage, TheShippedGuideFileNamesEveryTipTheTerminalAsksFor)
     EXPECT_FALSE(guide[L"ShowFunctionIntroduce"].asBool());
     for (const wchar_t* tip : { L"KLineHelp", L"DrawOrder", L"ESC", L"Hide_Navi", L"Param_set", L"ReportWindowHelp",
                                 L"Report_Tab", L"Report_Trade", L"Tool_Replace", L"Link", L"Wnd_Scroll", L"Hot_Trade",
-                                L"ToolTips" }) {
+                                L"ToolTips", L"Arbitrage" }) {
         ASSERT_TRUE(guide[tip].isObject()) << tip;
         EXPECT_GE(guide[tip][L"MAX_SHOW"].asInt(), 1) << tip;
         const Json::Value& format = guide[tip][L"template"];

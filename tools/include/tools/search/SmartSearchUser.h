@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/wintypes.h"
+#include "platform/winuser.h"
 #include "sdk/component/SearchServiceI.h"
 
 namespace zrtools {

@@ -11,12 +11,17 @@
 // Threads: the user-interface thread.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sdk/component/InstructProviderI.h"
 #include "sdk/json/value.h"
+#include "tools/shell/GuideText.h"
 #include "tools/shell/UserGuideWindow.h"
+
+class CPPToolTip;
 
 namespace zrtools {
 
@@ -38,6 +43,21 @@ public:
     const Json::Value& GuideConfig() const { return m_guide; }
     int MarginX() const { return m_marginX; }
     int MarginY() const { return m_marginY; }
+    // The text of a tip entry of the guide file with the caller's argument (its "html" when the
+    // template gives nothing).
+    std::wstring FormatGuideText(const Json::Value& entry, const std::wstring& argument) const;
+    // "ShowUserGuid": the named tip with a pointer at the mouse, or ("Type" "NoAnchor") without one
+    // in the main window's lower right corner, within its "MAX_SHOW" and while the tips are on.
+    void ShowGuideTip(const Veko::Interface::InstructParams& params);
+    void ShowGuideTipNoAnchor(const Veko::Interface::InstructParams& params);
+    // "ShowToolTips": a new balloon of the named entry with the caller's "Content", whatever
+    // the switch and the counts; it goes when it hides.
+    void ShowBalloonTip(const Veko::Interface::InstructParams& params);
+    // The named tip's window once made (null before), and how often it was shown in this run.
+    CPPToolTip* GuideTipWindow(const std::wstring& name) const;
+    int GuideTipShownCount(const std::wstring& name) const { return m_shown.Count(name); }
+    // The one-off balloons whose windows are still there.
+    std::vector<CPPToolTip*> BalloonWindows() const;
     // "ShowFunctionIntroduce" of the guide file.
     bool IntroductionPending() const { return m_introductionPending; }
 
@@ -45,12 +65,18 @@ private:
     Json::Value Dispatch(const std::wstring& name, const Veko::Interface::InstructParams& params);
     void ShowDiagnose(const Veko::Interface::InstructParams& params);
     void NewFunction(const Veko::Interface::InstructParams& params);
+    void ShowNamedTip(const Veko::Interface::InstructParams& params, bool anchored);
+    // A tip window owned by `owner` with the guide's margins, receiver and the entry's colour.
+    std::unique_ptr<CPPToolTip> MakeTip(HWND owner, const Json::Value& entry, const std::wstring& argument);
 
     Json::Value m_guide;
     int m_marginX { -1 };
     int m_marginY { -1 };
     bool m_introductionPending { false };
     std::unique_ptr<DiagnoseWindow> m_diagnose;
+    std::map<std::wstring, std::unique_ptr<CPPToolTip>> m_tips;
+    std::vector<std::unique_ptr<CPPToolTip>> m_balloons;
+    GuideShowCounts m_shown;
     UserGuideWindow m_guideWindow { m_guide };
 };
 
