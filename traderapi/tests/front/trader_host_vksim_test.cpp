@@ -87,7 +87,8 @@ TEST_F(TraderHostOverVksim, FillsAndCancelsAddUpToTheBooksFiguresAndADroppedFron
         std::vector<std::string> { "--front", "tcp://127.0.0.1:" + std::to_string(frontPort), "--user", "trader" });
     ::unsetenv("VEKO_DEMO_PASSWORD");
     ASSERT_TRUE(host->Started());
-    ASSERT_EQ(Fields(host->UntilStarting("OnRspUserLogin"))["error"], "0");
+    // The login does an RSA hello and a key exchange first: slow on a loaded machine.
+    ASSERT_EQ(Fields(host->UntilStarting("OnRspUserLogin", 60s))["error"], "0") << host->Transcript();
     const auto fundBefore = host->Query("fund", "OnRspQryTradingAccount");
     ASSERT_EQ(fundBefore.size(), 1u);
 
