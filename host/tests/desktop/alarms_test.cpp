@@ -126,7 +126,7 @@ TEST_P(AlarmsOnTheDesktop, AnAlarmAddedFromTheReportRunsOnTheServerAndFiredIsLis
         const auto menu = shown ? Settled(shown->xid) : shown;
         if (!menu) return std::nullopt;
         const int height = menu->rect.bottom - menu->rect.top;
-        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + height * 11 / 18 });
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + height * 11 / 20 });
         if (!WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) return std::nullopt;
         const auto window = WaitFor(Titled("预警列表"), ShowLimit);
         return window ? Settled(window->xid) : window;

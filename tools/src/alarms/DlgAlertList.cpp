@@ -17,6 +17,7 @@
 #include "sdk/util/ItemData.h"
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/JsonGetters.h"
+#include "tools/alarms/AlarmRecord.h"
 #include "tools/alarms/DlgAddAlertNormal.h"
 #include "tools/shell/ZRToolsApp.h"
 
@@ -27,12 +28,6 @@ namespace {
 namespace Interface = Veko::Interface;
 
 int ListScaled(double value) { return static_cast<int>(std::lround(value * GetDpiScaleX())); }
-
-Veko::STKPTR StockOf(const Json::Value& record)
-{
-    const Json::Value stock = JsonGetValue(record, L"Stock", Json::Value());
-    return Veko::STKPTR(JsonGetInt(stock, L"MarketID", 0), JsonGetWString(stock, L"VKCode", L""));
-}
 
 bool IsFired(const Json::Value& record)
 {
@@ -163,7 +158,7 @@ void CDlgAlertList::Refresh()
     for (auto at = fired.rbegin(); at != fired.rend(); ++at) {
         const Json::Value& record = at->second;
         if (ChosenConditions(record).isNull()) continue;
-        const auto item = data ? data->GetItemData(StockOf(record)) : nullptr;
+        const auto item = data ? data->GetItemData(AlarmStockOf(record)) : nullptr;
         if (!item) continue;
         const int row = m_list.InsertItem(m_list.GetItemCount(), item->Name.c_str());
         m_list.SetItemText(row, 1, at->first.c_str());
@@ -192,7 +187,7 @@ void CDlgAlertList::OpenChart(const wchar_t* type)
     const auto windows = Veko::Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">();
     if (!windows || !windows->GetActiveWindow()) return;
     if (const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">())
-        instructions->Execute(L"ChangeStock", { { L"Stock", StockOf(*alarm).ToText() }, { L"ForceCW", type } }, {});
+        instructions->Execute(L"ChangeStock", { { L"Stock", AlarmStockOf(*alarm).ToText() }, { L"ForceCW", type } }, {});
 }
 
 void CDlgAlertList::OnTrend() { OpenChart(L"VekoTrend"); }
@@ -207,7 +202,7 @@ void CDlgAlertList::OnDoubleClick(NMHDR*, LRESULT* result)
     const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">();
     if (!instructions) return;
     Json::Value params(Json::objectValue);
-    params[L"ActiveStock"] = StockOf(*alarm).ToJson();
+    params[L"ActiveStock"] = AlarmStockOf(*alarm).ToJson();
     params[L"ForceCW"] = L"VekoTrend";
     Json::Value extra;
     instructions->ExecuteJson(L"ChangeStock", params, extra);
