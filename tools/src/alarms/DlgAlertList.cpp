@@ -18,6 +18,7 @@
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/JsonGetters.h"
 #include "tools/alarms/AlarmRecord.h"
+#include "tools/alarms/AlarmWindowParts.h"
 #include "tools/alarms/DlgAddAlertNormal.h"
 #include "tools/shell/ZRToolsApp.h"
 
@@ -46,22 +47,9 @@ constexpr Button Buttons[] = { { CDlgAlertList::StopSoundId, L"终止声音" },
                                { CDlgAlertList::CloseId, L"关闭" } };
 
 // The window the application object keeps: made on the desktop, refreshed before each showing.
-class AlertListHolder final : public AlertListWindow {
+class AlertListHolder final : public AlarmWindowHolder<CDlgAlertList, AlertListWindow> {
 public:
-    bool Create(HWND parent) override
-    {
-        return m_dialog.CreateIndirect(&CDlgAlertList::Template(), ::IsWindow(parent) ? CWnd::FromHandle(parent) : nullptr) !=
-               FALSE;
-    }
-    CWnd* Window() override { return m_dialog.GetSafeHwnd() ? &m_dialog : nullptr; }
     void ReloadList() override { m_dialog.Refresh(); }
-    ~AlertListHolder() override
-    {
-        if (m_dialog.GetSafeHwnd()) m_dialog.DestroyWindow();
-    }
-
-private:
-    CDlgAlertList m_dialog;
 };
 
 }  // namespace
@@ -234,15 +222,10 @@ void CDlgAlertList::OnSize(UINT type, int cx, int cy)
     CCustomCaption2Dlg::OnSize(type, cx, cy);
     if (!m_list.GetSafeHwnd()) return;
     const double s = GetDpiScaleX();
-    const auto at = [&](CWnd* window, double left, double top, double width, double height) {
-        if (window)
-            window->MoveWindow(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                               static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)), FALSE);
-    };
-    at(&m_list, 10 * s, 43 * s, cx - 20 * s, cy - 43 * s - 80 * s);
-    at(GetDlgItem(HintId), 20 * s, cy - 70 * s, 500 * s, 20 * s);
+    PlaceRounded(&m_list, 10 * s, 43 * s, cx - 20 * s, cy - 43 * s - 80 * s);
+    PlaceRounded(GetDlgItem(HintId), 20 * s, cy - 70 * s, 500 * s, 20 * s);
     const double lefts[] = { 490, 380, 280, 180, 90 }, widths[] = { 100, 90, 90, 80, 80 };
-    for (int i = 0; i < 5; ++i) at(&m_buttons[i], cx - lefts[i] * s, cy - 40 * s, widths[i] * s, 30 * s);
+    for (int i = 0; i < 5; ++i) PlaceRounded(&m_buttons[i], cx - lefts[i] * s, cy - 40 * s, widths[i] * s, 30 * s);
     Invalidate();
 }
 

@@ -22,6 +22,7 @@
 #include "sdk/util/JsonGetters.h"
 #include "tools/alarms/AlarmRecord.h"
 #include "tools/alarms/AlarmSound.h"
+#include "tools/alarms/AlarmWindowParts.h"
 #include "tools/alarms/ConditionOrderRequests.h"
 #include "tools/alarms/DlgAddAlertArbi.h"
 #include "tools/alarms/DlgAddAlertNormal.h"
@@ -89,23 +90,10 @@ constexpr SetButton SetButtons[] = {
 
 // The window the application object keeps: made with the frame as parent, refreshed before
 // each showing.
-class AlertSetHolder final : public AlertSetWindow {
+class AlertSetHolder final : public AlarmWindowHolder<CDlgAlertSet, AlertSetWindow> {
 public:
-    bool Create(HWND parent) override
-    {
-        return m_dialog.CreateIndirect(&CDlgAlertSet::Template(), ::IsWindow(parent) ? CWnd::FromHandle(parent) : nullptr) !=
-               FALSE;
-    }
-    CWnd* Window() override { return m_dialog.GetSafeHwnd() ? &m_dialog : nullptr; }
     void ReloadAlarms() override { m_dialog.Refresh(); }
     void PlayAlarmSound(const Json::Value& alarm) override { m_dialog.PlayAlarmSound(alarm); }
-    ~AlertSetHolder() override
-    {
-        if (m_dialog.GetSafeHwnd()) m_dialog.DestroyWindow();
-    }
-
-private:
-    CDlgAlertSet m_dialog;
 };
 
 }  // namespace
@@ -432,18 +420,13 @@ void CDlgAlertSet::OnSize(UINT type, int cx, int cy)
     CCustomCaption2Dlg::OnSize(type, cx, cy);
     if (!m_list.GetSafeHwnd()) return;
     const double sx = GetDpiScaleX(), sy = GetDpiScaleY();
-    const auto at = [](CWnd* window, double left, double top, double width, double height) {
-        if (window)
-            window->MoveWindow(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                               static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)), FALSE);
-    };
-    at(&m_list, 10 * sx, 43 * sy, cx - 20 * sx, cy - 93 * sy);
-    at(&m_soundBox, 10 * sx, cy - 35 * sy, 120 * sx, 20 * sy);
+    PlaceRounded(&m_list, 10 * sx, 43 * sy, cx - 20 * sx, cy - 93 * sy);
+    PlaceRounded(&m_soundBox, 10 * sx, cy - 35 * sy, 120 * sx, 20 * sy);
     // From the right edge: 添加, 修改, 删除, 清空, the separator, 分时图, k线图, 预警记录.
     const double lefts[] = { 540, 470, 400, 330, 250, 170, 90 }, widths[] = { 60, 60, 60, 60, 70, 70, 80 };
     for (std::size_t i = 0; i < std::size(m_buttons); ++i)
-        at(&m_buttons[i], cx - lefts[i] * sx, cy - 40 * sy, widths[i] * sx, 30 * sy);
-    at(GetDlgItem(SeparatorId), cx - 260 * sx, cy - 40 * sy, 1, 30 * sy);
+        PlaceRounded(&m_buttons[i], cx - lefts[i] * sx, cy - 40 * sy, widths[i] * sx, 30 * sy);
+    PlaceRounded(GetDlgItem(SeparatorId), cx - 260 * sx, cy - 40 * sy, 1, 30 * sy);
     Invalidate();
 }
 
