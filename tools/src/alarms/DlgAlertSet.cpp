@@ -306,11 +306,12 @@ void CDlgAlertSet::OnDelete()
 {
     const int row = SelectedRow(false);
     if (row < 0) return;
+    // The rows may be rebuilt while the question is up: the record asked about is the one deleted.
+    const Json::Value record = m_rows[static_cast<std::size_t>(row)];
     const std::wstring question = L"删除 " + std::wstring(m_list.GetItemText(row, 1).GetString());
     // No is the default: a run nobody answers deletes nothing.
     if (VKUI_MsgBox(this, question.c_str(), L"确认", 0, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    if (row >= static_cast<int>(m_rows.size())) return;
-    const int id = ConditionIdOf(m_rows[static_cast<std::size_t>(row)]);
+    const int id = ConditionIdOf(record);
     const auto alarms = Veko::Kernel::GetNamedService<Interface::AlarmSvcI, L"AlarmSvc">();
     if (alarms && id != -1) alarms->DeleteConditionOrder(std::to_wstring(id), static_cast<int>(GetSafeHwnd().value));
 }
