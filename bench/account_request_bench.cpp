@@ -2,7 +2,7 @@
 // and the real manager: 6012 and 6019 answers and 56005 and 56006 pushes dispatched by the
 // account (STEPRequestCallBack with its hooks, books and broadcast), against the same frames
 // read by a bare user of the stand-in that only reads each answer and posts it (the peer).
-// Target: at least 20,000 frames a second through the account, within 5x the peer. The
+// Target: at least 20,000 frames a second through the account, within 3x the peer. The
 // account's run also reports how long its hooks hold accountLock a frame ("lock_ns").
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,11 @@
 // a DC), against the same 200 segments drawn with Cairo directly on an ARGB surface of that size
 // with the same two clears and two copies (target: "ratio" at most 1.5). And the hit test over
 // those 200 drawings against a plain loop of the same Bar2Cvs conversions and near-line tests
-// (target: "ratio" at most 2); the anchors' date checks are what the drawings add.
+// (target: "ratio" at most 2); the anchors' date checks are what the drawings add. And the same
+// paint of 200 shipped "线段" drawings, each drawn by its script with the GIL taken per drawing,
+// against 200 native segments (target: "ratio" at most 3).
+#include <Python.h>
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -18,9 +22,13 @@
 #include "drawing/entity/EntityImplBase.h"
 #include "drawing/geometry/Geometry.h"
 #include "drawing/manager/LineKitMgr.h"
+#include "drawing/python/LineKitModule.h"
 #include "drawing/view/ChartView.h"
+#include "platform/codec.h"
 #include "platform/gdiplus.h"
 #include "platform/wingdi.h"
+#include "vekopython/Gil.h"
+#include "vekopython/SysPath.h"
 
 namespace {
 
@@ -81,25 +89,43 @@ public:
     std::shared_ptr<EntityImplI> Create() override { return std::make_shared<ExtendedLine>(); }
 };
 
+// A segment between its two anchors, as the shipped script draws it, natively.
+class NativeSegment : public EntityImplBase {
+public:
+    NativeSegment() : EntityImplBase(2) {}
+    void Draw(const Transform& transform, const std::shared_ptr<CanvasI>& canvas, int) override
+    {
+        gePoint a, b;
+        if (!GetAnchorPoint(transform, 0, a) || !GetAnchorPoint(transform, 1, b)) return;
+        DrawLine(transform, canvas, a, b, 0, L"Line");
+    }
+};
+
+class NativeSegmentFactory : public EntityImplFactoryI {
+public:
+    std::shared_ptr<EntityImplI> Create() override { return std::make_shared<NativeSegment>(); }
+};
+
 gePoint From(int i) { return { static_cast<double>(i % 150), 40.0 + 3 * i }; }
 gePoint To(int i) { return { static_cast<double>(i % 150) + 5, 60.0 + 3 * i }; }
 
 struct Stage {
-    Stage()
+    explicit Stage(const std::wstring& type = L"延长线", const std::wstring& key = kKey)
     {
         manager = LineKitMgr::GetInstance();
         manager->AddPen(L"default", std::make_shared<Gdiplus::Pen>(Gdiplus::Color(255, 250, 255, 248), 1.0f));
         manager->RegisterEntityImpl(L"延长线", std::make_shared<ExtendedLineFactory>());
-        list = manager->GetChartDataList(kKey);
+        manager->RegisterEntityImpl(L"测试线段", std::make_shared<NativeSegmentFactory>());
+        list = manager->GetChartDataList(key);
         for (int i = 0; i < kDrawings; ++i) {
-            auto drawing = std::make_shared<EntGeneral>(L"延长线");
+            auto drawing = std::make_shared<EntGeneral>(type);
             for (const gePoint& p : { From(i), To(i) }) {
                 drawing->GetImpl()->OnAcceptPoint(transform, p);
                 drawing->GetImpl()->IncreaseStep();
             }
             list->Add(drawing);
         }
-        view = manager->CreateChartView(this, kKey);
+        view = manager->CreateChartView(this, key);
         view->SetRect(0, 0, kWidth, kHeight);
         view->SetCoordTrans(transform);
         HDC screen = GetDC(HWND());
@@ -114,8 +140,9 @@ struct Stage {
         DeleteObject(bitmap);
         DeleteDC(dc);
         view = {};
-        LineKitMgr::ReleaseInstance();
+        if (release) LineKitMgr::ReleaseInstance();
     }
+    bool release { true };
 
     LineKitMgr* manager { nullptr };
     EntityI::Transform transform { new LinearTransform };
@@ -250,5 +277,40 @@ void HitTestDrawings(benchmark::State& state)
     state.counters["ratio"] = Microseconds(ours) / std::max(Microseconds(theirs), 1e-9);
 }
 BENCHMARK(HitTestDrawings)->Unit(benchmark::kMicrosecond);
+
+// The interpreter as the host starts it, the module made and the shipped scripts loaded.
+void StartScripts(LineKitMgr& manager)
+{
+    if (!Py_IsInitialized()) {
+        Py_InitializeEx(0);
+        PyEval_SaveThread();
+    }
+    Veko::Python::GilGuard gil;
+    EnsureLineKitModule();
+    Veko::Python::AddSysPath(DRAWING_SCRIPTS_DIR);
+    manager.ImportScriptFolder(platform::Utf8ToWide(DRAWING_SCRIPTS_DIR));
+}
+
+void PaintScriptedDrawings(benchmark::State& state)
+{
+    StartScripts(*LineKitMgr::GetInstance());
+    Stage scripted(L"线段", L"2000,rb2705,KLine_Day,KLine");
+    scripted.release = false;
+    Stage native(L"测试线段", L"2000,rb2705,KLine_Week,KLine");
+    Clock::duration ours {}, theirs {};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        scripted.view->Draw(scripted.dc);
+        ours += Clock::now() - start;
+        start = Clock::now();
+        native.view->Draw(native.dc);
+        theirs += Clock::now() - start;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["script_us"] = Microseconds(ours) / n;
+    state.counters["native_us"] = Microseconds(theirs) / n;
+    state.counters["ratio"] = Microseconds(ours) / std::max(Microseconds(theirs), 1e-9);
+}
+BENCHMARK(PaintScriptedDrawings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

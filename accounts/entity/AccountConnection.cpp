@@ -216,6 +216,8 @@ Json::Value BaseEntityAccount::Logout(const Json::Value&)
         Matrix::CAutoLock guard(refreshThreadLock);
         if (refreshThread) {
             refreshThread->RequestStop();
+            // Its blocking queries may wait on a link that is gone.
+            blockTable.ReleaseAll();
             try {
                 refreshThread->GetThreadControl().Join();
             } catch (...) {

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "entity/TListBuffer.h"
+#include "entity/books/AveragePrices.h"
 #include "entity/books/BookRecords.h"
 #include "entity/positions/PositionRecord.h"
 #include "entity/positions/TradeDetailIndex.h"
@@ -431,6 +432,8 @@ protected:
     std::uint64_t tradeDetailCacheGeneration { 0 };
     // tradeDetailCache's records by exchange and contract, under accountLock with it.
     TradeDetailIndex tradeDetailIndex;
+    // Its records by order number, under accountLock with it; synced when prices are averaged.
+    TradeRowsByOrder tradeRowsByOrder;
     Json::Value tradeAccountCache;
     // Every change is followed by OnContractsUpdated: the contract-list kinds keep its keys
     // for their map-only rebuilds until then.

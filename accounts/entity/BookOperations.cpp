@@ -110,7 +110,8 @@ void BaseEntityAccount::RebuildTradeBuffer()
 
 void BaseEntityAccount::UpdateAveragePrices(Json::Value* answer)
 {
-    Veko::Account::UpdateAveragePrices(orderCache, tradeDetailCache, answer);
+    tradeRowsByOrder.Sync(tradeDetailCache, tradeDetailCacheGeneration);
+    Veko::Account::UpdateAveragePrices(orderCache, tradeDetailCache, answer, &tradeRowsByOrder);
 }
 
 void BaseEntityAccount::SumOrderFills(OrderEntry& entry, Json::Value& record)

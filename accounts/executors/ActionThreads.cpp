@@ -33,18 +33,21 @@ void ActionThreads::Run(Job job)
 {
     std::list<Utility::Handle<Worker>> ended;
     Utility::Handle<Worker> fresh;
+    bool queued = false;
     {
         std::lock_guard guard(m_lock);
         ended.swap(m_ended);
         // Every queued job has an idle thread counted for it.
         if (m_idle > m_jobs.size()) {
             m_jobs.push_back(std::move(job));
-            m_wake.notify_one();
+            queued = true;
         } else {
             fresh = Utility::Handle<Worker>(new Worker(*this, m_generation, std::move(job)));
             m_workers.push_back(fresh);
         }
     }
+    // After the lock: a thread woken under it would only wait for it again.
+    if (queued) m_wake.notify_one();
     JoinEnded(ended);
     if (!fresh) return;
     try {

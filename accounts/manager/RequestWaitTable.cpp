@@ -26,6 +26,12 @@ void WaitEvent::Signal()
     if (m_event) ::SetEvent(m_event);
 }
 
+void WaitEvent::Release()
+{
+    m_released = true;
+    Signal();
+}
+
 bool WaitEvent::Wait(DWORD milliseconds, std::uint64_t sinceMs)
 {
     return m_event && ::WaitForSingleObjectSince(m_event, milliseconds, sinceMs) == WAIT_OBJECT_0;
@@ -87,7 +93,7 @@ Json::Value RequestWaitTable::SendAndWait(const std::function<Json::Value()>& se
         m_events[key] = event;
         filedAt = platform::NowMs();
     }
-    answered = event->Wait(milliseconds, filedAt);
+    answered = event->Wait(milliseconds, filedAt) && !event->Released();
     Guard guard(m_lock);
     // Only our own entry: a later request under the same number keeps its event.
     if (const auto found = m_events.find(key); found != m_events.end() && found->second == event)
@@ -102,6 +108,12 @@ bool RequestWaitTable::Signal(const Json::Value& key)
     if (found == m_events.end()) return false;
     found->second->Signal();
     return true;
+}
+
+void RequestWaitTable::ReleaseAll()
+{
+    Guard guard(m_lock);
+    for (auto& [key, event] : m_events) event->Release();
 }
 
 }  // namespace Veko::Account

@@ -10,6 +10,7 @@
 // never holds it while it waits.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +32,9 @@ public:
     WaitEvent& operator=(const WaitEvent&) = delete;
 
     void Signal();
+    // Ends the wait without an answer: the waiter sees no answer came.
+    void Release();
+    bool Released() const { return m_released; }
     // True when signalled within `milliseconds` after `sinceMs`, or after the call; the wait
     // follows the platform's clock (platform::NowMs).
     bool Wait(DWORD milliseconds, std::uint64_t sinceMs);
@@ -38,6 +42,7 @@ public:
 
 private:
     HANDLE m_event;
+    std::atomic<bool> m_released { false };
 };
 
 class RequestWaitTable {
@@ -62,6 +67,8 @@ public:
                             DWORD milliseconds = AnswerWaitMs);
     // The answer's side: signals the request number's event; false when none waits.
     bool Signal(const Json::Value& key);
+    // Ends every wait as unanswered: a logout does not sit out the answers of a dead link.
+    void ReleaseAll();
 
 private:
     Utility::RecMutex m_lock;

@@ -318,6 +318,16 @@ int CKLineWindowSingleGraph::OnLButtonUp(UINT flags, POINT point)
     m_ignoreMouseMove = 0;
     if (KLineMouseRectEmpty(m_rcClient) || !IsVisible()) return 0;
     PointToLocal(&point);
+    // A line carried with the button held drops where it is let go; outside the chart, at the
+    // last price the pointer showed in it.
+    if (m_tradeLines && m_tradeLines->IsCarried()) {
+        if (PtInRect(&m_rcClient, point)) RefreshCursorPrice(point);
+        m_pressedHere = false;
+        m_leftDown = false;
+        m_tradeLines->OnLButtonUp(flags, point.x, point.y);
+        Repaint();
+        return 1;
+    }
     if (!PtInRect(&m_rcClient, point)) return 0;
     if (!KLineMouseTradeLineSelected(m_tradeLines)) {
         if (KLineGraphLayerI* layer = HotLayer())

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -466,13 +467,7 @@ int TradeLineMgr::OnLButtonDown(UINT flags, POINT point)
     TradeLineLock lock(*this);
     if (CTradeLine* current = GetCurrentLine()) {
         const int r = current->OnLButtonDown(flags, point);
-        if (r == 1) {
-            std::wstring text;
-            if (m_relateWnd) m_relateWnd->GetCursorPriceText(text);
-            current->OnDropAtPrice(WStringToDouble(text));
-            // The drop may have removed the line.
-            if (CTradeLine* still = GetCurrentLine()) still->SetState(TradeLineIdle);
-        }
+        if (r == 1) DropCurrentLine(*current);
         ResetCurrentLine();
         return r;
     }
@@ -484,6 +479,8 @@ int TradeLineMgr::OnLButtonDown(UINT flags, POINT point)
         const int r = line->OnLButtonDown(flags, point);
         if (r == 0) continue;
         if (r == 2) {
+            m_pickedAt = point;
+            m_carried = false;
             ClipCursorToMainRect();
             return 2;
         }
@@ -493,11 +490,28 @@ int TradeLineMgr::OnLButtonDown(UINT flags, POINT point)
     return 0;
 }
 
+void TradeLineMgr::DropCurrentLine(CTradeLine& current)
+{
+    std::wstring text;
+    if (m_relateWnd) m_relateWnd->GetCursorPriceText(text);
+    current.OnDropAtPrice(WStringToDouble(text));
+    // The drop may have removed the line.
+    if (CTradeLine* still = GetCurrentLine()) still->SetState(TradeLineIdle);
+}
+
 int TradeLineMgr::OnLButtonUp(UINT flags, POINT point)
 {
     TradeLineLock lock(*this);
-    if (CTradeLine* current = GetCurrentLine())
+    if (CTradeLine* current = GetCurrentLine()) {
+        if (current->GetState() == TradeLinePressed && m_carried) {
+            m_carried = false;
+            DropCurrentLine(*current);
+            ReleaseCursorClip();
+            ResetCurrentLine();
+            return 1;
+        }
         if (const int r = current->OnLButtonUp(flags, point)) return r;
+    }
     for (auto& entry : m_lines)
         if (const int r = entry.second->OnLButtonUp(flags, point)) return r;
     return 0;
@@ -506,7 +520,14 @@ int TradeLineMgr::OnLButtonUp(UINT flags, POINT point)
 int TradeLineMgr::OnMouseMove(UINT flags, int& kind, POINT point)
 {
     TradeLineLock lock(*this);
-    if (CTradeLine* current = GetCurrentLine()) return current->OnMouseMove(flags, point, kind);
+    if (CTradeLine* current = GetCurrentLine()) {
+        // A few pixels of jitter under a click do not make a carry.
+        constexpr int kCarrySlop = 3;
+        if (current->GetState() == TradeLinePressed && (flags & MK_LBUTTON) &&
+            (std::abs(point.x - m_pickedAt.x) > kCarrySlop || std::abs(point.y - m_pickedAt.y) > kCarrySlop))
+            m_carried = true;
+        return current->OnMouseMove(flags, point, kind);
+    }
     for (auto& entry : m_lines)
         if (const int r = entry.second->OnMouseMove(flags, point, kind)) return r;
     return 0;
@@ -576,6 +597,12 @@ bool TradeLineMgr::IsDragging()
     TradeLineLock lock(*this);
     CTradeLine* current = GetCurrentLine();
     return current && current->GetState() == TradeLinePressed;
+}
+
+bool TradeLineMgr::IsCarried()
+{
+    TradeLineLock lock(*this);
+    return m_carried && IsDragging();
 }
 
 bool TradeLineMgr::HasLines()

@@ -7,6 +7,7 @@
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/LogServiceI.h"
+#include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
@@ -72,6 +73,9 @@ bool TradeComponent::Start()
         m_provider = Utility::Handle<ShowLoginProvider>(new ShowLoginProvider());
         m_provider->SetOpener([this](const std::wstring& instruct, const std::wstring& loginType) { Open(instruct, loginType); });
         instructions->RegisterProvider(m_provider, {});
+        m_exitProvider = Utility::Handle<ExitTradeProvider>(new ExitTradeProvider());
+        m_exitProvider->SetLeaver([this] { ExitTrade(); });
+        instructions->RegisterProvider(m_exitProvider, {});
         m_orderInstructions = Utility::Handle<TradeOrderInstructions>(new TradeOrderInstructions([](const std::wstring& line) {
             if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
                 log->WriteToSystemLog(15, L"VKTrade", line, L"VKTrade");
@@ -108,14 +112,29 @@ void TradeComponent::Open(const std::wstring& instruct, const std::wstring& logi
         windows->ShowTrade(loginType);
 }
 
+void TradeComponent::ExitTrade()
+{
+    const bool loggedOut = m_windows && m_windows->ExitTrade();
+    // An account made active from elsewhere is let go as well, and the trade windows learn it.
+    if (!loggedOut && m_engine) {
+        m_engine->SetActiveAccount(Json::Value());
+        PostJsonMsg(Interface::TradeLockChangedMsg, Json::Value());
+    }
+    if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">())
+        instructions->Execute(L"ShowHideFrameCWs", { { L"ShowCWs", L"" }, { L"HideCWs", L"CWVKTFrame,CWMiniMoneyBar" } },
+                              {});
+}
+
 bool TradeComponent::Stop()
 {
     if (m_provider) m_provider->SetOpener({});
+    if (m_exitProvider) m_exitProvider->SetLeaver({});
     m_drawLinePanel = {};
     if (m_loginTool) m_loginTool->DropWaiting();
     m_windows.reset();
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
         if (m_provider) instructions->UnregisterProvider(m_provider, {});
+        if (m_exitProvider) instructions->UnregisterProvider(m_exitProvider, {});
         if (m_orderInstructions) instructions->UnregisterProvider(m_orderInstructions, {});
     }
     if (const auto windows = Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">(); m_windowProvider && windows)
@@ -141,6 +160,7 @@ bool TradeComponent::Stop()
         if (m_engine) registry->UnregisterAPI(m_engine);
     }
     m_provider = {};
+    m_exitProvider = {};
     m_foreignAddin = {};
     m_publicAddin = {};
     m_queryAddin = {};

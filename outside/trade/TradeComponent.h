@@ -1,7 +1,8 @@
 // The stand-in's component "VKTrade": Start registers the trade engine, the trade
 // configuration (read from "TradeStandIn.json" beside the library), the seat configuration
 // (the installation's "Cfg/SeatCfg.json", SeatConfig.h), the trade contracts, the
-// demonstration function service, the instruction "VKTIShowLogin", the login tool, the trade
+// demonstration function service, the instructions "VKTIShowLogin", "ShowTrade" and "ExitTrade"
+// (ExitTrade.h), the login tool, the trade
 // login service, the two order add-ins (TradeAddins.h), the public add-in's combination
 // orders (ComboOrderAddin.h), the query add-in's window (QueryAddin.h), the order panels' content windows and
 // the chart lines' order instructions (TradeContentWindows.h); Stop takes them down again.
@@ -12,6 +13,7 @@
 
 #include "ComboOrderAddin.h"
 #include "DrawLinePanel.h"
+#include "ExitTrade.h"
 #include "QueryAddin.h"
 #include "SeatConfig.h"
 #include "TradeAddins.h"
@@ -36,6 +38,7 @@ private:
     Utility::Handle<TradeContracts> m_contracts;
     Utility::Handle<DemoFunction> m_function;
     Utility::Handle<ShowLoginProvider> m_provider;
+    Utility::Handle<ExitTradeProvider> m_exitProvider;
     Utility::Handle<TradeLoginTool> m_loginTool;
     Utility::Handle<TradeLoginService> m_loginService;
     Utility::Handle<TradeAddin> m_futureAddin;
@@ -50,6 +53,9 @@ private:
     // The trade windows, made at the first call; null without the account managers.
     TradeWindows* Windows();
     void Open(const std::wstring& instruct, const std::wstring& loginType);
+    // Leaves trading: every account logged out, no active account, 58007057, and the frame's
+    // trade panel and money bar hidden.
+    void ExitTrade();
 };
 
 }  // namespace Veko::TradeStandIn

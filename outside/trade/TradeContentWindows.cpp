@@ -146,6 +146,7 @@ Json::Value TradePanelWindow::Do(const Json::Value& input)
 Utility::Handle<Interface::ContentWindowI> TradeWindowProvider::CreateContentWindow(const std::wstring& type,
                                                                                    Interface::ContentWindowParams& params)
 {
+    if (type == MoneyBarType) return Utility::Handle<Interface::ContentWindowI>(new MoneyBarWindow());
     TradePanelWindow::Kind kind;
     if (type == EmbeddedType || type == NormalType)
         kind = TradePanelWindow::Kind::Normal;
@@ -168,7 +169,8 @@ std::shared_ptr<Interface::ContentWindowTypes> TradeWindowProvider::GetContentWi
     return std::make_shared<Interface::ContentWindowTypes>(Interface::ContentWindowTypes {
         { { L"Type", EmbeddedType }, { L"Name", L"嵌入式下单" }, { L"Public", L"false" }, { L"MenuName", L"嵌入式下单" } },
         { { L"Type", NormalType }, { L"Name", L"传统下单" }, { L"Public", L"true" }, { L"MenuName", L"传统下单" } },
-        { { L"Type", FastMouseType }, { L"Name", L"快鼠下单" }, { L"Public", L"true" }, { L"MenuName", L"快鼠下单" } } });
+        { { L"Type", FastMouseType }, { L"Name", L"快鼠下单" }, { L"Public", L"true" }, { L"MenuName", L"快鼠下单" } },
+        { { L"Type", MoneyBarType }, { L"Name", L"资金栏" }, { L"Public", L"false" }, { L"MenuName", L"资金栏" } } });
 }
 
 // ---- TradeOrderInstructions ----

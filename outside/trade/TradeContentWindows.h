@@ -6,6 +6,7 @@
 //   CHideOrderDlg; "EndDrawLineOrder" without a condition places a confirmed limit order at its
 //   "Price". The cloud's condition orders are not available here: those instructions send
 //   nothing and leave one log line.
+// - "MoneyBar_Simple": the active account's fund figures in one row (MoneyBarWindow.h).
 // UI thread, except that the log lines may come from any thread.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <string>
 
+#include "MoneyBarWindow.h"
 #include "TradePanels.h"
 #include "controls/VKTContentWindow2.h"
 #include "sdk/component/ContentWindowProviderI.h"

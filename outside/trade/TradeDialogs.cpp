@@ -1,11 +1,13 @@
 #include "TradeDialogs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cwchar>
 #include <map>
 #include <mutex>
 #include <optional>
 
+#include "FundFigures.h"
 #include "TradeFigures.h"
 #include "TradeKinds.h"
 #include "TradeWindows.h"
@@ -98,8 +100,12 @@ public:
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
     {
         if (msgId == 58007020) KeepRefusal(payload);
-        PostMessageW(m_window, TradeRefreshMsg, 0, 0);
+        // One repaint waits at a time: a burst of answers rebuilds the lists once, not once per
+        // answer, which on a busy day kept the window (and its thread) behind for seconds.
+        if (!m_posted.exchange(true)) PostMessageW(m_window, TradeRefreshMsg, 0, 0);
     }
+    // The window takes the posted repaint; answers from now on post the next one.
+    void Taken() { m_posted = false; }
     // The refusal's text, or nothing while no refusal of the request came.
     std::optional<std::wstring> TakeRefusal(const std::wstring& request)
     {
@@ -129,6 +135,7 @@ private:
     }
 
     HWND m_window;
+    std::atomic<bool> m_posted { false };
     std::mutex m_lock;
     std::map<std::wstring, std::wstring> m_refusals;
 };
@@ -158,8 +165,7 @@ HWND TradeWindows::ShowTrade(const std::wstring& kind)
         // floating profit does, come with no message and are read again each second.
         SetTimer(m_trade, TradeRefreshTimer, 1000, nullptr);
         m_refresher = Utility::Handle<Refresher>(new Refresher(m_trade));
-        m_quotes = Utility::Handle<Kernel::QuoteSubscriber>(new Kernel::QuoteSubscriber());
-        m_quotes->Subscribe();
+        m_figures = std::make_unique<FundFigures>();
         Refresh();
         PlaceNearOwner(m_trade, TradeDialogOwner());
     }
@@ -289,7 +295,10 @@ INT_PTR TradeWindows::TradeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     auto* self = reinterpret_cast<TradeWindows*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (!self) return FALSE;
     switch (message) {
-    case TradeRefreshMsg: self->Refresh(); return TRUE;
+    case TradeRefreshMsg:
+        if (self->m_refresher) self->m_refresher->Taken();
+        self->Refresh();
+        return TRUE;
     case WM_TIMER:
         if (wParam != TradeRefreshTimer) return FALSE;
         self->Refresh();
@@ -361,12 +370,21 @@ void TradeWindows::OnTradeClosed()
     m_tradeKeys.reset();
     if (m_refresher) m_refresher->RemoveAllMsgs();
     m_refresher = {};
-    if (m_quotes) m_quotes->Unsubscribe();
-    m_quotes = {};
+    m_figures.reset();
     m_trade = {};
     m_orderNumbers.clear();
     m_awaited.clear();
     m_session->LogOut();
+}
+
+bool TradeWindows::ExitTrade()
+{
+    const bool loggedIn = m_session->LoggedIn();
+    if (m_login && IsWindow(m_login)) DestroyWindow(m_login);
+    // Its end logs the account out.
+    if (m_trade && IsWindow(m_trade)) DestroyWindow(m_trade);
+    m_session->LogOut();
+    return loggedIn;
 }
 
 void TradeWindows::Refresh()
@@ -380,26 +398,14 @@ void TradeWindows::Refresh()
 
 void TradeWindows::RefreshFund()
 {
-    Json::Value fund = m_session->Fund();
-    if (fund.isArray()) fund = fund.size() > 1 ? fund[1u] : Json::Value();
-    // 权益 is the dynamic equity: the static balance and the floating profit at the last prices,
-    // which moves with the quotes between two fund answers.
-    std::wstring equity = RecordTextOf(fund, L"57");
     const auto entity = m_session->Entity();
-    if (entity && m_quotes) {
-        std::set<STKPTR> instruments = PositionInstruments(*entity);
-        if (instruments != m_quotes->GetStocks()) {
-            m_quotes->SetStocks(std::move(instruments));
-            m_quotes->Refresh();
-        }
-    }
-    if (!equity.empty() && entity) equity = MoneyText(DynamicEquity(fund, *entity, StockKind()));
-    SetDlgItemTextW(m_trade, TradeControls::Balance, equity.c_str());
-    SetDlgItemTextW(m_trade, TradeControls::Available, RecordTextOf(fund, L"93").c_str());
-    SetDlgItemTextW(m_trade, TradeControls::Margin, RecordTextOf(fund, L"95").c_str());
+    const FundTexts figures = m_figures ? m_figures->Read(entity.get(), StockKind()) : FundTexts();
+    SetDlgItemTextW(m_trade, TradeControls::Balance, figures.equity.c_str());
+    SetDlgItemTextW(m_trade, TradeControls::Available, figures.available.c_str());
+    SetDlgItemTextW(m_trade, TradeControls::Margin, figures.margin.c_str());
 }
 
-bool TradeWindows::StockKind() const { return m_session->Kind() == L"0" || m_session->Kind() == L"5"; }
+bool TradeWindows::StockKind() const { return IsStockKind(m_session->Kind()); }
 
 void TradeWindows::RefreshPositions()
 {

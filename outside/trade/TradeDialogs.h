@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "FundFigures.h"
 #include "TradeSession.h"
-#include "sdk/window/QuoteSubscriber.h"
 #include "platform/winuser.h"
 #include "sdk/component/MsgHandler.h"
 
@@ -43,6 +43,9 @@ public:
     TradeSession& Session() { return *m_session; }
     // Fills "模拟交易" from the accounts again.
     void Refresh();
+    // Leaves trading: both windows close and the account is logged out (which sends and cancels
+    // nothing). False when no account was logged in.
+    bool ExitTrade();
 
 private:
     static INT_PTR LoginProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -81,8 +84,8 @@ private:
     // Where the pointer was when the login was asked for.
     POINT m_loginClick {};
     bool m_loginAsked { false };
-    // The quotes of the positions' instruments, which the equity follows, while "模拟交易" is open.
-    Utility::Handle<Kernel::QuoteSubscriber> m_quotes;
+    // The fund figures, which follow the positions' quotes, while "模拟交易" is open.
+    std::unique_ptr<FundFigures> m_figures;
 };
 
 }  // namespace Veko::TradeStandIn

@@ -34,6 +34,12 @@ inline constexpr int Cancel = 2313;
 inline constexpr int Error = 2314;
 }  // namespace TradeControls
 
+namespace MoneyBarControls {
+inline constexpr int Balance = 2501;
+inline constexpr int Available = 2502;
+inline constexpr int Margin = 2503;
+}  // namespace MoneyBarControls
+
 // The order window's widgets are made over the rectangles of their placeholders (Book, Price,
 // Amount); the price and lot fields keep their text in an edit child of the ids below.
 namespace AddinOrderControls {
@@ -157,6 +163,21 @@ inline platform::DialogTemplate TradeNormalTemplate()
         .Control(CancelAll, L"Button", L"撤单", button, 168, 118, 38, 16)
         .Control(Error, L"Static", L"", label, 8, 124, 110, 12)
         .Control(Orders, L"ListBox", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 8, 140, 198, 54);
+    return t;
+}
+
+// The money bar's figures in one row, as "模拟交易" heads them: a child of the bar's window.
+inline platform::DialogTemplate MoneyBarTemplate()
+{
+    using namespace MoneyBarControls;
+    constexpr DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT;
+    platform::DialogTemplate t(2500, 250, 12, WS_CHILD);
+    t.Control(-1, L"Static", L"权益", label, 2, 1, 18, 10)
+        .Control(Balance, L"Static", L"", label, 20, 1, 56, 10)
+        .Control(-1, L"Static", L"可用", label, 80, 1, 18, 10)
+        .Control(Available, L"Static", L"", label, 98, 1, 56, 10)
+        .Control(-1, L"Static", L"保证金", label, 158, 1, 26, 10)
+        .Control(Margin, L"Static", L"", label, 184, 1, 62, 10);
     return t;
 }
 

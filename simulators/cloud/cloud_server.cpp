@@ -150,6 +150,8 @@ CloudServer::CloudServer(CloudOptions options)
         m_users.Put(entry);
     m_server.SetLog(m_log);
     m_server.SetLogMask(MaskEntry);
+    // The message port's subscriptions and full-text queries show beside the requests that led to them.
+    m_push.ShareLog(m_log);
     m_server.SetHandler([this](Connection& c, const Frame& f, const BodyFields&) { return OnRequest(c, f); });
     AddTradeRoute("POST", "//registration//detail", [this](const TradeCall& c) { return Register(c); });
     AddTradeRoute("GET", "//binding//list", [this](const TradeCall& c) { return ListBindings(c); });

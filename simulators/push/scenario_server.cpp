@@ -25,6 +25,12 @@ void ScenarioServer::Stop()
     m_server.Stop();
 }
 
+void ScenarioServer::ShareLog(std::shared_ptr<RequestLog> log)
+{
+    m_log = std::move(log);
+    m_server.SetLog(m_log);
+}
+
 void ScenarioServer::Note(int connection, const std::string& text)
 {
     m_log->AddNote(m_server.Name(), connection, text);

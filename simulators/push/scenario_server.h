@@ -25,6 +25,8 @@ public:
     std::uint16_t Port() const { return m_server.Port(); }
     Server& Base() { return m_server; }
     RequestLog& Log() { return *m_log; }
+    // Requests and notes go to `log` from now on: a server that runs beside another keeps one log.
+    void ShareLog(std::shared_ptr<RequestLog> log);
     ScenarioHooks& Hooks() { return *m_hooks; }
 
     // Bytes sent as they are to every connection (fault hooks); returns how many got them.

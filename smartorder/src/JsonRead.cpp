@@ -43,6 +43,14 @@ double ReadNumber(const Json::Value& value, double fallback)
     return type == Json::intValue || type == Json::uintValue || type == Json::realValue ? value.asDouble() : fallback;
 }
 
+std::wstring FieldText(const Json::Value& row, const wchar_t* field, const wchar_t* fallback)
+{
+    const Json::Value& value = At(row, { field });
+    if (value.isString()) return value.asString();
+    if (value.isIntegral() || value.isDouble()) return value.asString();
+    return fallback;
+}
+
 Json::Value& Write(Json::Value& value, std::initializer_list<const wchar_t*> path)
 {
     Json::Value* at = &value;

@@ -30,15 +30,6 @@ Json::Value FirstOrderRow(Interface::EntityAccountI& account, const std::wstring
     return Json::Value();
 }
 
-// A trade field as text: the fields are texts, a number is taken as its decimal text.
-std::wstring FieldText(const Json::Value& row, const wchar_t* field, const wchar_t* fallback = L"")
-{
-    const Json::Value& value = At(row, { field });
-    if (value.isString()) return value.asString();
-    if (value.isIntegral() || value.isDouble()) return value.asString();
-    return fallback;
-}
-
 int FieldNumber(const Json::Value& row, const wchar_t* field, const wchar_t* fallback)
 {
     return _wtoi(FieldText(row, field, fallback).c_str());
@@ -98,7 +89,11 @@ Json::Value QueryOrder(const std::wstring& orderId, const Json::Value& eAccountI
 {
     const auto account = GetEntityAccount(eAccountId);
     if (!account) return Json::Value();
-    return account->Request(Json::Value(OrderQueryFunction), OrderFilter(orderId), Json::Value());
+    // The accounts take a request as its rows, [header, fields]: an object alone is refused.
+    Json::Value request(Json::arrayValue);
+    request.append(Json::Value());
+    request.append(OrderFilter(orderId));
+    return account->Request(Json::Value(OrderQueryFunction), request, Json::Value());
 }
 
 Json::Value CancelOrder(const std::wstring& orderId, const Json::Value& eAccountId)

@@ -1,11 +1,14 @@
 #include "entity/books/AveragePrices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/codec.h"
+#include "sdk/json/value_text.h"
 
 namespace Veko::Account {
 
@@ -27,6 +30,26 @@ void ListText(std::u16string& units, const std::wstring& text)
             units += platform::WideToUtf16(std::wstring_view(&c, 1));
     }
     if (units.size() > ListTextLimit) units.resize(ListTextLimit);
+}
+
+// The list key of a member, as ListText gives it for FieldText's copy; plain ASCII (the usual
+// order numbers and codes) is read in place, since a copy per trade is most of the pass's cost.
+void MemberKey(std::u16string& units, const Json::Value& record, const wchar_t* field, std::size_t fieldLength)
+{
+    units.clear();
+    if (!record.isObject()) return;
+    const Json::Value* value = record.find(field, field + fieldLength);
+    Json::HeldText text;
+    if (!value || !Json::ViewString(*value, text)) return;
+    const std::size_t length = std::min(text.length, ListTextLimit);
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint32_t c = text.bytes ? std::uint8_t(text.bytes[i]) : std::uint32_t(text.wide[i]);
+        if (c >= 0x80) {
+            ListText(units, value->asString());
+            return;
+        }
+        units += char16_t(c);
+    }
 }
 
 struct OrderLine {
@@ -101,7 +124,30 @@ double Product(std::int64_t volume, double price)
 
 }  // namespace
 
-void UpdateAveragePrices(Json::Value& orderCache, const Json::Value& tradeDetailCache, Json::Value* answer)
+void TradeRowsByOrder::Sync(const Json::Value& details, std::uint64_t generation)
+{
+    const Json::ArrayIndex size = details.isArray() ? details.size() : 0;
+    if (generation != m_generation || size < m_covered) {
+        m_rows.clear();
+        m_covered = 0;
+        m_generation = generation;
+    }
+    std::u16string units;
+    for (Json::ArrayIndex i = m_covered < 1 ? 1 : m_covered; i < size; ++i) {
+        MemberKey(units, details[i], L"65", 2);
+        m_rows[units].push_back(i);
+    }
+    m_covered = size;
+}
+
+const TradeRowsByOrder::Rows* TradeRowsByOrder::Find(const std::u16string& key) const
+{
+    const auto found = m_rows.find(key);
+    return found == m_rows.end() ? nullptr : &found->second;
+}
+
+void UpdateAveragePrices(Json::Value& orderCache, const Json::Value& tradeDetailCache, Json::Value* answer,
+                         const TradeRowsByOrder* rows)
 {
     if (!orderCache.isArray() || orderCache.empty() || !tradeDetailCache.isArray() || tradeDetailCache.empty())
         return;
@@ -116,27 +162,46 @@ void UpdateAveragePrices(Json::Value& orderCache, const Json::Value& tradeDetail
     KeyTable numbers(cachedOrders.size());
     KeyTable contracts(cachedOrders.size());
     std::u16string units;
+    // With the rows by number: the trades of each unpriced order that is the first of its number.
+    std::vector<std::pair<std::uint32_t, const TradeRowsByOrder::Rows*>> ownTrades;
+    std::size_t unpriced = 0;
     for (Json::ArrayIndex i = 1; i < cachedOrders.size(); ++i) {
         const Json::Value& r = cachedOrders[i];
-        ListText(units, FieldText(r, L"65"));
-        numbers.Add(units, std::uint32_t(orders.size()));
-        ListText(units, FieldText(r, L"63"));
-        const std::uint32_t contract = contracts.Add(units, std::uint32_t(orders.size()));
+        const std::uint32_t line = std::uint32_t(orders.size());
+        MemberKey(units, r, L"65", 2);
+        const bool first = numbers.Add(units, line) == line;
+        const TradeRowsByOrder::Rows* numbered = rows && first ? rows->Find(units) : nullptr;
+        MemberKey(units, r, L"63", 2);
+        const std::uint32_t contract = contracts.Add(units, line);
         orders.push_back({ contract, FieldChar(r, L"112"), FieldReal(r, L"114"), i });
+        if (std::fabs(orders.back().price) >= PriceEpsilon) continue;
+        ++unpriced;
+        if (numbered) ownTrades.emplace_back(line, numbered);
     }
+    // Orders that all have a price take nothing from the trades.
+    if (unpriced == 0) return;
 
-    for (Json::ArrayIndex i = 1; i < tradeDetailCache.size(); ++i) {
-        const Json::Value& trade = tradeDetailCache[i];
-        ListText(units, FieldText(trade, L"65"));
-        const long found = numbers.Find(units);
-        if (found < 0) continue;
-        OrderLine& order = orders[std::size_t(found)];
-        // Only orders without a price get one.
-        if (std::fabs(order.price) >= PriceEpsilon) continue;
+    const auto book = [&](OrderLine& order, const Json::Value& trade) {
         const std::int64_t volume = FieldInt64(trade, L"113");
         if (FieldChar(trade, L"112") == order.direction) order.volume += volume;
-        ListText(units, FieldText(trade, L"63"));
+        MemberKey(units, trade, L"63", 2);
         if (contracts.Find(units) == long(order.contract)) order.amount += Product(volume, FieldReal(trade, L"114"));
+    };
+    if (rows) {
+        for (const auto& [line, numbered] : ownTrades)
+            for (const Json::ArrayIndex i : *numbered)
+                if (i < tradeDetailCache.size()) book(orders[line], tradeDetailCache[i]);
+    } else {
+        for (Json::ArrayIndex i = 1; i < tradeDetailCache.size(); ++i) {
+            const Json::Value& trade = tradeDetailCache[i];
+            MemberKey(units, trade, L"65", 2);
+            const long found = numbers.Find(units);
+            if (found < 0) continue;
+            OrderLine& order = orders[std::size_t(found)];
+            // Only orders without a price get one.
+            if (std::fabs(order.price) >= PriceEpsilon) continue;
+            book(order, trade);
+        }
     }
 
     for (const OrderLine& order : orders) {

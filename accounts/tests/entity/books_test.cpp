@@ -414,6 +414,79 @@ TEST(AveragePricesTest, EachOfThousandsOfOrdersGetsTheAverageOfItsOwnTrades)
     }
 }
 
+// The orders priced once through the rows by order number and once over every trade.
+std::pair<Json::Value, Json::Value> PricedBothWays(Json::Value orders, const Json::Value& trades, TradeRowsByOrder& rows,
+                                                   std::uint64_t generation)
+{
+    Json::Value overAll = orders;
+    UpdateAveragePrices(overAll, trades, nullptr);
+    rows.Sync(trades, generation);
+    UpdateAveragePrices(orders, trades, nullptr, &rows);
+    return { std::move(orders), std::move(overAll) };
+}
+
+TEST(AveragePricesTest, TheRowsByOrderNumberPriceAsThePassOverEveryTrade)
+{
+    struct Case {
+        const wchar_t* orders;
+        const wchar_t* trades;
+    };
+    const Case cases[] = {
+        // Trades of a number go to its first order, also when that one has a price; another
+        // direction counts in the amount only, another contract in the volume only.
+        { LR"([{"65": "A", "63": "rb", "112": "0"}, {"65": "A", "63": "rb", "112": "0"},
+               {"65": "P", "63": "rb", "112": "0", "114": "5"}, {"65": "P", "63": "rb", "112": "0"},
+               {"65": "E", "63": "rb", "112": "1"}])",
+          LR"([{"65": "A", "63": "rb", "112": "0", "113": "2", "114": "10"},
+               {"65": "P", "63": "rb", "112": "0", "113": "2", "114": "10"},
+               {"65": "A", "63": "rb", "112": "1", "113": "3", "114": "20"},
+               {"65": "E", "63": "hc", "112": "1", "113": "3", "114": "20"},
+               {"65": "E", "63": "rb", "112": "1", "113": "1", "114": "4"}])" },
+        // Numbers that are not plain ASCII, or no text at all, and records that are no object.
+        { LR"([{"65": "委托1", "63": "螺纹", "112": "0"}, {"65": 7, "63": "rb", "112": "0"},
+               {"63": "rb", "112": "0"}, 3])",
+          LR"([{"65": "委托1", "63": "螺纹", "112": "0", "113": "2", "114": "10"},
+               {"65": "委托2", "63": "螺纹", "112": "0", "113": "2", "114": "30"},
+               {"65": 7, "63": "rb", "112": "0", "113": "1", "114": "6"}, "x",
+               {"63": "rb", "112": "0", "113": "1", "114": "3"}])" },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        TradeRowsByOrder rows;
+        const auto [throughRows, overAll] = PricedBothWays(Answer(6019, cases[i].orders), Answer(6013, cases[i].trades),
+                                                           rows, 1);
+        EXPECT_EQ(throughRows, overAll) << i;
+        EXPECT_NE(FieldText(overAll[1u], L"114"), L"-") << i;
+    }
+}
+
+TEST(AveragePricesTest, TheRowsByOrderNumberFollowAppendedAndReplacedTrades)
+{
+    const Json::Value orders = Answer(6019, LR"([{"65": "A", "63": "rb", "112": "0"}, {"65": "B", "63": "rb", "112": "0"}])");
+    Json::Value trades = Answer(6013, LR"([{"65": "A", "63": "rb", "112": "0", "113": "2", "114": "10"}])");
+    TradeRowsByOrder rows;
+    const auto priced = [&](std::uint64_t generation) {
+        const auto [throughRows, overAll] = PricedBothWays(orders, trades, rows, generation);
+        EXPECT_EQ(throughRows, overAll);
+        return std::make_pair(FieldText(throughRows[1u], L"114"), FieldText(throughRows[2u], L"114"));
+    };
+    EXPECT_EQ(priced(1), std::make_pair(std::wstring(L"10"), std::wstring(L"-")));
+
+    // Appended trades are filed at the next use.
+    trades.append(Json(LR"({"65": "B", "63": "rb", "112": "0", "113": "1", "114": "30"})"));
+    trades.append(Json(LR"({"65": "A", "63": "rb", "112": "0", "113": "2", "114": "20"})"));
+    EXPECT_EQ(priced(1), std::make_pair(std::wstring(L"15"), std::wstring(L"30")));
+
+    // A cache replaced by one as long, its generation moved: no row of the old one is read.
+    trades = Answer(6013, LR"([{"65": "B", "63": "rb", "112": "0", "113": "1", "114": "8"},
+        {"65": "B", "63": "rb", "112": "0", "113": "1", "114": "4"},
+        {"65": "B", "63": "rb", "112": "0", "113": "2", "114": "3"}])");
+    EXPECT_EQ(priced(2), std::make_pair(std::wstring(L"-"), std::wstring(L"4.5")));
+
+    // A shorter cache starts the rows again even under the same generation.
+    trades = Answer(6013, LR"([{"65": "A", "63": "rb", "112": "0", "113": "1", "114": "9"}])");
+    EXPECT_EQ(priced(2), std::make_pair(std::wstring(L"9"), std::wstring(L"-")));
+}
+
 TEST(AveragePricesTest, SummedFillsSetTheVolumeThePriceAndTheStatus)
 {
     const Json::Value trades = Answer(6013, LR"([

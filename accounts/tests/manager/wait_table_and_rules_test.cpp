@@ -101,6 +101,39 @@ TEST(RequestWaitTableTest, AnAnswerAfterTheTimeOutSignalsNothing)
     EXPECT_FALSE(table.Signal(Json::Value(L"8")));
 }
 
+// A logout releases the waits on the virtual clock standing still: they end at once, unanswered,
+// where they would otherwise sit out the answer time of a link that is gone.
+TEST(RequestWaitTableTest, ReleasingAllEndsEveryWaitUnansweredWithoutTheTimeOut)
+{
+    struct VirtualClock {
+        VirtualClock() { platform::UseVirtualClock(true, 1'000'000); }
+        ~VirtualClock() { platform::UseVirtualClock(false); }
+    } clock;
+    RequestWaitTable table;
+    bool answered[2] { true, true };
+    std::thread senders[2];
+    for (int i = 0; i < 2; ++i)
+        senders[i] = std::thread([&, i] {
+            const std::wstring sent = L"{\"3\": \"6013\", \"5\": \"" + std::to_wstring(20 + i) + L"\", \"1\": \"0\"}";
+            table.SendAndWait([&] { return ParseJsonText(sent); }, answered[i]);
+        });
+    ASSERT_TRUE(Eventually([&] { return table.Size() == 2; }));
+    table.ReleaseAll();
+    for (auto& sender : senders) sender.join();
+    EXPECT_FALSE(answered[0]);
+    EXPECT_FALSE(answered[1]);
+    EXPECT_EQ(table.Size(), 0u);
+    // The next request waits for its own answer again.
+    bool next = false;
+    std::thread sender([&] {
+        table.SendAndWait([] { return ParseJsonText(LR"({"3": "6012", "5": "22", "1": "0"})"); }, next);
+    });
+    ASSERT_TRUE(Eventually([&] { return table.Has(Json::Value(L"22")); }));
+    EXPECT_TRUE(table.Signal(Json::Value(L"22")));
+    sender.join();
+    EXPECT_TRUE(next);
+}
+
 TEST(RequestWaitTableTest, ASendWithoutARequestNumberReturnsAtOnce)
 {
     RequestWaitTable table;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,10 +122,15 @@ protected:
         main->m_coordTrans->Bar2Scs(bar, screen);
         return POINT { main->m_drawArea.left + static_cast<int>(screen.x), main->m_drawArea.top + static_cast<int>(screen.y) };
     }
-    // Of 11 places along the segment's middle third, those with the drawing's ink within 2
-    // pixels, in a fresh picture.
-    int InkAlongSegment(const gePoint& from, const gePoint& to)
+    // Of 11 places along the segment's middle third, those with the drawing's ink (of the colour,
+    // each channel within 40, when one is given) within 2 pixels, in a fresh picture.
+    int InkAlongSegment(const gePoint& from, const gePoint& to, std::optional<COLORREF> colour = std::nullopt)
     {
+        const auto isInk = [&colour](COLORREF c) {
+            if (!colour) return c != Blank;
+            return std::abs(GetRValue(c) - GetRValue(*colour)) < 40 && std::abs(GetGValue(c) - GetGValue(*colour)) < 40 &&
+                   std::abs(GetBValue(c) - GetBValue(*colour)) < 40;
+        };
         Picture picture(400, 200);
         main->PaintDrawings(picture.dc);
         int inked = 0;
@@ -132,7 +138,7 @@ protected:
             const gePoint at(from.x + (to.x - from.x) * k / 30.0, from.y + (to.y - from.y) * k / 30.0);
             const POINT p = WindowPoint(at);
             bool ink = false;
-            for (int dy = -2; dy <= 2; ++dy) ink = ink || picture.At(p.x, p.y + dy) != Blank;
+            for (int dy = -2; dy <= 2; ++dy) ink = ink || isInk(picture.At(p.x, p.y + dy));
             inked += ink ? 1 : 0;
         }
         return inked;

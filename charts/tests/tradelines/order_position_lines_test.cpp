@@ -335,6 +335,51 @@ TEST_F(OrderPositionLinesTest, ADropPastTheDaysLimitsProposesTheLimit)
     }
 }
 
+// A line carried with the button held drops where it is let go, at the price under the
+// pointer; one picked up by a click, or moved only by a few pixels of jitter, waits for the
+// next click, as before. Each drop asks for one move.
+TEST_F(OrderPositionLinesTest, ALineCarriedWithTheButtonHeldDropsAtTheRelease)
+{
+    engine->orders = ParseRecord(LR"([{"65": "O1", "129": "3390", "112": "0", "130": "1"}])");
+    RebuildAndDraw();
+    COderLine* line = Order(L"O1");
+    ASSERT_NE(line, nullptr);
+    const RECT label = line->LabelRect();
+    const POINT grip { (label.left + label.right) / 2, (label.top + label.bottom) / 2 };
+    struct Case {
+        int moveBy;
+        bool held;
+        bool dropsAtRelease;
+    } cases[] = { { 40, true, true }, { -10, true, true }, { 2, true, false }, { 40, false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moveBy);
+        SCOPED_TRACE(c.held);
+        instructions->json.clear();
+        relate.cursorText = L"3371";
+        ASSERT_EQ(lines.OnLButtonDown(MK_LBUTTON, grip), 2);
+        const POINT to { grip.x, grip.y + c.moveBy };
+        int kind = 0;
+        lines.OnMouseMove(c.held ? MK_LBUTTON : 0, kind, to);
+        EXPECT_EQ(lines.IsCarried(), c.dropsAtRelease);
+        lines.OnLButtonUp(0, to);
+        if (c.dropsAtRelease) {
+            ASSERT_EQ(instructions->json.size(), 1u);
+            EXPECT_EQ(instructions->json[0].second[L"NewOrders"][0u][L"129"], Json::Value(L"3371"));
+            EXPECT_TRUE(lines.GetCurrentLineId().empty());
+            EXPECT_FALSE(lines.IsDragging());
+            continue;
+        }
+        EXPECT_TRUE(instructions->json.empty());
+        EXPECT_EQ(lines.GetCurrentLineId(), L"O1") << "still picked up";
+        relate.cursorText = L"3380";
+        EXPECT_EQ(lines.OnLButtonDown(MK_LBUTTON, POINT { 10, 10 }), 1);
+        lines.OnLButtonUp(0, POINT { 10, 10 });
+        ASSERT_EQ(instructions->json.size(), 1u);
+        EXPECT_EQ(instructions->json[0].second[L"NewOrders"][0u][L"129"], Json::Value(L"3380"));
+        EXPECT_TRUE(lines.GetCurrentLineId().empty());
+    }
+}
+
 // A line reads its record when it is given one, not at each repaint: a record given again is
 // what the next repaint and the row layout show, and a position's cost follows the option's field.
 TEST_F(OrderPositionLinesTest, ALineGivenAgainDrawsItsNewRecord)

@@ -5,6 +5,7 @@
 #include "combopanel/panels/ComboPanel.h"
 #include "combopanel/panels/ComplexPanelLoader.h"
 #include "combopanel/trade/MiniMoneyBarWindow.h"
+#include "combopanel/tradepanel/VKTFrameWindow.h"
 #include "platform/afx/afxwin.h"
 #include "sdk/window/ContentWindow.h"
 
@@ -32,7 +33,7 @@ WindowHandle Make(ContentWindowParams& params)
 
 const WindowType WindowTypes[] = {
     { L"CWComplexPanelLoader", L"复杂组合窗口加载器", L"false", &Make<CWComplexPanelLoader> },
-    { L"CWVKTFrame", L"组合下单面板", L"true", nullptr },
+    { L"CWVKTFrame", L"组合下单面板", L"true", &Make<tradepanel::CWVKTFrame> },
     { L"CWComboPanel", L"组合面板", L"true", &Make<CWComboPanel> },
     { L"CWMiniMoneyBar", L"迷你资金栏", L"true", &Make<trade::CWMiniMoneyBar> },
 };

@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CContainerDlg, CDialogEx)
     ON_MESSAGE(TradeLockStateMsg, OnLockState)
     ON_MESSAGE(DockChangeLayoutMsg, OnLayout)
     ON_MESSAGE(DockLoadLayoutMsg, OnLayout)
+    ON_MESSAGE(TradePanelNoticeMsg, OnPanelNotice)
 END_MESSAGE_MAP()
 
 CContainerDlg::CContainerDlg() : CDialogEx(ContainerTemplateId, nullptr)
@@ -95,6 +96,12 @@ void CContainerDlg::ApplyLockState()
 LRESULT CContainerDlg::OnLayout(WPARAM, LPARAM lParam)
 {
     if (m_dockBar && m_dockBar->GetSafeHwnd()) m_dockBar->SendMessage(DockLoadLayoutMsg, 0, lParam);
+    return 0;
+}
+
+LRESULT CContainerDlg::OnPanelNotice(WPARAM wParam, LPARAM lParam)
+{
+    if (m_owner) m_owner->OnMsg(TradePanelNoticeMsg, wParam, lParam);
     return 0;
 }
 

@@ -3,7 +3,10 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "controls/VKUIFunctions.h"
 #include "platform/afx/afxwnd.h"
@@ -140,12 +143,19 @@ int COrderUniformControl::ConfiguredOffset(int orderKind, const std::wstring& or
 
 std::wstring COrderUniformControl::RunTimeClassName() const
 {
-    const char* mangled = typeid(*this).name();
+    // Every order's log line names the class: demangled once per class, not once per order.
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, std::wstring> names;
+    const std::type_info& type = typeid(*this);
+    std::lock_guard guard(lock);
+    const auto known = names.find(type);
+    if (known != names.end()) return known->second;
+    const char* mangled = type.name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
-    return std::wstring(name.begin(), name.end());
+    return names.emplace(type, std::wstring(name.begin(), name.end())).first->second;
 }
 
 void COrderUniformControl::WriteOrderLog(const std::wstring& suffix, const Json::Value& request)

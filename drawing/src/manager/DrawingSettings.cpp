@@ -177,6 +177,14 @@ bool ReadDrawingSettings(const std::wstring& path, StyleTables& tables)
     return true;
 }
 
+std::uint32_t ReadScriptTimeLimit(const std::wstring& path)
+{
+    const Json::Value root = Utility::ReadJsonFile(path, {});
+    const Json::Value& limit = JsonGetMember(root, L"ScriptTimeLimitMs");
+    if (!limit.isIntegral() || limit.asInt64() < 0 || limit.asInt64() > INT32_MAX) return DefaultScriptTimeLimitMs;
+    return static_cast<std::uint32_t>(limit.asInt64());
+}
+
 void AddBuiltInStyles(StyleTables& tables)
 {
     if (!tables.HasPens()) {

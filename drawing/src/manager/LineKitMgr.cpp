@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/VKUIFunctions.h"
+#include "drawing/engine/Canvas.h"
 #include "drawing/engine/DrawOperators.h"
 #include "drawing/entity/ChartDataList.h"
 #include "drawing/entity/EntGeneral.h"
@@ -16,6 +17,7 @@
 #include "drawing/view/ChartView.h"
 #include "platform/crt.h"
 #include "drawing/manager/DrawingSettings.h"
+#include "drawing/python/LineKitModule.h"
 #include "platform/afx/afxwin.h"
 #include "platform/sync.h"
 #include "platform/winuser.h"
@@ -26,6 +28,7 @@
 #include "sdk/component/UIFrameI.h"
 #include "sdk/json/json_helpers.h"
 #include "sdk/window/HiddenMessageWindow.h"
+#include "vekopython/Gil.h"
 
 namespace Veko::LineKit {
 
@@ -120,8 +123,17 @@ bool LineKitMgr::OnInit()
                   { L"KLine_Week", 604800 },    { L"KLine_Month", 2592000 }, { L"KLine_Season", 7862400 } };
     RegisterEntityImpl(L"角度线", std::make_shared<EntlImplAngleLineFactory>());
     ReadDrawingSettings(DrawingSettingsPath(), m_styles);
+    m_scriptTimeLimitMs = ReadScriptTimeLimit(DrawingSettingsPath());
     AddBuiltInStyles(m_styles);
     m_operator = std::make_shared<PickEntity>();
+    // Scripted types must be registered before the drawings that use them load.
+    if (Python::InterpreterRuns()) {
+        {
+            Python::GilGuard gil;
+            EnsureLineKitModule();
+        }
+        LoadScripts();
+    }
     // The store of an earlier start was closed at its stop; this start opens it again.
     LineKitDbMgr& store = LineKitDbMgr::Instance();
     if (store.IsClosed()) store.OnInit();
@@ -144,6 +156,7 @@ void LineKitMgr::OnExit()
     m_drawingLists.clear();
     m_currentView = {};
     m_styles.ClearStyles();
+    UnloadScripts();
     std::fprintf(stderr, " ======= LineKitMgr::OnExit() LineKitDbMgr::Release()\n");
     if (m_store) m_store->OnExit();
     m_store = nullptr;
@@ -340,6 +353,20 @@ void LineKitMgr::ResetToolBar(const std::wstring&)
 bool LineKitMgr::GetToolBarStyle(int&, int&, int&) const
 {
     return false;
+}
+
+unsigned LineKitMgr::GetCanvasWidth() const
+{
+    const auto* const view = dynamic_cast<const ChartView*>(m_currentView.get());
+    const auto canvas = view ? view->GetMainCanvas() : nullptr;
+    return canvas ? canvas->GetWidth() : 0;
+}
+
+unsigned LineKitMgr::GetCanvasHeight() const
+{
+    const auto* const view = dynamic_cast<const ChartView*>(m_currentView.get());
+    const auto canvas = view ? view->GetMainCanvas() : nullptr;
+    return canvas ? canvas->GetHeigh() : 0;
 }
 
 void LineKitMgr::ShowPropertyDialog(const std::wstring&)

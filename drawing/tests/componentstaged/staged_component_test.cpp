@@ -28,7 +28,7 @@ class Installation : public testing::Environment {
 public:
     void SetUp() override
     {
-        installation = std::make_unique<frametest::StagedInstallation>("linekit_staged", std::vector<std::string> { "LineKit" });
+        installation = std::make_unique<frametest::StagedInstallation>("linekit_staged", std::vector<std::string> { "LineKit", "ZRManage" });
     }
     void TearDown() override { installation.reset(); }
 
@@ -36,6 +36,12 @@ public:
 };
 
 const testing::Environment* const environment = testing::AddGlobalTestEnvironment(new Installation);
+
+}  // namespace
+
+frametest::StagedInstallation& StagedLineKitInstallation() { return *Installation::installation; }
+
+namespace {
 
 TEST(StagedLineKit, ServesTheChartsAcrossTheLibrariesUntilItIsUnloaded)
 {

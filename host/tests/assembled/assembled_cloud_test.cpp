@@ -69,6 +69,28 @@ protected:
         }
         return notes;
     }
+    // The bodies of the subscriptions of `type` (1 public, 2 private) that the cloud's message
+    // port took, in order.
+    std::vector<Json::Value> Subscriptions(int type) const
+    {
+        std::vector<Json::Value> bodies;
+        std::istringstream lines(ReadFile(Requests()));
+        for (std::string line; std::getline(lines, line);) {
+            const Json::Value entry = ParseJsonText(platform::Utf8ToWide(line));
+            if (entry[L"server"].asString() != L"push" || !entry[L"type"].isInt() || entry[L"type"].asInt() != type) continue;
+            bodies.push_back(ParseJsonText(entry[L"text"].asString()));
+        }
+        return bodies;
+    }
+    // A message the cloud pushes: on the user's private channel, or the public one.
+    void Push(bool personal, const std::string& id, const std::string& title, bool mustRead, const std::string& expiry = "")
+    {
+        std::string message = "{\"msg_type\":\"1\",\"msg_id\":\"" + id + "\",\"msg_title\":\"" + title +
+                              "\",\"must_read\":\"" + (mustRead ? "1" : "0") + "\"";
+        if (!expiry.empty()) message += ",\"expire_time\":\"" + expiry + "\"";
+        SayDone("cloud inject {\"orgcode\":\"VKCLOUD\"," + std::string(personal ? "\"user_id\":\"100001\"," : "") +
+                "\"message\":" + message + "}}");
+    }
     // What a control line printed before its DONE.
     std::string Printed(const std::string& line)
     {
@@ -320,6 +342,83 @@ TEST_F(AssembledCloud, AlarmsAddedInTheTerminalComeBackAfterARestartFireAndStop)
     }, 120s)) << Printed("cloud dump");
     for (const auto& [id, alarm] : DumpedAlarms(dump)) EXPECT_EQ(alarm.first, id == first ? "24" : "23") << id;
     QuitHost();
+}
+
+// How many message viewers the unattended host reported, by the caption they showed.
+std::size_t Viewers(const std::string& output, const std::string& title)
+{
+    std::size_t n = 0;
+    for (std::size_t at = output.find("[" + title + "]"); at != std::string::npos; at = output.find("[" + title + "]", at + 1)) ++n;
+    return n;
+}
+
+// A run that received a public and two private messages ends; the next start logs in by
+// token, opens the viewer once on the newest message still unexpired, and the push session
+// subscribes from the last public and private ids the first run kept.
+TEST_F(AssembledCloud, ARestartShowsTheNewestUnexpiredMessageOnceAndSubscribesFromTheLastIds)
+{
+    MakeTree(true);
+    RememberUser();
+    ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
+    const auto start = [&] {
+        ASSERT_NO_FATAL_FAILURE(StartHost());
+        EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+        StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+        Ask("cloud start");
+        Facts state;
+        ASSERT_TRUE(Eventually([&] { return Is(state = Ask("cloud state"), "loggedin", "1"); }, 120s)) << Describe(state);
+    };
+    const auto subscribed = [&](std::size_t times) {
+        const auto user = [](const Json::Value& body) { return body[L"user_id"].asString() == L"100001"; };
+        return Eventually([&] {
+            const auto bodies = Subscriptions(2);
+            return std::size_t(std::count_if(bodies.begin(), bodies.end(), user)) >= times;
+        }, 120s);
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(subscribed(1)) << ReadFile(Requests());
+
+    // Each must-read message opens the viewer on the newest stored one; the last one is not
+    // must-read and expires before the restart.
+    Push(false, "m-0001", "停机公告", true);
+    ASSERT_TRUE(Eventually([&] { return Viewers(m_host->Output(), "停机公告") == 1; }, 60s)) << m_host->Output();
+    Push(true, "m-0002", "私人通知", true);
+    ASSERT_TRUE(Eventually([&] { return Viewers(m_host->Output(), "私人通知") == 1; }, 60s)) << m_host->Output();
+    const std::string expiry = sim::LocalTimeText(std::time(nullptr) + 30);
+    Push(true, "m-0003", "即将过期", false, expiry);
+    ASSERT_TRUE(Eventually([&] { return Number(Ask("cloud state"), "pushed") == 3; }, 60s));
+    QuitHost();
+    EXPECT_EQ(Viewers(m_host->Output(), "即将过期"), 0u) << m_host->Output();
+    const std::string kept = ReadFile(UserData() / "ZRCloud" / "CloudMsgs.json");
+    EXPECT_NE(kept.find("m-0003"), std::string::npos) << kept;
+
+    ASSERT_TRUE(Eventually([&] { return sim::LocalTimeText(std::time(nullptr)) > expiry; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(subscribed(2)) << ReadFile(Requests());
+    const Json::Value publicSub = Subscriptions(1).back();
+    EXPECT_EQ(publicSub[L"method"].asString(), L"1");
+    EXPECT_EQ(publicSub[L"last_msg_id"].asString(), L"m-0001");
+    const Json::Value privateSub = Subscriptions(2).back();
+    EXPECT_EQ(privateSub[L"method"].asString(), L"1");
+    EXPECT_EQ(privateSub[L"last_msg_id"].asString(), L"m-0003");
+    // A later push on the same channel comes after anything the subscription resumed.
+    Push(true, "m-0004", "稍后消息", false);
+    ASSERT_TRUE(Eventually([&] { return Number(Ask("cloud state"), "pushed") >= 1; }, 60s));
+    EXPECT_TRUE(Eventually([&] { return Viewers(m_host->Output(), "私人通知") >= 1; }, 60s)) << m_host->Output();
+    const std::string second = m_host->Output();
+    EXPECT_EQ(Number(Ask("cloud state"), "pushed"), 1) << "the subscription resumed messages the first run had";
+    EXPECT_EQ(Viewers(second, "私人通知"), 1u) << second;
+    EXPECT_EQ(Viewers(second, "停机公告"), 0u) << second;
+    EXPECT_EQ(Viewers(second, "即将过期"), 0u) << second;
+    const std::string token = Ask("cloud state")["token"];
+    ASSERT_EQ(token.size(), 32u);
+    QuitHost();
+    // The message port's log masks the token the subscriptions carry; the store seals it.
+    for (const fs::path& file : { Requests(), UserData() / "ZRCloud" / "CloudAccountInfo.json" }) {
+        const std::string text = ReadFile(file);
+        EXPECT_EQ(text.find(token), std::string::npos) << file;
+        EXPECT_EQ(text.find(kRefresh), std::string::npos) << file;
+    }
 }
 
 }  // namespace

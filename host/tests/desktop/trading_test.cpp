@@ -394,6 +394,124 @@ TEST_P(DrawLineOrdersOnTheDesktop, TheKLineMenusDrawLineOrderArmsADirectBuyWhose
     EXPECT_TRUE(ProgramRuns());
 }
 
+// A resting buy's order line on rb2705's day K-line, carried with the button held: the question
+// comes when the button is let go, with no other click; 取消 sends nothing and the broker keeps
+// the order. Carried again and confirmed: one cancel, one new order below the old price, and
+// the broker holds one working order, at the new price.
+class OrderLinesOnTheDesktop : public PointOrdersOnTheDesktop {
+protected:
+    // "模拟交易"'s price and volume typed, 买入 clicked: the book's new resting order.
+    Json::Value PlaceARestingBuy(const std::string& price)
+    {
+        const auto window = Find(Titled("模拟交易"));
+        const auto settled = window ? Settled(window->xid) : std::nullopt;
+        if (!settled) return Json::Value();
+        std::vector<Box> boxes;
+        if (!desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*settled, 30, 12)).size() == 5; }, ShowLimit)) {
+            ADD_FAILURE() << boxes.size() << " white boxes in 模拟交易";
+            return Json::Value();
+        }
+        const Box code = boxes[2], priceBox = boxes[3], volume = boxes[4];
+        const double unitX = double(priceBox.rect.left - code.rect.left) / 78.0;
+        const double unitY = double(boxes[1].rect.top - boxes[0].rect.top) / 68.0;
+        if (!KeepsKeyboard(*settled)) return Json::Value();
+        TypeInto(code, Code);
+        TypeInto(priceBox, price);
+        TypeInto(volume, "1");
+        m_x->Click(POINT { code.rect.left + LONG(25 * unitX), code.rect.top + LONG(27 * unitY) });
+        Json::Value resting;
+        desktoptest::WaitUntil([&] {
+            resting = OrderAt(Book(), price);
+            return resting.isObject() && resting[L"156"].isString() && resting[L"156"].asString() != L"5";
+        }, 30s);
+        return resting;
+    }
+
+    // The chart's row that shows most of the buy order line's colour, or nothing.
+    std::optional<LONG> BuyLineRow() const
+    {
+        const RECT chart = Frame(300, 90, 1300, 600);
+        const std::uint32_t colour = ThemeColour("买入委托线画笔");
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(chart);
+        const LONG width = chart.right - chart.left;
+        std::map<LONG, std::size_t> rows;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            if ((pixels[i] & 0xFFFFFF) == colour) ++rows[chart.top + LONG(i / width)];
+        std::optional<LONG> best;
+        std::size_t most = 300;
+        for (const auto& [row, count] : rows)
+            if (count >= most) best = row, most = count;
+        return best;
+    }
+
+    // The working orders of the book.
+    static std::vector<Json::Value> Working(const Json::Value& book)
+    {
+        std::vector<Json::Value> working;
+        for (const Json::Value& order : book[L"orders"])
+            if (order[L"156"].isString() && order[L"156"].asString() != L"5" && order[L"156"].asString() != L"3")
+                working.push_back(order);
+        return working;
+    }
+};
+
+TEST_P(OrderLinesOnTheDesktop, ALineCarriedWithTheButtonHeldAsksAtTheReleaseAndMovesTheOrderThere)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
+    const std::string price = std::to_string(lower + (upper - lower) * 35 / 100);
+    const Json::Value resting = PlaceARestingBuy(price);
+    ASSERT_TRUE(resting.isObject()) << BookText(Book()) << "\n" << DescribeWindows();
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+
+    std::optional<LONG> row;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (row = BuyLineRow()).has_value(); }, 30s))
+        << "no order line on the chart\n" << DescribeWindows();
+    KeepScreen("order-line.png");
+    // Each carry starts at another point of the line: two presses at one point soon after each
+    // other are a double click.
+    const auto carry = [&](int x, LONG from) {
+        m_x->Drag(POINT { At(x, 0).x, from }, 0, 40);
+        return WaitFor(Titled("提示"), 10s);
+    };
+    const auto declined = carry(600, *row);
+    ASSERT_TRUE(declined) << "no question once the button was let go\n" << DescribeWindows();
+    KeepScreen("order-line-question.png");
+    const auto box = Settled(declined->xid);
+    ASSERT_TRUE(box);
+    m_x->Tap(XK_Escape);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == box->xid; })) << DescribeWindows();
+    EXPECT_EQ(ReadText(Requests()).find("\"type\":6022,"), std::string::npos) << "a declined move cancelled";
+    ASSERT_EQ(Working(Book()).size(), 1u) << BookText(Book());
+    // The line back at the broker's price.
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return BuyLineRow() == row; }, 10s)) << DescribeWindows();
+
+    const auto asked = carry(900, *row);
+    ASSERT_TRUE(asked) << DescribeWindows() << ProgramOutput();
+    const auto confirm = Settled(asked->xid);
+    ASSERT_TRUE(confirm);
+    m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
+    Json::Value book;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        book = Book();
+        const auto working = Working(book);
+        return working.size() == 1 && working[0][L"129"] != resting[L"129"];
+    }, 30s)) << BookText(book) << "\n" << DescribeWindows();
+    const double moved = std::stod(WideToUtf8(Working(book)[0][L"129"].asString()));
+    EXPECT_LT(moved, std::stod(price)) << "carried down, the order went up";
+    EXPECT_GE(moved, double(lower));
+    const std::string requests = ReadText(Requests());
+    std::size_t cancels = 0;
+    for (std::size_t at = requests.find("\"type\":6022,"); at != std::string::npos; at = requests.find("\"type\":6022,", at + 1))
+        ++cancels;
+    EXPECT_EQ(cancels, 1u);
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
 // A user's own component list that names no VKTrade: the status bar's 交易 and 期货户 say that
 // no trade engine is installed, one box a click, and the quotes go on. The test takes VKTrade
 // out of its copy of the shipped list: the installation as shipped trades.
@@ -438,6 +556,8 @@ TEST_P(WithoutTheTradeEngineOnTheDesktop, TheStatusBarsTradeSaysNoEngineIsInstal
 INSTANTIATE_TEST_SUITE_P(Desktop, WithoutTheTradeEngineOnTheDesktop, testing::Bool(), ManagerName);
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DrawLineOrdersOnTheDesktop, testing::Bool(), ManagerName);
+
+INSTANTIATE_TEST_SUITE_P(Desktop, OrderLinesOnTheDesktop, testing::Bool(), ManagerName);
 
 INSTANTIATE_TEST_SUITE_P(Desktop, PointOrdersOnTheDesktop, testing::Bool(), ManagerName);
 

@@ -225,7 +225,7 @@ TEST_F(TradePanels, TheProviderMakesTheTwoPanelsByTypeAndNothingElse)
     }
     const auto types = provider->GetContentWindowTypes();
     ASSERT_TRUE(types);
-    ASSERT_EQ(types->size(), 3u);
+    ASSERT_EQ(types->size(), 4u) << "the three panels and the money bar";
     EXPECT_EQ((*types)[2].at(L"Name"), L"快鼠下单");
     EXPECT_EQ((*types)[2].at(L"Type"), L"CWFastMousePanel");
 }

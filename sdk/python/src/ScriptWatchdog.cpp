@@ -48,7 +48,9 @@ public:
         call.deadline = Clock::now() + std::chrono::milliseconds(limitMs);
         call.onExpiry = std::move(onExpiry);
         if (!m_thread.joinable()) m_thread = std::thread([this] { Watch(); });
-        m_changed.notify_all();
+        // A watcher that wakes before this deadline sees the call then; waking it for every call
+        // would cost a thread switch per call into a script.
+        if (call.limited && call.deadline < m_wakeAt) m_changed.notify_all();
         return id;
     }
 
@@ -155,8 +157,10 @@ private:
                 lock.lock();
                 continue;
             }
+            m_wakeAt = next;
             if (next == Clock::time_point::max()) m_changed.wait(lock);
             else m_changed.wait_until(lock, next);
+            m_wakeAt = Clock::time_point::min();
         }
     }
 
@@ -164,6 +168,8 @@ private:
     std::condition_variable m_changed;
     std::map<std::uint64_t, Call> m_calls;
     std::uint64_t m_nextId { 0 };
+    // When the watcher wakes by itself; min() while it runs (or before it first waits).
+    Clock::time_point m_wakeAt { Clock::time_point::min() };
     std::thread m_thread;
 };
 

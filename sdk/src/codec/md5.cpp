@@ -1,18 +1,19 @@
 #include "sdk/codec/md5.h"
 
-#include <openssl/evp.h>
+// The low-level digest is deprecated in favour of EVP, which is what is slow here.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 namespace Veko::Utility {
 
 std::array<std::uint8_t, 16> Md5Digest(const std::uint8_t* bytes, std::size_t length)
 {
     std::array<std::uint8_t, 16> digest {};
-    unsigned int size = 0;
     static const std::uint8_t kNothing = 0;
-    // Fetched once: EVP_md5() looks the algorithm up in the provider store on every digest,
-    // under its lock. Kept for the process.
-    static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-    EVP_Digest(bytes ? bytes : &kNothing, length, digest.data(), &size, md5 ? md5 : EVP_md5(), nullptr);
+    // The digest functions themselves: EVP_Digest makes and frees a context and its provider
+    // state for every digest, several times the cost of hashing the short texts digested here
+    // (trade plan ids are checked on every order's road).
+    MD5(bytes ? bytes : &kNothing, length, digest.data());
     return digest;
 }
 

@@ -31,12 +31,38 @@ TEST_F(CloudPush, AnInjectionReachesTheClientOfTheLoginsTokenOnly)
     EXPECT_EQ(TextMember(right.Next(2s), L"par"), "24,7");
 }
 
+TEST_F(CloudPush, TheMessagePortLogsIntoTheCloudsLogWithTheTokenMasked)
+{
+    const auto login = LogIn();
+    ASSERT_EQ(&server->Push().Log(), server->Log().get());
+    PrivateClient right(server->MsgPort(), login.userId, login.token);
+    LoggedRequest subscription;
+    ASSERT_TRUE(server->Log()->WaitFor([&](const LoggedRequest& e) {
+        if (e.server != "push" || e.type != 2) return false;
+        subscription = e;
+        return true;
+    }, 5s));
+    EXPECT_NE(subscription.text.find("\"user_id\":\"" + login.userId + "\""), std::string::npos) << subscription.text;
+    EXPECT_EQ(subscription.text.find(login.token), std::string::npos) << subscription.text;
+    EXPECT_NE(subscription.text.find("auth_token"), std::string::npos) << subscription.text;
+
+    // The full-text query of a cut message is logged with the id it asks for.
+    ASSERT_TRUE(Subscribed(server->Push(), login.userId));
+    Say("cloud inject {\"orgcode\":\"VKCLOUD\",\"user_id\":\"" + login.userId +
+        "\",\"message\":{\"msg_type\":\"1\",\"msg_id\":\"m-9\",\"cut\":\"1\",\"content\":\"整篇的文字\"}}");
+    ASSERT_EQ(TextMember(right.Next(2s), L"cut"), "1");
+    right.wire.Send(PushFrame(2, 8, "{\"msg_id\":\"m-9\"}\n", false));
+    EXPECT_TRUE(server->Log()->WaitFor([](const LoggedRequest& e) {
+        return e.server == "push" && e.type == 8 && e.text.find("\"msg_id\":\"m-9\"") != std::string::npos;
+    }, 5s));
+}
+
 // Private subscriptions the message port refused so far.
 std::size_t Refusals(PushServer& push)
 {
     std::size_t n = 0;
     for (const LoggedRequest& e : push.Log().Snapshot())
-        n += e.note.find("refused") != std::string::npos;
+        n += e.server == "push" && e.note.find("refused") != std::string::npos;
     return n;
 }
 

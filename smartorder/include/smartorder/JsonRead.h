@@ -19,6 +19,10 @@ bool ReadBool(const Json::Value& value, bool fallback = false);
 std::int32_t ReadInt(const Json::Value& value, std::int32_t fallback = 0);
 double ReadNumber(const Json::Value& value, double fallback = 0.0);
 
+// A numbered trade field as text: the fields are texts, a number counts as its decimal text;
+// anything else, or no field, gives the fallback.
+std::wstring FieldText(const Json::Value& row, const wchar_t* field, const wchar_t* fallback = L"");
+
 // The member at the path, creating every object on the way (a member of another type is
 // replaced by an object).
 Json::Value& Write(Json::Value& value, std::initializer_list<const wchar_t*> path);

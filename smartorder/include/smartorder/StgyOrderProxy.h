@@ -40,7 +40,7 @@ Json::Value FindOrder(const std::wstring& orderId, const Json::Value& eAccountId
 // its orders.
 std::wstring GetOrderStatus(const Json::Value& eAccountId, const std::wstring& orderId, std::wstring& statusCode,
                             int& orderVolume, int& tradedVolume);
-// The answer of the order query (6019); null without the account.
+// The answer of the order query (6019), sent as [null, {"65": order id}]; null without the account.
 Json::Value QueryOrder(const std::wstring& orderId, const Json::Value& eAccountId);
 // {"Status": sent, "5": request number, "1": return code}; nothing is sent without the account
 // or the order's row.

@@ -172,6 +172,16 @@ bool ReorderItemList::IsKillReorderCancel(const std::wstring& id)
     return ReadBool(At(GetRecord(id), { L"KillReorderCancel" }));
 }
 
+void ReorderItemList::SetKillReorder(const std::wstring& id, bool kill)
+{
+    Change(id, [&](Json::Value& record) { Write(record, { L"KillReorder" }) = kill; });
+}
+
+void ReorderItemList::SetKillReorderCancel(const std::wstring& id, bool cancel)
+{
+    Change(id, [&](Json::Value& record) { Write(record, { L"KillReorderCancel" }) = cancel; });
+}
+
 Json::Value ReorderItemList::GetStatus(const std::wstring& id) { return StatusOf(GetRecord(id)); }
 
 std::int32_t ReorderItemList::GetState(const std::wstring& id) { return ReadInt(At(GetRecord(id), { L"Status", L"State" })); }

@@ -108,9 +108,12 @@ TEST_F(OrderFunctions, TheStatusOfARowAndTheOrderQuery)
     const auto sent = account->SentRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].function, Json::Value(6019));
+    ASSERT_TRUE(sent[0].parameters.isArray());
+    ASSERT_EQ(sent[0].parameters.size(), 2u);
+    EXPECT_TRUE(sent[0].parameters[0u].isNull());
     Json::Value filter(Json::objectValue);
     filter[L"65"] = L"801";
-    EXPECT_EQ(sent[0].parameters, filter);
+    EXPECT_EQ(sent[0].parameters[1u], filter);
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ public:
     std::wstring GetCurrentLineId() override { return m_currentId; }
     CTradeLineI* GetCurrentLineEntry() override { return GetCurrentLine(); }
     bool IsDragging() override;
+    bool IsCarried() override;
     bool HasLines() override;
     int OnLButtonDown(UINT flags, int x, int y) override { return OnLButtonDown(flags, POINT { x, y }); }
     int OnLButtonUp(UINT flags, int x, int y) override { return OnLButtonUp(flags, POINT { x, y }); }
@@ -136,6 +137,8 @@ private:
     bool ContractTexts(const Json::Value& account, const Veko::STKPTR& key, std::wstring& exchange,
                        std::wstring& code);
     bool TradeLocked();
+    // The current line taken where the chart's cursor price stands; the line goes idle.
+    void DropCurrentLine(CTradeLine& current);
     void ClipCursorToMainRect();
     void ReleaseCursorClip();
 
@@ -146,6 +149,11 @@ private:
     std::map<std::wstring, std::unique_ptr<CTradeLine>> m_lines;
     bool m_relateWndBorrowed;
     bool m_cursorClip { false };
+    // Where the current line was picked up, and whether the pointer has left that point since:
+    // a line carried with the button held drops at the release; one picked up by a click drops
+    // at the next click.
+    POINT m_pickedAt {};
+    bool m_carried { false };
 };
 
 // The lock for a scope.

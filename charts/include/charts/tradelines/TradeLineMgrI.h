@@ -37,6 +37,8 @@ public:
     virtual std::wstring GetCurrentLineId() = 0;
     virtual CTradeLineI* GetCurrentLineEntry() = 0;
     virtual bool IsDragging() = 0;
+    // A line carried with the button held since its pick-up: the release drops it.
+    virtual bool IsCarried() { return false; }
     virtual bool HasLines() = 0;
 
     virtual int OnLButtonDown(UINT flags, int x, int y) = 0;

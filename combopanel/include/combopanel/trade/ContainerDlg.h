@@ -51,6 +51,8 @@ protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnLockState(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLayout(WPARAM wParam, LPARAM lParam);
+    // What the owner's message-centre notifications hand to the user-interface thread.
+    afx_msg LRESULT OnPanelNotice(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

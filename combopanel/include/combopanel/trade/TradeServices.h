@@ -16,6 +16,7 @@ namespace vktframe::trade {
 
 // Window messages of the trade windows.
 inline constexpr UINT TradeLockStateMsg = 40158;   // to the container: apply the engine's lock
+inline constexpr UINT TradePanelNoticeMsg = 40159; // to the container: handed to its owner's OnMsg
 inline constexpr UINT MoneyShowMsg = 40036;        // to the money bar: wParam 0 shows the figures
 inline constexpr UINT MoneyBarCheckMsg = 40313;    // to the money bar: it was shown or hidden
 

@@ -6,6 +6,7 @@
 // only read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/wintypes.h"
@@ -13,6 +14,9 @@
 namespace Veko::LineKit {
 
 class StyleTables;
+
+// The longest a call into a drawing script may run, in milliseconds, without "ScriptTimeLimitMs".
+inline constexpr std::uint32_t DefaultScriptTimeLimitMs = 1000;
 
 // Upper bounds of what a settings element may ask for.
 inline constexpr int MaxSettingsPenWidth = 100;
@@ -32,6 +36,10 @@ int ScaleFontSize(int size);
 // Adds the file's styles; false when the file gave nothing to read (missing, empty, not JSON,
 // not an object).
 bool ReadDrawingSettings(const std::wstring& path, StyleTables& tables);
+
+// The file's "ScriptTimeLimitMs" when it is an integer from 0 (no limit) to 2^31 - 1; the default
+// otherwise.
+std::uint32_t ReadScriptTimeLimit(const std::wstring& path);
 
 // The built-in pens, brushes and font, each kind only when its table is still empty.
 void AddBuiltInStyles(StyleTables& tables);

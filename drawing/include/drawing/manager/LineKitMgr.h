@@ -32,6 +32,10 @@
 #include "sdk/window/ContentWindowI.h"
 #include "sdk/window/MsgReceiver.h"
 
+namespace Veko::Python {
+class pymodule;
+}
+
 namespace Veko::LineKit {
 
 class ChartDataList;
@@ -163,6 +167,25 @@ public:
     std::shared_ptr<EntityImplFactoryI> GetEntityImplFactory(const std::wstring& type) const;
     std::shared_ptr<EntityImplI> CreateEntityImpl(const std::wstring& type) const;
 
+    // Drawing scripts: the folders "script" and "script/LineKit" of the program folder on the
+    // search path, then every script of the second imported and kept while its init answers a
+    // non-zero integer. Each takes the GIL itself; nothing without an interpreter.
+    bool LoadScripts();
+    // The scan of one folder: each module name once, in listing order; false when it cannot be
+    // listed.
+    bool ImportScriptFolder(const std::wstring& folder);
+    // The module when its init answered a non-zero integer (or True).
+    std::shared_ptr<Python::pymodule> ImportScriptModule(const std::string& name);
+    void UnloadScripts();
+    // Re-runs each kept module's code; init is not called again.
+    void ReloadScripts();
+    std::size_t ScriptModuleCount() const { return m_scriptModules.size(); }
+    // The current view's canvas; 0 without one.
+    unsigned GetCanvasWidth() const;
+    unsigned GetCanvasHeight() const;
+    // The longest a call into a drawing script may run ("ScriptTimeLimitMs" of the settings file).
+    std::uint32_t ScriptTimeLimitMs() const { return m_scriptTimeLimitMs; }
+
     // How often UpdatePanel ran, and on which thread it last did (0 before the first run).
     int PanelUpdatesForTesting() const { return m_panelUpdates; }
     DWORD LastPanelUpdateThreadForTesting() const { return m_lastPanelUpdateThread; }
@@ -182,6 +205,8 @@ private:
     std::shared_ptr<DrawOperatorI> m_operator;
     bool m_copyMode { false };
     std::map<std::wstring, std::shared_ptr<EntityImplFactoryI>> m_entityImplRegistry;
+    std::vector<std::shared_ptr<Python::pymodule>> m_scriptModules;
+    std::uint32_t m_scriptTimeLimitMs { 1000 };
     std::map<std::wstring, ViewHandle> m_views;
     std::map<std::wstring, std::shared_ptr<ChartDataList>> m_drawingLists;
     ViewHandle m_currentView;

@@ -45,8 +45,9 @@
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
 // When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started" and, as the frame does
-// when it makes its desktop, posts 10000569. Before the frame, the probe may play the user of
-// the login dialog (login_player.h).
+// when it makes its desktop, posts 10000569; from then on instructions run later come back to
+// its thread and run there, as the frame's main window runs them. Before the frame, the probe
+// may play the user of the login dialog (login_player.h).
 #include <signal.h>
 #include <unistd.h>
 
@@ -238,8 +239,17 @@ private:
     Json::Value m_fired;
 };
 
+// An instruction run "later" comes back to the frame's window as this message, as the frame
+// posts it to its main window.
+constexpr UINT DeferredCallMsg = WM_USER + 0x7F1;
+
 LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == DeferredCallMsg) {
+        if (const auto instructions = Api<InstructSvcI>(L"Veko.Platform.Service.InstructSvc"))
+            instructions->RunDeferredCall(static_cast<std::uint32_t>(wParam));
+        return 0;
+    }
     if (message != NoticeArrivedMsg) return DefWindowProcW(window, message, wParam, lParam);
     std::unique_ptr<Json::Value> notice(reinterpret_cast<Json::Value*>(wParam));
     if (notice && g_receivers) g_receivers->OnNotice(*notice);
@@ -257,6 +267,8 @@ public:
         const char* dir = std::getenv("VEKO_ASSEMBLED_DIR");
         if (!dir) return;
         g_receivers = m_receivers.get();
+        // Made on this thread before the frame counts as started: deferred calls run here.
+        m_deferTo = NoticeWindow();
         std::ofstream(std::string(dir) + "/frame.started") << "1\n";
         PostJsonMsg(10000569, Json::Value());
         // The test that drives this frame; the frame ends when it has gone.
@@ -295,11 +307,17 @@ public:
         m_receivers->RemoveAllMsgs();
         m_cloudReceivers->RemoveAllMsgs();
         m_tradePlayer.Stop();
+        m_deferTo = HWND();
         if (m_window) DestroyWindow(m_window);
         m_window = {};
         g_receivers = nullptr;
     }
-    void PostDeferredCall(std::uint32_t) override {}
+    // Any thread; before the frame runs, or after it ends, the call stays stored, as the frame's do.
+    void PostDeferredCall(std::uint32_t id) override
+    {
+        const HWND window = m_deferTo.load();
+        if (IsWindow(window)) PostMessageW(window, DeferredCallMsg, id, 0);
+    }
 
 private:
     bool Run(const std::string& verb, std::istringstream& words, std::ostringstream& answer)
@@ -722,6 +740,7 @@ private:
     Handle<SessionI> m_push;
     Handle<NoticeSessionI> m_notices;
     HWND m_window {};
+    std::atomic<HWND> m_deferTo {};
 };
 
 class ProbeComponent final : public Veko::Kernel::Component {

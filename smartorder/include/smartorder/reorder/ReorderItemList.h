@@ -47,6 +47,8 @@ public:
     std::int32_t GetCancelOrderTimeOut(const std::wstring& id);
     bool IsKillReorder(const std::wstring& id);
     bool IsKillReorderCancel(const std::wstring& id);
+    void SetKillReorder(const std::wstring& id, bool kill);
+    void SetKillReorderCancel(const std::wstring& id, bool cancel);
 
     Json::Value GetStatus(const std::wstring& id);
     std::int32_t GetState(const std::wstring& id);
