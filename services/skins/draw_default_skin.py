@@ -285,6 +285,26 @@ def listen_strip(path):
     strip.save(path)
 
 
+def alarm_state_icon(path, fired):
+    """The alarm settings' status icons (group 控件公共), 25 x 25 on a clear ground: a grey ring
+    while the alarm waits, a red disc with an exclamation mark once it has fired."""
+    size = 25
+    icon = Canvas(size, size, (1.0, 1.0, 1.0), 0.0)
+    box = (0, 0, size, size)
+    white = (1.0, 1.0, 1.0)
+    if fired:
+        red = rgb(226, 64, 52)
+        icon.fill(circle(12.5, 12.5, 9.5), red, 1.0, box)
+        icon.fill(rounded(11.2, 6, 13.8, 15, 1.2), white, 1.0, box)
+        icon.fill(circle(12.5, 18.2, 1.5), white, 1.0, box)
+    else:
+        grey = rgb(150, 158, 170)
+        icon.fill(circle(12.5, 12.5, 9.5), grey, 1.0, box)
+        icon.fill(circle(12.5, 12.5, 7), white, 1.0, box)
+        icon.fill(circle(12.5, 12.5, 2.5), grey, 1.0, box)
+    icon.save(path)
+
+
 # ---- The function tree's images (group 导航栏): 20 x 20 cells on white, the mask colour ----
 
 def tree_icons(path):
@@ -322,6 +342,8 @@ def main():
     controls = os.path.join(root, '控件公共')
     os.makedirs(controls, exist_ok=True)
     listen_strip(os.path.join(controls, '预警试听按钮.png'))
+    alarm_state_icon(os.path.join(controls, '预警未触发态.png'), False)
+    alarm_state_icon(os.path.join(controls, '预警已触发态.png'), True)
 
 
 if __name__ == '__main__':

@@ -43,17 +43,6 @@ protected:
         return WaitFor([&](const XTopLevel& w) { return w.rect.right == right && w.rect.top == top && w.rect.right - w.rect.left == width; });
     }
 
-    // The 工具 menu's item `index` of eleven (截屏 and 新功能 first).
-    bool ChooseTool(int index)
-    {
-        m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });
-        const auto shown = WaitTitleMenu(3);
-        const auto menu = shown ? Settled(shown->xid) : shown;
-        if (!menu) return false;
-        const int height = menu->rect.bottom - menu->rect.top;
-        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + height * (2 * index + 1) / 22 });
-        return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
-    }
 };
 
 TEST_P(CaptureOnTheDesktop, TheCaptureFreezesTheScreenAndSavesTheSelectionAsShown)

@@ -552,6 +552,21 @@ protected:
         return found;
     }
 
+    // 工具's item `index` of its twelve (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
+    // 预警记录, 预警设置, 免责条款, 策略管理, 系统设置), clicked at the middle of its row; true once
+    // the menu has gone.
+    static constexpr int ToolsMenuItems = 12;
+    bool ChooseTool(int index)
+    {
+        m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });
+        const auto shown = WaitTitleMenu(3);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return false;
+        const int height = menu->rect.bottom - menu->rect.top;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + height * (2 * index + 1) / (2 * ToolsMenuItems) });
+        return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
+    }
+
     // Title menu `index`, then its item `itemTop` pixels under the menu's top; true once the
     // menu has gone.
     bool ChooseFromTitleMenu(int index, int itemTop)

@@ -15,19 +15,6 @@ using namespace desktopterminal;
 class ToolsOnTheDesktop : public Terminal {
 protected:
 
-    // 工具's item `index` (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志, 预警记录,
-    // 免责条款, 策略管理, 系统设置).
-    bool ChooseTool(int index)
-    {
-        m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });
-        const auto shown = WaitTitleMenu(3);
-        const auto menu = shown ? Settled(shown->xid) : shown;
-        if (!menu) return false;
-        constexpr int Items = 11;
-        const int height = menu->rect.bottom - menu->rect.top;
-        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + height * (2 * index + 1) / (2 * Items) });
-        return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
-    }
 
     bool Quit()
     {

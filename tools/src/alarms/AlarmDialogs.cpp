@@ -3,6 +3,7 @@
 #include "tools/alarms/DlgAddAlertArbi.h"
 #include "tools/alarms/DlgAddAlertNormal.h"
 #include "tools/alarms/DlgAlertList.h"
+#include "tools/alarms/DlgAlertSet.h"
 
 namespace zrtools {
 
@@ -34,6 +35,7 @@ void FillAlarmDialogSlots(ToolsMakers& makers)
     makers.alertEditor = &RunAlertEditor;
     makers.spreadAlertEditor = &RunSpreadAlertEditor;
     makers.alertList = &MakeAlertListWindow;
+    makers.alertSet = &MakeAlertSetWindow;
 }
 
 }  // namespace zrtools

@@ -78,4 +78,10 @@ Json::Value AlarmRecordFromEntry(const Json::Value& entry)
 
 int ConditionIdOf(const Json::Value& record) { return JsonGetInt(record, L"ConditionID", -1); }
 
+Veko::STKPTR AlarmStockOf(const Json::Value& record)
+{
+    const Json::Value stock = JsonGetValue(record, L"Stock", Json::Value());
+    return Veko::STKPTR(JsonGetInt(stock, L"MarketID", 0), JsonGetWString(stock, L"VKCode", L""));
+}
+
 }  // namespace zrtools

@@ -168,4 +168,12 @@ void SendDeleteConditionOrder(int number, HWND window)
     Queue(*cloud, 4, url, StatusCommand(L"delete"), window, DeleteConditionOrderRequest);
 }
 
+void SendDeleteAllConditionOrders(const std::wstring& baseUrl, HWND window)
+{
+    const auto cloud = Cloud();
+    if (!cloud) return;
+    const std::wstring url = cloud->MakeRequestURL(baseUrl, L"BulkDeleteConditionOrders", Json::Value()) + L"?type=3&status=";
+    Queue(*cloud, 5, url, Json::Value(), window, DeleteAllConditionOrdersRequest);
+}
+
 }  // namespace zrtools

@@ -17,6 +17,8 @@
 #include "sdk/util/ItemData.h"
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/JsonGetters.h"
+#include "tools/alarms/AlarmRecord.h"
+#include "tools/alarms/AlarmWindowParts.h"
 #include "tools/alarms/DlgAddAlertNormal.h"
 #include "tools/shell/ZRToolsApp.h"
 
@@ -27,12 +29,6 @@ namespace {
 namespace Interface = Veko::Interface;
 
 int ListScaled(double value) { return static_cast<int>(std::lround(value * GetDpiScaleX())); }
-
-Veko::STKPTR StockOf(const Json::Value& record)
-{
-    const Json::Value stock = JsonGetValue(record, L"Stock", Json::Value());
-    return Veko::STKPTR(JsonGetInt(stock, L"MarketID", 0), JsonGetWString(stock, L"VKCode", L""));
-}
 
 bool IsFired(const Json::Value& record)
 {
@@ -51,22 +47,9 @@ constexpr Button Buttons[] = { { CDlgAlertList::StopSoundId, L"终止声音" },
                                { CDlgAlertList::CloseId, L"关闭" } };
 
 // The window the application object keeps: made on the desktop, refreshed before each showing.
-class AlertListHolder final : public AlertListWindow {
+class AlertListHolder final : public AlarmWindowHolder<CDlgAlertList, AlertListWindow> {
 public:
-    bool Create(HWND parent) override
-    {
-        return m_dialog.CreateIndirect(&CDlgAlertList::Template(), ::IsWindow(parent) ? CWnd::FromHandle(parent) : nullptr) !=
-               FALSE;
-    }
-    CWnd* Window() override { return m_dialog.GetSafeHwnd() ? &m_dialog : nullptr; }
     void ReloadList() override { m_dialog.Refresh(); }
-    ~AlertListHolder() override
-    {
-        if (m_dialog.GetSafeHwnd()) m_dialog.DestroyWindow();
-    }
-
-private:
-    CDlgAlertList m_dialog;
 };
 
 }  // namespace
@@ -163,7 +146,7 @@ void CDlgAlertList::Refresh()
     for (auto at = fired.rbegin(); at != fired.rend(); ++at) {
         const Json::Value& record = at->second;
         if (ChosenConditions(record).isNull()) continue;
-        const auto item = data ? data->GetItemData(StockOf(record)) : nullptr;
+        const auto item = data ? data->GetItemData(AlarmStockOf(record)) : nullptr;
         if (!item) continue;
         const int row = m_list.InsertItem(m_list.GetItemCount(), item->Name.c_str());
         m_list.SetItemText(row, 1, at->first.c_str());
@@ -192,7 +175,7 @@ void CDlgAlertList::OpenChart(const wchar_t* type)
     const auto windows = Veko::Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">();
     if (!windows || !windows->GetActiveWindow()) return;
     if (const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">())
-        instructions->Execute(L"ChangeStock", { { L"Stock", StockOf(*alarm).ToText() }, { L"ForceCW", type } }, {});
+        instructions->Execute(L"ChangeStock", { { L"Stock", AlarmStockOf(*alarm).ToText() }, { L"ForceCW", type } }, {});
 }
 
 void CDlgAlertList::OnTrend() { OpenChart(L"VekoTrend"); }
@@ -207,7 +190,7 @@ void CDlgAlertList::OnDoubleClick(NMHDR*, LRESULT* result)
     const auto instructions = Veko::Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">();
     if (!instructions) return;
     Json::Value params(Json::objectValue);
-    params[L"ActiveStock"] = StockOf(*alarm).ToJson();
+    params[L"ActiveStock"] = AlarmStockOf(*alarm).ToJson();
     params[L"ForceCW"] = L"VekoTrend";
     Json::Value extra;
     instructions->ExecuteJson(L"ChangeStock", params, extra);
@@ -239,15 +222,10 @@ void CDlgAlertList::OnSize(UINT type, int cx, int cy)
     CCustomCaption2Dlg::OnSize(type, cx, cy);
     if (!m_list.GetSafeHwnd()) return;
     const double s = GetDpiScaleX();
-    const auto at = [&](CWnd* window, double left, double top, double width, double height) {
-        if (window)
-            window->MoveWindow(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                               static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)), FALSE);
-    };
-    at(&m_list, 10 * s, 43 * s, cx - 20 * s, cy - 43 * s - 80 * s);
-    at(GetDlgItem(HintId), 20 * s, cy - 70 * s, 500 * s, 20 * s);
+    PlaceRounded(&m_list, 10 * s, 43 * s, cx - 20 * s, cy - 43 * s - 80 * s);
+    PlaceRounded(GetDlgItem(HintId), 20 * s, cy - 70 * s, 500 * s, 20 * s);
     const double lefts[] = { 490, 380, 280, 180, 90 }, widths[] = { 100, 90, 90, 80, 80 };
-    for (int i = 0; i < 5; ++i) at(&m_buttons[i], cx - lefts[i] * s, cy - 40 * s, widths[i] * s, 30 * s);
+    for (int i = 0; i < 5; ++i) PlaceRounded(&m_buttons[i], cx - lefts[i] * s, cy - 40 * s, widths[i] * s, 30 * s);
     Invalidate();
 }
 

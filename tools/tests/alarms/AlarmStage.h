@@ -15,6 +15,7 @@
 #include "../../../cloud/tests/support/CloudServiceDouble.h"
 #include "../../../controls/tests/log_fakes.h"
 #include "ToolsStage.h"
+#include "component/NullVStockMgr.h"
 #include "database/DatabaseService.h"
 #include "platform/codec.h"
 #include "sdk/component/AlarmSvcI.h"
@@ -72,6 +73,16 @@ private:
     }
     std::mutex m_lock;
     std::deque<Kept> m_posts;
+};
+
+// Names the keys it holds virtual.
+class VirtualContracts : public sdktest::NullVStockMgr {
+public:
+    std::vector<Veko::STKPTR> virtuals;
+    bool IsVirtualContract(const Veko::STKPTR& key) override
+    {
+        return std::find(virtuals.begin(), virtuals.end(), key) != virtuals.end();
+    }
 };
 
 // The items the test puts in; nothing else.

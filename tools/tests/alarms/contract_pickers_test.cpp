@@ -2,7 +2,6 @@
 // tree's item values, what choosing a block lists, and what each picker hands back.
 #include "../../../login/tests/support/ModalScript.h"
 #include "AlarmStage.h"
-#include "component/NullVStockMgr.h"
 #include "platform/commctrl_listview.h"
 #include "platform/headless.h"
 #include "sdk/component/DoI.h"
@@ -288,16 +287,6 @@ TEST_F(Pickers, ATypedPickFollowsTheClickedRowsAndClosesTheOverlayPicker)
         }
     }
 }
-
-// Names the keys it holds virtual.
-class VirtualContracts : public sdktest::NullVStockMgr {
-public:
-    std::vector<Veko::STKPTR> virtuals;
-    bool IsVirtualContract(const Veko::STKPTR& key) override
-    {
-        return std::find(virtuals.begin(), virtuals.end(), key) != virtuals.end();
-    }
-};
 
 std::wstring CaptionOf(HWND window)
 {

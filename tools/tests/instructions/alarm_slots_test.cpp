@@ -8,6 +8,8 @@
 #include "tools/alarms/AlarmDialogs.h"
 #include "tools/alarms/ConditionOrderRequests.h"
 #include "tools/alarms/DlgAddAlertArbi.h"
+#include "tools/alarms/DlgAlertList.h"
+#include "tools/alarms/DlgAlertSet.h"
 #include "tools/select/ContractDialogs.h"
 
 namespace dispatchtest {
@@ -140,6 +142,43 @@ TEST_F(AlarmSlots, TheFiredAlarmListIsOneWindow)
         if (TextOf(w) == L"预警列表") ++lists;
     EXPECT_EQ(lists, 1);
     EXPECT_TRUE(::IsWindowVisible(hl::FindWindowByText(L"预警列表")));
+}
+
+// The windows captioned `caption` on the screen.
+std::vector<HWND> WindowsTitled(const std::wstring& caption)
+{
+    std::vector<HWND> found;
+    for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (TextOf(w) == caption) found.push_back(w);
+    return found;
+}
+
+TEST_F(AlarmSlots, TheAlarmSettingsAreOneWindowRefreshedAtEachShowing)
+{
+    // The fired-alarm list's 设置 with alarms off and 否: nothing shows.
+    Execute(L"ShowAlertList");
+    alarmMgr->SetAlarmSwitch(false);
+    platform::ScriptDialogAnswers({ { IDNO } });
+    ::SendMessageW(hl::FindWindowByText(L"预警列表"), WM_COMMAND, MAKEWPARAM(zrtools::CDlgAlertList::SettingsId, BN_CLICKED), 0);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Boxes(), std::vector<std::wstring> { L"确认: 预警功能已禁用，是否启用？" });
+    EXPECT_TRUE(WindowsTitled(L"预警设置").empty());
+    alarmMgr->SetAlarmSwitch(true);
+
+    const std::wstring rebar = LR"({"Stock": {"MarketID": 2000, "VKCode": "rb2705"}, "ConditionChoiced": 1, "ConditionList": [{"PriceUpLimit": {"Enabled": true, "Value": 3600}}]})";
+    HoldOrders({ { 41, rebar } });
+    Execute(L"ShowAlertSet");
+    const auto rows = [] {
+        const auto shown = WindowsTitled(L"预警设置");
+        const HWND list = shown.empty() ? HWND() : ::GetDlgItem(shown[0], zrtools::CDlgAlertSet::ListId);
+        return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    };
+    EXPECT_EQ(rows(), 1);
+    HoldOrders({ { 41, rebar }, { 42, rebar } });
+    Execute(L"ShowAlertSet");
+    ASSERT_EQ(WindowsTitled(L"预警设置").size(), 1u);
+    EXPECT_TRUE(::IsWindowVisible(WindowsTitled(L"预警设置")[0]));
+    EXPECT_EQ(rows(), 2) << "refreshed at the showing";
 }
 
 // Runs the instruction while a script presses `button` on the dialog captioned `caption`.

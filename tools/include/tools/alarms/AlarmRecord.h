@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sdk/json/value.h"
+#include "sdk/quote/STKPTR.h"
 
 namespace zrtools {
 
@@ -35,5 +36,8 @@ Json::Value AlarmRecordFromEntry(const Json::Value& entry);
 
 // "ConditionID" as an integer, -1 when absent or not an integer.
 int ConditionIdOf(const Json::Value& record);
+
+// The contract of a record's "Stock" ({"MarketID", "VKCode"}).
+Veko::STKPTR AlarmStockOf(const Json::Value& record);
 
 }  // namespace zrtools

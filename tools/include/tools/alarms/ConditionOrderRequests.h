@@ -52,6 +52,9 @@ bool SendQueryConditionOrder(int number, const std::wstring& type, int page);
 void SendStartStopConditionOrder(bool start, int number);
 // Sent whenever the cloud service exists; `window` (0: none) gets the answer too.
 void SendDeleteConditionOrder(int number, HWND window);
+// Every alarm of the account at the condition-order address; sent whenever the cloud service
+// exists, the answer going to `window` too.
+void SendDeleteAllConditionOrders(const std::wstring& baseUrl, HWND window);
 
 // The condition value the add and modify requests carry for the item, from the alarm given.
 Json::Value MakeConditionValue(const Veko::BaseItemData& item, const Json::Value& alarm);
