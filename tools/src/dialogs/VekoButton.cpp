@@ -1,5 +1,6 @@
 #include "tools/dialogs/VekoButton.h"
 
+#include "platform/afx/afxgdi.h"
 #include "platform/winuser.h"
 
 namespace zrtools {

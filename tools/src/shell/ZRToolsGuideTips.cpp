@@ -14,7 +14,7 @@ namespace zrtools {
 namespace {
 
 constexpr UINT HideAfterMs = 5000;
-constexpr int CornerGap = 10;
+constexpr int TipCornerGap = 10;
 
 // The main window when there is one.
 HWND GuideMainWindow()
@@ -37,7 +37,7 @@ void ShowInCorner(CPPToolTip& tip, HWND main)
     RECT rect {};
     ::GetWindowRect(main, &rect);
     const SIZE size = tip.GetTooltipSize();
-    tip.ShowHelpTooltip({ rect.right - size.cx - CornerGap, rect.bottom - CornerGap });
+    tip.ShowHelpTooltip({ rect.right - size.cx - TipCornerGap, rect.bottom - TipCornerGap });
 }
 
 }  // namespace
