@@ -3,6 +3,7 @@
 #include "TradeWindows.h"
 #include "WindowPlacement.h"
 #include "platform/windlg.h"
+#include "sdk/trade/OrderEntry.h"
 #include "sdk/util/JsonGetters.h"
 
 namespace Veko::TradeStandIn {
@@ -10,6 +11,9 @@ namespace Veko::TradeStandIn {
 namespace {
 
 namespace Ids = AddinOrderControls;
+
+// The account's contract list query.
+constexpr int ContractListFunction = 6018;
 
 // The client rectangle of a placeholder, which goes: its widget takes its place and its id.
 RECT TakePlaceholder(HWND dialog, int id)
@@ -26,6 +30,12 @@ RECT TakePlaceholder(HWND dialog, int id)
 }
 
 }  // namespace
+
+bool IsContractListAnswer(long msgId, const Json::Value& payload)
+{
+    return msgId == COrderUniformControl::StepAnswerMsg &&
+           IsStepFunctionWanted(static_cast<int>(msgId), payload, { ContractListFunction });
+}
 
 AddinOrderWindow::AddinOrderWindow(std::wstring caption)
     : CVkDlgOrderPanelBase(0, nullptr, Json::Value()), m_caption(std::move(caption))
@@ -121,6 +131,17 @@ void AddinOrderWindow::OnAccountChanged(const Json::Value& account)
 {
     CVkDlgOrderPanelBase::OnAccountChanged(account);
     if (m_stock.MarketID >= 0) ApplyStock();
+}
+
+bool AddinOrderWindow::StepFuncIdFilter(long msgId, const Json::Value& payload)
+{
+    return CVkDlgOrderPanelBase::StepFuncIdFilter(msgId, payload) || IsContractListAnswer(msgId, payload);
+}
+
+void AddinOrderWindow::ProcessVekoMsg(long id, const Json::Value& payload, const Json::Value& payload2)
+{
+    CVkDlgOrderPanelBase::ProcessVekoMsg(id, payload, payload2);
+    if (IsContractListAnswer(id, payload) && m_jsonContract.isNull() && m_stock.MarketID >= 0) ApplyStock();
 }
 
 void AddinOrderWindow::OnDynData()

@@ -21,6 +21,11 @@
 
 namespace Veko::TradeStandIn {
 
+// The account's contract list answered (58007020 of function 6018). After a login it may come
+// after the account notice: a panel whose instrument found no contract then loads it again.
+// Any thread.
+bool IsContractListAnswer(long msgId, const Json::Value& payload);
+
 class AddinOrderWindow : public CVkDlgOrderPanelBase {
 public:
     static constexpr UINT HideMsg = WM_USER + 0x241;
@@ -49,6 +54,9 @@ protected:
     void OnDynData() override;
     bool OnChangeStock(const STKPTR& stock, const Json::Value& params, bool force) override;
     void OnAccountChanged(const Json::Value& account) override;
+    // Also lets the contract list's answer through (a centre worker; touches no member).
+    bool StepFuncIdFilter(long msgId, const Json::Value& payload) override;
+    void ProcessVekoMsg(long id, const Json::Value& payload, const Json::Value& payload2) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Loads the contract of m_stock into the base and the book.

@@ -169,6 +169,12 @@ void CDlgTradeNormal::ProcessVekoMsg(long id, const Json::Value& payload, const 
     RefreshOrders();
 }
 
+void CDlgTradeNormal::OnAccountChanged(const Json::Value& account)
+{
+    AddinOrderWindow::OnAccountChanged(account);
+    RefreshOrders();
+}
+
 void CDlgTradeNormal::FollowAnswer(const Json::Value& payload)
 {
     if (!m_awaitingAnswer) return;
@@ -335,9 +341,18 @@ void CFastMousePanelDlg::RefreshOrders()
     m_ladder->UpdataDrawData();
 }
 
+bool CFastMousePanelDlg::StepFuncIdFilter(long msgId, const Json::Value& payload)
+{
+    return CVkDlgOrderPanelBase::StepFuncIdFilter(msgId, payload) || IsContractListAnswer(msgId, payload);
+}
+
 void CFastMousePanelDlg::ProcessVekoMsg(long id, const Json::Value& payload, const Json::Value& payload2)
 {
     CVkDlgOrderPanelBase::ProcessVekoMsg(id, payload, payload2);
+    if (IsContractListAnswer(id, payload) && m_jsonContract.isNull() && m_stock.MarketID >= 0) {
+        LoadStock(m_stock);
+        return;
+    }
     if (id == COrderUniformControl::StepAnswerMsg) RefreshOrders();
 }
 

@@ -8,7 +8,7 @@
 //   its questions, so an unattended run sends nothing.
 // - CHideOrderDlg ("委托线拖动改单"): a hidden window; the order lines' drag modifies through
 //   it, and the chart's direct draw-line order is placed through it.
-// UI thread only.
+// UI thread only, except the panels' message filters (StepFuncIdFilter), which touch no member.
 #pragma once
 
 #include <memory>
@@ -34,6 +34,8 @@ public:
 
 protected:
     void ProcessVekoMsg(long id, const Json::Value& payload, const Json::Value& payload2) override;
+    // The new account's working orders at once, not only at its next trade answer.
+    void OnAccountChanged(const Json::Value& account) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Resize(UINT type, int cx, int cy) override;
 
@@ -71,8 +73,10 @@ protected:
     void Resize(UINT type, int cx, int cy) override;
     void ProcessVekoMsg(long id, const Json::Value& payload, const Json::Value& payload2) override;
     bool OnChangeStock(const STKPTR& stock, const Json::Value& params, bool force) override;
-    // A panel made before the login loads its instrument again with the account.
+    // A panel made before the login loads its instrument again with the account, and once more
+    // when the account's contract list comes only after it.
     void OnAccountChanged(const Json::Value& account) override;
+    bool StepFuncIdFilter(long msgId, const Json::Value& payload) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

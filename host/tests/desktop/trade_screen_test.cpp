@@ -109,6 +109,33 @@ protected:
         return info;
     }
 
+    // The page "交易" opened before the trade login: its ladder's cell holds the login line, whose
+    // link (the rightmost text) opens "交易登录", where the user logs in.
+    void LogInThroughTheLaddersCell(const RECT& cell, POINT tradePage)
+    {
+        m_x->Click(tradePage);
+        // The login line: text on the cell's ground, across its middle rows.
+        const RECT band { cell.left, (cell.top + cell.bottom) / 2 - 60, cell.right, (cell.top + cell.bottom) / 2 + 60 };
+        std::optional<POINT> link;
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            const std::vector<std::uint32_t> pixels = m_x->Pixels(band);
+            const int width = band.right - band.left;
+            if (pixels.empty() || width <= 0) return false;
+            const std::uint32_t ground = pixels[0] & 0xFFFFFF;
+            link.reset();
+            // The link ends the line: the rightmost pixel off the ground.
+            for (int i = 0; i < int(pixels.size()); ++i)
+                if ((pixels[std::size_t(i)] & 0xFFFFFF) != ground && (!link || i % width > link->x - band.left))
+                    link = POINT { band.left + i % width, band.top + i / width };
+            return link && link->x - band.left > 20;
+        }, 60s)) << "the ladder's cell shows no login line\n" << DescribeWindows();
+        EXPECT_EQ(FindLadder().pitch, 0) << "a ladder before the login";
+        KeepScreen("ladder-before-login.png");
+        const auto login = ClickUntilShown(POINT { link->x - 6, link->y }, "交易登录");
+        ASSERT_TRUE(login) << "the link opened no login\n" << DescribeWindows();
+        ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+    }
+
     // The request log's requests of one type.
     std::size_t RequestsOfType(int type) const
     {
@@ -484,27 +511,7 @@ TEST_P(TradeScreenOnTheDesktop, ALadderOpenedBeforeTheLoginFollowsItAndIsDrawnAg
     ASSERT_TRUE(LoggedIn());
     const RECT cell = Frame(1254, 112, 1590, 880);
     const POINT tradePage = At(22, 77 + 28 * m_tradeEntry);
-    m_x->Click(tradePage);
-    // The login line: text on the cell's ground, across its middle rows.
-    const RECT band { cell.left, (cell.top + cell.bottom) / 2 - 60, cell.right, (cell.top + cell.bottom) / 2 + 60 };
-    std::optional<POINT> link;
-    ASSERT_TRUE(desktoptest::WaitUntil([&] {
-        const std::vector<std::uint32_t> pixels = m_x->Pixels(band);
-        const int width = band.right - band.left;
-        if (pixels.empty() || width <= 0) return false;
-        const std::uint32_t ground = pixels[0] & 0xFFFFFF;
-        link.reset();
-        // The link ends the line: the rightmost pixel off the ground.
-        for (int i = 0; i < int(pixels.size()); ++i)
-            if ((pixels[std::size_t(i)] & 0xFFFFFF) != ground && (!link || i % width > link->x - band.left))
-                link = POINT { band.left + i % width, band.top + i / width };
-        return link && link->x - band.left > 20;
-    }, 60s)) << "the ladder's cell shows no login line\n" << DescribeWindows();
-    EXPECT_EQ(FindLadder().pitch, 0) << "a ladder before the login";
-    KeepScreen("ladder-before-login.png");
-    const auto login = ClickUntilShown(POINT { link->x - 6, link->y }, "交易登录");
-    ASSERT_TRUE(login) << "the link opened no login\n" << DescribeWindows();
-    ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
+    ASSERT_NO_FATAL_FAILURE(LogInThroughTheLaddersCell(cell, tradePage));
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return FindLadder().pitch > 0; }, 60s))
         << "the ladder did not follow the login\n" << DescribeWindows();
     KeepScreen("ladder-after-login.png");
@@ -518,6 +525,21 @@ TEST_P(TradeScreenOnTheDesktop, ALadderOpenedBeforeTheLoginFollowsItAndIsDrawnAg
     const std::size_t area = std::size_t(cell.right - cell.left) * std::size_t(cell.bottom - cell.top);
     EXPECT_LT(Pixels(cell, 0x000000), area / 4) << "a black cell\n" << DescribeWindows();
     KeepScreen("ladder-page-again.png");
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// A slow broker, whose answers come 1.5 s late: the account's contract list reaches the ladder
+// opened before the login only after the new account's notice. The ladder shows its rows all the
+// same, not its header alone. Picture: ladder-after-slow-login.png.
+TEST_P(TradeScreenOnTheDesktop, ALadderOpenedBeforeASlowBrokersLoginShowsItsRowsOnceTheContractsCome)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(Tell("delay 1500"));
+    ASSERT_NO_FATAL_FAILURE(LogInThroughTheLaddersCell(Frame(1254, 112, 1590, 880), At(22, 77 + 28 * m_tradeEntry)));
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return FindLadder().pitch > 0; }, 60s))
+        << "the ladder kept its header alone\n" << DescribeWindows();
+    KeepScreen("ladder-after-slow-login.png");
     EXPECT_TRUE(ProgramRuns());
 }
 

@@ -93,12 +93,12 @@ public:
     }
     bool GetContractInfo(Json::Value& out, const Json::Value&, const Json::Value& stock) override
     {
-        out = stock[L"VKCode"].asString() == L"rb2705" ? record : Json::Value();
+        out = listed && stock[L"VKCode"].asString() == L"rb2705" ? record : Json::Value();
         return !out.isNull();
     }
     bool FindContractOfCode(Json::Value& out, const Json::Value&, const std::wstring& code) override
     {
-        out = code == L"rb2705" ? record : Json::Value();
+        out = listed && code == L"rb2705" ? record : Json::Value();
         return !out.isNull();
     }
     bool GetContractDetail(std::shared_ptr<const Json::Value>& out, const Json::Value&) override
@@ -110,6 +110,8 @@ public:
         return true;
     }
     Json::Value record { Json::objectValue };
+    // False: the account's contract list has not come yet.
+    bool listed { true };
 };
 
 // Last 3404, bid 3404, ask 3405.
@@ -525,6 +527,60 @@ TEST_F(TradePanels, TheHiddenEntryPlacesAReplacementOnceItsCancelIsThroughAndNot
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(L"改单未完成"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
     EXPECT_NE(boxes[0].text.find(L"rb2705 买 3382 1手"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
+}
+
+// After a login the account notice and the answer of the account's contract list reach a panel
+// made before it in either order: either way it shows its instrument, the ladder its rows round
+// the last price and the traditional panel the working order (the list late: only once it came).
+TEST_F(TradePanels, APanelMadeBeforeTheLoginShowsItsInstrumentWhicheverOfTheAccountAndItsContractsComesFirst)
+{
+    account->orders.append(WorkingOrder(L"O1", L"0", L"3400"));
+    const struct {
+        const wchar_t* type;
+        bool listFirst;
+    } cases[] = {
+        { L"CWFastMousePanel", true },
+        { L"CWFastMousePanel", false },
+        { L"CWDlgTradeNormal", true },
+        { L"CWDlgTradeNormal", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(c.type) + (c.listFirst ? ", the list first" : ", the account first"));
+        engine->SetActiveAccount(Json::Value());
+        contracts->listed = false;
+        TradePanelWindow& window = Make(c.type);
+        CVkDlgOrderPanelBase* panel = window.FastMouse();
+        if (!panel) panel = window.Normal();
+        ASSERT_NE(panel, nullptr);
+        const auto shown = [&] {
+            if (CFastMousePanelDlg* fast = window.FastMouse())
+                return !fast->Ladder()->Prices().empty() && fast->Ladder()->RowOfPrice(3404) >= 0;
+            return window.Normal()->OrderLines() == std::vector<std::wstring> { L"rb2705 买 3400 1手" };
+        };
+        EXPECT_FALSE(shown()) << "before the login";
+
+        // The engine has the account before either notice goes out.
+        engine->SetActiveAccount(PanelAccount());
+        const auto account = [&] {
+            panel->OnVekoNotify(58007001, PanelAccount(), Json::Value());
+            hl::PumpUntilIdle();
+        };
+        const auto list = [&] {
+            contracts->listed = true;
+            panel->OnVekoNotify(58007020, StepMessage(LR"({"1": "0", "3": "6018", "5": "4"})", Json::Value()),
+                                Json::Value());
+            hl::PumpUntilIdle();
+        };
+        if (c.listFirst) {
+            list();
+            account();
+        } else {
+            account();
+            EXPECT_FALSE(shown()) << "the account without its contracts";
+            list();
+        }
+        EXPECT_TRUE(shown());
+    }
 }
 
 class TradeInstructions : public TradePanels {
