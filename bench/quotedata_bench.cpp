@@ -1,5 +1,7 @@
 // ZRData stores: loading a large name table against a bare Expat parse of the same file, and
 // merging plus saving a K-line series against writing the same bytes with write(2).
+// BM_LargeNameTable: the heap 100,000 loaded instruments keep against their file's size
+// ("memory_ratio", target at most 2) and a look-up of each of their codes.
 // BM_MergeIntoSeries: an answer of 10,000 bars, half of them new, merged into a cached series
 // of 10,000 (ns_per_bar of the answer), with the heap as the process leaves it by default.
 // The benchmarks ending in KeptPages run last, after the heap was told to keep its pages as the
@@ -7,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,15 +55,16 @@ std::filesystem::path Root()
     return root.path;
 }
 
-std::filesystem::path NameTablePath()
+// The name table of market `marketId`, with `count` instruments, written once.
+std::filesystem::path NameTablePath(int marketId = 1000, int count = ItemCount)
 {
-    const auto path = Root() / "Data" / "1000" / "NameTable.xml";
+    const auto path = Root() / "Data" / std::to_string(marketId) / "NameTable.xml";
     if (std::filesystem::exists(path)) return path;
     Veko::MarketRecord market;
-    market.Base.MarketID = 1000;
-    for (int i = 0; i < ItemCount; ++i) {
+    market.Base.MarketID = marketId;
+    for (int i = 0; i < count; ++i) {
         Veko::BaseItemData item;
-        item.MarketID = 1000;
+        item.MarketID = marketId;
         item.VKCode = L"C" + std::to_wstring(600000 + i);
         item.Name = L"名称" + std::to_wstring(i);
         item.GroupID = i % 7;
@@ -96,6 +100,42 @@ void BM_LoadNameTable(benchmark::State& state)
     g_yields = 0;
 }
 BENCHMARK(BM_LoadNameTable)->Unit(benchmark::kMillisecond);
+
+// A large name table loaded: the heap it keeps against the file's size ("memory_ratio",
+// target at most 2), and look-ups of every code in it (the time reported).
+constexpr int LargeMarket = 1001;
+constexpr int LargeItemCount = 100000;
+
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void BM_LargeNameTable(benchmark::State& state)
+{
+    const auto path = NameTablePath(LargeMarket, LargeItemCount);
+    const std::size_t before = HeapInUse();
+    auto market = std::make_unique<Veko::MarketRecord>();
+    market->Base.MarketID = LargeMarket;
+    market->LoadNameTable();
+    const double keptMiB = static_cast<double>(HeapInUse() - before) / (1024.0 * 1024.0);
+    const double fileMiB = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+    if (market->GetItemCount() != LargeItemCount) state.SkipWithError("the name table did not load whole");
+    std::vector<std::wstring> codes;
+    for (int i = 0; i < LargeItemCount; ++i) codes.push_back(market->GetItem(i)->Data.VKCode);
+    for (auto _ : state) {
+        int found = 0;
+        for (const auto& code : codes) found += market->GetItem(market->FindItemIndex(code))->Data.GroupID;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["kept_MiB"] = keptMiB;
+    state.counters["file_MiB"] = fileMiB;
+    state.counters["memory_ratio"] = keptMiB / fileMiB;
+    state.counters["ns_per_lookup"] = benchmark::Counter(static_cast<double>(LargeItemCount) * static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LargeNameTable)->Unit(benchmark::kMillisecond);
 
 void BM_BareExpatParse(benchmark::State& state)
 {

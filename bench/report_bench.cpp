@@ -280,7 +280,7 @@ public:
         zrfunc::QuoteItem& row = report->rows[report->rowOrder[display]];
         std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
         Veko::MarketRecord* market = Veko::MarketTable::Instance().FindMarket(MarketId);
-        Veko::DynItemData& quote = market->GetItem(market->FindItemIndex(row.key.VKCode))->Quote;
+        Veko::DynItemData& quote = market->GetItem(market->FindItemIndex(row.key.VKCode))->Quote();
         quote.Now += n % 2 ? 1 : -1;
         quote.CurrentVolume = n % 5 + 1;
         quote.Volume += quote.CurrentVolume;

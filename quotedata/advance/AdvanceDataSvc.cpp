@@ -172,7 +172,7 @@ public:
             if (ItemRecord* item = market->GetItem(QuoteTables::ResolveSerial(*market, stock))) {
                 // No thread touches an item without the table lock, and the list holds it: the
                 // item's own lock would only add a lock and an unlock to every stock.
-                prices = QuotePrices::Of(item->Quote);
+                prices = QuotePrices::Of(item->QuoteOrZero());
                 if (m_groups) {
                     const int marketId = item->Data.MarketID;
                     const int groupId = item->Data.GroupID;
@@ -290,8 +290,8 @@ bool AdvanceDataSvc::GetPreClosePrice(const STKPTR& stock, double& out)
         Guard guard(item->Lock);
         groupId = item->Data.GroupID;
         priceRate = item->Data.PriceRate;
-        close = item->Quote.LastClose;
-        settlement = item->Quote.LastClear;
+        close = item->QuoteOrZero().LastClose;
+        settlement = item->QuoteOrZero().LastClear;
     }
     // Read after the item's lock: the group sits under the record lock, which comes before it.
     const std::int32_t value = SettlementFlag(market->GetGroupFlag(groupId)) ? settlement : close;

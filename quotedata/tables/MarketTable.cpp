@@ -82,6 +82,40 @@ std::wstring UpperCode(const std::wstring& code)
     return upper;
 }
 
+// ---- ItemRecord -----------------------------------------------------------------------------
+
+namespace {
+
+bool IsZero(const void* bytes, std::size_t size)
+{
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    return size == 0 || (p[0] == 0 && std::memcmp(p, p + 1, size - 1) == 0);
+}
+
+}  // namespace
+
+ItemRecord::ItemRecord(BaseItemData&& data, const DynItemData& quote) : Data(std::move(data))
+{
+    if (!IsZero(&quote, QuoteSize)) Quote() = quote;
+}
+
+ItemRecord::~ItemRecord() { delete m_blocks.load(std::memory_order_relaxed); }
+
+const DynItemData& ItemRecord::QuoteOrZero() const
+{
+    static const DynItemData zero;
+    const ItemBlocks* blocks = m_blocks.load(std::memory_order_acquire);
+    return blocks != nullptr ? blocks->Quote : zero;
+}
+
+ItemRecord::ItemBlocks& ItemRecord::MakeBlocks()
+{
+    auto made = std::make_unique<ItemBlocks>();
+    ItemBlocks* expected = nullptr;
+    if (!m_blocks.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *expected;
+    return *made.release();
+}
+
 // ---- ItemStore ------------------------------------------------------------------------------
 
 ItemRecord* ItemStore::Create(BaseItemData&& data, const DynItemData& quote)
@@ -321,7 +355,9 @@ int MarketRecord::ClearQuotes()
 {
     for (const auto& item : m_items) {
         Guard itemGuard(item->Lock);
-        auto* block = reinterpret_cast<std::uint8_t*>(&item->Quote);
+        // A quote never made is zero already.
+        if (!item->HasBlocks()) continue;
+        auto* block = reinterpret_cast<std::uint8_t*>(&item->Quote());
         std::uint8_t amount[8];
         std::memcpy(amount, block + 64, sizeof amount);
         std::memset(block, 0, QuoteSize);
@@ -487,8 +523,8 @@ void MarketRecord::LoadNameTable()
     Guard guard(RecordLock);
     const std::wstring path = GetNameTablePath(false);
     if (path.empty()) return;
-    // Indexed in one pass afterwards: between item records of 1.5 KB each the index would
-    // fall out of the cache on every insertion.
+    // Indexed in one pass afterwards: between item records the index would fall out of the
+    // cache on every insertion.
     const int first = GetItemCount();
     m_deferIndexing = true;
     ItemDataXMLParser parser(*this);
@@ -512,7 +548,7 @@ void MarketRecord::SaveQuoteSnapshot()
     bool ok = true;
     for (const auto& item : m_items) {
         Guard itemGuard(item->Lock);
-        WriteAll(fd, &item->Quote, QuoteSize, ok);
+        WriteAll(fd, &item->QuoteOrZero(), QuoteSize, ok);
     }
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
@@ -532,7 +568,9 @@ void MarketRecord::LoadQuoteSnapshot()
             const auto offset = static_cast<off_t>(i * QuoteSize);
             if (::pread(fd, block.data(), QuoteSize, offset) != static_cast<ssize_t>(QuoteSize)) break;
             Guard itemGuard(m_items[i]->Lock);
-            std::memcpy(static_cast<void*>(&m_items[i]->Quote), block.data(), QuoteSize);
+            // Instruments that had no quote when it was saved get no blocks for it.
+            if (!m_items[i]->HasBlocks() && IsZero(block.data(), QuoteSize)) continue;
+            std::memcpy(static_cast<void*>(&m_items[i]->Quote()), block.data(), QuoteSize);
         }
     }
     ::close(fd);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -39,18 +40,49 @@ std::string CodeKey(const std::wstring& code);
 // Makes every missing folder along the path; false for a path of PATH_MAX bytes or more.
 bool CreateDirectories(const std::wstring& folder);
 
+// An instrument of a market. Its quote and data blocks take four times what its name-table
+// entry does, and most instruments of a large table never get a quote, so they are made on
+// their first write; until then they read as zero. Made once, they stay until the record goes.
 struct ItemRecord {
     static constexpr std::size_t MainFundSize = 240;
     static constexpr std::size_t ExtensionSize = 48;
+    using MainFundBlock = std::array<std::uint8_t, MainFundSize>;
+    using ExtensionBlock = std::array<std::uint8_t, ExtensionSize>;
 
     BaseItemData Data;
-    DynItemData Quote;
-    std::array<std::uint8_t, MainFundSize> MainFund {};
-    std::array<std::uint8_t, ExtensionSize> Extension {};
     Utility::RecMutex Lock;
 
     ItemRecord() = default;
-    ItemRecord(BaseItemData&& data, const DynItemData& quote) : Data(std::move(data)), Quote(quote) {}
+    // A quote of zeros makes no blocks.
+    ItemRecord(BaseItemData&& data, const DynItemData& quote);
+    ~ItemRecord();
+    ItemRecord(const ItemRecord&) = delete;
+    ItemRecord& operator=(const ItemRecord&) = delete;
+
+    // The blocks to write, made (zero) when absent.
+    DynItemData& Quote() { return Blocks().Quote; }
+    MainFundBlock& MainFund() { return Blocks().MainFund; }
+    ExtensionBlock& Extension() { return Blocks().Extension; }
+    // The quote as it stands, without making it.
+    const DynItemData& QuoteOrZero() const;
+    bool HasBlocks() const { return m_blocks.load(std::memory_order_acquire) != nullptr; }
+
+private:
+    struct ItemBlocks {
+        DynItemData Quote;
+        MainFundBlock MainFund {};
+        ExtensionBlock Extension {};
+    };
+    ItemBlocks& Blocks()
+    {
+        ItemBlocks* blocks = m_blocks.load(std::memory_order_acquire);
+        return blocks != nullptr ? *blocks : MakeBlocks();
+    }
+    ItemBlocks& MakeBlocks();
+
+    // Set once, by whichever thread writes first; atomic, so that a reader racing that write sees
+    // either no blocks or whole zero ones.
+    std::atomic<ItemBlocks*> m_blocks { nullptr };
 };
 
 // Item records cut from blocks of several and reused after a removal: a large name table then

@@ -354,7 +354,7 @@ TEST(PriceRuleRealAdvanceData, TheInvalidMarkerInABidOrAskReadsAsNoPrice)
     stage.Market(3000, L"SHFE");
     const STKPTR stock = stage.Item(3000, L"cu2501", 0, Rate);
     MarketRecord* market = stage.table.FindMarket(3000);
-    DynItemData& quote = market->GetItem(market->FindItemIndex(L"cu2501"))->Quote;
+    DynItemData& quote = market->GetItem(market->FindItemIndex(L"cu2501"))->Quote();
     quote.RiseLimit = 400000;
     quote.FallLimit = 300000;
     quote.Levels[0].BidPrice = 350000;

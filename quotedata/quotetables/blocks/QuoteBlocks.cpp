@@ -24,12 +24,13 @@ struct HeldBlock {
 thread_local HeldBlock t_held[QuoteBlocks::MaxHeldBlocks];
 thread_local int t_heldCount = 0;
 
+// The block to write, made when absent.
 void* BlockOf(ItemRecord& item, std::int32_t kind)
 {
     switch (kind) {
-    case 0: return &item.Quote;
-    case 1: return item.MainFund.data();
-    case 2: return item.Extension.data();
+    case 0: return &item.Quote();
+    case 1: return item.MainFund().data();
+    case 2: return item.Extension().data();
     default: return nullptr;
     }
 }
@@ -69,7 +70,7 @@ ItemRecord* QuoteBlocks::LockItem(const STKPTR& key)
 DynItemData* QuoteBlocks::LockQuote(const STKPTR& key)
 {
     ItemRecord* item = LockItem(key);
-    return item ? &item->Quote : nullptr;
+    return item ? &item->Quote() : nullptr;
 }
 
 void QuoteBlocks::UnlockQuote(const STKPTR& key)
@@ -125,8 +126,13 @@ std::int32_t QuoteBlocks::CopyBlock(const STKPTR& key, std::int32_t kind, void* 
     const std::uint32_t size = BlockSize(kind);
     const std::uint32_t copied = std::min(len, size);
     Guard guard(item->Lock);
-    std::memcpy(dst, BlockOf(*item, kind), copied);
-    if (len > copied) std::memset(static_cast<std::uint8_t*>(dst) + copied, 0, len - copied);
+    // A copy makes no blocks: an instrument without them reads as zero.
+    if (item->HasBlocks()) {
+        std::memcpy(dst, BlockOf(*item, kind), copied);
+        if (len > copied) std::memset(static_cast<std::uint8_t*>(dst) + copied, 0, len - copied);
+    } else {
+        std::memset(dst, 0, len);
+    }
     return static_cast<std::int32_t>(size);
 }
 

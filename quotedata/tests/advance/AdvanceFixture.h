@@ -160,7 +160,7 @@ public:
                std::int32_t now)
     {
         MarketRecord* market = table.FindMarket(stock.MarketID);
-        DynItemData& quote = market->GetItem(market->FindItemIndex(stock.VKCode))->Quote;
+        DynItemData& quote = market->GetItem(market->FindItemIndex(stock.VKCode))->Quote();
         quote.LastClose = lastClose;
         quote.LastClear = lastClear;
         quote.Open = open;

@@ -178,7 +178,7 @@ protected:
     }
     DynItemData& Quote(int marketId, int index)
     {
-        return MarketTable::Instance().FindMarket(marketId)->GetItem(index)->Quote;
+        return MarketTable::Instance().FindMarket(marketId)->GetItem(index)->Quote();
     }
 };
 

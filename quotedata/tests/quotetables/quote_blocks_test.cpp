@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -68,6 +69,35 @@ TEST_F(QuoteBlocksTest, SmallerBlocksCopyWhatFitsAndReportTheirSize)
     EXPECT_EQ(blocks.CopyItemDataByKind(1, STKPTR(2000, L"NONE"), buffer.data(), 300), 0);
     for (const int kind : { -1, 3, 1000 }) EXPECT_EQ(blocks.CopyItemDataByKind(kind, quoteKey, buffer.data(), 300), 0);
     for (const int kind : { 0, 1, 2 }) EXPECT_EQ(blocks.CopyItemDataByKind(kind, quoteKey, nullptr, 2000), 0);
+    EXPECT_TRUE(TableFreeForOthers());
+}
+
+// Most instruments of a large name table never get a quote: theirs is made on the first write,
+// and copies of it read zeros until then.
+TEST_F(QuoteBlocksTest, AnInstrumentWithoutBlocksReadsZerosAndGetsThemOnlyOnALock)
+{
+    const STKPTR other(2000, L"AL2401");
+    ItemRecord* item = table.FindMarket(2000)->GetItem(table.FindMarket(2000)->FindItemIndex(L"AL2401"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_FALSE(item->HasBlocks());
+
+    std::vector<std::uint8_t> buffer(1000, 0xCC);
+    EXPECT_EQ(blocks.CopyQuote(other, buffer.data(), 1000), 960);
+    EXPECT_EQ(buffer, std::vector<std::uint8_t>(1000, 0));
+    for (const auto& [kind, size] : { std::pair { 1, 240 }, std::pair { 2, 48 } }) {
+        std::fill(buffer.begin(), buffer.end(), 0xCC);
+        EXPECT_EQ(blocks.CopyItemDataByKind(kind, other, buffer.data(), 300), size) << kind;
+        EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + 300, 0), 300) << kind;
+    }
+    EXPECT_EQ(item->QuoteOrZero().Now, 0);
+    EXPECT_FALSE(item->HasBlocks());
+
+    Fill(other, 2, 0x22, 48);
+    EXPECT_TRUE(item->HasBlocks());
+    EXPECT_EQ(blocks.CopyItemDataByKind(2, other, buffer.data(), 48), 48);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + 48, 0x22), 48);
+    EXPECT_EQ(blocks.CopyQuote(other, buffer.data(), 960), 960);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + 960, 0), 960);
     EXPECT_TRUE(TableFreeForOthers());
 }
 

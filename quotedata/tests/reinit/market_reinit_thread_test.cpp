@@ -318,8 +318,8 @@ TEST_F(MarketReinitTest, QuotesAndCachedSeriesOfTheMarketAreCleared)
     {
         std::lock_guard guard(table.TableLock);
         const Veko::ItemRecord* record = table.FindMarket(4000)->GetItem(0);
-        EXPECT_EQ(record->Quote.Now, 0);
-        EXPECT_EQ(record->Quote.Amount, 4.5);
+        EXPECT_EQ(record->QuoteOrZero().Now, 0);
+        EXPECT_EQ(record->QuoteOrZero().Amount, 4.5);
         table.ClearMarkets();
     }
     Veko::Bytes left;

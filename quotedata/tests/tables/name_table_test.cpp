@@ -146,8 +146,8 @@ TEST(MarketItems, RecordsKeepTheirAddressesAndAReusedRecordStartsClean)
         market.AddItem(Item(L"S" + std::to_wstring(i)), DynItemData());
         records.push_back(market.GetItem(i));
     }
-    std::memset(records[40]->MainFund.data(), 0x5A, ItemRecord::MainFundSize);
-    records[40]->Extension[0] = 7;
+    std::memset(records[40]->MainFund().data(), 0x5A, ItemRecord::MainFundSize);
+    records[40]->Extension()[0] = 7;
     ASSERT_TRUE(market.RemoveItem(40));
     records.erase(records.begin() + 40);
     for (int i = 0; i < 99; ++i) ASSERT_EQ(market.GetItem(i), records[static_cast<std::size_t>(i)]) << i;
@@ -155,12 +155,12 @@ TEST(MarketItems, RecordsKeepTheirAddressesAndAReusedRecordStartsClean)
     DynItemData quote;
     quote.Now = 1234;
     ASSERT_EQ(market.AddItem(Item(L"NEW"), quote), 99);
-    const ItemRecord* added = market.GetItem(99);
+    ItemRecord* added = market.GetItem(99);
     EXPECT_EQ(added->Data.VKCode, L"NEW");
     EXPECT_EQ(added->Data.Serial, 99);
-    EXPECT_EQ(added->Quote.Now, 1234);
-    for (std::uint8_t byte : added->MainFund) ASSERT_EQ(byte, 0);
-    EXPECT_EQ(added->Extension[0], 0);
+    EXPECT_EQ(added->QuoteOrZero().Now, 1234);
+    for (std::uint8_t byte : added->MainFund()) ASSERT_EQ(byte, 0);
+    EXPECT_EQ(added->Extension()[0], 0);
 
     // A moved market keeps the records where they are.
     MarketRecord moved(std::move(market));
@@ -177,9 +177,9 @@ TEST(MarketItems, ClearQuotesKeepsAmountAndPrefixesApplyFirstMatch)
     MarketRecord market;
     market.AddItem(Item(L"A"), DynItemData());
     ItemRecord* item = market.GetItem(0);
-    std::memset(static_cast<void*>(&item->Quote), 0x5A, sizeof(DynItemData));
+    std::memset(static_cast<void*>(&item->Quote()), 0x5A, sizeof(DynItemData));
     EXPECT_EQ(market.ClearQuotes(), 1);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&item->Quote);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&item->QuoteOrZero());
     for (std::size_t i = 0; i < sizeof(DynItemData); ++i)
         ASSERT_EQ(bytes[i], (i >= 64 && i < 72) ? 0x5A : 0) << i;
 
@@ -225,6 +225,9 @@ TEST_F(NameTableTest, WrittenAndReadBackWithNumbersAndAliases)
     loaded.Base.MarketID = 1000;
     loaded.LoadNameTable();
     ASSERT_EQ(loaded.GetItemCount(), 2);
+    // A loaded instrument has no quote yet, and keeps no room for one.
+    EXPECT_FALSE(loaded.GetItem(0)->HasBlocks());
+    EXPECT_FALSE(loaded.GetItem(1)->HasBlocks());
     const BaseItemData& back = loaded.GetItem(0)->Data;
     EXPECT_EQ(back.VKCode, L"IF2403");
     EXPECT_EQ(back.BRCode, L"if03");
@@ -487,7 +490,7 @@ TEST_F(NameTableTest, SnapshotRoundTripsAndIgnoresAFileOfAnotherLength)
 {
     for (const wchar_t* code : { L"A", L"B", L"C" }) m_market.AddItem(Item(code), DynItemData());
     for (int i = 0; i < 3; ++i) {
-        auto* bytes = reinterpret_cast<std::uint8_t*>(&m_market.GetItem(i)->Quote);
+        auto* bytes = reinterpret_cast<std::uint8_t*>(&m_market.GetItem(i)->Quote());
         for (std::size_t b = 0; b < sizeof(DynItemData); ++b) bytes[b] = static_cast<std::uint8_t>(b * 7 + i);
     }
     std::filesystem::create_directories(DataPath("1000"));
@@ -500,15 +503,38 @@ TEST_F(NameTableTest, SnapshotRoundTripsAndIgnoresAFileOfAnotherLength)
     for (const wchar_t* code : { L"A", L"B", L"C" }) loaded.AddItem(Item(code), DynItemData());
     loaded.LoadQuoteSnapshot();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(std::memcmp(&loaded.GetItem(i)->Quote, &m_market.GetItem(i)->Quote, sizeof(DynItemData)), 0) << i;
+        EXPECT_EQ(std::memcmp(&loaded.GetItem(i)->QuoteOrZero(), &m_market.GetItem(i)->QuoteOrZero(), sizeof(DynItemData)), 0) << i;
 
     MarketRecord longer;
     longer.Base.MarketID = 1000;
     for (const wchar_t* code : { L"A", L"B", L"C", L"D" }) longer.AddItem(Item(code), DynItemData());
     longer.LoadQuoteSnapshot();
-    EXPECT_EQ(longer.GetItem(0)->Quote.Now, 0);
+    EXPECT_EQ(longer.GetItem(0)->QuoteOrZero().Now, 0);
 
     m_market.RemoveItem(2);
     m_market.SaveQuoteSnapshot();
     EXPECT_EQ(ReadBytes(DataPath("1000/real.pb")).size(), 1920u);
+}
+
+TEST_F(NameTableTest, QuotesOfZerosMakeNoBlocksOnAddClearOrSnapshotLoad)
+{
+    DynItemData quote;
+    quote.Now = 3300;
+    m_market.AddItem(Item(L"A"), quote);
+    m_market.AddItem(Item(L"B"), DynItemData());
+    EXPECT_TRUE(m_market.GetItem(0)->HasBlocks());
+    EXPECT_FALSE(m_market.GetItem(1)->HasBlocks());
+    std::filesystem::create_directories(DataPath("1000"));
+    m_market.SaveQuoteSnapshot();
+    EXPECT_EQ(ReadBytes(DataPath("1000/real.pb")).size(), 1920u);
+
+    MarketRecord loaded;
+    loaded.Base.MarketID = 1000;
+    for (const wchar_t* code : { L"A", L"B" }) loaded.AddItem(Item(code), DynItemData());
+    loaded.LoadQuoteSnapshot();
+    EXPECT_EQ(loaded.GetItem(0)->QuoteOrZero().Now, 3300);
+    EXPECT_FALSE(loaded.GetItem(1)->HasBlocks());
+    EXPECT_EQ(loaded.ClearQuotes(), 2);
+    EXPECT_EQ(loaded.GetItem(0)->QuoteOrZero().Now, 0);
+    EXPECT_FALSE(loaded.GetItem(1)->HasBlocks());
 }

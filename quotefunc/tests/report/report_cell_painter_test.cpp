@@ -185,7 +185,7 @@ protected:
     {
         std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
         Veko::MarketRecord* market = Veko::MarketTable::Instance().FindMarket(1);
-        change(market->GetItem(market->FindItemIndex(code))->Quote);
+        change(market->GetItem(market->FindItemIndex(code))->Quote());
     }
     void PushQuote(const std::wstring& code)
     {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <deque>
 #include <memory>
 #include <type_traits>
 
@@ -264,6 +263,8 @@ public:
         new (slot + offsetof(Value::Member, first)) Value::CZString(text, length, Value::CZString::duplicate);
         return *value;
     }
+    // Whether the `count` slots from `index` on, at least one, lie side by side.
+    bool contiguous(std::size_t index, std::size_t count) const { return (index >> kShift) == ((index + count - 1) >> kShift); }
     // Forgets the members from `size` on, which have moved into a map.
     void forget(std::size_t size)
     {
@@ -548,7 +549,7 @@ private:
     Value& currentValue() { return *m_node; }
 
     // Reads the value of a member or element; the container is current again afterwards.
-    bool readChild(Value& child)
+    [[gnu::always_inline]] bool readChild(Value& child)
     {
         Value* const container = m_node;
         m_node = &child;
@@ -558,9 +559,10 @@ private:
         return ok;
     }
 
-    // A number or a plain string with no comment before it, the usual members of records and
-    // settings, read as readValue reads them but without the dispatch on the token; `ok`
-    // tells whether a number was good. False, having read nothing, for any other value.
+    // A number, a plain string, an object or an array with no comment before it, the usual
+    // members of records and settings, read as readValue reads them but without the dispatch
+    // on the token; `ok` tells whether the value was good. False, having read nothing, for
+    // any other value.
     [[gnu::always_inline]] bool readScalarValue(bool& ok)
     {
         // Compact text has the value right here.
@@ -586,11 +588,20 @@ private:
             ok = true;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             token.type = tokenNumber;
-            ++m_current;
-            readNumber();
+            m_current = readNumber(m_current);
             token.end = m_current;
             token.endOffset = offset();
             ok = decodeNumber(token);
+        } else if (c == '{' || c == '[') {
+            // Nested records and lists, as readValue reads them, without the token's dispatch.
+            ++m_depth;
+            token.type = c == '{' ? tokenObjectBegin : tokenArrayBegin;
+            ++m_current;
+            token.end = m_current;
+            token.endOffset = token.startOffset + 1;
+            ok = c == '{' ? readObject(token) : readArray(token);
+            setLimit(currentValue());
+            --m_depth;
         } else {
             return false;
         }
@@ -602,7 +613,7 @@ private:
     // Gives the value being read its decoded payload; comments and offsets stay. Fresh
     // members and elements are null, so only a name met twice has a payload to let go.
     template <typename Payload>
-    void store(ValueType type, Payload payload)
+    [[gnu::always_inline]] void store(ValueType type, Payload payload)
     {
         Value& target = currentValue();
         if (target.type() != nullValue) dropLater(target);
@@ -621,7 +632,7 @@ private:
         target.setType(type);
     }
 
-    void setOffsets(Value& value, const Token& token)
+    [[gnu::always_inline]] void setOffsets(Value& value, const Token& token)
     {
         // In a document shorter than the longest span a value holds, every value's offsets fit
         // in it; only a value that holds extras (a member met twice, with comments) keeps them there.
@@ -632,7 +643,14 @@ private:
         }
         value.setOffsets(token.startOffset, token.endOffset);
     }
-    void setLimit(Value& value) { value.setOffsets(value.getOffsetStart(), offset()); }
+    void setLimit(Value& value)
+    {
+        if (m_offsetsFit && !value.offsetsAside()) {
+            value.m_word = (value.m_word & ~Value::kSpanAside) | static_cast<std::uint32_t>(offset() - value.m_start);
+            return;
+        }
+        value.setOffsets(value.getOffsetStart(), offset());
+    }
 
     // Passes over one character whose first unit is not ASCII.
     void skipWideCharacter()
@@ -748,7 +766,7 @@ private:
         case '5': case '6': case '7': case '8': case '9':
         case '-':
             token.type = tokenNumber;
-            readNumber();
+            m_current = readNumber(m_current - 1);
             break;
         case 't':
             token.type = tokenTrue;
@@ -1042,46 +1060,45 @@ private:
     }
 
     // Also gathers the value, so that a plain integer or a short decimal is not read twice.
-    void readNumber()
+    // `start` is the number's first unit, a digit or "-"; the end of the number comes back, so
+    // that the position stays out of memory on the usual path.
+    Location readNumber(Location start)
     {
-        // The token's first unit, a digit or "-", is already taken.
-        Location p = m_current - 1;
+        Location p = start;
         if (*p == '-') ++p;
+        const Location end = m_end;
         // Past 19 digits the sum wraps; such a number is read again in full.
         std::uint64_t digits = 0;
         auto gather = [&] {
             const Location from = p;
             // Far from the end of the text a run is read without looking for the end.
             constexpr std::ptrdiff_t kUnchecked = 24;
-            if (m_end - p > kUnchecked) {
+            if (end - p > kUnchecked) {
                 for (const Location stop = p + kUnchecked; p != stop; ++p) {
                     const auto digit = static_cast<unsigned>(static_cast<std::make_unsigned_t<Unit>>(*p)) - '0';
                     if (digit > 9) return static_cast<int>(p - from);
                     digits = digits * 10 + digit;
                 }
             }
-            for (; p != m_end && static_cast<unsigned>(*p - '0') <= 9; ++p)
+            for (; p != end && static_cast<unsigned>(*p - '0') <= 9; ++p)
                 digits = digits * 10 + static_cast<unsigned>(*p - '0');
             return static_cast<int>(std::min<std::ptrdiff_t>(p - from, 1 << 20));
         };
-        m_number.whole = gather();
-        m_number.fraction = p != m_end && *p == '.';
+        const int whole = gather();
+        const bool fraction = p != end && *p == '.';
         int scale = 0;
-        if (m_number.fraction) {
+        if (fraction) {
             ++p;
             scale = -gather();
         }
-        const int count = m_number.whole - scale;
-        m_number.exponent = p != m_end && (*p == 'e' || *p == 'E');
-        if (m_number.exponent) {
+        const bool exponent = p != end && (*p == 'e' || *p == 'E');
+        if (exponent) {
             ++p;
-            if (p != m_end && (*p == '+' || *p == '-')) ++p;
-            while (p != m_end && *p >= '0' && *p <= '9') ++p;
+            if (p != end && (*p == '+' || *p == '-')) ++p;
+            while (p != end && *p >= '0' && *p <= '9') ++p;
         }
-        m_current = p;
-        m_number.digits = digits;
-        m_number.count = count;
-        m_number.scale = scale;
+        m_number = { digits, whole - scale, whole, scale, fraction, exponent };
+        return p;
     }
 
     // The members or elements of the object or array being read gather in the slot stack and
@@ -1119,7 +1136,7 @@ private:
         std::size_t count() const { return m_parser.m_room.slots.size() - m_base; }
         // Moves the members into the container's map; an object's in the order given (slot
         // numbers from the base, in key order), or sorted here.
-        void finish(const std::uint8_t* order = nullptr)
+        [[gnu::always_inline]] void finish(const std::uint8_t* order = nullptr)
         {
             if (m_type == arrayValue)
                 finishArray();
@@ -1141,30 +1158,53 @@ private:
         }
         void finishObject(const std::uint8_t* given)
         {
+            if (given != nullptr) {
+                finishObjectInOrder(given);
+                return;
+            }
+            finishObjectSorted();
+        }
+        // Members whose key order is known already, as when the object follows a shape.
+        void finishObjectInOrder(const std::uint8_t* given)
+        {
+            SlotStack& slots = m_parser.m_room.slots;
+            const auto count = static_cast<std::uint32_t>(this->count());
+            constexpr std::uint32_t kStride = sizeof(Slot);
+            Value::ObjectValues* map = Value::ObjectValues::make(count, count ? kStride : 0);
+            char* to = map->slots();
+            if (count != 0 && slots.contiguous(m_base, count)) {
+                const Value::Member* from = &slots.at(m_base);
+                for (std::uint32_t i = 0; i < count; ++i, to += kStride)
+                    std::memcpy(to, reinterpret_cast<const Slot*>(from) + given[i], kStride);
+            } else {
+                for (std::uint32_t i = 0; i < count; ++i, to += kStride) std::memcpy(to, &slots.at(m_base + given[i]), kStride);
+            }
+            map->placed(count);
+            place(map);
+        }
+        [[gnu::noinline]] void finishObjectSorted()
+        {
             SlotStack& slots = m_parser.m_room.slots;
             const std::size_t count = this->count();
-            std::uint8_t small[Shape::kMostNames];
-            std::vector<std::uint32_t> large;
-            std::vector<std::uint32_t> dropped;
-            std::size_t kept = count;
-            if (given == nullptr && count <= Shape::kMostNames) {
-                sortNames(slots, m_base, count, small);
-                given = small;
-            } else if (given == nullptr) {
-                large = sortedNames(slots, m_base, count, dropped);
-                kept = large.size();
+            if (count <= Shape::kMostNames) {
+                std::uint8_t order[Shape::kMostNames];
+                sortNames(slots, m_base, count, order);
+                finishObjectInOrder(order);
+                return;
             }
+            std::vector<std::uint32_t> dropped;
+            const std::vector<std::uint32_t> kept = sortedNames(slots, m_base, count, dropped);
             constexpr std::uint32_t kStride = sizeof(Slot);
             Value::ObjectValues* map =
-                Value::ObjectValues::make(static_cast<std::uint32_t>(kept), kept ? kStride : 0);
+                Value::ObjectValues::make(static_cast<std::uint32_t>(kept.size()), kept.empty() ? 0 : kStride);
             // Nothing fails from here on.
             for (const std::uint32_t slot : dropped) m_parser.dropLater(slots.at(m_base + slot));
             char* to = map->slots();
-            for (std::size_t i = 0; i < kept; ++i, to += kStride) {
-                const std::size_t from = given != nullptr ? given[i] : large[i];
+            for (const std::uint32_t from : kept) {
                 std::memcpy(to, &slots.at(m_base + from), kStride);
+                to += kStride;
             }
-            map->placed(static_cast<std::uint32_t>(kept));
+            map->placed(static_cast<std::uint32_t>(kept.size()));
             place(map);
         }
         void place(Value::ObjectValues* map)
@@ -1299,7 +1339,9 @@ private:
             following = false;
         }
         std::uint64_t hash = 0;
-        const bool lookUp = internable && m_room.looksUp(depth);
+        // The root is the one object at its depth: its names are met again only deeper, if at
+        // all, and looking them up and noting them costs every small document more than that.
+        const bool lookUp = internable && depth > 0 && m_room.looksUp(depth);
         if (lookUp) {
             hash = NameTable::hash(units, bytes);
             const NameTable::Entry* entry = m_room.names.find(units, bytes, hash);
@@ -1503,12 +1545,13 @@ private:
         }
     }
 
-    bool decodeNumber(const Token& token)
+    // Inlined where values are read: most numbers take the first two ways.
+    [[gnu::always_inline]] bool decodeNumber(const Token& token)
     {
         // The value readNumber gathered, when it is exact: an integer of at most 18 digits, or
         // digits and a power of ten that are both exact doubles, as shortDecimal takes them.
-        const bool negative = *token.start == '-';
         if (m_number.whole > 0 && !m_number.exponent) {
+            const bool negative = *token.start == '-';
             if (!m_number.fraction && m_number.count <= 18) {
                 storeInteger(negative, m_number.digits, token);
                 return true;
@@ -1520,6 +1563,11 @@ private:
                 return true;
             }
         }
+        return decodeNumberInFull(token);
+    }
+
+    [[gnu::noinline]] bool decodeNumberInFull(const Token& token)
+    {
         Location current = token.start;
         const bool isNegative = *current == '-';
         if (isNegative) ++current;
@@ -1537,7 +1585,7 @@ private:
     }
 
     // An integer read as sign and magnitude; a negative magnitude is at most 2^63.
-    void storeInteger(bool negative, LargestUInt magnitude, const Token& token)
+    [[gnu::always_inline]] void storeInteger(bool negative, LargestUInt magnitude, const Token& token)
     {
         if (negative)
             store(intValue, magnitude == LargestUInt(9223372036854775807LL) + 1 ? LargestInt(-9223372036854775807LL - 1)
@@ -1747,9 +1795,10 @@ private:
     detail::SharedBlocks m_shared;
     // Payloads replaced while the parse runs, let go of after it (members go after ~Parser's
     // body, which has counted the shared names).
-    std::deque<Value> m_replaced;
+    // Vectors, not deques: most parses replace nothing, and an empty vector takes no block.
+    std::vector<Value> m_replaced;
     struct DroppedMembers {
-        std::deque<Slot> slots;
+        std::vector<Slot> slots;
         ~DroppedMembers()
         {
             for (Slot& slot : slots) std::destroy_at(reinterpret_cast<Value::Member*>(&slot));

@@ -189,6 +189,24 @@ TEST(JsonReader, RootsAndTrailingText)
     EXPECT_TRUE(parse(L"{\"\":1,}").ok);  // a trailing comma after an empty name is let through
 }
 
+// A thread's first parse starts with no room kept from an earlier one: empty objects and
+// arrays, nested or not, must not reach for members it does not have yet.
+TEST(JsonReader, AThreadsFirstParseTakesEmptyContainers)
+{
+    for (const char* text : { "{}", "[]", "{\"a\":{},\"b\":[],\"c\":[{}]}", "[[],{},[{}]]" }) {
+        for (const bool wide : { false, true }) {
+            std::string written;
+            std::thread([&] {
+                Json::Reader reader;
+                Value root;
+                const bool ok = wide ? reader.parse(platform::Utf8ToWide(text), root) : reader.parseUtf8(text, root);
+                if (ok) written = Json::FastWriter().writeUtf8(root);
+            }).join();
+            EXPECT_EQ(written, std::string(text) + "\n") << (wide ? "wide" : "bytes");
+        }
+    }
+}
+
 TEST(JsonReader, StringsAndEscapes)
 {
     EXPECT_EQ(parse(L"\"\\u00e9\"").root.asString(), L"\u00E9");
