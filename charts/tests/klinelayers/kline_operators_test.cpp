@@ -146,7 +146,7 @@ TEST_F(KLineOperators, ATwoStepTypeTakesTwoClicksAndFreesTheCursor)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][L"EntImpl"][L"anchorList"].size(), 2u);
     EXPECT_DOUBLE_EQ(AnchorPrice(rows[0], 1), OnPixel(gePoint(20, 3140)).y);
-    EXPECT_EQ(manager->GetOperator()->GetName(), L"线段") << "without a toolbar the creator stays";
+    EXPECT_EQ(manager->GetOperator()->GetName(), L"PickEntity") << "the toolbar hands the pick operator back";
 }
 
 TEST_F(KLineOperators, EscapeAndRightReleasesEndCreationsAsTheirTypesSay)
@@ -162,6 +162,8 @@ TEST_F(KLineOperators, EscapeAndRightReleasesEndCreationsAsTheirTypesSay)
     Click(gePoint(10, 3070));
     EXPECT_EQ(main->OnRButtonUp(0, WindowPoint(gePoint(10, 3070))), 0x10001);
     EXPECT_TRUE(Rows(key).empty()) << "one point is no drawing";
+    // Each ended operation gives the pick operator back through the toolbar.
+    manager->SetOperator(L"折线");
     Click(gePoint(10, 3070));
     Click(gePoint(14, 3100));
     main->OnRButtonUp(0, WindowPoint(gePoint(14, 3100)));
@@ -301,6 +303,8 @@ TEST_F(KLineOperators, DeleteAndHideActOnTheClickedDrawing)
     const auto second = Stored(gePoint(25, 3100), gePoint(35, 3100));
     manager->SetOperator(L"擦除");
     EXPECT_EQ(Click(gePoint(5, 3250)), 0) << "nothing hit, nothing selected";
+    // Each click ends an operation, after which the toolbar gives the pick operator back.
+    manager->SetOperator(L"擦除");
     EXPECT_EQ(Click(gePoint(15, 3105)), 0x10001);
     EXPECT_TRUE(Row(first->GetIdentity()).isNull());
     manager->SetOperator(L"隐藏");

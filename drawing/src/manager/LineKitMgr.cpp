@@ -14,6 +14,8 @@
 #include "drawing/engine/ParameterSetI.h"
 #include "drawing/entity/EntlImplAngleLine.h"
 #include "drawing/store/LineKitDbMgr.h"
+#include "drawing/toolbar/DrawCustomToolBar.h"
+#include "drawing/toolbar/DrawCustomToolBarCW.h"
 #include "drawing/view/ChartView.h"
 #include "platform/crt.h"
 #include "drawing/manager/DrawingSettings.h"
@@ -24,6 +26,8 @@
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/InstructSvcI.h"
+#include "sdk/component/LineKitSvcI.h"
+#include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
 #include "sdk/json/json_helpers.h"
@@ -336,23 +340,44 @@ void LineKitMgr::UpdatePanel()
 {
     m_lastPanelUpdateThread = ::GetCurrentThreadId();
     ++m_panelUpdates;
-    // The toolbar is shown or hidden to match the flag once it is part of this build; until then
-    // there is none.
+    if (!m_toolBar) return;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    Json::Value payload;
+    if (m_panelShown && IsChartWindowActive()) {
+        if (!m_operator) m_toolBar->ApplyCurrentTool();
+        m_toolBar->Show(true);
+        m_toolBar->Activate();
+        if (const auto windows = Kernel::GetNamedService<ContentWindowSvcI, L"ContentWindowSvc">())
+            windows->SetFocusWindow(Handle<Interface::ContentWindowI>(m_toolBar.get()), {});
+    } else {
+        m_toolBar->Show(false);
+        ResetToolBar(L"");
+        payload = Json::Value(Json::objectValue);
+        payload[L"PanelShow"] = false;
+    }
+    ::PostJsonMsg(Interface::MsgDrawingPanel, payload);
 }
 
 void LineKitMgr::EnsureToolBar()
 {
-    // The drawing toolbar is not part of this build yet; nothing is made.
+    if (m_toolBar) return;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    m_toolBar = Handle<DrawCustomToolBarCW>(new DrawCustomToolBarCW());
+    m_toolBar->PlaceToolBar();
+    if (!m_operator) m_toolBar->ApplyCurrentTool();
+    ReloadScripts();
 }
 
-void LineKitMgr::ResetToolBar(const std::wstring&)
+void LineKitMgr::ResetToolBar(const std::wstring& tool)
 {
-    // Without a toolbar there is nothing to reset.
+    if (m_toolBar) m_toolBar->EndOperation(tool);
 }
 
-bool LineKitMgr::GetToolBarStyle(int&, int&, int&) const
+bool LineKitMgr::GetToolBarStyle(int& color, int& width, int& style) const
 {
-    return false;
+    if (!m_toolBar || !m_toolBar->IsKeepPenStyle() || !m_toolBar->GetToolBar()) return false;
+    m_toolBar->GetToolBar()->GetCurrentPen(color, width, style);
+    return true;
 }
 
 unsigned LineKitMgr::GetCanvasWidth() const

@@ -27,12 +27,13 @@ protected:
         platform::ClearDialogAnswers();
     }
 
-    // The word's answer, checking that it repainted the current view once.
-    bool Say(const std::wstring& word)
+    // The word's answer, checking that it repainted the current view once, or twice for a
+    // one-shot command: the toolbar's reset hands the pick operator back through SetOperator.
+    bool Say(const std::wstring& word, int repaints = 1)
     {
         const int before = view->repaints;
         const bool answer = manager->SetOperator(word);
-        EXPECT_EQ(view->repaints, before + 1) << "after a word of " << word.size() << " characters";
+        EXPECT_EQ(view->repaints, before + repaints) << "after a word of " << word.size() << " characters";
         return answer;
     }
     PickEntity* Pick() const { return dynamic_cast<PickEntity*>(manager->GetOperator().get()); }
@@ -121,7 +122,7 @@ TEST_F(OperatorWords, OneShotCommandsAnswerFalseAndKeepTheOperator)
 {
     const std::shared_ptr<DrawOperatorI> pick = manager->GetOperator();
     for (const wchar_t* word : { L"全部删除", L"全部隐藏", L"全部显示", L"画线管理" }) {
-        EXPECT_FALSE(Say(word));
+        EXPECT_FALSE(Say(word, 2));
         EXPECT_EQ(manager->GetOperator(), pick);
     }
     EXPECT_TRUE(platform::ShownMessageBoxes().empty());
@@ -130,7 +131,7 @@ TEST_F(OperatorWords, OneShotCommandsAnswerFalseAndKeepTheOperator)
 TEST_F(OperatorWords, SettingsWithoutASelectionShowsTheHintBox)
 {
     platform::ScriptDialogAnswers({ { IDOK } });
-    EXPECT_FALSE(Say(L"设置"));
+    EXPECT_FALSE(Say(L"设置", 2));
     const auto boxes = platform::ShownMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, L"提示");
@@ -139,7 +140,7 @@ TEST_F(OperatorWords, SettingsWithoutASelectionShowsTheHintBox)
 
     // With a drawing selected the property dialog is asked for instead.
     manager->SetSelectedEntity(std::make_shared<NamedEntity>(L"角度线_1"));
-    EXPECT_FALSE(Say(L"设置"));
+    EXPECT_FALSE(Say(L"设置", 2));
     EXPECT_EQ(platform::ShownMessageBoxes().size(), 1u);
 }
 

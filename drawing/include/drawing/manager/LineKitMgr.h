@@ -39,6 +39,7 @@ class pymodule;
 namespace Veko::LineKit {
 
 class ChartDataList;
+class DrawCustomToolBarCW;
 class LineKitDbMgr;
 
 class LineKitMgr : public Kernel::MsgReceiver {
@@ -96,6 +97,8 @@ public:
     // The toolbar's colour (0x00RRGGBB), width and line-style index while its style box is ticked.
     bool GetToolBarStyle(int& color, int& width, int& style) const;
     bool IsPanelShown() const { return m_panelShown; }
+    // The toolbar's content window; empty before the toolbar was first needed.
+    DrawCustomToolBarCW* GetToolBar() const { return m_toolBar.get(); }
 
     // The dialogs.
     void ShowPropertyDialog(const std::wstring& identity);
@@ -213,7 +216,7 @@ private:
     std::map<ViewHandle, void*> m_viewWindows;
     std::map<void*, unsigned> m_contextNumbers;
     StyleTables m_styles;
-    Utility::Handle<Interface::ContentWindowI> m_toolBar;
+    Utility::Handle<DrawCustomToolBarCW> m_toolBar;
     std::shared_ptr<EntityI> m_creating;
     std::shared_ptr<EntityI> m_hover;
     std::shared_ptr<EntityI> m_selected;
