@@ -31,9 +31,6 @@ void SaveThread::run()
     while (m_running.load()) {
         const DWORD result = ::WaitForMultipleObjects(2, events, FALSE, INFINITE);
         if (result != WAIT_OBJECT_0 + 1) continue;
-        if (::WaitForSingleObject(m_stopEvent.GetHandle(), GatherMs) == WAIT_OBJECT_0) continue;
-        // The wakes of the gathering are in this save; those from here on make the next.
-        ::ResetEvent(m_saveEvent.GetHandle());
         m_store->Save();
         m_lastSaveTime.store(::GetTickCount());
     }

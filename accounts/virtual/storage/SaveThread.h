@@ -1,9 +1,6 @@
 // SaveThread: the writer of one persistent local store. The store wakes it after every change;
 // it saves once per wake-up (wakes that come while it saves, or before it wakes, leave the auto
-// reset save event signalled once), GatherMs after the wake: an order on its way changes the
-// store several times within a few milliseconds (its detail, its pre-order, its answer), and one
-// copy and write of all sections then takes them all, off the order's road. A stop during the
-// gathering ends the thread at once; the stopping caller saves last, as always.
+// reset save event signalled once) and has no timer.
 //
 // Threads: Wake may be called from any thread (the store's changing threads, under the owner's
 // data lock); Stop from the store's owner, who may hold that lock; Run on the thread itself.
@@ -24,8 +21,6 @@ class LocalAccountStorage;
 
 class SaveThread : public Utility::Thread {
 public:
-    static constexpr unsigned int GatherMs = 10;
-
     explicit SaveThread(LocalAccountStorage* store) : m_store(store) {}
     ~SaveThread() override = default;
 
