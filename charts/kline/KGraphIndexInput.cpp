@@ -74,7 +74,8 @@ void CKGraphIndex::AttachDrawingView()
             new CLineKitMouseCaptrue(RECT { corner.x, corner.y, corner.x + width, corner.y + height }));
     }
     const Veko::DataKey& key = m_owner->GetDataKey();
-    m_coordTrans->SetRange(m_firstBar, m_capacity, m_minimum, m_maximum);
+    // The range of the whole area, margins included: the candles sit within the margins.
+    m_coordTrans->SetRange(m_firstBar, m_capacity, m_scaleBottom, m_scaleTop);
     m_coordTrans->m_dataKey = key;
     m_coordTrans->m_items.clear();
     m_owner->GetPaneIndexRequests(m_layer, m_coordTrans->m_items);

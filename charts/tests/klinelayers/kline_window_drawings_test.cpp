@@ -3,6 +3,8 @@
 // right press selected, with its row.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kline_chart_picture.h"
 #include "kline_drawings_stage.h"
 #include "platform/winmenu.h"
@@ -83,6 +85,64 @@ TEST_F(KLineWindowDrawings, TheWindowsMenuOverADrawingDeletesTheOneTheRightPress
     EXPECT_EQ(lineKit.instructions->Named(L"DeleteLine2").size(), 1u);
     EXPECT_TRUE(Rows(key).empty());
     EXPECT_FALSE(manager->GetChartDataList(key)->Find(drawing->GetIdentity()));
+}
+
+// Scrolled to the newest days over a price range that is not the data's: a click on a candle's
+// close becomes that bar and price, and the anchor is drawn back on the candle's close.
+TEST_F(KLineWindowDrawings, AClickOnACandlesCloseIsAnchoredAndDrawnBackThere)
+{
+    GetUIPropertyMgr()->settings.anchorSnap = false;
+    const std::vector<KLineBar> bars = FixedDays();
+    Paint(420, 600, 7, 3, &bars);
+    auto* const price = dynamic_cast<CKGraphIndex*>(chart->m_graphs[0]);
+    ASSERT_TRUE(price);
+    ASSERT_TRUE(price->m_coordTrans);
+    const int first = chart->m_view.m_firstBar;
+    ASSERT_GT(first, 20) << "the oldest days are scrolled off";
+    const RECT area = price->m_drawArea;
+    const RECT data = price->m_dataArea;
+    struct Case {
+        int bar;
+        bool rising;
+    };
+    for (const Case c : { Case { 27, false }, Case { 31, false }, Case { 34, false }, Case { 47, true }, Case { 52, true },
+                          Case { 58, true } }) {
+        ASSERT_GE(c.bar, first);
+        const KLineBarAnchor* anchor = chart->GetVisibleBar(c.bar - first);
+        ASSERT_TRUE(anchor) << c.bar;
+        // Beside the wick: a falling body ends at its close, a rising frame starts there.
+        const int x = anchor->x - 2;
+        int top = -1;
+        int bottom = -1;
+        const COLORREF ink = c.rising ? BarUp : BarDown;
+        for (int y = data.top; y < data.bottom; ++y)
+            if (At(x, y) == ink) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        ASSERT_GE(top, 0) << c.bar;
+        const int closeRow = c.rising ? top : bottom;
+        const double close = bars[c.bar].Close;
+
+        gePoint clicked;
+        price->m_coordTrans->Scs2Bar(gePoint(anchor->x - area.left, closeRow - area.top), clicked);
+        EXPECT_EQ(clicked.x, c.bar);
+        gePoint closePixel, nextPixel;
+        price->m_coordTrans->Bar2Scs(gePoint(c.bar, close), closePixel);
+        price->m_coordTrans->Bar2Scs(gePoint(c.bar, close + 1), nextPixel);
+        const double perUnit = std::fabs(closePixel.y - nextPixel.y);
+        EXPECT_NEAR(clicked.y, close, 1.5 / perUnit) << c.bar << " within a pixel of the close";
+        gePoint drawn;
+        price->m_coordTrans->Bar2Scs(clicked, drawn);
+        EXPECT_NEAR(area.left + drawn.x, anchor->x, 1) << c.bar;
+        EXPECT_NEAR(area.top + drawn.y, closeRow, 1) << c.bar << " on the candle's close";
+        // Snapping takes the close itself: the candle's other prices are further away.
+        GetUIPropertyMgr()->settings.anchorSnap = true;
+        gePoint snapped;
+        price->m_coordTrans->Scs2Bar(gePoint(anchor->x - area.left, closeRow - area.top), snapped);
+        GetUIPropertyMgr()->settings.anchorSnap = false;
+        EXPECT_DOUBLE_EQ(snapped.y, close) << c.bar;
+    }
 }
 
 }  // namespace kline_window_drawings_test
