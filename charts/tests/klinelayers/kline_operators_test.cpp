@@ -356,7 +356,8 @@ namespace kline_operators_test {
 TEST_F(KLineOperators, TwoClicksMakeAnAngleLineWhoseMarkShowsAndWhichMovesWithItsRow)
 {
     ASSERT_TRUE(manager->SetOperator(L"角度线"));
-    const gePoint a = OnPixel(gePoint(10, 3070)), b = OnPixel(gePoint(20, a.y));
+    // Well below the bars, so that no click snaps onto a bar's price.
+    const gePoint a = OnPixel(gePoint(10, 3030)), b = OnPixel(gePoint(20, a.y));
     Click(a);
     Move(b);
     Click(b);
@@ -364,7 +365,7 @@ TEST_F(KLineOperators, TwoClicksMakeAnAngleLineWhoseMarkShowsAndWhichMovesWithIt
     ASSERT_EQ(rows.size(), 1u);
     // Nearly level (the chart's magnet may move a click onto a bar's price by a pixel or two).
     EXPECT_GT(std::cos(rows[0][L"EntImpl"][L"Angle"].asDouble()), 0.99);
-    EXPECT_GT(rows[0][L"EntImpl"][L"Length"].asDouble(), 50);
+    EXPECT_GE(rows[0][L"EntImpl"][L"Length"].asDouble(), 50) << "ten bars of five pixels";
 
     // The mark: its base and arc start at the first point, its label "0°" beside them.
     Picture picture(400, 200);

@@ -49,8 +49,9 @@ protected:
     // The 线段 button: the first group's button, 12,24 20x26 of the toolbar.
     static POINT SegmentButton(const XTopLevel& bar) { return POINT { bar.rect.left + 22, bar.rect.top + 37 }; }
     // A segment drawn with the toolbar's 线段 from `from` to `to` (frame points): true once the
-    // chart shows that many more pixels of the pen's colour. (The chart rescales its prices as
-    // the market moves, and the segment with them: its pixels are counted over the whole chart.)
+    // chart shows that many more pixels of the pen's colour and the pen runs through the clicked
+    // points. (The chart rescales its prices as the market moves, and the segment with them: after
+    // a restart its pixels are counted over the whole chart.)
     bool DrawASegment(const XTopLevel& bar, POINT from, POINT to)
     {
         const std::size_t before = Ink();
@@ -61,10 +62,25 @@ protected:
         m_x->Move(middle.x, middle.y);
         desktoptest::WaitUntil([] { return false; }, std::chrono::milliseconds(2 * DoubleClickMs));
         m_x->Click(At(to.x, to.y));
-        return desktoptest::WaitUntil([&] { return Ink() >= before + SegmentInk; }, 20s);
+        return desktoptest::WaitUntil([&] { return Ink() >= before + SegmentInk && InkAlong(from, to) >= 8; }, 20s);
+    }
+    // Of the 9 points that part the segment from `from` to `to` in tenths, those with the pen
+    // within a pixel across and `Reach` up or down.
+    int InkAlong(POINT from, POINT to) const
+    {
+        int inked = 0;
+        for (int k = 1; k <= 9; ++k) {
+            const int x = from.x + (to.x - from.x) * k / 10;
+            const int y = from.y + (to.y - from.y) * k / 10;
+            inked += Pixels(Frame(x - 1, y - Reach, x + 2, y + Reach + 1), PenColour) > 0 ? 1 : 0;
+        }
+        return inked;
     }
     // The pen's pixels over the chart.
     std::size_t Ink() const { return Pixels(Chart(), PenColour); }
+    // How far the pen may pass a clicked point: the shipped settings snap an anchor to a price of
+    // its bar within 15 pixels.
+    static constexpr int Reach = 15;
     // What a segment adds at least: it spans 340 columns or more.
     static constexpr std::size_t SegmentInk = 300;
     struct Line {
@@ -93,7 +109,7 @@ void DrawingOnTheDesktop::DrawAndKeep()
     m_bare = Ink();
     const bool drawn = DrawASegment(*bar, First.from, First.to);
     KeepScreen(drawn ? "drawing.png" : "drawing-unready.png");
-    ASSERT_TRUE(drawn) << DescribeWindows();
+    ASSERT_TRUE(drawn) << InkAlong(First.from, First.to) << " of 9 points along the clicks inked\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
