@@ -211,9 +211,9 @@ void ReorderAlgoImpl::SendChaseOrder(const std::wstring& id, bool first)
 
     Json::Value request;
     const STKPTR stock = GetStockKey(eAccountId, At(order, { L"Contract" }));
-    // A chase spec that is no object still marks a chase.
-    const Json::Value& spec = first || chase.isObject() ? chase : Json::Value(Json::objectValue);
-    if (BuildOrderRequest(stock, request, order, spec, remaining, Quotes()) < 0) {
+    // A chase whose settings are no object is still priced as a chase, with the defaults.
+    const Json::Value& settings = first || chase.isObject() ? chase : Json::Value(Json::objectValue);
+    if (BuildOrderRequest(stock, request, order, settings, remaining, Quotes()) < 0) {
         Finish(id, CannotPrice, std::wstring());
         LogText(1, L"下单参数有问题或取不到正确的下单价格,ID:" + id);
         return;
