@@ -5,6 +5,10 @@
 # bitmap; file names are UTF-8. The output is the same on every run.
 import os, struct, sys, zlib
 
+# The 24-bit bitmap writer of the trading panels' pictures.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'controls', 'skins'))
+from draw_trade_pictures import bmp  # noqa: E402
+
 INK = (70, 70, 70, 255)
 ACCENT = (226, 113, 0, 255)
 CLEAR = (0, 0, 0, 0)
@@ -19,19 +23,6 @@ def png(path, width, height, px):  # px(x, y) -> (r, g, b, a), y from the top
     header = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
     with open(path, 'wb') as f:
         f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
-
-
-def bmp(path, width, height, px):  # px(x, y) -> (r, g, b), y from the top
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height - 1, -1, -1):
-        row = b''.join(bytes((b, g, r)) for r, g, b in (px(x, y) for x in range(width)))
-        rows.append(row + b'\0' * (stride - width * 3))
-    data = b''.join(rows)
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(header + info + data)
 
 
 def strip(width, height):  # one look per third: a filled box with a one-pixel edge

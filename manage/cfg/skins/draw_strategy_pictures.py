@@ -3,25 +3,16 @@
 # "关闭按钮（默认 悬停 点击）.bmp": the close button's strip, three 20 x 20 frames side by side
 # (normal, hover, pressed): a cross on the title strip's grey, on a lighter and a darker square.
 # A 24-bit bitmap, bottom-up; the output is the same on every run.
-import os, struct, sys
+import os, sys
+
+# The 24-bit bitmap writer of the trading panels' pictures.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'controls', 'skins'))
+from draw_trade_pictures import bmp  # noqa: E402
 
 SIZE = 20
 STRIP = (216, 216, 216)
 # Each frame: the square behind the cross (None: the strip's own grey) and the cross.
 FRAMES = [(None, (90, 90, 90)), ((232, 232, 232), (40, 40, 40)), ((170, 60, 60), (255, 255, 255))]
-
-
-def bmp(path, width, height, px):  # px(x, y) -> (r, g, b), y from the top
-    stride = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height - 1, -1, -1):
-        row = b''.join(bytes((b, g, r)) for r, g, b in (px(x, y) for x in range(width)))
-        rows.append(row + b'\0' * (stride - width * 3))
-    data = b''.join(rows)
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(header + info + data)
 
 
 def close_button(x, y):
