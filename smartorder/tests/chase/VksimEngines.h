@@ -199,6 +199,22 @@ protected:
     void Control(const std::string& line) { ASSERT_TRUE(simulator->Tell(line)) << line; }
     Json::Value Book() { return stagedkindstest::StagedSimBook(*simulator, installation, "demo"); }
     ReorderItemList& Records() { return factory->made->engine->Records(); }
+    // A limit buy of `volume` lots of rb2705 to open at the day's upper limit.
+    Json::Value UpperLimitBuy(int volume)
+    {
+        Json::Value order(Json::objectValue);
+        order[L"EAccountId"] = eAccountId;
+        order[L"Contract"][L"ExchangeCode"] = L"SHFE";
+        order[L"Contract"][L"ContractCode"] = Code;
+        order[L"Direction"] = L"0";
+        order[L"OffsetFlag"] = L"0";
+        order[L"PriceType"] = L"2";
+        order[L"LimitPriceType"] = L"CustomPrice";
+        order[L"LimitPrice"] = upperLimit;
+        order[L"MiniPriceTick"] = 1.0;
+        order[L"Volume"] = volume;
+        return order;
+    }
     // The market clock half a second on.
     void Tick()
     {

@@ -37,17 +37,7 @@ protected:
     {
         Json::Value item(Json::objectValue);
         item[L"Id"] = id;
-        Json::Value& order = item[L"Order"];
-        order[L"EAccountId"] = eAccountId;
-        order[L"Contract"][L"ExchangeCode"] = L"SHFE";
-        order[L"Contract"][L"ContractCode"] = Code;
-        order[L"Direction"] = L"0";
-        order[L"OffsetFlag"] = L"0";
-        order[L"PriceType"] = L"2";
-        order[L"LimitPriceType"] = L"CustomPrice";
-        order[L"LimitPrice"] = upperLimit;
-        order[L"MiniPriceTick"] = 1.0;
-        order[L"Volume"] = volume;
+        item[L"Order"] = UpperLimitBuy(volume);
         item[L"Reorder"][L"PriceType"] = L"2";
         item[L"Reorder"][L"LimitPriceType"] = L"CustomPrice";
         item[L"Reorder"][L"TimeOut"] = 60000;

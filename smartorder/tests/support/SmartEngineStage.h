@@ -1,16 +1,13 @@
 // The smart-order engine on the plug-in's stage with the chase engine played by the test: what the
 // engine posts is caught on the normal centre, its messages to itself are handed back by Pump, a
-// child's end is told with End, and a virtual account keeps the position-detail calls it gets.
+// child's end is told with End, and the scripted virtual account keeps the position-detail calls.
 // The timers' messages reach no strategy instance: a test fires a timer itself.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "MessageLog.h"
-#include "OneVAccount.h"
-#include "PlugInStage.h"
-#include "entity/BaseEntityAccount.h"
+#include "EngineStage.h"
 #include "sdk/util/JsonConvert.h"
 #include "smartorder/JsonRead.h"
 #include "smartorder/StrategyMsgProxy.h"
@@ -25,51 +22,6 @@
 namespace smartordertest {
 
 using namespace Veko::AutoOrder;
-
-// Answers the position-detail functions from what the test set and keeps every call.
-class DetailVAccount : public Veko::Account::FullVirtualAccount {
-public:
-    DetailVAccount()
-    {
-        Json::Value options(Json::objectValue);
-        options[L"EnablePersistent"] = false;
-        SetOptions(options);
-    }
-    Json::Value Invoke(const std::wstring& function, const Json::Value& parameters, const Json::Value&) override
-    {
-        std::lock_guard guard(m_lock);
-        calls.push_back({ function, parameters });
-        if (function == L"GetPositionDetailByKey") return found;
-        if (function == L"CreatePositionDetail") return Json::Value(L"D-new");
-        return Json::Value();
-    }
-    struct Call {
-        std::wstring function;
-        Json::Value parameters;
-    };
-    std::vector<Call> Calls()
-    {
-        std::lock_guard guard(m_lock);
-        return calls;
-    }
-
-    Json::Value found;
-
-private:
-    std::mutex m_lock;
-    std::vector<Call> calls;
-};
-
-class SmartOwner : public SmartOrderOwnerI {
-public:
-    SmartOwner() { proxy.Init(); }
-    TimerSet* GetTimerSet() override { return withTimers ? &timers : nullptr; }
-
-    bool withTimers { true };
-    // No strategy instance has this id: the platform drops what reaches the proxy.
-    StrategyMsgProxy proxy { Json::Value(Json::objectValue) };
-    TimerSet timers { &proxy };
-};
 
 class SmartEngineStage : public testing::Test {
 protected:
@@ -87,16 +39,7 @@ protected:
         Json::Value item(Json::objectValue);
         item[L"Id"] = id;
         item[L"VAccountInfo"][L"VAccountID"] = vaccountId;
-        Json::Value& order = item[L"Order"];
-        order[L"EAccountId"] = accountId;
-        order[L"Contract"][L"ExchangeCode"] = L"SHFE";
-        order[L"Contract"][L"ContractCode"] = L"AG2406";
-        order[L"Direction"] = L"0";
-        order[L"OffsetFlag"] = L"0";
-        order[L"PriceType"] = L"2";
-        order[L"LimitPriceType"] = L"CustomPrice";
-        order[L"LimitPrice"] = L"5000";
-        order[L"Volume"] = volume;
+        item[L"Order"] = LimitBuy(accountId, volume);
         item[L"Reorder"][L"TimeOut"] = 3000;
         item[L"Reorder"][L"RepeatTotal"] = 4;
         if (split) {
@@ -224,9 +167,9 @@ protected:
     const Json::Value accountId { Veko::Account::NewEAccountID() };
     Handle<ScriptedAccount> account_ { stage.File(accountId, 1401) };
     const Json::Value vaccountId { L"VA-smart" };
-    Handle<DetailVAccount> vaccount { new DetailVAccount };
+    Handle<ScriptedVAccount> vaccount { new ScriptedVAccount };
     Handle<OneVAccount> vaccounts { new OneVAccount(vaccountId, vaccount) };
-    SmartOwner owner;
+    TestOwner owner;
     SmartOrderAlgoImpl engine { &owner };
     Handle<managetest::MessageLog> caught { new managetest::MessageLog(
         { ReorderRequestMsg, ReorderCancelMsg, SmartOrderContinueMsg, SmartOrderStateMsg, ComboOrderStateMsg,
