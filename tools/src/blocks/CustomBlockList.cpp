@@ -75,6 +75,15 @@ void CustomBlockList::RefuseSystemBlock() const
     ::MessageBoxW(m_owner.GetSafeHwnd(), SystemBlockRefusal, L"提示", MB_OK | MB_ICONINFORMATION);
 }
 
+int CustomBlockList::SelectedUserRow() const
+{
+    const int row = m_list.GetCurSel();
+    if (row < 0) return -1;
+    if (!IsSystemBlockNo(RowNumber(row))) return row;
+    RefuseSystemBlock();
+    return -1;
+}
+
 int CustomBlockList::NextFreeNumber() const
 {
     const auto data = BlockData();
@@ -107,13 +116,9 @@ void CustomBlockList::NewBlock()
 
 void CustomBlockList::DeleteBlock()
 {
-    const int row = m_list.GetCurSel();
+    const int row = SelectedUserRow();
     if (row < 0) return;
     const int number = RowNumber(row);
-    if (IsSystemBlockNo(number)) {
-        RefuseSystemBlock();
-        return;
-    }
     const std::wstring question = platform::FormatW(L"您确定要删除用户板块 \"%s\" 吗?", RowText(row).c_str());
     // Cancel is the default: a run nobody answers deletes nothing.
     if (::MessageBoxW(m_owner.GetSafeHwnd(), question.c_str(), L"提示", MB_OKCANCEL | MB_ICONINFORMATION | MB_DEFBUTTON2) != IDOK)
@@ -133,13 +138,9 @@ void CustomBlockList::DeleteBlock()
 
 void CustomBlockList::RenameBlock()
 {
-    const int row = m_list.GetCurSel();
+    const int row = SelectedUserRow();
     if (row < 0) return;
     const int number = RowNumber(row);
-    if (IsSystemBlockNo(number)) {
-        RefuseSystemBlock();
-        return;
-    }
     const BlockRef block = BlockOfRow(row);
     CZRToolsApp* app = CZRToolsApp::Instance();
     if (!block || !app) return;

@@ -6,17 +6,7 @@
 
 namespace zrtools {
 
-BEGIN_MESSAGE_MAP(CDlgSelfStockAdd, CDialogEx)
-    ON_BN_CLICKED(CDlgSelfStockAdd::NewBlockId, OnNewBlock)
-    ON_BN_CLICKED(CDlgSelfStockAdd::DeleteBlockId, OnDeleteBlock)
-    ON_BN_CLICKED(CDlgSelfStockAdd::RenameBlockId, OnRenameBlock)
-    ON_BN_CLICKED(CDlgSelfStockAdd::BlockTopId, OnBlockTop)
-    ON_BN_CLICKED(CDlgSelfStockAdd::BlockUpId, OnBlockUp)
-    ON_BN_CLICKED(CDlgSelfStockAdd::BlockDownId, OnBlockDown)
-    ON_BN_CLICKED(CDlgSelfStockAdd::BlockBottomId, OnBlockBottom)
-END_MESSAGE_MAP()
-
-CDlgSelfStockAdd::CDlgSelfStockAdd(CWnd* parent) : m_blocks(*this, m_blockList, false)
+CDlgSelfStockAdd::CDlgSelfStockAdd(CWnd* parent) : CBlockListDialog(false, {})
 {
     InitModalIndirect(&Template(), parent);
 }
@@ -52,15 +42,9 @@ void CDlgSelfStockAdd::SetStocks(const Json::Value& stocks)
     if (stocks.isArray()) m_stocks = stocks;
 }
 
-void CDlgSelfStockAdd::DoDataExchange(CDataExchange* dx)
-{
-    CDialogEx::DoDataExchange(dx);
-    DDX_Control(dx, BlockListId, m_blockList);
-}
-
 BOOL CDlgSelfStockAdd::OnInitDialog()
 {
-    CDialogEx::OnInitDialog();
+    CBlockListDialog::OnInitDialog();
     m_blockList.SetItemHeight(0, static_cast<UINT>(ScaleX(20)));
     m_blocks.Load();
     m_blocks.Fill();
@@ -90,7 +74,7 @@ void CDlgSelfStockAdd::OnOK()
     const std::wstring name = m_blocks.RowText(row);
     SendCustomBlockChanged(name);
     LastChosenBlockName() = name;
-    CDialogEx::OnOK();
+    CBlockListDialog::OnOK();
 }
 
 void RunAddToBlock(const Json::Value& stocks)

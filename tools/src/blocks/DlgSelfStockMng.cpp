@@ -11,15 +11,8 @@
 
 namespace zrtools {
 
-BEGIN_MESSAGE_MAP(CDlgSelfStockMng, CDialogEx)
+BEGIN_MESSAGE_MAP(CDlgSelfStockMng, CBlockListDialog)
     ON_LBN_SELCHANGE(CDlgSelfStockMng::BlockListId, OnBlockSelChange)
-    ON_BN_CLICKED(CDlgSelfStockMng::NewBlockId, OnNewBlock)
-    ON_BN_CLICKED(CDlgSelfStockMng::DeleteBlockId, OnDeleteBlock)
-    ON_BN_CLICKED(CDlgSelfStockMng::RenameBlockId, OnRenameBlock)
-    ON_BN_CLICKED(CDlgSelfStockMng::BlockTopId, OnBlockTop)
-    ON_BN_CLICKED(CDlgSelfStockMng::BlockUpId, OnBlockUp)
-    ON_BN_CLICKED(CDlgSelfStockMng::BlockDownId, OnBlockDown)
-    ON_BN_CLICKED(CDlgSelfStockMng::BlockBottomId, OnBlockBottom)
     ON_BN_CLICKED(CDlgSelfStockMng::AddContractId, OnAddContracts)
     ON_BN_CLICKED(CDlgSelfStockMng::DeleteContractId, OnDeleteContract)
     ON_BN_CLICKED(CDlgSelfStockMng::ClearContractsId, OnClearContracts)
@@ -30,13 +23,12 @@ BEGIN_MESSAGE_MAP(CDlgSelfStockMng, CDialogEx)
 END_MESSAGE_MAP()
 
 CDlgSelfStockMng::CDlgSelfStockMng(CWnd* parent)
-    : m_blocks(*this, m_blockList, true,
-               { .listed = [this](const BlockRef& block) { m_editedContracts[block->GetIdentity()] = block->GetStocks(); },
-                 .selectionMoved =
-                     [this] {
-                         m_contractList.ResetContent();
-                         OnBlockSelChange();
-                     } })
+    : CBlockListDialog(true, { .listed = [this](const BlockRef& block) { m_editedContracts[block->GetIdentity()] = block->GetStocks(); },
+                               .selectionMoved =
+                                   [this] {
+                                       m_contractList.ResetContent();
+                                       OnBlockSelChange();
+                                   } })
 {
     InitModalIndirect(&Template(), parent);
 }
@@ -68,14 +60,13 @@ const platform::DialogTemplate& CDlgSelfStockMng::Template()
 
 void CDlgSelfStockMng::DoDataExchange(CDataExchange* dx)
 {
-    CDialogEx::DoDataExchange(dx);
-    DDX_Control(dx, BlockListId, m_blockList);
+    CBlockListDialog::DoDataExchange(dx);
     DDX_Control(dx, ContractListId, m_contractList);
 }
 
 BOOL CDlgSelfStockMng::OnInitDialog()
 {
-    CDialogEx::OnInitDialog();
+    CBlockListDialog::OnInitDialog();
     m_blockList.SetItemHeight(0, static_cast<UINT>(ScaleX(20)));
     m_contractList.SetItemHeight(0, static_cast<UINT>(ScaleX(20)));
     m_blocks.Load();
@@ -197,7 +188,7 @@ void CDlgSelfStockMng::OnOK()
     }
     SaveBlocks();
     if (m_blockList.GetCurSel() >= 0) SendCustomBlockChanged(SelectedBlockText());
-    CDialogEx::OnOK();
+    CBlockListDialog::OnOK();
 }
 
 }  // namespace zrtools

@@ -59,6 +59,8 @@ private:
     // block already: renumbered blocks keep the identity made from their first number.
     int NextFreeNumber() const;
     void RefuseSystemBlock() const;
+    // The selected row when it is a user block's; a system row is refused. -1 otherwise.
+    int SelectedUserRow() const;
     int RowNumber(int row) const;
     void InsertRow(int index, const std::wstring& text, int number);
 

@@ -11,27 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx/afxctrls.h"
-#include "platform/afx/afxdlgs.h"
 #include "platform/windlg.h"
 #include "sdk/quote/STKPTR.h"
-#include "tools/blocks/CustomBlockList.h"
+#include "tools/blocks/BlockListDialog.h"
 
 namespace zrtools {
 
-class CDlgSelfStockMng : public CDialogEx {
+class CDlgSelfStockMng : public CBlockListDialog {
 public:
     static constexpr int TemplateId = 20016;
-    static constexpr int BlockListId = 20033, CountLabelId = 20028, ContractListId = 20034;
-    static constexpr int NewBlockId = 20029, DeleteBlockId = 20031, RenameBlockId = 20032;
-    static constexpr int BlockTopId = 20016, BlockUpId = 20017, BlockDownId = 20018, BlockBottomId = 20019;
+    static constexpr int CountLabelId = 20028, ContractListId = 20034;
     static constexpr int AddContractId = 20036, DeleteContractId = 20037, ClearContractsId = 20038;
     static constexpr int ContractTopId = 20020, ContractUpId = 20021, ContractDownId = 20022, ContractBottomId = 20023;
 
     explicit CDlgSelfStockMng(CWnd* parent = nullptr);
     static const platform::DialogTemplate& Template();
 
-    const CustomBlockList& Blocks() const { return m_blocks; }
     const std::vector<Veko::STKPTR>& WorkingContracts() const { return m_workingContracts; }
 
 protected:
@@ -39,13 +34,6 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     afx_msg void OnBlockSelChange();
-    afx_msg void OnNewBlock() { m_blocks.NewBlock(); }
-    afx_msg void OnDeleteBlock() { m_blocks.DeleteBlock(); }
-    afx_msg void OnRenameBlock() { m_blocks.RenameBlock(); }
-    afx_msg void OnBlockTop() { m_blocks.MoveBlock(CustomBlockList::Move::Top); }
-    afx_msg void OnBlockUp() { m_blocks.MoveBlock(CustomBlockList::Move::Up); }
-    afx_msg void OnBlockDown() { m_blocks.MoveBlock(CustomBlockList::Move::Down); }
-    afx_msg void OnBlockBottom() { m_blocks.MoveBlock(CustomBlockList::Move::Bottom); }
     afx_msg void OnAddContracts();
     afx_msg void OnDeleteContract();
     afx_msg void OnClearContracts();
@@ -67,9 +55,7 @@ private:
     void MoveContract(int move);
     std::wstring SelectedBlockText() const;
 
-    CListBox m_blockList;
     CListBox m_contractList;
-    CustomBlockList m_blocks;
     std::wstring m_currentIdentity;
     std::vector<Veko::STKPTR> m_workingContracts;
     std::map<std::wstring, std::vector<Veko::STKPTR>> m_editedContracts;
