@@ -22,16 +22,11 @@ const platform::DialogTemplate& CDlgSelfStockAdd::Template()
     static const platform::DialogTemplate dialog = [] {
         platform::DialogTemplate t = BlockDialogTemplate(TemplateId, L"加入到自选股或板块股", 322, 214);
         t.Control(BlockListId, L"ListBox", L"", BlockListStyle, 4, 4, 266, 206);
-        const struct {
-            int id;
-            const wchar_t* text;
-            short y;
-        } buttons[] = {
-            { NewBlockId, L"新建板块", 3 }, { DeleteBlockId, L"删除板块", 19 }, { RenameBlockId, L"板块改名", 35 },
-            { BlockTopId, L"置顶", 108 },   { BlockUpId, L"前移", 124 },        { BlockDownId, L"后移", 140 },
-            { BlockBottomId, L"置底", 156 }, { IDOK, L"确定", 181 },            { IDCANCEL, L"取消", 197 },
-        };
-        for (const auto& b : buttons) t.Control(b.id, L"Button", b.text, BlockButtonStyle, 275, b.y, 44, 14);
+        AddButtonColumn(t,
+                        { { NewBlockId, L"新建板块", 3 }, { DeleteBlockId, L"删除板块", 19 }, { RenameBlockId, L"板块改名", 35 },
+                          { BlockTopId, L"置顶", 108 }, { BlockUpId, L"前移", 124 }, { BlockDownId, L"后移", 140 },
+                          { BlockBottomId, L"置底", 156 }, { IDOK, L"确定", 181 }, { IDCANCEL, L"取消", 197 } },
+                        275, 44);
         return t;
     }();
     return dialog;

@@ -40,19 +40,14 @@ const platform::DialogTemplate& CDlgSelfStockMng::Template()
         t.Control(BlockListId, L"ListBox", L"", BlockListStyle, 3, 4, 298, 116);
         t.Control(CountLabelId, L"Static", L"自选股（共10只）", WS_CHILD | WS_VISIBLE | SS_LEFT, 5, 122, 296, 9);
         t.Control(ContractListId, L"ListBox", L"", BlockListStyle, 3, 133, 298, 160);
-        const struct {
-            int id;
-            const wchar_t* text;
-            short y;
-        } buttons[] = {
-            { NewBlockId, L"新建板块", 4 },         { DeleteBlockId, L"删除板块", 20 },  { RenameBlockId, L"板块改名", 36 },
-            { BlockTopId, L"置顶", 59 },            { BlockUpId, L"前移", 75 },          { BlockDownId, L"后移", 91 },
-            { BlockBottomId, L"置底", 107 },        { AddContractId, L"添加品种", 132 }, { DeleteContractId, L"删除品种", 148 },
-            { ClearContractsId, L"清空品种", 164 }, { ContractTopId, L"置顶", 189 },     { ContractUpId, L"前移", 205 },
-            { ContractDownId, L"后移", 221 },       { ContractBottomId, L"置底", 237 },  { IDOK, L"确定", 260 },
-            { IDCANCEL, L"取消", 278 },
-        };
-        for (const auto& b : buttons) t.Control(b.id, L"Button", b.text, BlockButtonStyle, 304, b.y, 42, 14);
+        AddButtonColumn(t,
+                        { { NewBlockId, L"新建板块", 4 }, { DeleteBlockId, L"删除板块", 20 }, { RenameBlockId, L"板块改名", 36 },
+                          { BlockTopId, L"置顶", 59 }, { BlockUpId, L"前移", 75 }, { BlockDownId, L"后移", 91 },
+                          { BlockBottomId, L"置底", 107 }, { AddContractId, L"添加品种", 132 },
+                          { DeleteContractId, L"删除品种", 148 }, { ClearContractsId, L"清空品种", 164 },
+                          { ContractTopId, L"置顶", 189 }, { ContractUpId, L"前移", 205 }, { ContractDownId, L"后移", 221 },
+                          { ContractBottomId, L"置底", 237 }, { IDOK, L"确定", 260 }, { IDCANCEL, L"取消", 278 } },
+                        304, 42);
         return t;
     }();
     return dialog;
