@@ -64,6 +64,8 @@ BOOL CDlgSelfStockMng::OnInitDialog()
     CBlockListDialog::OnInitDialog();
     m_blockList.SetItemHeight(0, static_cast<UINT>(ScaleX(20)));
     m_contractList.SetItemHeight(0, static_cast<UINT>(ScaleX(20)));
+    // The template's sample count must not stand for a store without blocks.
+    SetDlgItemText(CountLabelId, L"");
     m_blocks.Load();
     m_blocks.Fill();
     OnBlockSelChange();

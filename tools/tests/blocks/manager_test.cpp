@@ -16,6 +16,7 @@ TEST_F(ManagerTest, TheFirstBlockOfAnEmptyStoreIsNumber10001AndItsIdentityFollow
 {
     const auto dialog = Open<Manager>();
     EXPECT_TRUE(Rows(*dialog, ManagerBlocks).empty());
+    EXPECT_EQ(Text(*dialog, Manager::CountLabelId), L"") << "not the template's sample count";
     const int spy = AnswerNameDialog(L"我的期货");
     Click(*dialog, Manager::NewBlockId);
     hl::RemoveMessageSpy(spy);
