@@ -6,6 +6,7 @@
 #include "tools/alarms/AlarmMgr.h"
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
+#include "tools/blocks/BlockDialogSlots.h"
 #include "tools/capture/DlgCaptureScreen.h"
 #include "tools/dialogs/DlgNewFunction.h"
 #include "tools/select/ContractDialogs.h"
@@ -36,6 +37,7 @@ ToolsMakers LibraryMakers()
     makers.newFunction = &RunNewFunction;
     FillAlarmDialogSlots(makers);
     FillContractPickerSlots(makers);
+    FillBlockDialogSlots(makers);
     return makers;
 }
 
