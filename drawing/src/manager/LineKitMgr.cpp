@@ -16,6 +16,7 @@
 #include "drawing/store/LineKitDbMgr.h"
 #include "drawing/toolbar/DrawCustomToolBar.h"
 #include "drawing/toolbar/DrawCustomToolBarCW.h"
+#include "drawing/toolbar/DrawManageDlg.h"
 #include "drawing/view/ChartView.h"
 #include "platform/crt.h"
 #include "drawing/manager/DrawingSettings.h"
@@ -401,7 +402,14 @@ void LineKitMgr::ShowPropertyDialog(const std::wstring&)
 
 void LineKitMgr::ShowManageDialog()
 {
-    // The management dialog comes with the drawing store.
+    // It is modal: an instruction that comes while it runs opens no second one.
+    if (m_manageDialog) return;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CDrawManageDlg dialog;
+    dialog.LoadRows();
+    m_manageDialog = &dialog;
+    dialog.DoModal();
+    m_manageDialog = nullptr;
 }
 
 std::vector<LineKitMgr::ViewHandle> LineKitMgr::CurrentWindowViews() const
