@@ -371,7 +371,7 @@ void CDrawManageDlg::OnImport()
 LRESULT CDrawManageDlg::OnNcHitTest(CPoint)
 {
     const LRESULT hit = Default();
-    if (hit == HTCLIENT && (::GetKeyState(VK_LBUTTON) & 0x8000)) return HTCAPTION;
+    if (hit == HTCLIENT && (::GetAsyncKeyState(VK_LBUTTON) & 0x8000)) return HTCAPTION;
     return hit;
 }
 
