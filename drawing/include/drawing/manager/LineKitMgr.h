@@ -218,6 +218,8 @@ private:
     // The views of the current view's chart window; none without a current view.
     std::vector<ViewHandle> CurrentWindowViews() const;
     void ShowOnlyChartsNotice() const;
+    // The page record of a view of the key, when one shows it, for the key's new list.
+    void AdoptViewPageParam(const std::wstring& chartKey, ChartDataList& list);
 
     bool m_panelShown { false };
     std::shared_ptr<DrawOperatorI> m_operator;
