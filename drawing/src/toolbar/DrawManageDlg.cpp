@@ -1,6 +1,7 @@
 #include "drawing/toolbar/DrawManageDlg.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "drawing/manager/LineKitMgr.h"
 #include "gridctrl/GridCtrl.h"
@@ -302,7 +303,7 @@ void CDrawManageDlg::OnDelete()
     Filter(IDC_TYPE_FILTER);
 }
 
-void CDrawManageDlg::SetTickedHidden(bool hidden)
+void CDrawManageDlg::ChangeTicked(const std::function<void(LineKitMgr&, const std::wstring&, DrawManageRow&, int)>& change)
 {
     CopyRowsByIdentity(m_shownRows, m_allRows);
     LineKitMgr* const manager = LineKitMgr::PeekInstance();
@@ -311,30 +312,29 @@ void CDrawManageDlg::SetTickedHidden(bool hidden)
         if (!IsGridTicked(i)) continue;
         DrawManageRow& row = m_shownRows[static_cast<std::size_t>(i)];
         row.ticked = true;
+        // A drawing that is gone has no key: nothing of it to change.
         const std::wstring key = manager ? manager->FindChartKeyOf(row.identity) : std::wstring();
-        if (!key.empty()) manager->SetEntityHidden(key, row.identity, hidden);
-        row.visible = !hidden;
-        m_grid->SetItemText(i, 3, VisibilityText(row.visible));
+        if (!key.empty()) change(*manager, key, row, i);
     }
     CopyRowsByIdentity(m_shownRows, m_allRows);
     m_grid->Refresh();
     Invalidate();
 }
 
+void CDrawManageDlg::SetTickedHidden(bool hidden)
+{
+    ChangeTicked([this, hidden](LineKitMgr& manager, const std::wstring& key, DrawManageRow& row, int gridRow) {
+        manager.SetEntityHidden(key, row.identity, hidden);
+        row.visible = !hidden;
+        m_grid->SetItemText(gridRow, 3, VisibilityText(row.visible));
+    });
+}
+
 void CDrawManageDlg::SetTickedLocked(bool locked)
 {
-    CopyRowsByIdentity(m_shownRows, m_allRows);
-    LineKitMgr* const manager = LineKitMgr::PeekInstance();
-    const int rows = std::min(m_grid->GetRowCount(), static_cast<int>(m_shownRows.size()));
-    for (int i = 0; i < rows; ++i) {
-        if (!IsGridTicked(i)) continue;
-        DrawManageRow& row = m_shownRows[static_cast<std::size_t>(i)];
-        row.ticked = true;
-        const std::wstring key = manager ? manager->FindChartKeyOf(row.identity) : std::wstring();
-        if (!key.empty()) manager->SetEntityLocked(key, row.identity, locked);
-    }
-    CopyRowsByIdentity(m_shownRows, m_allRows);
-    Invalidate();
+    ChangeTicked([locked](LineKitMgr& manager, const std::wstring& key, DrawManageRow& row, int) {
+        manager.SetEntityLocked(key, row.identity, locked);
+    });
 }
 
 std::wstring CDrawManageDlg::ChooseExchangeFile()

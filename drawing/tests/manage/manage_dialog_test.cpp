@@ -74,16 +74,19 @@ protected:
             if (shown[i].identity == drawing->GetIdentity()) return static_cast<int>(i);
         return -1;
     }
-    // A click on the row's check cell, as the user gives it.
-    void Tick(int row)
+    // A click on the row's check cell.
+    void Tick(int row) { ClickCell(row, 0, false); }
+    // A click (or a double click) on a shown cell, as the user gives it.
+    void ClickCell(int row, int column, bool twice)
     {
         ASSERT_GE(row, 0);
         RECT cell {};
-        ASSERT_TRUE(Grid().GetCellRect(row, 0, cell));
+        ASSERT_TRUE(Grid().GetCellRect(row, column, cell));
         POINT p { (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 };
         ::ClientToScreen(Grid().m_hWnd, &p);
         hl::MouseMove(p.x, p.y);
-        hl::Click(p.x, p.y);
+        if (twice) hl::DoubleClick(p.x, p.y);
+        else hl::Click(p.x, p.y);
         hl::PumpUntilIdle();
     }
     bool Ticked(int row) { return static_cast<CGridCellCheck*>(Grid().GetCell(row, 0))->GetCheck() != FALSE; }
@@ -337,14 +340,7 @@ TEST_F(ManageDialog, TickAllTicksEveryShownRowAndASecondClickUnticksThem)
 TEST_F(ManageDialog, TextsTypedIntoTheGridChangeTheRowsAndNeverTheDrawings)
 {
     Open();
-    const int row = RowOf(copperLine);
-    RECT cell {};
-    ASSERT_TRUE(Grid().GetCellRect(row, 1, cell));
-    POINT p { (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 };
-    ::ClientToScreen(Grid().m_hWnd, &p);
-    hl::MouseMove(p.x, p.y);
-    hl::DoubleClick(p.x, p.y);
-    hl::PumpUntilIdle();
+    ClickCell(RowOf(copperLine), 1, true);
     ASSERT_TRUE(Grid().GetEditorWindow());
     hl::PressKey(VK_END);
     hl::TypeText(L"AB");

@@ -32,18 +32,19 @@ protected:
     {
         manager = Veko::LineKit::LineKitMgr::GetInstance();
         manager->OnInit();
-        Veko::LineKit::StockRecord rebar;
-        rebar.Code = L"rb2705";
-        rebar.Name = L"螺纹钢2705";
-        rebar.IndexPeriod = L"日线";
-        rebar.Precision = 0;
-        manager->GetChartDataList(RebarKey)->SetStockRecord(rebar);
-        Veko::LineKit::StockRecord copper;
-        copper.Code = L"cu2706";
-        copper.Name = L"沪铜2706";
-        copper.IndexPeriod = L"60分钟";
-        copper.Precision = 1;
-        manager->GetChartDataList(CopperKey)->SetStockRecord(copper);
+        Page(RebarKey, L"rb2705", L"螺纹钢2705", L"日线", 0);
+        Page(CopperKey, L"cu2706", L"沪铜2706", L"60分钟", 1);
+    }
+
+    // The page record of a chart list.
+    void Page(const std::wstring& key, const wchar_t* code, const wchar_t* name, const wchar_t* period, int precision)
+    {
+        Veko::LineKit::StockRecord record;
+        record.Code = code;
+        record.Name = name;
+        record.IndexPeriod = period;
+        record.Precision = precision;
+        manager->GetChartDataList(key)->SetStockRecord(record);
     }
 
     // An angle line with these anchors, filed and stored under the key.

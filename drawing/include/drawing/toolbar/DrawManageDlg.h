@@ -11,6 +11,7 @@
 // User-interface thread only; run modally by LineKitMgr::ShowManageDialog.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ private:
     void Filter(int boxId);
     bool IsGridTicked(int row) const;
     void SetGridTicked(int row, bool ticked);
+    // Each shown row whose check cell is ticked: its flag set, and `change` run on its drawing.
+    void ChangeTicked(const std::function<void(LineKitMgr&, const std::wstring&, DrawManageRow&, int)>& change);
     void SetTickedHidden(bool hidden);
     void SetTickedLocked(bool locked);
     // The ".dt" file the user picks; empty when cancelled.
