@@ -157,6 +157,9 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style)
 void CGridCtrl::PreSubclassWindow()
 {
     CWnd::PreSubclassWindow();
+    // A grid of a dialog template missed the dialog's font while it had the default procedure.
+    if (const HWND parent = ::GetParent(m_hWnd); parent && !m_font)
+        m_font = HFONT(static_cast<std::uint32_t>(::SendMessageW(parent, WM_GETFONT, 0, 0)));
     UpdateScrollBar();
 }
 
@@ -164,6 +167,13 @@ LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The editor's own notices are not the grid parent's business.
     if (message == WM_COMMAND && LOWORD(wParam) == EditorId) return 0;
+    // The dialog's font, for the cells and the editor.
+    if (message == WM_SETFONT) {
+        m_font = HFONT(static_cast<std::uint32_t>(wParam));
+        if (LOWORD(lParam)) Refresh();
+        return 0;
+    }
+    if (message == WM_GETFONT) return static_cast<LRESULT>(m_font.value);
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

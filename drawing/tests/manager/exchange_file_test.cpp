@@ -144,7 +144,7 @@ TEST_F(ExchangeFile, AnImportFilesItsPageRecordsAndMakesTheListsItNeeds)
     const std::wstring path = File("page.dt");
     Write(path, platform::WideToUtf8(LR"([
         {"Id": ")" + silverKey + LR"(", "PageParam": {"Precision": 3, "Code": "ag2712", "Name": "沪银2712", "IndexPeriod": "周线"},
-         "Entity": {"Type": "角度线", "Identity": "角度线_1", "Name": "x", "State": 512}},
+         "Entity": {"Type": "角度线", "Identity": "角度线_777", "Name": "x", "State": 512}},
         {"Id": ")" + RebarKey + LR"(", "Entity": {"Type": "角度线"}}
     ])"));
     ASSERT_FALSE(manager->HasChartDataList(silverKey));
@@ -162,7 +162,8 @@ TEST_F(ExchangeFile, AnImportFilesItsPageRecordsAndMakesTheListsItNeeds)
     EXPECT_EQ(stored, LineKitMgr::PageParamToJson(silver));
     const auto drawing = std::dynamic_pointer_cast<Veko::LineKit::EntGeneral>(manager->GetChartDataList(silverKey)->GetAt(0));
     EXPECT_TRUE(drawing->HasState(Veko::LineKit::EntityHidden));
-    EXPECT_NE(drawing->GetIdentity(), L"角度线_1");
+    EXPECT_NE(drawing->GetIdentity(), L"角度线_777");
+    EXPECT_EQ(drawing->GetName(), drawing->GetIdentity());
 
     // Without a page record the defaults replace the list's own, stored row and all.
     const auto& rebar = manager->GetChartDataList(RebarKey)->GetStockRecord();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gridctrl/GridCtrl.h"
+#include "platform/afx/afxgdi.h"
 #include "platform/headless.h"
 #include "platform/winuser_controls.h"
 
@@ -197,6 +198,19 @@ TEST_F(Grid, PaintsTheGridColourOutsideTheCellsAndEachCellsOwnOrTheDefaultBack)
     grid.SetItemBkColour(2, 2);
     grid.Refresh();
     EXPECT_EQ(PixelAt(280, 55), RGB(0xE6, 0xE6, 0xE6));
+}
+
+TEST_F(Grid, KeepsTheFontItIsGivenAndHandsItToItsEditor)
+{
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(110, L"宋体"));
+    grid.SetFont(&font, FALSE);
+    EXPECT_EQ(HFONT(static_cast<std::uint32_t>(grid.SendMessage(WM_GETFONT, 0, 0))), static_cast<HFONT>(font));
+    DoubleClick(150, 12);
+    ASSERT_TRUE(grid.GetEditorWindow());
+    EXPECT_EQ(HFONT(static_cast<std::uint32_t>(::SendMessageW(grid.GetEditorWindow(), WM_GETFONT, 0, 0))),
+              static_cast<HFONT>(font));
+    grid.EndEditing(false);
 }
 
 TEST_F(Grid, TheWheelScrollsWholeRowsAndStopsWithTheLastRowShown)

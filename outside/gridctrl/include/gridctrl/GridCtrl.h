@@ -164,6 +164,7 @@ private:
     std::vector<int> m_widths;
     CGridCell m_defaultCell;
     COLORREF m_gridBack { RGB(255, 255, 255) };
+    HFONT m_font {};
     bool m_editable { true };
     int m_focusRow { -1 };
     int m_focusColumn { -1 };
