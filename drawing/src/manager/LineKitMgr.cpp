@@ -16,6 +16,7 @@
 #include "drawing/store/LineKitDbMgr.h"
 #include "drawing/toolbar/DrawCustomToolBar.h"
 #include "drawing/toolbar/DrawCustomToolBarCW.h"
+#include "drawing/toolbar/DrawManageDlg.h"
 #include "drawing/view/ChartView.h"
 #include "platform/crt.h"
 #include "drawing/manager/DrawingSettings.h"
@@ -401,7 +402,14 @@ void LineKitMgr::ShowPropertyDialog(const std::wstring&)
 
 void LineKitMgr::ShowManageDialog()
 {
-    // The management dialog comes with the drawing store.
+    // It is modal: an instruction that comes while it runs opens no second one.
+    if (m_manageDialog) return;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CDrawManageDlg dialog;
+    dialog.LoadRows();
+    m_manageDialog = &dialog;
+    dialog.DoModal();
+    m_manageDialog = nullptr;
 }
 
 std::vector<LineKitMgr::ViewHandle> LineKitMgr::CurrentWindowViews() const
@@ -647,11 +655,25 @@ bool LineKitMgr::IsEntityVisible(const std::wstring& viewKey, const std::wstring
 
 void LineKitMgr::AddEntity(const std::wstring& chartKey, const std::shared_ptr<EntityI>& drawing)
 {
+    const bool fresh = !HasChartDataList(chartKey);
     const std::shared_ptr<ChartDataList> list = GetChartDataList(chartKey);
+    // The chart gave its page record to its view before the key had a list: the first drawing's
+    // list takes it from there, else it would list and export the record's defaults.
+    if (fresh) AdoptViewPageParam(chartKey, *list);
     if (!drawing) return;
     drawing->SetOwnerChart(chartKey);
     list->Add(drawing);
     SaveEntity(chartKey, drawing->GetIdentity());
+}
+
+void LineKitMgr::AdoptViewPageParam(const std::wstring& chartKey, ChartDataList& list)
+{
+    for (const auto& [id, view] : m_views) {
+        if (view->GetChartKey() != chartKey) continue;
+        list.SetStockRecord(view->GetStockRecord());
+        if (m_store) m_store->SavePageParam(chartKey, PageParamToJson(view->GetStockRecord()));
+        return;
+    }
 }
 
 void LineKitMgr::SaveEntity(const std::wstring& chartKey, const std::wstring& identity)

@@ -1,11 +1,14 @@
 // Drawing on rb2705's K-line under a user's mouse, on the shipped settings: the chart's menu
 // entry 画线工具 shows the drawing toolbar in from the chart's top right corner, its 线段 button
 // and two clicks on the price pane draw a segment in the toolbar's pen, and the drawings come
-// back after a closed and after a killed program.
+// back after a closed and after a killed program; the toolbar's 画线管理 lists the segment, and
+// a tick and 删除 there take it off the chart and out of the drawing store.
 #include <X11/keysym.h>
 
 #include <csignal>
 
+#include "platform/codec.h"
+#include "sqlitekit/SqliteKit.h"
 #include "terminal_desktop.h"
 
 namespace desktopdrawing {
@@ -91,9 +94,32 @@ protected:
     // 画线工具's row, in thousandths of the menu's height.
     static constexpr int ToolRow = 505;
 
+    // The 画线管理 button: the last group's, 8,129 28x28 of the toolbar.
+    static POINT ManagerButton(const XTopLevel& bar) { return POINT { bar.rect.left + 22, bar.rect.top + 143 }; }
+    // The manager dialog's template is 538 x 233 dialog units.
+    static POINT InManager(const XTopLevel& dialog, int x, int y) { return InDialog(dialog, 538, 233, x, y); }
+    // The drawings the program's store holds: the rows of "LineKit" in its dt.db; -1 without one.
+    long long StoredDrawings() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(m_base, error)) {
+            if (entry.path().filename() != "dt.db") continue;
+            try {
+                sqlitekit::SqliteDatabase db;
+                db.Open(platform::WideToUtf16(platform::Utf8ToWide(entry.path().string())), 5000);
+                return db.ScalarQuery(u"SELECT COUNT(*) FROM LineKit");
+            } catch (const sqlitekit::SqliteError&) {
+                return -1;
+            }
+        }
+        return -1;
+    }
+
     void DrawAndKeep();
     // The pen's pixels of the chart before anything was drawn (the moving averages have a few).
     std::size_t m_bare { 0 };
+    // The toolbar the drawing was made with.
+    std::optional<XTopLevel> m_bar;
 };
 
 void DrawingOnTheDesktop::DrawAndKeep()
@@ -112,6 +138,7 @@ void DrawingOnTheDesktop::DrawAndKeep()
     ASSERT_TRUE(drawn) << InkAlong(First.from, First.to) << " of 9 points along the clicks inked\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
+    m_bar = bar;
 }
 
 TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill)
@@ -141,6 +168,43 @@ TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill
     ASSERT_TRUE(OpenRb2705sKLine()) << DescribeLook() << DescribeWindows();
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= m_bare + 2 * SegmentInk; }, 20s))
         << Ink() << " pen pixels after the kill, " << m_bare << " before the drawings";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+TEST_P(DrawingOnTheDesktop, TheManagerListsTheSegmentAndDeletesItFromTheChartAndTheStore)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return StoredDrawings() == 1; }, ShowLimit)) << StoredDrawings();
+
+    m_x->Click(ManagerButton(*m_bar));
+    const auto asked = WaitFor([](const XTopLevel& w) { return w.title == "画线管理" && w.rect.right - w.rect.left > 500; });
+    const auto dialog = asked ? Settled(asked->xid) : asked;
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    KeepScreen("drawing-manager.png");
+    // The segment's row shows its name and type; no second row.
+    const POINT first = InManager(*dialog, 7, 18);
+    EXPECT_GT(Marks(RECT { first.x + 30, first.y + 4, first.x + 250, first.y + 22 }), 20u) << "no row for the segment";
+    EXPECT_EQ(Marks(RECT { first.x + 30, first.y + 29, first.x + 250, first.y + 47 }), 0u) << "a second row";
+
+    // Its tick, 删除 and 是 (the question's default is 否).
+    m_x->Click(POINT { first.x + 13, first.y + 13 });
+    m_x->Click(InManager(*dialog, 49 + 17, 215 + 7));
+    const auto question = WaitFor(Titled("警告"));
+    ASSERT_TRUE(question && Settled(question->xid)) << DescribeWindows();
+    m_x->Tap(XK_Left);
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone(Titled("警告"))) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Marks(RECT { first.x + 30, first.y + 4, first.x + 250, first.y + 22 }) == 0; },
+                                       ShowLimit))
+        << "the row stays";
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return StoredDrawings() == 0; }, ShowLimit)) << StoredDrawings();
+
+    // 关闭: the chart shows no segment any more.
+    m_x->Click(InManager(*dialog, 501 + 16, 215 + 7));
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() < m_bare + SegmentInk / 2; }, 20s))
+        << Ink() << " pen pixels after the delete, " << m_bare << " before the drawing";
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
