@@ -1,6 +1,7 @@
 // The batch operation dialog over the real store: rows of the known contracts, the check area
 // of the click rule, the check buttons, what "加入到板块" hands on, and the batch delete.
 #include "BlockStage.h"
+#include "controls/VKTCtrlConfig.h"
 #include "tools/blocks/DlgBatchOperation.h"
 
 namespace blockstest {
@@ -73,6 +74,47 @@ TEST_F(BatchTest, RowsAreTheKnownContractsAndOnlyTheCheckAreaOfTheNameColumnTogg
     Click(*dialog, Batch::DeleteId);
     EXPECT_TRUE(Shown().empty());
     dialog->DestroyWindow();
+}
+
+TEST_F(BatchTest, AClickedCheckBoxShowsTheCheckedPictureAndUncheckedTheOtherAgain)
+{
+    // The theme's pictures stand in as two plain squares: white unchecked, red checked.
+    HBITMAP& unchecked = CVKTCtrlConfig::m_shCheck[0][0];
+    HBITMAP& checked = CVKTCtrlConfig::m_shCheck[1][0];
+    const HBITMAP saved[2] = { unchecked, checked };
+    const std::vector<std::uint32_t> white(13 * 13, 0x00FFFFFF), red(13 * 13, 0x00FF0000);
+    unchecked = ::CreateBitmap(13, 13, 1, 32, white.data());
+    checked = ::CreateBitmap(13, 13, 1, 32, red.data());
+    {
+        const auto dialog = OpenWith({ Rebar, Copper }, L"");
+        const RECT cell = dialog->RowList().GetCellRect(POINT { 0, 0 });
+        const auto checkArea = [&] {
+            hl::PumpUntilIdle();
+            const platform::PixelBuffer shot = hl::CaptureWindow(dialog->RowList().GetSafeHwnd());
+            std::vector<std::uint32_t> area;
+            for (int y = cell.top + 4; y < cell.top + 4 + 13 && y < shot.height; ++y)
+                for (int x = cell.left + 2; x < cell.left + 2 + 13 && x < shot.width; ++x) area.push_back(shot.at(x, y) & 0xFFFFFF);
+            return area;
+        };
+        const std::vector<std::uint32_t> before = checkArea();
+        ASSERT_EQ(before.size(), 169u);
+        EXPECT_EQ(std::count(before.begin(), before.end(), 0xFFFFFFu), 169) << "the unchecked picture";
+        ClickCell(*dialog, 0, 0, 6, 7);
+        const std::vector<std::uint32_t> ticked = checkArea();
+        EXPECT_NE(ticked, before) << "the click changed no pixel of the box";
+        EXPECT_GE(std::count(ticked.begin(), ticked.end(), 0xFF0000u), 130) << "the checked picture";
+        // Elsewhere first: two clicks on one spot would make a double click.
+        ClickCell(*dialog, 1, 1, 20, 7);
+        ClickCell(*dialog, 0, 0, 6, 7);
+        const std::vector<std::uint32_t> again = checkArea();
+        EXPECT_EQ(std::count(again.begin(), again.end(), 0xFF0000u), 0) << "the unchecked picture again";
+        EXPECT_GE(std::count(again.begin(), again.end(), 0xFFFFFFu), 130);
+        dialog->DestroyWindow();
+    }
+    ::DeleteObject(unchecked);
+    ::DeleteObject(checked);
+    unchecked = saved[0];
+    checked = saved[1];
 }
 
 TEST_F(BatchTest, TheCheckButtonsAndInvertingTwiceRestores)
