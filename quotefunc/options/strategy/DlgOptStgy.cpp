@@ -130,6 +130,8 @@ int CDlgOptStgy::OnCreate(LPCREATESTRUCT)
 
 BOOL CDlgOptStgy::OnInitDialog()
 {
+    // The paint covers the whole client area: the children must stay out of it.
+    ModifyStyle(0, WS_CLIPCHILDREN);
     CDialog::OnInitDialog();
     if (subscriber) subscriber->SetTarget(GetSafeHwnd());
     CMsg::GetInstance()->AddWindowHandle(GetSafeHwnd());
@@ -150,10 +152,13 @@ BOOL CDlgOptStgy::OnInitDialog()
     optionList.Create(this);
     orderList.Create(this);
     if (optionList.view.GetSafeHwnd()) optionList.view.ShowWindow(SW_HIDE);
+    // The button draws its title, which a window made in code does not take from its text.
     deleteButton.Create(L"删除", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, none, this, StrategyDeleteButtonId);
+    deleteButton.SetButtonTitle(L"删除");
     StrategyButtonLook(deleteButton, *this);
-    filterButton.Create(strategyList.filter ? L"策略筛选✔" : L"策略筛选", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, none, this,
-                        StrategyFilterButtonId);
+    const wchar_t* filterTitle = strategyList.filter ? L"策略筛选✔" : L"策略筛选";
+    filterButton.Create(filterTitle, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, none, this, StrategyFilterButtonId);
+    filterButton.SetButtonTitle(filterTitle);
     StrategyButtonLook(filterButton, *this);
     ApplyTheme();
     if (analysisBox.GetSafeHwnd()) analysisBox.InitScrollBar();

@@ -489,6 +489,33 @@ TEST_F(StrategyDialog, TheHeaderShowsTheUnderlyingsQuoteAndTheDaysTextEvenForAMo
     EXPECT_GT(marks, 200) << "the header's texts";
 }
 
+// Buttons made in code draw their titles on their grounds: the filter button and the order
+// strip's "帮助".
+TEST_F(StrategyDialog, TheButtonsMadeInCodeShowTheirTitles)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    dialog->RedrawAll();
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shown = hl::CaptureWindow(dialog->GetSafeHwnd());
+    const auto colours = [&](CWnd& button) {
+        CRect r;
+        button.GetWindowRect(&r);
+        dialog->ScreenToClient(&r);
+        std::map<std::uint32_t, int> found;
+        for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(shown.height, r.bottom); ++y)
+            for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(shown.width, r.right); ++x)
+                ++found[shown.pixels[std::size_t(y * shown.width + x)] & 0xFFFFFF];
+        return found;
+    };
+    for (CVKColorButton* button : { &dialog->filterButton, &dialog->orderStrip.help }) {
+        auto found = colours(*button);
+        EXPECT_GT(found[0x666666], 200) << "its ground";
+        EXPECT_GT(found[0xFAFAFA], 20) << "its title";
+    }
+    EXPECT_EQ(std::wstring(dialog->orderStrip.order.GetButtonTitle().GetString()), L"下单");
+    EXPECT_EQ(std::wstring(dialog->volatilityStrip.reset.GetButtonTitle().GetString()), L"复位");
+}
+
 // The content window around the dialog.
 class StrategyWindow : public StrategyDialog {
 protected:
