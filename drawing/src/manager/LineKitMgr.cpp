@@ -19,6 +19,7 @@
 #include "drawing/view/ChartView.h"
 #include "platform/crt.h"
 #include "drawing/manager/DrawingSettings.h"
+#include "drawing/property/DrawPropertyDlg.h"
 #include "drawing/python/LineKitModule.h"
 #include "platform/afx/afxwin.h"
 #include "platform/sync.h"
@@ -394,9 +395,30 @@ unsigned LineKitMgr::GetCanvasHeight() const
     return canvas ? canvas->GetHeigh() : 0;
 }
 
-void LineKitMgr::ShowPropertyDialog(const std::wstring&)
+void LineKitMgr::ShowPropertyDialog(const std::wstring& identity)
 {
-    // The property dialog comes with the drawing lists; without a current view nothing opens.
+    const ViewHandle view = m_currentView;
+    if (!view) return;
+    // Shown across periods, the drawing may be another period's: the picked one comes first.
+    std::shared_ptr<EntityI> drawing;
+    if (CrossPeriodDisplayOn() && m_selected && m_selected->GetIdentity() == identity) drawing = m_selected;
+    std::wstring chartKey = view->GetChartKey();
+    if (!drawing) drawing = GetChartDataList(chartKey)->Find(identity);
+    if (!drawing && CrossPeriodDisplayOn() && !(chartKey = FindChartKeyOf(identity)).empty())
+        drawing = GetChartDataList(chartKey)->Find(identity);
+    if (!drawing) return;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    const std::shared_ptr<EntityImplI> impl = drawing->GetImpl();
+    const auto* base = dynamic_cast<const EntityImplBase*>(impl.get());
+    CDrawPropertyDlg dialog;
+    dialog.SetParameterSet(base ? base->GetParameterSet() : nullptr);
+    dialog.SetEntityImpl(impl);
+    dialog.SetEntity(drawing);
+    dialog.SetCoordTrans(view->GetCoordTrans());
+    dialog.SetChartKey(chartKey);
+    dialog.SetIdentity(identity);
+    dialog.SetPrecision(view->GetStockRecord().Precision);
+    dialog.DoModal();
 }
 
 void LineKitMgr::ShowManageDialog()
