@@ -410,7 +410,11 @@ void LineKitMgr::ShowPropertyDialog(const std::wstring& identity)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     const std::shared_ptr<EntityImplI> impl = drawing->GetImpl();
     const auto* base = dynamic_cast<const EntityImplBase*>(impl.get());
-    CDrawPropertyDlg dialog;
+    // Over the frame, which takes the keyboard back when the dialog closes: the dialog ends while
+    // the frame is still disabled, and the drawing toolbar would be activated in its place.
+    const auto frame = Kernel::GetNamedService<Interface::UIFrameI, L"UIFrame">();
+    const HWND owner = frame ? frame->GetMainWnd() : HWND();
+    CDrawPropertyDlg dialog(owner ? CWnd::FromHandle(owner) : nullptr);
     dialog.SetParameterSet(base ? base->GetParameterSet() : nullptr);
     dialog.SetEntityImpl(impl);
     dialog.SetEntity(drawing);
@@ -419,6 +423,7 @@ void LineKitMgr::ShowPropertyDialog(const std::wstring& identity)
     dialog.SetIdentity(identity);
     dialog.SetPrecision(view->GetStockRecord().Precision);
     dialog.DoModal();
+    if (owner && ::IsWindow(owner) && ::GetActiveWindow() != owner) ::SetActiveWindow(owner);
 }
 
 void LineKitMgr::ShowManageDialog()

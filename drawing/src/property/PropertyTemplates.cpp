@@ -28,7 +28,9 @@ DialogTemplate DrawingPropertyDialog()
     t.Caption(L"画线属性");
     t.Control(3133, L"Static", L"画线名称:", PropertyChild, 6, 3, 37, 8);
     t.Control(3132, L"Edit", L"", PropertyChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 52, 1, 93, 14);
-    t.Control(3131, WC_TABCONTROLW, L"", PropertyChild | WS_TABSTOP | WS_CLIPCHILDREN, 6, 21, 273, 266);
+    // The pages are the tab control's children: the dialog's keys (Tab, Enter, Esc) reach their
+    // controls and come back from them through it.
+    t.Control(3131, WC_TABCONTROLW, L"", PropertyChild | WS_TABSTOP | WS_CLIPCHILDREN, 6, 21, 273, 266, WS_EX_CONTROLPARENT);
     t.Control(IDOK, L"Button", L"确定", PropertyChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 173, 290, 50, 14);
     t.Control(IDCANCEL, L"Button", L"取消", PropertyChild | WS_TABSTOP | BS_PUSHBUTTON, 229, 290, 50, 14);
     return t;
