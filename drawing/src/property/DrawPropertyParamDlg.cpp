@@ -33,6 +33,19 @@ int ParamControlBase(ParamControlKind kind)
     return bases[static_cast<int>(kind)];
 }
 
+bool PropertyScrollPosition(unsigned code, unsigned thumb, int current, int contentHeight, int& position)
+{
+    switch (code) {
+    case SB_LINEUP: position = current - PropertyScrollStep; break;
+    case SB_LINEDOWN: position = current + PropertyScrollStep; break;
+    case SB_THUMBPOSITION: position = static_cast<int>(thumb); break;
+    case SB_TOP: position = 1; break;
+    default: return false;
+    }
+    position = std::clamp(position, 0, std::max(0, contentHeight - PropertyScrollShown));
+    return true;
+}
+
 namespace {
 
 using Kind = ParamControlKind;
@@ -419,22 +432,12 @@ void CDrawPropertyParamDlg::CreateScrollBar()
 void CDrawPropertyParamDlg::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
     if (!m_scrollBar || (pScrollBar && pScrollBar->m_hWnd != m_scrollBar->m_hWnd)) return;
-    int position = m_scrollBar->GetScrollPos();
-    switch (nSBCode) {
-    case SB_LINEUP: position -= PropertyScrollStep; break;
-    case SB_LINEDOWN: position += PropertyScrollStep; break;
-    case SB_THUMBPOSITION: position = static_cast<int>(nPos); break;
-    case SB_TOP: position = 1; break;
-    default: return;
-    }
-    Scroll(position);
+    int position = 0;
+    if (PropertyScrollPosition(nSBCode, nPos, m_scrollBar->GetScrollPos(), m_y, position)) Scroll(position);
 }
 
 void CDrawPropertyParamDlg::Scroll(int position)
 {
-    // Held to the range, so an arrow at either end pushes no row past it.
-    position = std::clamp(position, 0, std::max(0, m_y - PropertyScrollShown));
-    m_scrollPos = position;
     for (const Row& row : m_rows)
         for (const ParamControl& control : row.controls)
             if (CWnd* wnd = control.id == -1 ? nullptr : Control(control.id))

@@ -279,16 +279,8 @@ void CDrawPropertyUspoint::OnLButtonDown(UINT, CPoint)
 void CDrawPropertyUspoint::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 {
     if (!m_scrollBar) return;
-    int position = m_scrollBar->GetScrollPos();
-    switch (nSBCode) {
-    case SB_LINEUP: position -= PropertyScrollStep; break;
-    case SB_LINEDOWN: position += PropertyScrollStep; break;
-    case SB_THUMBPOSITION: position = static_cast<int>(nPos); break;
-    case SB_TOP: position = 1; break;
-    default: return;
-    }
-    // Held to the range, so an arrow at either end pushes no row past it.
-    position = std::clamp(position, 0, std::max(0, m_y - PropertyScrollShown));
+    int position = 0;
+    if (!PropertyScrollPosition(nSBCode, nPos, m_scrollBar->GetScrollPos(), m_y, position)) return;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         for (const ParamControl& control : m_rows[i])
             if (CWnd* wnd = Control(control.id))

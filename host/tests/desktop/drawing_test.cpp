@@ -94,6 +94,8 @@ protected:
     static constexpr int ToolRow = 505;
 
     void DrawAndKeep();
+    // Closed with Alt+F4 and its confirmation, started again and logged in: rb2705's K-line.
+    void CloseAndStartAgain();
     // A point of the drawn segment in the column of the clicks' middle: its pen within 20 pixels
     // up or down.
     std::optional<POINT> OnTheSegment(const Line& line) const
@@ -153,11 +155,8 @@ void DrawingOnTheDesktop::DrawAndKeep()
     EXPECT_TRUE(ProgramRuns());
 }
 
-TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill)
+void DrawingOnTheDesktop::CloseAndStartAgain()
 {
-    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
-
-    // Closed and started again: the segment shows on rb2705's K-line.
     ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
     ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
     m_x->Tap(XK_KP_Enter);
@@ -165,6 +164,14 @@ TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenRb2705sKLine()) << DescribeLook() << DescribeWindows();
+}
+
+TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
+
+    // Closed and started again: the segment shows on rb2705's K-line.
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartAgain());
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= m_bare + SegmentInk; }, 20s))
         << Ink() << " pen pixels after the restart, " << m_bare << " before the drawing";
 
@@ -211,13 +218,7 @@ TEST_P(DrawingOnTheDesktop, ThePropertyDialogsFivePixelWidthWidensTheSegmentForG
         << Ink() << " pen pixels after 确定, " << thin << " before";
     KeepScreen("drawing-wide.png");
 
-    ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
-    ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
-    m_x->Tap(XK_KP_Enter);
-    ASSERT_TRUE(m_program->Wait(30s).has_value()) << DescribeWindows();
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(LoggedIn());
-    ASSERT_TRUE(OpenRb2705sKLine()) << DescribeLook() << DescribeWindows();
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartAgain());
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= m_bare + 4 * SegmentInk; }, 20s))
         << Ink() << " pen pixels after the restart, " << m_bare << " before the drawing";
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();

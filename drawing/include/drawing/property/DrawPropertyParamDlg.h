@@ -135,7 +135,6 @@ private:
     std::unique_ptr<CScrollBar> m_scrollBar;
     int m_counter { 0 };
     int m_y { 0 };
-    int m_scrollPos { 0 };
     int m_lastFocus { 0 };
 };
 

@@ -49,4 +49,9 @@ inline constexpr int PropertyScrollStep = 20;
 inline constexpr int PropertyScrollShown = 250;
 inline constexpr int PropertyScrollNeededAbove = 160;
 
+// Where a scroll code moves the rows from `current`: a line up or down, the thumb's position, or
+// 1 for the top, held to 0 ... max(0, contentHeight - 250) so that no row is pushed past either
+// end. False for the codes that move nothing (pages, tracking, the end of scrolling).
+bool PropertyScrollPosition(unsigned code, unsigned thumb, int current, int contentHeight, int& position);
+
 }  // namespace Veko::LineKit
