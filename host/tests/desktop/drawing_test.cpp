@@ -2,7 +2,9 @@
 // entry 画线工具 shows the drawing toolbar in from the chart's top right corner, its 线段 button
 // and two clicks on the price pane draw a segment in the toolbar's pen, and the drawings come
 // back after a closed and after a killed program; the toolbar's 画线管理 lists the segment, and
-// a tick and 删除 there take it off the chart and out of the drawing store.
+// a tick and 删除 there take it off the chart and out of the drawing store; the segment's
+// right-click menu entry 画线属性 opens the drawing's property dialog, whose 5-pixel width entry
+// and 确定 widen the segment for good.
 #include <X11/keysym.h>
 
 #include <csignal>
@@ -116,6 +118,45 @@ protected:
     }
 
     void DrawAndKeep();
+    // Closed with Alt+F4 and its confirmation, started again and logged in: rb2705's K-line.
+    void CloseAndStartAgain();
+    // A point of the drawn segment in the column of the clicks' middle: its pen within 20 pixels
+    // up or down.
+    std::optional<POINT> OnTheSegment(const Line& line) const
+    {
+        const int x = (line.from.x + line.to.x) / 2, y = (line.from.y + line.to.y) / 2;
+        for (int d = 0; d <= 20; ++d)
+            for (const int dy : { d, -d })
+                if (Pixels(Frame(x, y + dy, x + 1, y + dy + 1), PenColour) > 0) return POINT { x, y + dy };
+        return std::nullopt;
+    }
+    // The pointer on the segment, its menu's 画线属性 (the third of its three rows): the property
+    // dialog once it shows.
+    std::optional<XTopLevel> OpenTheProperties(const Line& line)
+    {
+        const auto on = OnTheSegment(line);
+        if (!on) return std::nullopt;
+        m_x->Move(At(on->x - 30, on->y - 30).x, At(on->x - 30, on->y - 30).y);
+        m_x->Move(At(on->x, on->y).x, At(on->x, on->y).y);
+        auto before = Windows();
+        m_x->Click(At(on->x, on->y), 3);
+        const auto shown = WaitNew(before);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return std::nullopt;
+        KeepScreen("drawing-line-menu.png");
+        m_x->Click(POINT { Centre(menu->rect).x, menu->rect.top + (menu->rect.bottom - menu->rect.top) * 5 / 6 });
+        const auto dialog = WaitFor(Titled("画线属性"));
+        return dialog ? Settled(dialog->xid) : dialog;
+    }
+    // The parameter page's width list of the first row: the dialog's tab control at 6,21 of its
+    // 287 x 311 units, the page 1 and 22 pixels into it, the editor at 7,17 units of the page and
+    // the list at 180,0 pixels of the editor, 60 x 20.
+    static POINT WidthList(const XTopLevel& dialog)
+    {
+        const POINT tab = InDialog(dialog, 287, 311, 6, 21);
+        const POINT editor = InDialog(dialog, 287, 311, 6 + 7, 21 + 17);
+        return POINT { editor.x + 1 + 210, tab.y + 22 + (editor.y - tab.y) + 10 };
+    }
     // The pen's pixels of the chart before anything was drawn (the moving averages have a few).
     std::size_t m_bare { 0 };
     // The toolbar the drawing was made with.
@@ -141,11 +182,8 @@ void DrawingOnTheDesktop::DrawAndKeep()
     m_bar = bar;
 }
 
-TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill)
+void DrawingOnTheDesktop::CloseAndStartAgain()
 {
-    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
-
-    // Closed and started again: the segment shows on rb2705's K-line.
     ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
     ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
     m_x->Tap(XK_KP_Enter);
@@ -153,6 +191,14 @@ TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenRb2705sKLine()) << DescribeLook() << DescribeWindows();
+}
+
+TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
+
+    // Closed and started again: the segment shows on rb2705's K-line.
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartAgain());
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= m_bare + SegmentInk; }, 20s))
         << Ink() << " pen pixels after the restart, " << m_bare << " before the drawing";
 
@@ -205,6 +251,40 @@ TEST_P(DrawingOnTheDesktop, TheManagerListsTheSegmentAndDeletesItFromTheChartAnd
     ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() < m_bare + SegmentInk / 2; }, 20s))
         << Ink() << " pen pixels after the delete, " << m_bare << " before the drawing";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+TEST_P(DrawingOnTheDesktop, ThePropertyDialogsFivePixelWidthWidensTheSegmentForGood)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
+    const std::size_t thin = Ink();
+    const auto dialog = OpenTheProperties(First);
+    if (!dialog) KeepScreen("drawing-properties-unready.png");
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    EXPECT_TRUE(Inside(m_frame.rect, dialog->rect)) << "over the frame\n" << DescribeWindows();
+    KeepScreen("drawing-properties.png");
+
+    // The list drops down on a click; its third entry of three is the 5-pixel line. 确定 once
+    // the list closed.
+    const auto shown = Windows();
+    m_x->Click(WidthList(*dialog));
+    const auto list = WaitNew(shown);
+    ASSERT_TRUE(list) << "the width list drops down\n" << DescribeWindows();
+    const auto dropped = Settled(list->xid);
+    ASSERT_TRUE(dropped) << DescribeWindows();
+    m_x->Click(POINT { Centre(dropped->rect).x, dropped->rect.top + (dropped->rect.bottom - dropped->rect.top) * 5 / 6 });
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == list->xid; })) << DescribeWindows();
+    KeepScreen("drawing-properties-wide.png");
+    m_x->Click(InDialog(*dialog, 287, 311, 198, 297));
+    ASSERT_TRUE(WaitGone(Titled("画线属性"))) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= thin + 3 * SegmentInk; }, 20s))
+        << Ink() << " pen pixels after 确定, " << thin << " before";
+    KeepScreen("drawing-wide.png");
+
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartAgain());
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= m_bare + 4 * SegmentInk; }, 20s))
+        << Ink() << " pen pixels after the restart, " << m_bare << " before the drawing";
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
