@@ -1,6 +1,5 @@
 // The spread code's stage: the tools stage with the real base quote data service over the
-// process's market table (emptied afterwards), a recording virtual-contract manager, and
-// message boxes that end at once with their default answer, recorded as "caption:text".
+// process's market table (emptied afterwards), and message boxes that end at once with their default answer, recorded as "caption:text".
 #pragma once
 
 #include <mutex>
@@ -10,42 +9,13 @@
 #include "ToolsStage.h"
 #include "basequote/BaseQuoteDataSvc.h"
 #include "blocks/BlockMgr.h"
-#include "component/NullVStockMgr.h"
+#include "component/RecordingVStockMgr.h"
 #include "platform/windlg.h"
 #include "tables/MarketTable.h"
 
 namespace vstocktest {
 
 using Veko::Utility::Handle;
-
-struct MadeContract {
-    Veko::BaseMarketData market;
-    Veko::MarketGroup group;
-    Veko::BaseItemData item;
-    std::vector<Veko::Interface::VStockLeg> legs;
-    Json::Value definition;
-    Json::Value options;
-};
-
-// Keeps what it was asked to make, answers `answer` for it, and lists `listed`.
-class RecordingVStockMgr : public sdktest::NullVStockMgr {
-public:
-    std::vector<MadeContract> made;
-    Veko::STKPTR answer { 100001, L"VS000001", -1, -1 };
-    std::vector<Veko::STKPTR> listed;
-
-    void CreateVStock(Veko::STKPTR& key, const Veko::BaseMarketData& market, const Veko::MarketGroup& group,
-                      const Veko::BaseItemData& item, const std::vector<Veko::Interface::VStockLeg>& legs,
-                      const Json::Value& definition, const Json::Value& options) override
-    {
-        made.push_back({ market, group, item, legs, definition, options });
-        key = answer;
-    }
-    void GetVStockList(std::vector<Veko::STKPTR>& keys, std::int32_t kind) override
-    {
-        if (kind == 10001) keys = listed;
-    }
-};
 
 class VStockStage : public toolstest::ToolsStage {
 protected:

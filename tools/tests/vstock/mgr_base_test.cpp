@@ -12,7 +12,7 @@
 namespace {
 
 using Veko::Utility::Handle;
-using vstocktest::RecordingVStockMgr;
+using sdktest::RecordingVStockMgr;
 using vstocktest::VStockStage;
 using zrtools::VStockLegEntry;
 using Texts = std::vector<std::wstring>;
@@ -100,7 +100,7 @@ TEST_F(VStockCreation, TheChecksRunInTheirOrderAndTheFirstFailingOneSpeaks)
         EXPECT_FALSE(zrtools::SaveVStock(editor, nullptr));
         EXPECT_EQ(Boxes(), Texts { c.box });
     }
-    EXPECT_TRUE(manager->made.empty());
+    EXPECT_TRUE(manager->created.empty());
     // The name is compared as typed: another letter case is free.
     editor.name = L"价差ab";
     manager->listed = { { 100001, L"VS000002" } };
@@ -115,8 +115,8 @@ TEST_F(VStockCreation, ACalendarSpreadHandsTheManagerItsRecordsAndGoesIntoTheArb
     editor.entries[1].Stock = Veko::STKPTR(2100, L"i2405", 7, 9);
     ASSERT_TRUE(zrtools::SaveVStock(editor, nullptr));
     EXPECT_TRUE(Boxes().empty());
-    ASSERT_EQ(manager->made.size(), 1u);
-    const vstocktest::MadeContract& made = manager->made[0];
+    ASSERT_EQ(manager->created.size(), 1u);
+    const RecordingVStockMgr::Creation& made = manager->created[0];
     EXPECT_EQ(made.market.MarketID, -1);
     EXPECT_EQ(made.market.TimeZone, 8);
     EXPECT_EQ(made.market.StartTime, 3300);
@@ -149,16 +149,16 @@ TEST_F(VStockCreation, ACalendarSpreadHandsTheManagerItsRecordsAndGoesIntoTheArb
     EXPECT_EQ(JsonToFastText(made.definition), JsonToFastText(ParseJsonText(
                                                    LR"({"CalcType":0,"Express":"A-B","Type":10001,"VStockType":"跨期"})")));
     EXPECT_EQ(made.options[L"ReverseOpen"].asString(), L"1");
-    EXPECT_EQ(Inserted(), Texts { LR"(CUSTOM_BLOCK_DEF_ARBI {"Market":-1,"MarketID":100001,"Serial":-1,"VKCode":"VS000001"})" });
+    EXPECT_EQ(Inserted(), Texts { LR"(CUSTOM_BLOCK_DEF_ARBI {"Market":-1,"MarketID":9000,"Serial":-1,"VKCode":"SP1"})" });
 }
 
 TEST_F(VStockCreation, TheEntriesCountNotTheUsableLegs)
 {
     editor.entries = { Leg(L"rb2405"), Leg(L"") };
     ASSERT_TRUE(zrtools::SaveVStock(editor, nullptr));
-    ASSERT_EQ(manager->made.size(), 1u);
-    EXPECT_EQ(manager->made[0].legs.size(), 1u);
-    EXPECT_EQ(manager->made[0].group.TradeBegins, (std::vector<std::int32_t> { 540, 780 }));
+    ASSERT_EQ(manager->created.size(), 1u);
+    EXPECT_EQ(manager->created[0].legs.size(), 1u);
+    EXPECT_EQ(manager->created[0].group.TradeBegins, (std::vector<std::int32_t> { 540, 780 }));
 }
 
 TEST_F(VStockCreation, LegsThatDoNotResolveOrShareNoPeriodStopWithTheirBox)
@@ -184,7 +184,7 @@ TEST_F(VStockCreation, LegsThatDoNotResolveOrShareNoPeriodStopWithTheirBox)
         EXPECT_FALSE(zrtools::SaveVStock(editor, nullptr));
         EXPECT_EQ(Boxes(), Texts { c.box });
     }
-    EXPECT_TRUE(manager->made.empty());
+    EXPECT_TRUE(manager->created.empty());
     EXPECT_TRUE(Inserted().empty());
 }
 
@@ -194,21 +194,21 @@ TEST_F(VStockCreation, ALegWithoutItsItemAddsNoPeriodsAndDisjointHoursStillCreat
     editor.entries = { Leg(L"rb2405"), Leg(L"i2405") };
     editor.entries[0].Stock = Veko::STKPTR(2000, L"rb2499", -1, -1);
     ASSERT_TRUE(zrtools::SaveVStock(editor, nullptr));
-    ASSERT_EQ(manager->made.size(), 1u);
+    ASSERT_EQ(manager->created.size(), 1u);
     // Only i2405's periods; the market hours 900-1500 and 2100-3900 never met.
-    EXPECT_EQ(manager->made[0].group.TradeBegins, (std::vector<std::int32_t> { 1260, 1980, 2220 }));
+    EXPECT_EQ(manager->created[0].group.TradeBegins, (std::vector<std::int32_t> { 1260, 1980, 2220 }));
     editor.entries[1].Stock = Veko::STKPTR(2100, L"i2499", -1, -1);
     EXPECT_FALSE(editor.CreateVStock(editor.entries));
     EXPECT_EQ(Boxes(), Texts { L"错误:合成品种交易时段错误！" });
-    EXPECT_EQ(manager->made.size(), 1u);
+    EXPECT_EQ(manager->created.size(), 1u);
 }
 
 TEST_F(VStockCreation, AManagerThatMakesNothingStillCountsAsDone)
 {
-    manager->answer = Veko::STKPTR(-1, L"", -1, -1);
+    manager->refuse = true;
     editor.entries = { Leg(L"rb2405"), Leg(L"rb2409", true) };
     EXPECT_TRUE(zrtools::SaveVStock(editor, nullptr));
-    EXPECT_EQ(manager->made.size(), 1u);
+    EXPECT_EQ(manager->created.size(), 1u);
     EXPECT_TRUE(Inserted().empty());
 }
 
@@ -220,7 +220,7 @@ TEST_F(VStockCreation, WithoutTheManagerTheDialogSaysSoAndNamesAreFree)
     editor.entries = { Leg(L"rb2405"), Leg(L"rb2409", true) };
     EXPECT_FALSE(zrtools::SaveVStock(editor, nullptr));
     EXPECT_EQ(Boxes(), Texts { L"错误:套利合约服务不可用！" });
-    EXPECT_TRUE(manager->made.empty());
+    EXPECT_TRUE(manager->created.empty());
 }
 
 TEST_F(VStockCreation, CodesAreFoundInTheFirstMarketThatKnowsThem)

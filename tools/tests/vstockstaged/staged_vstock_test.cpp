@@ -24,6 +24,7 @@
 #include "sdk/component/UserMgrSvcI.h"
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/util/JsonConvert.h"
+#include "tools/alarms/AlarmMgr.h"
 #include "tools/vstock/VStockMgrBase.h"
 
 namespace {
@@ -248,6 +249,15 @@ TEST(StagedVStock, TheSpreadAlarmsAnnouncedAreKeptUnderTheirIds)
     }));
     const Json::Value units = storage->GetUnits(Json::Value());
     EXPECT_EQ(units.size(), 1u) << JsonToFastText(units);
+
+    // The spread editor's hand-over: the alarm manager announces, the stand-in keeps, the
+    // manager then finds it.
+    const Handle<zrtools::AlarmMgr> alarms(new zrtools::AlarmMgr);
+    Json::Value handed(Json::objectValue);
+    handed[L"Id"] = L"spread-8";
+    handed[L"PriceType"] = 1;
+    alarms->AddAlarm(handed, 0);
+    EXPECT_TRUE(Eventually([&] { return alarms->GetAlarm(handed, 0)[L"PriceType"] == Json::Value(1); }));
 }
 
 TEST(StagedVStock, AStoreItCannotReadLosesNoRecord)
