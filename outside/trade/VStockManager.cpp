@@ -253,6 +253,9 @@ void VStockManager::EnterTablesLocked()
 {
     const auto quotes = Quotes();
     if (!quotes) return;
+    // Without contracts the tables stay as the quote server made them: a market of no items
+    // would count as one the server sent.
+    if (m_contracts.empty() && !quotes->GetMarketData(VStockMarketId)) return;
     if (!quotes->GetMarketData(VStockMarketId)) {
         quotes->AddMarket(VStockMarketId);
         BaseMarketData market;
@@ -263,6 +266,8 @@ void VStockManager::EnterTablesLocked()
         market.StartTime = 0;
         market.EndTime = 2400;
         market.Identifier1 = Interface::UserVStockKind;
+        // No quote server serves it: a login's name-table downloads pass it by.
+        market.Status = -1;
         quotes->SetMarketData(market);
     }
     // Items of contracts deleted elsewhere, or of another user, go.

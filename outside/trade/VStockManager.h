@@ -4,7 +4,7 @@
 // and reloaded at start. It computes no spread quotes.
 //
 // The contracts enter the quote tables when made and again after each login rebuilt the
-// tables (the login's steps "DownloadNameTablesOK", "BlockAllOK" and "DataAllOK"), so that a
+// tables (their market only while there are contracts) (the login's steps "DownloadNameTablesOK", "BlockAllOK" and "DataAllOK"), so that a
 // block's spreads keep resolving. Records of the file that cannot be read are kept as they
 // stand and written back with the others.
 //
