@@ -1,6 +1,8 @@
 #include "business/CustomBlockPruning.h"
 
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/VStockMgrSvc2I.h"
 
 namespace Veko::Login {
 
@@ -11,9 +13,12 @@ bool RemoveMissingStocks(Interface::BaseQuoteDataSvcI& data, const wchar_t* bloc
 {
     const auto block = data.FindBlock(blockId);
     if (!block) return false;
+    // The manager enters its spreads into the rebuilt tables from a posted login step, which may
+    // come after this: a spread it keeps is no missing instrument.
+    const auto spreads = Kernel::GetNamedService<Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
     bool removed = false;
     for (const STKPTR& key : block->GetStocks()) {
-        if (data.GetItemData(key)) continue;
+        if (data.GetItemData(key) || (spreads && spreads->IsVirtualContract(key))) continue;
         block->RemoveStock(key);
         removed = true;
     }

@@ -61,6 +61,7 @@ bool TradeComponent::Start()
     m_foreignAddin = Utility::Handle<TradeAddin>(new TradeAddin(ForeignAddinName, 2206, L"外盘下单", log));
     m_publicAddin = Utility::Handle<ComboOrderAddin>(new ComboOrderAddin(m_engine, m_contracts, log));
     m_queryAddin = Utility::Handle<QueryAddin>(new QueryAddin(m_engine));
+    m_vstocks = Utility::Handle<VStockManager>(new VStockManager());
     if (const auto registry = GetAPIMgr()) {
         registry->RegisterAPI(m_loginTool);
         registry->RegisterAPI(m_loginService);
@@ -68,7 +69,9 @@ bool TradeComponent::Start()
         registry->RegisterAPI(m_foreignAddin);
         registry->RegisterAPI(m_publicAddin);
         registry->RegisterAPI(m_queryAddin);
+        registry->RegisterAPI(m_vstocks);
     }
+    m_vstocks->Start();
     if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">()) {
         m_provider = Utility::Handle<ShowLoginProvider>(new ShowLoginProvider());
         m_provider->SetOpener([this](const std::wstring& instruct, const std::wstring& loginType) { Open(instruct, loginType); });
@@ -146,7 +149,9 @@ bool TradeComponent::Stop()
     if (m_futureAddin) m_futureAddin->CloseWindow();
     if (m_foreignAddin) m_foreignAddin->CloseWindow();
     if (m_queryAddin) m_queryAddin->CloseWindows();
+    if (m_vstocks) m_vstocks->Stop();
     if (const auto registry = GetAPIMgr()) {
+        if (m_vstocks) registry->UnregisterAPI(m_vstocks);
         if (m_queryAddin) registry->UnregisterAPI(m_queryAddin);
         if (m_publicAddin) registry->UnregisterAPI(m_publicAddin);
         if (m_foreignAddin) registry->UnregisterAPI(m_foreignAddin);
@@ -164,6 +169,7 @@ bool TradeComponent::Stop()
     m_foreignAddin = {};
     m_publicAddin = {};
     m_queryAddin = {};
+    m_vstocks = {};
     m_futureAddin = {};
     m_loginService = {};
     m_loginTool = {};

@@ -5,7 +5,8 @@
 // (ExitTrade.h), the login tool, the trade
 // login service, the two order add-ins (TradeAddins.h), the public add-in's combination
 // orders (ComboOrderAddin.h), the query add-in's window (QueryAddin.h), the order panels' content windows and
-// the chart lines' order instructions (TradeContentWindows.h); Stop takes them down again.
+// the chart lines' order instructions (TradeContentWindows.h) and the virtual-contract manager
+// (VStockManager.h); Stop takes them down again.
 // Container's thread.
 #pragma once
 
@@ -20,6 +21,7 @@
 #include "TradeContentWindows.h"
 #include "TradeDialogs.h"
 #include "TradeStandIn.h"
+#include "VStockManager.h"
 #include "sdk/component/Component.h"
 
 namespace Veko::TradeStandIn {
@@ -45,6 +47,7 @@ private:
     Utility::Handle<TradeAddin> m_foreignAddin;
     Utility::Handle<ComboOrderAddin> m_publicAddin;
     Utility::Handle<QueryAddin> m_queryAddin;
+    Utility::Handle<VStockManager> m_vstocks;
     Utility::Handle<TradeWindowProvider> m_windowProvider;
     Utility::Handle<TradeOrderInstructions> m_orderInstructions;
     std::unique_ptr<TradeWindows> m_windows;

@@ -5,6 +5,7 @@
 #include "../support/BusinessStage.h"
 #include "business/CustomBlockPruning.h"
 #include "business/EditionMarketFile.h"
+#include "../../../sdk/tests/component/NullVStockMgr.h"
 
 namespace {
 
@@ -138,6 +139,25 @@ TEST_F(CustomBlocks, ABlockThatLostNothingIsNotSaved)
     AddBlock(L"CUSTOM_BLOCK_RECENT_VIEW", { gone });
     Veko::Login::PruneCustomBlocks(*data);
     EXPECT_EQ(journal.Starting(L"Save"), std::vector<std::wstring> { L"SaveRecentViewBlock" });
+}
+
+// The manager that keeps one spread.
+class OneSpreadMgr : public sdktest::NullVStockMgr {
+public:
+    bool IsVirtualContract(const Veko::STKPTR& key) override { return key == Veko::STKPTR(100001, L"VS000001"); }
+};
+
+TEST_F(CustomBlocks, ASpreadTheManagerKeepsStaysWhileTheTablesDoNotYetHoldIt)
+{
+    const Veko::STKPTR spread { 100001, L"VS000001" };
+    const Veko::STKPTR forgotten { 100001, L"VS000002" };
+    data->existing = { kept.ToText() };
+    const auto own = AddBlock(L"CUSTOM_BLOCK_ID_3", { kept, spread, forgotten });
+    const Handle<OneSpreadMgr> spreads(new OneSpreadMgr);
+    Add(spreads);
+    Veko::Login::PruneCustomBlocks(*data);
+    EXPECT_EQ(Codes(own), (std::vector<std::wstring> { L"rb2701", L"VS000001" }));
+    EXPECT_EQ(journal.Starting(L"Save"), std::vector<std::wstring> { L"SaveCustomBlocks" });
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "sdk/quote/Block.h"
 #include "shell/JsonText.h"
 #include "support/MenuItems.h"
-#include "support/RecordingVStockMgr.h"
+#include "component/RecordingVStockMgr.h"
 #include "support/SpreadStage.h"
 #include "tables/MarketTable.h"
 
@@ -113,7 +113,7 @@ protected:
     }
 
     frametest::ScratchFolder program { "spread_program" };
-    Handle<zrfunctest::RecordingVStockMgr> manager { new zrfunctest::RecordingVStockMgr };
+    Handle<sdktest::RecordingVStockMgr> manager { new sdktest::RecordingVStockMgr };
 };
 
 TEST_F(SpreadContracts, OwnStocksTwiceMakeTheContractOnceWithItsLegsRecordsAndFindItAgain)

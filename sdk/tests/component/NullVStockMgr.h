@@ -17,15 +17,15 @@ public:
                       const std::vector<Veko::Interface::VStockLeg>&, const Json::Value&, const Json::Value&) override
     {
     }
-    void Reserved1() override {}
+    void DeleteVStock(const Veko::STKPTR&) override {}
     void Reserved2() override {}
     void Reserved3() override {}
     bool IsVirtualContract(const Veko::STKPTR&) override { return false; }
-    void Reserved5() override {}
+    void GetVStockList(std::vector<Veko::STKPTR>&, std::int32_t) override {}
     std::vector<Veko::Interface::VStockLeg> GetLegs(const Veko::STKPTR&) override { return {}; }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
+    void QueryVStock(const Veko::STKPTR&, Json::Value&, std::wstring&, std::wstring&) override {}
+    void GetVStockOptions(Json::Value&, const Veko::STKPTR&) override {}
+    void RenameVStock(const Veko::STKPTR&, const std::wstring&) override {}
     void Reserved10() override {}
     void Reserved11() override {}
     void Reserved12() override {}

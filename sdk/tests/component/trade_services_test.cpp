@@ -136,8 +136,13 @@ TEST(TradeServices, OperationsKeepTheirSlots)
     EXPECT_EQ(TradeServicesSlotOf(&VKTI::PreTranslateMessage), TradeServicesSlotOf(&VKTI::InvokeFunction) + 1);
     using Veko::Interface::VStockMgrSvc2I;
     const auto spread0 = TradeServicesSlotOf(&VStockMgrSvc2I::CreateVStock);
+    EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::DeleteVStock), spread0 + 1);
     EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::IsVirtualContract), spread0 + 4);
+    EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::GetVStockList), spread0 + 5);
     EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::GetLegs), spread0 + 6);
+    EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::QueryVStock), spread0 + 7);
+    EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::GetVStockOptions), spread0 + 8);
+    EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::RenameVStock), spread0 + 9);
     EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::GetVStockInfo), spread0 + 14);
 }
 

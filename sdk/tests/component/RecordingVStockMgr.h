@@ -1,6 +1,7 @@
 // A virtual-contract service that records every CreateVStock call and makes the contracts
 // (market 9000, codes "SP1", "SP2" ...) with the legs it was given, unless told to refuse; it
-// knows the contracts it made or was told of, and forgets the ones a test removes.
+// knows the contracts it made or was told of, and forgets the ones a test removes. It lists the
+// user's contracts a test puts in `listed`.
 #pragma once
 
 #include <map>
@@ -9,7 +10,7 @@
 
 #include "component/NullVStockMgr.h"
 
-namespace zrfunctest {
+namespace sdktest {
 
 class RecordingVStockMgr : public sdktest::NullVStockMgr {
 public:
@@ -35,6 +36,10 @@ public:
         known[key] = legs;
     }
     bool IsVirtualContract(const Veko::STKPTR& key) override { return known.count(key) != 0; }
+    void GetVStockList(std::vector<Veko::STKPTR>& keys, std::int32_t kind) override
+    {
+        if (kind == Veko::Interface::UserVStockKind) keys = listed;
+    }
     std::vector<Veko::Interface::VStockLeg> GetLegs(const Veko::STKPTR& key) override
     {
         const auto found = known.find(key);
@@ -43,7 +48,8 @@ public:
 
     std::vector<Creation> created;
     std::map<Veko::STKPTR, std::vector<Veko::Interface::VStockLeg>> known;
+    std::vector<Veko::STKPTR> listed;
     bool refuse { false };
 };
 
-}  // namespace zrfunctest
+}  // namespace sdktest
