@@ -6,6 +6,7 @@
 #include "tools/alarms/AlarmMgr.h"
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
+#include "tools/browser/WCEFWeb.h"
 #include "tools/capture/DlgCaptureScreen.h"
 #include "tools/dialogs/DlgNewFunction.h"
 #include "tools/select/ContractDialogs.h"
@@ -34,6 +35,7 @@ ToolsMakers LibraryMakers()
     makers.logUISvc = &MakeLogUISvc;
     makers.captureScreen = &RunCaptureScreen;
     makers.newFunction = &RunNewFunction;
+    makers.cefWeb = &MakeCEFWeb;
     FillAlarmDialogSlots(makers);
     FillContractPickerSlots(makers);
     return makers;

@@ -29,12 +29,15 @@ protected:
     BrowserStage()
     {
         m_parent.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU());
+        // The dialogs made without a parent go under the main window.
+        app.m_pMainWnd = &m_parent;
         platform::RecordDocumentOpens(true);
         platform::ClearDialogAnswers();
     }
     ~BrowserStage() override
     {
         platform::RecordDocumentOpens(false);
+        app.m_pMainWnd = nullptr;
         if (m_parent.GetSafeHwnd()) m_parent.DestroyWindow();
     }
 
