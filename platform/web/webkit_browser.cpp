@@ -37,7 +37,8 @@ struct Browser {
     const VekoWebBrowserCallbacks* callbacks { nullptr };
     void* user { nullptr };
     GtkWidget* view { nullptr };
-    WebKitUserContentManager* content { nullptr };
+    WebKitWebContext* webContext { nullptr };       // one of ContextFor's, never freed
+    WebKitUserContentManager* content { nullptr };  // a reference of ours
     WebKitUserScript* startScript { nullptr };
     bool editable { false };
     std::map<int, Download> downloads;
@@ -358,9 +359,10 @@ void OnDestroyBrowser(gpointer data)
     }
     if (b->speedTimer) g_source_remove(b->speedTimer);
     for (GtkWidget* popup : std::vector<GtkWidget*>(b->popups)) gtk_widget_destroy(popup);
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_context(WEBKIT_WEB_VIEW(b->view)), b);
+    g_signal_handlers_disconnect_by_data(b->webContext, b);
     g_signal_handlers_disconnect_by_data(b->content, b);
     if (b->startScript) webkit_user_script_unref(b->startScript);
+    g_object_unref(b->content);
     delete b;
 }
 
@@ -384,9 +386,9 @@ void* CreateBrowser(const VekoWebBrowserCallbacks* callbacks, void* user, const 
     b->callbacks = callbacks;
     b->user = user;
     b->view = view;
+    b->webContext = context;
     b->content = content;
     g_object_set_data_full(G_OBJECT(view), BrowserKey, b, OnDestroyBrowser);
-    g_object_unref(content);  // the view holds it
 
     WebKitUserScript* focus = webkit_user_script_new(FocusScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
