@@ -4,6 +4,7 @@
 #include "platform/web.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UIFrameI.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/JsonGetters.h"
 
@@ -38,7 +39,18 @@ const platform::DialogTemplate& CDlgCEFWeb::Template()
     return dialog;
 }
 
-bool CDlgCEFWeb::CreateDialogWindow() { return CreateIndirect(&Template(), nullptr) != FALSE && GetSafeHwnd(); }
+bool CDlgCEFWeb::CreateDialogWindow()
+{
+    // A child needs a parent before the page gives it its own: the main window, which this
+    // library's application does not hold, is the frame's.
+    CWnd* parent = AfxGetMainWnd();
+    if (!parent) {
+        const auto frame = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">();
+        const HWND main = frame ? frame->GetMainWnd() : HWND();
+        if (::IsWindow(main)) parent = CWnd::FromHandle(main);
+    }
+    return CreateIndirect(&Template(), parent) != FALSE && GetSafeHwnd();
+}
 
 BOOL CDlgCEFWeb::OnInitDialog()
 {
