@@ -289,20 +289,11 @@ gboolean OnSpeedTick(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
-std::string BaseName(const char* suggested)
-{
-    std::string name = Text(suggested);
-    const auto slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") name = "download";
-    return name;
-}
-
 gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data)
 {
     auto* b = static_cast<Browser*>(data);
     const int id = IdOf(b, download);
-    const std::string name = BaseName(suggested);
+    const std::string name = Text(suggested);
     if (!id || !b->callbacks->downloadStarted || !b->callbacks->downloadStarted(b->user, id, name.c_str())) {
         webkit_download_cancel(download);
         return TRUE;

@@ -146,6 +146,10 @@ struct BrowserEvents {
     std::function<void(const DownloadState& state)> downloadUpdated;
 };
 
+// The bare file name a download may suggest for `suggested` (a server's attachment name): what
+// follows its last separator, "download" for none, "." or "..".
+std::wstring DownloadFileName(const std::wstring& suggested);
+
 // Makes the web view `hwnd` a browser (before its first page); false when it is no web view
 // or already shows a page. The browser raises `created` before this returns.
 bool OpenBrowser(HWND hwnd, BrowserEvents events);

@@ -1,5 +1,6 @@
 // The web view control ("VekoWebView"): the control records what it was asked to show and
 // paints white; on the desktop backend a native view shows the page over its client area.
+#include <algorithm>
 #include <mutex>
 
 #include "controls_internal.h"
@@ -128,6 +129,15 @@ std::wstring Joined(const std::vector<std::wstring>& texts)
 }
 
 }  // namespace
+
+std::wstring DownloadFileName(const std::wstring& suggested)
+{
+    const auto separator = suggested.find_last_of(L"/\\");
+    std::wstring name = separator == std::wstring::npos ? suggested : suggested.substr(separator + 1);
+    name.erase(std::remove_if(name.begin(), name.end(), [](wchar_t c) { return c < 0x20; }), name.end());
+    if (name.empty() || name == L"." || name == L"..") return L"download";
+    return name;
+}
 
 bool OpenBrowser(HWND hwnd, BrowserEvents events)
 {

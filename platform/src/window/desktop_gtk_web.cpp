@@ -351,11 +351,11 @@ const VekoWebBrowserCallbacks g_callbacks {
     },
     [](void* user, int id, const char* name) -> int {
         auto e = platform::web::detail::EventsOf(HwndOf(user));
-        return e.downloadStarted && e.downloadStarted(id, Wide(name)) ? 1 : 0;
+        return e.downloadStarted && e.downloadStarted(id, DownloadFileName(Wide(name))) ? 1 : 0;
     },
     [](void* user, const char* name) -> char* {
-        // The suggested name alone: the user picks the folder.
-        std::wstring file = Wide(name);
+        // The suggested name alone, never a path of the server's: the user picks the folder.
+        std::wstring file = DownloadFileName(Wide(name));
         file.resize(4096, L'\0');
         OPENFILENAMEW ofn {};
         ofn.hwndOwner = ::GetAncestor(HwndOf(user), GA_ROOT);

@@ -91,3 +91,17 @@ TEST_F(ControlTest, BrowserHeadlessRecordsItsCallsAndRaisesItsEventsToTheOwner)
 }
 
 }  // namespace ctltest
+
+namespace ctltest {
+
+TEST(WebDownloadName, AServersNameNeverLeavesTheChosenFolder)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        { L"big.bin", L"big.bin" },     { L"../../x", L"x" },         { L"..\\..\\x.exe", L"x.exe" },
+        { L"", L"download" },           { L"..", L"download" },       { L"a/", L"download" },
+        { L"/etc/passwd", L"passwd" },  { L"报告\n.pdf", L"报告.pdf" }, { L"数据.csv", L"数据.csv" },
+    };
+    for (const auto& [given, name] : cases) EXPECT_EQ(platform::web::DownloadFileName(given), name) << given;
+}
+
+}  // namespace ctltest

@@ -201,5 +201,21 @@ TEST_F(BrowserWindow, AnyIsPopUpMakesACaptionedPopUpAndNoDataMeansNoPage)
     bare->PreDestroy({});
 }
 
+TEST_F(BrowserWindow, AHugeAddressAndAPageOpeningAThousandWindowsStayInTheOneBrowser)
+{
+    const auto window = Open(L"CEFWeb", LR"({"URL": "http://127.0.0.1:8123/web/index.html"})");
+    const HWND view = DialogOf(window).Browser().View();
+    ASSERT_TRUE(view);
+    const std::wstring huge = L"http://127.0.0.1:8123/web/index.html?q=" + std::wstring(100 * 1024, L'a');
+    ChangeUrl(window, Json::Value(huge));
+    EXPECT_EQ(Loads(window).back(), huge);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_TRUE(web::testing::RaiseNewWindow(view, L"http://127.0.0.1:8123/web/other.html?" + std::to_wstring(i),
+                                                 web::NewWindowKind::Popup));
+    EXPECT_EQ(Loads(window).size(), 1002u);
+    EXPECT_EQ(DialogOf(window).Browser().View(), view);
+    EXPECT_TRUE(platform::TakeRecordedOpens().empty());
+}
+
 }  // namespace
 }  // namespace browsertest
