@@ -8,7 +8,6 @@
 
 #include <sys/stat.h>
 
-#include "sdk/util/JsonConvert.h"
 #include "terminal_desktop.h"
 
 namespace desktopbrowser {
@@ -49,43 +48,10 @@ protected:
     // The page "网页" (number 89) after the shipped entries: one "CEFWeb" cell on index.html.
     bool AddTheWebPage()
     {
-        const fs::path folder = Root() / "Cfg" / "UICfg";
-        Json::Value navigation = ParseJsonText(Utf8ToWide(ReadText(folder / "NavigationBarCfg.json")));
-        if (!navigation[L"功能列表"].isArray()) return false;
-        m_entry = static_cast<int>(navigation[L"功能列表"].size());
-        Json::Value entry(Json::objectValue);
-        entry[L"Name"] = L"网页";
-        entry[L"Call"] = L"ShowNaviPage";
-        entry[L"Param"][L"NaviPageID"] = L"89";
-        entry[L"Param"][L"Name"] = L"网页";
-        navigation[L"功能列表"].append(entry);
-        Json::Value info(Json::objectValue);
-        for (const wchar_t* key : { L"defaultHeight", L"defaultState", L"defaultWidth", L"fixHeight", L"fixWidth", L"minHeight",
-                                    L"minWidth" })
-            info[key] = 0;
-        info[L"ExData"] = Json::Value();
-        info[L"caption"] = L"";
-        info[L"mode"] = 1;
-        info[L"moduleName"] = L"";
-        info[L"name"] = L"";
-        info[L"percent"] = 1;
-        info[L"popupProperty"] = Json::Value();
-        info[L"state"] = 1;
-        info[L"with_caption"] = false;
-        Json::Value window(Json::objectValue);
-        window[L"active"] = true;
-        window[L"caption"] = L"";
-        window[L"moduleName"] = L"CEFWeb";
-        window[L"data"][L"URL"] = Utf8ToWide(m_web + "index.html");
-        info[L"contentWins"].append(window);
-        Json::Value page(Json::objectValue);
-        page[L"_comment"] = L"";
-        page[L"LayoutCfg"][L"Layout"][L"WinInfo"] = info;
-        page[L"LayoutCfg"][L"LinkageState"] = 0;
-        page[L"LayoutCfg"][L"SequenceLinkageTimerFlag"] = false;
-        std::ofstream(folder / "sub_89.json", std::ios::binary) << WideToUtf8(JsonToFastText(page));
-        hosttest::ReplaceTreeFile(folder / "NavigationBarCfg.json", WideToUtf8(JsonToFastText(navigation)));
-        return true;
+        Json::Value data(Json::objectValue);
+        data[L"URL"] = Utf8ToWide(m_web + "index.html");
+        m_entry = AddNavigationPage(L"网页", L"89", WindowCell(L"CEFWeb", 1, data));
+        return m_entry >= 0;
     }
 
     // The bounds of the pixels of `colour` in the frame: a page's heading.
