@@ -31,10 +31,8 @@ protected:
     {
         Terminal::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const std::string settings = ReadText(Root() / "Cfg" / "F10Info.ini");
-        const std::size_t at = settings.find("Address0=127.0.0.1:");
-        ASSERT_NE(at, std::string::npos) << settings;
-        m_web = "http://127.0.0.1:" + std::to_string(std::atoi(settings.c_str() + at + 19)) + "/web/";
+        m_web = InfoWebAddress();
+        ASSERT_FALSE(m_web.empty()) << ReadText(Root() / "Cfg" / "F10Info.ini");
         ASSERT_TRUE(AddTheWebPage());
         // The desktop's opener: the program folder's comes before PATH's.
         const fs::path opener = Root() / "bin" / "xdg-open";

@@ -156,6 +156,16 @@ protected:
 
     fs::path Root() const { return m_base / "root"; }
 
+    // "http://127.0.0.1:PORT/web/" of the information simulator beside the quote simulator (its
+    // "--info-port"), as the installation's F10 settings name it; empty without it.
+    std::string InfoWebAddress() const
+    {
+        const std::string settings = ReadText(Root() / "Cfg" / "F10Info.ini");
+        const std::size_t at = settings.find("Address0=127.0.0.1:");
+        if (at == std::string::npos) return {};
+        return "http://127.0.0.1:" + std::to_string(std::atoi(settings.c_str() + at + 19)) + "/web/";
+    }
+
     // A page of the test's own, file sub_ID.json of the layout `layout`, and its entry `name`
     // after the navigation bar's shipped ones; the entry's row, or -1 without a navigation bar.
     int AddNavigationPage(const wchar_t* name, const wchar_t* id, const Json::Value& layout)
@@ -614,10 +624,10 @@ protected:
         return found;
     }
 
-    // 工具's item `index` of its twelve (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
-    // 预警记录, 预警设置, 免责条款, 策略管理, 系统设置), clicked at the middle of its row; true once
-    // the menu has gone.
-    static constexpr int ToolsMenuItems = 12;
+    // 工具's item `index` of its fourteen (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
+    // 预警记录, 预警设置, 免责条款, 系统信息, 建议反馈, 策略管理, 系统设置), clicked at the middle of its
+    // row; true once the menu has gone.
+    static constexpr int ToolsMenuItems = 14;
     bool ChooseTool(int index)
     {
         m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });

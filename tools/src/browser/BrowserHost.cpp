@@ -5,6 +5,8 @@
 #include "platform/afx/afxwin.h"
 #include "platform/codec.h"
 #include "platform/web.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UIFrameI.h"
 #include "sdk/util/Folders.h"
 
 namespace zrtools {
@@ -38,6 +40,14 @@ std::wstring BrowserAddress(const std::wstring& address)
     return FileAddress(path.lexically_normal().wstring());
 }
 
+CWnd* DialogParentWindow()
+{
+    if (CWnd* main = AfxGetMainWnd()) return main;
+    const auto frame = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">();
+    const HWND main = frame ? frame->GetMainWnd() : HWND();
+    return ::IsWindow(main) ? CWnd::FromHandle(main) : nullptr;
+}
+
 void BrowserHost::OpenUrl(const std::wstring& given)
 {
     const std::wstring address = BrowserAddress(given);
@@ -46,9 +56,22 @@ void BrowserHost::OpenUrl(const std::wstring& given)
         if (const HWND view = m_client->GetBrowser()) platform::web::LoadUrl(view, address);
         return;
     }
+    const bool made = MakeBrowser();
+    m_client->SetCurrentAddress(address);
+    if (made) platform::web::LoadUrl(m_client->GetBrowser(), address);
+}
+
+void BrowserHost::Navigate(const std::wstring& given)
+{
+    if (!m_client && !MakeBrowser()) return;
+    if (const HWND view = m_client->GetBrowser()) platform::web::LoadUrl(view, BrowserAddress(given));
+}
+
+bool BrowserHost::MakeBrowser()
+{
+    if (m_client) return m_client->GetBrowser() != HWND();
     m_client = Veko::Utility::Handle<CEFWebClient>(new CEFWebClient);
     m_client->SetOwner(&m_host);
-    m_client->SetCurrentAddress(address);
     CRect client;
     m_host.GetClientRect(&client);
     const HWND view = ::CreateWindowExW(0, platform::web::WebViewClass, L"",
@@ -56,12 +79,10 @@ void BrowserHost::OpenUrl(const std::wstring& given)
                                         client.top, client.Width(), client.Height(), m_host.GetSafeHwnd(),
                                         HMENU(static_cast<std::intptr_t>(ViewId)), HINSTANCE(), nullptr);
     // Without a browser the host stays empty; later addresses find none to load in.
-    if (!view) return;
-    if (!m_client->Attach(view)) {
-        ::DestroyWindow(view);
-        return;
-    }
-    platform::web::LoadUrl(view, address);
+    if (!view) return false;
+    if (m_client->Attach(view)) return true;
+    ::DestroyWindow(view);
+    return false;
 }
 
 void BrowserHost::FitBrowser()

@@ -41,15 +41,8 @@ const platform::DialogTemplate& CDlgCEFWeb::Template()
 
 bool CDlgCEFWeb::CreateDialogWindow()
 {
-    // A child needs a parent before the page gives it its own: the main window, which this
-    // library's application does not hold, is the frame's.
-    CWnd* parent = AfxGetMainWnd();
-    if (!parent) {
-        const auto frame = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">();
-        const HWND main = frame ? frame->GetMainWnd() : HWND();
-        if (::IsWindow(main)) parent = CWnd::FromHandle(main);
-    }
-    return CreateIndirect(&Template(), parent) != FALSE && GetSafeHwnd();
+    // A child needs a parent before the page gives it its own.
+    return CreateIndirect(&Template(), DialogParentWindow()) != FALSE && GetSafeHwnd();
 }
 
 BOOL CDlgCEFWeb::OnInitDialog()

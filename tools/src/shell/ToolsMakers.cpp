@@ -6,7 +6,11 @@
 #include "tools/alarms/AlarmMgr.h"
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
+#include "tools/browser/DlgCEFDiagnose.h"
+#include "tools/browser/DlgSysInfo.h"
+#include "tools/browser/DlgWeb.h"
 #include "tools/browser/WCEFWeb.h"
+#include "tools/browser/WWeb.h"
 #include "tools/capture/DlgCaptureScreen.h"
 #include "tools/dialogs/DlgNewFunction.h"
 #include "tools/select/ContractDialogs.h"
@@ -36,6 +40,11 @@ ToolsMakers LibraryMakers()
     makers.captureScreen = &RunCaptureScreen;
     makers.newFunction = &RunNewFunction;
     makers.cefWeb = &MakeCEFWeb;
+    makers.web = &MakeWeb;
+    makers.diagnose = &MakeDiagnoseWindow;
+    makers.browserPopup = &RunBrowserPopup;
+    makers.systemInfo = &RunSystemInfo;
+    makers.webPopup = &RunWebPopup;
     FillAlarmDialogSlots(makers);
     FillContractPickerSlots(makers);
     return makers;

@@ -20,6 +20,10 @@ namespace zrtools {
 // under the program folder as a file address.
 std::wstring BrowserAddress(const std::wstring& address);
 
+// The window the browser's dialogs go under: the MFC main window, else the frame's (this
+// library's application holds none); null without either.
+CWnd* DialogParentWindow();
+
 class BrowserHost {
 public:
     static constexpr int ViewId = 1101;
@@ -28,6 +32,10 @@ public:
 
     void OpenUrl(const std::wstring& address);
     void FitBrowser();
+    // Makes the browser over the host's client area without a page; false when it cannot be.
+    bool MakeBrowser();
+    // Loads the address whatever the browser shows, making the browser first when needed.
+    void Navigate(const std::wstring& address);
     // The client, empty before the first OpenUrl.
     CEFWebClient* Client() const { return m_client.get(); }
     // The main browser's view, null while there is none.
