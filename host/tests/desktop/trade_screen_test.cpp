@@ -91,16 +91,6 @@ protected:
         ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
     }
 
-    // The request log's requests of one type.
-    std::size_t RequestsOfType(int type) const
-    {
-        std::istringstream lines(ReadText(Requests()));
-        std::size_t count = 0;
-        const std::string key = "\"type\":" + std::to_string(type) + ",";
-        for (std::string line; std::getline(lines, line);) count += line.find(key) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
     // "模拟交易" (which the trade login opens and whose close logs out) moved down to the
     // screen's lower edge, its title bar showing, off the page.
     bool TradeWindowDown()
@@ -118,17 +108,6 @@ protected:
     std::string Price(int units) const { return PriceText(units, m_rate); }
 
     void TradeOnTheScreen();
-
-    // The question a click asked ("提示"): its left button (是, or 确定), once it settled. False
-    // when none came.
-    bool AnswerYes()
-    {
-        const auto asked = WaitFor(Titled("提示"), 10s);
-        const auto box = asked ? Settled(asked->xid) : std::nullopt;
-        if (!box) return false;
-        m_x->Click(POINT { (box->rect.left + box->rect.right) / 2 - 30, box->rect.bottom - 33 });
-        return WaitGone([&](const XTopLevel& w) { return w.xid == box->xid; });
-    }
 
     // The item panel's "委", the second sheet of its bottom strip.
     POINT OrderSheetTab() const { return At(1410, 866); }
