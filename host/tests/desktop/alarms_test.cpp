@@ -18,8 +18,8 @@ using namespace desktoptrading;
 constexpr const char* Phone = "13800000001";
 constexpr const char* Refresh = "Refresh7";
 // 工具's 预警设置 and 预警记录.
-constexpr int SettingsTool = 8;
-constexpr int RecordsTool = 7;
+constexpr int SettingsTool = 9;
+constexpr int RecordsTool = 8;
 
 class AlarmsOnTheDesktop : public TradingDesktop {
 protected:

@@ -552,10 +552,10 @@ protected:
         return found;
     }
 
-    // 工具's item `index` of its twelve (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
-    // 预警记录, 预警设置, 免责条款, 策略管理, 系统设置), clicked at the middle of its row; true once
-    // the menu has gone.
-    static constexpr int ToolsMenuItems = 12;
+    // 工具's item `index` of its thirteen (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
+    // 日志显示, 预警记录, 预警设置, 免责条款, 策略管理, 系统设置), clicked at the middle of its row; true
+    // once the menu has gone.
+    static constexpr int ToolsMenuItems = 13;
     bool ChooseTool(int index)
     {
         m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });

@@ -9,6 +9,8 @@
 #include "tools/capture/DlgCaptureScreen.h"
 #include "tools/dialogs/DlgNewFunction.h"
 #include "tools/select/ContractDialogs.h"
+#include "tools/tradelog/DlgBlank.h"
+#include "tools/tradelog/LogContentWindows.h"
 #include "tools/tradelog/LogUISvc.h"
 
 namespace zrtools {
@@ -34,6 +36,9 @@ ToolsMakers LibraryMakers()
     makers.logUISvc = &MakeLogUISvc;
     makers.captureScreen = &RunCaptureScreen;
     makers.newFunction = &RunNewFunction;
+    makers.collector = &MakeCollectorWindow;
+    makers.logUI = &MakeLogUIWindow;
+    makers.logUI6 = &MakeLogUI6Window;
     FillAlarmDialogSlots(makers);
     FillContractPickerSlots(makers);
     return makers;
