@@ -213,6 +213,8 @@ void CDlgBlank::OnMainFrameReady()
 {
     if (m_alarmPending) {
         if (CZRToolsApp* app = CZRToolsApp::Instance()) {
+            // The settings window plays the sound; without it the waiting alarm would stay silent.
+            app->EnsureAlertSetWindow();
             ReloadAlarmSettings(*app);
             app->PlayAlertSound(m_pendingAlarm);
         }

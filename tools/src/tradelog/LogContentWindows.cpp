@@ -70,8 +70,12 @@ bool IsKeyDownOf(const MSG* msg, std::initializer_list<WPARAM> keys)
 CWLogUI::CWLogUI(const Veko::Interface::ContentWindowParams& params) : VKTContentWindow(params)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    // A child dialog needs a parent to be made: the main window (else the desktop) holds it
+    // until the page gives it its own.
+    const auto frame = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">();
+    const HWND main = frame ? frame->GetMainWnd() : HWND();
     auto dialog = std::make_unique<CDlgLogUI>();
-    if (!dialog->CreateIn(nullptr)) return;
+    if (!dialog->CreateIn(CWnd::FromHandle(::IsWindow(main) ? main : ::GetDesktopWindow()))) return;
     m_dialog = std::move(dialog);
     if (CZRToolsApp* app = CZRToolsApp::Instance()) app->RegisterLogDialog(m_dialog.get());
     SetTradeFuncWnd(m_dialog->GetSafeHwnd());

@@ -111,6 +111,8 @@ std::optional<std::wstring> StopOrderTipText(const Json::Value& change)
     const Json::Value& contract = TipFirstOf(detail, L"Contracts");
     const Json::Value& stop = TipMemberOf(TipFirstOf(detail, L"ConditionList"), L"PositionStop");
     const Json::Value& status = TipMemberOf(detail, L"Status");
+    // A change that names no order it belongs to says nothing the user could place.
+    if (!attach.isObject()) return std::nullopt;
     const Json::Value& account = TipMemberOf(attach, L"EAccountId");
 
     const int kind = TipAccountKind(account);

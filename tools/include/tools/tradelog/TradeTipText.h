@@ -27,7 +27,7 @@ std::optional<std::wstring> OrderTipText(const Json::Value& account, const Json:
 // "成交回报：…" of one trade record (function 56006); none for a record that is not an object.
 std::optional<std::wstring> TradeTipText(const Json::Value& account, const Json::Value& record);
 // The notice of a stop-order change {"ChangeState", "Detail"}; none unless the state is 1
-// (设置), 2 (触发) or 5 (浮动止损价有变化).
+// (设置), 2 (触发) or 5 (浮动止损价有变化), and none without an order ("AttachObject"'s first).
 std::optional<std::wstring> StopOrderTipText(const Json::Value& change);
 
 }  // namespace zrtools
