@@ -2,7 +2,8 @@
 // day's upper limit in "模拟交易" brings the trade tip up at the main window's bottom right, its
 // "查看全部日志" shows 日志窗口, whose row opens 日志内容; today's day file holds the order report
 // and one trade report per fill the simulator's book lists, under the account; 工具 → 日志显示
-// shows the page's "LogUI" cell.
+// shows the page's "LogUI" cell, and after a restart and a new trade login 工具 → 交易日志 lists
+// the stored lines.
 #include "trading_desktop.h"
 
 #include "platform/codec.h"
@@ -160,6 +161,30 @@ TEST_P(TradeLogOnTheDesktop, ABuyIsReportedInTheTipTheAllLogWindowAndTheDayFileO
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(cell) != before; }, 20s)) << "no LogUI cell";
     KeepScreen("trade-log-cell.png");
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+
+    // Closed and started again, with a new trade login: 工具 → 交易日志 shows today's lines.
+    ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
+    ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
+    m_x->Tap(XK_KP_Enter);
+    ASSERT_TRUE(m_program->Wait(30s).has_value()) << DescribeWindows();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    ASSERT_TRUE(ChooseTool(6)) << DescribeWindows();
+    const auto shown = WaitFor(Titled("日志窗口"), 20s);
+    auto again = shown ? Settled(shown->xid) : shown;
+    ASSERT_TRUE(again) << DescribeWindows();
+    // Made by the instruction it is not centred: without a window manager its caption lies above
+    // the screen. Its part on the screen is read.
+    again->rect.left = std::max(again->rect.left, decltype(again->rect.left)(0));
+    again->rect.top = std::max(again->rect.top, decltype(again->rect.top)(0));
+    std::vector<Box> listed;
+    std::vector<RECT> rows;
+    EXPECT_TRUE(desktoptest::WaitUntil([&] {
+        listed = WhiteBoxes(*again, 200, 60);
+        return !listed.empty() && !(rows = ListLines(listed[0])).empty() && rows.back().bottom - rows.front().top >= 40;
+    }, ShowLimit)) << "日志窗口 lists no stored lines after the restart";
+    KeepScreen("trade-log-restart.png");
     EXPECT_TRUE(ProgramRuns());
 }
 
