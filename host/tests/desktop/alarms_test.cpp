@@ -208,7 +208,7 @@ TEST_P(AlarmsOnTheDesktop, AnAlarmAddedFromTheReportRunsOnTheServerAndFiredIsLis
 }
 
 // 工具 → 预警设置 lists the alarm added from the report; the market crossing its limit turns its
-// icon to the fired one; 添加 opens the contract picker, whose rb2710 opens the editor for that
+// icon to the fired one and brings 预警列表 up by itself; 添加 opens the contract picker, whose rb2710 opens the editor for that
 // contract; 删除 with 是 removes the alarm from the server and the list.
 TEST_P(AlarmsOnTheDesktop, TheAlarmSettingsListTheAlarmShowItFiredAndAddAndDelete)
 {
@@ -234,6 +234,15 @@ TEST_P(AlarmsOnTheDesktop, TheAlarmSettingsListTheAlarmShowItFiredAndAddAndDelet
     }
     EXPECT_TRUE(fired) << "the row shows no fired icon";
     KeepScreen("alarm-settings-fired.png");
+
+    // The fire brings 预警列表 up by itself, over the settings; its 关闭 hides it again.
+    const auto popped = WaitFor(Titled("预警列表"), ShowLimit);
+    ASSERT_TRUE(popped) << "the fired alarm brought no 预警列表\n" << DescribeWindows();
+    const auto list = Settled(popped->xid);
+    ASSERT_TRUE(list) << DescribeWindows();
+    KeepScreen("alarm-list-popped.png");
+    m_x->Click(POINT { list->rect.right - 50, list->rect.bottom - 25 });
+    ASSERT_TRUE(WaitGone(Titled("预警列表"))) << DescribeWindows();
 
     // 添加: the picker; the first branch opened, its first block chosen, and rb2710 (the last of
     // its eleven contracts) clicked closes it and opens the editor for rb2710.

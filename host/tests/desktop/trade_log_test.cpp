@@ -50,28 +50,44 @@ std::vector<std::wstring> LogsStartingWith(const std::vector<Json::Value>& recor
 
 class TradeLogOnTheDesktop : public TradingDesktop {
 protected:
-    // The trade login, then one lot of rb2705 bought at the upper limit in "模拟交易": the book
-    // once it lists the fill.
-    Json::Value LogInAndBuy()
+    // One lot of rb2705 at `price` through "模拟交易"'s order line and 买入: false when the window
+    // or its fields are not there.
+    bool Buy(const std::string& price)
     {
-        LogInFromTheStrip();
-        if (HasFatalFailure()) return Json::Value();
         const auto trade = Find(Titled("模拟交易"));
         std::vector<Box> boxes;
         if (!trade || !desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*trade, 30, 12)).size() == 5; }, ShowLimit))
-            return Json::Value();
-        const Box code = boxes[2], price = boxes[3], volume = boxes[4];
-        const double unitX = double(price.rect.left - code.rect.left) / 78.0;
+            return false;
+        const Box code = boxes[2], priceBox = boxes[3], volume = boxes[4];
+        // 合约 and 价格 stand 78 dialog units apart, the two lists 68; 买入 is 25 right of 合约
+        // and 27 under the edits' tops.
+        const double unitX = double(priceBox.rect.left - code.rect.left) / 78.0;
         const double unitY = double(boxes[1].rect.top - boxes[0].rect.top) / 68.0;
         const POINT buy { code.rect.left + LONG(25 * unitX), code.rect.top + LONG(27 * unitY) };
-        if (!KeepsKeyboard(*trade)) return Json::Value();
+        if (!KeepsKeyboard(*trade)) return false;
         TypeInto(code, Code);
-        TypeInto(price, m_upper);
+        TypeInto(priceBox, price);
         TypeInto(volume, "1");
         m_x->Click(buy);
+        return true;
+    }
+    // The trade login, then one lot of rb2705 bought at the upper limit: the book once it lists
+    // the fill.
+    Json::Value LogInAndBuy()
+    {
+        LogInFromTheStrip();
+        if (HasFatalFailure() || !Buy(m_upper)) return Json::Value();
         Json::Value book;
         desktoptest::WaitUntil([&] { return (book = Book())[L"trades"].size() == 1; }, 30s);
         return book;
+    }
+    // The stored reports of that kind once there are `count`, or what there is after 20 s.
+    std::vector<std::wstring> StoredOnce(const std::wstring& prefix, std::size_t count)
+    {
+        std::vector<std::wstring> found;
+        desktoptest::WaitUntil([&] { return (found = LogsStartingWith(DayRecords(DayFolder()), prefix)).size() >= count; },
+                               20s);
+        return found;
     }
     fs::path DayFolder() const { return Root() / "log" / "uilog"; }
     // The trade tip, titled by the kind of its line (交易日志 for order and trade reports).
@@ -185,6 +201,48 @@ TEST_P(TradeLogOnTheDesktop, ABuyIsReportedInTheTipTheAllLogWindowAndTheDayFileO
         return !listed.empty() && !(rows = ListLines(listed[0])).empty() && rows.back().bottom - rows.front().top >= 40;
     }, ShowLimit)) << "日志窗口 lists no stored lines after the restart";
     KeepScreen("trade-log-restart.png");
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// A push the broker sends twice stores no second record, and a buy the broker refuses none.
+TEST_P(TradeLogOnTheDesktop, ARepeatedPushAndARefusedBuyStoreNoRecordOfTheirOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    ASSERT_TRUE(Tell("repeat-push"));
+    ASSERT_TRUE(Buy(m_upper)) << DescribeWindows();
+    Json::Value book;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (book = Book())[L"trades"].size() == 1; }, 30s)) << BookText(book);
+    const auto trades = StoredOnce(L"成交回报：", 1);
+    const auto orders = StoredOnce(L"委托回报：", 1);
+    ASSERT_EQ(trades.size(), 1u);
+    // Given time to come, a doubled record would show by now.
+    EXPECT_FALSE(desktoptest::WaitUntil([&] { return LogsStartingWith(DayRecords(DayFolder()), L"成交回报：").size() > 1; },
+                                        3s)) << "the repeated push was stored again";
+
+    ASSERT_TRUE(Tell("reject 1"));
+    const std::size_t ordersBefore = LogsStartingWith(DayRecords(DayFolder()), L"委托回报：").size();
+    // The tip stays while the pointer rests on its place (买入 lies over it) and goes two seconds
+    // after the pointer left; a click on "模拟交易"'s caption gives it the keyboard back.
+    m_x->Move(300, 300);
+    EXPECT_TRUE(WaitGone(Titled("交易日志"), 20s)) << DescribeWindows();
+    const auto trade = Find(Titled("模拟交易"));
+    ASSERT_TRUE(trade) << DescribeWindows();
+    m_x->Click(POINT { trade->rect.left + 120, trade->rect.top + 10 });
+    const auto requests = [&] {
+        const std::string text = ReadText(Requests());
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    const auto requestsBefore = requests();
+    ASSERT_TRUE(Buy(m_upper)) << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return requests() > requestsBefore; }, 20s)) << "the buy reached no broker";
+    EXPECT_FALSE(desktoptest::WaitUntil([&] {
+        return LogsStartingWith(DayRecords(DayFolder()), L"委托回报：").size() > ordersBefore;
+    }, 5s)) << "a refused order has no report";
+    EXPECT_EQ(Book()[L"trades"].size(), 1u);
+    EXPECT_EQ(LogsStartingWith(DayRecords(DayFolder()), L"成交回报：").size(), 1u);
+    EXPECT_GE(orders.size(), 1u);
     EXPECT_TRUE(ProgramRuns());
 }
 
