@@ -119,12 +119,7 @@ TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill
     ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
 
     // Closed and started again: the segment shows on rb2705's K-line.
-    ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
-    ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
-    m_x->Tap(XK_KP_Enter);
-    ASSERT_TRUE(m_program->Wait(30s).has_value()) << DescribeWindows();
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartAgain());
     ASSERT_TRUE(OpenRb2705sKLine()) << DescribeLook() << DescribeWindows();
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= m_bare + SegmentInk; }, 20s))
         << Ink() << " pen pixels after the restart, " << m_bare << " before the drawing";

@@ -648,6 +648,18 @@ protected:
         return true;
     }
 
+    // The program closed as a user closes it (Alt+F4, 退出确认 answered with Enter), started again
+    // and logged in.
+    void CloseAndStartAgain()
+    {
+        ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
+        ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
+        m_x->Tap(XK_KP_Enter);
+        ASSERT_TRUE(m_program->Wait(30s).has_value()) << DescribeWindows();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_TRUE(LoggedIn());
+    }
+
     // Alt+F4 on the frame as a quick hand types it, and as xdotool's "key alt+F4" does: Alt let
     // go before F4, while a window manager that took the chord may still hold the keyboard.
     bool TypeAltF4()

@@ -179,12 +179,7 @@ TEST_P(TradeLogOnTheDesktop, ABuyIsReportedInTheTipTheAllLogWindowAndTheDayFileO
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 
     // Closed and started again, with a new trade login: 工具 → 交易日志 shows today's lines.
-    ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
-    ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
-    m_x->Tap(XK_KP_Enter);
-    ASSERT_TRUE(m_program->Wait(30s).has_value()) << DescribeWindows();
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartAgain());
     ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
     ASSERT_TRUE(ChooseTool(6)) << DescribeWindows();
     const auto shown = WaitFor(Titled("日志窗口"), 20s);

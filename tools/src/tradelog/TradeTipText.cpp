@@ -61,45 +61,56 @@ std::wstring CutTipText(std::wstring text)
     return text;
 }
 
-std::optional<std::wstring> OrderTipText(const Json::Value& account, const Json::Value& record)
+namespace {
+
+// What tells an order report from a trade report: its fields of volume and price, whether a
+// remark ends it, and the templates by account kind (6, 8, 9, any other).
+struct ReportForm {
+    const wchar_t* volume;
+    const wchar_t* price;
+    const wchar_t* remark;  // null: none
+    const wchar_t* lots6;
+    const wchar_t* lots8;
+    const wchar_t* lots9;
+    const wchar_t* plain;
+};
+
+constexpr ReportForm OrderForm { L"130", L"129", L"157",
+                                 L"委托回报：%s，%s，%s，%s，%s张，%s，%s", L"委托回报：%s，%s，%s，%s，%s手，%s，%s",
+                                 L"委托回报：%s，%s，%s，%s手，%s，%s", L"委托回报：%s，%s，%s，%s，%s，%s，%s" };
+constexpr ReportForm TradeForm { L"113", L"114", nullptr,
+                                 L"成交回报：%s，%s，%s，%s，%s张，%s", L"成交回报：%s，%s，%s，%s，%s手，%s",
+                                 L"成交回报：%s，%s，%s，%s手，%s", L"成交回报：%s，%s，%s，%s，%s，%s" };
+
+std::optional<std::wstring> ReportTipText(const Json::Value& account, const Json::Value& record, const ReportForm& form)
 {
     if (!record.isObject()) return std::nullopt;
     const std::wstring number = TipField(account, L"249");
     const std::wstring code = TipField(record, L"63");
     const std::wstring direction = DirectionName(TipCode(TipField(record, L"112")));
     const std::wstring offset = OffsetFlagName(TipCode(TipField(record, L"117")));
-    const std::wstring volume = TipField(record, L"130", L"0");
-    const std::wstring price = TipField(record, L"129");
-    const std::wstring remark = TipField(record, L"157");
+    const std::wstring volume = TipField(record, form.volume, L"0");
+    const std::wstring price = TipField(record, form.price);
+    // A template without the remark's "%s" leaves the extra value unread.
+    const std::wstring remark = form.remark ? TipField(record, form.remark) : std::wstring();
     switch (TipAccountKind(account)) {
-    case 6:
-        return FormatTipText(L"委托回报：%s，%s，%s，%s，%s张，%s，%s", number, code, direction, offset, volume, price,
-                             remark);
-    case 8:
-        return FormatTipText(L"委托回报：%s，%s，%s，%s，%s手，%s，%s", number, code, direction, offset, volume, price,
-                             remark);
-    case 9: return FormatTipText(L"委托回报：%s，%s，%s，%s手，%s，%s", number, code, direction, volume, price, remark);
-    default:
-        return FormatTipText(L"委托回报：%s，%s，%s，%s，%s，%s，%s", number, code, direction, offset, volume, price,
-                             remark);
+    case 6: return FormatTipText(form.lots6, number, code, direction, offset, volume, price, remark);
+    case 8: return FormatTipText(form.lots8, number, code, direction, offset, volume, price, remark);
+    case 9: return FormatTipText(form.lots9, number, code, direction, volume, price, remark);
+    default: return FormatTipText(form.plain, number, code, direction, offset, volume, price, remark);
     }
+}
+
+}  // namespace
+
+std::optional<std::wstring> OrderTipText(const Json::Value& account, const Json::Value& record)
+{
+    return ReportTipText(account, record, OrderForm);
 }
 
 std::optional<std::wstring> TradeTipText(const Json::Value& account, const Json::Value& record)
 {
-    if (!record.isObject()) return std::nullopt;
-    const std::wstring number = TipField(account, L"249");
-    const std::wstring code = TipField(record, L"63");
-    const std::wstring direction = DirectionName(TipCode(TipField(record, L"112")));
-    const std::wstring offset = OffsetFlagName(TipCode(TipField(record, L"117")));
-    const std::wstring volume = TipField(record, L"113", L"0");
-    const std::wstring price = TipField(record, L"114");
-    switch (TipAccountKind(account)) {
-    case 6: return FormatTipText(L"成交回报：%s，%s，%s，%s，%s张，%s", number, code, direction, offset, volume, price);
-    case 8: return FormatTipText(L"成交回报：%s，%s，%s，%s，%s手，%s", number, code, direction, offset, volume, price);
-    case 9: return FormatTipText(L"成交回报：%s，%s，%s，%s手，%s", number, code, direction, volume, price);
-    default: return FormatTipText(L"成交回报：%s，%s，%s，%s，%s，%s", number, code, direction, offset, volume, price);
-    }
+    return ReportTipText(account, record, TradeForm);
 }
 
 std::optional<std::wstring> StopOrderTipText(const Json::Value& change)

@@ -46,6 +46,21 @@ public:
 
 inline Json::Value JsonOf(const std::wstring& text) { return ParseJsonText(text); }
 
+// An order record of a buy to open: the contract, lots, price and remark (none when empty).
+inline Json::Value OrderRecord(const wchar_t* code, const wchar_t* volume, const wchar_t* price,
+                               const std::wstring& remark)
+{
+    Json::Value order(Json::objectValue);
+    order[L"63"] = code;
+    order[L"112"] = L"0";
+    order[L"117"] = L"0";
+    order[L"130"] = volume;
+    order[L"129"] = price;
+    order[L"40"] = L"x";
+    if (!remark.empty()) order[L"157"] = remark;
+    return order;
+}
+
 // 58007020 as the accounts post it: the reply header with the function and the code, then the
 // records.
 inline Json::Value StepReply(const Json::Value& account, const wchar_t* function, const wchar_t* code,

@@ -23,18 +23,7 @@ constexpr std::uint32_t StepReplyMsg = zrtools::EAccountStepReplyMsg;
 constexpr std::uint32_t StopOrderMsg = zrtools::StopOrderChangedMsg;
 
 // An order record of rb2405: buy, open, 2 lots at 3650, "已报".
-Json::Value Order(const std::wstring& remark = L"已报")
-{
-    Json::Value order(Json::objectValue);
-    order[L"63"] = L"rb2405";
-    order[L"112"] = L"0";
-    order[L"117"] = L"0";
-    order[L"130"] = L"2";
-    order[L"129"] = L"3650";
-    order[L"40"] = L"x";
-    if (!remark.empty()) order[L"157"] = remark;
-    return order;
-}
+Json::Value Order(const std::wstring& remark = L"已报") { return tradelogtest::OrderRecord(L"rb2405", L"2", L"3650", remark); }
 
 Json::Value Trade()
 {

@@ -43,6 +43,24 @@ protected:
             hl::PumpUntilIdle();
         }
     }
+    // Made, shown and refreshed with that many lines.
+    bool ShowWithLines(int count)
+    {
+        if (!Make()) return false;
+        view.MoveWindow(0, 0, 700, 300);
+        view.ShowWindow(SW_SHOW);
+        AddLines(count);
+        hl::AdvanceClock(2000);
+        Announce(view);
+        return true;
+    }
+    void DoubleClickTheList()
+    {
+        CRect list;
+        view.List().GetWindowRect(&list);
+        hl::DoubleClick(list.left + 100, list.top + 10);
+        hl::PumpUntilIdle();
+    }
     static std::wstring Cell(int row, int column) { return TradeLogListDialog::CellText(row, column).value_or(L"(none)"); }
 
     Handle<Veko::Service::CLogUISvc> service { new Veko::Service::CLogUISvc() };
@@ -95,19 +113,8 @@ TEST_F(ListView, AtFiveHundredLinesTheNewestIsTheFirstRowAndTheOldestKeptTheLast
 
 TEST_F(ListView, ADoubleClickShowsTheSamePopUpEachTimeWithTheListCurrent)
 {
-    ASSERT_TRUE(Make());
-    view.MoveWindow(0, 0, 700, 300);
-    view.ShowWindow(SW_SHOW);
-    AddLines(3);
-    hl::AdvanceClock(2000);
-    Announce(view);
-    CRect list;
-    view.List().GetWindowRect(&list);
-    const auto doubleClick = [&] {
-        hl::DoubleClick(list.left + 100, list.top + 10);
-        hl::PumpUntilIdle();
-    };
-    doubleClick();
+    ASSERT_TRUE(ShowWithLines(3));
+    DoubleClickTheList();
     zrtools::CDlgLogView6* viewer = view.Viewer();
     ASSERT_TRUE(viewer);
     EXPECT_TRUE(viewer->IsWindowVisible());
@@ -121,7 +128,7 @@ TEST_F(ListView, ADoubleClickShowsTheSamePopUpEachTimeWithTheListCurrent)
     EXPECT_FALSE(viewer->IsWindowVisible()) << "closing only hides it";
     AddLines(2, L"later ");
     Announce(*viewer);
-    doubleClick();
+    DoubleClickTheList();
     EXPECT_EQ(view.Viewer(), viewer) << "the same window";
     EXPECT_TRUE(viewer->IsWindowVisible());
     EXPECT_EQ(viewer->List().GetItemCountS(), 5) << "its refresh is not spaced out";
@@ -130,16 +137,8 @@ TEST_F(ListView, ADoubleClickShowsTheSamePopUpEachTimeWithTheListCurrent)
 TEST_F(ListView, WithoutTheFrameADoubleClickOpensNothing)
 {
     Remove(frame);
-    ASSERT_TRUE(Make());
-    view.MoveWindow(0, 0, 700, 300);
-    view.ShowWindow(SW_SHOW);
-    AddLines(1);
-    hl::AdvanceClock(2000);
-    Announce(view);
-    CRect list;
-    view.List().GetWindowRect(&list);
-    hl::DoubleClick(list.left + 100, list.top + 10);
-    hl::PumpUntilIdle();
+    ASSERT_TRUE(ShowWithLines(1));
+    DoubleClickTheList();
     EXPECT_FALSE(view.Viewer());
 }
 

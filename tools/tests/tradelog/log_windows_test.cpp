@@ -151,17 +151,7 @@ protected:
         settings->SetSection(zrtools::TradeTipSection, section);
         accounts->ids.insert(account);
     }
-    Json::Value Order(const wchar_t* status)
-    {
-        Json::Value order(Json::objectValue);
-        order[L"63"] = L"rb2705";
-        order[L"112"] = L"0";
-        order[L"117"] = L"0";
-        order[L"130"] = L"1";
-        order[L"129"] = L"3700";
-        order[L"157"] = status;
-        return order;
-    }
+    static Json::Value Order(const wchar_t* status) { return tradelogtest::OrderRecord(L"rb2705", L"1", L"3700", status); }
     Lines Stored()
     {
         Lines texts;
