@@ -331,7 +331,8 @@ TEST_P(OptionAlarmsOnTheDesktop, AnOptionRowsAddAlarmOpensTheEditorForThatOption
     const auto shown = WaitFor(Titled("添加预警条件"), ShowLimit);
     const auto editor = shown ? Settled(shown->xid) : shown;
     ASSERT_TRUE(editor && KeepsKeyboard(*editor)) << DescribeWindows() << ProgramOutput();
-    ASSERT_TRUE(SetUpperLimit(*editor, "25")) << DescribeWindows() << ProgramOutput();
+    // Far above the option's price: an alarm that fired at once would bring 预警列表 up over 提示.
+    ASSERT_TRUE(SetUpperLimit(*editor, "999")) << DescribeWindows() << ProgramOutput();
     Json::Value alarms;
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return (alarms = CloudAlarms()).size() == 1; }, ShowLimit));
     const std::wstring code =
