@@ -178,12 +178,19 @@ TEST_P(AlarmsOnTheDesktop, AnAlarmAddedFromTheReportRunsOnTheServerAndFiredIsLis
     EXPECT_EQ(value[L"ConditionList"][0u][L"PriceUpLimit"][L"Value"].asDouble(), double(limit)) << "the letters were dropped";
     EXPECT_TRUE(value[L"ConditionList"][0u][L"PriceUpLimit"][L"Enabled"].asBool());
 
-    // Fired on the server: 工具 → 预警记录 lists it.
+    // Fired on the server: 预警列表 comes up with it, and 工具 → 预警记录 lists it.
     ASSERT_TRUE(Tell("cloud fire " + std::to_string(alarms[0u][L"id"].asInt())));
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return CloudAlarms()[0u][L"status"].asString() == L"24"; }, ShowLimit));
-    // The list shows what the terminal holds when it opens: it is opened again until the
-    // pushed firing has reached the terminal.
+    // The pushed firing brings 预警列表 up by itself. The list shows what the terminal holds when
+    // it opens: after that it is opened again (工具 → 预警记录) until its row shows.
+    const auto popped = WaitFor(Titled("预警列表"), 30s);
+    EXPECT_TRUE(popped) << "the fired alarm brought no 预警列表\n" << DescribeWindows();
+    bool first = popped.has_value();
     const auto openList = [&]() -> std::optional<XTopLevel> {
+        if (first) {
+            first = false;
+            return Settled(popped->xid);
+        }
         if (!ChooseTool(RecordsTool)) return std::nullopt;
         const auto window = WaitFor(Titled("预警列表"), ShowLimit);
         return window ? Settled(window->xid) : window;
