@@ -650,7 +650,7 @@ protected:
 
     // The program closed as a user closes it (Alt+F4, 退出确认 answered with Enter), started again
     // and logged in.
-    void CloseAndStartAgain()
+    void RestartProgram()
     {
         ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
         ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();

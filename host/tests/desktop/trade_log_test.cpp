@@ -179,7 +179,7 @@ TEST_P(TradeLogOnTheDesktop, ABuyIsReportedInTheTipTheAllLogWindowAndTheDayFileO
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 
     // Closed and started again, with a new trade login: 工具 → 交易日志 shows today's lines.
-    ASSERT_NO_FATAL_FAILURE(CloseAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(RestartProgram());
     ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
     ASSERT_TRUE(ChooseTool(6)) << DescribeWindows();
     const auto shown = WaitFor(Titled("日志窗口"), 20s);

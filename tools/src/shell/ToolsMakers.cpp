@@ -6,6 +6,7 @@
 #include "tools/alarms/AlarmMgr.h"
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
+#include "tools/blocks/BlockDialogSlots.h"
 #include "tools/capture/DlgCaptureScreen.h"
 #include "tools/dialogs/DlgNewFunction.h"
 #include "tools/select/ContractDialogs.h"
@@ -41,6 +42,7 @@ ToolsMakers LibraryMakers()
     makers.logUI6 = &MakeLogUI6Window;
     FillAlarmDialogSlots(makers);
     FillContractPickerSlots(makers);
+    FillBlockDialogSlots(makers);
     return makers;
 }
 
