@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/windlg.h"
 #include "platform/winuser.h"
+#include "sdk/component/AlarmSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -41,6 +42,9 @@
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/window/ContentWindowI.h"
+
+// The tools' collector waits for this number to show an alarm that fired while the frame was hidden.
+static_assert(MsgFrameInitialised == Veko::Interface::MsgMainFrameReady);
 
 namespace {
 

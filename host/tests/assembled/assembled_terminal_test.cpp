@@ -335,3 +335,23 @@ TEST_F(AssembledTerminal, LoginInstructionsActOnTheRunningSession)
     QuitHost();
     EXPECT_TRUE(Logged(L"行情|手动断开指令"));
 }
+
+// The quote server's notices end the session: the tools' collector logs the quote session out,
+// destroys it and tells the user once in "网络提示", however many notices come meanwhile (headless,
+// the box takes its default answer and reports on standard error).
+TEST_F(AssembledTerminal, TwoServerNoticesEndTheQuoteSessionWithOneDisconnectBox)
+{
+    MakeTree(true);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+    for (int i = 0; i < 2; ++i) m_quote->Say("notice 系统维护");
+    const std::string box = "网络连接已断开";
+    ASSERT_TRUE(Eventually([&] { return m_host->Output().find(box) != std::string::npos; }, 120s)) << m_host->Output();
+    StateWhen([&](Facts& f) { return Is(f, "status", "-1"); });
+    const std::string output = m_host->Output();
+    EXPECT_EQ(output.find(box), output.rfind(box)) << "one box for both notices:\n" << output;
+    EXPECT_NE(output.find("网络提示"), std::string::npos) << output;
+    QuitHost();
+}

@@ -18,8 +18,8 @@ using namespace desktoptrading;
 constexpr const char* Phone = "13800000001";
 constexpr const char* Refresh = "Refresh7";
 // 工具's 预警设置 and 预警记录.
-constexpr int SettingsTool = 8;
-constexpr int RecordsTool = 7;
+constexpr int SettingsTool = 9;
+constexpr int RecordsTool = 8;
 
 class AlarmsOnTheDesktop : public TradingDesktop {
 protected:
@@ -178,12 +178,19 @@ TEST_P(AlarmsOnTheDesktop, AnAlarmAddedFromTheReportRunsOnTheServerAndFiredIsLis
     EXPECT_EQ(value[L"ConditionList"][0u][L"PriceUpLimit"][L"Value"].asDouble(), double(limit)) << "the letters were dropped";
     EXPECT_TRUE(value[L"ConditionList"][0u][L"PriceUpLimit"][L"Enabled"].asBool());
 
-    // Fired on the server: 工具 → 预警记录 lists it.
+    // Fired on the server: 预警列表 comes up with it, and 工具 → 预警记录 lists it.
     ASSERT_TRUE(Tell("cloud fire " + std::to_string(alarms[0u][L"id"].asInt())));
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return CloudAlarms()[0u][L"status"].asString() == L"24"; }, ShowLimit));
-    // The list shows what the terminal holds when it opens: it is opened again until the
-    // pushed firing has reached the terminal.
+    // The pushed firing brings 预警列表 up by itself. The list shows what the terminal holds when
+    // it opens: after that it is opened again (工具 → 预警记录) until its row shows.
+    const auto popped = WaitFor(Titled("预警列表"), 30s);
+    EXPECT_TRUE(popped) << "the fired alarm brought no 预警列表\n" << DescribeWindows();
+    bool first = popped.has_value();
     const auto openList = [&]() -> std::optional<XTopLevel> {
+        if (first) {
+            first = false;
+            return Settled(popped->xid);
+        }
         if (!ChooseTool(RecordsTool)) return std::nullopt;
         const auto window = WaitFor(Titled("预警列表"), ShowLimit);
         return window ? Settled(window->xid) : window;
@@ -208,7 +215,7 @@ TEST_P(AlarmsOnTheDesktop, AnAlarmAddedFromTheReportRunsOnTheServerAndFiredIsLis
 }
 
 // 工具 → 预警设置 lists the alarm added from the report; the market crossing its limit turns its
-// icon to the fired one; 添加 opens the contract picker, whose rb2710 opens the editor for that
+// icon to the fired one and brings 预警列表 up by itself; 添加 opens the contract picker, whose rb2710 opens the editor for that
 // contract; 删除 with 是 removes the alarm from the server and the list.
 TEST_P(AlarmsOnTheDesktop, TheAlarmSettingsListTheAlarmShowItFiredAndAddAndDelete)
 {
@@ -234,6 +241,15 @@ TEST_P(AlarmsOnTheDesktop, TheAlarmSettingsListTheAlarmShowItFiredAndAddAndDelet
     }
     EXPECT_TRUE(fired) << "the row shows no fired icon";
     KeepScreen("alarm-settings-fired.png");
+
+    // The fire brings 预警列表 up by itself, over the settings; its 关闭 hides it again.
+    const auto popped = WaitFor(Titled("预警列表"), ShowLimit);
+    ASSERT_TRUE(popped) << "the fired alarm brought no 预警列表\n" << DescribeWindows();
+    const auto list = Settled(popped->xid);
+    ASSERT_TRUE(list) << DescribeWindows();
+    KeepScreen("alarm-list-popped.png");
+    m_x->Click(POINT { list->rect.right - 50, list->rect.bottom - 25 });
+    ASSERT_TRUE(WaitGone(Titled("预警列表"))) << DescribeWindows();
 
     // 添加: the picker; the first branch opened, its first block chosen, and rb2710 (the last of
     // its eleven contracts) clicked closes it and opens the editor for rb2710.
@@ -322,7 +338,8 @@ TEST_P(OptionAlarmsOnTheDesktop, AnOptionRowsAddAlarmOpensTheEditorForThatOption
     const auto shown = WaitFor(Titled("添加预警条件"), ShowLimit);
     const auto editor = shown ? Settled(shown->xid) : shown;
     ASSERT_TRUE(editor && KeepsKeyboard(*editor)) << DescribeWindows() << ProgramOutput();
-    ASSERT_TRUE(SetUpperLimit(*editor, "25")) << DescribeWindows() << ProgramOutput();
+    // Far above the option's price: an alarm that fired at once would bring 预警列表 up over 提示.
+    ASSERT_TRUE(SetUpperLimit(*editor, "999")) << DescribeWindows() << ProgramOutput();
     Json::Value alarms;
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return (alarms = CloudAlarms()).size() == 1; }, ShowLimit));
     const std::wstring code =

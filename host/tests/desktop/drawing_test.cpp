@@ -184,12 +184,7 @@ void DrawingOnTheDesktop::DrawAndKeep()
 
 void DrawingOnTheDesktop::CloseAndStartAgain()
 {
-    ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
-    ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
-    m_x->Tap(XK_KP_Enter);
-    ASSERT_TRUE(m_program->Wait(30s).has_value()) << DescribeWindows();
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(RestartProgram());
     ASSERT_TRUE(OpenRb2705sKLine()) << DescribeLook() << DescribeWindows();
 }
 

@@ -624,10 +624,10 @@ protected:
         return found;
     }
 
-    // 工具's item `index` of its fourteen (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
-    // 预警记录, 预警设置, 免责条款, 系统信息, 建议反馈, 策略管理, 系统设置), clicked at the middle of its
-    // row; true once the menu has gone.
-    static constexpr int ToolsMenuItems = 14;
+    // 工具's item `index` of its fifteen (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
+    // 日志显示, 预警记录, 预警设置, 免责条款, 系统信息, 建议反馈, 策略管理, 系统设置), clicked at the middle
+    // of its row; true once the menu has gone.
+    static constexpr int ToolsMenuItems = 15;
     bool ChooseTool(int index)
     {
         m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });
@@ -718,6 +718,18 @@ protected:
         if (!desktoptest::WaitUntil([&] { return TakesTheKeys(m_frame); }, ShowLimit)) return false;
         m_x->Chord(XK_Alt_L, XK_F4);
         return true;
+    }
+
+    // The program closed as a user closes it (Alt+F4, 退出确认 answered with Enter), started again
+    // and logged in.
+    void RestartProgram()
+    {
+        ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
+        ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
+        m_x->Tap(XK_KP_Enter);
+        ASSERT_TRUE(m_program->Wait(30s).has_value()) << DescribeWindows();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_TRUE(LoggedIn());
     }
 
     // Alt+F4 on the frame as a quick hand types it, and as xdotool's "key alt+F4" does: Alt let

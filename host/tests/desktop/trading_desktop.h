@@ -182,7 +182,17 @@ protected:
 
     bool WaitInStrip(const std::string& picture, std::chrono::milliseconds limit = ShowLimit)
     {
+        ClearTheTradeTip();
         return desktoptest::WaitUntil([&] { return FindInStrip(picture).has_value(); }, limit);
+    }
+
+    // The trade tip ("交易日志") stands over the strip's right end, and stays while the pointer
+    // rests on its place; the pointer moved off, it goes after its seconds.
+    void ClearTheTradeTip()
+    {
+        if (!Find(Titled("交易日志"))) return;
+        m_x->Move(200, 200);
+        WaitGone(Titled("交易日志"), 15s);
     }
 
     // The white boxes of a window at least `minWidth` by `minHeight`, top to bottom, left to right.

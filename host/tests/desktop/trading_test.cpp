@@ -165,6 +165,8 @@ TEST_P(TradingOnTheDesktop, ACloseTypedOverTheLotsOfTwoOpensLeavesNoPosition)
     }
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return ListLines(positions).size() == 1; }, ShowLimit));
 
+    // The fills' trade tip covers the order line's lower right until it goes.
+    ClearTheTradeTip();
     m_x->Click(at(245, 7));
     TypeInto(price, m_lower);
     TypeInto(volume, "3");

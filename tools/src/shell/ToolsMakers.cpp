@@ -15,6 +15,8 @@
 #include "tools/capture/DlgCaptureScreen.h"
 #include "tools/dialogs/DlgNewFunction.h"
 #include "tools/select/ContractDialogs.h"
+#include "tools/tradelog/DlgBlank.h"
+#include "tools/tradelog/LogContentWindows.h"
 #include "tools/tradelog/LogUISvc.h"
 
 namespace zrtools {
@@ -46,6 +48,9 @@ ToolsMakers LibraryMakers()
     makers.browserPopup = &RunBrowserPopup;
     makers.systemInfo = &RunSystemInfo;
     makers.webPopup = &RunWebPopup;
+    makers.collector = &MakeCollectorWindow;
+    makers.logUI = &MakeLogUIWindow;
+    makers.logUI6 = &MakeLogUI6Window;
     FillAlarmDialogSlots(makers);
     FillContractPickerSlots(makers);
     FillBlockDialogSlots(makers);

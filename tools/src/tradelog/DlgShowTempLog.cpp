@@ -107,12 +107,17 @@ void CDlgShowTempLog::RestartHideTimer()
 
 void CDlgShowTempLog::ShowEntry(int type, const std::wstring& text)
 {
+    const wchar_t* caption = nullptr;
     switch (type) {
-    case 1: SetWindowText(L"交易日志"); break;
-    case 2: SetWindowText(L"条件单日志"); break;
-    case 3: SetWindowText(L"止损止盈单日志"); break;
+    case 1: caption = L"交易日志"; break;
+    case 2: caption = L"条件单日志"; break;
+    case 3: caption = L"止损止盈单日志"; break;
     default: break;
     }
+    // A caption set again repaints the frame; a burst of tips of one kind keeps it.
+    CString shown;
+    GetWindowText(shown);
+    if (caption && std::wstring(shown) != caption) SetWindowText(caption);
     m_page.ClearRows();
     m_page.AddRow(std::nullopt, Json::Value(), true, text);
     ::SetWindowPos(GetSafeHwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -20,6 +20,7 @@
 #include "platform/codec.h"
 #include "sdk/component/AlarmSvcI.h"
 #include "sdk/component/LogUISvcI.h"
+#include "sdk/component/SoundServiceI.h"
 #include "sdk/util/JsonConvert.h"
 #include "support/base_data_service.h"
 #include "tools/alarms/AlarmMgr.h"
@@ -138,6 +139,20 @@ private:
     std::mutex m_lock;
     std::vector<std::wstring> m_lines;
 };
+
+// Keeps what it was asked to play. One for the program: the service's getter keeps the first
+// one it found.
+class RecordingSound : public Veko::Kernel::ServiceInterface, public Veko::Interface::SoundServiceI {
+public:
+    RecordingSound() : ServiceInterface(L"Veko.Platform.Service.SoundService", 1) {}
+    std::vector<Json::Value> played;
+    void PlaySound(const Json::Value& request) override { played.push_back(request); }
+};
+inline Handle<RecordingSound>& Sounds()
+{
+    static Handle<RecordingSound> sounds(new RecordingSound);
+    return sounds;
+}
 
 inline Veko::BaseItemData Item(int market, const wchar_t* code, const wchar_t* exchangeCode, const wchar_t* name)
 {

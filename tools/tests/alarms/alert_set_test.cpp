@@ -11,7 +11,6 @@
 #include "platform/headless.h"
 #include "platform/paths.h"
 #include "platform/windlg.h"
-#include "sdk/component/SoundServiceI.h"
 #include "tools/alarms/DlgAddAlertNormal.h"
 #include "tools/alarms/DlgAlertSet.h"
 
@@ -21,20 +20,6 @@ namespace {
 
 namespace hl = platform::headless;
 using zrtools::CDlgAlertSet;
-
-// Keeps what it was asked to play. One for the program: the service's getter keeps the first
-// one it found.
-class RecordingSound : public Veko::Kernel::ServiceInterface, public Veko::Interface::SoundServiceI {
-public:
-    RecordingSound() : ServiceInterface(L"Veko.Platform.Service.SoundService", 1) {}
-    std::vector<Json::Value> played;
-    void PlaySound(const Json::Value& request) override { played.push_back(request); }
-};
-Handle<RecordingSound>& Sounds()
-{
-    static Handle<RecordingSound> sounds(new RecordingSound);
-    return sounds;
-}
 
 // A held alarm: number (-1: none), status, creation time, contract, chosen set.
 struct Held {

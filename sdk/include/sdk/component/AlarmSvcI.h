@@ -16,6 +16,8 @@ namespace Veko::Interface {
 inline constexpr std::uint32_t MsgConditionOrdersChanged = 58007053;
 // The pushed alarm record: a cloud alarm fired.
 inline constexpr std::uint32_t MsgAlarmTriggered = 58007161;
+// Null body: the main frame is up; an alarm that fired while it was hidden shows now.
+inline constexpr std::uint32_t MsgMainFrameReady = 10000551;
 
 class AlarmSvcI : public virtual ServiceInterfaceI {
 public:
