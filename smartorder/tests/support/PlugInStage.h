@@ -66,12 +66,24 @@ public:
     void SaveOrderTrace(const wchar_t*) override {}
     void AddOrderTraceNode(int, int, int) override {}
     void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
-    void Reserved9(std::int32_t, const Json::Value&, const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void Reserved9(std::int32_t code, const Json::Value&, const std::wstring& text, const std::wstring&,
+                   const std::wstring& module) override
+    {
+        std::lock_guard guard(m_lock);
+        m_noted.push_back(std::to_wstring(code) + L" " + module + L" " + text);
+    }
+    // What Reserved9 was given: "code module text".
+    std::vector<std::wstring> Noted()
+    {
+        std::lock_guard guard(m_lock);
+        return m_noted;
+    }
     void WriteToSystemLog(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 
 private:
     std::mutex m_lock;
     std::vector<WrittenLine> m_lines;
+    std::vector<std::wstring> m_noted;
 };
 
 // A broker account whose requests are answered from a queue (null when it is empty) and kept.
