@@ -113,11 +113,26 @@ public:
         std::lock_guard guard(m_scriptLock);
         return m_sent;
     }
+    // Cloud requests are queued under "H1", "H2", ... unless `refuseHttp`; each is kept.
+    std::wstring AddHttpRequest(const std::wstring& operation, const Json::Value& body, const std::wstring&,
+                                const Json::Value&, std::int32_t) override
+    {
+        std::lock_guard guard(m_scriptLock);
+        m_http.push_back({ Json::Value(operation), body });
+        return refuseHttp ? std::wstring() : L"H" + std::to_wstring(m_http.size());
+    }
+    std::vector<Sent> HttpRequests()
+    {
+        std::lock_guard guard(m_scriptLock);
+        return m_http;
+    }
+    bool refuseHttp { false };
 
 private:
     std::mutex m_scriptLock;
     std::deque<Json::Value> m_answers;
     std::vector<Sent> m_sent;
+    std::vector<Sent> m_http;
 };
 
 class PlugInStage {
