@@ -1003,9 +1003,18 @@ void TradePlayer::Smart2(const std::string& what, std::istringstream& words, std
     if (what == "smart2") {
         std::string code, exchange;
         int volume = 0, split = 0, timeSpan = 0;
-        words >> code >> exchange >> volume >> split >> timeSpan;
-        data[L"SmartOrderItem"] = SmartOrder2Item(platform::Utf8ToWide(code) + L"-" + CreateGuidString(), entity, code,
-                                                  exchange, volume, split, timeSpan);
+        std::string stop;
+        words >> code >> exchange >> volume >> split >> timeSpan >> stop;
+        Json::Value& item = data[L"SmartOrderItem"];
+        item = SmartOrder2Item(platform::Utf8ToWide(code) + L"-" + CreateGuidString(), entity, code, exchange, volume,
+                               split, timeSpan);
+        // "stop": a stop-loss of 10 ticks on the opened position, registered with the cloud.
+        if (stop == "stop") {
+            item[L"PositionStopEnable"] = true;
+            item[L"PositionStop"][L"StopLoss"] = 10;
+            item[L"PositionStop"][L"MiniPriceTick"] = 1;
+            item[L"Order"][L"ExtRawData"] = Json::Value(Json::objectValue);
+        }
         type = Json::Value(L"InsertSmartOrder2");
     } else {
         int parallelism = 0;
