@@ -556,6 +556,27 @@ TEST_F(AssembledSmartOrders2, ACancelledSplitOrderCancelsItsWorkingChildAndSends
     QuitHost();
 }
 
+// A smart order is never resumed by a restart: its records lived in memory only, and the lots it
+// had not sent stay unsent.
+TEST_F(AssembledSmartOrders2, ARestartResumesNoSmartOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQuotedTrading());
+    ASSERT_NO_FATAL_FAILURE(Control("hold on"));
+    // The next child is a minute away: the host has quit long before.
+    ASSERT_NE(Ask("trade smart2 rb2705 SHFE 10 3 60000").at("action").find("ActionID"), std::string::npos);
+    BookWhen([](const Json::Value& b) { return OrderedLots(b).size() == 1; });
+    QuitHost();
+    ASSERT_NO_FATAL_FAILURE(RestartHost());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    ASSERT_NO_FATAL_FAILURE(Control("hold off"));
+    // The account settled and the market moved on: only the first child.
+    const Json::Value book = BookWhen([](const Json::Value& b) { return Traded(b) == 3; });
+    for (int round = 0; round < 10; ++round) SetClock(m_now += 500);
+    SettleAndCheckMoney();
+    EXPECT_EQ(OrderedLots(Book()), std::vector<int> { 3 }) << Show(book);
+    QuitHost();
+}
+
 // The broker's faults, one after another on one account, then the money invariants over all
 // that the run booked.
 TEST_F(AssembledTrading, TheBrokersFaultsLeaveEveryFigureAsTheSimulatorBooked)
