@@ -248,6 +248,57 @@ TEST_P(SmartVksimTest, ACancelAfterTheFirstChildCancelsItsOrderAndNoLaterChildAp
     EXPECT_EQ(DetailTraded(*executor), 0);
 }
 
+// The plug-in's strategies only: what the platform's instances do to the hand-overs.
+class PlugInInstances : public SmartVksimTest {
+protected:
+    // The id of the running instance of the catalogue's strategy; empty when none runs.
+    static std::wstring RunningId(const std::wstring& name)
+    {
+        for (const auto& running : Veko::Strategy::StrategyManager::Instance()->Instances())
+            if (running->GetStgyInfo().Item.Name == name && running->GetState() == Veko::Strategy::StrategyInst::Running)
+                return running->GetStgyInfo().StgyId;
+        return {};
+    }
+};
+
+TEST_P(PlugInInstances, AHandOverWhileTheSmartOrderStrategyIsStoppedIsDroppedAndPlacesNothing)
+{
+    const auto strategies = Veko::Strategy::StrategyManager::Instance();
+    strategies->StopInstance(RunningId(L"SmartOrder"), Json::Value());
+    ASSERT_TRUE(RunningId(L"SmartOrder").empty());
+    const auto executor = HandOver(Item(L"P1", 2, 1, 0));
+    // Handed over behind it, to the running chase strategy: a re-order of its own fills.
+    Json::Value request(Json::objectValue);
+    request[L"ReorderId"] = L"P1-direct";
+    request[L"SmartOrderId"] = L"P1-direct";
+    request[L"VAccountInfo"][L"VAccountID"] = vAccountId;
+    request[L"Order"] = UpperLimitBuy(1);
+    request[L"Reorder"][L"RepeatTotal"] = 0;
+    PostJsonMsg(ReorderRequestMsg, request);
+    ASSERT_TRUE(Settles(L"P1", [&] { return !Caught(ReorderStateMsg, L"ReorderId", L"P1-direct").empty(); })) << Text(Book());
+    EXPECT_TRUE(Children(L"P1").empty());
+    EXPECT_EQ(Book()[L"orders"].size(), 1u) << Text(Book());
+    EXPECT_TRUE(At(executor->GetStrategyOrderDetail(), { L"Status" }).isNull()) << "the plug-in stored nothing";
+}
+
+TEST_P(PlugInInstances, ASecondChaseStrategyCannotStartAndEveryChildIsSentOnce)
+{
+    const auto strategies = Veko::Strategy::StrategyManager::Instance();
+    const std::wstring first = RunningId(L"Reorder");
+    ASSERT_FALSE(first.empty());
+    const std::wstring second = strategies->CreateInstance(L"Reorder", Json::Value());
+    ASSERT_FALSE(second.empty());
+    strategies->StartInstance(second, Json::Value());
+    EXPECT_EQ(RunningId(L"Reorder"), first) << "the first runs alone";
+    const auto executor = HandOver(Item(L"P2", 4, 2, 0));
+    ASSERT_TRUE(Settles(L"P2", [&] { return Finished(L"P2"); })) << Text(Book());
+    EXPECT_EQ(Book()[L"orders"].size(), 2u) << Text(Book());
+    HoldsAgainstTheBook(L"P2", 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlugInInstances, testing::Values(true),
+                         [](const testing::TestParamInfo<bool>&) { return "PlugIn"; });
+
 // Both engines in one test strategy, and the plug-in's two strategies loaded from the library.
 INSTANTIATE_TEST_SUITE_P(Engines, SmartVksimTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "PlugIn" : "TestStrategy"; });
