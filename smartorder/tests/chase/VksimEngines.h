@@ -216,14 +216,15 @@ protected:
     // The engines' records, in the in-memory tables they share with everyone in the process.
     ReorderItemList& Records() { return *m_reorders; }
     SmartOrderItemList& SmartOrders() { return *m_smartOrders; }
-    // Whether an instance of the catalogue's strategy runs.
-    bool Running(const std::wstring& name)
+    // The id of the running instance of the catalogue's strategy; empty when none runs.
+    static std::wstring RunningId(const std::wstring& name)
     {
         for (const auto& running : Veko::Strategy::StrategyManager::Instance()->Instances())
             if (running->GetStgyInfo().Item.Name == name && running->GetState() == Veko::Strategy::StrategyInst::Running)
-                return true;
-        return false;
+                return running->GetStgyInfo().StgyId;
+        return {};
     }
+    static bool Running(const std::wstring& name) { return !RunningId(name).empty(); }
     // A limit buy of `volume` lots of rb2705 to open at the day's upper limit.
     Json::Value UpperLimitBuy(int volume)
     {

@@ -249,17 +249,7 @@ TEST_P(SmartVksimTest, ACancelAfterTheFirstChildCancelsItsOrderAndNoLaterChildAp
 }
 
 // The plug-in's strategies only: what the platform's instances do to the hand-overs.
-class PlugInInstances : public SmartVksimTest {
-protected:
-    // The id of the running instance of the catalogue's strategy; empty when none runs.
-    static std::wstring RunningId(const std::wstring& name)
-    {
-        for (const auto& running : Veko::Strategy::StrategyManager::Instance()->Instances())
-            if (running->GetStgyInfo().Item.Name == name && running->GetState() == Veko::Strategy::StrategyInst::Running)
-                return running->GetStgyInfo().StgyId;
-        return {};
-    }
-};
+using PlugInInstances = SmartVksimTest;
 
 TEST_P(PlugInInstances, AHandOverWhileTheSmartOrderStrategyIsStoppedIsDroppedAndPlacesNothing)
 {
