@@ -15,6 +15,7 @@
 #include "sdk/json/reader.h"
 #include "sdk/trade/OrderEntry.h"
 #include "sdk/util/JsonGetters.h"
+#include "sdk/util/ModuleInfo.h"
 
 namespace Veko::TradeStandIn {
 
@@ -95,6 +96,31 @@ bool TradeEngine::GetTerminalInfo(const Json::Value& account, Json::Value& out, 
     Json::Value information(Json::objectValue);
     if (!entity->QueryTransparentInfo(information)) return false;
     out = information;
+    return true;
+}
+
+bool TradeEngine::GetVersion(std::wstring& version)
+{
+    version = L"VKTrade " + GetModuleVersionString();
+    return true;
+}
+
+bool TradeEngine::QueryTradeAccount(const Json::Value& account, const Json::Value& contract, Json::Value& out)
+{
+    const auto manager = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
+    const auto entity = manager ? manager->GetEntityAccount(account) : Utility::Handle<Interface::EntityAccountI>();
+    if (!entity) return false;
+    const Json::Value rows = entity->GetData(Json::Value(L"TradeAccount"), Json::Value());
+    const std::wstring exchange = JsonGetWString(contract, L"ExchangeCode", L"");
+    Json::Value found(Json::arrayValue), others(Json::arrayValue);
+    for (Json::ArrayIndex i = 0; rows.isArray() && i < rows.size(); ++i) {
+        const Json::Value& row = rows[i];
+        if (!row.isObject() || !row.isMember(L"52")) continue;
+        (JsonGetWString(row, L"54", L"") == exchange ? found : others).append(row);
+    }
+    for (const Json::Value& row : others) found.append(row);
+    if (found.empty()) return false;
+    out = found;
     return true;
 }
 

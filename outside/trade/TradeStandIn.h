@@ -86,6 +86,11 @@ public:
     // The entity account's own QueryTransparentInfo: the account of the identifier, else the
     // logged-in one of the record's "67", "249" and "879" (or "SeatGroup").
     bool GetTerminalInfo(const Json::Value& account, Json::Value& out, int flags) override;
+    // "VKTrade <the library's version>".
+    bool GetVersion(std::wstring& version) override;
+    using VKTEngineI::GetVersion;
+    // The account's trade-account rows (its data "TradeAccount"), the contract's exchange first.
+    bool QueryTradeAccount(const Json::Value& account, const Json::Value& contract, Json::Value& out) override;
 
     using VKTEngineI::GetActiveAccount;
     using VKTEngineI::GetProperty;

@@ -483,6 +483,7 @@ Json::Value ConditionBook::Dump() const
         entry[L"id"] = id;
         entry[L"bindId"] = Json::Value(Json::Int64(order.bindId));
         entry[L"type"] = order.type;
+        entry[L"subType"] = order.subType;
         entry[L"status"] = order.status;
         entry[L"note"] = order.note;
         entry[L"updateTime"] = Json::Value(Json::Int64(order.updateMs));

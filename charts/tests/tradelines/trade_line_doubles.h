@@ -29,12 +29,26 @@ public:
 
     Json::Value account;
     Json::Value contractInfo;
+    std::wstring version { L"EngineDouble 1.0" };
+    // QueryTradeAccount's rows ("52", "161").
+    Json::Value tradeAccounts;
     Json::Value positions;
     Json::Value orders;
     int lock { 0 };
     int accountType { 7 };
     Json::Value lastOrderFilter;
 
+    using VKTEngineI::GetVersion;
+    bool GetVersion(std::wstring& text) override
+    {
+        text = version;
+        return true;
+    }
+    bool QueryTradeAccount(const Json::Value&, const Json::Value&, Json::Value& out) override
+    {
+        out = tradeAccounts;
+        return tradeAccounts.isArray() && !tradeAccounts.empty();
+    }
     void NotifyExitTrade(const Json::Value&) override {}
     int GetProperty(const std::wstring& name, int* value) override
     {

@@ -219,6 +219,8 @@ protected:
         fs::create_symlink(components / "ZRCom", bin / "Components" / "ZRCom");
         fs::create_symlink(components / "ZRData", bin / "Components" / "ZRData");
         fs::create_symlink(components / "ZRManage", bin / "Components" / "ZRManage");
+        // The strategy platform's built-in SmartOrder and Reorder.
+        fs::create_symlink(components / "libAutoOrderStgy.so", bin / "Components" / "libAutoOrderStgy.so");
         fs::create_symlink(components / "ZRLogin", bin / "Components" / "ZRLogin");
         fs::create_symlink(components / "ZRAccount", bin / "Components" / "ZRAccount");
         fs::create_symlink(components / "ZRCloud", bin / "Components" / "ZRCloud");

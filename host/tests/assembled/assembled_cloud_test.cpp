@@ -421,4 +421,65 @@ TEST_F(AssembledCloud, ARestartShowsTheNewestUnexpiredMessageOnceAndSubscribesFr
     }
 }
 
+// A filled smart order with a position stop: its re-order registers one stop-loss condition order
+// of the bound trade account with the cloud, a closing sell of the bought lot, and no second one.
+TEST_F(AssembledCloud, AFilledBuyWithAPositionStopRegistersOneClosingConditionOrder)
+{
+    MakeTree(true);
+    RememberUser();
+    std::int64_t now = sim::market::TimeOf(m_day, 10 * 60);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(now));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(m_base / "cloud.port") && fs::file_size(m_base / "cloud.port") > 0; }, 60s));
+    const simcloud::testing::CloudClient client(std::uint16_t(std::atoi(ReadFile(m_base / "cloud.port").c_str())),
+                                                ReadFile(Root() / "Cfg" / "CloudCA.pem"));
+    const std::int64_t bindId = BindOnServer(client);
+    ASSERT_GT(bindId, 0);
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+    EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
+    Ask("subscribe 2000 rb2705");
+    ASSERT_TRUE(Eventually([&] {
+        SetClock(now += 500);
+        return Number(Ask("state 2000 rb2705"), "pushes") > 1;
+    }, 60s));
+    ASSERT_TRUE(Is(Ask("trade show"), "login", "1"));
+    const Facts traded = Ask("trade login " + std::string(User) + " " + Password, 60s);
+    ASSERT_TRUE(Is(traded, "trade", "1")) << Describe(traded);
+    Ask("cloud start");
+    Facts state;
+    ASSERT_TRUE(Eventually([&] { return Is(state = Ask("cloud state"), "bound", "1"); }, 120s)) << Describe(state);
+    ASSERT_TRUE(Eventually([&] { return Is(Ask("trade check 2000 rb2705"), "can", "1"); }, 60s));
+
+    const Facts placed = Ask("trade smart2 rb2705 SHFE 1 0 0 stop");
+    ASSERT_NE(placed.at("action").find("ActionID"), std::string::npos) << Describe(placed);
+    const auto stops = [&] {
+        std::vector<Json::Value> found;
+        Json::Value dump;
+        if (!sim::ParseUtf8Json(Printed("cloud dump"), dump)) return found;
+        for (const Json::Value& order : dump[L"conditions"])
+            if (order[L"type"].asString() == L"2") found.push_back(order);
+        return found;
+    };
+    std::vector<Json::Value> found;
+    ASSERT_TRUE(Eventually([&] {
+        SetClock(now += 500);
+        return !(found = stops()).empty();
+    }, 120s)) << Printed("cloud dump");
+    // The clock moves on and the accounts refresh: still the one.
+    for (int round = 0; round < 6; ++round) SetClock(now += 500);
+    Ask("trade refresh");
+    found = stops();
+    ASSERT_EQ(found.size(), 1u) << Printed("cloud dump");
+    EXPECT_EQ(found[0][L"subType"].asString(), L"a");
+    EXPECT_EQ(found[0][L"bindId"].asInt64(), bindId);
+    const Json::Value value = ParseJsonText(found[0][L"conditionValue"].asString());
+    const Json::Value& closing = value[L"OrderAction"][L"SmartOrder"][L"Order"];
+    EXPECT_EQ(closing[L"Direction"].asString(), L"1") << found[0][L"conditionValue"].asString();
+    EXPECT_EQ(closing[L"OffsetFlag"].asString(), L"6");
+    EXPECT_EQ(closing[L"Volume"].asInt(), 1);
+    EXPECT_EQ(value[L"Contracts"][0u][L"ContractCode"].asString(), L"rb2705");
+    QuitHost();
+}
+
 }  // namespace

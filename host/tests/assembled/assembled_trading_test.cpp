@@ -438,6 +438,145 @@ TEST_F(AssembledTrading, ASmartOrderChasedWhileTheBrokerHoldsFillsOnceItMatchesA
     QuitHost();
 }
 
+// The second-generation smart orders through the loaded plug-in: its two strategies run after
+// the start, and the orders an order panel would hand over are split and chased by them.
+class AssembledSmartOrders2 : public AssembledTrading {
+protected:
+    // Logged in after the code tables came, so that the account maps its contracts to the quote's.
+    void StartQuotedTrading()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartQuoted());
+        for (const char* code : { " rb2705", " rb2710" }) Ask("subscribe 2000" + std::string(code));
+        ASSERT_NO_FATAL_FAILURE(AwaitQuotes());
+        const Facts shown = Ask("trade show");
+        ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+        for (const char* code : { "rb2705", "rb2710" })
+            EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check 2000 " + std::string(code)), "can", "1"); }, 60s));
+    }
+    Json::Value Detail(const std::string& action)
+    {
+        return ParseJsonText(platform::Utf8ToWide(Ask("trade detail2 " + action).at("detail")));
+    }
+    // The last SmartOrderStateMsg of the smart order.
+    static Json::Value LastState(const Json::Value& figures, const Json::Value& id)
+    {
+        Json::Value last;
+        for (const Json::Value& payload : figures[L"messages"][L"58007204"])
+            if (payload[L"Id"] == id) last = payload;
+        return last;
+    }
+    // The lots of each of the book's orders of the contract, in the book's order.
+    static std::vector<int> OrderedLots(const Json::Value& book, const wchar_t* code = L"rb2705")
+    {
+        std::vector<int> lots;
+        for (const Json::Value& o : book[L"orders"])
+            if (o[L"63"] == Json::Value(code)) lots.push_back(Whole(o, L"130"));
+        return lots;
+    }
+    static int Traded(const Json::Value& book, const wchar_t* code = L"rb2705")
+    {
+        int traded = 0;
+        for (const Json::Value& o : book[L"orders"])
+            if (o[L"63"] == Json::Value(code)) traded += Whole(o, L"113");
+        return traded;
+    }
+    // What the detail says its children traded.
+    static int DetailTraded(const Json::Value& detail)
+    {
+        int traded = 0;
+        for (const Json::Value& child : detail[L"Status"][L"ReorderList"]) traded += Whole(child, L"ReorderVolumeTraded");
+        return traded;
+    }
+};
+
+TEST_F(AssembledSmartOrders2, TenLotsCutInThreesFillAsFourOrdersWithOnePositionDetail)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQuotedTrading());
+    const Facts placed = Ask("trade smart2 rb2705 SHFE 10 3 0");
+    const std::string action = placed.at("action");
+    ASSERT_NE(action.find("ActionID"), std::string::npos) << Describe(placed);
+    Json::Value book = BookWhen([](const Json::Value& b) { return Traded(b) == 10; }, 120s);
+    std::vector<int> lots = OrderedLots(book);
+    std::sort(lots.begin(), lots.end());
+    EXPECT_EQ(lots, (std::vector<int> { 1, 3, 3, 3 })) << Show(book);
+    SettleAndCheckMoney();
+
+    const Json::Value detail = Detail(action);
+    const Json::Value id = detail[L"Id"];
+    const Json::Value figures = FiguresWhen([&](const Json::Value& f) { return Whole(LastState(f, id), L"State") == 5; });
+    EXPECT_EQ(Whole(LastState(figures, id), L"VolumeTraded"), 10) << Show(figures[L"messages"][L"58007204"]);
+    EXPECT_EQ(Whole(detail[L"Status"], L"VolumeTotal"), 10);
+    EXPECT_EQ(DetailTraded(Detail(action)), 10);
+    int held = 0;
+    for (const Json::Value& d : figures[L"virtual"][L"details"]) held += Whole(d, L"Volume") == 10 ? 1 : 0;
+    EXPECT_EQ(held, 1) << "one position detail of ten lots " << Show(figures[L"virtual"][L"details"]);
+    QuitHost();
+}
+
+TEST_F(AssembledSmartOrders2, ASequentialCombinationPlacesItsSecondLegOnlyAfterTheFirstFilled)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQuotedTrading());
+    ASSERT_NO_FATAL_FAILURE(Control("hold on"));
+    const Facts placed = Ask("trade combo2 1 rb2705 SHFE 2 rb2710 SHFE 3");
+    ASSERT_NE(placed.at("action").find("ActionID"), std::string::npos) << Describe(placed);
+    Json::Value book = BookWhen([](const Json::Value& b) { return OrderedLots(b).size() == 1; });
+    EXPECT_TRUE(OrderedLots(book, L"rb2710").empty()) << "the second leg waits for the first " << Show(book);
+    ASSERT_NO_FATAL_FAILURE(Control("hold off"));
+    book = BookWhen([](const Json::Value& b) { return Traded(b) == 2 && Traded(b, L"rb2710") == 3; }, 120s);
+    EXPECT_EQ(OrderedLots(book), std::vector<int> { 2 }) << Show(book);
+    EXPECT_EQ(OrderedLots(book, L"rb2710"), std::vector<int> { 3 }) << Show(book);
+    SettleAndCheckMoney();
+    const Json::Value figures = FiguresWhen([](const Json::Value& f) {
+        for (const Json::Value& payload : f[L"messages"][L"58007203"])
+            if (Whole(payload, L"State") == 4) return true;
+        return false;
+    });
+    EXPECT_EQ(Count(figures, 58007203), 1u) << Show(figures[L"messages"][L"58007203"]);
+    QuitHost();
+}
+
+TEST_F(AssembledSmartOrders2, ACancelledSplitOrderCancelsItsWorkingChildAndSendsNoLaterOne)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQuotedTrading());
+    ASSERT_NO_FATAL_FAILURE(Control("hold on"));
+    const std::string action = Ask("trade smart2 rb2705 SHFE 10 3 1000").at("action");
+    ASSERT_NE(action.find("ActionID"), std::string::npos);
+    BookWhen([](const Json::Value& b) { return OrderedLots(b).size() == 1; });
+    EXPECT_EQ(Ask("trade cancel2 " + action + " yes").at("cancelled"), "true");
+    Json::Value book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() == 1 && b[L"orders"][0u][L"156"] == Json::Value(L"5"); });
+    // The split timer's second has passed many times over by the time the accounts settle.
+    SettleAndCheckMoney();
+    book = BookWhen([](const Json::Value& b) { return !b[L"orders"].empty(); });
+    EXPECT_EQ(book[L"orders"].size(), 1u) << "no child after the cancel " << Show(book);
+    const Json::Value detail = Detail(action);
+    EXPECT_EQ(Whole(detail[L"Status"], L"SmartOrderState"), 3) << Show(detail);
+    EXPECT_EQ(Whole(detail[L"Status"], L"VolumeRemain"), 7);
+    QuitHost();
+}
+
+// A smart order is never resumed by a restart: its records lived in memory only, and the lots it
+// had not sent stay unsent.
+TEST_F(AssembledSmartOrders2, ARestartResumesNoSmartOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQuotedTrading());
+    ASSERT_NO_FATAL_FAILURE(Control("hold on"));
+    // The next child is a minute away: the host has quit long before.
+    ASSERT_NE(Ask("trade smart2 rb2705 SHFE 10 3 60000").at("action").find("ActionID"), std::string::npos);
+    BookWhen([](const Json::Value& b) { return OrderedLots(b).size() == 1; });
+    QuitHost();
+    ASSERT_NO_FATAL_FAILURE(RestartHost());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    ASSERT_NO_FATAL_FAILURE(Control("hold off"));
+    // The account settled and the market moved on: only the first child.
+    const Json::Value book = BookWhen([](const Json::Value& b) { return Traded(b) == 3; });
+    for (int round = 0; round < 10; ++round) SetClock(m_now += 500);
+    SettleAndCheckMoney();
+    EXPECT_EQ(OrderedLots(Book()), std::vector<int> { 3 }) << Show(book);
+    QuitHost();
+}
+
 // The broker's faults, one after another on one account, then the money invariants over all
 // that the run booked.
 TEST_F(AssembledTrading, TheBrokersFaultsLeaveEveryFigureAsTheSimulatorBooked)

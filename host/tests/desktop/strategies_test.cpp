@@ -218,7 +218,11 @@ TEST_P(StrategiesOnTheDesktop, TheManagerLoadsEditsExplainsAndStartsAStrategy)
     auto manager = OpenTheManager();
     ASSERT_TRUE(manager) << DescribeWindows();
     KeepScreen("strategy-manager-first.png");
-    ASSERT_EQ(Rows(*manager), 1) << "运行记录 alone";
+    ASSERT_EQ(Rows(*manager), 3) << "运行记录, SmartOrder and Reorder";
+    for (const int row : { 1, 2 }) {
+        EXPECT_TRUE(SameCell(*manager, 0, row, StateColumn)) << "the built-in strategies all read 运行中";
+        EXPECT_TRUE(SameCell(*manager, 0, row, TypeColumn));
+    }
     ASSERT_TRUE(LoadTheBackgroundSample(*manager, "rb2705.SHFE")) << DescribeWindows();
     KeepScreen("strategy-manager-loaded.png");
     const int loaded = RowWithVariety(*manager);
@@ -360,8 +364,8 @@ TEST_P(StrategiesOnTheDesktop, AChartStrategyDrawsInThePaneUnderThePointerAndIts
 }
 
 // scripts/demo's pictures: rb2705's K-line with the chart sample's curve and label in its pane
-// (strategy.png), then the manager window with 运行记录 running, the loaded 示例后台策略 and the
-// chart's instance (strategy-manager.png); a picture that never came is kept as *-unready.png.
+// (strategy.png), then the manager window with 运行记录, SmartOrder and Reorder running, the loaded
+// 示例后台策略 and the chart's instance (strategy-manager.png); a picture that never came is kept as *-unready.png.
 TEST_P(StrategiesOnTheDesktop, Demo)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -371,7 +375,7 @@ TEST_P(StrategiesOnTheDesktop, Demo)
     ASSERT_TRUE(drawn) << DescribeLook() << DescribeWindows();
     const auto manager = OpenTheManager();
     const bool listed =
-        manager && LoadTheBackgroundSample(*manager, "rb2705.SHFE") && Rows(*manager) == 3 && WaitStill(manager->rect, 10s);
+        manager && LoadTheBackgroundSample(*manager, "rb2705.SHFE") && Rows(*manager) == 5 && WaitStill(manager->rect, 10s);
     KeepScreen(listed ? "strategy-manager.png" : "strategy-manager-unready.png");
     ASSERT_TRUE(listed) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();

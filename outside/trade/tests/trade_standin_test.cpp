@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TradeStandIn.h"
+#include "platform/codec.h"
 #include "platform/headless.h"
 #include "platform/windlg.h"
 #include "platform/winuser.h"
@@ -338,4 +339,18 @@ TEST(TradeContractService, TodayPositionsApartOnTheSimulatorsExchangesAndKeysWit
     EXPECT_TRUE(normal.isNull());
     Json::Value found;
     EXPECT_FALSE(contracts->FindContractOfCode(found, Json::Value(), L"rb2705")) << "no account";
+}
+
+TEST(TradeEngineVersion, TheVersionNamesTheStandInAndAnUnknownAccountHasNoTradeAccount)
+{
+    const Handle<Interface::VKTEngineI> engine = MakeEngine();
+    std::wstring version;
+    ASSERT_TRUE(engine->GetVersion(version));
+    EXPECT_TRUE(version.starts_with(L"VKTrade ")) << platform::WideToUtf8(version);
+    Json::Value rows(L"kept");
+    Json::Value contract(Json::objectValue);
+    contract[L"ExchangeCode"] = L"SHFE";
+    contract[L"ContractCode"] = L"rb2705";
+    EXPECT_FALSE(engine->QueryTradeAccount(Json::Value(L"no such account"), contract, rows));
+    EXPECT_EQ(rows, Json::Value(L"kept"));
 }

@@ -6,13 +6,18 @@
 
 #include "platform/crt.h"
 #include "platform/format.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/CloudServiceI.h"
 #include "sdk/component/LogServiceI.h"
+#include "sdk/component/UserBehaviorSvcI.h"
+#include "sdk/component/VKTEngineI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "smartorder/JsonRead.h"
 #include "smartorder/StgyOrderProxy.h"
 #include "smartorder/StgyQuoteProxy.h"
 #include "smartorder/TimerSet.h"
 #include "smartorder/reorder/ChasePricing.h"
+#include "smartorder/reorder/PositionStopOrder.h"
 #include "smartorder/reorder/ReorderItemList.h"
 
 namespace Veko::AutoOrder {
@@ -451,7 +456,50 @@ ReorderAlgoImpl::Refreshed ReorderAlgoImpl::RefreshAttempt(const std::wstring& i
     return { attempt.text, attempt.ended };
 }
 
-void ReorderAlgoImpl::AddPositionStopOrder(const std::wstring&) {}
+void ReorderAlgoImpl::AddPositionStopOrder(const std::wstring& id)
+{
+    if (m_records->IsStopLossProfitAdded(id)) return;
+    const auto cloud = Kernel::GetNamedService<Interface::CloudServiceI, L"CloudService">();
+    if (!cloud || !cloud->IsLoggedIn()) return;
+    const Json::Value record = m_records->GetRecord(id);
+    if (!record.isObject()) return;
+    const Json::Value& order = At(record, { L"Order" });
+    const Json::Value& eAccountId = At(order, { L"EAccountId" });
+    const auto account = GetEntityAccount(eAccountId);
+    if (!account || !order.isObject() || !At(order, { L"ExtRawData" }).isObject()) return;
+    if (!ReadBool(At(record, { L"PositionStopEnable" })) || !At(record, { L"PositionStop" }).isObject()) return;
+    const std::wstring bindId = cloud->GetBindingIDOfAccount(eAccountId);
+    if (bindId.empty()) return;
+
+    PositionStopContext context;
+    const STKPTR stock = GetStockKey(eAccountId, At(order, { L"Contract" }));
+    const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (const auto market = quotes && stock.MarketID >= 0 ? quotes->GetMarketData(stock.MarketID) : nullptr)
+        context.tradeDate = platform::FormatW(L"%4d-%02d-%02d", market->TradeDate.Year, market->TradeDate.Month,
+                                              market->TradeDate.Day);
+    context.createTime = ConditionCreateTime(std::chrono::system_clock::now());
+    context.customerId = cloud->GetCloudBrokerID();
+    context.accountId = eAccountId.isObject() ? eAccountId : Json::Value(Json::objectValue);
+    context.accountId[L"879"] = ReadText(At(account->GetOption(L""), { L"SeatGroup" }));
+    context.accountId[L"895"] = context.customerId;
+    context.userAccountId = ReadText(At(cloud->GetLoginUser(), { L"userId" }));
+    if (const auto engine = Kernel::GetNamedService<Interface::VKTEngineI, L"VKTEngine">()) {
+        engine->GetVersion(context.version);
+        Json::Value rows;
+        if (engine->QueryTradeAccount(eAccountId, At(order, { L"Contract" }), rows) && rows.isArray() && !rows.empty())
+            context.tradeAccount = rows[0u];
+    }
+    context.orderId = ReadText(At(LastAttemptOf(record), { L"OrderId" }));
+    const Json::Value document = PositionStopDocument(record, context);
+    // Marked only once the request is queued: a refused one leaves the position unprotected, and
+    // the next refresh tries again.
+    if (account->AddHttpRequest(L"AddConditionOrder", PositionStopRequest(document, bindId), L"", Json::Value(), 0).empty()) {
+        LogText(2, L"止损止盈单未能发出，下次刷新再试，ID：" + id);
+        return;
+    }
+    m_records->SetStopLossProfitAdded(id);
+    if (const auto behaviour = Kernel::GetNamedService<Interface::UserBehaviorSvcI, L"UserBehavior">()) behaviour->CountEvent(514);
+}
 
 void ReorderAlgoImpl::OnOrderStatus(const std::wstring& id, const std::wstring& status)
 {

@@ -21,6 +21,7 @@
 #include "StagedInstallation.h"
 #include "StagedQuoteSession.h"
 #include "entity/kinds/FuturesEntityAccount.h"
+#include "manage/strategy/StrategyInst.h"
 #include "manage/strategy/StrategyManager.h"
 #include "market/live.h"
 #include "market/model.h"
@@ -41,6 +42,7 @@
 #include "smartorder/reorder/ReorderItemList.h"
 #include "smartorder/reorder/ReorderNotices.h"
 #include "smartorder/smartorder/SmartOrderAlgoImpl.h"
+#include "smartorder/smartorder/SmartOrderItemList.h"
 #include "virtual/account/FullVirtualAccount.h"
 
 namespace chasevksimtest {
@@ -174,10 +176,23 @@ protected:
         // A buy at the day's upper limit crosses at once unless the broker holds it.
         upperLimit = std::to_wstring(day->upperLimit);
 
+        const auto strategies = Veko::Strategy::StrategyManager::Instance();
+        if (plugIn) {
+            // The plug-in's strategies as the shipped catalogue has them, started with the platform.
+            std::filesystem::create_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "Components" / "libAutoOrderStgy.so",
+                                            installation.Root() / "bin" / "Components" / "libAutoOrderStgy.so");
+            std::ofstream(installation.Root() / "Cfg" / "Strategy" / "stgyCfg.json", std::ios::trunc)
+                << R"({"StgyGroupList": [{"GroupName": "内置策略分组", "StgyItems": [
+                      {"Name": "SmartOrder", "Index": 1, "Type": 0, "FileType": 2, "FileName": "AutoOrderStgy"},
+                      {"Name": "Reorder", "Index": 2, "Type": 0, "FileType": 2, "FileName": "AutoOrderStgy"}]}]})";
+            ASSERT_TRUE(strategies->InitStrategyManager());
+            ASSERT_TRUE(accounttest::HoldsWithin([&] { return Running(L"SmartOrder") && Running(L"Reorder"); }))
+                << "the plug-in's strategies run";
+            return;
+        }
         std::ofstream(installation.Root() / "Cfg" / "Strategy" / "stgyCfg.json", std::ios::trunc)
             << R"({"StgyGroupList": [{"GroupName": "测试", "StgyItems": [
                   {"Name": "ChaseTest", "Index": 1, "Type": 0, "FileType": 0, "FileName": ""}]}]})";
-        const auto strategies = Veko::Strategy::StrategyManager::Instance();
         strategies->RegisterStrategyFactory(L"ChaseTest", factory);
         ASSERT_TRUE(strategies->InitStrategyManager());
         instance = strategies->CreateInstance(L"ChaseTest", Json::Value());
@@ -198,7 +213,18 @@ protected:
 
     void Control(const std::string& line) { ASSERT_TRUE(simulator->Tell(line)) << line; }
     Json::Value Book() { return stagedkindstest::StagedSimBook(*simulator, installation, "demo"); }
-    ReorderItemList& Records() { return factory->made->engine->Records(); }
+    // The engines' records, in the in-memory tables they share with everyone in the process.
+    ReorderItemList& Records() { return *m_reorders; }
+    SmartOrderItemList& SmartOrders() { return *m_smartOrders; }
+    // The id of the running instance of the catalogue's strategy; empty when none runs.
+    static std::wstring RunningId(const std::wstring& name)
+    {
+        for (const auto& running : Veko::Strategy::StrategyManager::Instance()->Instances())
+            if (running->GetStgyInfo().Item.Name == name && running->GetState() == Veko::Strategy::StrategyInst::Running)
+                return running->GetStgyInfo().StgyId;
+        return {};
+    }
+    static bool Running(const std::wstring& name) { return !RunningId(name).empty(); }
     // A limit buy of `volume` lots of rb2705 to open at the day's upper limit.
     Json::Value UpperLimitBuy(int volume)
     {
@@ -259,6 +285,12 @@ protected:
     Json::Value eAccountId;
     std::wstring upperLimit;
     long long now { Morning };
+    // The libAutoOrderStgy of the shipped catalogue in place of the test strategy.
+    bool plugIn { false };
+
+private:
+    std::unique_ptr<ReorderItemList> m_reorders { std::make_unique<ReorderItemList>() };
+    std::unique_ptr<SmartOrderItemList> m_smartOrders { std::make_unique<SmartOrderItemList>() };
 };
 
 }  // namespace chasevksimtest

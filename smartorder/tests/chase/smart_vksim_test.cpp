@@ -23,8 +23,9 @@ namespace {
 using accounttest::HoldsWithin;
 using managetest::MessageLog;
 
-class SmartVksimTest : public VksimEnginesStage {
+class SmartVksimTest : public VksimEnginesStage, public testing::WithParamInterface<bool> {
 protected:
+    SmartVksimTest() { plugIn = GetParam(); }
     void TearDown() override
     {
         messages->RemoveAllMsgs();
@@ -76,7 +77,7 @@ protected:
         const auto states = States(id);
         return !states.empty() && states.back()[L"State"] == Json::Value(5);
     }
-    int StateOf(const std::wstring& id) { return factory->made->smart->SmartOrders().GetSmartOrderState(id); }
+    int StateOf(const std::wstring& id) { return SmartOrders().GetSmartOrderState(id); }
 
     // Moves the market clock half a second a round, holding the book against the smart order at
     // every round, until the condition holds.
@@ -133,7 +134,7 @@ protected:
         EXPECT_EQ(orderIds.size(), book[L"orders"].size()) << "an order of the book no child placed " << Text(book);
         EXPECT_EQ(booked, traded);
         EXPECT_LE(mostWorking, volume);
-        const int reported = factory->made->smart->SmartOrders().GetVolumeTraded(id);
+        const int reported = SmartOrders().GetVolumeTraded(id);
         EXPECT_EQ(reported, traded);
         EXPECT_LE(reported, volume);
         const auto states = States(id);
@@ -152,12 +153,12 @@ protected:
     }
 
     Handle<MessageLog> messages { new MessageLog(
-        { ReorderRequestMsg, ReorderStateMsg, SmartOrderStateMsg, SmartOrderReportMsg, Veko::Interface::MsgTimerFired }) };
+        { ReorderRequestMsg, ReorderStateMsg, SmartOrderStateMsg, Veko::Interface::MsgTimerFired }) };
     const Json::Value plan { Veko::Account::NewTradePlanID() };
     int mostWorking { 0 };
 };
 
-TEST_F(SmartVksimTest, TenLotsCutInThreesFillAsFourOrdersBookedInOnePositionDetail)
+TEST_P(SmartVksimTest, TenLotsCutInThreesFillAsFourOrdersBookedInOnePositionDetail)
 {
     const auto executor = HandOver(Item(L"S1", 10, 3, 0));
     ASSERT_TRUE(Settles(L"S1", [&] { return Finished(L"S1"); })) << Text(Book());
@@ -182,7 +183,7 @@ TEST_F(SmartVksimTest, TenLotsCutInThreesFillAsFourOrdersBookedInOnePositionDeta
     EXPECT_EQ(DetailTraded(*executor), 10);
 }
 
-TEST_F(SmartVksimTest, PartialFillsAndRepeatedPushesAddUpToTheOrderOnce)
+TEST_P(SmartVksimTest, PartialFillsAndRepeatedPushesAddUpToTheOrderOnce)
 {
     Control("partial 1");
     Control("repeat-push");
@@ -194,7 +195,7 @@ TEST_F(SmartVksimTest, PartialFillsAndRepeatedPushesAddUpToTheOrderOnce)
     EXPECT_EQ(DetailTraded(*executor), 5);
 }
 
-TEST_F(SmartVksimTest, ARefusedChildAbortsAnOrderSentOneAtATimeAndNothingMoreGoesOut)
+TEST_P(SmartVksimTest, ARefusedChildAbortsAnOrderSentOneAtATimeAndNothingMoreGoesOut)
 {
     Control("reject 1 资金不足");
     const auto executor = HandOver(Item(L"S3", 3, 1, 0, 1));
@@ -208,7 +209,7 @@ TEST_F(SmartVksimTest, ARefusedChildAbortsAnOrderSentOneAtATimeAndNothingMoreGoe
     EXPECT_EQ(executor->GetStrategyOrderDetail()[L"Status"][L"SmartOrderState"], Json::Value(3));
 }
 
-TEST_F(SmartVksimTest, ACancelAfterTheFirstChildCancelsItsOrderAndNoLaterChildAppears)
+TEST_P(SmartVksimTest, ACancelAfterTheFirstChildCancelsItsOrderAndNoLaterChildAppears)
 {
     Control("hold on");
     const auto executor = HandOver(Item(L"S4", 10, 3, 1000));
@@ -219,19 +220,20 @@ TEST_F(SmartVksimTest, ACancelAfterTheFirstChildCancelsItsOrderAndNoLaterChildAp
     Json::Value option(Json::objectValue);
     option[L"CancelOrder"] = true;
     executor->Cancel(option);
-    const std::wstring timer = factory->made->smart->SmartOrders().GetSplitOrderTimerId(L"S4");
+    const std::wstring timer = SmartOrders().GetSplitOrderTimerId(L"S4");
     ASSERT_FALSE(timer.empty());
     ASSERT_TRUE(Settles(L"S4", [&] {
         const Json::Value& orders = Book()[L"orders"];
         return orders.size() == 1 && orders[0u][L"156"] == Json::Value(L"5") &&
                !Caught(Veko::Interface::MsgTimerFired, L"TimerID", timer).empty();
     })) << Text(Book());
-    // The timer's turn has come and gone once a query posted behind it is answered.
-    Json::Value query(Json::objectValue);
-    query[L"Type"] = 1;
-    query[L"Id"] = L"S4";
-    PostJsonMsg(SmartOrderQueryMsg, query);
-    ASSERT_TRUE(Settles(L"S4", [&] { return !Caught(SmartOrderReportMsg, L"Id", L"S4").empty(); }));
+    // The timer's turn has come and gone once an order handed over behind it is answered (it
+    // is refused: it has no lots).
+    Json::Value barrier(Json::objectValue);
+    barrier[L"Action"] = 1;
+    barrier[L"SmartOrderItem"] = Item(L"S4-after", 0, 1, 0);
+    PostJsonMsg(SmartOrderItemMsg, barrier);
+    ASSERT_TRUE(Settles(L"S4", [&] { return Finished(L"S4-after"); }));
     ASSERT_TRUE(Settles(L"S4", [&] {
         const auto results = Caught(ReorderStateMsg, L"SmartOrderId", L"S4");
         return std::any_of(results.begin(), results.end(), [](const Json::Value& r) { return r[L"State"] == Json::Value(5); });
@@ -245,6 +247,51 @@ TEST_F(SmartVksimTest, ACancelAfterTheFirstChildCancelsItsOrderAndNoLaterChildAp
     EXPECT_EQ(detail[L"Status"][L"VolumeRemain"], Json::Value(7));
     EXPECT_EQ(DetailTraded(*executor), 0);
 }
+
+// The plug-in's strategies only: what the platform's instances do to the hand-overs.
+using PlugInInstances = SmartVksimTest;
+
+TEST_P(PlugInInstances, AHandOverWhileTheSmartOrderStrategyIsStoppedIsDroppedAndPlacesNothing)
+{
+    const auto strategies = Veko::Strategy::StrategyManager::Instance();
+    strategies->StopInstance(RunningId(L"SmartOrder"), Json::Value());
+    ASSERT_TRUE(RunningId(L"SmartOrder").empty());
+    const auto executor = HandOver(Item(L"P1", 2, 1, 0));
+    // Handed over behind it, to the running chase strategy: a re-order of its own fills.
+    Json::Value request(Json::objectValue);
+    request[L"ReorderId"] = L"P1-direct";
+    request[L"SmartOrderId"] = L"P1-direct";
+    request[L"VAccountInfo"][L"VAccountID"] = vAccountId;
+    request[L"Order"] = UpperLimitBuy(1);
+    request[L"Reorder"][L"RepeatTotal"] = 0;
+    PostJsonMsg(ReorderRequestMsg, request);
+    ASSERT_TRUE(Settles(L"P1", [&] { return !Caught(ReorderStateMsg, L"ReorderId", L"P1-direct").empty(); })) << Text(Book());
+    EXPECT_TRUE(Children(L"P1").empty());
+    EXPECT_EQ(Book()[L"orders"].size(), 1u) << Text(Book());
+    EXPECT_TRUE(At(executor->GetStrategyOrderDetail(), { L"Status" }).isNull()) << "the plug-in stored nothing";
+}
+
+TEST_P(PlugInInstances, ASecondChaseStrategyCannotStartAndEveryChildIsSentOnce)
+{
+    const auto strategies = Veko::Strategy::StrategyManager::Instance();
+    const std::wstring first = RunningId(L"Reorder");
+    ASSERT_FALSE(first.empty());
+    const std::wstring second = strategies->CreateInstance(L"Reorder", Json::Value());
+    ASSERT_FALSE(second.empty());
+    strategies->StartInstance(second, Json::Value());
+    EXPECT_EQ(RunningId(L"Reorder"), first) << "the first runs alone";
+    const auto executor = HandOver(Item(L"P2", 4, 2, 0));
+    ASSERT_TRUE(Settles(L"P2", [&] { return Finished(L"P2"); })) << Text(Book());
+    EXPECT_EQ(Book()[L"orders"].size(), 2u) << Text(Book());
+    HoldsAgainstTheBook(L"P2", 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlugInInstances, testing::Values(true),
+                         [](const testing::TestParamInfo<bool>&) { return "PlugIn"; });
+
+// Both engines in one test strategy, and the plug-in's two strategies loaded from the library.
+INSTANTIATE_TEST_SUITE_P(Engines, SmartVksimTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "PlugIn" : "TestStrategy"; });
 
 }  // namespace
 

@@ -66,12 +66,24 @@ public:
     void SaveOrderTrace(const wchar_t*) override {}
     void AddOrderTraceNode(int, int, int) override {}
     void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
-    void Reserved9(std::int32_t, const Json::Value&, const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void Reserved9(std::int32_t code, const Json::Value&, const std::wstring& text, const std::wstring&,
+                   const std::wstring& module) override
+    {
+        std::lock_guard guard(m_lock);
+        m_noted.push_back(std::to_wstring(code) + L" " + module + L" " + text);
+    }
+    // What Reserved9 was given: "code module text".
+    std::vector<std::wstring> Noted()
+    {
+        std::lock_guard guard(m_lock);
+        return m_noted;
+    }
     void WriteToSystemLog(int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
 
 private:
     std::mutex m_lock;
     std::vector<WrittenLine> m_lines;
+    std::vector<std::wstring> m_noted;
 };
 
 // A broker account whose requests are answered from a queue (null when it is empty) and kept.
@@ -101,11 +113,26 @@ public:
         std::lock_guard guard(m_scriptLock);
         return m_sent;
     }
+    // Cloud requests are queued under "H1", "H2", ... unless `refuseHttp`; each is kept.
+    std::wstring AddHttpRequest(const std::wstring& operation, const Json::Value& body, const std::wstring&,
+                                const Json::Value&, std::int32_t) override
+    {
+        std::lock_guard guard(m_scriptLock);
+        m_http.push_back({ Json::Value(operation), body });
+        return refuseHttp ? std::wstring() : L"H" + std::to_wstring(m_http.size());
+    }
+    std::vector<Sent> HttpRequests()
+    {
+        std::lock_guard guard(m_scriptLock);
+        return m_http;
+    }
+    bool refuseHttp { false };
 
 private:
     std::mutex m_scriptLock;
     std::deque<Json::Value> m_answers;
     std::vector<Sent> m_sent;
+    std::vector<Sent> m_http;
 };
 
 class PlugInStage {

@@ -38,6 +38,7 @@
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/quote/MarketCategory.h"
 #include "sdk/util/JsonConvert.h"
+#include "sdk/util/ModuleInfo.h"
 #include "sdk/util/TextFormat.h"
 #include "platform/windlg.h"
 #include "platform/afx/afxwin.h"
@@ -54,8 +55,10 @@ namespace Trade = Veko::TradeStandIn::TradeControls;
 namespace Order = Veko::TradeStandIn::AddinOrderControls;
 
 // The account messages the test counts: the trade login and logout, the virtual account's
-// order accepted and traded, a position detail changed, a chase's new order, an action's exit.
-constexpr std::uint32_t TradeMessageIds[] = { 58007055, 58007056, 58007131, 58007134, 58007139, 58007144, 58007140 };
+// order accepted and traded, a position detail changed, a chase's new order, an action's exit,
+// the smart-order plug-in's combination and smart-order states.
+constexpr std::uint32_t TradeMessageIds[] = { 58007055, 58007056, 58007131, 58007134, 58007139, 58007144, 58007140,
+                                              58007203, 58007204 };
 
 template <class I>
 Handle<I> TradeApi(const wchar_t* name)
@@ -244,6 +247,8 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
         platform::headless::PumpUntilIdle();
     } else if (what == "smart") {
         Smart(words, answer);
+    } else if (what == "smart2" || what == "combo2" || what == "cancel2" || what == "detail2") {
+        Smart2(what, words, answer);
     } else if (what == "point") {
         Point(words, answer);
     } else if (what == "check") {
@@ -1059,6 +1064,105 @@ void TradePlayer::Smart(std::istringstream& words, std::ostringstream& answer)
     data[L"OrderStrategy"] = strategy;
     const Json::Value id =
         account->ExecuteTradeAction(account->CreateTradePlanID(), Json::Value(L"InsertSmartOrder"), data, Json::Value());
+    answer << ";action=" << platform::WideToUtf8(JsonToFastText(id));
+}
+
+namespace {
+
+// A smart order of the second generation: a buy of `volume` lots to open at 涨停价, cut in
+// children of `split` lots `timeSpan` ms apart (everything at once when `split` is 0), no chase.
+Json::Value SmartOrder2Item(const std::wstring& id, const Json::Value& account, const std::string& code,
+                            const std::string& exchange, int volume, int split, int timeSpan)
+{
+    Json::Value item(Json::objectValue);
+    item[L"Id"] = id;
+    Json::Value& order = item[L"Order"];
+    order[L"EAccountId"] = account;
+    order[L"Contract"][L"ExchangeCode"] = platform::Utf8ToWide(exchange);
+    order[L"Contract"][L"ContractCode"] = platform::Utf8ToWide(code);
+    order[L"Direction"] = L"0";
+    order[L"OffsetFlag"] = L"0";
+    order[L"PriceType"] = L"2";
+    order[L"LimitPriceType"] = L"涨停价";
+    order[L"Volume"] = volume;
+    item[L"Reorder"][L"PriceType"] = L"2";
+    item[L"Reorder"][L"LimitPriceType"] = L"涨停价";
+    item[L"Reorder"][L"TimeOut"] = 60000;
+    item[L"SplitOrderEnable"] = split > 0;
+    item[L"SplitOrder"][L"Mode"] = split > 0 ? 1 : 0;
+    item[L"SplitOrder"][L"FixSplit"][L"Volume"] = split;
+    item[L"SplitOrder"][L"TimeSpan"] = timeSpan;
+    return item;
+}
+
+}  // namespace
+
+void TradePlayer::Smart2(const std::string& what, std::istringstream& words, std::ostringstream& answer)
+{
+    Json::Value accountId;
+    const auto account = FuturesAccount(&accountId);
+    const auto engine = TradeApi<VKTEngineI>(L"Veko.Platform.Service.VKTEngine");
+    const Json::Value active = engine ? engine->GetActiveAccount() : Json::Value();
+    if (!account || !active.isObject()) {
+        answer << ";action=none";
+        return;
+    }
+    const Json::Value entity = active[L"EAccountID"];
+    if (what == "cancel2" || what == "detail2") {
+        std::string text, cancelOrder;
+        words >> text >> cancelOrder;
+        const Json::Value id = ParseJsonText(platform::Utf8ToWide(text));
+        if (what == "detail2") {
+            Json::Value options(Json::objectValue);
+            options[L"StrategyOrderDetail"] = true;
+            const Json::Value record = account->GetStrategyOrderDetail(id, options);
+            answer << ";detail=" << platform::WideToUtf8(JsonToFastText(record.isObject() ? record[L"StrategyOrderDetail"] : Json::Value()));
+            return;
+        }
+        Json::Value option(Json::objectValue);
+        option[L"CancelOrder"] = cancelOrder == "yes";
+        const Json::Value done = account->ExecuteTradeAction(Json::Value(), Json::Value(L"CancelAction"), id, option);
+        answer << ";cancelled=" << platform::WideToUtf8(JsonToFastText(done));
+        return;
+    }
+    Json::Value data(Json::objectValue);
+    Json::Value type;
+    if (what == "smart2") {
+        std::string code, exchange;
+        int volume = 0, split = 0, timeSpan = 0;
+        std::string stop;
+        words >> code >> exchange >> volume >> split >> timeSpan >> stop;
+        Json::Value& item = data[L"SmartOrderItem"];
+        item = SmartOrder2Item(platform::Utf8ToWide(code) + L"-" + CreateGuidString(), entity, code, exchange, volume,
+                               split, timeSpan);
+        // "stop": a stop-loss of 10 ticks on the opened position, registered with the cloud.
+        if (stop == "stop") {
+            item[L"PositionStopEnable"] = true;
+            item[L"PositionStop"][L"StopLoss"] = 10;
+            item[L"PositionStop"][L"MiniPriceTick"] = 1;
+            item[L"Order"][L"ExtRawData"] = Json::Value(Json::objectValue);
+        }
+        type = Json::Value(L"InsertSmartOrder2");
+    } else {
+        int parallelism = 0;
+        words >> parallelism;
+        Json::Value& combo = data[L"ComboOrderItem"];
+        combo[L"Id"] = L"combo-" + CreateGuidString();
+        combo[L"Parallelism"] = parallelism;
+        combo[L"TimeSpan"] = 0;
+        combo[L"SmartOrderIdList"] = Json::Value(Json::arrayValue);
+        data[L"SmartOrderList"] = Json::Value(Json::arrayValue);
+        for (int leg = 0; leg < 2; ++leg) {
+            std::string code, exchange;
+            int volume = 0;
+            words >> code >> exchange >> volume;
+            const std::wstring id = platform::Utf8ToWide(code) + L"-" + CreateGuidString();
+            combo[L"SmartOrderIdList"].append(id);
+            data[L"SmartOrderList"].append(SmartOrder2Item(id, entity, code, exchange, volume, 0, 0));
+        }
+        type = Json::Value(L"InsertComboOrder2");
+    }
+    const Json::Value id = account->ExecuteTradeAction(account->CreateTradePlanID(), type, data, Json::Value());
     answer << ";action=" << platform::WideToUtf8(JsonToFastText(id));
 }
 

@@ -88,6 +88,8 @@ private:
     void Figures(std::ostringstream& answer);
     void PublicOrder(std::istringstream& words, std::ostringstream& answer);
     void Smart(std::istringstream& words, std::ostringstream& answer);
+    // The second-generation smart and combination orders, as an order panel places them.
+    void Smart2(const std::string& what, std::istringstream& words, std::ostringstream& answer);
     void Point(std::istringstream& words, std::ostringstream& answer);
     void Addin(std::istringstream& words, std::ostringstream& answer);
     void Panel(std::istringstream& words, std::ostringstream& answer);

@@ -88,6 +88,21 @@ public:
         (void)account, (void)out, (void)flags;
         return false;
     }
+    // The engine's version text; false (and `version` untouched) from an engine without one.
+    // Beside the service's own GetVersion number, which it does not replace.
+    using ServiceInterfaceI::GetVersion;
+    virtual bool GetVersion(std::wstring& version)
+    {
+        (void)version;
+        return false;
+    }
+    // The trade-account rows of the account that trade the contract ({"ExchangeCode",
+    // "ContractCode"}), an array whose rows carry "52" and "161"; false when there are none.
+    virtual bool QueryTradeAccount(const Json::Value& account, const Json::Value& contract, Json::Value& out)
+    {
+        (void)account, (void)contract, (void)out;
+        return false;
+    }
 
     // The call forms without an out parameter.
     int GetProperty(const std::wstring& name)

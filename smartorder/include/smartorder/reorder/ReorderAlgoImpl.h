@@ -69,7 +69,8 @@ public:
     Json::Value QueryLastOrder(const std::wstring& id);
     Json::Value CancelLastOrder(const std::wstring& id);
     std::int32_t SubscribeOrderQuote(const Json::Value& record);
-    // The stop-loss / take-profit order of a filled attempt; not placed by this engine yet.
+    // The stop-loss / take-profit condition order of a filled attempt, once per attempt, through
+    // the entity account's cloud requests; nothing without a cloud login or binding.
     void AddPositionStopOrder(const std::wstring& id);
 
     void OnInsertAnswer(const Json::Value& payload);
