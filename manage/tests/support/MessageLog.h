@@ -44,11 +44,17 @@ public:
     {
         std::unique_lock lock(m_lock);
         m_arrived.wait_for(lock, 10s, [&] { return m_messages.size() >= count; });
-        const int expected = m_sentinels + 20;
-        lock.unlock();
-        for (int i = 0; i < 20; ++i) PostJsonMsg(Sentinel, Json::Value());
-        lock.lock();
-        m_arrived.wait_for(lock, 10s, [&] { return m_sentinels >= expected; });
+        // A worker may still hold a message it took before a burst of sentinels while the others
+        // deliver the burst: bursts go on until three in a row bring nothing new (at most 100).
+        for (int bursts = 0, quiet = 0; quiet < 3 && bursts < 100; ++bursts) {
+            const std::size_t before = m_messages.size();
+            const int expected = m_sentinels + 20;
+            lock.unlock();
+            for (int i = 0; i < 20; ++i) PostJsonMsg(Sentinel, Json::Value());
+            lock.lock();
+            m_arrived.wait_for(lock, 10s, [&] { return m_sentinels >= expected; });
+            quiet = m_messages.size() == before ? quiet + 1 : 0;
+        }
         return m_messages;
     }
     void Clear()

@@ -1,5 +1,6 @@
 // Combinations over the smart-order engine: members one after the other or on a timer, a member
 // that did not trade in full stopping a sequential one, aborts, refused members and reports.
+#include <algorithm>
 #include "SmartEngineStage.h"
 
 namespace smartordertest {
@@ -92,10 +93,13 @@ TEST_F(ComboOrders, CancellingACombinationCancelsEachMembersRunningChildren)
     EXPECT_EQ(ComboState(L"C"), 3);
     EXPECT_EQ(State(L"C1"), 3);
     EXPECT_EQ(State(L"C2"), 3);
-    const auto cancels = Posted(ReorderCancelMsg);
+    // The centre may hand the two cancels on in either order.
+    const auto cancels = PostedAtLeast(ReorderCancelMsg, 2);
     ASSERT_EQ(cancels.size(), 2u);
-    EXPECT_EQ(cancels[0][L"ReorderIdList"][0u], Requests(L"C1")[0][L"ReorderId"]);
-    EXPECT_EQ(cancels[1][L"ReorderIdList"][0u], Requests(L"C2")[0][L"ReorderId"]);
+    const bool c1First = cancels[0][L"ReorderIdList"][0u] == Requests(L"C1")[0][L"ReorderId"];
+    EXPECT_EQ(cancels[c1First ? 0 : 1][L"ReorderIdList"][0u], Requests(L"C1")[0][L"ReorderId"]);
+    EXPECT_EQ(cancels[c1First ? 1 : 0][L"ReorderIdList"][0u], Requests(L"C2")[0][L"ReorderId"]);
+    EXPECT_EQ(cancels[0][L"CancelOrder"], Json::Value(true));
     EXPECT_EQ(cancels[1][L"CancelOrder"], Json::Value(true));
 }
 
@@ -132,8 +136,11 @@ TEST_F(ComboOrders, AQueryReportsEachMemberWithDumpBeforeAnyChildEnded)
     HandCombo(L"Y", 2, 0, { Item(L"Y1", 1), Item(L"Y2", 2) });
     End(Requests(L"Y1")[0], 1, 17);
     engine.OnQuery(ParseJsonText(LR"({"Type": 2, "Id": "Y", "Option": {}})"));
-    const auto reports = Posted(SmartOrderReportMsg);
+    // The centre may hand the two reports on in either order.
+    auto reports = PostedAtLeast(SmartOrderReportMsg, 2);
     ASSERT_EQ(reports.size(), 2u);
+    std::sort(reports.begin(), reports.end(),
+              [](const Json::Value& a, const Json::Value& b) { return a[L"Id"].asString() < b[L"Id"].asString(); });
     EXPECT_EQ(reports[0][L"Id"], Json::Value(L"Y1"));
     EXPECT_EQ(reports[0][L"State"], Json::Value(5));
     EXPECT_EQ(reports[0][L"ResultCode"], Json::Value(17));

@@ -1,6 +1,7 @@
 // The smart-order engine with the chase engine played by the test: the children a smart order is
 // cut into and when each goes out, what a child's end does to its order, cancels, refusals of
 // orders that cannot run, the position detail of an opening order, and input that must not move it.
+#include <algorithm>
 #include <set>
 
 #include "SmartEngineStage.h"
@@ -14,6 +15,15 @@ constexpr const wchar_t* FixedSplit =
     LR"({"Mode": 1, "FixSplit": {"Threshold": 5, "Volume": 10}, "MiniTradeUnitVol": 3, "TimeSpan": 0})";
 
 using SmartOrderEngine = SmartEngineStage;
+
+// The highest traded figure the states posted: the figures only grow, and the centre may hand
+// the posts on in another order.
+int MostTraded(const std::vector<Json::Value>& states)
+{
+    int most = -1;
+    for (const Json::Value& state : states) most = std::max(most, state[L"VolumeTraded"].asInt());
+    return most;
+}
 
 TEST_F(SmartOrderEngine, AFixedSplitSendsEachChildOnceAndFinishesWhenTheLastHasEnded)
 {
@@ -42,11 +52,12 @@ TEST_F(SmartOrderEngine, AFixedSplitSendsEachChildOnceAndFinishesWhenTheLastHasE
     EXPECT_EQ(State(L"F"), 4) << "every child placed";
     Result(requests[2], 7, 17);
     EXPECT_EQ(State(L"F"), 5);
+    // The centre's workers hand posts on several at once: the end is found by its state.
     const auto states = States(L"F");
-    ASSERT_FALSE(states.empty());
-    EXPECT_EQ(states.back()[L"State"], Json::Value(5));
-    EXPECT_EQ(states.back()[L"VolumeTraded"], Json::Value(25));
-    EXPECT_EQ(states.back()[L"ResultCode"], Json::Value(17));
+    const auto end = std::find_if(states.begin(), states.end(), [](const Json::Value& state) { return state[L"State"] == Json::Value(5); });
+    ASSERT_NE(end, states.end());
+    EXPECT_EQ((*end)[L"VolumeTraded"], Json::Value(25));
+    EXPECT_EQ((*end)[L"ResultCode"], Json::Value(17));
     int allPlaced = 0;
     for (const Json::Value& state : states) allPlaced += state[L"State"] == Json::Value(4);
     EXPECT_EQ(allPlaced, 1);
@@ -134,7 +145,7 @@ TEST_F(SmartOrderEngine, ARepeatedEndOfAChildCorrectsItsFiguresButSendsNoSecondC
     Result(first, 1, 3);
     Result(first, 2, 3);
     EXPECT_EQ(Volumes(L"R"), (std::vector<int> { 2, 2 }));
-    EXPECT_EQ(States(L"R").back()[L"VolumeTraded"], Json::Value(2));
+    EXPECT_EQ(MostTraded(States(L"R")), 2);
     EXPECT_EQ(engine.SmartOrders().GetStatus(L"R")[L"ReorderDone"], Json::Value(1));
 }
 
@@ -200,7 +211,7 @@ TEST_F(SmartOrderEngine, ACloseTakesTodaysPositionFirstThenYesterdaysAndEndsWhen
     End(requests[0], 3, 17);
     End(requests[1], 4, 17);
     EXPECT_EQ(State(L"Y"), 5);
-    EXPECT_EQ(States(L"Y").back()[L"VolumeTraded"], Json::Value(7));
+    EXPECT_EQ(MostTraded(States(L"Y")), 7);
     EXPECT_TRUE(vaccount->Calls().empty()) << "a close prepares no position detail";
 
     // No position at all: nothing is cut, no child of nothing goes out, and the order ends.

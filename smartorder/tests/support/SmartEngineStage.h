@@ -4,6 +4,7 @@
 // The timers' messages reach no strategy instance: a test fires a timer itself.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,16 @@ protected:
         for (const auto& message : Pump())
             if (message.id == id) found.push_back(message.payload);
         return found;
+    }
+    // What was posted under `id` once at least `count` came: the centre's workers hand posts on
+    // several at once, so one may still be on its way when the log looks settled.
+    std::vector<Json::Value> PostedAtLeast(std::uint32_t id, std::size_t count)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            std::vector<Json::Value> found = Posted(id);
+            if (found.size() >= count || std::chrono::steady_clock::now() >= until) return found;
+        }
     }
     std::vector<Json::Value> Requests() { return Posted(ReorderRequestMsg); }
     std::vector<Json::Value> Requests(const std::wstring& smartId)
