@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "PriceInsideLimits.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "business/CustomBlockPruning.h"
@@ -25,7 +26,10 @@
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/util/JsonConvert.h"
 #include "tools/alarms/AlarmMgr.h"
+#include "tools/vstock/DlgVStockSetComplex.h"
 #include "tools/vstock/VStockMgrBase.h"
+#include "platform/afx/afxwin.h"
+#include "sdk/util/TextFormat.h"
 
 namespace {
 
@@ -298,6 +302,59 @@ TEST(StagedVStock, AStoreThatIsNoJsonListsNothingAndStaysUntilTheNextSave)
     ASSERT_TRUE(installation.Container().LoadComponent(L"VKTrade"));
     EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(ReadBytes(store), "{ not json");
+}
+
+// Waits for the condition, letting the test thread's windows take their messages meanwhile.
+bool PumpedUntil(const std::function<bool()>& condition)
+{
+    return Eventually([&] {
+        platform::headless::PumpUntilIdle();
+        return condition();
+    });
+}
+
+TEST(StagedVStock, ALegsValueFollowsThePricesTheSimulatorPushes)
+{
+    frametest::StagedInstallation installation("tools_vstock_pushes", { "ZRCom", "ZRData" });
+    frametest::QuoteSimulator simulator(installation.Root(), "200");
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
+    const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
+        installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
+    ASSERT_TRUE(sessions);
+    const auto session = frametest::LogInDemoSession(*sessions, simulator.Ports());
+    ASSERT_TRUE(session && session->GetStatus() == 5);
+    Json::Value sync(Json::objectValue);
+    sync[L"Sync"] = true;
+    ASSERT_TRUE(session->RequestNameTables(sync));
+    ASSERT_TRUE(session->CheckNameTable(2000, sync));
+    const auto quotes = Quotes();
+    ASSERT_TRUE(quotes);
+    const Veko::STKPTR rebar(2000, L"rb2701");
+    const auto item = quotes->GetItemData(rebar);
+    ASSERT_TRUE(item && item->PriceRate > 0);
+
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxDefaultWndClass(), L"editors", WS_POPUP, 0, 0, 800, 600, HWND(), HMENU()));
+    zrtools::CDlgVStockSetComplex editor;
+    ASSERT_TRUE(editor.CreateIndirect(&zrtools::CDlgVStockSetComplex::Template(), &host));
+    editor.SetLegContract(0, rebar);
+    const HWND value = ::GetDlgItem(editor.GetSafeHwnd(), zrtools::CDlgVStockSetComplex::Legs[0].value);
+    const auto shown = [&] {
+        wchar_t text[128] {};
+        ::GetWindowTextW(value, text, 128);
+        return std::wstring(text);
+    };
+    int price = 0;
+    ASSERT_TRUE(Eventually([&] { return (price = frametest::PriceInsideLimits(*quotes, { rebar }, 2)) > 0; })) << "no quote";
+    for (const int pushed : { price - 1, price + 1 }) {
+        simulator.Say("price rb2701 " + std::to_string(pushed));
+        const std::wstring expected = FormatText(L"%.3lf", double(pushed) * item->ContractMultiple);
+        EXPECT_TRUE(PumpedUntil([&] { return shown().rfind(expected + L" ", 0) == 0; }))
+            << platform::WideToUtf8(shown()) << " for " << pushed;
+    }
+    editor.DestroyWindow();
+    host.DestroyWindow();
 }
 
 }  // namespace
