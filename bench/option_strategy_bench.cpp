@@ -1,7 +1,8 @@
 // The option strategy module: every shipped template's condition evaluated for 100,000
 // candidate records, against copying each condition's element list once per record (the first
 // step of every evaluation) in the same run; generation over a chain, the owner-drawn list's
-// paint, the payoff analysis, the two graphs and the strategy result list (below).
+// paint, the payoff analysis, the two graphs, the strategy result list and the dialog's quote
+// update (below).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "cairo_reference.h"
+#include "options/strategy/DlgOptStgy.h"
 #include "options/strategy/analysis/StrategyAnalysis.h"
 #include "options/strategy/graphs/OptionStrategyBlockRect.h"
 #include "options/strategy/graphs/OptionStrategyBlockRectGL.h"
@@ -21,6 +23,7 @@
 #include "controls/VkOwnerDrawList.h"
 #include "owner_draw_list_stage.h"
 #include "platform/codec.h"
+#include "sdk/kernel/ContainerAccess.h"
 #include "sdk/quote/OptionFormulas.h"
 #include "shell/QuoteTheme.h"
 #include "support/StrategyChainStage.h"
@@ -635,5 +638,117 @@ void BM_ResultListPeerPaint(benchmark::State& state)
     for (auto _ : state) stage.PaintOnce();
 }
 BENCHMARK(BM_ResultListPeerPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// One quote update of a leg in the strategy dialog, a 3-leg strategy selected and 200 listed: the
+// list works out again the summaries of the strategies that hold the leg, then the analysis of
+// the selected legs at the payoff graph's plot width; against the same summary calls and one
+// payoff analysis alone. Target: at most 1.3 times, and under 10 ms a push.
+namespace {
+
+constexpr int DialogStrategies = 200;
+
+struct StrategyDialogStage {
+    StrategyDialogStage()
+    {
+        GenerationStage& chain = Generation();
+        GraphTools();
+        host.CreateEx(0, AfxDefaultWndClass(), L"strategy", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1200, 700, HWND(),
+                      HMENU());
+        dialog = std::make_unique<zrfunc::stgy::CDlgOptStgy>(0);
+        if (!dialog->CreateDialogWindow(host.GetSafeHwnd())) return;
+        dialog->MoveWindow(0, 0, 1200, 700, TRUE);
+        platform::headless::PumpUntilIdle();
+        std::vector<std::wstring> codes;
+        for (const auto& [code, option] : chain.options->options)
+            if (code.rfind(L"bb2704C", 0) == 0) codes.push_back(code);
+        auto& list = dialog->strategyList;
+        list.allStrategies.clear();
+        for (int i = 0; i < DialogStrategies; ++i) {
+            zrfunc::stgy::StrategyRecord record;
+            record.LegCount = i == 0 ? 3 : 2 + i % 3;
+            for (int leg = 0; leg < record.LegCount; ++leg) {
+                record.Legs[leg] = zrfunc::stgy::ContractKey(2000, codes[static_cast<std::size_t>(i + leg) % codes.size()]);
+                record.BS[leg] = leg % 2 ? '1' : '0';
+                record.Volume[leg] = 1;
+            }
+            zrfunc::stgy::CopyCut(record.Name, L"牛市价差");
+            zrfunc::stgy::ComputeStrategySummary(record, 0.25);
+            list.allStrategies.push_back(record);
+        }
+        list.shownStrategies = list.allStrategies;
+        list.view.painter->rowCount = DialogStrategies;
+        list.view.painter->selectedRow = 0;
+        // The payoff host widened until its graph plots 296 samples, as the case asks.
+        CRect graph;
+        dialog->payoffHost.GetWindowRect(&graph);
+        dialog->ScreenToClient(&graph);
+        for (int width = graph.Width(); dialog->payoffHost.payoff && dialog->payoffHost.payoff->GetPlotWidth() < 296 && width < 600; ++width) {
+            dialog->payoffHost.MoveWindow(graph.left - (width - graph.Width()), graph.top, width, graph.Height(), TRUE);
+            platform::headless::PumpUntilIdle();
+        }
+        dialog->SetVolatilityText(0.25);
+        dialog->orderList.AddLegs(list.shownStrategies, 0);
+        dialog->RecomputeAnalysis();
+        leg = list.shownStrategies[0].Legs[1].ToStock();
+    }
+    bool Ready() const { return dialog && dialog->GetSafeHwnd() && dialog->payoffHost.payoff && dialog->orderList.GetLegCount() == 3; }
+    int PlotWidth() const { return dialog->payoffHost.payoff->GetPlotWidth(); }
+
+    CWnd host;
+    std::unique_ptr<zrfunc::stgy::CDlgOptStgy> dialog;
+    STKPTR leg;
+};
+
+StrategyDialogStage& DialogStage()
+{
+    static StrategyDialogStage* stage = new StrategyDialogStage;
+    return *stage;
+}
+
+void BM_StrategyDialogQuoteUpdate(benchmark::State& state)
+{
+    StrategyDialogStage& stage = DialogStage();
+    if (!stage.Ready()) {
+        state.SkipWithError("the dialog was not made");
+        return;
+    }
+    const auto container = GetContainer();
+    const std::wstring text = stage.leg.ToText();
+    for (auto _ : state) stage.dialog->QuoteUpdate(container->AddString(text));
+    state.counters["plot width"] = stage.PlotWidth();
+}
+BENCHMARK(BM_StrategyDialogQuoteUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_StrategyDialogQuotePeer(benchmark::State& state)
+{
+    StrategyDialogStage& stage = DialogStage();
+    if (!stage.Ready()) {
+        state.SkipWithError("the dialog was not made");
+        return;
+    }
+    auto& list = stage.dialog->strategyList;
+    const std::vector<zrfunc::stgy::OrderLeg> legs = stage.dialog->orderList.Legs();
+    const int samples = stage.PlotWidth() + 2;
+    const zrfunc::stgy::ContractKey key(stage.leg.MarketID, stage.leg.VKCode);
+    std::vector<float> X, Y;
+    std::vector<std::wstring> lines;
+    for (auto _ : state) {
+        for (std::vector<zrfunc::stgy::StrategyRecord>* records : { &list.allStrategies, &list.shownStrategies })
+            for (zrfunc::stgy::StrategyRecord& record : *records)
+                for (int leg = 0; leg < record.LegCount; ++leg)
+                    if (record.Legs[leg] == key) {
+                        zrfunc::stgy::ComputeStrategySummary(record, 0.25);
+                        break;
+                    }
+        X.clear();
+        Y.clear();
+        lines.clear();
+        zrfunc::stgy::AnalyseStrategy(legs, samples, 0.25, X, Y, lines);
+    }
+    state.counters["plot width"] = stage.PlotWidth();
+}
+BENCHMARK(BM_StrategyDialogQuotePeer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -359,7 +359,7 @@ void CGraphIndex::LayOutDrawingTools()
 
 void CGraphIndex::FeedTransform()
 {
-    m_coordTrans->SetRange(m_firstIndex, m_positionCount, m_minimum, m_maximum);
+    m_coordTrans->SetRange(m_firstIndex, m_positionCount, m_bottomValue, m_topValue);
     m_coordTrans->m_dataKey = m_dataKey;
     m_coordTrans->m_items.clear();
     m_context->CollectEntries(m_coordTrans->m_items);

@@ -119,13 +119,12 @@ void TradeComponent::ExitTrade()
 {
     const bool loggedOut = m_windows && m_windows->ExitTrade();
     // An account made active from elsewhere is let go as well, and the trade windows learn it.
-    if (!loggedOut && m_engine) {
+    if (loggedOut) return;
+    if (m_engine) {
         m_engine->SetActiveAccount(Json::Value());
         PostJsonMsg(Interface::TradeLockChangedMsg, Json::Value());
     }
-    if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">())
-        instructions->Execute(L"ShowHideFrameCWs", { { L"ShowCWs", L"" }, { L"HideCWs", L"CWVKTFrame,CWMiniMoneyBar" } },
-                              {});
+    HideTradeCells();
 }
 
 bool TradeComponent::Stop()

@@ -57,7 +57,7 @@ private:
     TradeWindows* Windows();
     void Open(const std::wstring& instruct, const std::wstring& loginType);
     // Leaves trading: every account logged out, no active account, 58007057, and the frame's
-    // trade panel and money bar hidden.
+    // trade panel and money bar hidden (by the session's logout when an account was logged in).
     void ExitTrade();
 };
 

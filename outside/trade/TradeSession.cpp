@@ -14,7 +14,9 @@
 #include "TradeStandIn.h"
 #include "platform/paths.h"
 #include "sdk/codec/scramble.h"
+#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/json/reader.h"
@@ -188,7 +190,7 @@ TradeSession::TradeSession(Utility::Handle<Interface::EntityAccountMgrI> entitie
 {
 }
 
-TradeSession::~TradeSession() { LogOut(); }
+TradeSession::~TradeSession() { EndAccount(false); }
 
 std::wstring TradeSession::LogIn(const std::wstring& user, const std::wstring& password,
                                  std::chrono::milliseconds timeout)
@@ -289,6 +291,7 @@ std::wstring TradeSession::LogInOnce(const std::wstring& kind, const std::wstrin
     PostJsonMsg(TradeLoggedInMsg, active);
     // The trade panels opened before the login show their windows now, not the login line.
     PostJsonMsg(Interface::TradeWindowsShowMsg, Json::Value());
+    ShowTradePanelCell();
     return {};
 }
 
@@ -304,7 +307,22 @@ Utility::Handle<Interface::VirtualAccountI> TradeSession::VirtualAccountOf(const
     return m_virtuals->CreateVirtualAccount(record);
 }
 
-void TradeSession::LogOut()
+void ShowTradePanelCell()
+{
+    if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">())
+        instructions->Execute(L"ShowFrameCW", { { L"FrameCW", L"CWVKTFrame" } }, {});
+}
+
+void HideTradeCells()
+{
+    if (const auto instructions = Kernel::GetNamedService<Interface::InstructSvcI, L"InstructSvc">())
+        instructions->Execute(L"ShowHideFrameCWs", { { L"ShowCWs", L"" }, { L"HideCWs", L"CWVKTFrame,CWMiniMoneyBar" } },
+                              {});
+}
+
+void TradeSession::LogOut() { EndAccount(true); }
+
+void TradeSession::EndAccount(bool hideCells)
 {
     if (!m_entity) return;
     const Json::Value id = m_entity->GetAccountID();
@@ -319,6 +337,7 @@ void TradeSession::LogOut()
     PostJsonMsg(TradeLoggedOutMsg, body);
     // And the login line again once the user left trading.
     PostJsonMsg(Interface::TradeLockChangedMsg, Json::Value());
+    if (hideCells) HideTradeCells();
 }
 
 Json::Value TradeSession::FindContractRecord(const std::wstring& code)

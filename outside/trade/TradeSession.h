@@ -40,6 +40,11 @@ struct TradeLoginFile {
 };
 TradeLoginFile ReadTradeLoginFile(const std::wstring& cfgFolder);
 
+// The frame's cells of the trade panel: "ShowFrameCW" CWVKTFrame after a login, both the panel's
+// and the money bar's hidden once trading is left (nothing without the instruction service).
+void ShowTradePanelCell();
+void HideTradeCells();
+
 // What the order line holds, as typed.
 struct OrderLine {
     std::wstring code;
@@ -63,7 +68,8 @@ public:
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
     std::wstring LogInAs(const std::wstring& kind, const std::wstring& user, const std::wstring& password,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Clears the active account and destroys the entity account; the virtual account stays.
+    // Clears the active account and destroys the entity account, and hides the trade cells; the
+    // virtual account stays.
     void LogOut();
     bool LoggedIn() const { return bool(m_entity); }
     // The logged-in account's kind ("67").
@@ -85,6 +91,8 @@ public:
     Utility::Handle<Interface::VirtualAccountI> Virtual() const { return m_virtual; }
 
 private:
+    // LogOut; the session's end leaves the frame's cells to the frame.
+    void EndAccount(bool hideCells);
     // One login as `kind`; with `followAnswer`, a second one as the kind the broker named.
     std::wstring LogInOnce(const std::wstring& kind, const std::wstring& user, const std::wstring& password,
                            std::chrono::milliseconds timeout, bool followAnswer);

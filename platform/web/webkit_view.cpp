@@ -5,6 +5,7 @@
 #include <string>
 
 #include "web_library.h"
+#include "webkit_browser.h"
 
 namespace {
 
@@ -81,13 +82,19 @@ void Destroy(void* view)
 
 void Load(void* view, const char* uri)
 {
-    ViewState* state = StateOf(view);
-    state->allowed = WithoutFragment(uri);
-    state->loading = true;
+    // A browser goes wherever it is sent.
+    if (ViewState* state = StateOf(view)) {
+        state->allowed = WithoutFragment(uri);
+        state->loading = true;
+    }
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
 }
 
-int Loading(void* view) { return StateOf(view)->loading ? 1 : 0; }
+int Loading(void* view)
+{
+    const ViewState* state = StateOf(view);
+    return state ? (state->loading ? 1 : 0) : (webkit_web_view_is_loading(WEBKIT_WEB_VIEW(view)) ? 1 : 0);
+}
 
 struct TextRead {
     void (*done)(void*, const char*);
@@ -112,7 +119,10 @@ void ReadText(void* view, void (*done)(void*, const char*), void* user)
                                         new TextRead { done, user });
 }
 
-const VekoWebLibrary Library { VekoWebLibraryVersion, Create, Destroy, Load, Loading, ReadText };
+const VekoWebLibrary Library { VekoWebLibraryVersion, Create, Destroy, Load, Loading, ReadText,
+                               vekoweb::CreateBrowser, vekoweb::SetStartScript, vekoweb::GoBack, vekoweb::GoForward,
+                               vekoweb::Reload, vekoweb::CanGoBack, vekoweb::CanGoForward, vekoweb::Editing,
+                               vekoweb::Print, vekoweb::CancelDownload, vekoweb::EditableFocus };
 
 }  // namespace
 

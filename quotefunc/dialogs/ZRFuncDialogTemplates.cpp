@@ -129,6 +129,18 @@ DialogTemplate TQuoteTemplate()
     return t;
 }
 
+DialogTemplate StrategyDialogTemplate()
+{
+    // The option strategy view: only its two selectors come from the template, every other
+    // child is made in code.
+    constexpr DWORD Combo = ZRFuncTabStop | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    DialogTemplate t = MakeZRFuncTemplate(5000, 193, 148, WS_CHILD | WS_CLIPCHILDREN | DS_SETFONT);
+    t.ExStyle(WS_EX_TRANSPARENT);
+    t.Control(10008, L"ComboBox", L"", Combo, 3, 3, 60, 100);
+    t.Control(10009, L"ComboBox", L"", Combo, 66, 3, 70, 100);
+    return t;
+}
+
 DialogTemplate StrategyPanelTemplate()
 {
     // The common child of the option strategy view's panels; only the volatility strip shows
@@ -198,7 +210,7 @@ void RegisterZRFuncDialogTemplates()
         CModuleResources& resources = AfxGetStaticResources();
         for (const DialogTemplate& t : { HideContractManagerTemplate(), ColumnManagerTemplate(), TipMessageTemplate(),
                                          ToolTipTemplate(), NewsPopTemplate(), AnyCycleTemplate(), TQuoteTemplate(),
-                                         StrategyPanelTemplate(), StrategyFilterTemplate(), StrategyNameTemplate(),
+                                         StrategyDialogTemplate(), StrategyPanelTemplate(), StrategyFilterTemplate(), StrategyNameTemplate(),
                                          CalendarSpreadTemplate() }) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);

@@ -11,6 +11,7 @@
 #include "rankings/WHotSort.h"
 #include "report/WReport.h"
 #include "options/spread/WCalendarSpreadReport.h"
+#include "options/strategy/StrategyTradeCW.h"
 #include "options/tquote/WTReport.h"
 #include "ticks/WPriceVolumeDetail.h"
 #include "ticks/WTransactionDetail.h"
@@ -50,6 +51,8 @@ Veko::Kernel::ContentWindow* ZRFuncCWMakeQuoteBoard(ContentWindowParams& params)
 
 Veko::Kernel::ContentWindow* ZRFuncCWMakeKLineF1(ContentWindowParams& params) { return new CWKLineF1(params); }
 
+Veko::Kernel::ContentWindow* ZRFuncCWMakeStrategyTrade(ContentWindowParams& params) { return new StrategyTradeCW(params); }
+
 Veko::Kernel::ContentWindow* ZRFuncCWMakeF10(ContentWindowParams&) { return new CWF10; }
 
 // The names stay specific to this file: the library compiles in batches.
@@ -79,6 +82,7 @@ constexpr ZRFuncCWTypeRow ZRFuncCWTypeRows[] = {
     { L"ArbCalendarSpreadReportChart", L"跨期套利报表", L"跨期套利报表", L"false", &ZRFuncCWMakeCalendarSpread },
     { L"QuoteBoard", L"报价牌", L"报价牌", L"true", &ZRFuncCWMakeQuoteBoard },
     { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false", &ZRFuncCWMakeKLineF1 },
+    { L"OptionStrategy", L"期权策略交易", L"期权策略交易", L"true", &ZRFuncCWMakeStrategyTrade },
 };
 
 std::wstring ZRFuncCWParam(const ContentWindowParams& params, const wchar_t* key)

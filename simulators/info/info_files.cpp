@@ -23,6 +23,17 @@ std::string NewsServiceJson(const InfoServer& server)
     return Utf8JsonText(settings) + "\n";
 }
 
+std::string ToolsJson(const InfoServer& server, const std::string& existing)
+{
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    const std::string_view bytes = existing.rfind(bom, 0) == 0 ? std::string_view(existing).substr(bom.size()) : existing;
+    Json::Value settings;
+    if (!ParseUtf8Json(bytes, settings) || !settings.isObject())
+        settings = Json::Value(Json::objectValue);
+    settings[L"NewsPageURL"] = Json::Value(FromUtf8(server.WebAddress() + "news/"));
+    return Utf8JsonText(settings) + "\n";
+}
+
 bool WriteInfoFiles(const InfoServer& server, const std::string& root, bool keepReplaced, std::string* error)
 {
     const std::string cfg = root + "/Cfg";
@@ -32,7 +43,8 @@ bool WriteInfoFiles(const InfoServer& server, const std::string& root, bool keep
         return false;
     }
     return WriteInstallFiles({ { cfg + "/F10Info.ini", F10InfoIni(server) },
-                               { cfg + "/NewsService.json", NewsServiceJson(server) } },
+                               { cfg + "/NewsService.json", NewsServiceJson(server) },
+                               { cfg + "/Tools.json", ToolsJson(server, ReadWholeFile(cfg + "/Tools.json").value_or("")) } },
                              keepReplaced, error);
 }
 

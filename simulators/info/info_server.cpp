@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "push/json_text.h"
 #include "sdk/json/value.h"
@@ -70,7 +71,7 @@ InfoServer::InfoServer(std::shared_ptr<MarketModel> model, std::shared_ptr<Marke
     : m_model(std::move(model)), m_clock(std::move(clock)), m_options(std::move(options)),
       m_log(m_options.log ? m_options.log : std::make_shared<RequestLog>()),
       m_markets(F10MarketMap(m_model->GetUniverse())), m_news(m_model->GetUniverse(), m_options.seed),
-      m_server("info", Wire::Http)
+      m_server("info", Wire::Http), m_web(m_options.webRoot)
 {
     if (m_options.token.empty())
         m_options.token = RandomText();
@@ -92,7 +93,17 @@ bool InfoServer::Start(std::uint16_t port, std::string* error)
 
 void InfoServer::Stop()
 {
+    {
+        std::lock_guard guard(m_lock);
+        m_webStopping = true;
+    }
+    m_webChanged.notify_all();
     m_server.Stop();
+}
+
+std::string InfoServer::WebAddress() const
+{
+    return "http://127.0.0.1:" + std::to_string(Port()) + WebFiles::kPrefix;
 }
 
 std::string InfoServer::NewsAddress() const
@@ -133,6 +144,8 @@ std::optional<Answer> InfoServer::OnRequest(Connection& connection, const Frame&
         return SendF10(connection, *request, F10(*request, *query));
     if (request->path == kNewsPath)
         return SendNews(connection, News(*request, *query, frame.body));
+    if (WebFiles::Takes(*request))
+        return SendWeb(connection, *request);
     Note(connection.Id(), "404: no such path");
     return Answer { 0, HttpAnswer(request->version, 404, plain, "no such path\n"), {} };
 }
@@ -359,7 +372,7 @@ bool InfoServer::TakesLine(const std::string& line)
     std::istringstream in(line);
     std::string word;
     in >> word;
-    return word == "f10" || word == "news";
+    return word == "f10" || word == "news" || word == "web";
 }
 
 std::string InfoServer::Control(const std::string& line)
@@ -372,7 +385,9 @@ std::string InfoServer::Control(const std::string& line)
         return ControlF10(word, rest);
     if (kind == "news")
         return ControlNews(word, rest);
-    return "not a line of the information server (f10 ..., news ...)";
+    if (kind == "web")
+        return ControlWeb(word, rest);
+    return "not a line of the information server (f10 ..., news ..., web ...)";
 }
 
 std::string InfoServer::ControlF10(const std::string& word, const std::string& rest)
@@ -466,6 +481,115 @@ std::string InfoServer::ControlNews(const std::string& word, const std::string& 
         return {};
     }
     return "unknown news line (add, status, garbage, empty, close, delay, many, bad-id)";
+}
+
+// ---- web pages ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kWebSliceMs = 100;
+
+// A file name inside a quoted header value: no quote, backslash or line break can end it.
+std::string HeaderSafe(const std::string& name)
+{
+    std::string out;
+    for (const char c : name)
+        if (c != '"' && c != '\\' && c != '\r' && c != '\n')
+            out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+std::optional<Answer> InfoServer::SendWeb(Connection& connection, const HttpRequest& request)
+{
+    std::optional<int> status;
+    long long rate = 0;
+    bool stalled = false;
+    {
+        std::lock_guard guard(m_lock);
+        status = std::exchange(m_webStatus, std::nullopt);
+        rate = m_webRate;
+        stalled = m_webStalled;
+    }
+    const TextPairs plain { { "Content-Type", kTextType }, { "Connection", "close" } };
+    if (status) {
+        Note(connection.Id(), "web status " + std::to_string(*status) + " on this answer");
+        return Answer { 0, HttpAnswer("HTTP/1.1", *status, plain, "status " + std::to_string(*status) + "\n"), {} };
+    }
+    const WebFile file = m_web.Answer(request);
+    if (file.status != 200) {
+        Note(connection.Id(), std::to_string(file.status) + ": " + request.path.substr(0, 200));
+        return Answer { 0, HttpAnswer("HTTP/1.1", file.status, plain, file.body), {} };
+    }
+    TextPairs headers { { "Content-Type", file.contentType }, { "Content-Length", std::to_string(file.length) } };
+    if (file.attachment)
+        headers.emplace_back("Content-Disposition", "attachment; filename=\"" + HeaderSafe(*file.attachment) + "\"");
+    headers.emplace_back("Connection", "close");
+    const std::string head = HttpAnswer("HTTP/1.1", 200, headers, "", false);
+    if (rate <= 0 && !stalled)
+        return Answer { 0, head + file.body, {} };
+    if (!connection.SendRaw(head) || !SendSlowly(connection, file.body)) {
+        return std::nullopt;
+    }
+    connection.Close();
+    return std::nullopt;
+}
+
+bool InfoServer::SendSlowly(Connection& connection, const std::string& body)
+{
+    std::size_t sent = 0;
+    while (sent < body.size()) {
+        long long rate = 0;
+        {
+            std::unique_lock lock(m_lock);
+            m_webChanged.wait_for(lock, std::chrono::milliseconds(kWebSliceMs),
+                                  [&] { return m_webStopping || !m_webStalled || !connection.IsOpen(); });
+            if (m_webStopping)
+                return false;
+            if (m_webStalled)
+                continue;
+            rate = m_webRate;
+        }
+        const std::size_t slice = rate <= 0 ? body.size() - sent
+                                            : std::max<std::size_t>(1, std::size_t(rate) * kWebSliceMs / 1000);
+        const std::size_t count = std::min(slice, body.size() - sent);
+        if (!connection.SendRaw(std::string_view(body).substr(sent, count))) {
+            Note(connection.Id(), "web body: " + std::to_string(sent) + " of " + std::to_string(body.size()) + " bytes");
+            return false;
+        }
+        sent += count;
+        if (rate > 0 && sent < body.size())
+            std::this_thread::sleep_for(std::chrono::milliseconds(kWebSliceMs));
+    }
+    return true;
+}
+
+std::string InfoServer::ControlWeb(const std::string& word, const std::string& rest)
+{
+    long long n = 0;
+    {
+        std::lock_guard guard(m_lock);
+        if (word == "status") {
+            if (!Number(rest, 100, 999, n))
+                return "web status takes a status 100 to 999";
+            m_webStatus = int(n);
+            return {};
+        }
+        if (word == "rate") {
+            if (!Number(rest, 0, 1LL << 32, n))
+                return "web rate takes body bytes a second (0: no limit)";
+            m_webRate = n;
+        } else if (word == "stall" || word == "go") {
+            if (!rest.empty())
+                return "web " + word + " takes nothing more";
+            m_webStalled = word == "stall";
+        } else {
+            return "unknown web line (status, rate, stall, go)";
+        }
+    }
+    m_webChanged.notify_all();
+    return {};
 }
 
 }  // namespace sim::info

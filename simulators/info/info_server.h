@@ -26,12 +26,17 @@
 //   standing: f10 titles N|default, f10 page-chars N|default;
 //   news add TYPE TITLE (a new first item of TYPE, at once) | status N | garbage | empty (an
 //   empty body) | close (close unanswered) | delay MS; for the next list: many N (N made items)
-//   | bad-id (its first item's "infoId" no number).
+//   | bad-id (its first item's "infoId" no number);
+//   web status N (the next page's answer) | rate N (standing: body bytes a second, 0 without a
+//   limit) | stall (standing: every page's body, those under way included, waits) | go.
+// Pages (info/web_files.h) under /web/, HTTP/1.1 answers that close their connection; a body
+// sent slowly notes "web body: N of M bytes" when its peer went before the end.
 //
 // Threads: each connection's reader runs the handler; control lines come from any thread. One
 // mutex guards the waiting faults and the standing settings; the news store guards itself.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -43,6 +48,7 @@
 #include "common/server.h"
 #include "info/f10_pages.h"
 #include "info/news_store.h"
+#include "info/web_files.h"
 #include "market/clock.h"
 #include "market/model.h"
 #include "sdk/json/value.h"
@@ -55,6 +61,7 @@ struct InfoOptions {
     std::string license;           // the F10 settings' [Request] license; empty: a random one
     std::uint64_t seed { 7 };      // the news texts
     std::shared_ptr<RequestLog> log;  // shared with a server beside it; empty: one of its own
+    std::string webRoot;              // the pages' folder; empty: "web" beside the program
 };
 
 class InfoServer {
@@ -79,7 +86,11 @@ public:
     // "http://127.0.0.1:PORT/news"
     std::string NewsAddress() const;
 
-    // Lines that begin with "f10" or "news" are this server's.
+    // "http://127.0.0.1:PORT/web/"
+    std::string WebAddress() const;
+    const WebFiles& Web() const { return m_web; }
+
+    // Lines that begin with "f10", "news" or "web" are this server's.
     static bool TakesLine(const std::string& line);
     // Empty when the line took effect, else why not.
     std::string Control(const std::string& line);
@@ -109,6 +120,10 @@ private:
     std::optional<Answer> SendNews(Connection& connection, Reply reply);
     std::string ControlF10(const std::string& word, const std::string& rest);
     std::string ControlNews(const std::string& word, const std::string& rest);
+    std::string ControlWeb(const std::string& word, const std::string& rest);
+    std::optional<Answer> SendWeb(Connection& connection, const HttpRequest& request);
+    // The body at the standing rate, waiting while stalled; false when the peer went.
+    bool SendSlowly(Connection& connection, const std::string& body);
     int TradingDayNow(const market::Contract& contract) const;
     void Note(int connection, const std::string& text);
 
@@ -124,6 +139,12 @@ private:
     Waiting m_waiting;
     std::optional<int> m_titles;
     std::optional<std::size_t> m_pageChars;
+    WebFiles m_web;
+    std::optional<int> m_webStatus;
+    long long m_webRate { 0 };
+    bool m_webStalled { false };
+    bool m_webStopping { false };
+    std::condition_variable m_webChanged;
 };
 
 }  // namespace sim::info

@@ -88,7 +88,8 @@ const std::vector<ModeHelp>& Modes()
           "  pushed at once and kept by every quote until \"price CODE model\") |\n"
           "limit CODE up|down (the day's upper or lower limit as a fixed last price) |\n"
           "rate N (paced pushes as --push-rate; 0 stops them) |\n"
-          "f10 ... | news ... (with --info-port: the information server's lines, see vksim info --help)\n"
+          "f10 ... | news ... | web ... (with --info-port: the information server's lines, see vksim info\n"
+          "  --help)\n"
           "cloud ... (with --cloud-port: the cloud server's lines, see vksim cloud --help; its hooks run\n"
           "  after each push round and market line)\n"
           "With --trade-port or --front-port the trade simulator's lines act too; the market lines then match its\n"
@@ -142,7 +143,7 @@ const std::vector<ModeHelp>& Modes()
           { "--port", "--msg-port", "--port-file", "--msg-port-file", "--user", "--ca-file", "--install-root",
             "--log-json", "--parent-pid" },
           { "--no-stdin", "--force" } },
-        { "info", "the information server: F10 files over HTTP/1.0 and the news service over JSON",
+        { "info", "the information server: F10 files over HTTP/1.0, the news service over JSON and web pages",
           "vksim info [options]\n"
           "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port)\n"
           "  --port-file FILE         write the port to FILE once listening\n"
@@ -151,7 +152,8 @@ const std::vector<ModeHelp>& Modes()
           "  --universe FILE, --panels   the instruments, as vksim quote's\n"
           "  --install-root DIR       write Cfg/F10Info.ini ([MktMap] of the futures and index markets,\n"
           "                           [Server] Address0, [Request] user and license) and\n"
-          "                           Cfg/NewsService.json (Address, Token); refused when DIR/Cfg\n"
+          "                           Cfg/NewsService.json (Address, Token), and Cfg/Tools.json's\n"
+          "                           NewsPageURL (its other members kept); refused when DIR/Cfg\n"
           "                           exists, unless --force (replaced files kept as NAME.bak)\n"
           "  --log-json FILE          log every request as a JSON line (token, license and uploaded\n"
           "                           bytes as their lengths only; \"form\" says origin or absolute)\n"
@@ -162,11 +164,14 @@ const std::vector<ModeHelp>& Modes()
           "title: 404. News: POST /news?func=getInfoList|getInfoDetail|upload&token=T (JSON bodies with\n"
           "\"Content-Type: application/json;charset=UTF-8\", uploads as multipart/form-data), GET a fixed\n"
           "text; kinds \"024\" (40 items every 3 minutes of market time), \"001\" and \"002\".\n"
+          "Pages: GET and HEAD /web/PATH from the folder web beside vksim (download/ as attachments,\n"
+          "?name=N naming them; diagnose/V/ a page headed V); a path leaving the folder: 404.\n"
           "Control lines, each acknowledged with \"DONE <line>\" (or \"ERROR <line>\"), acting on the next\n"
           "answer of their kind: f10 status N | no-length | short N | split | huge-header | length N |\n"
           "redirect | stall | garbage | hold N; standing: f10 titles N|default | f10 page-chars N|default;\n"
           "news add TYPE TITLE (at once) | status N | garbage | empty | close | delay MS; for the next\n"
-          "list: news many N | bad-id; with --clock manual: time MS | advance MS\n"
+          "list: news many N | bad-id; web status N (the next page) | standing: web rate N (body bytes a\n"
+          "second, 0 no limit) | web stall | web go; with --clock manual: time MS | advance MS\n"
           "(described at the top of simulators/info/info_server.h)\n",
           { "--port", "--port-file", "--seed", "--clock", "--universe", "--install-root", "--log-json",
             "--parent-pid" },

@@ -286,7 +286,7 @@ protected:
             const Json::Value mine = vaccount->GetOrder(ea, order[L"65"], Json::Value());
             check(mine.isObject(), "order " + platform::WideToUtf8(order[L"65"].asString()) + " missing");
             check(JsonGetInt(mine, L"VolumeTraded", -1) == SimInt(order[L"113"]),
-                  "traded " + std::to_string(JsonGetInt(mine, L"VolumeTraded", -1)) + " against " +
+                  "order " + platform::WideToUtf8(order[L"65"].asString()) + " traded " + std::to_string(JsonGetInt(mine, L"VolumeTraded", -1)) + " against " +
                       platform::WideToUtf8(order[L"113"].asString()));
         }
         check(vaccount->GetOrders(Json::Value()).size() == book[L"orders"].size(), "order count differs");

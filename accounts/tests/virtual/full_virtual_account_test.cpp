@@ -640,6 +640,39 @@ TEST_F(FullVATest, PreOrdersALostLinkLeftInDoubtAreSettledByTheNextOrderBook)
     EXPECT_EQ(account->GetOrders({}).size(), 1u);
 }
 
+// An order sent after the login whose answer is still on its way stands in the book with no id
+// filed, just like one the lost link left in doubt: it is not taken for that one. The book waits
+// until the fresh order's answer files its id, and then settles the one in doubt.
+TEST_F(FullVATest, AnOrderSentAfterTheLoginIsNotTakenForOneInDoubt)
+{
+    Json::Value sent = OrderData(L"0", 3);
+    sent[L"63"] = L"rb2701";
+    sent[L"129"] = L"3400";
+    Insert(sent);
+    Notify(Frame(L"57003", Record({ { L"1", L"-1" } })));
+    broker->connectStatus = L"OK";
+    Insert(sent);
+    const Json::Value freshDetail = PreOrder(2)[L"PositionDetailID"];
+
+    Json::Value filled = localdatatest::OrderPush(3, L"0", L"3");
+    for (const auto& [field, value] : { std::pair { L"65", L"122" }, { L"63", L"rb2701" }, { L"130", L"3" }, { L"129", L"3400.000" } })
+        filled[field] = value;
+    stage.ClearPosted();
+    Notify(Frame(L"6019", Record({ { L"1", L"0" }, { L"5", L"30" } }), filled));
+    EXPECT_TRUE(PreOrder(1).isObject()) << "settled while the fresh order's answer is on its way";
+    EXPECT_TRUE(Order(L"122").isNull());
+
+    Notify(Frame(L"6021", Record({ { L"1", L"0" }, { L"5", L"2" } }), Record({ { L"65", L"122" } })));
+    EXPECT_EQ(Order(L"122")[L"RequestNo"], Json::Value(2));
+    EXPECT_EQ(Order(L"122")[L"VolumeTraded"], Json::Value(3));
+    EXPECT_EQ(DetailVolume(freshDetail), 3);
+    EXPECT_TRUE(PreOrder(1).isNull()) << "the book held no other order: the one in doubt never reached the broker";
+    const auto failed = stage.Posted(58007136);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0][L"RequestNo"], Json::Value(1));
+    EXPECT_EQ(account->GetOrders({}).size(), 1u);
+}
+
 TEST_F(FullVATest, KeptAnswersAreBoundedAndClearedWithThePreOrders)
 {
     for (int n = 1; n <= int(FullVirtualAccount::MaxEarlyAnswers) + 5; ++n)

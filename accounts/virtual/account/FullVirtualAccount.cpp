@@ -424,6 +424,7 @@ Json::Value FullVirtualAccount::BeginFollowOrder(const Json::Value& parameters)
     } else if (AcceptAndReplay(entityAccountId, requestNo.asInt(), early.orderId)) {
         CatchUpFromBroker(entityAccountId, early.orderId);
     }
+    ResolveKeptDoubts(entityAccountId);
     return Json::Value(true);
 }
 
@@ -555,6 +556,7 @@ void FullVirtualAccount::HandleInsertAnswer(const Json::Value& entityAccountId, 
             if (Store().PreOrders.Has(entityAccountId, Json::Value(requestNo))) {
                 Store().RejectPreOrder(entityAccountId, Json::Value(requestNo));
                 DropParkedWithoutPreOrders(entityAccountId);
+                ResolveKeptDoubts(entityAccountId);
             } else {
                 RememberEarlyAnswer(entityAccountId, requestNo, code, Json::Value());
             }
@@ -566,6 +568,7 @@ void FullVirtualAccount::HandleInsertAnswer(const Json::Value& entityAccountId, 
     const Json::Value orderId = MemberOf(answer[1u], L"65");
     std::lock_guard guard(DataLock());
     if (!AcceptAndReplay(entityAccountId, requestNo, orderId)) RememberEarlyAnswer(entityAccountId, requestNo, code, orderId);
+    ResolveKeptDoubts(entityAccountId);
 }
 
 void FullVirtualAccount::PostRequestFailed(const Json::Value& entityAccountId, int requestNo)
@@ -590,7 +593,9 @@ void FullVirtualAccount::HandlePush(const Json::Value& entityAccountId, const Js
 {
     const Json::Value orderId = MemberOf(record, L"65");
     std::lock_guard guard(DataLock());
-    if (!TakeOrPark(entityAccountId, head, function, orderId, record)) return;
+    const bool take = TakeOrPark(entityAccountId, head, function, orderId, record);
+    ResolveKeptDoubts(entityAccountId);
+    if (!take) return;
     if (function == FullVAOrderPush)
         ApplyOrderPush(entityAccountId, orderId, record);
     else
@@ -656,8 +661,32 @@ void FullVirtualAccount::HandleBookAnswer(const Json::Value& entityAccountId, co
         return;
     const auto account = FindEntityAccountOf(entityAccountId);
     if (!account || StepText(account->GetStatus(), L"ConnectStatus") != L"OK") return;
+    if (HasFreshPreOrders(entityAccountId)) {
+        m_doubtBooks[entityAccountId] = answer;
+        return;
+    }
     m_doubtfulLinks.erase(entityAccountId);
+    m_doubtBooks.erase(entityAccountId);
     ResolvePreOrdersInDoubt(entityAccountId, answer);
+}
+
+bool FullVirtualAccount::HasFreshPreOrders(const Json::Value& entityAccountId)
+{
+    const auto found = Store().PreOrders.Data().find(entityAccountId);
+    if (found == Store().PreOrders.Data().end()) return false;
+    for (const auto& [requestNo, record] : found->second)
+        if (!JsonGetBool(record, FullVAInDoubt, false)) return true;
+    return false;
+}
+
+void FullVirtualAccount::ResolveKeptDoubts(const Json::Value& entityAccountId)
+{
+    const auto kept = m_doubtBooks.find(entityAccountId);
+    if (kept == m_doubtBooks.end() || HasFreshPreOrders(entityAccountId)) return;
+    const Json::Value book = std::move(kept->second);
+    m_doubtBooks.erase(kept);
+    m_doubtfulLinks.erase(entityAccountId);
+    ResolvePreOrdersInDoubt(entityAccountId, book);
 }
 
 
@@ -670,6 +699,8 @@ void FullVirtualAccount::MarkPreOrdersInDoubt(const Json::Value& entityAccountId
     for (auto& [requestNo, record] : Store().PreOrders.Inner(entityAccountId))
         if (record.isObject()) record[FullVAInDoubt] = true;
     m_doubtfulLinks.insert(entityAccountId);
+    // A book read before this loss holds nothing of what the loss took.
+    m_doubtBooks.erase(entityAccountId);
 }
 
 // A broker order the pre-order may have become: the contract, the side, the offset and the

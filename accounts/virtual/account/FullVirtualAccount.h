@@ -7,7 +7,7 @@
 //
 // Threads: any thread calls the interface; the normal centre's workers call OnVekoNotify,
 // several at once. The base's recursive data lock guards the local data, m_parked, m_early and
-// m_doubtfulLinks;
+// m_doubtfulLinks, m_doubtBooks;
 // lock order: this account's data lock, then the broker account's. "InsertOrder" holds the data
 // lock across the broker request, so an answer that overtakes the request waits for the
 // pre-order instead of being dropped; the trade-API library never answers from inside a call.
@@ -112,6 +112,10 @@ private:
     // A lost link: the broker account's pre-orders may have reached the broker or not.
     void MarkPreOrdersInDoubt(const Json::Value& entityAccountId);
     void ResolvePreOrdersInDoubt(const Json::Value& entityAccountId, const Json::Value& answer);
+    // Whether a pre-order sent since the link came back still waits for its answer.
+    bool HasFreshPreOrders(const Json::Value& entityAccountId);
+    // Resolves the pre-orders in doubt against the book kept for them once no fresh one waits.
+    void ResolveKeptDoubts(const Json::Value& entityAccountId);
     static bool PreOrderMatches(const Json::Value& preOrder, const Json::Value& record);
     void DropParked(const Json::Value& entityAccountId);
     void ParkBookRecord(const Json::Value& entityAccountId, int function, const Json::Value& orderId,
@@ -123,6 +127,9 @@ private:
     std::map<Json::Value, std::map<int, EarlyAnswer>> m_early;
     // Broker accounts whose link was lost with pre-orders in doubt.
     std::set<Json::Value> m_doubtfulLinks;
+    // The order book read after the login, kept while fresh pre-orders wait: an order of theirs
+    // in it has no id filed yet and must not be taken for an order in doubt.
+    std::map<Json::Value, Json::Value> m_doubtBooks;
 };
 
 }  // namespace Veko::Account

@@ -1,11 +1,14 @@
 // The shipped drawing scripts on the K-line price pane: "线段" chosen and placed with two clicks
 // draws with the pen of its "Line" item and is stored with its parameters; the next start of the
 // manager loads the scripts before the drawings and draws it again; a script whose Draw raises is
-// reported and leaves the other drawings drawn.
+// reported and leaves the other drawings drawn; "DrawLineProperty" opens the drawing's property
+// dialog, whose width list at 5 pixels and OK widen the stored pen and the line drawn.
 #include <Python.h>
 
 #include <fstream>
+#include <functional>
 
+#include "drawing/property/DrawPropertyDlg.h"
 #include "kline_drawings_stage.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -127,6 +130,82 @@ TEST_F(KLineScripts, ADrawThatRaisesIsReportedOnceAPaintAndTheOthersAreDrawn)
     ASSERT_NE(first, std::string::npos) << report;
     EXPECT_NE(report.find("/script/LineKit/kline_broken.py(line 4)\n", first), std::string::npos) << report;
     EXPECT_EQ(report.find("the broken drawing", first + 1), std::string::npos) << "one text a paint:\n" << report;
+}
+
+// Runs its step when its message comes: posted before a modal dialog opens, inside its loop.
+class ModalDriver : public CWnd {
+public:
+    explicit ModalDriver(std::function<void()> step) : m_step(std::move(step))
+    {
+        CreateEx(0, AfxDefaultWndClass(), L"driver", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU());
+    }
+    ~ModalDriver() override { DestroyWindow(); }
+    void Arm() { PostMessage(WM_APP); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP && m_step) m_step();
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+TEST_F(KLineScripts, DrawLinePropertyWithTheFivePixelWidthStoresAndDrawsTheSegmentFivePixelsWide)
+{
+    const gePoint from(10, 3100), to(30, 3100);
+    LineKitMgr* const manager = LineKitMgr::GetInstance();
+    ASSERT_TRUE(manager->SetOperator(L"线段"));
+    Click(from);
+    Click(to);
+    std::vector<Json::Value> rows = Rows(key);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::wstring identity = rows[0][L"Identity"].asString();
+    // Of the pixels in the segment's middle column within 8 of it, those of the pen. The anchors
+    // may have snapped to the bars' prices: the middle is theirs.
+    const Json::Value& anchors = rows[0][L"EntImpl"][L"anchorList"];
+    ASSERT_EQ(anchors.size(), 2u);
+    const double middle = (anchors[0u][L"Y"].asDouble() + anchors[1u][L"Y"].asDouble()) / 2;
+    const auto inkAcross = [&] {
+        Picture picture(400, 200);
+        main->PaintDrawings(picture.dc);
+        const POINT p = WindowPoint(gePoint(20, middle));
+        int inked = 0;
+        for (int dy = -8; dy <= 8; ++dy) {
+            const COLORREF c = picture.At(p.x, p.y + dy);
+            inked += std::abs(GetRValue(c) - GetRValue(LinePen)) < 40 && std::abs(GetGValue(c) - GetGValue(LinePen)) < 40 &&
+                     std::abs(GetBValue(c) - GetBValue(LinePen)) < 40;
+        }
+        return inked;
+    };
+    EXPECT_EQ(inkAcross(), 1);
+
+    bool opened = false;
+    ModalDriver driver([&] {
+        using Veko::LineKit::CDrawPropertyDlg;
+        auto* dialog = dynamic_cast<CDrawPropertyDlg*>(CWnd::FromHandlePermanent(platform::headless::FindWindowByText(L"画线属性")));
+        ASSERT_TRUE(dialog);
+        opened = true;
+        auto* widths = static_cast<CComboBox*>(
+            dialog->ParamPage().Editor().RowControl(0, Veko::LineKit::ParamControlKind::WidthList));
+        ASSERT_TRUE(widths);
+        EXPECT_EQ(widths->GetCurSel(), 0);
+        widths->SetCurSel(2);
+        dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    driver.Arm();
+    instructions->Execute(L"DrawLineProperty", { { L"UserData", identity } }, {});
+    ASSERT_TRUE(opened);
+
+    rows = Rows(key);
+    ASSERT_EQ(rows.size(), 1u);
+    const Json::Value& line = rows[0][L"EntImpl"][L"ParamSet"][0u];
+    EXPECT_EQ(line[L"Id"].asString(), L"Line");
+    EXPECT_EQ(line[L"Pen"][L"LineWidth"].asInt(), 5);
+    EXPECT_EQ(line[L"Pen"][L"Color"].asInt() & 0xFFFFFF, 0xE27100) << "the colour stays";
+    EXPECT_EQ(inkAcross(), 5);
 }
 
 }  // namespace kline_scripts_road_test

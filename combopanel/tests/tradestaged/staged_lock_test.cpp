@@ -206,6 +206,9 @@ protected:
         account = engine->GetActiveAccount();
         ASSERT_TRUE(account.isObject()) << platform::WideToUtf8(ItemText(login, Veko::TradeStandIn::LoginControls::Error));
         ASSERT_TRUE(Settles([&] { return !Book()[L"fund"].isNull() && !ItemText(TradeWindow(), Veko::TradeStandIn::TradeControls::Balance).empty(); }));
+        // The login shows the frame's trade panel cell.
+        EXPECT_EQ(frame->Texts(), (std::vector<std::wstring> { L"ShowFrameCW FrameCW=CWVKTFrame" }));
+        frame->runs.clear();
     }
 
     static void ClickItem(HWND dialog, int id)

@@ -16,9 +16,11 @@
 #include "drawing/store/LineKitDbMgr.h"
 #include "drawing/toolbar/DrawCustomToolBar.h"
 #include "drawing/toolbar/DrawCustomToolBarCW.h"
+#include "drawing/toolbar/DrawManageDlg.h"
 #include "drawing/view/ChartView.h"
 #include "platform/crt.h"
 #include "drawing/manager/DrawingSettings.h"
+#include "drawing/property/DrawPropertyDlg.h"
 #include "drawing/python/LineKitModule.h"
 #include "platform/afx/afxwin.h"
 #include "platform/sync.h"
@@ -394,14 +396,47 @@ unsigned LineKitMgr::GetCanvasHeight() const
     return canvas ? canvas->GetHeigh() : 0;
 }
 
-void LineKitMgr::ShowPropertyDialog(const std::wstring&)
+void LineKitMgr::ShowPropertyDialog(const std::wstring& identity)
 {
-    // The property dialog comes with the drawing lists; without a current view nothing opens.
+    const ViewHandle view = m_currentView;
+    if (!view) return;
+    // Shown across periods, the drawing may be another period's: the picked one comes first.
+    std::shared_ptr<EntityI> drawing;
+    if (CrossPeriodDisplayOn() && m_selected && m_selected->GetIdentity() == identity) drawing = m_selected;
+    std::wstring chartKey = view->GetChartKey();
+    if (!drawing) drawing = GetChartDataList(chartKey)->Find(identity);
+    if (!drawing && CrossPeriodDisplayOn() && !(chartKey = FindChartKeyOf(identity)).empty())
+        drawing = GetChartDataList(chartKey)->Find(identity);
+    if (!drawing) return;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    const std::shared_ptr<EntityImplI> impl = drawing->GetImpl();
+    const auto* base = dynamic_cast<const EntityImplBase*>(impl.get());
+    // Over the frame, which takes the keyboard back when the dialog closes: the dialog ends while
+    // the frame is still disabled, and the drawing toolbar would be activated in its place.
+    const auto frame = Kernel::GetNamedService<Interface::UIFrameI, L"UIFrame">();
+    const HWND owner = frame ? frame->GetMainWnd() : HWND();
+    CDrawPropertyDlg dialog(owner ? CWnd::FromHandle(owner) : nullptr);
+    dialog.SetParameterSet(base ? base->GetParameterSet() : nullptr);
+    dialog.SetEntityImpl(impl);
+    dialog.SetEntity(drawing);
+    dialog.SetCoordTrans(view->GetCoordTrans());
+    dialog.SetChartKey(chartKey);
+    dialog.SetIdentity(identity);
+    dialog.SetPrecision(view->GetStockRecord().Precision);
+    dialog.DoModal();
+    if (owner && ::IsWindow(owner) && ::GetActiveWindow() != owner) ::SetActiveWindow(owner);
 }
 
 void LineKitMgr::ShowManageDialog()
 {
-    // The management dialog comes with the drawing store.
+    // It is modal: an instruction that comes while it runs opens no second one.
+    if (m_manageDialog) return;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CDrawManageDlg dialog;
+    dialog.LoadRows();
+    m_manageDialog = &dialog;
+    dialog.DoModal();
+    m_manageDialog = nullptr;
 }
 
 std::vector<LineKitMgr::ViewHandle> LineKitMgr::CurrentWindowViews() const
@@ -647,11 +682,25 @@ bool LineKitMgr::IsEntityVisible(const std::wstring& viewKey, const std::wstring
 
 void LineKitMgr::AddEntity(const std::wstring& chartKey, const std::shared_ptr<EntityI>& drawing)
 {
+    const bool fresh = !HasChartDataList(chartKey);
     const std::shared_ptr<ChartDataList> list = GetChartDataList(chartKey);
+    // The chart gave its page record to its view before the key had a list: the first drawing's
+    // list takes it from there, else it would list and export the record's defaults.
+    if (fresh) AdoptViewPageParam(chartKey, *list);
     if (!drawing) return;
     drawing->SetOwnerChart(chartKey);
     list->Add(drawing);
     SaveEntity(chartKey, drawing->GetIdentity());
+}
+
+void LineKitMgr::AdoptViewPageParam(const std::wstring& chartKey, ChartDataList& list)
+{
+    for (const auto& [id, view] : m_views) {
+        if (view->GetChartKey() != chartKey) continue;
+        list.SetStockRecord(view->GetStockRecord());
+        if (m_store) m_store->SavePageParam(chartKey, PageParamToJson(view->GetStockRecord()));
+        return;
+    }
 }
 
 void LineKitMgr::SaveEntity(const std::wstring& chartKey, const std::wstring& identity)

@@ -266,6 +266,29 @@ TEST_F(ChartViews, ThePageRecordGoesToAnExistingListAndItsStoredRow)
     EXPECT_EQ(stored[L"Precision"].asInt(), 0);
 }
 
+TEST_F(ChartViews, TheFirstDrawingOfAChartTakesThePageRecordItsViewWasGiven)
+{
+    const auto view = View(&contexts[0], kDay);
+    StockRecord record;
+    record.Code = L"rb2705";
+    record.Name = L"螺纹钢2705";
+    record.IndexPeriod = L"日线";
+    record.Precision = 0;
+    view->SetStockRecord(record);
+    ASSERT_FALSE(manager->HasChartDataList(kDay));
+
+    Line(kDay, { 10, 100 }, { 20, 100 });
+
+    const StockRecord& listed = manager->GetChartDataList(kDay)->GetStockRecord();
+    EXPECT_EQ(listed.Code, L"rb2705");
+    EXPECT_EQ(listed.Name, L"螺纹钢2705");
+    EXPECT_EQ(listed.IndexPeriod, L"日线");
+    EXPECT_EQ(listed.Precision, 0);
+    Json::Value stored;
+    manager->GetStore()->LoadPageParam(kDay, stored);
+    EXPECT_EQ(stored[L"Code"].asString(), L"rb2705");
+}
+
 TEST_F(ChartViews, RepaintAsksTheChartForItsTopLayer)
 {
     const auto view = View(&contexts[0], kDay);

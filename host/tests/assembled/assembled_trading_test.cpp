@@ -882,15 +882,81 @@ TEST_F(AssembledPagePointOrders, AnOptionsAskInTheTQuotePromptsTheLoginThenBuysO
     PointOrderFromPage("tquote", [] { return std::string("tquote au2704C600 ask"); });
 }
 
-// The strategy window's combination order through the public add-in, over the au option chain
-// with au2704 fixed at the middle of its day: a bull call spread of the strike nearest that
-// price and the next one up, two copies. Unattended and then refused, "组合下单" sends nothing;
-// accepted, exactly two orders go, each at the counter price the box showed, and the simulator
-// books both fills once.
-TEST_F(AssembledTrading, ACombinationOrderOfTwoCallsAskedTwiceInVainThenSendsBothLegsOnce)
+// The combination orders over the au option chain with au2704 fixed at the middle of its day,
+// bull call spreads of two calls, two copies.
+class AssembledCombinations : public AssembledTrading {
+protected:
+    AssembledCombinations() { m_quoteExtra.push_back("--options"); }
+
+    // The quotes of the underlying and both calls pushed, both accounts logged in and the calls
+    // tradable.
+    void QuotedAndLoggedIn(const std::string& bought, const std::string& sold)
+    {
+        const auto underlying = m_model.GetUniverse().FindContract("au2704");
+        ASSERT_TRUE(underlying);
+        ASSERT_NO_FATAL_FAILURE(StartQuoted());
+        for (const std::string& code : { std::string("au2704"), bought, sold }) Ask("subscribe 2000 " + code);
+        ASSERT_NO_FATAL_FAILURE(Control("price au2704 " + PriceText(MiddlePrice("au2704"), underlying->priceRate)));
+        for (const std::string& code : { bought, sold }) {
+            Facts quoted;
+            ASSERT_TRUE(Eventually([&] {
+                m_now += 500;
+                SetClock(m_now);
+                quoted = Ask("state 2000 " + code);
+                return Number(quoted, "pushes") > 1;
+            }, 60s)) << code << " " << Describe(quoted);
+        }
+        const Facts shown = Ask("trade show");
+        ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+        EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check 2000 " + bought + " " + sold), "can", "1"); }, 60s));
+    }
+
+    // The box's "CODE 买 2手 PRICE" lines of an accepted order ("|" between lines): exactly two
+    // orders went, `bought` bought and `sold` sold, 2 lots each at the price the box showed, and
+    // the simulator holds both positions and books each fill once.
+    void ExpectBothLegsBookedOnce(const fs::path& requests, const std::string& box, const std::string& bought,
+                                  const std::string& sold)
+    {
+        const auto shownPrice = [&](const std::string& code) {
+            const std::size_t at = box.find(code + " ");
+            if (at == std::string::npos) return std::nan("");
+            const std::size_t lots = box.find("2手 ", at);
+            return lots == std::string::npos ? std::nan("") : std::strtod(box.c_str() + lots + std::strlen("2手 "), nullptr);
+        };
+        const double ask = shownPrice(bought), bid = shownPrice(sold);
+        ASSERT_GT(ask, 0) << box;
+        ASSERT_GT(bid, 0) << box;
+        const Json::Value book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() >= 2 && b[L"trades"].size() >= 2; });
+        EXPECT_EQ(OrderRequests(requests).size(), 2u) << ReadFile(requests);
+        ASSERT_EQ(book[L"orders"].size(), 2u) << Show(book);
+        std::map<std::wstring, Json::Value> byCode;
+        for (const Json::Value& o : book[L"orders"]) byCode[o[L"63"].asString()] = o;
+        const Json::Value& buy = byCode[platform::Utf8ToWide(bought)];
+        const Json::Value& sell = byCode[platform::Utf8ToWide(sold)];
+        EXPECT_EQ(buy[L"112"], Json::Value(L"0")) << Show(buy);
+        EXPECT_EQ(sell[L"112"], Json::Value(L"1")) << Show(sell);
+        for (const Json::Value* o : { &buy, &sell }) {
+            EXPECT_EQ(Whole(*o, L"130"), 2) << Show(*o);
+            EXPECT_EQ((*o)[L"117"], Json::Value(L"0")) << Show(*o);
+        }
+        EXPECT_NEAR(Real(buy, L"129"), ask, 1e-9) << Show(buy);
+        EXPECT_NEAR(Real(sell, L"129"), bid, 1e-9) << Show(sell);
+        std::map<std::wstring, long long> held;
+        for (const Json::Value& p : book[L"positions"]) held[p[L"63"].asString() + L"/" + p[L"112"].asString()] += Whole(p, L"135");
+        EXPECT_EQ(held[platform::Utf8ToWide(bought) + L"/0"], 2) << Show(book[L"positions"]);
+        EXPECT_EQ(held[platform::Utf8ToWide(sold) + L"/1"], 2) << Show(book[L"positions"]);
+    }
+};
+
+// The strategy window's combination order through the public add-in: a bull call spread of the
+// strike nearest au2704's price and the next one up. Unattended and then refused, "组合下单"
+// sends nothing; accepted, exactly two orders go, each at the counter price the box showed,
+// and the simulator books both fills once.
+TEST_F(AssembledCombinations, ACombinationOrderOfTwoCallsAskedTwiceInVainThenSendsBothLegsOnce)
 {
     const fs::path requests = LogRequests();
-    m_quoteExtra.push_back("--options");
     const auto underlying = m_model.GetUniverse().FindContract("au2704");
     ASSERT_TRUE(underlying);
     const int middle = MiddlePrice("au2704");
@@ -898,23 +964,7 @@ TEST_F(AssembledTrading, ACombinationOrderOfTwoCallsAskedTwiceInVainThenSendsBot
     for (int k : sim::market::kChainStrikes)
         if (k <= 640 && std::abs(k * underlying->priceRate - middle) < std::abs(strike * underlying->priceRate - middle)) strike = k;
     const std::string bought = "au2704C" + std::to_string(strike), sold = "au2704C" + std::to_string(strike + 20);
-    ASSERT_NO_FATAL_FAILURE(StartQuoted());
-    for (const std::string& code : { std::string("au2704"), bought, sold }) Ask("subscribe 2000 " + code);
-    ASSERT_NO_FATAL_FAILURE(Control("price au2704 " + PriceText(middle, underlying->priceRate)));
-    for (const std::string& code : { bought, sold }) {
-        Facts quoted;
-        ASSERT_TRUE(Eventually([&] {
-            m_now += 500;
-            SetClock(m_now);
-            quoted = Ask("state 2000 " + code);
-            return Number(quoted, "pushes") > 1;
-        }, 60s)) << code << " " << Describe(quoted);
-    }
-    const Facts shown = Ask("trade show");
-    ASSERT_TRUE(Is(shown, "login", "1")) << Describe(shown);
-    ASSERT_NO_FATAL_FAILURE(LogIn());
-    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
-    EXPECT_TRUE(Eventually([&] { return Is(Ask("trade check 2000 " + bought + " " + sold), "can", "1"); }, 60s));
+    ASSERT_NO_FATAL_FAILURE(QuotedAndLoggedIn(bought, sold));
 
     const std::string order = "trade publicorder 2 " + bought + ":buy:1 " + sold + ":sell:1 ";
     for (const char* how : { "unattended", "no" }) {
@@ -927,36 +977,51 @@ TEST_F(AssembledTrading, ACombinationOrderOfTwoCallsAskedTwiceInVainThenSendsBot
 
     const Facts accepted = Ask(order + "yes");
     ASSERT_TRUE(Is(accepted, "answer", "1")) << Describe(accepted);
-    // "CODE 买 2手 PRICE|": the price the box showed for a leg.
-    const auto shownPrice = [&](const std::string& code) {
-        const std::string box = accepted.at("box");
-        const std::size_t at = box.find(code + " ");
-        if (at == std::string::npos) return std::nan("");
-        const std::size_t lots = box.find("2手 ", at);
-        return lots == std::string::npos ? std::nan("") : std::strtod(box.c_str() + lots + std::strlen("2手 "), nullptr);
-    };
-    const double ask = shownPrice(bought), bid = shownPrice(sold);
-    ASSERT_GT(ask, 0) << Describe(accepted);
-    ASSERT_GT(bid, 0) << Describe(accepted);
-    const Json::Value book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() >= 2 && b[L"trades"].size() >= 2; });
-    EXPECT_EQ(OrderRequests(requests).size(), 2u) << ReadFile(requests);
-    ASSERT_EQ(book[L"orders"].size(), 2u) << Show(book);
-    std::map<std::wstring, Json::Value> byCode;
-    for (const Json::Value& o : book[L"orders"]) byCode[o[L"63"].asString()] = o;
-    const Json::Value& buy = byCode[platform::Utf8ToWide(bought)];
-    const Json::Value& sell = byCode[platform::Utf8ToWide(sold)];
-    EXPECT_EQ(buy[L"112"], Json::Value(L"0")) << Show(buy);
-    EXPECT_EQ(sell[L"112"], Json::Value(L"1")) << Show(sell);
-    for (const Json::Value* o : { &buy, &sell }) {
-        EXPECT_EQ(Whole(*o, L"130"), 2) << Show(*o);
-        EXPECT_EQ((*o)[L"117"], Json::Value(L"0")) << Show(*o);
+    ASSERT_NO_FATAL_FAILURE(ExpectBothLegsBookedOnce(requests, accepted.at("box"), bought, sold));
+    SettleAndCheckMoney();
+    EXPECT_EQ(Book()[L"orders"].size(), 2u);
+    EXPECT_EQ(OrderRequests(requests).size(), 2u);
+    QuitHost();
+}
+
+// The strategy window's own road: its catalogue's first template, the bull call spread, for
+// au2704's month, its first strategy (the two lowest calls) selected as the window selects it,
+// 份数 2 typed and "下单" pressed. Unattended and then refused, "组合下单" sends nothing; accepted,
+// exactly two orders go, the lower call bought at its ask and the next one up sold at its bid,
+// the simulator books each fill once, and the trade query add-in's window in the strategy
+// window lists both positions.
+TEST_F(AssembledCombinations, TheStrategyWindowsOrderAskedTwiceInVainThenSendsBothLegsOnce)
+{
+    const fs::path requests = LogRequests();
+    const std::string bought = "au2704C" + std::to_string(sim::market::kChainStrikes[0]);
+    const std::string sold = "au2704C" + std::to_string(sim::market::kChainStrikes[1]);
+    ASSERT_NO_FATAL_FAILURE(QuotedAndLoggedIn(bought, sold));
+    // The options service as the login's post-login work fills it.
+    const Facts options = Ask("options", 120s);
+    ASSERT_GT(Number(options, "groups"), 0) << Describe(options);
+    const Facts page = Ask("trade page strategy");
+    ASSERT_TRUE(Is(page, "page", "1")) << Describe(page);
+    const Facts chosen = Ask("trade strategy choose 黄金 黄金2704");
+    ASSERT_TRUE(Is(chosen, "picked", "1")) << Describe(chosen);
+    for (const char* how : { "unattended", "no" }) {
+        const Facts declined = Ask(std::string("trade strategy order 2 ") + how);
+        ASSERT_TRUE(Is(declined, "boxes", "1")) << how << " " << Describe(declined);
+        EXPECT_NE(declined.at("box").find("价差策略-牛市认购价差"), std::string::npos) << Describe(declined);
+        EXPECT_NE(declined.at("box").find(bought + " 买 2手"), std::string::npos) << Describe(declined);
+        EXPECT_NE(declined.at("box").find(sold + " 卖 2手"), std::string::npos) << Describe(declined);
     }
-    EXPECT_NEAR(Real(buy, L"129"), ask, 1e-9) << Show(buy);
-    EXPECT_NEAR(Real(sell, L"129"), bid, 1e-9) << Show(sell);
-    std::map<std::wstring, long long> held;
-    for (const Json::Value& p : book[L"positions"]) held[p[L"63"].asString() + L"/" + p[L"112"].asString()] += Whole(p, L"135");
-    EXPECT_EQ(held[platform::Utf8ToWide(bought) + L"/0"], 2) << Show(book[L"positions"]);
-    EXPECT_EQ(held[platform::Utf8ToWide(sold) + L"/1"], 2) << Show(book[L"positions"]);
+    EXPECT_TRUE(OrderRequests(requests).empty()) << ReadFile(requests);
+    EXPECT_EQ(Book()[L"orders"].size(), 0u);
+
+    const Facts accepted = Ask("trade strategy order 2 yes");
+    ASSERT_TRUE(Is(accepted, "boxes", "1")) << Describe(accepted);
+    ASSERT_NO_FATAL_FAILURE(ExpectBothLegsBookedOnce(requests, accepted.at("box"), bought, sold));
+    Facts listed;
+    EXPECT_TRUE(Eventually([&] {
+        listed = Ask("trade strategy query");
+        return Is(listed, "query", "1") && listed.at("lines").find(bought) != std::string::npos &&
+               listed.at("lines").find(sold) != std::string::npos;
+    }, 60s)) << "the query window lists both positions: " << Describe(listed);
     SettleAndCheckMoney();
     EXPECT_EQ(Book()[L"orders"].size(), 2u);
     EXPECT_EQ(OrderRequests(requests).size(), 2u);

@@ -1,11 +1,16 @@
 // Drawing on rb2705's K-line under a user's mouse, on the shipped settings: the chart's menu
 // entry 画线工具 shows the drawing toolbar in from the chart's top right corner, its 线段 button
 // and two clicks on the price pane draw a segment in the toolbar's pen, and the drawings come
-// back after a closed and after a killed program.
+// back after a closed and after a killed program; the toolbar's 画线管理 lists the segment, and
+// a tick and 删除 there take it off the chart and out of the drawing store; the segment's
+// right-click menu entry 画线属性 opens the drawing's property dialog, whose 5-pixel width entry
+// and 确定 widen the segment for good.
 #include <X11/keysym.h>
 
 #include <csignal>
 
+#include "platform/codec.h"
+#include "sqlitekit/SqliteKit.h"
 #include "terminal_desktop.h"
 
 namespace desktopdrawing {
@@ -91,9 +96,71 @@ protected:
     // 画线工具's row, in thousandths of the menu's height.
     static constexpr int ToolRow = 505;
 
+    // The 画线管理 button: the last group's, 8,129 28x28 of the toolbar.
+    static POINT ManagerButton(const XTopLevel& bar) { return POINT { bar.rect.left + 22, bar.rect.top + 143 }; }
+    // The manager dialog's template is 538 x 233 dialog units.
+    static POINT InManager(const XTopLevel& dialog, int x, int y) { return InDialog(dialog, 538, 233, x, y); }
+    // The drawings the program's store holds: the rows of "LineKit" in its dt.db; -1 without one.
+    long long StoredDrawings() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(m_base, error)) {
+            if (entry.path().filename() != "dt.db") continue;
+            try {
+                sqlitekit::SqliteDatabase db;
+                db.Open(platform::WideToUtf16(platform::Utf8ToWide(entry.path().string())), 5000);
+                return db.ScalarQuery(u"SELECT COUNT(*) FROM LineKit");
+            } catch (const sqlitekit::SqliteError&) {
+                return -1;
+            }
+        }
+        return -1;
+    }
+
     void DrawAndKeep();
+    // Closed with Alt+F4 and its confirmation, started again and logged in: rb2705's K-line.
+    void CloseAndStartAgain();
+    // A point of the drawn segment in the column of the clicks' middle: its pen within 20 pixels
+    // up or down.
+    std::optional<POINT> OnTheSegment(const Line& line) const
+    {
+        const int x = (line.from.x + line.to.x) / 2, y = (line.from.y + line.to.y) / 2;
+        for (int d = 0; d <= 20; ++d)
+            for (const int dy : { d, -d })
+                if (Pixels(Frame(x, y + dy, x + 1, y + dy + 1), PenColour) > 0) return POINT { x, y + dy };
+        return std::nullopt;
+    }
+    // The pointer on the segment, its menu's 画线属性 (the third of its three rows): the property
+    // dialog once it shows.
+    std::optional<XTopLevel> OpenTheProperties(const Line& line)
+    {
+        const auto on = OnTheSegment(line);
+        if (!on) return std::nullopt;
+        m_x->Move(At(on->x - 30, on->y - 30).x, At(on->x - 30, on->y - 30).y);
+        m_x->Move(At(on->x, on->y).x, At(on->x, on->y).y);
+        auto before = Windows();
+        m_x->Click(At(on->x, on->y), 3);
+        const auto shown = WaitNew(before);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return std::nullopt;
+        KeepScreen("drawing-line-menu.png");
+        m_x->Click(POINT { Centre(menu->rect).x, menu->rect.top + (menu->rect.bottom - menu->rect.top) * 5 / 6 });
+        const auto dialog = WaitFor(Titled("画线属性"));
+        return dialog ? Settled(dialog->xid) : dialog;
+    }
+    // The parameter page's width list of the first row: the dialog's tab control at 6,21 of its
+    // 287 x 311 units, the page 1 and 22 pixels into it, the editor at 7,17 units of the page and
+    // the list at 180,0 pixels of the editor, 60 x 20.
+    static POINT WidthList(const XTopLevel& dialog)
+    {
+        const POINT tab = InDialog(dialog, 287, 311, 6, 21);
+        const POINT editor = InDialog(dialog, 287, 311, 6 + 7, 21 + 17);
+        return POINT { editor.x + 1 + 210, tab.y + 22 + (editor.y - tab.y) + 10 };
+    }
     // The pen's pixels of the chart before anything was drawn (the moving averages have a few).
     std::size_t m_bare { 0 };
+    // The toolbar the drawing was made with.
+    std::optional<XTopLevel> m_bar;
 };
 
 void DrawingOnTheDesktop::DrawAndKeep()
@@ -112,13 +179,11 @@ void DrawingOnTheDesktop::DrawAndKeep()
     ASSERT_TRUE(drawn) << InkAlong(First.from, First.to) << " of 9 points along the clicks inked\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
+    m_bar = bar;
 }
 
-TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill)
+void DrawingOnTheDesktop::CloseAndStartAgain()
 {
-    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
-
-    // Closed and started again: the segment shows on rb2705's K-line.
     ASSERT_TRUE(AltF4OnTheFrame()) << DescribeWindows();
     ASSERT_TRUE(WaitFor(Titled("退出确认"))) << DescribeWindows();
     m_x->Tap(XK_KP_Enter);
@@ -126,6 +191,14 @@ TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenRb2705sKLine()) << DescribeLook() << DescribeWindows();
+}
+
+TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
+
+    // Closed and started again: the segment shows on rb2705's K-line.
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartAgain());
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= m_bare + SegmentInk; }, 20s))
         << Ink() << " pen pixels after the restart, " << m_bare << " before the drawing";
 
@@ -141,6 +214,77 @@ TEST_P(DrawingOnTheDesktop, ASegmentDrawnWithTheToolBarStaysOverARestartAndAKill
     ASSERT_TRUE(OpenRb2705sKLine()) << DescribeLook() << DescribeWindows();
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= m_bare + 2 * SegmentInk; }, 20s))
         << Ink() << " pen pixels after the kill, " << m_bare << " before the drawings";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+TEST_P(DrawingOnTheDesktop, TheManagerListsTheSegmentAndDeletesItFromTheChartAndTheStore)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return StoredDrawings() == 1; }, ShowLimit)) << StoredDrawings();
+
+    m_x->Click(ManagerButton(*m_bar));
+    const auto asked = WaitFor([](const XTopLevel& w) { return w.title == "画线管理" && w.rect.right - w.rect.left > 500; });
+    const auto dialog = asked ? Settled(asked->xid) : asked;
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    KeepScreen("drawing-manager.png");
+    // The segment's row shows its name and type; no second row.
+    const POINT first = InManager(*dialog, 7, 18);
+    EXPECT_GT(Marks(RECT { first.x + 30, first.y + 4, first.x + 250, first.y + 22 }), 20u) << "no row for the segment";
+    EXPECT_EQ(Marks(RECT { first.x + 30, first.y + 29, first.x + 250, first.y + 47 }), 0u) << "a second row";
+
+    // Its tick, 删除 and 是 (the question's default is 否).
+    m_x->Click(POINT { first.x + 13, first.y + 13 });
+    m_x->Click(InManager(*dialog, 49 + 17, 215 + 7));
+    const auto question = WaitFor(Titled("警告"));
+    ASSERT_TRUE(question && Settled(question->xid)) << DescribeWindows();
+    m_x->Tap(XK_Left);
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone(Titled("警告"))) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Marks(RECT { first.x + 30, first.y + 4, first.x + 250, first.y + 22 }) == 0; },
+                                       ShowLimit))
+        << "the row stays";
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return StoredDrawings() == 0; }, ShowLimit)) << StoredDrawings();
+
+    // 关闭: the chart shows no segment any more.
+    m_x->Click(InManager(*dialog, 501 + 16, 215 + 7));
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() < m_bare + SegmentInk / 2; }, 20s))
+        << Ink() << " pen pixels after the delete, " << m_bare << " before the drawing";
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+TEST_P(DrawingOnTheDesktop, ThePropertyDialogsFivePixelWidthWidensTheSegmentForGood)
+{
+    ASSERT_NO_FATAL_FAILURE(DrawAndKeep());
+    const std::size_t thin = Ink();
+    const auto dialog = OpenTheProperties(First);
+    if (!dialog) KeepScreen("drawing-properties-unready.png");
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    EXPECT_TRUE(Inside(m_frame.rect, dialog->rect)) << "over the frame\n" << DescribeWindows();
+    KeepScreen("drawing-properties.png");
+
+    // The list drops down on a click; its third entry of three is the 5-pixel line. 确定 once
+    // the list closed.
+    const auto shown = Windows();
+    m_x->Click(WidthList(*dialog));
+    const auto list = WaitNew(shown);
+    ASSERT_TRUE(list) << "the width list drops down\n" << DescribeWindows();
+    const auto dropped = Settled(list->xid);
+    ASSERT_TRUE(dropped) << DescribeWindows();
+    m_x->Click(POINT { Centre(dropped->rect).x, dropped->rect.top + (dropped->rect.bottom - dropped->rect.top) * 5 / 6 });
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == list->xid; })) << DescribeWindows();
+    KeepScreen("drawing-properties-wide.png");
+    m_x->Click(InDialog(*dialog, 287, 311, 198, 297));
+    ASSERT_TRUE(WaitGone(Titled("画线属性"))) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= thin + 3 * SegmentInk; }, 20s))
+        << Ink() << " pen pixels after 确定, " << thin << " before";
+    KeepScreen("drawing-wide.png");
+
+    ASSERT_NO_FATAL_FAILURE(CloseAndStartAgain());
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Ink() >= m_bare + 4 * SegmentInk; }, 20s))
+        << Ink() << " pen pixels after the restart, " << m_bare << " before the drawing";
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }

@@ -34,10 +34,11 @@ protected:
     static constexpr int Day = 20261110;
 
     // The navigation bar's entry `index`: 行情, 我的页面, 报价, 期货, 资讯, 排名, 官网, 报价牌, 期权,
-    // 套利.
+    // 套利, 期权策略.
     POINT NavigationEntry(int index) const { return At(22, 77 + 28 * index); }
     static constexpr int OptionsEntry = 8;
     static constexpr int SpreadEntry = 9;
+    static constexpr int StrategyEntry = 10;
 
     // The calendar-spread report in the page's one cell: the row headers' column of its matrix.
     RECT SpreadRowHeaders() const { return Frame(70, 130, 150, 400); }
@@ -126,13 +127,70 @@ protected:
         return "600";
     }
 
+    // The option strategy window in the page's one cell of the shipped layout: its client area
+    // from (63, 65), 1534 by 809 pixels, its parts where the window's layout puts them at 96 dpi.
+    static constexpr int StrategyLeft = 63, StrategyTop = 65, StrategyWidth = 1534, StrategyHeight = 809;
+    static constexpr int StrategyRight = 298;  // the right column's width
+    POINT InStrategy(int x, int y) const { return At(StrategyLeft + x, StrategyTop + y); }
+    // The order strip's top: under the strategy list's half and the order list's half of the rest.
+    static int StrategyStripTop()
+    {
+        const int y0 = 31 + (StrategyHeight - 31) / 2 + 1;
+        return y0 + (StrategyHeight - 20 - y0) / 2;
+    }
+    RECT StrategyPayoff() const
+    {
+        const int graph = (StrategyStripTop() - 90) / 2;
+        const POINT a = InStrategy(StrategyWidth - StrategyRight, 60), b = InStrategy(StrategyWidth, 60 + graph);
+        return RECT { a.x, a.y, b.x, b.y };
+    }
+    // The catalogue's templates of its first category, two to a row under its header: the
+    // first is the shipped bull call spread.
+    POINT StrategyTemplate(int index) const { return InStrategy(5 + 99 * index + 30, 31 + 30 + 28 + 14); }
+    POINT StrategyFilterButton() const { return InStrategy(StrategyWidth - 5 - 88 - StrategyRight + 35, 15); }
+    // "加入自选", "下单" and the field of 份数 in the order strip.
+    POINT StrategyFavouriteButton() const { return InStrategy(201 + 12 + 80 + 80 + 35, StrategyStripTop() + 15); }
+    // The strip ends at the right column; "下单" 83 pixels wide 5 from its end, the field 54 wide
+    // left of it beyond the label.
+    static int StrategyStripRight() { return StrategyWidth - StrategyRight; }
+    POINT StrategyOrderButton() const { return InStrategy(StrategyStripRight() - 5 - 83 + 40, StrategyStripTop() + 16); }
+    POINT StrategyCopiesField() const { return InStrategy(StrategyStripRight() - 5 - 83 - 29 - 5 - 54 + 15, StrategyStripTop() + 16); }
+    // The trade query add-in's window under the order strip.
+    RECT StrategyQuery() const
+    {
+        const POINT a = InStrategy(201, StrategyStripTop() + 30), b = InStrategy(StrategyWidth - StrategyRight - 1, StrategyHeight);
+        return RECT { a.x, a.y, b.x, b.y };
+    }
+
+    // The payoff graph shows profit and loss areas.
+    bool PayoffDrawn() const
+    {
+        const RECT graph = StrategyPayoff();
+        return this->Pixels(graph, this->ThemeColour("期权分析图红色")) > 300 && this->Pixels(graph, this->ThemeColour("期权分析图绿色")) > 300;
+    }
+
+    // "期权策略" clicked, then the catalogue's bull call spread: true once its payoff is drawn.
+    bool OpenTheOptionStrategy()
+    {
+        m_x->Click(NavigationEntry(StrategyEntry));
+        if (!desktoptest::WaitUntil([&] { return PayoffDrawn(); }, 60s)) return false;
+        m_x->Click(StrategyTemplate(0));
+        return desktoptest::WaitUntil([&] { return PayoffDrawn(); }, 30s);
+    }
+
+    // Logged in on the pinned day.
+    bool LoggedInOnThePinnedDay()
+    {
+        if (!this->Tell("time " + std::to_string(sim::market::TimeOf(Day, 600)))) return false;
+        this->StartProgram();
+        return !this->HasFatalFailure() && this->LoggedIn();
+    }
+
     // Logged in on the pinned day, "期权" clicked: true once the ladder shows its seven strikes
     // and the calls' prices.
     bool OpenTheOptionTQuote()
     {
-        if (!this->Tell("time " + std::to_string(sim::market::TimeOf(Day, 600)))) return false;
-        this->StartProgram();
-        if (this->HasFatalFailure() || !this->LoggedIn()) return false;
+        if (!LoggedInOnThePinnedDay()) return false;
         m_x->Click(NavigationEntry(OptionsEntry));
         return desktoptest::WaitUntil([&] { return ShownStrikes() == 7 && CallPricesShown(); }, 60s);
     }

@@ -25,7 +25,9 @@
 
 #include "../StagedPrograms.h"
 #include "../TradingTree.h"
+#include "platform/codec.h"
 #include "platform/image.h"
+#include "sdk/util/JsonConvert.h"
 #include "veko_scratch_folder.h"
 #include "x_server.h"
 #include "x_session.h"
@@ -60,6 +62,41 @@ inline bool Inside(const RECT& outer, const RECT& inner)
 inline POINT Centre(const RECT& r) { return POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }; }
 
 inline bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// A page file's cell ("WinInfo"): `mode` 1 holds content windows, 2 splits into two children.
+inline Json::Value PageCell(double percent, int mode)
+{
+    Json::Value info(Json::objectValue);
+    for (const wchar_t* key : { L"defaultHeight", L"defaultState", L"defaultWidth", L"fixHeight", L"fixWidth", L"minHeight",
+                                L"minWidth" })
+        info[key] = 0;
+    info[L"ExData"] = Json::Value();
+    info[L"caption"] = L"";
+    info[L"mode"] = mode;
+    info[L"moduleName"] = L"";
+    info[L"name"] = L"";
+    info[L"percent"] = percent;
+    info[L"popupProperty"] = Json::Value();
+    info[L"state"] = mode == 1 ? 1 : 0;
+    info[L"with_caption"] = false;
+    info[L"contentWins"] = mode == 1 ? Json::Value(Json::arrayValue) : Json::Value();
+    return info;
+}
+
+// A child of a split cell, or a page's whole layout: one cell of one `module` window over `data`.
+inline Json::Value WindowCell(const wchar_t* module, double percent, const Json::Value& data)
+{
+    Json::Value info = PageCell(percent, 1);
+    Json::Value window(Json::objectValue);
+    window[L"active"] = true;
+    window[L"caption"] = L"";
+    window[L"moduleName"] = module;
+    window[L"data"] = data;
+    info[L"contentWins"].append(window);
+    Json::Value child(Json::objectValue);
+    child[L"WinInfo"] = info;
+    return child;
+}
 
 // Run with and without a window manager: "Bare" and "Openbox".
 class Terminal : public testing::TestWithParam<bool> {
@@ -118,6 +155,41 @@ protected:
     }
 
     fs::path Root() const { return m_base / "root"; }
+
+    // "http://127.0.0.1:PORT/web/" of the information simulator beside the quote simulator (its
+    // "--info-port"), as the installation's F10 settings name it; empty without it.
+    std::string InfoWebAddress() const
+    {
+        const std::string settings = ReadText(Root() / "Cfg" / "F10Info.ini");
+        const std::size_t at = settings.find("Address0=127.0.0.1:");
+        if (at == std::string::npos) return {};
+        return "http://127.0.0.1:" + std::to_string(std::atoi(settings.c_str() + at + 19)) + "/web/";
+    }
+
+    // A page of the test's own, file sub_ID.json of the layout `layout`, and its entry `name`
+    // after the navigation bar's shipped ones; the entry's row, or -1 without a navigation bar.
+    int AddNavigationPage(const wchar_t* name, const wchar_t* id, const Json::Value& layout)
+    {
+        const fs::path folder = Root() / "Cfg" / "UICfg";
+        Json::Value navigation = ParseJsonText(platform::Utf8ToWide(ReadText(folder / "NavigationBarCfg.json")));
+        if (!navigation[L"功能列表"].isArray()) return -1;
+        const int row = static_cast<int>(navigation[L"功能列表"].size());
+        Json::Value entry(Json::objectValue);
+        entry[L"Name"] = name;
+        entry[L"Call"] = L"ShowNaviPage";
+        entry[L"Param"][L"NaviPageID"] = id;
+        entry[L"Param"][L"Name"] = name;
+        navigation[L"功能列表"].append(entry);
+        Json::Value page(Json::objectValue);
+        page[L"_comment"] = L"";
+        page[L"LayoutCfg"][L"Layout"] = layout;
+        page[L"LayoutCfg"][L"LinkageState"] = 0;
+        page[L"LayoutCfg"][L"SequenceLinkageTimerFlag"] = false;
+        std::ofstream(folder / ("sub_" + platform::WideToUtf8(id) + ".json"), std::ios::binary)
+            << platform::WideToUtf8(JsonToFastText(page));
+        hosttest::ReplaceTreeFile(folder / "NavigationBarCfg.json", platform::WideToUtf8(JsonToFastText(navigation)));
+        return row;
+    }
 
     std::vector<std::string> Environment() const
     {
@@ -552,10 +624,10 @@ protected:
         return found;
     }
 
-    // 工具's item `index` of its twelve (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
-    // 预警记录, 预警设置, 免责条款, 策略管理, 系统设置), clicked at the middle of its row; true once
-    // the menu has gone.
-    static constexpr int ToolsMenuItems = 12;
+    // 工具's item `index` of its fourteen (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
+    // 预警记录, 预警设置, 免责条款, 系统信息, 建议反馈, 策略管理, 系统设置), clicked at the middle of its
+    // row; true once the menu has gone.
+    static constexpr int ToolsMenuItems = 14;
     bool ChooseTool(int index)
     {
         m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });

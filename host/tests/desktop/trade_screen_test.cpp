@@ -49,64 +49,19 @@ protected:
     // minute K-line left of its fast mouse ladder.
     bool AddTheTradePage()
     {
-        const fs::path folder = Root() / "Cfg" / "UICfg";
-        Json::Value navigation = ParseJsonText(Utf8ToWide(ReadText(folder / "NavigationBarCfg.json")));
-        if (!navigation[L"功能列表"].isArray()) return false;
-        m_tradeEntry = static_cast<int>(navigation[L"功能列表"].size());
-        Json::Value entry(Json::objectValue);
-        entry[L"Name"] = L"交易";
-        entry[L"Call"] = L"ShowNaviPage";
-        entry[L"Param"][L"NaviPageID"] = L"88";
-        entry[L"Param"][L"Name"] = L"交易";
-        navigation[L"功能列表"].append(entry);
         const std::wstring stock = L"(2000," + Utf8ToWide(Code) + L")";
-        const auto cell = [&](const wchar_t* module, double percent, const Json::Value& data) {
-            Json::Value info = Cell(percent, 1);
-            Json::Value window(Json::objectValue);
-            window[L"active"] = true;
-            window[L"caption"] = L"";
-            window[L"moduleName"] = module;
-            window[L"data"] = data;
-            info[L"contentWins"].append(window);
-            Json::Value child(Json::objectValue);
-            child[L"WinInfo"] = info;
-            return child;
-        };
         Json::Value chart(Json::objectValue);
         chart[L"ActiveStock"] = stock;
         chart[L"CurrentCycle"] = L"KLine_Min";
         chart[L"System"] = false;
         Json::Value ladder(Json::objectValue);
         ladder[L"ActiveStock"] = stock;
-        Json::Value page(Json::objectValue);
-        page[L"_comment"] = L"";
-        page[L"LayoutCfg"][L"Layout"][L"WinInfo"] = Cell(1, 2);
-        page[L"LayoutCfg"][L"Layout"][L"WinChild1"] = cell(L"KLineChart", 0.7, chart);
-        page[L"LayoutCfg"][L"Layout"][L"WinChild2"] = cell(L"CWFastMousePanel", 0.3, ladder);
-        page[L"LayoutCfg"][L"LinkageState"] = 0;
-        page[L"LayoutCfg"][L"SequenceLinkageTimerFlag"] = false;
-        std::ofstream(folder / "sub_88.json", std::ios::binary) << WideToUtf8(JsonToFastText(page));
-        hosttest::ReplaceTreeFile(folder / "NavigationBarCfg.json", WideToUtf8(JsonToFastText(navigation)));
-        return true;
-    }
-
-    static Json::Value Cell(double percent, int mode)
-    {
-        Json::Value info(Json::objectValue);
-        for (const wchar_t* key : { L"defaultHeight", L"defaultState", L"defaultWidth", L"fixHeight", L"fixWidth", L"minHeight",
-                                    L"minWidth" })
-            info[key] = 0;
-        info[L"ExData"] = Json::Value();
-        info[L"caption"] = L"";
-        info[L"mode"] = mode;
-        info[L"moduleName"] = L"";
-        info[L"name"] = L"";
-        info[L"percent"] = percent;
-        info[L"popupProperty"] = Json::Value();
-        info[L"state"] = mode == 1 ? 1 : 0;
-        info[L"with_caption"] = false;
-        info[L"contentWins"] = mode == 1 ? Json::Value(Json::arrayValue) : Json::Value();
-        return info;
+        Json::Value layout(Json::objectValue);
+        layout[L"WinInfo"] = PageCell(1, 2);
+        layout[L"WinChild1"] = WindowCell(L"KLineChart", 0.7, chart);
+        layout[L"WinChild2"] = WindowCell(L"CWFastMousePanel", 0.3, ladder);
+        m_tradeEntry = AddNavigationPage(L"交易", L"88", layout);
+        return m_tradeEntry >= 0;
     }
 
     // The page "交易" opened before the trade login: its ladder's cell holds the login line, whose
@@ -136,16 +91,6 @@ protected:
         ASSERT_TRUE(LogInThere(*login)) << DescribeWindows() << ProgramOutput();
     }
 
-    // The request log's requests of one type.
-    std::size_t RequestsOfType(int type) const
-    {
-        std::istringstream lines(ReadText(Requests()));
-        std::size_t count = 0;
-        const std::string key = "\"type\":" + std::to_string(type) + ",";
-        for (std::string line; std::getline(lines, line);) count += line.find(key) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
     // "模拟交易" (which the trade login opens and whose close logs out) moved down to the
     // screen's lower edge, its title bar showing, off the page.
     bool TradeWindowDown()
@@ -163,17 +108,6 @@ protected:
     std::string Price(int units) const { return PriceText(units, m_rate); }
 
     void TradeOnTheScreen();
-
-    // The question a click asked ("提示"): its left button (是, or 确定), once it settled. False
-    // when none came.
-    bool AnswerYes()
-    {
-        const auto asked = WaitFor(Titled("提示"), 10s);
-        const auto box = asked ? Settled(asked->xid) : std::nullopt;
-        if (!box) return false;
-        m_x->Click(POINT { (box->rect.left + box->rect.right) / 2 - 30, box->rect.bottom - 33 });
-        return WaitGone([&](const XTopLevel& w) { return w.xid == box->xid; });
-    }
 
     // The item panel's "委", the second sheet of its bottom strip.
     POINT OrderSheetTab() const { return At(1410, 866); }

@@ -72,10 +72,18 @@ protected:
 
     fs::path Requests() const { return m_base / "requests.jsonl"; }
 
+    // Whether the case keeps the frame's trade cells (the combination panel under the page and
+    // the money bar, shown from the trade login). The other cases read fixed screen points off
+    // the page as it stands without them.
+    virtual bool ShowsTradeCells() const { return false; }
+
     void SetUp() override
     {
         Terminal::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        if (!ShowsTradeCells()) {
+            ASSERT_TRUE(TakeOutTradeCells()) << "the frame's layout has no trade cells to take out";
+        }
         // The day's limits as the simulator's model has them, on the day its demo clock replays.
         sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
         const auto contract = model.GetUniverse().FindContract(Code);
@@ -86,6 +94,41 @@ protected:
         ASSERT_TRUE(day);
         m_upper = PriceText(day->upperLimit, contract->priceRate);
         m_lower = PriceText(day->lowerLimit, contract->priceRate);
+    }
+
+    static bool IsTradeCell(const Json::Value& node)
+    {
+        const Json::Value& name = node[L"WinInfo"][L"name"];
+        return name.isString() && (name.asString() == L"CWVKTFrame" || name.asString() == L"CWMiniMoneyBar");
+    }
+
+    // A split holding a trade cell becomes its other child, which takes the split's share. The
+    // number of cells taken out.
+    static int WithoutTradeCells(Json::Value& node)
+    {
+        if (!node.isObject()) return 0;
+        int taken = 0;
+        for (const std::wstring& key : node.getMemberNames()) taken += WithoutTradeCells(node[key]);
+        if (!node.isMember(L"WinChild1") || !node.isMember(L"WinChild2")) return taken;
+        for (const auto& [cell, other] : { std::pair { L"WinChild1", L"WinChild2" }, std::pair { L"WinChild2", L"WinChild1" } }) {
+            if (!IsTradeCell(node[cell])) continue;
+            Json::Value kept = node[other];
+            kept[L"WinInfo"][L"percent"] = node[L"WinInfo"][L"percent"];
+            node = kept;
+            return taken + 1;
+        }
+        return taken;
+    }
+
+    // The scratch copy of the frame's layout without the two trade cells: the page then fills
+    // what it filled before they were added.
+    bool TakeOutTradeCells()
+    {
+        const fs::path file = Root() / "Cfg" / "UICfg" / "layoutcfg.json";
+        Json::Value layout = ParseJsonText(Utf8ToWide(ReadText(file)));
+        if (WithoutTradeCells(layout) != 2) return false;
+        hosttest::ReplaceTreeFile(file, WideToUtf8(JsonToFastText(layout)));
+        return true;
     }
 
     static std::string PriceText(int units, int rate)
@@ -209,6 +252,27 @@ protected:
         m_x->Tap(XK_End);
         for (int i = 0; i < 16; ++i) m_x->Tap(XK_BackSpace);
         m_x->Type(text);
+    }
+
+    // The request log's requests of one type.
+    std::size_t RequestsOfType(int type) const
+    {
+        std::istringstream lines(ReadText(Requests()));
+        std::size_t count = 0;
+        const std::string key = "\"type\":" + std::to_string(type) + ",";
+        for (std::string line; std::getline(lines, line);) count += line.find(key) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    // The question a click asked ("提示"): its left button (是, or 确定), once it settled. False
+    // when none came.
+    bool AnswerYes()
+    {
+        const auto asked = WaitFor(Titled("提示"), 10s);
+        const auto box = asked ? Settled(asked->xid) : std::nullopt;
+        if (!box) return false;
+        m_x->Click(POINT { (box->rect.left + box->rect.right) / 2 - 30, box->rect.bottom - 33 });
+        return WaitGone([&](const XTopLevel& w) { return w.xid == box->xid; });
     }
 
     // The simulator's record of the test account.

@@ -192,7 +192,7 @@ constexpr DWORD CCS_NOPARENTALIGN = 0x00000008;
 constexpr DWORD CCS_ADJUSTABLE = 0x00000020;
 constexpr DWORD CCS_NODIVIDER = 0x00000040;
 
-// Tab strips of the project's own (no tab control class is built in).
+// The notices and records of tab controls: the built-in one (commctrl_tab.h) and the project's own.
 constexpr UINT TCN_FIRST = static_cast<UINT>(-550);
 constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
 constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;

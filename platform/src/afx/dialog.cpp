@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "../dialogs/dialog_state.h"
@@ -19,6 +21,28 @@
 #include "platform/wingdi.h"
 
 namespace {
+
+// The owner each running modal dialog disabled: its end enables it before the dialog hides, so
+// the activation goes back to the owner rather than to whatever other window is shown.
+std::mutex g_modalOwnersLock;
+std::map<const CDialog*, HWND> g_modalOwners;
+
+void SetModalOwner(const CDialog* dialog, HWND owner)
+{
+    std::lock_guard guard(g_modalOwnersLock);
+    if (owner) g_modalOwners[dialog] = owner;
+    else g_modalOwners.erase(dialog);
+}
+
+HWND TakeModalOwner(const CDialog* dialog)
+{
+    std::lock_guard guard(g_modalOwnersLock);
+    const auto found = g_modalOwners.find(dialog);
+    if (found == g_modalOwners.end()) return HWND();
+    const HWND owner = found->second;
+    g_modalOwners.erase(found);
+    return owner;
+}
 
 // The dialog being initialised on this thread, and whether it placed itself meanwhile.
 thread_local HWND t_initialising;
@@ -493,6 +517,7 @@ INT_PTR CDialog::DoModal()
     if (parent) parent = ::GetAncestor(parent, GA_ROOT);
     const bool enableParent = parent && ::IsWindowEnabled(parent);
     if (enableParent) ::EnableWindow(parent, FALSE);
+    if (enableParent) SetModalOwner(this, parent);
 
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
@@ -505,6 +530,7 @@ INT_PTR CDialog::DoModal()
         if (m_hWnd) SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
     m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+    SetModalOwner(this, HWND());
     if (enableParent) ::EnableWindow(parent, TRUE);
     if (parent && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(parent);
     if (parent && !::GetActiveWindow()) ::SetActiveWindow(parent);
@@ -514,8 +540,12 @@ INT_PTR CDialog::DoModal()
 
 void CDialog::EndDialog(int nResult)
 {
-    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) EndModalLoop(nResult);
-    else m_nModalResult = nResult;
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) {
+        EndModalLoop(nResult);
+        if (const HWND owner = TakeModalOwner(this)) ::EnableWindow(owner, TRUE);
+    } else {
+        m_nModalResult = nResult;
+    }
     ::EndDialog(m_hWnd, nResult);
 }
 

@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "controls_internal.h"
+#include "platform/commctrl_tab.h"
+#include "platform/commctrl_trackbar.h"
 #include "platform/web.h"
 #include "common_controls_internal.h"
 
@@ -136,6 +138,8 @@ const bool g_registered = [] {
     Register(L"ScrollBar", ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     Register(UPDOWN_CLASSW, UpDownProc, CS_HREDRAW | CS_VREDRAW);
     Register(PROGRESS_CLASSW, ProgressProc, CS_HREDRAW | CS_VREDRAW);
+    Register(TRACKBAR_CLASSW, TrackBarProc, CS_HREDRAW | CS_VREDRAW);
+    Register(WC_TABCONTROLW, TabControlProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     Register(WC_HEADERW, HeaderProc, CS_DBLCLKS);
     Register(WC_LISTVIEWW, ListViewProc, CS_DBLCLKS);
     Register(WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS);

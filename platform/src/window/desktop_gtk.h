@@ -112,6 +112,8 @@ void RefreshMonitors(bool announce);
 // window's views leave its overlay before it goes.
 void PlaceNativeChildren();
 void DetachNativeChildren(TopWindow& tw);
+// Whether GTK's focus in the window is a browser's page, which then takes the keys itself.
+bool BrowserHasFocus(GtkWidget* topLevel);
 // desktop_gtk_clipboard.cpp
 void StopClipboard();
 // desktop_gtk_hotkeys.cpp: the registered hot keys as key grabs on the root window.

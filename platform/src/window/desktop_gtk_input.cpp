@@ -131,6 +131,7 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* e, gpointer)
 
 gboolean OnKey(GtkWidget* widget, GdkEventKey* e, gpointer)
 {
+    if (BrowserHasFocus(widget)) return FALSE;
     NoteButtonState(e->state);
     if (const guint unseen = e->state & kButtonMasks & ~D().buttonsDown) HoldKeysFor(unseen);
     TopWindow* tw = TopOfWidget(widget);

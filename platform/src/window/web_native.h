@@ -6,7 +6,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/web.h"
 #include "platform/wintypes.h"
 
 #pragma GCC visibility push(hidden)
@@ -23,6 +25,27 @@ void Load(HWND hwnd, const std::wstring& path);
 bool ReadText(HWND hwnd, int timeoutMs, std::wstring& text);
 unsigned long XWindowOf(HWND hwnd);
 void SetLibraryPath(const std::string& path);
+
+// Replaces the control's view by a browser view; false without one.
+bool CreateBrowser(HWND hwnd);
+void LoadUri(HWND hwnd, const std::string& uri);
+void SetStartScript(HWND hwnd, const std::string& script, const std::vector<std::string>& origins);
+void GoBack(HWND hwnd);
+void GoForward(HWND hwnd);
+void Reload(HWND hwnd);
+bool CanGoBack(HWND hwnd);
+bool CanGoForward(HWND hwnd);
+void Editing(HWND hwnd, int command);
+void Print(HWND hwnd);
+void CancelDownload(HWND hwnd, int id);
+bool EditableFocus(HWND hwnd);
+
+}  // namespace platform::web::native
+
+namespace platform::web::detail {
+
+// The events of the browser on the control (web_view.cpp); empty members once it is gone.
+BrowserEvents EventsOf(HWND hwnd);
 
 }  // namespace platform::web::native
 

@@ -364,6 +364,32 @@ TEST_F(AfxDialogTest, ModalRunDisablesTheMainWindowAndEndDialogInInitSkipsTheLoo
     main.DestroyWindow();
 }
 
+// A tool window shown beside the frame (a toolbar, a list) does not take the activation when a
+// modal dialog over the frame ends: the frame has it back, and with it the keyboard.
+TEST_F(AfxDialogTest, TheEndOfAModalRunGivesTheActivationBackToItsOwner)
+{
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), L"主框架", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                              HWND(), HMENU()));
+    CWnd tool;
+    ASSERT_TRUE(tool.CreateEx(0, AfxRegisterWndClass(0), L"工具条", WS_POPUP | WS_VISIBLE, 600, 0, 100, 300,
+                              main.GetSafeHwnd(), HMENU()));
+    theApp.m_pMainWnd = &main;
+    for (const int how : { IDOK, IDCANCEL }) {
+        main.SetActiveWindow();
+        CScriptDlg dlg(kPanelId);
+        dlg.m_steps.push_back([&](CScriptDlg& d) {
+            if (how == IDOK) d.EndDialog(IDOK);
+            else hl::PressKey(VK_ESCAPE);
+        });
+        EXPECT_EQ(dlg.DoModal(), how);
+        EXPECT_EQ(::GetActiveWindow(), main.GetSafeHwnd()) << how;
+        EXPECT_TRUE(main.IsWindowEnabled());
+    }
+    tool.DestroyWindow();
+    main.DestroyWindow();
+}
+
 TEST_F(AfxDialogTest, ModelessDialogRunsInTheApplicationsPump)
 {
     CScriptDlg dlg;

@@ -31,6 +31,9 @@ struct ParentLog {
     std::vector<MEASUREITEMSTRUCT> measured;
     std::vector<std::pair<UINT, WPARAM>> scrolls;
     std::vector<NMUPDOWN> deltas;
+    // Every other WM_NOTIFY's code, and the answer it gets.
+    std::vector<UINT> notifyCodes;
+    LRESULT notifyAnswer { 0 };
     int measureHeight { 20 };
     LRESULT deltaAnswer { 0 };
     std::function<int(UINT itemId)> measureById;
@@ -70,7 +73,8 @@ inline LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             log.deltas.push_back(*reinterpret_cast<const NMUPDOWN*>(lp));
             return log.deltaAnswer;
         }
-        return 0;
+        log.notifyCodes.push_back(hdr->code);
+        return log.notifyAnswer;
     }
     default: return DefWindowProcW(hwnd, msg, wp, lp);
     }

@@ -130,3 +130,107 @@ TEST_F(WebViewDesktop, WithoutTheWebLibraryTheControlCannotBeMade)
 
 }  // namespace
 }  // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+namespace web = platform::web;
+
+// A browser's events as they came, in words, and what its owner answers.
+struct Recorder {
+    std::vector<std::wstring> events;
+    std::optional<std::vector<web::MenuItem>> menu;
+
+    web::BrowserEvents Events()
+    {
+        web::BrowserEvents e;
+        e.created = [this] { events.push_back(L"created"); };
+        e.loadStarted = [this](bool main, const std::wstring& url) { events.push_back((main ? L"load " : L"sub ") + url); };
+        e.addressChanged = [this](const std::wstring& url) { events.push_back(L"address " + url); };
+        e.newWindow = [this](const std::wstring& url, web::NewWindowKind kind) {
+            events.push_back(L"window " + std::to_wstring(static_cast<int>(kind)) + L" " + url);
+            return true;
+        };
+        e.contextMenu = [this](const web::ContextInfo& c) {
+            events.push_back(L"menu " + std::to_wstring(c.typeFlags) + L" " + c.linkUrl);
+            return menu;
+        };
+        e.key = [this](UINT message, WPARAM wParam, LPARAM, bool editable) {
+            if (message == WM_KEYDOWN) events.push_back(L"key " + std::to_wstring(wParam) + (editable ? L" field" : L" page"));
+        };
+        return e;
+    }
+    bool Saw(const std::wstring& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+    bool SawPrefix(const std::wstring& prefix) const
+    {
+        return std::any_of(events.begin(), events.end(), [&](const std::wstring& e) { return e.rfind(prefix, 0) == 0; });
+    }
+};
+
+class BrowserDesktop : public WebViewDesktop {
+protected:
+    std::wstring FileUrl(const std::wstring& path) { return L"file://" + path; }
+    POINT OnScreen(HWND view, int x, int y)
+    {
+        POINT p { x, y };
+        ClientToScreen(view, &p);
+        return p;
+    }
+};
+
+constexpr char kBrowserPage[] =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+    "<body style=\"margin:0;background:#ffffff\">"
+    "<a id=\"blank\" href=\"other.html\" target=\"_blank\" style=\"position:absolute;left:10px;top:10px;"
+    "font-size:30px\">新窗口</a>"
+    "<button id=\"open\" onclick=\"window.open('other.html')\" style=\"position:absolute;left:10px;top:80px;"
+    "width:120px;height:40px\">open</button>"
+    "<input id=\"field\" type=\"text\" style=\"position:absolute;left:10px;top:150px;width:200px;height:30px\">"
+    "<p id=\"p\" style=\"position:absolute;left:10px;top:220px\">原文</p>"
+    "<script>document.getElementById('p').textContent = (window.started ? '开头' : '') + '脚本';</script>"
+    "</body></html>";
+
+TEST_F(BrowserDesktop, ABrowserRunsScriptsAndTellsItsOwnerOfLoadsWindowsMenusAndKeys)
+{
+    HWND top = MakeTop(WS_POPUP | WS_VISIBLE, 100, 100, 500, 400);
+    HWND view = MakeView(top, 0, 0, 500, 400);
+    ASSERT_TRUE(view);
+    Recorder recorder;
+    ASSERT_TRUE(web::OpenBrowser(view, recorder.Events()));
+    EXPECT_TRUE(recorder.Saw(L"created"));
+    Page("other.html", "<html><body>另一页</body></html>");
+    const std::wstring url = FileUrl(Page("page.html", kBrowserPage));
+    // The start script runs before the page's own, in the main frame of the listed origins.
+    web::SetStartScript(view, L"window.started = true;", { L"file://" });
+    ASSERT_TRUE(web::LoadUrl(view, url));
+    ASSERT_TRUE(WaitPlaced(view));
+    EXPECT_EQ(web::TextOf(view), L"新窗口open开头脚本");
+    EXPECT_TRUE(recorder.Saw(L"load " + url));
+    EXPECT_TRUE(PumpUntil([&] { return recorder.Saw(L"address " + url); }));
+
+    // A user's click on a link with a target of its own, and window.open.
+    ASSERT_TRUE(m_x.Click(OnScreen(view, 30, 25)));
+    EXPECT_TRUE(PumpUntil([&] { return recorder.SawPrefix(L"window 0 file://"); })) << "a foreground tab";
+    ASSERT_TRUE(m_x.Click(OnScreen(view, 60, 100)));
+    EXPECT_TRUE(PumpUntil([&] { return recorder.SawPrefix(L"window 2 file://"); })) << "a pop-up";
+
+    // Keys: in the field the page's focus takes text, on the page it does not.
+    ASSERT_TRUE(m_x.Click(OnScreen(view, 60, 165)));
+    PumpUntil([] { return false; }, 300);
+    m_x.Type("r");
+    EXPECT_TRUE(PumpUntil([&] { return recorder.Saw(L"key 82 field"); }));
+    ASSERT_TRUE(m_x.Click(OnScreen(view, 400, 350)));
+    PumpUntil([] { return false; }, 300);
+    m_x.Type("b");
+    EXPECT_TRUE(PumpUntil([&] { return recorder.Saw(L"key 66 page"); }));
+
+    // A right click on the link asks the owner, whose menu replaces WebKit's.
+    recorder.menu = std::vector<web::MenuItem> { { 1, L"打开链接(&T)", true } };
+    ASSERT_TRUE(m_x.Click(OnScreen(view, 30, 25), 3));
+    EXPECT_TRUE(PumpUntil([&] { return recorder.SawPrefix(L"menu 4 file://"); }));
+    m_x.Tap(0xff1b);  // Escape
+    PumpUntil([] { return false; }, 300);
+}
+
+}  // namespace
+}  // namespace desktoptest

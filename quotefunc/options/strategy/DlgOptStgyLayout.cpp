@@ -51,4 +51,31 @@ DaysText MakeDaysText(bool known, int days)
     return { L"剩余 -- 天", false, false };
 }
 
+std::vector<HeaderItem> StrategyHeaderItems(const HeaderQuote& q)
+{
+    const bool rated = q.known && q.priceRate > 0;
+    const bool priced = rated && q.last > 0;
+    const bool changed = priced && q.previousSettlement > 0;
+    HeaderColour rise = HeaderColour::Flat;
+    if (q.last > q.previousSettlement) rise = HeaderColour::Rise;
+    if (q.last < q.previousSettlement) rise = HeaderColour::Fall;
+    const auto item = [](const wchar_t* label, bool ok, std::wstring value, HeaderColour colour) {
+        return ok ? HeaderItem { label, std::move(value), colour } : HeaderItem { label, L"--", HeaderColour::Text };
+    };
+    const double rate = q.priceRate;
+    std::vector<HeaderItem> items;
+    items.push_back({ L"标的名称:", q.known ? q.name : std::wstring(L"--"), HeaderColour::Text });
+    items.push_back(item(L"最新价:", priced, FormatText(FormatText(L"%%.%dlf", q.decimals).c_str(), q.last / rate), rise));
+    items.push_back(item(L"涨跌:", changed, FormatText(L"%.03lf", (q.last - q.previousSettlement) / rate), rise));
+    const double percent = changed ? (q.last - q.previousSettlement) * 100.0 / q.previousSettlement : 0;
+    items.push_back(item(L"幅度:", changed, FormatText(L"%.02lf%%", percent), rise));
+    // A unit of 0 would divide by zero: the volume then shows as it is.
+    const double unit = q.volumeUnit > 0 ? q.volumeUnit : 1;
+    items.push_back(item(L"成交量:", rated, FormatText(L"%.0lf", q.volume / unit), HeaderColour::Text));
+    const bool holdings = q.groupFlag == 100 || q.groupFlag == 101 || q.groupFlag == 102 || q.groupFlag == 110 || q.groupFlag == 112;
+    items.push_back(item(holdings ? L"持仓:" : L"金额:", rated, FormatText(L"%.0lf", holdings ? q.openInterest : q.amount),
+                         HeaderColour::Text));
+    return items;
+}
+
 }  // namespace zrfunc::stgy

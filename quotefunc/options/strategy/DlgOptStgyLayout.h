@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -37,5 +38,30 @@ struct DaysText {
 // `known`: both selectors have a selection, the options data is there and it gave the month's
 // expiry date; `days` from today to it.
 DaysText MakeDaysText(bool known, int days);
+
+// The underlying's figures the header line shows; `known` false without an underlying.
+struct HeaderQuote {
+    bool known { false };
+    std::wstring name;
+    int priceRate { 0 };
+    int decimals { 0 };
+    int volumeUnit { 0 };
+    int previousSettlement { 0 };
+    int last { 0 };
+    double volume { 0 };
+    double openInterest { 0 };
+    double amount { 0 };
+    int groupFlag { 0 };
+};
+
+enum class HeaderColour { Text, Rise, Fall, Flat };
+struct HeaderItem {
+    std::wstring label;
+    std::wstring value;
+    HeaderColour colour { HeaderColour::Text };
+};
+// The six label and value pairs before the days text; a value that cannot be worked out is "--"
+// in the text colour.
+std::vector<HeaderItem> StrategyHeaderItems(const HeaderQuote& quote);
 
 }  // namespace zrfunc::stgy

@@ -55,4 +55,58 @@ TEST(StrategyDialogLayout, TheDaysTextCountsUnder370DaysAndShowsNoCountWithoutAn
     }
 }
 
+TEST(StrategyDialogLayout, TheHeaderWorksOutWhatItCanAndShowsDashesForTheRest)
+{
+    using zrfunc::stgy::HeaderColour;
+    zrfunc::stgy::HeaderQuote quote;
+    quote.known = true;
+    quote.name = L"黄金2704";
+    quote.priceRate = 100;
+    quote.decimals = 2;
+    quote.volumeUnit = 1;
+    quote.previousSettlement = 59000;
+    quote.last = 60050;
+    quote.volume = 1234;
+    quote.openInterest = 77;
+    quote.amount = 999;
+    quote.groupFlag = 100;
+    struct Expected {
+        const wchar_t* label;
+        const wchar_t* value;
+        HeaderColour colour;
+    };
+    const auto check = [](const zrfunc::stgy::HeaderQuote& q, const std::vector<Expected>& expected) {
+        const auto items = zrfunc::stgy::StrategyHeaderItems(q);
+        ASSERT_EQ(items.size(), expected.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].label, expected[i].label) << i;
+            EXPECT_EQ(items[i].value, expected[i].value) << i;
+            EXPECT_EQ(items[i].colour, expected[i].colour) << i;
+        }
+    };
+    check(quote, { { L"标的名称:", L"黄金2704", HeaderColour::Text },
+                   { L"最新价:", L"600.50", HeaderColour::Rise },
+                   { L"涨跌:", L"10.500", HeaderColour::Rise },
+                   { L"幅度:", L"1.78%", HeaderColour::Rise },
+                   { L"成交量:", L"1234", HeaderColour::Text },
+                   { L"持仓:", L"77", HeaderColour::Text } });
+    // Another kind of market shows the amount; no previous settlement leaves the change unknown.
+    quote.groupFlag = 3;
+    quote.previousSettlement = 0;
+    quote.volumeUnit = 0;
+    check(quote, { { L"标的名称:", L"黄金2704", HeaderColour::Text },
+                   { L"最新价:", L"600.50", HeaderColour::Rise },
+                   { L"涨跌:", L"--", HeaderColour::Text },
+                   { L"幅度:", L"--", HeaderColour::Text },
+                   { L"成交量:", L"1234", HeaderColour::Text },
+                   { L"金额:", L"999", HeaderColour::Text } });
+    // Without an underlying every value is "--".
+    check({}, { { L"标的名称:", L"--", HeaderColour::Text },
+                { L"最新价:", L"--", HeaderColour::Text },
+                { L"涨跌:", L"--", HeaderColour::Text },
+                { L"幅度:", L"--", HeaderColour::Text },
+                { L"成交量:", L"--", HeaderColour::Text },
+                { L"金额:", L"--", HeaderColour::Text } });
+}
+
 }  // namespace strategydialoglayouttest

@@ -1,8 +1,7 @@
-// Saved pages whose cell names a window type that the staged components do not make (a window
-// of the quote-function library still to come, a chart page over one, a name nobody knows) load
-// without an error box and show the empty cell's hint, and the page file keeps the type. The
-// real report beside them offers no window the library cannot make, and its combined window
-// asked for such a page keeps the report.
+// Saved pages whose cell names a window type that the staged components do not make load without
+// an error box and show the empty cell's hint, and the page file keeps the type; a saved option
+// strategy cell shows its view. The real report beside them offers no window the library cannot
+// make, and its combined window asked for such a page keeps the report.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +20,7 @@
 #include "sdk/component/UIFrameI.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/json/writer.h"
+#include "options/strategy/StrategyTradeCW.h"
 #include "support/ReportPageStage.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -30,8 +30,8 @@ using Veko::Utility::Handle;
 namespace hl = platform::headless;
 
 // Types of saved cells that no staged component makes, with the page id each gets.
-const std::vector<std::pair<std::wstring, int>> Unmade { { L"OptionStrategy", 1002 }, { L"VekoOptionStrategy", 1004 },
-                                                         { L"NoSuchWindow", 1005 } };
+const std::vector<std::pair<std::wstring, int>> Unmade { { L"NoSuchWindow", 1005 } };
+constexpr int StrategyPageId = 1002;
 
 // How many pixels of the top-left corner of the page window differ from its background: the
 // hint's frame and text.
@@ -69,6 +69,7 @@ TEST(StagedPageTypes, CellsOfTypesNobodyMakesShowTheHintAndTheReportOffersNone)
         ASSERT_TRUE(multistockpagestage::WriteUserPage(id, multistockpagestage::OneCellPage(type, data)));
         files[id] = multistockpagestage::UserPageFile(id);
     }
+    ASSERT_TRUE(multistockpagestage::WriteUserPage(StrategyPageId, multistockpagestage::OneCellPage(L"OptionStrategy", Json::Value(Json::objectValue))));
     // The one-cell page template stands in for the "报价" page, which the installation lacks.
     const std::filesystem::path uiCfg = stage.installation.Root() / "Cfg" / "UICfg";
     std::filesystem::copy_file(uiCfg / "PageTemplate.json", uiCfg / "sub_2.json");
@@ -101,6 +102,22 @@ TEST(StagedPageTypes, CellsOfTypesNobodyMakesShowTheHintAndTheReportOffersNone)
             until(one && marks[type] > 100);
         });
     }
+    bool strategyShown = false;
+    std::string strategyCells;
+    steps.push_back([&] {
+        instructions->Execute(L"ShowNaviPage", { { L"NaviPageID", std::to_wstring(StrategyPageId) }, { L"Name", L"策略" } }, {});
+    });
+    steps.push_back([&] {
+        const auto cells = reportpagestage::ShownCells(frame->GetMainWnd());
+        strategyCells = std::to_string(cells.size()) + " cells:";
+        for (const auto& cell : cells) strategyCells += cell.window ? " " + platform::WideToUtf8(cell.window->GetType()) : " empty";
+        auto* window = cells.size() == 1 ? dynamic_cast<zrfunc::StrategyTradeCW*>(cells[0].window) : nullptr;
+        const HWND view = window ? window->GetHandle() : HWND();
+        const bool visible = view && ::IsWindowVisible(view);
+        const bool placed = view && ::GetParent(view) == cells[0].page;
+        strategyCells += std::string(view ? " made" : " none") + (visible ? " visible" : " hidden") + (placed ? " in the cell" : " elsewhere");
+        strategyShown = until(visible && placed);
+    });
     steps.push_back([&] {
         instructions->Execute(L"ShowNaviPage", { { L"NaviPageID", L"2" }, { L"Name", L"报价" }, { L"TemplateCfg", quoteTemplate } }, {});
     });
@@ -119,7 +136,7 @@ TEST(StagedPageTypes, CellsOfTypesNobodyMakesShowTheHintAndTheReportOffersNone)
         ::DestroyMenu(menu);
         reportCellType = combo->GetType();
         const Veko::Interface::ContentWindowI* before = combo->m_leftTopWindow.get();
-        instructions->Execute(L"ChangeCurCW", { { L"NewType", L"VekoOptionStrategy" } }, {});
+        instructions->Execute(L"ChangeCurCW", { { L"NewType", L"NoSuchWindow" } }, {});
         typeAfterChange = combo->GetType();
         sameReport = combo->m_leftTopWindow.get() == before;
     });
@@ -131,6 +148,7 @@ TEST(StagedPageTypes, CellsOfTypesNobodyMakesShowTheHintAndTheReportOffersNone)
         EXPECT_GT(marks[type], 100) << "the hint shows in the empty cell: " << cellsSeen[type];
         EXPECT_EQ(SavedModule(files[id]), type) << "the page file keeps the cell's type";
     }
+    EXPECT_TRUE(strategyShown) << "the saved strategy cell shows its view under the cell: " << strategyCells;
     ASSERT_TRUE(reportShown) << seen;
     EXPECT_FALSE(menuIdentities.empty());
     EXPECT_EQ(std::count(menuIdentities.begin(), menuIdentities.end(), L"热点排名"), 1) << "the rankings window is made";

@@ -49,8 +49,7 @@ protected:
     std::vector<Handle<Veko::Interface::ContentWindowI>> windows;
 };
 
-// The provider lists only the types it makes, each of which makes its window. Known gap: the
-// window of "OptionStrategy" is not in the library yet, so neither is its row.
+// The provider lists only the types it makes, each of which makes its window.
 TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
@@ -69,7 +68,8 @@ TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
                                       { L"OptionTReportChart", L"T型报价", L"期权报价", L"false" },
                                       { L"ArbCalendarSpreadReportChart", L"跨期套利报表", L"跨期套利报表", L"false" },
                                       { L"QuoteBoard", L"报价牌", L"报价牌", L"true" },
-                                      { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false" } };
+                                      { L"KLineF1Chart", L"K线成交明细图表", L"K线成交明细图表", L"false" },
+                                      { L"OptionStrategy", L"期权策略交易", L"期权策略交易", L"true" } };
     ASSERT_EQ(types->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& row = (*types)[i];
@@ -82,6 +82,8 @@ TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
         const auto made = Make(expected[i].type, { { L"PageHwnd", PageText() } });
         ASSERT_TRUE(made) << i;
         EXPECT_EQ(made->GetType(), expected[i].type);
+        // The strategy window alone holds no handle to itself, which would keep it alive.
+        EXPECT_EQ(!made->GetAttachedHandle(), expected[i].type == L"OptionStrategy") << i;
     }
 }
 

@@ -48,6 +48,8 @@ public:
     std::atomic<int> calls { 0 };
     std::vector<ChainMonth> months;
     std::map<std::wstring, ChainOption> options;
+    std::vector<std::int32_t> kindsAsked;
+    bool noExpiry { false };
 
     std::vector<std::wstring> GetAllGroups() override
     {
@@ -141,6 +143,35 @@ public:
             info.SetVega(0.4);
         }
         return info;
+    }
+    std::vector<std::wstring> GetGroupsOfKinds(const std::vector<std::int32_t>& kinds) override
+    {
+        ++calls;
+        kindsAsked = kinds;
+        return GetAllGroups();
+    }
+    std::shared_ptr<STKPTR> FindSeriesSubjectOf(const std::wstring& group, const std::wstring& month) override
+    {
+        ++calls;
+        const ChainMonth* m = Find(group, month);
+        return m ? std::make_shared<STKPTR>(m->subject) : nullptr;
+    }
+    bool GetSeriesExpiryDate(const std::wstring& group, const std::wstring& month, VirDate& out) override
+    {
+        ++calls;
+        const ChainMonth* m = Find(group, month);
+        if (!m || m->options.empty() || noExpiry) return false;
+        out = options.at(m->options.front()).expiry;
+        return true;
+    }
+    std::vector<STKPTR> GetOptionsOfSubject(const STKPTR& subject) override
+    {
+        ++calls;
+        std::vector<STKPTR> found;
+        for (const ChainMonth& m : months)
+            if (m.subject == subject)
+                for (const std::wstring& code : m.options) found.emplace_back(2000, code);
+        return found;
     }
     bool GetBaseVolatility(const STKPTR& option, double& out) override
     {

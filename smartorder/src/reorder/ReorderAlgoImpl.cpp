@@ -35,11 +35,6 @@ constexpr std::int32_t CannotPrice = 1009;
 constexpr std::int32_t OrderFailed = 1010;
 constexpr std::int32_t InsertAnswerRefused = 1100;
 
-void TraceNode(int node)
-{
-    if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">()) log->AddOrderTraceNode(11, 0, node);
-}
-
 const Json::Value& Rows(const Json::Value& payload) { return At(payload, { L"RawContent" }); }
 
 const Json::Value& Row(const Json::Value& payload, Json::ArrayIndex index)
@@ -111,16 +106,16 @@ bool ReorderAlgoImpl::InsertPending(const Json::Value& account)
 std::int32_t ReorderAlgoImpl::OnReorderRequest(const Json::Value& payload)
 {
     if (!m_records || payload.isNull()) return 0;
-    TraceNode(12);
+    AddTraceNode(12);
     const std::wstring id = ReadText(At(payload, { L"ReorderId" }));
     m_records->PutRecord(id, payload);
     LogAccountLine(At(payload, { L"Order", L"EAccountId" }), FormatAddLine(payload),
                    CompactText(At(payload, { L"Status" })));
-    TraceNode(13);
+    AddTraceNode(13);
     SubscribeOrderQuote(payload);
-    TraceNode(14);
+    AddTraceNode(14);
     SendChaseOrder(id, true);
-    TraceNode(26);
+    AddTraceNode(26);
     return 0;
 }
 
@@ -200,13 +195,13 @@ void ReorderAlgoImpl::SendChaseOrder(const std::wstring& id, bool first)
         Finish(id, StoppedBeforeSending, std::wstring());
         return;
     }
-    TraceNode(15);
+    AddTraceNode(15);
     const Json::Value record = m_records->GetRecord(id);
     const Json::Value& order = At(record, { L"Order" });
     const Json::Value& eAccountId = At(order, { L"EAccountId" });
     const Json::Value& vAccountInfo = At(record, { L"VAccountInfo" });
     const Json::Value chase = first ? Json::Value() : At(record, { L"Reorder" });
-    TraceNode(16);
+    AddTraceNode(16);
     const int remaining = first ? 0 : ReadInt(At(order, { L"Volume" })) - VolumeTradedOf(record);
 
     Json::Value request;
@@ -219,7 +214,7 @@ void ReorderAlgoImpl::SendChaseOrder(const std::wstring& id, bool first)
         return;
     }
     if (first) m_records->SetFirstPrice(id, _wtof(ReadText(At(request, { L"129" }), L"0").c_str()));
-    TraceNode(17);
+    AddTraceNode(17);
     if (!first && ChasePriceTooFar(id, record, request)) {
         Finish(id, PriceTooFar, std::wstring());
         return;
@@ -239,7 +234,7 @@ void ReorderAlgoImpl::SendChaseOrder(const std::wstring& id, bool first)
         return;
     }
     m_notices->NotifyState(id, std::wstring(), 1, 1, 0, std::wstring(), std::wstring(), request);
-    TraceNode(18);
+    AddTraceNode(18);
     auto field = [&](const wchar_t* name) { return FieldText(request, name); };
     LogAccountLine(eAccountId,
                    platform::FormatW(L"追单下单|%s|%s|%s|%s|%s|%s|%s|%s|%s", id.c_str(), field(L"54").c_str(),
@@ -247,9 +242,9 @@ void ReorderAlgoImpl::SendChaseOrder(const std::wstring& id, bool first)
                                      field(L"117").c_str(), field(L"119").c_str(), field(L"40").c_str(),
                                      field(L"129").c_str()),
                    CompactText(request));
-    TraceNode(19);
+    AddTraceNode(19);
     const Json::Value answer = vaccount->Invoke(L"InsertOrder", parameters, Json::Value());
-    TraceNode(24);
+    AddTraceNode(24);
     const int code = _wtoi(FieldText(answer, L"1", L"-100").c_str());
     const std::wstring requestNo = FieldText(answer, L"5");
     if (code >= 0 && !requestNo.empty()) {
@@ -260,7 +255,7 @@ void ReorderAlgoImpl::SendChaseOrder(const std::wstring& id, bool first)
     } else {
         Finish(id, InsertRefused, FieldText(answer, L"2", L"下单失败"));
     }
-    TraceNode(25);
+    AddTraceNode(25);
 }
 
 // Answers and pushes

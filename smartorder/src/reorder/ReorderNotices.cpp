@@ -110,9 +110,18 @@ void LogText(int level, const std::wstring& text)
 
 void LogAccountLine(const Json::Value& eAccountId, const std::wstring& text, const std::wstring& extra)
 {
-    const auto log = LogService();
-    if (!log) return;
-    log->WriteLog(GetAccountLogId(eAccountId), LogLevel, ReorderLogTag, PlugInModule, text, extra);
+    if (!LogService()) return;
+    LogTaggedLine(GetAccountLogId(eAccountId), ReorderLogTag, text, extra);
+}
+
+void LogTaggedLine(std::int32_t id, int tag, const std::wstring& text, const std::wstring& extra)
+{
+    if (const auto log = LogService()) log->WriteLog(id, LogLevel, tag, PlugInModule, text, extra);
+}
+
+void AddTraceNode(int node)
+{
+    if (const auto log = LogService()) log->AddOrderTraceNode(11, 0, node);
 }
 
 }  // namespace Veko::AutoOrder

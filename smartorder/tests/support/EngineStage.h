@@ -18,13 +18,16 @@
 #include "smartorder/TimerSet.h"
 #include "smartorder/reorder/ReorderAlgoImpl.h"
 #include "smartorder/reorder/ReorderItemList.h"
+#include "smartorder/smartorder/SmartOrderAlgorithmI.h"
 #include "virtual/account/FullVirtualAccount.h"
 
 namespace smartordertest {
 
 using namespace Veko::AutoOrder;
 
-// Answers "InsertOrder" from its script, else with the next request number "R1", "R2", ...
+// Answers "InsertOrder" from its script, else with the next request number "R1", "R2", ...;
+// keeps the other calls, answering the position-detail look-up with `found` and a new detail
+// with "D-new".
 class ScriptedVAccount : public Veko::Account::FullVirtualAccount {
 public:
     ScriptedVAccount()
@@ -36,7 +39,12 @@ public:
     Json::Value Invoke(const std::wstring& function, const Json::Value& parameters, const Json::Value&) override
     {
         std::lock_guard guard(m_lock);
-        if (function != L"InsertOrder") return Json::Value();
+        if (function != L"InsertOrder") {
+            calls.push_back({ function, parameters });
+            if (function == L"GetPositionDetailByKey") return found;
+            if (function == L"CreatePositionDetail") return Json::Value(L"D-new");
+            return Json::Value();
+        }
         inserts.push_back(parameters);
         if (!m_answers.empty()) {
             Json::Value answer = m_answers.front();
@@ -58,14 +66,27 @@ public:
         std::lock_guard guard(m_lock);
         return inserts;
     }
+    struct Call {
+        std::wstring function;
+        Json::Value parameters;
+    };
+    std::vector<Call> Calls()
+    {
+        std::lock_guard guard(m_lock);
+        return calls;
+    }
+
+    Json::Value found;
 
 private:
     std::mutex m_lock;
     std::deque<Json::Value> m_answers;
     std::vector<Json::Value> inserts;
+    std::vector<Call> calls;
 };
 
-class TestOwner : public ReorderOwnerI {
+// The strategy that owns either engine.
+class TestOwner : public ReorderOwnerI, public SmartOrderOwnerI {
 public:
     TestOwner() { proxy.Init(); }
     StgyQuoteProxy* GetQuoteProxy() override { return nullptr; }
@@ -76,6 +97,22 @@ public:
     StrategyMsgProxy proxy { Json::Value(Json::objectValue) };
     TimerSet timers { &proxy };
 };
+
+// A limit buy of `volume` AG2406 to open at the custom price 5000.
+inline Json::Value LimitBuy(const Json::Value& account, int volume)
+{
+    Json::Value order(Json::objectValue);
+    order[L"EAccountId"] = account;
+    order[L"Contract"][L"ExchangeCode"] = L"SHFE";
+    order[L"Contract"][L"ContractCode"] = L"AG2406";
+    order[L"Direction"] = L"0";
+    order[L"OffsetFlag"] = L"0";
+    order[L"PriceType"] = L"2";
+    order[L"LimitPriceType"] = L"CustomPrice";
+    order[L"LimitPrice"] = L"5000";
+    order[L"Volume"] = volume;
+    return order;
+}
 
 class EngineStage : public testing::Test {
 protected:
@@ -102,14 +139,7 @@ protected:
         record[L"VAccountInfo"][L"TradePlanID"] = L"P-1";
         record[L"VAccountInfo"][L"PositionDetailID"] = L"D-1";
         Json::Value& order = record[L"Order"];
-        order[L"EAccountId"] = account.isNull() ? accountId : account;
-        order[L"Contract"][L"ExchangeCode"] = L"SHFE";
-        order[L"Contract"][L"ContractCode"] = L"AG2406";
-        order[L"Direction"] = L"0";
-        order[L"OffsetFlag"] = L"0";
-        order[L"PriceType"] = L"2";
-        order[L"LimitPriceType"] = L"CustomPrice";
-        order[L"LimitPrice"] = L"5000";
+        order = LimitBuy(account.isNull() ? accountId : account, volume);
         order[L"MiniPriceTick"] = 1.0;
         order[L"Volume"] = volume;
         record[L"Reorder"][L"PriceType"] = L"2";

@@ -19,7 +19,8 @@ namespace {
 constexpr std::array<std::wstring_view, 5> EditClasses { L"RICHEDIT", L"EDIT", L"RICHEDIT50W", L"RICHEDIT20W",
                                                          L"SysDateTimePick32" };
 // The web views: their page is asked whether one of its text inputs has the focus.
-constexpr std::array<std::wstring_view, 2> BrowserClasses { L"Internet Explorer_Server", L"Chrome_WidgetWin_0" };
+constexpr std::array<std::wstring_view, 3> BrowserClasses { L"Internet Explorer_Server", L"Chrome_WidgetWin_0",
+                                                            L"VekoWebView" };
 
 bool SameText(std::wstring_view a, std::wstring_view b)
 {

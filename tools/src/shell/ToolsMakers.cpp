@@ -6,6 +6,12 @@
 #include "tools/alarms/AlarmMgr.h"
 #include "tools/alarms/AlarmSvc.h"
 #include "tools/alarms/ConditionOrderRequests.h"
+#include "tools/blocks/BlockDialogSlots.h"
+#include "tools/browser/DlgCEFDiagnose.h"
+#include "tools/browser/DlgSysInfo.h"
+#include "tools/browser/DlgWeb.h"
+#include "tools/browser/WCEFWeb.h"
+#include "tools/browser/WWeb.h"
 #include "tools/capture/DlgCaptureScreen.h"
 #include "tools/dialogs/DlgNewFunction.h"
 #include "tools/select/ContractDialogs.h"
@@ -34,8 +40,15 @@ ToolsMakers LibraryMakers()
     makers.logUISvc = &MakeLogUISvc;
     makers.captureScreen = &RunCaptureScreen;
     makers.newFunction = &RunNewFunction;
+    makers.cefWeb = &MakeCEFWeb;
+    makers.web = &MakeWeb;
+    makers.diagnose = &MakeDiagnoseWindow;
+    makers.browserPopup = &RunBrowserPopup;
+    makers.systemInfo = &RunSystemInfo;
+    makers.webPopup = &RunWebPopup;
     FillAlarmDialogSlots(makers);
     FillContractPickerSlots(makers);
+    FillBlockDialogSlots(makers);
     return makers;
 }
 

@@ -85,7 +85,21 @@ std::shared_ptr<Veko::Interface::InstructRecords> ZRToolsInstruct::GetInstructs(
     return records;
 }
 
-void ZRToolsInstruct::ExecuteJson(const std::wstring&, const Json::Value&, Json::Value&) {}
+void ZRToolsInstruct::ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value&)
+{
+    // The boards' and the calendar-spread report's menus open these two through here.
+    if (name != L"SelfBlockMgr" && name != L"VStockMgrUISet") return;
+    Veko::Interface::InstructParams texts;
+    if (!params.isNull()) {
+        if (!params.isObject()) return;
+        for (const std::wstring& key : params.getMemberNames()) {
+            const Json::Value& value = params[key];
+            if (!value.isString()) return;
+            texts[key] = value.asString();
+        }
+    }
+    Execute(name, texts, {});
+}
 
 Json::Value ZRToolsInstruct::Execute(const std::wstring& name, const Veko::Interface::InstructParams& params,
                                      const Veko::Interface::InstructParams&)

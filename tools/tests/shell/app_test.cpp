@@ -183,8 +183,10 @@ BlockNamePrompt g_prompt;
 
 TEST_F(AppStage, TheBlockNamePromptRenamesOnlyAGivenName)
 {
-    EXPECT_EQ(app.AskBlockName(L"板块一"), L"") << "no prompt, no name";
     zrtools::ToolsMakers makers = zrtools::GetToolsMakers();
+    makers.blockName = nullptr;
+    zrtools::SetToolsMakers(makers);
+    EXPECT_EQ(app.AskBlockName(L"板块一"), L"") << "no prompt, no name";
     makers.blockName = [](const std::wstring& name, const std::wstring& title) {
         g_prompt.asked.emplace_back(name, title);
         return g_prompt.answer;

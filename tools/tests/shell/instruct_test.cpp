@@ -8,6 +8,8 @@
 
 #include "sdk/files/JsonFile.h"
 #include "sdk/json/reader.h"
+#include "platform/codec.h"
+#include "sdk/util/JsonConvert.h"
 #include "tools/shell/UserGuideWindow.h"
 #include "tools/shell/ZRToolsInstruct.h"
 
@@ -91,6 +93,11 @@ TEST_F(InstructStage, ListsTheTwentyEightInstructionsAnewEachTime)
         if (name == L"AddOvlpStk") {
             EXPECT_TRUE(answer[L"SelStks"].isArray());
             EXPECT_EQ(answer[L"SelStks"].size(), 0u);
+            continue;
+        }
+        // So does the block picker: an empty list, nothing chosen.
+        if (name == L"AddBlock") {
+            EXPECT_EQ(answer, ParseJsonText(LR"({"BlockID": "", "BlockName": ""})"));
             continue;
         }
         EXPECT_TRUE(answer.isNull()) << std::string(name.begin(), name.end());
@@ -250,6 +257,51 @@ TEST_F(InstructStage, TheShippedGuideFileNamesEveryTipTheTerminalAsksFor)
         EXPECT_GE(guide[tip][L"MAX_SHOW"].asInt(), 1) << tip;
         const Json::Value& format = guide[tip][L"template"];
         EXPECT_TRUE(guide[tip][L"html"].isString() || (format.isString() && guide[format.asString()].isString())) << tip;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+int g_managerRuns = 0;
+int g_virtualListRuns = 0;
+
+// The boards' and the calendar-spread report's menus reach the two managers through the JSON
+// road; nothing else goes that way.
+TEST_F(InstructStage, OnlyTheTwoManagersRunThroughTheJsonRoadWithTextParameters)
+{
+    zrtools::ToolsMakers makers = zrtools::GetToolsMakers();
+    makers.blockManager = [] { ++g_managerRuns; };
+    makers.virtualStockList = [] { ++g_virtualListRuns; };
+    makers.addBlock = [] { return std::optional<zrtools::NewBlock>(zrtools::NewBlock { L"B", L"板块" }); };
+    zrtools::SetToolsMakers(makers);
+    g_managerRuns = g_virtualListRuns = 0;
+    const auto provider = Make();
+    const struct {
+        const wchar_t* name;
+        const wchar_t* params;
+        int managerRuns;
+        int virtualListRuns;
+    } cases[] = {
+        { L"SelfBlockMgr", L"null", 1, 0 },
+        { L"SelfBlockMgr", LR"({"From": "Boards"})", 1, 0 },
+        { L"VStockMgrUISet", L"null", 0, 1 },
+        { L"VStockMgrUISet", L"{}", 0, 1 },
+        { L"SelfBlockMgr", LR"({"From": 1})", 0, 0 },
+        { L"SelfBlockMgr", LR"(["SelfBlockMgr"])", 0, 0 },
+        { L"SelfBlockMgr", LR"("text")", 0, 0 },
+        { L"VStockMgrUISet", LR"({"A": {"B": "c"}})", 0, 0 },
+        { L"AddBlock", L"null", 0, 0 },
+        { L"selfblockmgr", L"null", 0, 0 },
+    };
+    for (const auto& c : cases) {
+        g_managerRuns = g_virtualListRuns = 0;
+        Json::Value result(L"kept");
+        provider->ExecuteJson(c.name, ParseJsonText(c.params), result);
+        EXPECT_EQ(g_managerRuns, c.managerRuns) << platform::WideToUtf8(c.name) << " " << platform::WideToUtf8(c.params);
+        EXPECT_EQ(g_virtualListRuns, c.virtualListRuns) << platform::WideToUtf8(c.name) << " " << platform::WideToUtf8(c.params);
+        EXPECT_EQ(result.asString(), L"kept");
     }
 }
 

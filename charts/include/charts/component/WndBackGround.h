@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/afx/afxwin.h"
+#include "sdk/component/UIFrameI.h"
 #include "sdk/window/MsgReceiver.h"
 
 namespace zrgraph {
@@ -21,6 +22,7 @@ inline constexpr UINT WM_BACKGROUND_ANSWER_BOX = 5122;
 inline constexpr UINT BackGroundControlId = 500;
 inline constexpr UINT BackGroundTimer = 1;
 inline constexpr std::uint32_t MsgCloudLoginState = 10000603;
+static_assert(MsgCloudLoginState == Veko::Interface::MsgCloudSignInState, "one number for the cloud's sign-in state");
 
 class CWndBackGround : public CWnd, public Veko::Kernel::MsgReceiver {
 public:

@@ -38,8 +38,10 @@ class pymodule;
 
 namespace Veko::LineKit {
 
+class CDrawManageDlg;
 class ChartDataList;
 class DrawCustomToolBarCW;
+class EntGeneral;
 class LineKitDbMgr;
 
 class LineKitMgr : public Kernel::MsgReceiver {
@@ -103,6 +105,8 @@ public:
     // The dialogs.
     void ShowPropertyDialog(const std::wstring& identity);
     void ShowManageDialog();
+    // The manager dialog while it runs; null otherwise.
+    CDrawManageDlg* GetManageDialog() const { return m_manageDialog; }
 
     // Drawing lists: the key's list, made when missing; the list at a place in key order (empty
     // past the last); the first key whose list holds the identity (empty when none).
@@ -131,6 +135,17 @@ public:
     void SetEntityHiddenById(const std::wstring& identity, bool hidden);
     void SetEntityLocked(const std::wstring& chartKey, const std::wstring& identity, bool locked);
     void SetEntityLockedById(const std::wstring& identity, bool locked);
+
+    // Drawing exchange files (".dt"): a JSON array of {"Id": chart key, "PageParam", "Entity"}.
+    // The element of the first list holding the identity; null when none does.
+    Json::Value ExportEntity(const std::wstring& identity) const;
+    // Whether the file was written: nothing is written when no identity is found.
+    bool ExportToFile(const std::wstring& path, const std::vector<std::wstring>& identities) const;
+    // How many drawings were added, each under a fresh identity; elements that are no objects or
+    // carry no drawing object are skipped.
+    int ImportFromFile(const std::wstring& path);
+    // A new drawing of the record's type under a fresh identity, which is also its name.
+    static std::shared_ptr<EntGeneral> CloneEntityFromJson(const Json::Value& record);
 
     // Drawings across periods. A key's parts: market, code, period, kind (commas; the older form
     // with underscores); outputs stay as they are for a key of fewer than four parts.
@@ -203,6 +218,8 @@ private:
     // The views of the current view's chart window; none without a current view.
     std::vector<ViewHandle> CurrentWindowViews() const;
     void ShowOnlyChartsNotice() const;
+    // The page record of a view of the key, when one shows it, for the key's new list.
+    void AdoptViewPageParam(const std::wstring& chartKey, ChartDataList& list);
 
     bool m_panelShown { false };
     std::shared_ptr<DrawOperatorI> m_operator;
@@ -224,6 +241,7 @@ private:
     std::atomic<bool> m_showLargerPeriods { false };
     std::map<std::wstring, int> m_periods;
     LineKitDbMgr* m_store { nullptr };
+    CDrawManageDlg* m_manageDialog { nullptr };
 
     // The user-interface thread's hand-off window for 10000008 sent elsewhere.
     HWND m_handOff {};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/commctrl_listview.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
+#include "platform/winuser_controls.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/Do2I.h"
@@ -261,6 +263,8 @@ bool TradePlayer::Run(const std::string& verb, std::istringstream& words, std::o
         PanelOrder(what, words, answer);
     } else if (what == "page") {
         QuotePage(words, answer);
+    } else if (what == "strategy") {
+        Strategy(words, answer);
     } else if (what == "pagerows") {
         QuotePageRows(answer);
     } else if (what == "pageclick") {
@@ -715,7 +719,8 @@ struct QuotePageKind {
 };
 constexpr QuotePageKind QuotePageKinds[] = { { "rankings", L"排名页", L"HotSortWindow" },
                                              { "boards", L"报价牌页", L"QuoteBoard" },
-                                             { "tquote", L"T型报价页", L"OptionTReportChart" } };
+                                             { "tquote", L"T型报价页", L"OptionTReportChart" },
+                                             { "strategy", L"期权策略页", L"OptionStrategy" } };
 const QuotePageKind& QuotePageKindOf(const std::string& kind)
 {
     for (const QuotePageKind& each : QuotePageKinds)
@@ -743,7 +748,7 @@ void TradePlayer::QuotePage(std::istringstream& words, std::ostringstream& answe
     std::int32_t market = 0;
     words >> kind >> market >> code;
     const auto windows = TradeApi<ContentWindowSvcI>(L"Veko.Platform.Service.ContentWindowSvc");
-    if (!windows || (kind != "rankings" && kind != "boards" && kind != "tquote")) {
+    if (!windows || (kind != "rankings" && kind != "boards" && kind != "tquote" && kind != "strategy")) {
         answer << ";page=0";
         return;
     }
@@ -767,6 +772,128 @@ void TradePlayer::QuotePage(std::istringstream& words, std::ostringstream& answe
     }
     platform::headless::PumpUntilIdle();
     answer << ";page=" << (page.second ? 1 : 0);
+}
+
+namespace {
+
+// The strategy window's controls: its selectors, and in its order strip the count input (the
+// spin edit's field) and "下单".
+constexpr int StrategyUnderlyingId = 10008;
+constexpr int StrategyMonthId = 10009;
+constexpr int StrategyCountFieldId = 4036;
+constexpr int StrategyOrderButtonId = 4023;
+constexpr int QueryAddinListId = 100;
+
+struct ChildSearch {
+    int id;
+    const wchar_t* className;
+    HWND found {};
+};
+
+BOOL FindChildOf(HWND window, LPARAM search)
+{
+    auto* wanted = reinterpret_cast<ChildSearch*>(search);
+    if (GetDlgCtrlID(window) != wanted->id) return TRUE;
+    if (wanted->className) {
+        wchar_t name[64] {};
+        GetClassNameW(window, name, 63);
+        if (std::wstring(name) != wanted->className) return TRUE;
+    }
+    wanted->found = window;
+    return FALSE;
+}
+
+// The first descendant of `root` with that id (and window class).
+HWND DescendantWithId(HWND root, int id, const wchar_t* className = nullptr)
+{
+    ChildSearch search { id, className };
+    EnumChildWindows(root, &FindChildOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string ComboTexts(HWND combo)
+{
+    std::string texts;
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring text(std::size_t(std::max<LRESULT>(0, SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(i), 0))) + 1, L'\0');
+        SendMessageW(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(std::wcslen(text.c_str()));
+        texts += (texts.empty() ? "" : ",") + platform::WideToUtf8(text);
+    }
+    return texts;
+}
+
+// The item picked in a selector as the user's pick tells its dialog; false without the item.
+bool PickInSelector(HWND dialog, int id, const std::wstring& text)
+{
+    const HWND combo = GetDlgItem(dialog, id);
+    const LRESULT index = combo ? SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text.c_str())) : CB_ERR;
+    if (index == CB_ERR) return false;
+    SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), static_cast<LPARAM>(static_cast<std::uint32_t>(combo)));
+    platform::headless::PumpUntilIdle();
+    return true;
+}
+
+}  // namespace
+
+void TradePlayer::Strategy(std::istringstream& words, std::ostringstream& answer)
+{
+    std::string what;
+    words >> what;
+    const auto found = m_panels.find("strategy");
+    const HWND dialog = found != m_panels.end() && found->second.second ? found->second.second->GetHandle() : HWND();
+    answer << ";strategy=" << (dialog ? 1 : 0);
+    if (!dialog) return;
+    SetWindowPos(found->second.first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (what == "choose") {
+        std::string underlying, month;
+        words >> underlying >> month;
+        // The first template of the catalogue's first tab: under its category's header row, 28
+        // pixels each, below the tab strip (30) under the selectors' band (31).
+        POINT first { 25, 31 + 30 + 28 + 14 };
+        ClientToScreen(dialog, &first);
+        platform::headless::Click(first.x, first.y);
+        platform::headless::PumpUntilIdle();
+        const bool picked = PickInSelector(dialog, StrategyUnderlyingId, platform::Utf8ToWide(underlying)) &&
+                            PickInSelector(dialog, StrategyMonthId, platform::Utf8ToWide(month));
+        answer << ";underlyings=" << ComboTexts(GetDlgItem(dialog, StrategyUnderlyingId))
+               << ";months=" << ComboTexts(GetDlgItem(dialog, StrategyMonthId)) << ";picked=" << (picked ? 1 : 0);
+    } else if (what == "order") {
+        std::string copies, how;
+        words >> copies >> how;
+        const HWND button = DescendantWithId(dialog, StrategyOrderButtonId);
+        const HWND strip = button ? GetParent(button) : HWND();
+        const HWND count = strip ? DescendantWithId(strip, StrategyCountFieldId) : HWND();
+        answer << ";button=" << (button ? 1 : 0) << ";count=" << (count ? 1 : 0);
+        if (!button || !count) return;
+        SetWindowTextW(count, platform::Utf8ToWide(copies).c_str());
+        const std::size_t before = m_boxes.size();
+        Answered(how, m_boxes, [&] {
+            SendMessageW(strip, WM_COMMAND, MAKEWPARAM(StrategyOrderButtonId, BN_CLICKED),
+                         static_cast<LPARAM>(static_cast<std::uint32_t>(button)));
+        });
+        answer << ";boxes=" << m_boxes.size() - before;
+        if (m_boxes.size() > before) {
+            std::string text = platform::WideToUtf8(m_boxes.back());
+            std::replace(text.begin(), text.end(), '\n', '|');
+            answer << ";box=" << text;
+        }
+    } else if (what == "query") {
+        platform::headless::PumpUntilIdle();
+        const HWND list = DescendantWithId(dialog, QueryAddinListId, L"ListBox");
+        answer << ";query=" << (list && IsWindowVisible(GetParent(list)) ? 1 : 0);
+        std::string lines;
+        const LRESULT count = list ? SendMessageW(list, LB_GETCOUNT, 0, 0) : 0;
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring line(std::size_t(std::max<LRESULT>(0, SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0))) + 1, L'\0');
+            SendMessageW(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(line.data()));
+            line.resize(std::wcslen(line.c_str()));
+            lines += (lines.empty() ? "" : "|") + platform::WideToUtf8(line);
+        }
+        answer << ";lines=" << lines;
+    }
 }
 
 void TradePlayer::QuotePageRows(std::ostringstream& answer)

@@ -43,6 +43,16 @@
 //   trade pageclick tquote CODE bid|ask   the option of market 2000 selected ("ChangeStock"), then
 //                                   a click on its bid or ask cell in the call or put grid
 //                                   (located=, row=, price=: the quote's price)
+//   trade page strategy             the option strategy window ("OptionStrategy") in a page of its
+//                                   own
+//   trade strategy choose UNDERLYING MONTH   a click on the catalogue's first system strategy
+//                                   (the first of "基本策略"), then the underlying and the month picked
+//                                   in their selectors as a user picks them (underlyings=, months=:
+//                                   the selectors' texts joined by ",", picked=)
+//   trade strategy order COPIES yes|no|unattended   份数 typed, then "下单", "组合下单" answered
+//                                   so (boxes=, box=: the last box's text, lines joined by "|")
+//   trade strategy query            the lines of the trade query add-in's window in the strategy
+//                                   window (query=0 without it; lines=, joined by "|")
 //   trade boxes                     the message boxes shown so far (boxes=, last=)
 //   trade contract MARKET CODE      the engine's "ContractInfo" (found=, f54=, f63=, f245=)
 //   trade publicorder COPIES CODE:buy|sell:LOTS... yes|no|unattended   the combination order's
@@ -84,6 +94,7 @@ private:
     void PanelOrder(const std::string& what, std::istringstream& words, std::ostringstream& answer);
     void QuotePage(std::istringstream& words, std::ostringstream& answer);
     void QuotePageRows(std::ostringstream& answer);
+    void Strategy(std::istringstream& words, std::ostringstream& answer);
     void QuotePageClick(std::istringstream& words, std::ostringstream& answer);
     void ClickTQuotePrice(const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window, std::istringstream& words,
                           const std::string& code, std::ostringstream& answer);

@@ -37,6 +37,16 @@ bool BuildOptionChainIndex()
     return true;
 }
 
+bool GetSeriesMonths(const std::wstring& underlying, std::vector<std::wstring>& months)
+{
+    months.clear();
+    const auto& index = OptionChainIndex();
+    const auto found = index.find(underlying);
+    if (found == index.end()) return false;
+    for (const auto& [month, entry] : found->second) months.push_back(month);
+    return true;
+}
+
 std::vector<Veko::STKPTR> GetSeriesOptions(const std::wstring& underlying, const std::wstring& month)
 {
     const auto& index = OptionChainIndex();

@@ -36,6 +36,8 @@ struct OptionPair {
 
 // False, the index as it was, without the options data service.
 bool BuildOptionChainIndex();
+// The months of an underlying in the index's order; false when the index lacks the underlying.
+bool GetSeriesMonths(const std::wstring& underlying, std::vector<std::wstring>& months);
 // The month's options (the month text compared exactly); empty when the index lacks it.
 std::vector<Veko::STKPTR> GetSeriesOptions(const std::wstring& underlying, const std::wstring& month);
 // Calls and puts of the keys with a valid record, each sorted by strike.

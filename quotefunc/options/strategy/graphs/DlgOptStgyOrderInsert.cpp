@@ -41,10 +41,15 @@ int CDlgOptStgyOrderInsert::OnCreate(LPCREATESTRUCT)
     }
     const RECT none {};
     constexpr DWORD Style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
-    help.Create(L"帮助", Style, none, this, HelpId);
-    clear.Create(L"清空", Style, none, this, ClearId);
-    favourite.Create(L"加入自选", Style, none, this, FavouriteId);
-    order.Create(L"下单", Style, none, this, OrderId);
+    // The buttons draw their titles, which windows made in code do not take from their texts.
+    const auto make = [&](CVKColorButton& button, const wchar_t* title, UINT id) {
+        button.Create(title, Style, none, this, id);
+        button.SetButtonTitle(title);
+    };
+    make(help, L"帮助", HelpId);
+    make(clear, L"清空", ClearId);
+    make(favourite, L"加入自选", FavouriteId);
+    make(order, L"下单", OrderId);
     return 0;
 }
 

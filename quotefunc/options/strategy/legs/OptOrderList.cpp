@@ -94,6 +94,11 @@ void COptOrderList::Clear()
     Relayout();
 }
 
+void COptOrderList::SetVolumeSteps(std::int32_t step)
+{
+    for (OrderLeg& leg : m_legs) leg.VolumeStep = step;
+}
+
 bool COptOrderList::HasStock(const Veko::STKPTR& stock) const
 {
     const ContractKey key(stock.MarketID, stock.VKCode);

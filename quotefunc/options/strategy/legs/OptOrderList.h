@@ -26,6 +26,8 @@ public:
     bool GetLeg(int index, OrderLeg& out) const;
     const std::vector<OrderLeg>& Legs() const { return m_legs; }
     void Clear();
+    // Every leg's quantity step (StepByLot: a lot of its instrument).
+    void SetVolumeSteps(std::int32_t step);
     bool HasStock(const Veko::STKPTR& stock) const;
     // The strategy row at `index` of the list's records, its legs replacing the list's in order.
     bool AddLegs(const std::vector<StrategyRecord>& records, int index);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "dialogs/ZRFuncDialogTemplates.h"
+#include "platform/wingdi.h"
+#include "platform/winuser.h"
 
 namespace zrfunc::stgy {
 

@@ -1,6 +1,7 @@
 #include "options/strategy/lists/StgyResultList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <map>
 #include <set>

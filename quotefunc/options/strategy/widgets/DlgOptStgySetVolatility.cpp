@@ -63,6 +63,8 @@ int CDlgOptStgySetVolatility::OnCreate(LPCREATESTRUCT)
     volatility.editStyle = WS_CHILD | WS_VISIBLE;
     if (volatility.Create(this)) volatility.ShowWindow(SW_SHOW);
     reset.Create(L"复位", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, Scaled(137, 5, 50, 20), this, ResetId);
+    // The button draws its title, which a window made in code does not take from its text.
+    reset.SetButtonTitle(L"复位");
     SetTimer(PollTimer, PollPeriodMs, nullptr);
     ApplyVolatilityColours();
     return 0;

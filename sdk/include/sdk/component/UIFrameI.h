@@ -18,6 +18,10 @@
 
 namespace Veko::Interface {
 
+// The cloud account's sign-in state, from the normal centre: an object whose "State" is "Open"
+// or "Close".
+inline constexpr std::uint32_t MsgCloudSignInState = 10000603;
+
 class UIFrameI : public virtual ServiceInterfaceI {
 public:
     // Runs the main window modally on the main thread; returns once it has closed.

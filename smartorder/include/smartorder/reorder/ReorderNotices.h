@@ -49,5 +49,9 @@ std::int32_t GetAccountLogId(const Json::Value& eAccountId);
 void LogText(int level, const std::wstring& text);
 // A line about one re-order, to its entity account's log with the re-order tag.
 void LogAccountLine(const Json::Value& eAccountId, const std::wstring& text, const std::wstring& extra);
+// A line of the plug-in to the log `id` with the tag.
+void LogTaggedLine(std::int32_t id, int tag, const std::wstring& text, const std::wstring& extra);
+// Point `node` of the order trace.
+void AddTraceNode(int node);
 
 }  // namespace Veko::AutoOrder

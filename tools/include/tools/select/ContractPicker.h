@@ -16,6 +16,7 @@
 #include "platform/afx/afxcmn.h"
 #include "platform/afx/afxdlgs.h"
 #include "sdk/component/SearchUII.h"
+#include "sdk/quote/STKPTR.h"
 #include "sdk/ui/MarketTree.h"
 
 namespace zrtools {

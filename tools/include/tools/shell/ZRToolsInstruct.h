@@ -2,7 +2,8 @@
 // instructions and carries them out (the dispatcher, ZRToolsExecute.cpp): each reads its text
 // parameters, consults a service or two, opens a dialog through its slot of ToolsMakers or runs
 // another instruction. Only "AddOvlpStk" and "AddBlock" answer something, after OK. ExecuteJson
-// does nothing. It owns the user-guide window and the guide configuration, read once when it is
+// runs only "SelfBlockMgr" and "VStockMgrUISet", whose menu entries elsewhere come through it,
+// with null parameters or an object of texts; it does nothing for any other name or value. It owns the user-guide window and the guide configuration, read once when it is
 // made, and the single diagnosis window.
 //
 // Made by the component's start, when the instruction service is there: it turns the alarm
