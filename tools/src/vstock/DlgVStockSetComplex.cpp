@@ -9,6 +9,7 @@
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/ContainerI.h"
 #include "sdk/quote/DataKey.h"
+#include "sdk/util/JsonConvert.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/util/TextFormat.h"
 #include "tools/select/ContractDialogs.h"

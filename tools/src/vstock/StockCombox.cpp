@@ -1,5 +1,6 @@
 #include "tools/vstock/StockCombox.h"
 
+#include "platform/afx/afxgdi.h"
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
 

@@ -149,6 +149,8 @@ protected:
         auto dialog = std::make_unique<CDlgVStockRelativeVariety>();
         dialog->SetCurrentVariety(current);
         EXPECT_TRUE(dialog->CreateIndirect(&CDlgVStockRelativeVariety::Template(), nullptr));
+        // Shown, so that an ended dialog shows by being hidden.
+        dialog->ShowWindow(SW_SHOW);
         hl::PumpUntilIdle();
         return dialog;
     }
@@ -180,6 +182,7 @@ TEST_F(SpreadEditors, RelatedVarietiesShowReversedAndAreStoredInTheListsOrder)
     EXPECT_EQ(ComboItems(::GetDlgItem(dialog->GetSafeHwnd(), CDlgVStockRelativeVariety::CurrentId)),
               (Texts { L"6  ", L"cu  沪铜", L"i  铁矿石", L"rb  螺纹钢" }));
     Click(*dialog, IDOK);
+    EXPECT_FALSE(::IsWindowVisible(dialog->GetSafeHwnd())) << "saved and closed";
     EXPECT_EQ(Compact(StoredRelations()[L"rb  螺纹钢"]), LR"(["c  C","b  B","a  A"])");
     EXPECT_EQ(Compact(StoredRelations()[L"i  铁矿石"]), LR"(["rb  螺纹钢"])") << "the other varieties stay";
     EXPECT_TRUE(Boxes().empty());
@@ -235,6 +238,7 @@ TEST_F(SpreadEditors, RelatedVarietiesMoveDeleteAndRefuseWhatCannotBeSaved)
     EXPECT_EQ(::SendMessageW(::GetDlgItem(dialog->GetSafeHwnd(), CDlgVStockRelativeVariety::CurrentId), CB_GETCURSEL, 0, 0), -1);
     Click(*dialog, IDOK);
     EXPECT_EQ(Boxes(), Texts { L"提示:当前品种不能为空" });
+    EXPECT_TRUE(::IsWindowVisible(dialog->GetSafeHwnd()));
     ::SetDlgItemTextW(dialog->GetSafeHwnd(), CDlgVStockRelativeVariety::CurrentId, L"typed  键入");
     ::SetDlgItemTextW(dialog->GetSafeHwnd(), CDlgVStockRelativeVariety::AddTextId, L"cu  沪铜");
     Click(*dialog, CDlgVStockRelativeVariety::AddId);
@@ -243,6 +247,7 @@ TEST_F(SpreadEditors, RelatedVarietiesMoveDeleteAndRefuseWhatCannotBeSaved)
     std::ofstream(folder) << "a file where the folder was";
     Click(*dialog, IDOK);
     EXPECT_EQ(Boxes(), Texts { L"错误:关联品种保存失败！" });
+    EXPECT_TRUE(::IsWindowVisible(dialog->GetSafeHwnd())) << "a failed save keeps the dialog open";
     EXPECT_EQ(Rows(*dialog, list, 1), Texts { L"cu  沪铜" }) << "the edits stay for another try";
     EXPECT_TRUE(zrtools::GetVStockConfig().GetRelatedVarieties(L"typed  键入").isNull()) << "nothing reloaded as saved";
     dialog->DestroyWindow();

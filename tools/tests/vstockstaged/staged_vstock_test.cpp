@@ -26,6 +26,7 @@
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/util/JsonConvert.h"
 #include "tools/alarms/AlarmMgr.h"
+#include "tools/blocks/DlgSelfStockAdd.h"
 #include "tools/vstock/DlgVStockSetComplex.h"
 #include "tools/vstock/VStockMgrBase.h"
 #include "platform/afx/afxwin.h"
@@ -355,6 +356,56 @@ TEST(StagedVStock, ALegsValueFollowsThePricesTheSimulatorPushes)
     }
     editor.DestroyWindow();
     host.DestroyWindow();
+}
+
+TEST(StagedVStock, AddToBlockPutsTheStandInsSpreadIntoTheChosenBlock)
+{
+    frametest::StagedInstallation installation("tools_vstock_addblock", { "ZRData", "VKTrade" });
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
+    ASSERT_TRUE(installation.Container().LoadComponent(L"VKTrade"));
+    const auto quotes = Quotes();
+    ASSERT_TRUE(quotes && Manager());
+    Veko::Interface::VStockLeg buy, sell;
+    buy.key = Veko::STKPTR(2000, L"rb2701");
+    sell.key = Veko::STKPTR(2000, L"rb2705");
+    sell.direction = 1;
+    Veko::BaseItemData item;
+    item.Name = L"螺纹跨期";
+    Veko::STKPTR spread;
+    Manager()->CreateVStock(spread, {}, {}, item, { buy, sell }, Json::Value(Json::objectValue), Json::Value());
+    ASSERT_GE(spread.MarketID, 0);
+    const auto block = quotes->GetOrCreateBlock(L"CUSTOM_BLOCK_ID_10001");
+    block->SetProperty(L"Title", L"自定义板块");
+    block->SetProperty(L"板块分类", L"自定义板块");
+    block->SetProperty(L"BlockNo", L"10001");
+    block->SetName(L"套利");
+
+    // The calendar-spread report's "加入板块" hands its spread to this dialog.
+    Json::Value stocks(Json::arrayValue);
+    stocks.append(spread.ToJson());
+    zrtools::CDlgSelfStockAdd dialog;
+    dialog.SetStocks(stocks);
+    ASSERT_TRUE(dialog.CreateIndirect(&zrtools::CDlgSelfStockAdd::Template(), nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    platform::headless::PumpUntilIdle();
+    const HWND list = ::GetDlgItem(dialog.GetSafeHwnd(), zrtools::CDlgSelfStockAdd::BlockListId);
+    const int rows = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    int chosen = -1;
+    for (int row = 0; row < rows && chosen < 0; ++row) {
+        wchar_t text[128] {};
+        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        if (std::wstring(text) == L"套利") chosen = row;
+    }
+    ASSERT_GE(chosen, 0);
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    ::SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    platform::headless::PumpUntilIdle();
+    EXPECT_FALSE(::IsWindowVisible(dialog.GetSafeHwnd())) << "closed";
+    const auto kept = block->GetStocks();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], spread);
+    EXPECT_EQ(NameOf(kept[0]), L"螺纹跨期") << "the block's spread resolves in the tables";
+    dialog.DestroyWindow();
 }
 
 }  // namespace
