@@ -236,10 +236,12 @@ void DrawItem(HWND hwnd, const ListBox& l, HDC dc, int index, const RECT& r)
     }
 }
 
-void Paint(HWND hwnd, ListBox& l)
+// As Windows' list does, a device context in wParam is painted instead of the window's own, so
+// that a subclassed list can paint through a memory context.
+void Paint(HWND hwnd, ListBox& l, HDC given)
 {
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
+    HDC dc = given ? given : BeginPaint(hwnd, &ps);
     HBRUSH brush = ControlBrush(l.combo ? l.combo : hwnd, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW);
     RECT c;
     GetClientRect(hwnd, &c);
@@ -252,7 +254,7 @@ void Paint(HWND hwnd, ListBox& l)
         DrawItem(hwnd, l, dc, i, r);
     }
     SelectObject(dc, oldFont);
-    EndPaint(hwnd, &ps);
+    if (!given) EndPaint(hwnd, &ps);
 }
 
 // A click or a key chose `index`: a single-selection list moves its selection there. A click
@@ -348,7 +350,7 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
 {
     const auto index = static_cast<std::intptr_t>(static_cast<int>(wp));
     switch (msg) {
-    case WM_PAINT: Paint(hwnd, l); return 0;
+    case WM_PAINT: Paint(hwnd, l, HDC(static_cast<std::uint32_t>(wp))); return 0;
     case WM_ERASEBKGND: return 1;
     // A taller list shows more items: none stays above the first while all fit.
     case WM_SIZE:

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "PriceInsideLimits.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "business/CustomBlockPruning.h"
@@ -25,7 +26,11 @@
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/util/JsonConvert.h"
 #include "tools/alarms/AlarmMgr.h"
+#include "tools/blocks/DlgSelfStockAdd.h"
+#include "tools/vstock/DlgVStockSetComplex.h"
 #include "tools/vstock/VStockMgrBase.h"
+#include "platform/afx/afxwin.h"
+#include "sdk/util/TextFormat.h"
 
 namespace {
 
@@ -298,6 +303,109 @@ TEST(StagedVStock, AStoreThatIsNoJsonListsNothingAndStaysUntilTheNextSave)
     ASSERT_TRUE(installation.Container().LoadComponent(L"VKTrade"));
     EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(ReadBytes(store), "{ not json");
+}
+
+// Waits for the condition, letting the test thread's windows take their messages meanwhile.
+bool PumpedUntil(const std::function<bool()>& condition)
+{
+    return Eventually([&] {
+        platform::headless::PumpUntilIdle();
+        return condition();
+    });
+}
+
+TEST(StagedVStock, ALegsValueFollowsThePricesTheSimulatorPushes)
+{
+    frametest::StagedInstallation installation("tools_vstock_pushes", { "ZRCom", "ZRData" });
+    frametest::QuoteSimulator simulator(installation.Root(), "200");
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
+    const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
+        installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
+    ASSERT_TRUE(sessions);
+    const auto session = frametest::LogInDemoSession(*sessions, simulator.Ports());
+    ASSERT_TRUE(session && session->GetStatus() == 5);
+    Json::Value sync(Json::objectValue);
+    sync[L"Sync"] = true;
+    ASSERT_TRUE(session->RequestNameTables(sync));
+    ASSERT_TRUE(session->CheckNameTable(2000, sync));
+    const auto quotes = Quotes();
+    ASSERT_TRUE(quotes);
+    const Veko::STKPTR rebar(2000, L"rb2701");
+    const auto item = quotes->GetItemData(rebar);
+    ASSERT_TRUE(item && item->PriceRate > 0);
+
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxDefaultWndClass(), L"editors", WS_POPUP, 0, 0, 800, 600, HWND(), HMENU()));
+    zrtools::CDlgVStockSetComplex editor;
+    ASSERT_TRUE(editor.CreateIndirect(&zrtools::CDlgVStockSetComplex::Template(), &host));
+    editor.SetLegContract(0, rebar);
+    const HWND value = ::GetDlgItem(editor.GetSafeHwnd(), zrtools::CDlgVStockSetComplex::Legs[0].value);
+    const auto shown = [&] {
+        wchar_t text[128] {};
+        ::GetWindowTextW(value, text, 128);
+        return std::wstring(text);
+    };
+    int price = 0;
+    ASSERT_TRUE(Eventually([&] { return (price = frametest::PriceInsideLimits(*quotes, { rebar }, 2)) > 0; })) << "no quote";
+    for (const int pushed : { price - 1, price + 1 }) {
+        simulator.Say("price rb2701 " + std::to_string(pushed));
+        const std::wstring expected = FormatText(L"%.3lf", double(pushed) * item->ContractMultiple);
+        EXPECT_TRUE(PumpedUntil([&] { return shown().rfind(expected + L" ", 0) == 0; }))
+            << platform::WideToUtf8(shown()) << " for " << pushed;
+    }
+    editor.DestroyWindow();
+    host.DestroyWindow();
+}
+
+TEST(StagedVStock, AddToBlockPutsTheStandInsSpreadIntoTheChosenBlock)
+{
+    frametest::StagedInstallation installation("tools_vstock_addblock", { "ZRData", "VKTrade" });
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
+    ASSERT_TRUE(installation.Container().LoadComponent(L"VKTrade"));
+    const auto quotes = Quotes();
+    ASSERT_TRUE(quotes && Manager());
+    Veko::Interface::VStockLeg buy, sell;
+    buy.key = Veko::STKPTR(2000, L"rb2701");
+    sell.key = Veko::STKPTR(2000, L"rb2705");
+    sell.direction = 1;
+    Veko::BaseItemData item;
+    item.Name = L"螺纹跨期";
+    Veko::STKPTR spread;
+    Manager()->CreateVStock(spread, {}, {}, item, { buy, sell }, Json::Value(Json::objectValue), Json::Value());
+    ASSERT_GE(spread.MarketID, 0);
+    const auto block = quotes->GetOrCreateBlock(L"CUSTOM_BLOCK_ID_10001");
+    block->SetProperty(L"Title", L"自定义板块");
+    block->SetProperty(L"板块分类", L"自定义板块");
+    block->SetProperty(L"BlockNo", L"10001");
+    block->SetName(L"套利");
+
+    // The calendar-spread report's "加入板块" hands its spread to this dialog.
+    Json::Value stocks(Json::arrayValue);
+    stocks.append(spread.ToJson());
+    zrtools::CDlgSelfStockAdd dialog;
+    dialog.SetStocks(stocks);
+    ASSERT_TRUE(dialog.CreateIndirect(&zrtools::CDlgSelfStockAdd::Template(), nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    platform::headless::PumpUntilIdle();
+    const HWND list = ::GetDlgItem(dialog.GetSafeHwnd(), zrtools::CDlgSelfStockAdd::BlockListId);
+    const int rows = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    int chosen = -1;
+    for (int row = 0; row < rows && chosen < 0; ++row) {
+        wchar_t text[128] {};
+        ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        if (std::wstring(text) == L"套利") chosen = row;
+    }
+    ASSERT_GE(chosen, 0);
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    ::SendMessageW(dialog.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    platform::headless::PumpUntilIdle();
+    EXPECT_FALSE(::IsWindowVisible(dialog.GetSafeHwnd())) << "closed";
+    const auto kept = block->GetStocks();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], spread);
+    EXPECT_EQ(NameOf(kept[0]), L"螺纹跨期") << "the block's spread resolves in the tables";
+    dialog.DestroyWindow();
 }
 
 }  // namespace
