@@ -266,6 +266,52 @@ TEST_F(StorageTest, BadNamesAndWatchEntriesAreReadWithTheirFallbacksAndOneLineEa
     EXPECT_EQ(stage.Lines(30).size(), 4u);
 }
 
+// Names that stand for one key leave fewer records than the unit held: what was read is kept,
+// and so is the unit as it was, or the next save would drop the rest for good.
+TEST_F(StorageTest, NamesCollapsingOntoOneKeyKeepTheUnitAsDamaged)
+{
+    struct Case {
+        const wchar_t* section;
+        Json::Value stored;
+    };
+    Json::Value twoBadNames(Json::objectValue);
+    twoBadNames[L"%%%"] = Record({ { L"Volume", 1 } });
+    twoBadNames[L"$$$"] = Record({ { L"Volume", 3 } });
+    // The same key spelt twice: with and without the space the reader skips.
+    Json::Value twoSpellings(Json::objectValue);
+    twoSpellings[LocalAccountStorage::KeyName(ea)][LocalAccountStorage::KeyName(Json::Value(7))] = Record({ { L"OrderID", L"a" } });
+    twoSpellings[LocalAccountStorage::KeyName(ea)][Veko::Utility::Base64EncodeWText(L" 7\n")] = Record({ { L"OrderID", L"b" } });
+    Json::Value twoAccounts(Json::objectValue);
+    twoAccounts[L"%%%"][LocalAccountStorage::KeyName(Json::Value(1))] = Record({});
+    twoAccounts[L"$$$"][LocalAccountStorage::KeyName(Json::Value(2))] = Record({});
+    const Case cases[] = { { L"PositionDetails", twoBadNames }, { L"TradePlans", twoBadNames },
+                           { L"Orders", twoSpellings },         { L"PreOrders", twoAccounts } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.section)));
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        stage.log->lines.clear();
+        SetUnit(*storage, c.section, c.stored);
+
+        storage->Load();
+        const Json::Value emptyKey;
+        if (std::wstring(c.section) == L"PositionDetails") {
+            EXPECT_EQ(storage->PositionDetails.size(), 1u);
+            EXPECT_TRUE(storage->PositionDetails.count(emptyKey));
+        }
+        if (std::wstring(c.section) == L"Orders") {
+            EXPECT_TRUE(storage->Orders.Has(ea, Json::Value(7)));
+        }
+        storage->Save();
+        storage->Load();
+        EXPECT_EQ(Unit(*storage, (std::wstring(c.section) + L".Damaged").c_str()), c.stored);
+        bool told = false;
+        for (const auto& line : stage.Lines(30))
+            told = told || (line.text.find(c.section) != std::wstring::npos && line.text.find(L".Damaged") != std::wstring::npos);
+        EXPECT_TRUE(told);
+    }
+}
+
 TEST_F(StorageTest, ATenMegabyteSectionGoesToDiskAndBack)
 {
     {

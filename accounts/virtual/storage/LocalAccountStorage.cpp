@@ -237,54 +237,63 @@ bool LocalAccountStorage::IsWellFormed(std::size_t index, const Json::Value& val
     return true;
 }
 
-void LocalAccountStorage::KeepDamaged(const std::wstring& section, const Json::Value& value)
+void LocalAccountStorage::KeepDamaged(const std::wstring& section, const Json::Value& value, bool partlyRead)
 {
     const std::wstring copy = section + L".Damaged";
     if (const auto unit = OpenSection(copy)) unit->SetData(value);
-    WriteVAccountLine(30, LinePrefix() + L"本地数据" + section + L"格式错误，未读取，原值已保存为" + copy);
+    WriteVAccountLine(30, LinePrefix() + L"本地数据" + section + (partlyRead ? L"有重复的键，已读取其余部分" : L"格式错误，未读取") +
+                              L"，原值已保存为" + copy);
 }
 
-void LocalAccountStorage::LoadSection(std::size_t index, const Json::Value& value)
+bool LocalAccountStorage::LoadSection(std::size_t index, const Json::Value& value)
 {
+    // Two names standing for one key (a bad name read as null beside another, or two spellings
+    // of one key) leave one record where the unit held two: the next save would drop the other.
+    bool whole = true;
+    const auto put = [&whole](auto& map, Json::Value key, const Json::Value& record) {
+        whole = map.insert_or_assign(std::move(key), record).second && whole;
+    };
     switch (index) {
     case PreOrdersSection:
     case OrdersSection: {
         auto& data = (index == PreOrdersSection ? PreOrders : Orders).Data();
         data.clear();
-        if (!value.isObject()) return;
+        if (!value.isObject()) return true;
         for (const auto& outerName : value.getMemberNames()) {
-            auto& inner = data[ReadKey(outerName)];
-            inner.clear();
+            const auto [slot, added] = data.try_emplace(ReadKey(outerName));
+            whole = whole && added;
+            auto& inner = slot->second;
             const Json::Value& records = value[outerName];
             if (!records.isObject()) continue;
-            for (const auto& innerName : records.getMemberNames()) inner[ReadKey(innerName)] = records[innerName];
+            for (const auto& innerName : records.getMemberNames()) put(inner, ReadKey(innerName), records[innerName]);
         }
-        return;
+        return whole;
     }
     case DetailsSection:
     case PlansSection:
     case IndexSection: {
         auto& map = index == DetailsSection ? PositionDetails : index == PlansSection ? TradePlans : DetailPlanIndex;
         map.clear();
-        if (!value.isObject()) return;
-        for (const auto& name : value.getMemberNames()) map[ReadKey(name)] = value[name];
+        if (!value.isObject()) return true;
+        for (const auto& name : value.getMemberNames()) put(map, ReadKey(name), value[name]);
         if (index == IndexSection) RebuildPlanDetailIndex();
-        return;
+        return whole;
     }
     case WatchSection:
         OrderWatchs.clear();
-        if (!value.isObject()) return;
+        if (!value.isObject()) return true;
         for (const auto& name : value.getMemberNames()) {
             const Json::Value& list = value[name];
             if (!list.isArray() || list.empty()) continue;
             auto& pairs = OrderWatchs[ReadKey(name)];
             for (const auto& entry : list) pairs.emplace(MemberOf(entry, L"EAccount"), MemberOf(entry, L"OrderKey"));
         }
-        return;
+        return true;
     case UserSection:
         UserData = value;
-        return;
+        return true;
     }
+    return true;
 }
 
 // Older entries stay: the index is only ever added to here.
@@ -356,15 +365,16 @@ void LocalAccountStorage::Load()
         if (!unit) continue;
         const Json::Value value = unit->GetData();
         if (!IsWellFormed(index, value)) {
-            KeepDamaged(SectionNames[index], value);
+            KeepDamaged(SectionNames[index], value, false);
             continue;
         }
         try {
-            LoadSection(index, value);
+            // What was read stays; the whole unit is kept aside as well.
+            if (!LoadSection(index, value)) KeepDamaged(SectionNames[index], value, true);
         } catch (const std::exception&) {
             // What the section held is kept aside; the account trades on without it.
             LoadSection(index, Json::Value());
-            KeepDamaged(SectionNames[index], value);
+            KeepDamaged(SectionNames[index], value, false);
         }
     }
     DropAcceptedPreOrders();

@@ -70,9 +70,10 @@ private:
     // Takes the data lock for a save; false when the save thread gave up for a stop.
     bool LockForSave();
     Sections CopySections() const;
-    void LoadSection(std::size_t index, const Json::Value& value);
+    // False when some records of the unit could not each keep a key of their own.
+    bool LoadSection(std::size_t index, const Json::Value& value);
     bool IsWellFormed(std::size_t index, const Json::Value& value) const;
-    void KeepDamaged(const std::wstring& section, const Json::Value& value);
+    void KeepDamaged(const std::wstring& section, const Json::Value& value, bool partlyRead);
     void RebuildPlanDetailIndex();
     void DropAcceptedPreOrders();
     void DropDanglingWatches();
