@@ -312,6 +312,70 @@ TEST_F(StorageTest, NamesCollapsingOntoOneKeyKeepTheUnitAsDamaged)
     }
 }
 
+// Each save goes whole into one unit beside the seven, which keep their form for what reads them.
+TEST_F(StorageTest, ASaveIsKeptWholeAndTheLoadTakesItOverUnitsOfAnotherSave)
+{
+    auto storage = NewStorage();
+    std::lock_guard lock(dataLock);
+    storage->TradePlans[plan] = Record({ { L"Name", L"一号" } });
+    storage->Orders.Set(ea, Json::Value(L"O1"), Record({ { L"OrderID", L"O1" } }));
+    storage->UserData = Record({ { L"EnablePersistent", true } });
+    storage->Save();
+    const Json::Value first = Unit(*storage, LocalAccountStorage::WholeSaveName);
+    storage->Save();
+    const Json::Value whole = Unit(*storage, LocalAccountStorage::WholeSaveName);
+    EXPECT_EQ(whole[L"Generation"].asInt(), first[L"Generation"].asInt() + 1);
+    for (const wchar_t* name : LocalAccountStorage::SectionNames) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        EXPECT_EQ(whole[name], Unit(*storage, name));
+    }
+
+    // Units of a newer save whose whole unit never reached the disk (a kill between the files).
+    const auto database = stage.database->OpenStorage(storage->DatabaseName(), Json::Value());
+    database->OpenUnit(L"Orders", Json::Value())->SetData(Json::Value());
+    database->OpenUnit(L"TradePlans", Json::Value())->SetData(Record({ { L"x", 1 } }));
+    stage.RestartDatabase();
+    auto loaded = NewStorage();
+    loaded->Load();
+    EXPECT_EQ(loaded->TradePlans.at(plan)[L"Name"], Json::Value(L"一号"));
+    EXPECT_TRUE(loaded->Orders.Has(ea, Json::Value(L"O1")));
+    EXPECT_EQ(loaded->UserData, storage->UserData);
+    loaded->Save();
+    EXPECT_EQ(Unit(*loaded, LocalAccountStorage::WholeSaveName)[L"Generation"].asInt(), whole[L"Generation"].asInt() + 1);
+    EXPECT_EQ(Unit(*loaded, L"Orders"), whole[L"Orders"]);
+}
+
+// A whole unit that cannot be one save is kept aside; the seven units are read as before.
+TEST_F(StorageTest, AWholeSaveOfTheWrongShapeIsKeptAsDamagedAndTheUnitsAreRead)
+{
+    Json::Value withoutGeneration(Json::objectValue);
+    Json::Value missingUnit(Json::objectValue);
+    missingUnit[L"Generation"] = 3;
+    for (const wchar_t* name : LocalAccountStorage::SectionNames) {
+        withoutGeneration[name] = Json::Value();
+        if (std::wstring(name) != L"UserData") missingUnit[name] = Json::Value();
+    }
+    const Json::Value cases[] = { Json::Value(L"text"), Json::Value(Json::arrayValue), withoutGeneration, missingUnit };
+    for (const Json::Value& stored : cases) {
+        SCOPED_TRACE(testing::PrintToString(stored));
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        storage->TradePlans[plan] = Record({ { L"Name", L"kept" } });
+        storage->Save();
+        stage.log->lines.clear();
+        stage.database->OpenStorage(storage->DatabaseName(), Json::Value())
+            ->OpenUnit(LocalAccountStorage::WholeSaveName, Json::Value())
+            ->SetData(stored);
+
+        auto loaded = NewStorage();
+        loaded->Load();
+        EXPECT_EQ(loaded->TradePlans.at(plan)[L"Name"], Json::Value(L"kept"));
+        EXPECT_EQ(Unit(*loaded, L"WholeSave.Damaged"), stored);
+        ASSERT_EQ(stage.Lines(30).size(), 1u);
+        EXPECT_NE(stage.Lines(30)[0].text.find(L"WholeSave"), std::wstring::npos);
+    }
+}
+
 TEST_F(StorageTest, ATenMegabyteSectionGoesToDiskAndBack)
 {
     {

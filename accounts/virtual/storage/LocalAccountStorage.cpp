@@ -75,6 +75,9 @@ bool UniversalFlagSet()
 
 }  // namespace
 
+const wchar_t* const LocalAccountStorage::WholeSaveName = L"WholeSave";
+const wchar_t* const LocalAccountStorage::GenerationName = L"Generation";
+
 const std::array<const wchar_t*, LocalAccountStorage::SectionCount> LocalAccountStorage::SectionNames = {
     L"PreOrders", L"Orders", L"PositionDetails", L"TradePlans", L"MapIndexes", L"OrderWatchs", L"UserData",
 };
@@ -221,8 +224,33 @@ void LocalAccountStorage::Save()
     if (SaveThread* const thread = SaveThread::Current()) thread->ClearPending();
     if (m_dataLock) m_dataLock->unlock();
 
+    // The seven units go to their files one by one, in an order the database chooses, so a kill
+    // between two can leave units of two saves. The whole save goes first into one unit (one file,
+    // replaced whole), which the next load takes; the seven stay for what reads them by name.
+    Json::Value whole(Json::objectValue);
+    whole[GenerationName] = Json::Value(static_cast<double>(++m_generation));
+    for (std::size_t index = 0; index < SectionCount; ++index) whole[SectionNames[index]] = sections[index];
+    if (const auto unit = OpenSection(WholeSaveName)) unit->SetData(std::move(whole));
     for (std::size_t index = 0; index < SectionCount; ++index)
         if (const auto unit = OpenSection(SectionNames[index])) unit->SetData(std::move(sections[index]));
+}
+
+bool LocalAccountStorage::ReadWholeSave(Sections& sections)
+{
+    const auto unit = OpenSection(WholeSaveName);
+    if (!unit) return false;
+    const Json::Value whole = unit->GetData();
+    // Files from before whole saves have none: their seven units are all there is.
+    if (whole.isNull()) return false;
+    bool complete = whole.isObject() && (whole[GenerationName].isIntegral() || whole[GenerationName].isDouble());
+    for (std::size_t index = 0; complete && index < SectionCount; ++index) complete = whole.isMember(SectionNames[index]);
+    if (!complete) {
+        KeepDamaged(WholeSaveName, whole, false);
+        return false;
+    }
+    m_generation = static_cast<std::uint64_t>(whole[GenerationName].asDouble());
+    for (std::size_t index = 0; index < SectionCount; ++index) sections[index] = whole[SectionNames[index]];
+    return true;
 }
 
 // ---- loading
@@ -305,8 +333,8 @@ void LocalAccountStorage::RebuildPlanDetailIndex()
     }
 }
 
-// The sections are written one by one, so a crash between "PreOrders" and "Orders" can bring
-// back a pre-order beside the order it became; a later push must not accept it a second time.
+// Files from before whole saves had their sections written one by one, so a crash between
+// "PreOrders" and "Orders" can bring back a pre-order beside the order it became; a later push must not accept it a second time.
 // Request numbers restart with a new trade-API user, so the day and the order data must match too.
 void LocalAccountStorage::DropAcceptedPreOrders()
 {
@@ -360,10 +388,17 @@ void LocalAccountStorage::DropDanglingWatches()
 void LocalAccountStorage::Load()
 {
     if (!m_persistent.load()) return;
+    Sections whole;
+    const bool fromWhole = ReadWholeSave(whole);
     for (std::size_t index = 0; index < SectionCount; ++index) {
-        const auto unit = OpenSection(SectionNames[index]);
-        if (!unit) continue;
-        const Json::Value value = unit->GetData();
+        Json::Value value;
+        if (fromWhole) {
+            value = std::move(whole[index]);
+        } else {
+            const auto unit = OpenSection(SectionNames[index]);
+            if (!unit) continue;
+            value = unit->GetData();
+        }
         if (!IsWellFormed(index, value)) {
             KeepDamaged(SectionNames[index], value, false);
             continue;
