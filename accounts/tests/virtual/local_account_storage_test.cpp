@@ -266,6 +266,116 @@ TEST_F(StorageTest, BadNamesAndWatchEntriesAreReadWithTheirFallbacksAndOneLineEa
     EXPECT_EQ(stage.Lines(30).size(), 4u);
 }
 
+// Names that stand for one key leave fewer records than the unit held: what was read is kept,
+// and so is the unit as it was, or the next save would drop the rest for good.
+TEST_F(StorageTest, NamesCollapsingOntoOneKeyKeepTheUnitAsDamaged)
+{
+    struct Case {
+        const wchar_t* section;
+        Json::Value stored;
+    };
+    Json::Value twoBadNames(Json::objectValue);
+    twoBadNames[L"%%%"] = Record({ { L"Volume", 1 } });
+    twoBadNames[L"$$$"] = Record({ { L"Volume", 3 } });
+    // The same key spelt twice: with and without the space the reader skips.
+    Json::Value twoSpellings(Json::objectValue);
+    twoSpellings[LocalAccountStorage::KeyName(ea)][LocalAccountStorage::KeyName(Json::Value(7))] = Record({ { L"OrderID", L"a" } });
+    twoSpellings[LocalAccountStorage::KeyName(ea)][Veko::Utility::Base64EncodeWText(L" 7\n")] = Record({ { L"OrderID", L"b" } });
+    Json::Value twoAccounts(Json::objectValue);
+    twoAccounts[L"%%%"][LocalAccountStorage::KeyName(Json::Value(1))] = Record({});
+    twoAccounts[L"$$$"][LocalAccountStorage::KeyName(Json::Value(2))] = Record({});
+    const Case cases[] = { { L"PositionDetails", twoBadNames }, { L"TradePlans", twoBadNames },
+                           { L"Orders", twoSpellings },         { L"PreOrders", twoAccounts } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.section)));
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        stage.log->lines.clear();
+        SetUnit(*storage, c.section, c.stored);
+
+        storage->Load();
+        const Json::Value emptyKey;
+        if (std::wstring(c.section) == L"PositionDetails") {
+            EXPECT_EQ(storage->PositionDetails.size(), 1u);
+            EXPECT_TRUE(storage->PositionDetails.count(emptyKey));
+        }
+        if (std::wstring(c.section) == L"Orders") {
+            EXPECT_TRUE(storage->Orders.Has(ea, Json::Value(7)));
+        }
+        storage->Save();
+        storage->Load();
+        EXPECT_EQ(Unit(*storage, (std::wstring(c.section) + L".Damaged").c_str()), c.stored);
+        bool told = false;
+        for (const auto& line : stage.Lines(30))
+            told = told || (line.text.find(c.section) != std::wstring::npos && line.text.find(L".Damaged") != std::wstring::npos);
+        EXPECT_TRUE(told);
+    }
+}
+
+// Each save goes whole into one unit beside the seven, which keep their form for what reads them.
+TEST_F(StorageTest, ASaveIsKeptWholeAndTheLoadTakesItOverUnitsOfAnotherSave)
+{
+    auto storage = NewStorage();
+    std::lock_guard lock(dataLock);
+    storage->TradePlans[plan] = Record({ { L"Name", L"一号" } });
+    storage->Orders.Set(ea, Json::Value(L"O1"), Record({ { L"OrderID", L"O1" } }));
+    storage->UserData = Record({ { L"EnablePersistent", true } });
+    storage->Save();
+    const Json::Value first = Unit(*storage, LocalAccountStorage::WholeSaveName);
+    storage->Save();
+    const Json::Value whole = Unit(*storage, LocalAccountStorage::WholeSaveName);
+    EXPECT_EQ(whole[L"Generation"].asInt(), first[L"Generation"].asInt() + 1);
+    for (const wchar_t* name : LocalAccountStorage::SectionNames) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        EXPECT_EQ(whole[name], Unit(*storage, name));
+    }
+
+    // Units of a newer save whose whole unit never reached the disk (a kill between the files).
+    const auto database = stage.database->OpenStorage(storage->DatabaseName(), Json::Value());
+    database->OpenUnit(L"Orders", Json::Value())->SetData(Json::Value());
+    database->OpenUnit(L"TradePlans", Json::Value())->SetData(Record({ { L"x", 1 } }));
+    stage.RestartDatabase();
+    auto loaded = NewStorage();
+    loaded->Load();
+    EXPECT_EQ(loaded->TradePlans.at(plan)[L"Name"], Json::Value(L"一号"));
+    EXPECT_TRUE(loaded->Orders.Has(ea, Json::Value(L"O1")));
+    EXPECT_EQ(loaded->UserData, storage->UserData);
+    loaded->Save();
+    EXPECT_EQ(Unit(*loaded, LocalAccountStorage::WholeSaveName)[L"Generation"].asInt(), whole[L"Generation"].asInt() + 1);
+    EXPECT_EQ(Unit(*loaded, L"Orders"), whole[L"Orders"]);
+}
+
+// A whole unit that cannot be one save is kept aside; the seven units are read as before.
+TEST_F(StorageTest, AWholeSaveOfTheWrongShapeIsKeptAsDamagedAndTheUnitsAreRead)
+{
+    Json::Value withoutGeneration(Json::objectValue);
+    Json::Value missingUnit(Json::objectValue);
+    missingUnit[L"Generation"] = 3;
+    for (const wchar_t* name : LocalAccountStorage::SectionNames) {
+        withoutGeneration[name] = Json::Value();
+        if (std::wstring(name) != L"UserData") missingUnit[name] = Json::Value();
+    }
+    const Json::Value cases[] = { Json::Value(L"text"), Json::Value(Json::arrayValue), withoutGeneration, missingUnit };
+    for (const Json::Value& stored : cases) {
+        SCOPED_TRACE(testing::PrintToString(stored));
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        storage->TradePlans[plan] = Record({ { L"Name", L"kept" } });
+        storage->Save();
+        stage.log->lines.clear();
+        stage.database->OpenStorage(storage->DatabaseName(), Json::Value())
+            ->OpenUnit(LocalAccountStorage::WholeSaveName, Json::Value())
+            ->SetData(stored);
+
+        auto loaded = NewStorage();
+        loaded->Load();
+        EXPECT_EQ(loaded->TradePlans.at(plan)[L"Name"], Json::Value(L"kept"));
+        EXPECT_EQ(Unit(*loaded, L"WholeSave.Damaged"), stored);
+        ASSERT_EQ(stage.Lines(30).size(), 1u);
+        EXPECT_NE(stage.Lines(30)[0].text.find(L"WholeSave"), std::wstring::npos);
+    }
+}
+
 TEST_F(StorageTest, ATenMegabyteSectionGoesToDiskAndBack)
 {
     {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -218,6 +220,107 @@ TEST_F(SaveThreadTest, AKilledBurstLeavesEveryCompletedSaveAndNoOrderTwice)
         for (const auto& [account, key] : pairs)
             EXPECT_TRUE(storage->PreOrders.Has(account, key) || storage->Orders.Has(account, key))
                 << testing::PrintToString(key.toFastString().size());
+}
+
+// ---- processes killed in the middle of a save
+
+// The child saves for ever; every save's seven units all hold its step number, and the step is
+// reported once its save returned (the stage's units are on disk by then).
+[[noreturn]] void RunSteppedSaves(const std::filesystem::path& userFolder, int reportFd)
+{
+    accounttest::StorageStage stage(userFolder);
+    Handle<accounttest::LocalDataOwner> owner { new accounttest::LocalDataOwner(VAccountID(L"V1")) };
+    LocalAccountStorage::DataMutex dataLock;
+    LocalAccountStorage storage;
+    storage.SetOwner(owner.get());
+    storage.SetDataLock(&dataLock);
+    storage.SetPersistent(true);
+    std::lock_guard lock(dataLock);
+    storage.Load();
+    const Json::Value ea = stage.account->id;
+    int step = storage.UserData[L"Step"].asInt();
+    for (;;) {
+        ++step;
+        const Json::Value mark = Record({ { L"Step", step } });
+        const Json::Value key(L"O" + std::to_wstring(step));
+        storage.PreOrders.Data().clear();
+        // A request number of its own: not the order it would have become.
+        storage.PreOrders.Set(ea, Json::Value(step), Record({ { L"Step", step }, { L"RequestNo", step } }));
+        storage.Orders.Data().clear();
+        storage.Orders.Set(ea, key, mark);
+        storage.PositionDetails = { { Json::Value(L"D"), mark } };
+        // Large enough that the units take a while to write, so kills land between them.
+        Json::Value plan = mark;
+        plan[L"Notes"] = std::wstring(20000, L'a' + step % 26);
+        storage.TradePlans = { { Json::Value(L"P"), plan } };
+        storage.DetailPlanIndex = { { Json::Value(L"D"), Json::Value(step) } };
+        storage.OrderWatchs = { { Json::Value(L"D"), { { ea, key } } } };
+        storage.UserData = mark;
+        storage.Save();
+        const std::string line = std::to_string(step) + "\n";
+        if (::write(reportFd, line.data(), line.size()) < 0) ::_exit(2);
+    }
+}
+
+// The step every unit of the loaded account holds, or -1 where they disagree.
+int LoadedStep(LocalAccountStorage& storage, const Json::Value& ea)
+{
+    const int step = storage.UserData[L"Step"].asInt();
+    const Json::Value key(L"O" + std::to_wstring(step));
+    const Json::Value mark = Record({ { L"Step", step } });
+    const std::map<Json::Value, Json::Value> one { { Json::Value(L"D"), mark } };
+    const bool whole = storage.PreOrders.Data().size() == 1 && storage.PreOrders.Get(ea, Json::Value(step)) == Record({ { L"Step", step }, { L"RequestNo", step } }) &&
+                       storage.Orders.Data().at(ea).size() == 1 && storage.Orders.Get(ea, key) == mark &&
+                       storage.PositionDetails == one && storage.TradePlans.at(Json::Value(L"P"))[L"Step"] == Json::Value(step) &&
+                       storage.TradePlans.at(Json::Value(L"P"))[L"Notes"] == Json::Value(std::wstring(20000, L'a' + step % 26)) &&
+                       storage.DetailPlanIndex.at(Json::Value(L"D")) == Json::Value(step) &&
+                       storage.OrderWatchs.at(Json::Value(L"D")).count({ ea, key }) == 1;
+    return whole ? step : -1;
+}
+
+// Each run is killed right after its first few saves were reported, somewhere in the next one;
+// the next run goes on from what it loads. Every load must be one save, the last reported or the
+// one after it.
+TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFinished)
+{
+    const std::filesystem::path userFolder = folder.Root() / "kills";
+    std::mt19937 random(266);
+    std::uniform_int_distribution<int> pauseUs(0, 3000);
+    int lastReported = 0, mixed = 0, wentBack = 0;
+    constexpr int Kills = 500;
+    for (int kill = 0; kill < Kills; ++kill) {
+        int reports[2];
+        ASSERT_EQ(::pipe(reports), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(reports[0]);
+            RunSteppedSaves(userFolder, reports[1]);
+        }
+        ::close(reports[1]);
+        // Killed at a random instant after the first finished save of this run: mostly inside
+        // one of the next saves.
+        const int reported = ReadReports(reports[0], lastReported + 1);
+        ::usleep(static_cast<useconds_t>(pauseUs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(reports[0]);
+        ASSERT_GT(reported, lastReported) << kill;
+        lastReported = reported;
+
+        accounttest::StorageStage after(userFolder);
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        storage->Load();
+        const int step = LoadedStep(*storage, ea);
+        if (step < 0) ++mixed;
+        else if (step < lastReported) ++wentBack;
+        else lastReported = step;
+        storage->SetPersistent(false);
+    }
+    EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(wentBack, 0);
 }
 
 }  // namespace

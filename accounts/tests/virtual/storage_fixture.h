@@ -120,9 +120,13 @@ protected:
         const auto database = stage.database->OpenStorage(storage.DatabaseName(), Json::Value());
         return database ? database->OpenUnit(name, Json::Value())->GetData() : Json::Value();
     }
+    // A unit as a program from before whole saves (or a damaged disk) leaves it: without the whole
+    // save, which the load would take instead of the seven units.
     void SetUnit(LocalAccountStorage& storage, const std::wstring& name, const Json::Value& value)
     {
-        stage.database->OpenStorage(storage.DatabaseName(), Json::Value())->OpenUnit(name, Json::Value())->SetData(value);
+        const auto database = stage.database->OpenStorage(storage.DatabaseName(), Json::Value());
+        database->RemoveUnit(LocalAccountStorage::WholeSaveName);
+        database->OpenUnit(name, Json::Value())->SetData(value);
     }
 
     shellkit::InstallFolder folder { "vstore_" };

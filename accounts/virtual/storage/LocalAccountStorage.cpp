@@ -75,6 +75,9 @@ bool UniversalFlagSet()
 
 }  // namespace
 
+const wchar_t* const LocalAccountStorage::WholeSaveName = L"WholeSave";
+const wchar_t* const LocalAccountStorage::GenerationName = L"Generation";
+
 const std::array<const wchar_t*, LocalAccountStorage::SectionCount> LocalAccountStorage::SectionNames = {
     L"PreOrders", L"Orders", L"PositionDetails", L"TradePlans", L"MapIndexes", L"OrderWatchs", L"UserData",
 };
@@ -221,8 +224,33 @@ void LocalAccountStorage::Save()
     if (SaveThread* const thread = SaveThread::Current()) thread->ClearPending();
     if (m_dataLock) m_dataLock->unlock();
 
+    // The seven units go to their files one by one, in an order the database chooses, so a kill
+    // between two can leave units of two saves. The whole save goes first into one unit (one file,
+    // replaced whole), which the next load takes; the seven stay for what reads them by name.
+    Json::Value whole(Json::objectValue);
+    whole[GenerationName] = Json::Value(static_cast<double>(++m_generation));
+    for (std::size_t index = 0; index < SectionCount; ++index) whole[SectionNames[index]] = sections[index];
+    if (const auto unit = OpenSection(WholeSaveName)) unit->SetData(std::move(whole));
     for (std::size_t index = 0; index < SectionCount; ++index)
         if (const auto unit = OpenSection(SectionNames[index])) unit->SetData(std::move(sections[index]));
+}
+
+bool LocalAccountStorage::ReadWholeSave(Sections& sections)
+{
+    const auto unit = OpenSection(WholeSaveName);
+    if (!unit) return false;
+    const Json::Value whole = unit->GetData();
+    // Files from before whole saves have none: their seven units are all there is.
+    if (whole.isNull()) return false;
+    bool complete = whole.isObject() && (whole[GenerationName].isIntegral() || whole[GenerationName].isDouble());
+    for (std::size_t index = 0; complete && index < SectionCount; ++index) complete = whole.isMember(SectionNames[index]);
+    if (!complete) {
+        KeepDamaged(WholeSaveName, whole, false);
+        return false;
+    }
+    m_generation = static_cast<std::uint64_t>(whole[GenerationName].asDouble());
+    for (std::size_t index = 0; index < SectionCount; ++index) sections[index] = whole[SectionNames[index]];
+    return true;
 }
 
 // ---- loading
@@ -237,54 +265,63 @@ bool LocalAccountStorage::IsWellFormed(std::size_t index, const Json::Value& val
     return true;
 }
 
-void LocalAccountStorage::KeepDamaged(const std::wstring& section, const Json::Value& value)
+void LocalAccountStorage::KeepDamaged(const std::wstring& section, const Json::Value& value, bool partlyRead)
 {
     const std::wstring copy = section + L".Damaged";
     if (const auto unit = OpenSection(copy)) unit->SetData(value);
-    WriteVAccountLine(30, LinePrefix() + L"本地数据" + section + L"格式错误，未读取，原值已保存为" + copy);
+    WriteVAccountLine(30, LinePrefix() + L"本地数据" + section + (partlyRead ? L"有重复的键，已读取其余部分" : L"格式错误，未读取") +
+                              L"，原值已保存为" + copy);
 }
 
-void LocalAccountStorage::LoadSection(std::size_t index, const Json::Value& value)
+bool LocalAccountStorage::LoadSection(std::size_t index, const Json::Value& value)
 {
+    // Two names standing for one key (a bad name read as null beside another, or two spellings
+    // of one key) leave one record where the unit held two: the next save would drop the other.
+    bool whole = true;
+    const auto put = [&whole](auto& map, Json::Value key, const Json::Value& record) {
+        whole = map.insert_or_assign(std::move(key), record).second && whole;
+    };
     switch (index) {
     case PreOrdersSection:
     case OrdersSection: {
         auto& data = (index == PreOrdersSection ? PreOrders : Orders).Data();
         data.clear();
-        if (!value.isObject()) return;
+        if (!value.isObject()) return true;
         for (const auto& outerName : value.getMemberNames()) {
-            auto& inner = data[ReadKey(outerName)];
-            inner.clear();
+            const auto [slot, added] = data.try_emplace(ReadKey(outerName));
+            whole = whole && added;
+            auto& inner = slot->second;
             const Json::Value& records = value[outerName];
             if (!records.isObject()) continue;
-            for (const auto& innerName : records.getMemberNames()) inner[ReadKey(innerName)] = records[innerName];
+            for (const auto& innerName : records.getMemberNames()) put(inner, ReadKey(innerName), records[innerName]);
         }
-        return;
+        return whole;
     }
     case DetailsSection:
     case PlansSection:
     case IndexSection: {
         auto& map = index == DetailsSection ? PositionDetails : index == PlansSection ? TradePlans : DetailPlanIndex;
         map.clear();
-        if (!value.isObject()) return;
-        for (const auto& name : value.getMemberNames()) map[ReadKey(name)] = value[name];
+        if (!value.isObject()) return true;
+        for (const auto& name : value.getMemberNames()) put(map, ReadKey(name), value[name]);
         if (index == IndexSection) RebuildPlanDetailIndex();
-        return;
+        return whole;
     }
     case WatchSection:
         OrderWatchs.clear();
-        if (!value.isObject()) return;
+        if (!value.isObject()) return true;
         for (const auto& name : value.getMemberNames()) {
             const Json::Value& list = value[name];
             if (!list.isArray() || list.empty()) continue;
             auto& pairs = OrderWatchs[ReadKey(name)];
             for (const auto& entry : list) pairs.emplace(MemberOf(entry, L"EAccount"), MemberOf(entry, L"OrderKey"));
         }
-        return;
+        return true;
     case UserSection:
         UserData = value;
-        return;
+        return true;
     }
+    return true;
 }
 
 // Older entries stay: the index is only ever added to here.
@@ -296,8 +333,8 @@ void LocalAccountStorage::RebuildPlanDetailIndex()
     }
 }
 
-// The sections are written one by one, so a crash between "PreOrders" and "Orders" can bring
-// back a pre-order beside the order it became; a later push must not accept it a second time.
+// Files from before whole saves had their sections written one by one, so a crash between
+// "PreOrders" and "Orders" can bring back a pre-order beside the order it became; a later push must not accept it a second time.
 // Request numbers restart with a new trade-API user, so the day and the order data must match too.
 void LocalAccountStorage::DropAcceptedPreOrders()
 {
@@ -351,20 +388,28 @@ void LocalAccountStorage::DropDanglingWatches()
 void LocalAccountStorage::Load()
 {
     if (!m_persistent.load()) return;
+    Sections whole;
+    const bool fromWhole = ReadWholeSave(whole);
     for (std::size_t index = 0; index < SectionCount; ++index) {
-        const auto unit = OpenSection(SectionNames[index]);
-        if (!unit) continue;
-        const Json::Value value = unit->GetData();
+        Json::Value value;
+        if (fromWhole) {
+            value = std::move(whole[index]);
+        } else {
+            const auto unit = OpenSection(SectionNames[index]);
+            if (!unit) continue;
+            value = unit->GetData();
+        }
         if (!IsWellFormed(index, value)) {
-            KeepDamaged(SectionNames[index], value);
+            KeepDamaged(SectionNames[index], value, false);
             continue;
         }
         try {
-            LoadSection(index, value);
+            // What was read stays; the whole unit is kept aside as well.
+            if (!LoadSection(index, value)) KeepDamaged(SectionNames[index], value, true);
         } catch (const std::exception&) {
             // What the section held is kept aside; the account trades on without it.
             LoadSection(index, Json::Value());
-            KeepDamaged(SectionNames[index], value);
+            KeepDamaged(SectionNames[index], value, false);
         }
     }
     DropAcceptedPreOrders();

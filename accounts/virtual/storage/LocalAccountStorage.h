@@ -35,6 +35,9 @@ public:
     static constexpr int SaveLockWaitMs = 100;
     // In the order they are written and read.
     static const std::array<const wchar_t*, SectionCount> SectionNames;
+    // The unit holding each save whole: its generation and the seven units' values by name.
+    static const wchar_t* const WholeSaveName;
+    static const wchar_t* const GenerationName;
 
     LocalAccountStorage() = default;
     ~LocalAccountStorage() override;
@@ -70,9 +73,12 @@ private:
     // Takes the data lock for a save; false when the save thread gave up for a stop.
     bool LockForSave();
     Sections CopySections() const;
-    void LoadSection(std::size_t index, const Json::Value& value);
+    // The last whole save's units; false (nothing changed) where there is none to take.
+    bool ReadWholeSave(Sections& sections);
+    // False when some records of the unit could not each keep a key of their own.
+    bool LoadSection(std::size_t index, const Json::Value& value);
     bool IsWellFormed(std::size_t index, const Json::Value& value) const;
-    void KeepDamaged(const std::wstring& section, const Json::Value& value);
+    void KeepDamaged(const std::wstring& section, const Json::Value& value, bool partlyRead);
     void RebuildPlanDetailIndex();
     void DropAcceptedPreOrders();
     void DropDanglingWatches();
@@ -85,6 +91,8 @@ private:
     Utility::Handle<Interface::DatabaseI> m_database;
     Utility::Handle<SaveThread> m_saveThread;
     std::atomic<bool> m_persistent { false };
+    // The last save's generation (under m_saveLock, or the owner's lock at load).
+    std::uint64_t m_generation { 0 };
     std::mutex m_saveLock;
 };
 
