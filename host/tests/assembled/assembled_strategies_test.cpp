@@ -58,6 +58,35 @@ protected:
             if (facts["name" + std::to_string(i)] == name) found.push_back(i);
         return found;
     }
+    static bool RunsOne(Facts& facts, const std::string& name)
+    {
+        const auto found = Of(facts, name);
+        return found.size() == 1 && Is(facts, "running" + std::to_string(found[0]), "1");
+    }
+
+    // The shipped tree with the smart-order library put in place by `damage`: the terminal starts
+    // and ends as ever, no crash; the script strategies run, neither SmartOrder nor Reorder runs,
+    // and the log names the library.
+    void StartsWithoutThePlugIn(const std::function<void(const fs::path&)>& damage)
+    {
+        MakeTree(false);
+        const fs::path library = Root() / "bin" / "Components" / "libAutoOrderStgy.so";
+        fs::remove(library);
+        damage(library);
+        ASSERT_NO_FATAL_FAILURE(StartHost());
+        Facts facts;
+        ASSERT_TRUE(Eventually([&] { return Is(facts = Ask("strategies"), "service", "1") && RunsOne(facts, "运行记录"); }, 120s))
+            << Describe(facts) << m_host->Output();
+        for (const char* name : { "SmartOrder", "Reorder" })
+            for (const int at : Of(facts, name)) EXPECT_FALSE(Is(facts, "running" + std::to_string(at), "1")) << name << " " << Describe(facts);
+        EXPECT_FALSE(Is(Ask("strategyload 示例后台策略 rb2705"), "id", "")) << "the scripts still load";
+        ASSERT_NO_FATAL_FAILURE(QuitHost());
+        EXPECT_TRUE(fs::is_empty(Root() / "Dump")) << "no crash report";
+        for (const wchar_t* name : { L"SmartOrder", L"Reorder" })
+            EXPECT_TRUE(Logged(std::wstring(L"策略库载入失败，") + name + L"不能运行：" +
+                               platform::Utf8ToWide((Root() / "bin" / "Components").string()) + L"/AutoOrderStgy.dll"))
+                << "the log names " << platform::WideToUtf8(name) << "'s library";
+    }
 };
 
 TEST_F(AssembledStrategies, TheBuiltInRunsOnceAndALoadedInstanceComesBackStoppedWithItsKey)
@@ -132,6 +161,39 @@ TEST_F(AssembledStrategies, AnEndWithNothingRunningIsAsBefore)
     ASSERT_NO_FATAL_FAILURE(QuitHost());
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 10s);
     EXPECT_TRUE(fs::is_empty(Root() / "Dump"));
+}
+
+TEST_F(AssembledStrategies, TheIntactPlugInRunsSmartOrderAndReorderWithNothingLogged)
+{
+    MakeTree(false);
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    Facts facts;
+    ASSERT_TRUE(Eventually([&] {
+        facts = Ask("strategies");
+        return RunsOne(facts, "SmartOrder") && RunsOne(facts, "Reorder") && RunsOne(facts, "运行记录");
+    }, 120s)) << Describe(facts) << m_host->Output();
+    ASSERT_NO_FATAL_FAILURE(QuitHost());
+    EXPECT_FALSE(Logged(L"策略库载入失败"));
+}
+
+// The smart-order library missing, cut short (a broken copy), or some other library in its place.
+TEST_F(AssembledStrategies, AMissingPlugInLibraryKeepsItsStrategiesFromRunningAndIsLogged)
+{
+    StartsWithoutThePlugIn([](const fs::path&) {});
+}
+
+TEST_F(AssembledStrategies, ATruncatedPlugInLibraryKeepsItsStrategiesFromRunningAndIsLogged)
+{
+    StartsWithoutThePlugIn([](const fs::path& library) {
+        WriteFile(library, ReadFile(Stage / "bin" / "Components" / "libAutoOrderStgy.so").substr(0, 4096));
+    });
+}
+
+TEST_F(AssembledStrategies, ALibraryWithoutThePlugInsExportsKeepsItsStrategiesFromRunningAndIsLogged)
+{
+    StartsWithoutThePlugIn([](const fs::path& library) {
+        fs::create_symlink(Stage / "bin" / "Components" / "libZRSvc.so", library);
+    });
 }
 
 // What the shipped catalogue cannot count on: a catalogue that is no JSON, a missing script
