@@ -510,4 +510,19 @@ inline int Number(const Facts& facts, const std::string& key)
     return found == facts.end() ? -1 : std::atoi(found->second.c_str());
 }
 
+// The stored instances of a strategy, as the probe's "strategies" lists them: index by index.
+inline std::vector<int> Of(Facts& facts, const std::string& name)
+{
+    std::vector<int> found;
+    for (int i = 0; i < Number(facts, "count"); ++i)
+        if (facts["name" + std::to_string(i)] == name) found.push_back(i);
+    return found;
+}
+// One instance of the strategy, and it runs.
+inline bool RunsOne(Facts& facts, const std::string& name)
+{
+    const auto found = Of(facts, name);
+    return found.size() == 1 && Is(facts, "running" + std::to_string(found[0]), "1");
+}
+
 }  // namespace assembledhost

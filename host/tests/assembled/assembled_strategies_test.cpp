@@ -50,19 +50,6 @@ protected:
         fs::remove(catalogue);
         WriteFile(catalogue, text);
     }
-    // The stored instances of a strategy, as the probe lists them: index by index.
-    static std::vector<int> Of(Facts& facts, const std::string& name)
-    {
-        std::vector<int> found;
-        for (int i = 0; i < Number(facts, "count"); ++i)
-            if (facts["name" + std::to_string(i)] == name) found.push_back(i);
-        return found;
-    }
-    static bool RunsOne(Facts& facts, const std::string& name)
-    {
-        const auto found = Of(facts, name);
-        return found.size() == 1 && Is(facts, "running" + std::to_string(found[0]), "1");
-    }
 
     // The shipped tree with the smart-order library put in place by `damage`: the terminal starts
     // and ends as ever, no crash; the script strategies run, neither SmartOrder nor Reorder runs,

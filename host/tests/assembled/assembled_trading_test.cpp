@@ -556,6 +556,29 @@ TEST_F(AssembledSmartOrders2, ACancelledSplitOrderCancelsItsWorkingChildAndSends
     QuitHost();
 }
 
+// With the plug-in's strategies running on a logged-in account, a stretch of market time with
+// nobody asking for anything sends nothing: not while the market moves, not at the end.
+TEST_F(AssembledSmartOrders2, ALoggedInRunThatAsksForNothingSendsNoOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQuotedTrading());
+    Facts strategies;
+    ASSERT_TRUE(Eventually([&] {
+        strategies = Ask("strategies");
+        return RunsOne(strategies, "SmartOrder") && RunsOne(strategies, "Reorder");
+    }, 60s)) << Describe(strategies);
+    // A minute of market time, well past every timer of the two strategies.
+    for (int round = 0; round < 120; ++round) ASSERT_NO_FATAL_FAILURE(SetClock(m_now += 500));
+    SettleAndCheckMoney();
+    const Json::Value book = Book();
+    EXPECT_EQ(book[L"orders"].size(), 0u) << Show(book);
+    EXPECT_EQ(book[L"trades"].size(), 0u) << Show(book);
+    const Json::Value figures = Figures();
+    EXPECT_EQ(figures[L"virtual"][L"orders"].size(), 0u) << Show(figures[L"virtual"]);
+    EXPECT_EQ(Count(figures, 58007204), 0u) << "no smart order state " << Show(figures[L"messages"]);
+    QuitHost();
+    EXPECT_EQ(Book()[L"orders"].size(), 0u) << "nothing sent on the way out";
+}
+
 // A smart order is never resumed by a restart: its records lived in memory only, and the lots it
 // had not sent stay unsent.
 TEST_F(AssembledSmartOrders2, ARestartResumesNoSmartOrder)
