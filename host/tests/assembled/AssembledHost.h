@@ -254,6 +254,25 @@ protected:
         fs::permissions(account, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     }
 
+    // A script of the test's own in bin/script (the first search folder, here a folder of the
+    // test's own) and its catalogue items, a JSON list, in a group "测试" of a copy of the shipped
+    // catalogue. After `MakeTree`.
+    void AddTestScript(const std::string& file, const std::string& script, const std::string& items)
+    {
+        const fs::path folder = Root() / "bin" / "script";
+        if (fs::is_symlink(folder)) fs::remove(folder);
+        fs::create_directories(folder);
+        WriteFile(folder / file, script);
+        const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
+        std::string text = ReadFile(catalogue);
+        const std::string groups = "\"StgyGroupList\": [";
+        const auto at = text.find(groups);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + groups.size(), "\n    { \"GroupName\": \"测试\", \"StgyItems\": " + items + " },");
+        fs::remove(catalogue);
+        WriteFile(catalogue, text);
+    }
+
     fs::path Root() const { return m_base / "root"; }
     std::string Mark() const { return "VEKO_ASSEMBLED_DIR=" + m_base.string(); }
 

@@ -30,25 +30,12 @@ def init():
 
 class AssembledStrategies : public AssembledTerminal {
 protected:
-    // The shipped tree, with the looping strategy in bin/script (the first search folder, here a
-    // folder of the test's own) and its item in a copy of the shipped catalogue.
+    // The shipped tree, with the looping strategy.
     void MakeTreeWithLoop()
     {
         MakeTree(false);
-        const fs::path script = Root() / "bin" / "script";
-        fs::remove(script);
-        fs::create_directories(script);
-        WriteFile(script / "LoopStrategy.py", LoopScript);
-        const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
-        std::string text = ReadFile(catalogue);
-        const std::string groups = "\"StgyGroupList\": [";
-        const auto at = text.find(groups);
-        ASSERT_NE(at, std::string::npos);
-        text.insert(at + groups.size(), R"(
-    { "GroupName": "测试", "StgyItems": [
-      { "Name": "循环策略", "Index": 90, "Type": 0, "FileType": 1, "FileName": "LoopStrategy" } ] },)");
-        fs::remove(catalogue);
-        WriteFile(catalogue, text);
+        AddTestScript("LoopStrategy.py", LoopScript,
+                      R"([ { "Name": "循环策略", "Index": 90, "Type": 0, "FileType": 1, "FileName": "LoopStrategy" } ])");
     }
 
     // The shipped tree with the smart-order library put in place by `damage`: the terminal starts

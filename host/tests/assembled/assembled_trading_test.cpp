@@ -106,6 +106,7 @@ protected:
     void StartQuoted()
     {
         MakeTree(true);
+        ASSERT_NO_FATAL_FAILURE(AddToTree());
         ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
         ASSERT_NO_FATAL_FAILURE(StartHost());
         EXPECT_TRUE(Is(Ask("login"), "server", "0"));
@@ -113,6 +114,8 @@ protected:
         EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
         StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
     }
+    // What a fixture puts into the tree before the host starts.
+    virtual void AddToTree() {}
     // Moves the clock until rb2705's quote has come more than once.
     void AwaitQuotes()
     {
@@ -577,6 +580,87 @@ TEST_F(AssembledSmartOrders2, ALoggedInRunThatAsksForNothingSendsNoOrder)
     EXPECT_EQ(Count(figures, 58007204), 0u) << "no smart order state " << Show(figures[L"messages"]);
     QuitHost();
     EXPECT_EQ(Book()[L"orders"].size(), 0u) << "nothing sent on the way out";
+}
+
+// Script strategies that misbehave in their OnMsg on the strategy platform's pool, where the
+// smart order's messages run too: one raises, one answers a text where a number is due, one never
+// returns (it leaves "looping" beside itself on entry).
+constexpr const char* MisbehavingScript = R"(import os
+import StrategyManage
+
+class Raises(StrategyManage.StrategyBase):
+    def OnMsg(self, msg):
+        raise RuntimeError('a test strategy raising')
+
+class AnswersText(StrategyManage.StrategyBase):
+    def OnMsg(self, msg):
+        return 'x'
+
+class Loops(StrategyManage.StrategyBase):
+    def OnMsg(self, msg):
+        open(os.path.join(os.path.dirname(__file__), 'looping'), 'w').close()
+        while True:
+            pass
+
+class RaisesFactory(StrategyManage.StrategyFactoryI):
+    def CreateObj(self, param):
+        return Raises()
+
+class AnswersTextFactory(StrategyManage.StrategyFactoryI):
+    def CreateObj(self, param):
+        return AnswersText()
+
+class LoopsFactory(StrategyManage.StrategyFactoryI):
+    def CreateObj(self, param):
+        return Loops()
+
+def init():
+    StrategyManage.RegisterStrategy('抛出策略', RaisesFactory())
+    StrategyManage.RegisterStrategy('答非策略', AnswersTextFactory())
+    StrategyManage.RegisterStrategy('循环策略', LoopsFactory())
+    return True
+)";
+
+class AssembledSmartOrdersBesideScripts : public AssembledSmartOrders2 {
+protected:
+    void AddToTree() override
+    {
+        AddTestScript("Misbehaving.py", MisbehavingScript, R"([
+      { "Name": "抛出策略", "Index": 90, "Type": 0, "FileType": 1, "FileName": "Misbehaving" },
+      { "Name": "答非策略", "Index": 91, "Type": 0, "FileType": 1, "FileName": "Misbehaving" },
+      { "Name": "循环策略", "Index": 92, "Type": 0, "FileType": 1, "FileName": "Misbehaving" } ])");
+    }
+};
+
+TEST_F(AssembledSmartOrdersBesideScripts, ASplitOrderBooksRightWhileScriptsRaiseAnswerTextAndLoop)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQuotedTrading());
+    for (const char* name : { "抛出策略", "答非策略", "循环策略" }) {
+        const Facts loaded = Ask(std::string("strategyload ") + name + " rb2705");
+        const std::string id = loaded.count("id") ? loaded.at("id") : std::string();
+        ASSERT_FALSE(id.empty()) << name << " " << Describe(loaded) << m_host->Output();
+        ASSERT_TRUE(Is(Ask("strategystart " + id), "running", "1")) << name;
+        // Twice: the second message finds the strategy as the first left it.
+        for (int i = 0; i < 2; ++i) EXPECT_TRUE(Is(Ask("strategymsg " + id), "delegate", "1")) << name;
+    }
+    ASSERT_TRUE(Eventually([&] { return fs::exists(Root() / "bin" / "script" / "looping"); }, 30s)) << m_host->Output();
+
+    const Facts placed = Ask("trade smart2 rb2705 SHFE 10 3 0");
+    const std::string action = placed.at("action");
+    ASSERT_NE(action.find("ActionID"), std::string::npos) << Describe(placed);
+    const Json::Value book = BookWhen([](const Json::Value& b) { return Traded(b) == 10; }, 120s);
+    std::vector<int> lots = OrderedLots(book);
+    std::sort(lots.begin(), lots.end());
+    EXPECT_EQ(lots, (std::vector<int> { 1, 3, 3, 3 })) << Show(book);
+    SettleAndCheckMoney();
+    const Json::Value id = Detail(action)[L"Id"];
+    const Json::Value figures = FiguresWhen([&](const Json::Value& f) { return Whole(LastState(f, id), L"State") == 5; });
+    EXPECT_EQ(Whole(LastState(figures, id), L"VolumeTraded"), 10) << Show(figures[L"messages"][L"58007204"]);
+    for (int round = 0; round < 10; ++round) SetClock(m_now += 500);
+    EXPECT_EQ(OrderedLots(Book()).size(), 4u) << "no order after the fill";
+    QuitHost();
+    EXPECT_TRUE(fs::is_empty(Root() / "Dump")) << "no crash report";
+    EXPECT_NE(m_host->Output().find("a test strategy raising"), std::string::npos) << "the raising script ran and was reported";
 }
 
 // A smart order is never resumed by a restart: its records lived in memory only, and the lots it
