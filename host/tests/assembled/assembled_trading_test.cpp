@@ -584,7 +584,8 @@ TEST_F(AssembledSmartOrders2, ALoggedInRunThatAsksForNothingSendsNoOrder)
 
 // Script strategies that misbehave in their OnMsg on the strategy platform's pool, where the
 // smart order's messages run too: one raises, one answers a text where a number is due, one never
-// returns (it leaves "looping" beside itself on entry).
+// returns by itself (it adds a line to "looping" beside itself on each entry). The catalogue cuts
+// a script call off after 200 ms, which stops the looping instance.
 constexpr const char* MisbehavingScript = R"(import os
 import StrategyManage
 
@@ -598,7 +599,8 @@ class AnswersText(StrategyManage.StrategyBase):
 
 class Loops(StrategyManage.StrategyBase):
     def OnMsg(self, msg):
-        open(os.path.join(os.path.dirname(__file__), 'looping'), 'w').close()
+        with open(os.path.join(os.path.dirname(__file__), 'looping'), 'a') as entered:
+            entered.write('entered\n')
         while True:
             pass
 
@@ -629,6 +631,13 @@ protected:
       { "Name": "抛出策略", "Index": 90, "Type": 0, "FileType": 1, "FileName": "Misbehaving" },
       { "Name": "答非策略", "Index": 91, "Type": 0, "FileType": 1, "FileName": "Misbehaving" },
       { "Name": "循环策略", "Index": 92, "Type": 0, "FileType": 1, "FileName": "Misbehaving" } ])");
+        const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
+        std::string text = ReadFile(catalogue);
+        const auto limit = text.find("\"ScriptTimeLimitMs\": 5000");
+        ASSERT_NE(limit, std::string::npos);
+        text.replace(limit, std::string("\"ScriptTimeLimitMs\": 5000").size(), "\"ScriptTimeLimitMs\": 200");
+        fs::remove(catalogue);
+        WriteFile(catalogue, text);
     }
 };
 
@@ -643,7 +652,17 @@ TEST_F(AssembledSmartOrdersBesideScripts, ASplitOrderBooksRightWhileScriptsRaise
         // Twice: the second message finds the strategy as the first left it.
         for (int i = 0; i < 2; ++i) EXPECT_TRUE(Is(Ask("strategymsg " + id), "delegate", "1")) << name;
     }
-    ASSERT_TRUE(Eventually([&] { return fs::exists(Root() / "bin" / "script" / "looping"); }, 30s)) << m_host->Output();
+    // The loop's first call is cut off at the limit and stops its instance: the second message
+    // does not enter it again.
+    Facts strategies;
+    ASSERT_TRUE(Eventually([&] {
+        strategies = Ask("strategies");
+        const auto loops = Of(strategies, "循环策略");
+        return loops.size() == 1 && Is(strategies, "running" + std::to_string(loops[0]), "0") &&
+               m_host->Output().find("TimeoutError") != std::string::npos;
+    }, 30s)) << Describe(strategies) << m_host->Output();
+    EXPECT_EQ(ReadFile(Root() / "bin" / "script" / "looping"), "entered\n");
+    EXPECT_TRUE(RunsOne(strategies, "抛出策略") && RunsOne(strategies, "答非策略")) << "the others run on " << Describe(strategies);
 
     const Facts placed = Ask("trade smart2 rb2705 SHFE 10 3 0");
     const std::string action = placed.at("action");
