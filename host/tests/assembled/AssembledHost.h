@@ -254,6 +254,18 @@ protected:
         fs::permissions(account, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     }
 
+    // The copy of the shipped catalogue with its first `from` made `to` (its file replaced: the
+    // staged one may be linked).
+    void ChangeCatalogue(const std::string& from, const std::string& to)
+    {
+        const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
+        std::string text = ReadFile(catalogue);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        fs::remove(catalogue);
+        WriteFile(catalogue, text);
+    }
     // A script of the test's own in bin/script (the first search folder, here a folder of the
     // test's own) and its catalogue items, a JSON list, in a group "测试" of a copy of the shipped
     // catalogue. After `MakeTree`.
@@ -263,14 +275,8 @@ protected:
         if (fs::is_symlink(folder)) fs::remove(folder);
         fs::create_directories(folder);
         WriteFile(folder / file, script);
-        const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
-        std::string text = ReadFile(catalogue);
         const std::string groups = "\"StgyGroupList\": [";
-        const auto at = text.find(groups);
-        ASSERT_NE(at, std::string::npos);
-        text.insert(at + groups.size(), "\n    { \"GroupName\": \"测试\", \"StgyItems\": " + items + " },");
-        fs::remove(catalogue);
-        WriteFile(catalogue, text);
+        ChangeCatalogue(groups, groups + "\n    { \"GroupName\": \"测试\", \"StgyItems\": " + items + " },");
     }
 
     fs::path Root() const { return m_base / "root"; }

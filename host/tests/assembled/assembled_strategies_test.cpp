@@ -170,6 +170,35 @@ TEST_F(AssembledStrategies, ALibraryWithoutThePlugInsExportsKeepsItsStrategiesFr
     });
 }
 
+// The test panel started with the staged components and the plug-in: its container started by
+// hand, stopped, and asked to start again (which leaves a stopped container stopped), then the
+// panel closed. The interpreter is set up and finalised twice around the strategy platform; the
+// host ends as ever, with nothing left running, no crash and no library refused.
+TEST_F(AssembledStrategies, TheTestPanelsContainerRestartEndsCleanlyWithThePlugIn)
+{
+    MakeTree(false);
+    WriteFile(m_base / "panel.json", R"({"Panel": [{"Click": 1000}, {"Click": 1001}, {"Click": 1000}, {"Click": 2}]})");
+    std::vector<std::string> environment = Environment(true);
+    environment.push_back("LD_PRELOAD=" + std::string(HOST_TEST_DRIVER));
+    environment.push_back("VEKO_HOST_SCRIPT=" + (m_base / "panel.json").string());
+    environment.push_back("VEKO_HOST_RECORD=" + (m_base / "record.txt").string());
+    environment.push_back("VEKO_HOST_PARENT=" + std::to_string(::getpid()));
+    m_host = std::make_unique<Child>(
+        std::vector<std::string> { (Root() / "bin" / "Veko").string(), "--List=AssembledList.xml", "--TestPanel" }, environment,
+        m_base / "host.txt");
+    ASSERT_TRUE(m_host->Running());
+    ASSERT_NO_FATAL_FAILURE(EndHost());
+    const std::string record = ReadFile(m_base / "record.txt");
+    std::string clicks;
+    std::istringstream lines(record);
+    for (std::string line; std::getline(lines, line);)
+        if (const auto at = line.find(" Click "); at != std::string::npos) clicks += line.substr(at + 7) + " ";
+    EXPECT_EQ(clicks, "1000 1001 1000 2 ") << record;
+    EXPECT_NE(record.find("Dialog 测试面板"), std::string::npos) << record;
+    EXPECT_TRUE(fs::is_empty(Root() / "Dump")) << "no crash report " << m_host->Output();
+    EXPECT_FALSE(Logged(L"策略库载入失败")) << m_host->Output();
+}
+
 // What the shipped catalogue cannot count on: a catalogue that is no JSON, a missing script
 // folder, a built-in script that does not compile, and a stored instance whose strategy left the
 // catalogue. The terminal starts and ends as ever each time.
@@ -236,13 +265,7 @@ TEST_F(AssembledStrategies, AStoredInstanceOfARemovedStrategyIsKeptAndNotShown)
     ASSERT_NO_FATAL_FAILURE(QuitHost());
 
     // The catalogue without 示例后台策略.
-    const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
-    std::string text = ReadFile(catalogue);
-    const auto name = text.find("\"示例后台策略\"");
-    ASSERT_NE(name, std::string::npos);
-    text.replace(name, std::string("\"示例后台策略\"").size(), "\"已移除的策略\"");
-    fs::remove(catalogue);
-    WriteFile(catalogue, text);
+    ASSERT_NO_FATAL_FAILURE(ChangeCatalogue("\"示例后台策略\"", "\"已移除的策略\""));
     fs::remove(m_base / "commands.txt");
     fs::remove(m_base / "results.txt");
     fs::remove(m_base / "frame.started");

@@ -631,13 +631,7 @@ protected:
       { "Name": "抛出策略", "Index": 90, "Type": 0, "FileType": 1, "FileName": "Misbehaving" },
       { "Name": "答非策略", "Index": 91, "Type": 0, "FileType": 1, "FileName": "Misbehaving" },
       { "Name": "循环策略", "Index": 92, "Type": 0, "FileType": 1, "FileName": "Misbehaving" } ])");
-        const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
-        std::string text = ReadFile(catalogue);
-        const auto limit = text.find("\"ScriptTimeLimitMs\": 5000");
-        ASSERT_NE(limit, std::string::npos);
-        text.replace(limit, std::string("\"ScriptTimeLimitMs\": 5000").size(), "\"ScriptTimeLimitMs\": 200");
-        fs::remove(catalogue);
-        WriteFile(catalogue, text);
+        ChangeCatalogue("\"ScriptTimeLimitMs\": 5000", "\"ScriptTimeLimitMs\": 200");
     }
 };
 
