@@ -254,6 +254,31 @@ protected:
         fs::permissions(account, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     }
 
+    // The copy of the shipped catalogue with its first `from` made `to` (its file replaced: the
+    // staged one may be linked).
+    void ChangeCatalogue(const std::string& from, const std::string& to)
+    {
+        const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
+        std::string text = ReadFile(catalogue);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        fs::remove(catalogue);
+        WriteFile(catalogue, text);
+    }
+    // A script of the test's own in bin/script (the first search folder, here a folder of the
+    // test's own) and its catalogue items, a JSON list, in a group "测试" of a copy of the shipped
+    // catalogue. After `MakeTree`.
+    void AddTestScript(const std::string& file, const std::string& script, const std::string& items)
+    {
+        const fs::path folder = Root() / "bin" / "script";
+        if (fs::is_symlink(folder)) fs::remove(folder);
+        fs::create_directories(folder);
+        WriteFile(folder / file, script);
+        const std::string groups = "\"StgyGroupList\": [";
+        ChangeCatalogue(groups, groups + "\n    { \"GroupName\": \"测试\", \"StgyItems\": " + items + " },");
+    }
+
     fs::path Root() const { return m_base / "root"; }
     std::string Mark() const { return "VEKO_ASSEMBLED_DIR=" + m_base.string(); }
 
@@ -508,6 +533,21 @@ inline int Number(const Facts& facts, const std::string& key)
 {
     const auto found = facts.find(key);
     return found == facts.end() ? -1 : std::atoi(found->second.c_str());
+}
+
+// The stored instances of a strategy, as the probe's "strategies" lists them: index by index.
+inline std::vector<int> Of(Facts& facts, const std::string& name)
+{
+    std::vector<int> found;
+    for (int i = 0; i < Number(facts, "count"); ++i)
+        if (facts["name" + std::to_string(i)] == name) found.push_back(i);
+    return found;
+}
+// One instance of the strategy, and it runs.
+inline bool RunsOne(Facts& facts, const std::string& name)
+{
+    const auto found = Of(facts, name);
+    return found.size() == 1 && Is(facts, "running" + std::to_string(found[0]), "1");
 }
 
 }  // namespace assembledhost

@@ -30,33 +30,36 @@ def init():
 
 class AssembledStrategies : public AssembledTerminal {
 protected:
-    // The shipped tree, with the looping strategy in bin/script (the first search folder, here a
-    // folder of the test's own) and its item in a copy of the shipped catalogue.
+    // The shipped tree, with the looping strategy.
     void MakeTreeWithLoop()
     {
         MakeTree(false);
-        const fs::path script = Root() / "bin" / "script";
-        fs::remove(script);
-        fs::create_directories(script);
-        WriteFile(script / "LoopStrategy.py", LoopScript);
-        const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
-        std::string text = ReadFile(catalogue);
-        const std::string groups = "\"StgyGroupList\": [";
-        const auto at = text.find(groups);
-        ASSERT_NE(at, std::string::npos);
-        text.insert(at + groups.size(), R"(
-    { "GroupName": "测试", "StgyItems": [
-      { "Name": "循环策略", "Index": 90, "Type": 0, "FileType": 1, "FileName": "LoopStrategy" } ] },)");
-        fs::remove(catalogue);
-        WriteFile(catalogue, text);
+        AddTestScript("LoopStrategy.py", LoopScript,
+                      R"([ { "Name": "循环策略", "Index": 90, "Type": 0, "FileType": 1, "FileName": "LoopStrategy" } ])");
     }
-    // The stored instances of a strategy, as the probe lists them: index by index.
-    static std::vector<int> Of(Facts& facts, const std::string& name)
+
+    // The shipped tree with the smart-order library put in place by `damage`: the terminal starts
+    // and ends as ever, no crash; the script strategies run, neither SmartOrder nor Reorder runs,
+    // and the log names the library.
+    void StartsWithoutThePlugIn(const std::function<void(const fs::path&)>& damage)
     {
-        std::vector<int> found;
-        for (int i = 0; i < Number(facts, "count"); ++i)
-            if (facts["name" + std::to_string(i)] == name) found.push_back(i);
-        return found;
+        MakeTree(false);
+        const fs::path library = Root() / "bin" / "Components" / "libAutoOrderStgy.so";
+        fs::remove(library);
+        damage(library);
+        ASSERT_NO_FATAL_FAILURE(StartHost());
+        Facts facts;
+        ASSERT_TRUE(Eventually([&] { return Is(facts = Ask("strategies"), "service", "1") && RunsOne(facts, "运行记录"); }, 120s))
+            << Describe(facts) << m_host->Output();
+        for (const char* name : { "SmartOrder", "Reorder" })
+            for (const int at : Of(facts, name)) EXPECT_FALSE(Is(facts, "running" + std::to_string(at), "1")) << name << " " << Describe(facts);
+        EXPECT_FALSE(Is(Ask("strategyload 示例后台策略 rb2705"), "id", "")) << "the scripts still load";
+        ASSERT_NO_FATAL_FAILURE(QuitHost());
+        EXPECT_TRUE(fs::is_empty(Root() / "Dump")) << "no crash report";
+        for (const wchar_t* name : { L"SmartOrder", L"Reorder" })
+            EXPECT_TRUE(Logged(std::wstring(L"策略库载入失败，") + name + L"不能运行：" +
+                               platform::Utf8ToWide((Root() / "bin" / "Components").string()) + L"/AutoOrderStgy.dll"))
+                << "the log names " << platform::WideToUtf8(name) << "'s library";
     }
 };
 
@@ -134,6 +137,68 @@ TEST_F(AssembledStrategies, AnEndWithNothingRunningIsAsBefore)
     EXPECT_TRUE(fs::is_empty(Root() / "Dump"));
 }
 
+TEST_F(AssembledStrategies, TheIntactPlugInRunsSmartOrderAndReorderWithNothingLogged)
+{
+    MakeTree(false);
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    Facts facts;
+    ASSERT_TRUE(Eventually([&] {
+        facts = Ask("strategies");
+        return RunsOne(facts, "SmartOrder") && RunsOne(facts, "Reorder") && RunsOne(facts, "运行记录");
+    }, 120s)) << Describe(facts) << m_host->Output();
+    ASSERT_NO_FATAL_FAILURE(QuitHost());
+    EXPECT_FALSE(Logged(L"策略库载入失败"));
+}
+
+// The smart-order library missing, cut short (a broken copy), or some other library in its place.
+TEST_F(AssembledStrategies, AMissingPlugInLibraryKeepsItsStrategiesFromRunningAndIsLogged)
+{
+    StartsWithoutThePlugIn([](const fs::path&) {});
+}
+
+TEST_F(AssembledStrategies, ATruncatedPlugInLibraryKeepsItsStrategiesFromRunningAndIsLogged)
+{
+    StartsWithoutThePlugIn([](const fs::path& library) {
+        WriteFile(library, ReadFile(Stage / "bin" / "Components" / "libAutoOrderStgy.so").substr(0, 4096));
+    });
+}
+
+TEST_F(AssembledStrategies, ALibraryWithoutThePlugInsExportsKeepsItsStrategiesFromRunningAndIsLogged)
+{
+    StartsWithoutThePlugIn([](const fs::path& library) {
+        fs::create_symlink(Stage / "bin" / "Components" / "libZRSvc.so", library);
+    });
+}
+
+// The test panel started with the staged components and the plug-in: its container started by
+// hand, stopped, and asked to start again (which leaves a stopped container stopped), then the
+// panel closed. The interpreter is set up and finalised twice around the strategy platform; the
+// host ends as ever, with nothing left running, no crash and no library refused.
+TEST_F(AssembledStrategies, TheTestPanelsContainerRestartEndsCleanlyWithThePlugIn)
+{
+    MakeTree(false);
+    WriteFile(m_base / "panel.json", R"({"Panel": [{"Click": 1000}, {"Click": 1001}, {"Click": 1000}, {"Click": 2}]})");
+    std::vector<std::string> environment = Environment(true);
+    environment.push_back("LD_PRELOAD=" + std::string(HOST_TEST_DRIVER));
+    environment.push_back("VEKO_HOST_SCRIPT=" + (m_base / "panel.json").string());
+    environment.push_back("VEKO_HOST_RECORD=" + (m_base / "record.txt").string());
+    environment.push_back("VEKO_HOST_PARENT=" + std::to_string(::getpid()));
+    m_host = std::make_unique<Child>(
+        std::vector<std::string> { (Root() / "bin" / "Veko").string(), "--List=AssembledList.xml", "--TestPanel" }, environment,
+        m_base / "host.txt");
+    ASSERT_TRUE(m_host->Running());
+    ASSERT_NO_FATAL_FAILURE(EndHost());
+    const std::string record = ReadFile(m_base / "record.txt");
+    std::string clicks;
+    std::istringstream lines(record);
+    for (std::string line; std::getline(lines, line);)
+        if (const auto at = line.find(" Click "); at != std::string::npos) clicks += line.substr(at + 7) + " ";
+    EXPECT_EQ(clicks, "1000 1001 1000 2 ") << record;
+    EXPECT_NE(record.find("Dialog 测试面板"), std::string::npos) << record;
+    EXPECT_TRUE(fs::is_empty(Root() / "Dump")) << "no crash report " << m_host->Output();
+    EXPECT_FALSE(Logged(L"策略库载入失败")) << m_host->Output();
+}
+
 // What the shipped catalogue cannot count on: a catalogue that is no JSON, a missing script
 // folder, a built-in script that does not compile, and a stored instance whose strategy left the
 // catalogue. The terminal starts and ends as ever each time.
@@ -200,13 +265,7 @@ TEST_F(AssembledStrategies, AStoredInstanceOfARemovedStrategyIsKeptAndNotShown)
     ASSERT_NO_FATAL_FAILURE(QuitHost());
 
     // The catalogue without 示例后台策略.
-    const fs::path catalogue = Root() / "Cfg" / "Strategy" / "stgyCfg.json";
-    std::string text = ReadFile(catalogue);
-    const auto name = text.find("\"示例后台策略\"");
-    ASSERT_NE(name, std::string::npos);
-    text.replace(name, std::string("\"示例后台策略\"").size(), "\"已移除的策略\"");
-    fs::remove(catalogue);
-    WriteFile(catalogue, text);
+    ASSERT_NO_FATAL_FAILURE(ChangeCatalogue("\"示例后台策略\"", "\"已移除的策略\""));
     fs::remove(m_base / "commands.txt");
     fs::remove(m_base / "results.txt");
     fs::remove(m_base / "frame.started");

@@ -106,6 +106,7 @@ protected:
     void StartQuoted()
     {
         MakeTree(true);
+        ASSERT_NO_FATAL_FAILURE(AddToTree());
         ASSERT_NO_FATAL_FAILURE(StartQuote(m_morning));
         ASSERT_NO_FATAL_FAILURE(StartHost());
         EXPECT_TRUE(Is(Ask("login"), "server", "0"));
@@ -113,6 +114,8 @@ protected:
         EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
         StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
     }
+    // What a fixture puts into the tree before the host starts.
+    virtual void AddToTree() {}
     // Moves the clock until rb2705's quote has come more than once.
     void AwaitQuotes()
     {
@@ -554,6 +557,123 @@ TEST_F(AssembledSmartOrders2, ACancelledSplitOrderCancelsItsWorkingChildAndSends
     EXPECT_EQ(Whole(detail[L"Status"], L"SmartOrderState"), 3) << Show(detail);
     EXPECT_EQ(Whole(detail[L"Status"], L"VolumeRemain"), 7);
     QuitHost();
+}
+
+// With the plug-in's strategies running on a logged-in account, a stretch of market time with
+// nobody asking for anything sends nothing: not while the market moves, not at the end.
+TEST_F(AssembledSmartOrders2, ALoggedInRunThatAsksForNothingSendsNoOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQuotedTrading());
+    Facts strategies;
+    ASSERT_TRUE(Eventually([&] {
+        strategies = Ask("strategies");
+        return RunsOne(strategies, "SmartOrder") && RunsOne(strategies, "Reorder");
+    }, 60s)) << Describe(strategies);
+    // A minute of market time, well past every timer of the two strategies.
+    for (int round = 0; round < 120; ++round) ASSERT_NO_FATAL_FAILURE(SetClock(m_now += 500));
+    SettleAndCheckMoney();
+    const Json::Value book = Book();
+    EXPECT_EQ(book[L"orders"].size(), 0u) << Show(book);
+    EXPECT_EQ(book[L"trades"].size(), 0u) << Show(book);
+    const Json::Value figures = Figures();
+    EXPECT_EQ(figures[L"virtual"][L"orders"].size(), 0u) << Show(figures[L"virtual"]);
+    EXPECT_EQ(Count(figures, 58007204), 0u) << "no smart order state " << Show(figures[L"messages"]);
+    QuitHost();
+    EXPECT_EQ(Book()[L"orders"].size(), 0u) << "nothing sent on the way out";
+}
+
+// Script strategies that misbehave in their OnMsg on the strategy platform's pool, where the
+// smart order's messages run too: one raises, one answers a text where a number is due, one never
+// returns by itself (it adds a line to "looping" beside itself on each entry). The catalogue cuts
+// a script call off after 200 ms, which stops the looping instance.
+constexpr const char* MisbehavingScript = R"(import os
+import StrategyManage
+
+class Raises(StrategyManage.StrategyBase):
+    def OnMsg(self, msg):
+        raise RuntimeError('a test strategy raising')
+
+class AnswersText(StrategyManage.StrategyBase):
+    def OnMsg(self, msg):
+        return 'x'
+
+class Loops(StrategyManage.StrategyBase):
+    def OnMsg(self, msg):
+        with open(os.path.join(os.path.dirname(__file__), 'looping'), 'a') as entered:
+            entered.write('entered\n')
+        while True:
+            pass
+
+class RaisesFactory(StrategyManage.StrategyFactoryI):
+    def CreateObj(self, param):
+        return Raises()
+
+class AnswersTextFactory(StrategyManage.StrategyFactoryI):
+    def CreateObj(self, param):
+        return AnswersText()
+
+class LoopsFactory(StrategyManage.StrategyFactoryI):
+    def CreateObj(self, param):
+        return Loops()
+
+def init():
+    StrategyManage.RegisterStrategy('抛出策略', RaisesFactory())
+    StrategyManage.RegisterStrategy('答非策略', AnswersTextFactory())
+    StrategyManage.RegisterStrategy('循环策略', LoopsFactory())
+    return True
+)";
+
+class AssembledSmartOrdersBesideScripts : public AssembledSmartOrders2 {
+protected:
+    void AddToTree() override
+    {
+        AddTestScript("Misbehaving.py", MisbehavingScript, R"([
+      { "Name": "抛出策略", "Index": 90, "Type": 0, "FileType": 1, "FileName": "Misbehaving" },
+      { "Name": "答非策略", "Index": 91, "Type": 0, "FileType": 1, "FileName": "Misbehaving" },
+      { "Name": "循环策略", "Index": 92, "Type": 0, "FileType": 1, "FileName": "Misbehaving" } ])");
+        ChangeCatalogue("\"ScriptTimeLimitMs\": 5000", "\"ScriptTimeLimitMs\": 200");
+    }
+};
+
+TEST_F(AssembledSmartOrdersBesideScripts, ASplitOrderBooksRightWhileScriptsRaiseAnswerTextAndLoop)
+{
+    ASSERT_NO_FATAL_FAILURE(StartQuotedTrading());
+    for (const char* name : { "抛出策略", "答非策略", "循环策略" }) {
+        const Facts loaded = Ask(std::string("strategyload ") + name + " rb2705");
+        const std::string id = loaded.count("id") ? loaded.at("id") : std::string();
+        ASSERT_FALSE(id.empty()) << name << " " << Describe(loaded) << m_host->Output();
+        ASSERT_TRUE(Is(Ask("strategystart " + id), "running", "1")) << name;
+        // Twice: the second message finds the strategy as the first left it.
+        for (int i = 0; i < 2; ++i) EXPECT_TRUE(Is(Ask("strategymsg " + id), "delegate", "1")) << name;
+    }
+    // The loop's first call is cut off at the limit and stops its instance: the second message
+    // does not enter it again.
+    Facts strategies;
+    ASSERT_TRUE(Eventually([&] {
+        strategies = Ask("strategies");
+        const auto loops = Of(strategies, "循环策略");
+        return loops.size() == 1 && Is(strategies, "running" + std::to_string(loops[0]), "0") &&
+               m_host->Output().find("TimeoutError") != std::string::npos;
+    }, 30s)) << Describe(strategies) << m_host->Output();
+    EXPECT_EQ(ReadFile(Root() / "bin" / "script" / "looping"), "entered\n");
+    EXPECT_TRUE(RunsOne(strategies, "抛出策略") && RunsOne(strategies, "答非策略")) << "the others run on " << Describe(strategies);
+
+    const Facts placed = Ask("trade smart2 rb2705 SHFE 10 3 0");
+    const std::string action = placed.at("action");
+    ASSERT_NE(action.find("ActionID"), std::string::npos) << Describe(placed);
+    const Json::Value book = BookWhen([](const Json::Value& b) { return Traded(b) == 10; }, 120s);
+    std::vector<int> lots = OrderedLots(book);
+    std::sort(lots.begin(), lots.end());
+    EXPECT_EQ(lots, (std::vector<int> { 1, 3, 3, 3 })) << Show(book);
+    SettleAndCheckMoney();
+    const Json::Value id = Detail(action)[L"Id"];
+    const Json::Value figures = FiguresWhen([&](const Json::Value& f) { return Whole(LastState(f, id), L"State") == 5; });
+    EXPECT_EQ(Whole(LastState(figures, id), L"VolumeTraded"), 10) << Show(figures[L"messages"][L"58007204"]);
+    for (int round = 0; round < 10; ++round) SetClock(m_now += 500);
+    EXPECT_EQ(OrderedLots(Book()).size(), 4u) << "no order after the fill";
+    QuitHost();
+    EXPECT_TRUE(fs::is_empty(Root() / "Dump")) << "no crash report";
+    EXPECT_NE(m_host->Output().find("a test strategy raising"), std::string::npos) << "the raising script ran and was reported";
 }
 
 // A smart order is never resumed by a restart: its records lived in memory only, and the lots it

@@ -25,13 +25,21 @@ std::wstring DllStgyModule::PathFor(const std::wstring& programFolder, const std
 
 bool DllStgyModule::Load(const std::wstring& path)
 {
-    if (path.empty()) return false;
+    m_failure.clear();
+    if (path.empty()) {
+        m_failure = L"没有库文件名";
+        return false;
+    }
     HMODULE module = LoadLibraryW(path.c_str());
-    if (!module) return false;
+    if (!module) {
+        m_failure = L"库文件不存在或无法载入";
+        return false;
+    }
     const auto init = reinterpret_cast<InitModuleFn>(GetProcAddress(module, "InitModule"));
     const auto release = reinterpret_cast<ReleaseModuleFn>(GetProcAddress(module, "ReleaseModule"));
     const auto factory = reinterpret_cast<GetStrategyFactoryFn>(GetProcAddress(module, "GetStrategyFactory"));
     if (!init || !release || !factory) {
+        m_failure = L"库缺少 InitModule、ReleaseModule 或 GetStrategyFactory";
         FreeLibrary(module);
         return false;
     }

@@ -18,6 +18,7 @@
 #include "platform/crt.h"
 #include "platform/format.h"
 #include "platform/paths.h"
+#include "sdk/component/LogServiceI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/StrategyMgrSvcI.h"
@@ -442,7 +443,14 @@ bool StrategyManager::LoadScriptStrategy(const StrategyItem& item)
 bool StrategyManager::LoadDllStrategy(const StrategyItem& item)
 {
     auto module = std::make_shared<DllStgyModule>(item.Name);
-    if (!module->Load(DllStgyModule::PathFor(m_programFolder, item.FileName))) return false;
+    const std::wstring path = DllStgyModule::PathFor(m_programFolder, item.FileName);
+    if (!module->Load(path)) {
+        // Nothing is shown to the user; the log says which library kept the strategy from running.
+        if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
+            log->WriteToSystemLog(1, L"策略管理|策略库载入失败，" + item.Name + L"不能运行：" + path + L"（" + module->Failure() + L"）",
+                                  L"", L"ZRManage");
+        return false;
+    }
     module->Init();
     RegisterStrategyFactory(item.Name, module->Factory());
     std::shared_ptr<DllStgyModule> replaced;

@@ -121,6 +121,28 @@ TEST_F(StrategyPluginLoads, RefuseFilesThatAreNoCompletePlugIn)
     EXPECT_EQ(::dlopen(PluginFile("NoReleaseStgy").c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
+// The log names why a library was refused; a later success forgets the earlier reason.
+TEST_F(StrategyPluginLoads, SayWhyALibraryWasRefused)
+{
+    const fs::path components = folder.Bin() / "Components";
+    const struct {
+        fs::path file;
+        std::wstring failure;
+    } cases[] {
+        { components / "libNoSuchLib.so", L"库文件不存在或无法载入" },
+        { components / "libTextLib.so", L"库文件不存在或无法载入" },
+        { components / "libNoReleaseStgy.so", L"库缺少 InitModule、ReleaseModule 或 GetStrategyFactory" },
+        { fs::path(), L"没有库文件名" },
+    };
+    for (const auto& c : cases) {
+        DllStgyModule module(L"X");
+        EXPECT_FALSE(module.Load(Wide(c.file)));
+        EXPECT_EQ(module.Failure(), c.failure) << c.file;
+        ASSERT_TRUE(module.Load(Wide(PluginFile("CountingStgy"))));
+        EXPECT_EQ(module.Failure(), L"");
+    }
+}
+
 }  // namespace
 
 }  // namespace strategytest

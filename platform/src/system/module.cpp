@@ -1,7 +1,9 @@
 #include "platform/module.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,12 @@
 #include "program_folder.h"
 
 namespace {
+
+#if __SIZEOF_POINTER__ == 8
+constexpr unsigned char kNativeElfClass = ELFCLASS64;
+#else
+constexpr unsigned char kNativeElfClass = ELFCLASS32;
+#endif
 
 // One slot per loaded library; `loads` counts LoadLibraryW calls not yet freed.
 struct ModuleSlot {
@@ -126,9 +134,41 @@ std::vector<std::string> Candidates(const std::wstring& name)
     return files;
 }
 
+// False for a library of our own kind whose loaded parts reach past the end of its file (a
+// copy cut short): the loader maps them anyway and the process dies of SIGBUS when it reads
+// them. Anything else (no such file, no ELF at all, another class) is the loader's to refuse.
+bool WholeLibraryFile(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    struct stat status {};
+    ElfW(Ehdr) header {};
+    bool whole = true;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        ::pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+        std::equal(header.e_ident, header.e_ident + SELFMAG, ELFMAG) && header.e_ident[EI_CLASS] == kNativeElfClass) {
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        const auto table = static_cast<std::uint64_t>(header.e_phoff) + std::uint64_t { header.e_phnum } * sizeof(ElfW(Phdr));
+        if (header.e_phentsize != sizeof(ElfW(Phdr)) || table > size) {
+            whole = false;
+        } else {
+            for (std::uint16_t i = 0; whole && i < header.e_phnum; ++i) {
+                ElfW(Phdr) segment {};
+                const auto at = static_cast<off_t>(header.e_phoff + std::uint64_t { i } * sizeof segment);
+                whole = ::pread(fd, &segment, sizeof segment, at) == static_cast<ssize_t>(sizeof segment) &&
+                        (segment.p_type != PT_LOAD || static_cast<std::uint64_t>(segment.p_offset) + segment.p_filesz <= size);
+            }
+        }
+    }
+    ::close(fd);
+    return whole;
+}
+
 void* Open(const std::wstring& name, int flags)
 {
     for (const auto& file : Candidates(name)) {
+        // A bare name is the loader's search, among the system's own libraries.
+        if (file.find('/') != std::string::npos && (flags & RTLD_NOLOAD) == 0 && !WholeLibraryFile(file)) continue;
         if (void* library = ::dlopen(file.c_str(), flags)) return library;
     }
     return nullptr;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/sysinfo.h"
 
@@ -67,6 +71,25 @@ TEST(Module, MissingLibraryFailsCleanly)
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
     EXPECT_FALSE(LoadLibraryW(L""));
     EXPECT_EQ(GetProcAddress(HMODULE(), "x"), nullptr);
+}
+
+// A library cut short (a broken copy or download) is refused, not mapped: reading its missing
+// pages would end the process with SIGBUS.
+TEST(Module, ATruncatedLibraryFailsCleanly)
+{
+    const fs::path folder = fs::path(testing::TempDir()) / ("truncated-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path whole = fs::path(TestFolder()) / "libModuleProbe.so";
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 8192u);
+    for (const std::size_t cut : { std::size_t { 32 }, std::size_t { 4096 }, bytes.size() / 2 }) {
+        const fs::path file = folder / ("libCut" + std::to_string(cut) + ".so");
+        std::ofstream(file, std::ios::binary) << bytes.substr(0, cut);
+        EXPECT_FALSE(LoadLibraryW(file.wstring().c_str())) << cut;
+        EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    }
+    fs::remove_all(folder);
 }
 
 TEST(Module, SystemLibraryNamesAreThePlatformLibrary)

@@ -22,6 +22,8 @@ public:
     // True when the library loaded with all three exports; a library lacking one is let go
     // again at once.
     bool Load(const std::wstring& path);
+    // Why the last Load failed, for the log; empty after a success.
+    const std::wstring& Failure() const { return m_failure; }
 
     // InitModule with the name and the kernel container.
     void Init();
@@ -38,6 +40,7 @@ private:
     InitModuleFn m_init { nullptr };
     ReleaseModuleFn m_release { nullptr };
     GetStrategyFactoryFn m_factory { nullptr };
+    std::wstring m_failure;
 };
 
 }  // namespace Veko::Strategy
