@@ -132,17 +132,28 @@ TEST_F(SaveThreadTest, AStopDuringASaveWaitsForItThenSavesLast)
 
 constexpr int ReportEvery = 10;
 
+// A child process's persistent account over the user folder the parent reads after the kill.
+struct ChildAccount {
+    explicit ChildAccount(const std::filesystem::path& userFolder) : stage(userFolder)
+    {
+        storage.SetOwner(owner.get());
+        storage.SetDataLock(&dataLock);
+        storage.SetPersistent(true);
+    }
+    accounttest::StorageStage stage;
+    Handle<accounttest::LocalDataOwner> owner { new accounttest::LocalDataOwner(VAccountID(L"V1")) };
+    LocalAccountStorage::DataMutex dataLock;
+    LocalAccountStorage storage;
+};
+
 // The child's burst: each step sends an order and has it accepted; every ReportEvery steps the
 // owner saves and writes the step's number, so the parent knows what a completed save held.
 [[noreturn]] void RunBurst(const std::filesystem::path& userFolder, int reportFd)
 {
-    accounttest::StorageStage stage(userFolder);
-    Handle<accounttest::LocalDataOwner> owner { new accounttest::LocalDataOwner(VAccountID(L"V1")) };
-    LocalAccountStorage::DataMutex dataLock;
-    LocalAccountStorage storage;
-    storage.SetOwner(owner.get());
-    storage.SetDataLock(&dataLock);
-    storage.SetPersistent(true);
+    ChildAccount child(userFolder);
+    accounttest::StorageStage& stage = child.stage;
+    LocalAccountStorage::DataMutex& dataLock = child.dataLock;
+    LocalAccountStorage& storage = child.storage;
     const Json::Value ea = stage.account->id;
     const Json::Value plan = Veko::Account::NewTradePlanID();
     Json::Value detail;
@@ -183,25 +194,42 @@ int ReadReports(int fd, int wanted)
     return -1;
 }
 
-TEST_F(SaveThreadTest, AKilledBurstLeavesEveryCompletedSaveAndNoOrderTwice)
+struct KilledRun {
+    int reported;  // the child's last report; -1 for none, -2 when it could not start
+    bool killed;
+};
+
+// Runs `body` in a child writing its reports into a pipe, and kills it `pauseUs` after it
+// reported `wanted` (or at the reports' deadline).
+KilledRun KillAfterReport(void (*body)(const std::filesystem::path&, int), const std::filesystem::path& userFolder,
+                          int wanted, useconds_t pauseUs)
 {
-    const std::filesystem::path userFolder = folder.Root() / "crash";
     int reports[2];
-    ASSERT_EQ(::pipe(reports), 0);
+    if (::pipe(reports) != 0) return { -2, false };
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return { -2, false };
     if (child == 0) {
         ::close(reports[0]);
-        RunBurst(userFolder, reports[1]);
+        body(userFolder, reports[1]);
+        ::_exit(1);
     }
     ::close(reports[1]);
-    const int saved = ReadReports(reports[0], 5 * ReportEvery);
+    const int reported = ReadReports(reports[0], wanted);
+    if (pauseUs > 0) ::usleep(pauseUs);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(reports[0]);
+    return { reported, WIFSIGNALED(status) };
+}
+
+TEST_F(SaveThreadTest, AKilledBurstLeavesEveryCompletedSaveAndNoOrderTwice)
+{
+    const std::filesystem::path userFolder = folder.Root() / "crash";
+    const KilledRun run = KillAfterReport(RunBurst, userFolder, 5 * ReportEvery, 0);
+    const int saved = run.reported;
     ASSERT_GE(saved, 5 * ReportEvery);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(run.killed);
 
     accounttest::StorageStage after(userFolder);
     auto storage = NewStorage();
@@ -228,13 +256,10 @@ TEST_F(SaveThreadTest, AKilledBurstLeavesEveryCompletedSaveAndNoOrderTwice)
 // reported once its save returned (the stage's units are on disk by then).
 [[noreturn]] void RunSteppedSaves(const std::filesystem::path& userFolder, int reportFd)
 {
-    accounttest::StorageStage stage(userFolder);
-    Handle<accounttest::LocalDataOwner> owner { new accounttest::LocalDataOwner(VAccountID(L"V1")) };
-    LocalAccountStorage::DataMutex dataLock;
-    LocalAccountStorage storage;
-    storage.SetOwner(owner.get());
-    storage.SetDataLock(&dataLock);
-    storage.SetPersistent(true);
+    ChildAccount child(userFolder);
+    accounttest::StorageStage& stage = child.stage;
+    LocalAccountStorage::DataMutex& dataLock = child.dataLock;
+    LocalAccountStorage& storage = child.storage;
     std::lock_guard lock(dataLock);
     storage.Load();
     const Json::Value ea = stage.account->id;
@@ -289,23 +314,10 @@ TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFin
     int lastReported = 0, mixed = 0, wentBack = 0;
     constexpr int Kills = 500;
     for (int kill = 0; kill < Kills; ++kill) {
-        int reports[2];
-        ASSERT_EQ(::pipe(reports), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(reports[0]);
-            RunSteppedSaves(userFolder, reports[1]);
-        }
-        ::close(reports[1]);
         // Killed at a random instant after the first finished save of this run: mostly inside
         // one of the next saves.
-        const int reported = ReadReports(reports[0], lastReported + 1);
-        ::usleep(static_cast<useconds_t>(pauseUs(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(reports[0]);
+        const int reported =
+            KillAfterReport(RunSteppedSaves, userFolder, lastReported + 1, static_cast<useconds_t>(pauseUs(random))).reported;
         ASSERT_GT(reported, lastReported) << kill;
         lastReported = reported;
 
