@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/codec.h"
 
@@ -95,20 +96,34 @@ void PaintCaptionText(cairo_t* c, const std::wstring& text, const RECT& bar, boo
     g_object_unref(layout);
 }
 
-// Borders, edges and the caption bar with its text, drawn straight onto the top-level surface.
+// Borders, edges and the caption bar with its text, drawn onto the top-level surface within
+// what a window DC of the whole window may draw: a child's frame outside its parent's client
+// area, or under a clipping sibling, must not land on the windows there.
 void PaintFrame(HWND hwnd)
 {
+    // Taken before the lock, which the seam takes itself.
+    platform::WindowDrawTarget target;
+    if (!platform::GetWindowDrawTarget(hwnd, true, target)) return;
+    std::unique_ptr<cairo_region_t, decltype(&cairo_region_destroy)> visible(target.clip, cairo_region_destroy);
+    if (!visible || cairo_region_is_empty(visible.get())) return;
     std::lock_guard<std::mutex> guard(State().mutex);
     Window* w = FindLocked(hwnd);
     if (!w || IsDesktop(hwnd) || !IsVisibleLocked(*w) || w->rcWindow == w->rcClient) return;
     Window* root = FindLocked(RootLocked(*w));
     if (!root) return;
     EnsureSurfaceLocked(*root);
+    if (root->surface != target.surface) return;
     const RECT rootRect = WindowRectOnScreenLocked(*root);
     const RECT wr = WindowRectOnScreenLocked(*w);
     const RECT cr = ClientRectOnScreenLocked(*w);
     const int width = wr.right - wr.left, height = wr.bottom - wr.top;
     cairo_t* c = cairo_create(root->surface);
+    for (int i = 0; i < cairo_region_num_rectangles(visible.get()); ++i) {
+        cairo_rectangle_int_t part;
+        cairo_region_get_rectangle(visible.get(), i, &part);
+        cairo_rectangle(c, part.x, part.y, part.width, part.height);
+    }
+    cairo_clip(c);
     cairo_translate(c, wr.left - rootRect.left, wr.top - rootRect.top);
     // Only the non-client part: everything but the client rectangle.
     cairo_set_fill_rule(c, CAIRO_FILL_RULE_EVEN_ODD);
@@ -167,6 +182,7 @@ void PaintFrame(HWND hwnd)
     cairo_surface_flush(root->surface);
     cairo_rectangle_int_t frame { wr.left - rootRect.left, wr.top - rootRect.top, width, height };
     cairo_region_t* damage = cairo_region_create_rectangle(&frame);
+    cairo_region_intersect(damage, visible.get());
     ReportDamageLocked(*root, damage);
     cairo_region_destroy(damage);
 }

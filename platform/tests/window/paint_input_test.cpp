@@ -121,6 +121,49 @@ TEST_F(PaintTest, ClipLeavesOutChildrenAndSiblingsAbove)
     cairo_region_destroy(t.clip);
 }
 
+// A bordered list laid out below the bottom of a short pane, and one under a sibling above it:
+// their frames stay within what shows of them, off the pane's neighbour and the covering sibling.
+TEST_F(PaintTest, FramesAreClippedLikeTheirWindowsPainting)
+{
+    HWND top = MakeActivePopup(0, 0, 200, 200);
+    HWND pane = Make(WS_CHILD | WS_VISIBLE, 0, 0, 200, 60, top);
+    HWND inside = Make(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 10, 10, 100, 30, pane);
+    HWND below = Make(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 10, 80, 100, 40, pane);
+    HWND neighbour = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 60, 200, 140, top);
+    HWND covered = Make(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS, 20, 60, 80, 30, neighbour);
+    HWND over = Make(WS_CHILD | WS_VISIBLE, 0, 50, 60, 60, neighbour);
+    SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    CurrentHandler() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        if (h == neighbour) FillClient(h, 0, 0, 1);
+        if (h == over) FillClient(h, 0, 1, 0);
+        EndPaint(h, &ps);
+        return true;
+    };
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    hl::PumpUntilIdle();
+    // The frames drawn once more after their neighbours, as a later WM_NCPAINT does.
+    for (HWND framed : { inside, below, covered }) SendMessageW(framed, WM_NCPAINT, 1, 0);
+    const platform::PixelBuffer shot = hl::CaptureWindow(top);
+    EXPECT_NE(shot.at(10, 10), kBlue) << "the frame where it shows is drawn";
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+        const char* what;
+    } kept[] = {
+        { 10, 80, kBlue, "the list's top-left corner, below the pane" },
+        { 60, 80, kBlue, "its top edge" },
+        { 80, 119, kBlue, "its bottom edge" },
+        { 105, 100, kBlue, "its scroll bar" },
+        { 20, 60 + 60, kGreen, "the covered frame's corner under the sibling above" },
+        { 40, 89 + 60, kGreen, "its bottom edge under the sibling" },
+    };
+    for (const auto& point : kept) EXPECT_EQ(shot.at(point.x, point.y), point.colour) << point.what;
+    EXPECT_NE(shot.at(99, 60 + 60), kBlue) << "the covered frame's corner that shows";
+}
+
 TEST_F(PaintTest, LayeredWindowsAreBlendedInScreenCaptures)
 {
     HWND w = Make(WS_POPUP | WS_VISIBLE, 300, 300, 40, 40, HWND(), kClass, WS_EX_LAYERED);
