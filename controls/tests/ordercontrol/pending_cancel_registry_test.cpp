@@ -31,6 +31,17 @@ protected:
     {
         control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(number, status, volume, traded));
     }
+    // The working order A moved, unasked, to a sell of 1 lot at 3510.
+    bool ModifyAToASellAt3510()
+    {
+        Reconfigure(L"{}", LR"({"E1": {"改单无需确认": true}})");
+        entity->orders = Json::Value(Json::arrayValue);
+        entity->orders.append(WorkingOrder(L"A", L"1", L"0"));
+        Json::Value replacement = SellOrder(L"0", L"1");
+        replacement[L"129"] = L"3510";
+        return control.ModifyOrderWithConformProcess(L"改单？", Parse(LR"([{"65": "A"}])"),
+                                                     Parse((L"[" + replacement.toFastString() + L"]").c_str()), HWND(), 1);
+    }
 };
 
 TEST_F(RegistryTest, AnOrderNumberIsOutstandingOnlyUnderItsLatestRegistration)
@@ -142,13 +153,7 @@ TEST_F(RegistryTest, AMarkerPlacesNothingAndALoginDropsEverything)
 // (the closes an over-close waits for) is not a modification and says nothing here.
 TEST_F(RegistryTest, AReplacementThatCannotGoOutAfterItsCancelSaysNoOrderIsWorking)
 {
-    Reconfigure(L"{}", LR"({"E1": {"改单无需确认": true}})");
-    entity->orders = Json::Value(Json::arrayValue);
-    entity->orders.append(WorkingOrder(L"A", L"1", L"0"));
-    Json::Value replacement = SellOrder(L"0", L"1");
-    replacement[L"129"] = L"3510";
-    ASSERT_TRUE(control.ModifyOrderWithConformProcess(L"改单？", Parse(LR"([{"65": "A"}])"),
-                                                      Parse((L"[" + replacement.toFastString() + L"]").c_str()), HWND(), 1));
+    ASSERT_TRUE(ModifyAToASellAt3510());
     sender->connected = false;
     platform::ScriptDialogAnswers({ { IDOK } });
     Push(L"A", L"5");
@@ -177,13 +182,7 @@ TEST_F(RegistryTest, ABrokersRefusalOfTheReplacementSaysNoOrderIsWorking)
         if (state == 4) value[L"ErrorMsg"] = L"资金不足";
         return value;
     };
-    Reconfigure(L"{}", LR"({"E1": {"改单无需确认": true}})");
-    entity->orders = Json::Value(Json::arrayValue);
-    entity->orders.append(WorkingOrder(L"A", L"1", L"0"));
-    Json::Value replacement = SellOrder(L"0", L"1");
-    replacement[L"129"] = L"3510";
-    ASSERT_TRUE(control.ModifyOrderWithConformProcess(L"改单？", Parse(LR"([{"65": "A"}])"),
-                                                      Parse((L"[" + replacement.toFastString() + L"]").c_str()), HWND(), 1));
+    ASSERT_TRUE(ModifyAToASellAt3510());
     Push(L"A", L"5");
     ASSERT_EQ(sender->sent.size(), 1u) << "the replacement went out";
     EXPECT_TRUE(BoxTexts().empty());

@@ -446,6 +446,23 @@ protected:
         return best;
     }
 
+    // Logged in on the day K-line page, a buy resting a third of the way up the day's range and
+    // its line on the combined window's chart.
+    void RestABuyOnTheChart(std::string& price, Json::Value& resting, std::optional<LONG>& row)
+    {
+        ChooseTheKLinePage();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_TRUE(LoggedIn());
+        ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+        const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
+        price = std::to_string(lower + (upper - lower) * 35 / 100);
+        resting = PlaceARestingBuy(price);
+        ASSERT_TRUE(resting.isObject()) << BookText(Book()) << "\n" << DescribeWindows();
+        ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return (row = BuyLineRow()).has_value(); }, 30s))
+            << "no order line on the chart\n" << DescribeWindows();
+    }
+
     // The working orders of the book.
     static std::vector<Json::Value> Working(const Json::Value& book)
     {
@@ -459,19 +476,11 @@ protected:
 
 TEST_P(OrderLinesOnTheDesktop, ALineCarriedWithTheButtonHeldAsksAtTheReleaseAndMovesTheOrderThere)
 {
-    ChooseTheKLinePage();
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(LoggedIn());
-    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
-    const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
-    const std::string price = std::to_string(lower + (upper - lower) * 35 / 100);
-    const Json::Value resting = PlaceARestingBuy(price);
-    ASSERT_TRUE(resting.isObject()) << BookText(Book()) << "\n" << DescribeWindows();
-    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
-
+    std::string price;
+    Json::Value resting;
     std::optional<LONG> row;
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (row = BuyLineRow()).has_value(); }, 30s))
-        << "no order line on the chart\n" << DescribeWindows();
+    ASSERT_NO_FATAL_FAILURE(RestABuyOnTheChart(price, resting, row));
+    const int lower = std::stoi(m_lower);
     KeepScreen("order-line.png");
     // Each carry starts at another point of the line: two presses at one point soon after each
     // other are a double click.
@@ -519,18 +528,10 @@ TEST_P(OrderLinesOnTheDesktop, ALineCarriedWithTheButtonHeldAsksAtTheReleaseAndM
 // silently, none doubled.
 TEST_P(OrderLinesOnTheDesktop, AMoveWhoseReplacementTheBrokerRefusesSaysSoAndLeavesNoOrder)
 {
-    ChooseTheKLinePage();
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(LoggedIn());
-    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
-    const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
-    const std::string price = std::to_string(lower + (upper - lower) * 35 / 100);
-    const Json::Value resting = PlaceARestingBuy(price);
-    ASSERT_TRUE(resting.isObject()) << BookText(Book()) << "\n" << DescribeWindows();
-    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    std::string price;
+    Json::Value resting;
     std::optional<LONG> row;
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (row = BuyLineRow()).has_value(); }, 30s))
-        << "no order line on the chart\n" << DescribeWindows();
+    ASSERT_NO_FATAL_FAILURE(RestABuyOnTheChart(price, resting, row));
 
     ASSERT_TRUE(Tell("reject 1 资金不足"));
     m_x->Drag(POINT { At(900, 0).x, *row }, 0, 40);
