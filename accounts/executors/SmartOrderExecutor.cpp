@@ -212,6 +212,8 @@ void SmartOrderExecutor::OnRequestAnswered(const Json::Value& payload)
         SmartOrderLock guard(*this);
         auto& refused = m_follow.refusedRequests;
         refused.insert(requestNo);
+        m_follow.refusalRequest = requestNo;
+        m_follow.refusalText = StepText(payload, L"ErrorMsg");
         if (refused.size() > SmartOrderRefusalsKept) refused.erase(refused.begin());
     }
     if (requestNo == m_requestNo) WakeUp();
@@ -252,11 +254,17 @@ void SmartOrderExecutor::ExitUnlessRunning()
 void SmartOrderExecutor::ExitOnEndedOrder(bool cancelSent)
 {
     switch (GetOrderState()) {
-    case AllTraded: Exit(L"OK", -5, Json::Value()); return;
+    case AllTraded:
+        NotifyReorder(4, 3, std::wstring(), Json::Value());
+        Exit(L"OK", -5, Json::Value());
+        return;
     case Canceled:
         if (!cancelSent) Exit(L"Cancel", -5, Json::Value());
         return;
-    case Refused: Exit(L"Refused", -5, Json::Value()); return;
+    case Refused:
+        NotifyReorder(4, 4, L"委托被拒绝", Json::Value());
+        Exit(L"Refused", -5, Json::Value());
+        return;
     default:
         if (cancelSent) Exit(L"Unknown", -5, Json::Value());
         return;
@@ -398,7 +406,12 @@ void SmartOrderExecutor::RunAction()
     do {
         ExitUnlessRunning();
         SetActionStatus(L"OrderInserting", request);
-        if (PlaceOrder(*account, request, tradePlanId, positionDetailId) < 0) Exit(L"Error", -4, Json::Value());
+        // Announced before the order goes: the panel must know the re-order when its end comes.
+        if (!chase) NotifyReorder(1, 2, std::wstring(), request);
+        if (PlaceOrder(*account, request, tradePlanId, positionDetailId) < 0) {
+            NotifyReorder(4, 4, L"委托未能发出", Json::Value());
+            Exit(L"Error", -4, Json::Value());
+        }
         WaitForAcceptance();
         data = ReloadData();
         bool accepted = false;
@@ -408,7 +421,10 @@ void SmartOrderExecutor::RunAction()
         }
         // A refused chase order leaves the last order's id in the data; it is no answer to this one.
         const Json::Value orderId = MemberOf(data, L"OrderID");
-        if (!accepted || orderId.isNull()) Exit(L"Rejected", -4, Json::Value());
+        if (!accepted || orderId.isNull()) {
+            NotifyReorder(4, 4, RefusalText(L"委托被拒绝"), Json::Value());
+            Exit(L"Rejected", -4, Json::Value());
+        }
         SetActionStatus(L"OrderInserted", orderId);
         if (chase) {
             Json::Value body(Json::objectValue);
@@ -462,7 +478,30 @@ void SmartOrderExecutor::RunAction()
         passData[L"PriceOffset"] = SmartOrderInt(strategy, L"ReorderPriceOffset", 0);
         if (ChoosePrice(passData, request, this) < 0) Exit(L"Error", -7, Json::Value());
     } while (chase);
+    NotifyReorder(4, 3, std::wstring(), Json::Value());
     Exit(L"Stop", 0, Json::Value());
+}
+
+void SmartOrderExecutor::NotifyReorder(int state, int subState, const std::wstring& error, const Json::Value& order)
+{
+    // The panels know the action by the identity its insertion answered with.
+    const std::wstring id = StepText(GetActionID(), L"Identity");
+    if (id.empty()) return;
+    Json::Value notice(Json::objectValue);
+    notice[L"SmartOrderId"] = id;
+    notice[L"ReorderId"] = id;
+    notice[L"State"] = state;
+    notice[L"SubState"] = subState;
+    if (!order.isNull()) notice[L"Order"] = order;
+    if (!error.empty()) notice[L"ErrorMsg"] = error;
+    PostJsonMsgMove(SmartOrderNoticeMsg, std::move(notice));
+}
+
+std::wstring SmartOrderExecutor::RefusalText(const wchar_t* fallback)
+{
+    SmartOrderLock guard(*this);
+    if (m_follow.refusalRequest != m_requestNo || m_follow.refusalText.empty()) return fallback;
+    return m_follow.refusalText;
 }
 
 TradeActionMgr::ExecutorHandle MakeSmartOrderExecutor(const Json::Value& accountId, const Json::Value& record)

@@ -29,6 +29,9 @@ namespace Veko::Account {
 inline constexpr std::uint32_t SmartOrderReorderedMsg = 58007144;
 // A copy of the action's "ActionData" once the order was accepted.
 inline constexpr std::uint32_t SmartOrderAcceptedMsg = 58007148;
+// {"SmartOrderId", "ReorderId", "State", "SubState", "Order", "ErrorMsg"}: what the order panels
+// follow of the smart orders they sent, a refusal above all.
+inline constexpr std::uint32_t SmartOrderNoticeMsg = 58007154;
 
 // The order messages the executor follows (posted by the full virtual account and its local data).
 inline constexpr std::uint32_t SmartOrderChangedMsg = 58007130;
@@ -72,6 +75,9 @@ private:
         // The volume the action had traded before each of its orders was placed.
         std::map<Json::Value, std::int64_t> tradedBefore;
         std::int64_t nextTradedBefore { 0 };
+        // The broker's text of the last refusal, and the request it refused.
+        std::int32_t refusalRequest { -1 };
+        std::wstring refusalText;
     };
 
     Json::Value ReloadData();
@@ -91,6 +97,11 @@ private:
     void ExitUnlessRunning();
     // The exits of an order that ended: after a cancel request an order still working is one.
     void ExitOnEndedOrder(bool cancelSent);
+    // The smart-order notice (58007154) of the action's one re-order: placed (1, 2), ended
+    // (4, 3) or failed (4, 4) with the text the order panels show.
+    void NotifyReorder(int state, int subState, const std::wstring& error, const Json::Value& order);
+    // The broker's text of the refusal of the current request, or `fallback`.
+    std::wstring RefusalText(const wchar_t* fallback);
 
     std::atomic<std::int32_t> m_requestNo { -1 };
     std::atomic<std::int32_t> m_chaseCounter { 0 };

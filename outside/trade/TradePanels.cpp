@@ -194,8 +194,9 @@ void CDlgTradeNormal::FollowAnswer(const Json::Value& payload)
     if (code.rfind(L"-", 0) != 0) return;
     std::wstring text = JsonGetWString(header, L"2", L"");
     if (text.empty()) text = L"委托被拒绝";
+    // The box comes from the smart-order monitor, which hears of the refusal from the account
+    // side: a second one here would show the same text twice.
     ShowError(text);
-    ::MessageBoxW(m_hWnd, text.c_str(), L"提示", MB_OK | MB_ICONWARNING);
 }
 
 LRESULT CDlgTradeNormal::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -231,6 +231,20 @@ TEST_F(SmartOrderVksimTest, FullFillBeforeTheTimeoutAndARefusalBookWhatTheSimula
                                    !statuses.empty() && statuses.back() == L"Rejected"; },
                       false));
     EXPECT_EQ(stage.centre->Posts(Veko::Account::TradeActionExitMsg)[1][L"ExitCode"], Json::Value(-4));
+    // The order panels hear of each action: placed, then ended (the fill) or failed with the
+    // broker's reason, under the identity its insertion answered with.
+    const auto notices = stage.centre->Posts(Veko::Account::SmartOrderNoticeMsg);
+    ASSERT_EQ(notices.size(), 4u);
+    const std::wstring refused = executor->GetActionID()[L"Identity"].asString();
+    const int expected[][2] = { { 1, 2 }, { 4, 3 }, { 1, 2 }, { 4, 4 } };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(notices[i][L"State"], Json::Value(expected[i][0]));
+        EXPECT_EQ(notices[i][L"SubState"], Json::Value(expected[i][1]));
+        EXPECT_EQ(notices[i][L"SmartOrderId"] == Json::Value(refused), i >= 2);
+        EXPECT_EQ(notices[i][L"ReorderId"], notices[i][L"SmartOrderId"]);
+    }
+    EXPECT_EQ(notices[3][L"ErrorMsg"], Json::Value(L"资金不足"));
     EXPECT_EQ(SimBook()[L"orders"].size(), 1u);
     EXPECT_EQ(vaccount->GetOrders(Json::Value()).size(), 1u);
     EXPECT_NE(firstExit.get(), executor.get());

@@ -561,7 +561,7 @@ void FullVirtualAccount::HandleInsertAnswer(const Json::Value& entityAccountId, 
                 RememberEarlyAnswer(entityAccountId, requestNo, code, Json::Value());
             }
         }
-        PostRequestFailed(entityAccountId, requestNo);
+        PostRequestFailed(entityAccountId, requestNo, StepText(head, L"2"));
         return;
     }
     if (answer.size() < 2) return;
@@ -571,12 +571,14 @@ void FullVirtualAccount::HandleInsertAnswer(const Json::Value& entityAccountId, 
     ResolveKeptDoubts(entityAccountId);
 }
 
-void FullVirtualAccount::PostRequestFailed(const Json::Value& entityAccountId, int requestNo)
+void FullVirtualAccount::PostRequestFailed(const Json::Value& entityAccountId, int requestNo, const std::wstring& text)
 {
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = GetAccountID();
     body[L"EntityAccountID"] = entityAccountId;
     body[L"RequestNo"] = requestNo;
+    // The broker's reason, for the panel that shows the refusal.
+    if (!text.empty()) body[L"ErrorMsg"] = text;
     PostJsonMsgMove(FullVARequestFailedMsg, std::move(body));
 }
 
@@ -585,7 +587,7 @@ void FullVirtualAccount::HandleCancelAnswer(const Json::Value& entityAccountId, 
     // A successful cancel is followed by its order push, which is what wakes the executor.
     const Json::Value& head = answer[0u];
     if (FullVATextInt(head, L"1", 0) >= 0) return;
-    PostRequestFailed(entityAccountId, FullVATextInt(head, L"5", -1));
+    PostRequestFailed(entityAccountId, FullVATextInt(head, L"5", -1), StepText(head, L"2"));
 }
 
 void FullVirtualAccount::HandlePush(const Json::Value& entityAccountId, const Json::Value& head,

@@ -102,7 +102,7 @@ private:
     void RememberEarlyAnswer(const Json::Value& entityAccountId, int requestNo, int code, const Json::Value& orderId);
     bool ClaimEarlyAnswer(const Json::Value& entityAccountId, int requestNo, EarlyAnswer& claimed);
     void CatchUpFromBroker(const Json::Value& entityAccountId, const Json::Value& orderId);
-    void PostRequestFailed(const Json::Value& entityAccountId, int requestNo);
+    void PostRequestFailed(const Json::Value& entityAccountId, int requestNo, const std::wstring& text = std::wstring());
     void DropParkedWithoutPreOrders(const Json::Value& entityAccountId);
     bool TakeOrPark(const Json::Value& entityAccountId, const Json::Value& head, int function,
                     const Json::Value& orderId, const Json::Value& record);

@@ -86,6 +86,8 @@ protected:
     // The order log line of a request before it is sent: `suffix` follows the entry name
     // ("：撤单", "：平仓", ...; "" for an insertion). Skipped without the log service.
     void WriteOrderLog(const std::wstring& suffix, const Json::Value& request);
+    // The order as the user knows it: contract, side, price, lots.
+    static std::wstring OrderSummaryText(const Json::Value& order);
     // A question that gates an order, a cancellation or a modification, caption "提示". The No
     // (or Cancel) button is the default, so a run nobody answers declines.
     int AskOrderQuestion(HWND window, const std::wstring& text, UINT style, COLORREF color = 0);
@@ -118,6 +120,9 @@ protected:
     std::map<Json::Value, Json::Value> m_mapCancelItems;
     std::map<Json::Value, int> m_mapCancelOrderKind;
     std::map<std::wstring, Json::Value> m_mapSmartOrders;
+    // While the replacement of a modification is being sent: the replacement, so that the
+    // monitor can say, when the broker refuses it, that the old order is already cancelled.
+    Json::Value m_jsonPlacingReplacement;
     // 0 until the first UpdateTradeAccount finds the entity account.
     std::int32_t m_nLogId { 0 };
     // The texts of the error boxes open now.

@@ -46,14 +46,13 @@ struct WaitingPlacement {
     bool replacement;  // a modification's: its old orders are gone already
 };
 
-// The order as the user knows it: contract, side, price, lots.
-std::wstring RegistryOrderText(const Json::Value& order)
+}  // namespace
+
+std::wstring COrderUniformControl::OrderSummaryText(const Json::Value& order)
 {
     return RegistryText(order, L"63") + L" " + (RegistryText(order, L"112") == L"1" ? L"卖 " : L"买 ") +
            RegistryText(order, L"129") + L" " + RegistryText(order, L"130") + L"手";
 }
-
-}  // namespace
 
 void COrderUniformControl::AddCancelItems(const Json::Value& items, const Json::Value& key, int orderKind)
 {
@@ -93,7 +92,7 @@ void COrderUniformControl::ClearCancelRegistry()
     std::wstring text = L"改单未完成：撤单结果未确认，以下新委托未下单，请核对委托后重新下单。";
     for (const Json::Value& order : dropped) {
         WriteOrderLog(L"：改单未完成，未下单", order);
-        text += L"\n" + RegistryOrderText(order);
+        text += L"\n" + OrderSummaryText(order);
     }
     VKUI_MsgBox(nullptr, text.c_str(), L"提示", 0, ErrorStyle);
 }
@@ -254,13 +253,15 @@ bool COrderUniformControl::UpdateCancelItems(HWND window, const Json::Value&, co
     for (const WaitingPlacement& placement : waiting) {
         // A waiting order goes only to the account it was registered for.
         if (AccountLeftSince(placement.account, m_nTradeExits, placement.order)) continue;
-        if (InsertOrderWithConformProcess(placement.order, HWND(), placement.orderKind, false, false, false)) continue;
-        if (!placement.replacement) continue;
+        if (placement.replacement) m_jsonPlacingReplacement = placement.order;
+        const bool sent = InsertOrderWithConformProcess(placement.order, HWND(), placement.orderKind, false, false, false);
+        m_jsonPlacingReplacement = Json::Value();
+        if (sent || !placement.replacement) continue;
         // The old order is cancelled and its replacement did not go out (the link went meanwhile):
         // the user must know that nothing works for them now.
         WriteOrderLog(L"：改单失败，未下单", placement.order);
         const std::wstring text = L"改单失败：原委托已撤单，新委托未能发出，当前没有委托在途，请核对委托后重新下单。\n" +
-                                  RegistryOrderText(placement.order);
+                                  OrderSummaryText(placement.order);
         VKUI_MsgBox(::IsWindow(window) ? CWnd::FromHandle(window) : nullptr, text.c_str(), L"提示", 0, ErrorStyle);
     }
     return false;

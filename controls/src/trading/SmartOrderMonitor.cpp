@@ -42,6 +42,7 @@ void COrderUniformControl::AddSmartOrderToMonitor(const Json::Value& answer)
         Json::Value entry(Json::objectValue);
         entry[L"AccountId"] = element[L"AccountId"];
         entry[L"ReorderItems"] = Json::Value();
+        if (!m_jsonPlacingReplacement.isNull()) entry[L"Replacement"] = m_jsonPlacingReplacement;
         m_mapSmartOrders[id] = std::move(entry);
     }
 }
@@ -55,7 +56,7 @@ long COrderUniformControl::OnStgyReorderNotify(HWND window, const Json::Value&, 
     const int subState = MonitorInt(notice, L"SubState");
 
     bool failed = false;
-    Json::Value failedAccount, failedOrder;
+    Json::Value failedAccount, failedOrder, replacement;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lockSmartOrders);
         const auto found = m_mapSmartOrders.find(smartOrderId);
@@ -90,6 +91,7 @@ long COrderUniformControl::OnStgyReorderNotify(HWND window, const Json::Value&, 
                     failed = true;
                     failedAccount = entry[L"AccountId"];
                     failedOrder = removed[L"Order"];
+                    replacement = entry[L"Replacement"];
                 }
                 if (kept.empty()) m_mapSmartOrders.erase(found);
                 else items = std::move(kept);
@@ -97,11 +99,20 @@ long COrderUniformControl::OnStgyReorderNotify(HWND window, const Json::Value&, 
         }
     }
     if (!failed) return -1;
+    const Json::Value& error = notice[L"ErrorMsg"];
+    CWnd* parent = ::IsWindow(window) ? CWnd::FromHandle(window) : nullptr;
+    if (!replacement.isNull()) {
+        // The old order of this modification is cancelled already: the refusal leaves the user
+        // with no order, which the engine's own report would not say.
+        WriteOrderLog(L"：改单失败，新委托被拒绝", replacement);
+        const std::wstring text = L"改单失败：原委托已撤单，新委托被拒绝（" + (error.isString() ? error.asString() : none) +
+                                  L"），当前没有委托在途，请核对委托后重新下单。\n" + OrderSummaryText(replacement);
+        VKUI_MsgBox(parent, text.c_str(), L"提示", 0, ErrorStyle);
+        return -1;
+    }
     // Without the engine a failure cannot be reported: NullHandleException.
     const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">();
     if (engine->ReportReorderFailure(failedAccount, failedOrder, notice, window.value)) return -1;
-    CWnd* parent = ::IsWindow(window) ? CWnd::FromHandle(window) : nullptr;
-    const Json::Value& error = notice[L"ErrorMsg"];
     VKUI_MsgBox(parent, (error.isString() ? error.asString() : none).c_str(), L"提示", 0, ErrorStyle);
     return -1;
 }

@@ -31,6 +31,17 @@ protected:
     {
         control.OnStepDataReturn(HWND(), PushHeader(), OrderPush(number, status, volume, traded));
     }
+    // The working order A moved, unasked, to a sell of 1 lot at 3510.
+    bool ModifyAToASellAt3510()
+    {
+        Reconfigure(L"{}", LR"({"E1": {"改单无需确认": true}})");
+        entity->orders = Json::Value(Json::arrayValue);
+        entity->orders.append(WorkingOrder(L"A", L"1", L"0"));
+        Json::Value replacement = SellOrder(L"0", L"1");
+        replacement[L"129"] = L"3510";
+        return control.ModifyOrderWithConformProcess(L"改单？", Parse(LR"([{"65": "A"}])"),
+                                                     Parse((L"[" + replacement.toFastString() + L"]").c_str()), HWND(), 1);
+    }
 };
 
 TEST_F(RegistryTest, AnOrderNumberIsOutstandingOnlyUnderItsLatestRegistration)
@@ -142,13 +153,7 @@ TEST_F(RegistryTest, AMarkerPlacesNothingAndALoginDropsEverything)
 // (the closes an over-close waits for) is not a modification and says nothing here.
 TEST_F(RegistryTest, AReplacementThatCannotGoOutAfterItsCancelSaysNoOrderIsWorking)
 {
-    Reconfigure(L"{}", LR"({"E1": {"改单无需确认": true}})");
-    entity->orders = Json::Value(Json::arrayValue);
-    entity->orders.append(WorkingOrder(L"A", L"1", L"0"));
-    Json::Value replacement = SellOrder(L"0", L"1");
-    replacement[L"129"] = L"3510";
-    ASSERT_TRUE(control.ModifyOrderWithConformProcess(L"改单？", Parse(LR"([{"65": "A"}])"),
-                                                      Parse((L"[" + replacement.toFastString() + L"]").c_str()), HWND(), 1));
+    ASSERT_TRUE(ModifyAToASellAt3510());
     sender->connected = false;
     platform::ScriptDialogAnswers({ { IDOK } });
     Push(L"A", L"5");
@@ -161,6 +166,44 @@ TEST_F(RegistryTest, AReplacementThatCannotGoOutAfterItsCancelSaysNoOrderIsWorki
     control.AddCancelItems(Items({ { L"B", L"2" } }), Waiting(), 1);
     Push(L"B", L"5");
     EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+// The broker refuses the replacement of a modification after its old order was cancelled: the
+// box says the order is gone and none works now, with the broker's reason, and the engine's own
+// report is not asked for. A refused order that replaced nothing shows the broker's text alone.
+TEST_F(RegistryTest, ABrokersRefusalOfTheReplacementSaysNoOrderIsWorking)
+{
+    const auto notice = [](const wchar_t* id, int state, int subState) {
+        Json::Value value(Json::objectValue);
+        value[L"SmartOrderId"] = id;
+        value[L"ReorderId"] = id;
+        value[L"State"] = state;
+        value[L"SubState"] = subState;
+        if (state == 4) value[L"ErrorMsg"] = L"资金不足";
+        return value;
+    };
+    ASSERT_TRUE(ModifyAToASellAt3510());
+    Push(L"A", L"5");
+    ASSERT_EQ(sender->sent.size(), 1u) << "the replacement went out";
+    EXPECT_TRUE(BoxTexts().empty());
+    control.OnStgyReorderNotify(HWND(), Json::Value(), notice(L"S1", 1, 2));
+    control.OnStgyReorderNotify(HWND(), Json::Value(), notice(L"S1", 4, 4));
+    auto boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(L"改单失败：原委托已撤单，新委托被拒绝（资金不足），当前没有委托在途", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(L"3510 1手"), std::wstring::npos) << boxes[0];
+    EXPECT_TRUE(sender->reports.empty());
+    EXPECT_TRUE(control.m_mapSmartOrders.empty());
+
+    // A later order of its own: the refusal is the broker's text, reported to the engine first.
+    ASSERT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, false, false, false));
+    ASSERT_EQ(sender->sent.size(), 2u);
+    control.OnStgyReorderNotify(HWND(), Json::Value(), notice(L"S2", 1, 2));
+    control.OnStgyReorderNotify(HWND(), Json::Value(), notice(L"S2", 4, 4));
+    boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], L"资金不足");
+    EXPECT_EQ(sender->reports.size(), 1u);
 }
 
 TEST_F(RegistryTest, AWaitingOrderGoesOnlyToTheAccountItWasRegisteredFor)

@@ -446,6 +446,23 @@ protected:
         return best;
     }
 
+    // Logged in on the day K-line page, a buy resting a third of the way up the day's range and
+    // its line on the combined window's chart.
+    void RestABuyOnTheChart(std::string& price, Json::Value& resting, std::optional<LONG>& row)
+    {
+        ChooseTheKLinePage();
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_TRUE(LoggedIn());
+        ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+        const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
+        price = std::to_string(lower + (upper - lower) * 35 / 100);
+        resting = PlaceARestingBuy(price);
+        ASSERT_TRUE(resting.isObject()) << BookText(Book()) << "\n" << DescribeWindows();
+        ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return (row = BuyLineRow()).has_value(); }, 30s))
+            << "no order line on the chart\n" << DescribeWindows();
+    }
+
     // The working orders of the book.
     static std::vector<Json::Value> Working(const Json::Value& book)
     {
@@ -459,19 +476,11 @@ protected:
 
 TEST_P(OrderLinesOnTheDesktop, ALineCarriedWithTheButtonHeldAsksAtTheReleaseAndMovesTheOrderThere)
 {
-    ChooseTheKLinePage();
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_TRUE(LoggedIn());
-    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
-    const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
-    const std::string price = std::to_string(lower + (upper - lower) * 35 / 100);
-    const Json::Value resting = PlaceARestingBuy(price);
-    ASSERT_TRUE(resting.isObject()) << BookText(Book()) << "\n" << DescribeWindows();
-    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
-
+    std::string price;
+    Json::Value resting;
     std::optional<LONG> row;
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (row = BuyLineRow()).has_value(); }, 30s))
-        << "no order line on the chart\n" << DescribeWindows();
+    ASSERT_NO_FATAL_FAILURE(RestABuyOnTheChart(price, resting, row));
+    const int lower = std::stoi(m_lower);
     KeepScreen("order-line.png");
     // Each carry starts at another point of the line: two presses at one point soon after each
     // other are a double click.
@@ -510,6 +519,42 @@ TEST_P(OrderLinesOnTheDesktop, ALineCarriedWithTheButtonHeldAsksAtTheReleaseAndM
     for (std::size_t at = requests.find("\"type\":6022,"); at != std::string::npos; at = requests.find("\"type\":6022,", at + 1))
         ++cancels;
     EXPECT_EQ(cancels, 1u);
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The broker refuses the replacement of a confirmed move: the old order is cancelled, the user
+// is told (a box, where nothing was said before), and the broker holds no order: none lost
+// silently, none doubled.
+TEST_P(OrderLinesOnTheDesktop, AMoveWhoseReplacementTheBrokerRefusesSaysSoAndLeavesNoOrder)
+{
+    std::string price;
+    Json::Value resting;
+    std::optional<LONG> row;
+    ASSERT_NO_FATAL_FAILURE(RestABuyOnTheChart(price, resting, row));
+
+    ASSERT_TRUE(Tell("reject 1 资金不足"));
+    m_x->Drag(POINT { At(900, 0).x, *row }, 0, 40);
+    const auto asked = WaitFor(Titled("提示"), 10s);
+    ASSERT_TRUE(asked) << DescribeWindows() << ProgramOutput();
+    const auto confirm = Settled(asked->xid);
+    ASSERT_TRUE(confirm);
+    m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == confirm->xid; })) << DescribeWindows();
+
+    const auto told = WaitFor(Titled("提示"), 30s);
+    ASSERT_TRUE(told) << "the refused replacement was not shown\n" << BookText(Book()) << DescribeWindows();
+    ASSERT_TRUE(Settled(told->xid));
+    KeepScreen("order-line-move-refused.png");
+    const std::string requests = ReadText(Requests());
+    std::size_t cancels = 0, inserts = 0;
+    for (std::size_t at = requests.find("\"type\":6022,"); at != std::string::npos; at = requests.find("\"type\":6022,", at + 1))
+        ++cancels;
+    for (std::size_t at = requests.find("\"type\":6021,"); at != std::string::npos; at = requests.find("\"type\":6021,", at + 1))
+        ++inserts;
+    EXPECT_EQ(cancels, 1u) << requests;
+    EXPECT_EQ(inserts, 2u) << "the resting buy and one replacement\n" << requests;
+    EXPECT_TRUE(Working(Book()).empty()) << BookText(Book());
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
