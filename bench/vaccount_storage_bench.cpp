@@ -104,9 +104,11 @@ struct Stage {
     std::unique_ptr<CountedStorage> storage { new CountedStorage };
 };
 
+// A thread-local of the benchmarks' thread, made after that thread's JSON block allocator, so it
+// is torn down before the allocator at exit (a static one freed its values into freed blocks).
 Stage& SharedStage()
 {
-    static Stage stage;
+    thread_local Stage stage;
     return stage;
 }
 
