@@ -107,22 +107,13 @@ protected:
 
     void StartManager()
     {
-        ASSERT_EQ(::access("/usr/bin/openbox", X_OK), 0) << "openbox is not installed (package openbox)";
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display) << "no display";
         const std::string home = ManagerHome().string();
         std::filesystem::create_directories(home);
-        desktoptest::Process::Options options;
-        options.arguments = { "/usr/bin/openbox", "--sm-disable" };
-        options.environment = { "PATH=/usr/bin:/bin", std::string("DISPLAY=") + std::getenv("DISPLAY"), "HOME=" + home,
-                                "XDG_CONFIG_HOME=" + home + "/config", "XDG_CACHE_HOME=" + home + "/cache" };
-        // xvfb-run's display takes only clients with its authority file.
-        if (const char* authority = std::getenv("XAUTHORITY")) options.environment.push_back(std::string("XAUTHORITY=") + authority);
-        options.output = home + "/openbox.txt";
-        Manager() = std::make_unique<desktoptest::Process>(options);
-        ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x.ManagerRunning() || !Manager()->Running(); }, 20s));
-        ASSERT_TRUE(m_x.ManagerRunning()) << "openbox did not start (see " << options.output << ")";
-        ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x.ManagerFrames() || !Manager()->Running(); }, 20s) &&
-                    Manager()->Running())
-            << "openbox frames no window (see " << options.output << ")";
+        std::string failure;
+        Manager() = desktoptest::StartOpenbox(display, home, failure);
+        ASSERT_TRUE(Manager()) << failure;
     }
 
     HWND Web() const { return pop->WebWindow().GetSafeHwnd(); }

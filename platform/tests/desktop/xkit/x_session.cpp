@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -158,27 +159,33 @@ bool XSession::StartServer(int width, int height, const std::string& scratch)
     return false;
 }
 
-bool XSession::StartManager(const std::string& scratch)
+std::unique_ptr<Process> StartOpenbox(const std::string& display, const std::string& scratch, std::string& failure)
 {
     if (::access("/usr/bin/openbox", X_OK) != 0) {
-        m_failure = "openbox is not installed (package openbox)";
-        return false;
+        failure = "openbox is not installed (package openbox)";
+        return nullptr;
     }
     Process::Options options;
     options.arguments = { "/usr/bin/openbox", "--sm-disable" };
-    options.environment = { "PATH=/usr/bin:/bin", "DISPLAY=" + m_name, "HOME=" + scratch,
+    options.environment = { "PATH=/usr/bin:/bin", "DISPLAY=" + display, "HOME=" + scratch,
                             "XDG_CONFIG_HOME=" + scratch + "/config", "XDG_CACHE_HOME=" + scratch + "/cache" };
+    if (const char* authority = std::getenv("XAUTHORITY")) options.environment.push_back(std::string("XAUTHORITY=") + authority);
     options.output = scratch + "/openbox.txt";
-    m_manager = std::make_unique<Process>(options);
-    XServer x(m_name);
-    if (!x.connected() || !WaitUntil([&] { return x.ManagerRunning() || !m_manager->Running(); }, 20s) ||
-        !x.ManagerRunning() || !WaitUntil([&] { return x.ManagerFrames() || !m_manager->Running(); }, 20s) ||
-        !m_manager->Running()) {
-        m_failure = "openbox did not start (see " + scratch + "/openbox.txt)";
-        m_manager.reset();
-        return false;
+    auto manager = std::make_unique<Process>(options);
+    XServer x(display);
+    if (!x.connected() || !WaitUntil([&] { return x.ManagerRunning() || !manager->Running(); }, 20s) ||
+        !x.ManagerRunning() || !WaitUntil([&] { return x.ManagerFrames() || !manager->Running(); }, 20s) ||
+        !manager->Running()) {
+        failure = "openbox did not start (see " + options.output + ")";
+        return nullptr;
     }
-    return true;
+    return manager;
+}
+
+bool XSession::StartManager(const std::string& scratch)
+{
+    m_manager = StartOpenbox(m_name, scratch, m_failure);
+    return m_manager != nullptr;
 }
 
 bool XSession::RestartManager()

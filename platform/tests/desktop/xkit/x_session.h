@@ -49,6 +49,11 @@ private:
 // Polls `done` every few milliseconds until it holds or `limit` passes.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
+// openbox on `display`, its home and output in `scratch` (which must exist), once it frames
+// windows; null with `failure` said otherwise. XAUTHORITY goes on to it when set (xvfb-run's
+// display takes only clients with its authority file).
+std::unique_ptr<Process> StartOpenbox(const std::string& display, const std::string& scratch, std::string& failure);
+
 class XSession {
 public:
     // `scratch`: a folder for the manager's home and its output.
