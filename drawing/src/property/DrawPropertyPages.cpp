@@ -33,10 +33,10 @@ CRect PagePlaceholderRect(CWnd& page, int id)
     return rect;
 }
 
-void MakePageHeading(CWnd& page, CStatic& heading, const PageHeading& spec, int height)
+void MakePageHeading(CWnd& page, CStatic& heading, const PageHeading& place, int height)
 {
-    heading.Create(spec.text, WS_CHILD | WS_VISIBLE, CRect(spec.left, PageHeadingTop, spec.right, PageHeadingTop + height), &page,
-                   spec.id);
+    heading.Create(place.text, WS_CHILD | WS_VISIBLE, CRect(place.left, PageHeadingTop, place.right, PageHeadingTop + height), &page,
+                   place.id);
     heading.SetFont(page.GetFont());
 }
 
