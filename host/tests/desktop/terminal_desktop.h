@@ -624,10 +624,10 @@ protected:
         return found;
     }
 
-    // 工具's item `index` of its fifteen (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
-    // 日志显示, 预警记录, 预警设置, 免责条款, 系统信息, 建议反馈, 策略管理, 系统设置), clicked at the middle
-    // of its row; true once the menu has gone.
-    static constexpr int ToolsMenuItems = 15;
+    // 工具's item `index` of its sixteen (截屏, 新功能, 窗口列表, 周期管理, 循环报价, 数据下载, 交易日志,
+    // 日志显示, 预警记录, 预警设置, 自设套利, 免责条款, 系统信息, 建议反馈, 策略管理, 系统设置), clicked at
+    // the middle of its row; true once the menu has gone.
+    static constexpr int ToolsMenuItems = 16;
     bool ChooseTool(int index)
     {
         m_x->Click(POINT { MenuTitle(3).x - 6, MenuTitle(3).y });

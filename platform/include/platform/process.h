@@ -39,6 +39,10 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
 // would take for an option. While recording is on, nothing is started and each
 // target is kept for TakeRecordedOpens instead.
 bool OpenDocument(const std::wstring& target);
+// A plain http or https address (either case), with no blank, control character or quote, so
+// that the opener gets it whole as one argument and starts no other program. What an editable
+// file hands to OpenDocument is checked with this first.
+bool IsWebAddress(const std::wstring& target);
 void RecordDocumentOpens(bool on);
 std::vector<std::wstring> TakeRecordedOpens();
 

@@ -263,6 +263,18 @@ bool OpenDocument(const std::wstring& target)
     return StartDetachedProcess(opener, { opener, local });
 }
 
+bool IsWebAddress(const std::wstring& target)
+{
+    const auto startsWith = [&](std::wstring_view scheme) {
+        if (target.size() <= scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (std::towlower(target[i]) != scheme[i]) return false;
+        return true;
+    };
+    if (!startsWith(L"http://") && !startsWith(L"https://")) return false;
+    return std::none_of(target.begin(), target.end(), [](wchar_t c) { return std::iswspace(c) || std::iswcntrl(c) || c == L'"'; });
+}
+
 void RecordDocumentOpens(bool on)
 {
     auto& r = GetRecorder();

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/codec.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -91,6 +93,32 @@ TEST(Process, DocumentsAndAddressesGoToTheRecorder)
     EXPECT_EQ(platform::TakeRecordedOpens(), expected);
     EXPECT_TRUE(platform::TakeRecordedOpens().empty());
     platform::RecordDocumentOpens(false);
+}
+
+TEST(Process, OnlyPlainWebAddressesCountAsWebAddresses)
+{
+    struct Case {
+        const wchar_t* target;
+        bool web;
+    };
+    const Case cases[] = {
+        { L"https://www.example.com/help?a=1&b=2", true },
+        { L"HTTP://EXAMPLE.COM/", true },
+        { L"http://", false },
+        { L"https:", false },
+        { L"file:///etc/passwd", false },
+        { L"javascript:alert(1)", false },
+        { L"-x", false },
+        { L"", false },
+        { L"/usr/bin/xterm", false },
+        { L"https://a.example/ -e xterm", false },
+        { L"https://a.example/\"x", false },
+        { L"https://a.example/\n", false },
+        { L"https://a.example/\t", false },
+        { L" https://a.example/", false },
+        { L"ftp://a.example/", false },
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::IsWebAddress(c.target), c.web) << platform::WideToUtf8(c.target);
 }
 
 TEST(Process, ADetachedChildIsCollectedWithoutAWait)

@@ -18,6 +18,7 @@
 #include "tools/tradelog/DlgBlank.h"
 #include "tools/tradelog/LogContentWindows.h"
 #include "tools/tradelog/LogUISvc.h"
+#include "tools/vstock/DlgVStockList.h"
 
 namespace zrtools {
 
@@ -51,6 +52,7 @@ ToolsMakers LibraryMakers()
     makers.collector = &MakeCollectorWindow;
     makers.logUI = &MakeLogUIWindow;
     makers.logUI6 = &MakeLogUI6Window;
+    makers.virtualStockList = &RunVStockList;
     FillAlarmDialogSlots(makers);
     FillContractPickerSlots(makers);
     FillBlockDialogSlots(makers);

@@ -99,17 +99,27 @@ Veko::STKPTR ResolveCodeText(const std::wstring& text)
     return found ? *found : NoContractKey();
 }
 
-void AddToArbitrageBlock(const Veko::STKPTR& key, const std::wstring& blockId)
+namespace {
+
+// "InsertCustomStock" or "RemoveCustomStock" of the quote functions for one contract.
+void RunBlockStockInstruction(const wchar_t* name, const Veko::STKPTR& key, const std::wstring& blockId)
 {
     if (key.MarketID < 0) return;
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
     if (!instructions) return;
-    Json::Value stock(Json::objectValue);
-    stock[L"MarketID"] = key.MarketID;
-    stock[L"VKCode"] = key.VKCode;
-    stock[L"Market"] = key.Market;
-    stock[L"Serial"] = key.Serial;
-    instructions->Execute(L"InsertCustomStock", { { L"Stock", VStockCompactText(stock) }, { L"BlockID", blockId } }, {});
+    instructions->Execute(name, { { L"Stock", VStockCompactText(key.ToJson()) }, { L"BlockID", blockId } }, {});
+}
+
+}  // namespace
+
+void AddToArbitrageBlock(const Veko::STKPTR& key, const std::wstring& blockId)
+{
+    RunBlockStockInstruction(L"InsertCustomStock", key, blockId);
+}
+
+void RemoveFromCustomBlock(const std::wstring& blockId, const Veko::STKPTR& key)
+{
+    RunBlockStockInstruction(L"RemoveCustomStock", key, blockId);
 }
 
 bool CVStockMgrBase::IsNameUsed(const std::wstring& name)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ListViewRows.h"
 #include "VStockStage.h"
 #include "platform/codec.h"
 #include "platform/commctrl_listview.h"
@@ -38,16 +39,7 @@ Texts Rows(CWnd& dialog, int id, int column = 0)
 {
     Texts rows;
     const HWND list = ::GetDlgItem(dialog.GetSafeHwnd(), id);
-    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-        wchar_t text[256] {};
-        LVITEMW item {};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = 256;
-        ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        rows.push_back(text);
-    }
+    for (int row = 0; row < toolstest::ListRowCount(list); ++row) rows.push_back(toolstest::ListCellText(list, row, column));
     return rows;
 }
 
@@ -60,13 +52,7 @@ std::wstring Compact(const Json::Value& value)
 
 void SelectRow(CWnd& dialog, int id, int row)
 {
-    const HWND list = ::GetDlgItem(dialog.GetSafeHwnd(), id);
-    LVITEMW state {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
-    NMHDR click { list, static_cast<UINT_PTR>(id), NM_CLICK };
-    ::SendMessageW(dialog.GetSafeHwnd(), WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&click));
+    toolstest::SelectListRow(::GetDlgItem(dialog.GetSafeHwnd(), id), row, dialog.GetSafeHwnd(), id);
 }
 
 void Click(CWnd& dialog, int id)

@@ -14,6 +14,7 @@
 #include "PriceInsideLimits.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
+#include "StagedSpreads.h"
 #include "business/CustomBlockPruning.h"
 #include "platform/codec.h"
 #include "platform/headless.h"
@@ -48,15 +49,8 @@ public:
 };
 const auto* const g_headlessScreen = testing::AddGlobalTestEnvironment(new HeadlessScreen);
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(30))
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using vstockstaged::Eventually;
+using vstockstaged::PumpedUntil;
 
 class Editor : public zrtools::CVStockMgrBase {
 public:
@@ -86,22 +80,9 @@ VStockLegEntry Leg(const std::wstring& code, bool sell, const std::wstring& quan
     return entry;
 }
 
-Handle<Veko::Interface::VStockMgrSvc2I> Manager()
-{
-    return Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
-}
-
-Handle<Veko::Interface::BaseQuoteDataSvcI> Quotes()
-{
-    return Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-}
-
-std::vector<Veko::STKPTR> Listed()
-{
-    std::vector<Veko::STKPTR> keys;
-    if (const auto manager = Manager()) manager->GetVStockList(keys, 10001);
-    return keys;
-}
+using vstockstaged::Listed;
+using vstockstaged::Manager;
+using vstockstaged::Quotes;
 
 std::wstring NameOf(const Veko::STKPTR& key)
 {
@@ -303,15 +284,6 @@ TEST(StagedVStock, AStoreThatIsNoJsonListsNothingAndStaysUntilTheNextSave)
     ASSERT_TRUE(installation.Container().LoadComponent(L"VKTrade"));
     EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(ReadBytes(store), "{ not json");
-}
-
-// Waits for the condition, letting the test thread's windows take their messages meanwhile.
-bool PumpedUntil(const std::function<bool()>& condition)
-{
-    return Eventually([&] {
-        platform::headless::PumpUntilIdle();
-        return condition();
-    });
 }
 
 TEST(StagedVStock, ALegsValueFollowsThePricesTheSimulatorPushes)

@@ -54,5 +54,8 @@ std::wstring ExtractParenCode(const std::wstring& text);
 Veko::STKPTR ResolveCodeText(const std::wstring& text);
 // Puts a made contract into a custom block through the instruction "InsertCustomStock".
 void AddToArbitrageBlock(const Veko::STKPTR& key, const std::wstring& blockId);
+// Takes a contract out of a custom block through the instruction "RemoveCustomStock"; nothing
+// for a key without market or without the instruction service.
+void RemoveFromCustomBlock(const std::wstring& blockId, const Veko::STKPTR& key);
 
 }  // namespace zrtools
