@@ -8,6 +8,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UIFrameI.h"
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/util/TextFormat.h"
@@ -80,7 +81,11 @@ std::wstring VStockRatioText(const std::vector<VStockLeg>& legs)
 
 void RunVStockList()
 {
-    CDlgVStockList dialog;
+    // Owned by the main frame, which then waits behind it: a window manager keeps an owned
+    // dialog above its owner, and the frame takes no input meanwhile.
+    const auto frame = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">();
+    const HWND main = frame ? frame->GetMainWnd() : HWND();
+    CDlgVStockList dialog(::IsWindow(main) ? CWnd::FromHandle(main) : nullptr);
     dialog.DoModal();
 }
 

@@ -4,6 +4,7 @@
 // modally, played by a modal script; message boxes take scripted answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../../login/tests/support/ModalScript.h"
@@ -70,24 +72,53 @@ public:
         std::lock_guard guard(m_lock);
         m_texts.push_back(payload.asString());
     }
-    // Everything up to a marker posted now, so that nothing still under way is missed.
-    Texts Settled()
+    // The `expected` number of texts once they came, and whatever else came before a marker
+    // posted after them (the centre's workers may hand them over in any order).
+    Texts Settled(std::size_t expected = 0)
     {
+        Eventually([&] { return Count() >= expected; }, std::chrono::seconds(10));
         PostJsonMsg(zrtools::MsgVStockChanged, Json::Value(L"marker"));
-        Texts seen;
         Eventually([&] {
             std::lock_guard guard(m_lock);
-            if (m_texts.empty() || m_texts.back() != L"marker") return false;
-            seen.assign(m_texts.begin(), m_texts.end() - 1);
-            m_texts.clear();
-            return true;
+            return std::find(m_texts.begin(), m_texts.end(), L"marker") != m_texts.end();
         });
+        std::lock_guard guard(m_lock);
+        Texts seen;
+        for (const std::wstring& text : m_texts)
+            if (text != L"marker") seen.push_back(text);
+        m_texts.clear();
         return seen;
     }
 
 private:
+    std::size_t Count()
+    {
+        std::lock_guard guard(m_lock);
+        return static_cast<std::size_t>(std::count_if(m_texts.begin(), m_texts.end(), [](const std::wstring& t) { return t != L"marker"; }));
+    }
+
     std::mutex m_lock;
     Texts m_texts;
+};
+
+// The blocks 10000804 named, sent synchronously.
+class BlockNotices : public Veko::Kernel::MsgHandler {
+public:
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
+    {
+        if (msgId != 10000804 || !payload.isObject()) return;
+        std::lock_guard guard(m_lock);
+        m_blocks.push_back(payload[L"BlockID"].asString());
+    }
+    Texts Take()
+    {
+        std::lock_guard guard(m_lock);
+        return std::exchange(m_blocks, {});
+    }
+
+private:
+    std::mutex m_lock;
+    Texts m_blocks;
 };
 
 // One installation logged in to the simulator, with the name tables of 2000 and 2100.
@@ -102,6 +133,7 @@ protected:
     ~StagedSpreadDialogs() override
     {
         if (notices) notices->RemoveAllMsgs();
+        if (blockNotices) blockNotices->RemoveAllMsgs();
         platform::RecordDocumentOpens(false);
         platform::ClearDialogAnswers();
         hl::SetUnattended(true);
@@ -137,6 +169,8 @@ protected:
         zrtools::GetVStockConfig().Reload();
         notices = Handle<ChangeNotices>(new ChangeNotices);
         notices->AddMsg(zrtools::MsgVStockChanged);
+        blockNotices = Handle<BlockNotices>(new BlockNotices);
+        blockNotices->AddMsg(10000804);
     }
 
     // A contract made straight through the manager, as another window would make it.
@@ -251,6 +285,7 @@ protected:
     std::unique_ptr<frametest::QuoteSimulator> simulator;
     Handle<Veko::Interface::SessionI> session;
     Handle<ChangeNotices> notices;
+    Handle<BlockNotices> blockNotices;
 };
 
 // The calendar page of the add dialog `dialog`: the editor under the tab control that holds the
@@ -342,7 +377,7 @@ TEST_F(StagedSpreadDialogs, TheCalendarSpreadOfTheAddDialogIsListedBlockedRename
     Click(*list, CDlgVStockList::AddId);
     hl::RemoveMessageSpy(addSpy);
     ASSERT_TRUE(*played) << "market 2000, rb and both rows were offered";
-    EXPECT_EQ(notices->Settled(), Texts { L"Add" });
+    EXPECT_EQ(notices->Settled(1), Texts { L"Add" });
     const std::vector<Veko::STKPTR> keys = Listed();
     ASSERT_EQ(keys.size(), 1u);
     const Texts row { L"rb2705-rb2710", L"A-B", L"1:1", LegTextOf(Veko::STKPTR(2000, L"rb2705")),
@@ -366,7 +401,7 @@ TEST_F(StagedSpreadDialogs, TheCalendarSpreadOfTheAddDialogIsListedBlockedRename
     EXPECT_TRUE(Table(*list).empty());
     EXPECT_TRUE(Listed().empty());
     EXPECT_TRUE(BlockStocks().empty());
-    EXPECT_EQ(notices->Settled(), Texts { L"Del" });
+    EXPECT_EQ(notices->Settled(1), Texts { L"Del" });
     list->DestroyWindow();
 }
 
@@ -389,6 +424,29 @@ TEST_F(StagedSpreadDialogs, TheTableShowsFormulasRatiosAndLegsOfWhatTheManagerKe
         { std::wstring(1000, L'长'), L"A-B", L"1:2", rb2705, L"", L"", L"" },
     };
     EXPECT_EQ(Table(*list), expected) << "an unknown leg shows no text; only four legs have columns";
+    list->DestroyWindow();
+}
+
+TEST_F(StagedSpreadDialogs, AThousandContractsAreListedInTheManagersOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    std::vector<Veko::Interface::VStockLeg> legs(2);
+    legs[0].key = Veko::STKPTR(2000, L"rb2701");
+    legs[1].key = Veko::STKPTR(2000, L"rb2705");
+    legs[1].direction = 1;
+    for (int i = 0; i < 1000; ++i) {
+        Veko::BaseItemData item;
+        item.Name = L"价差" + std::to_wstring(i);
+        Veko::STKPTR key;
+        Manager()->CreateVStock(key, {}, {}, item, legs, Json::Value(Json::objectValue), Json::Value(Json::objectValue));
+        ASSERT_GE(key.MarketID, 0) << i;
+    }
+    auto list = OpenList();
+    const Texts names = Names(*list);
+    ASSERT_EQ(names.size(), 1000u);
+    EXPECT_EQ(names.front(), L"价差0");
+    EXPECT_EQ(names.back(), L"价差999");
+    EXPECT_EQ(list->Rows(), Listed());
     list->DestroyWindow();
 }
 
@@ -427,7 +485,7 @@ TEST_F(StagedSpreadDialogs, DeletionsStopAtEveryRefusalAndPostOnlyWhatWasDone)
     EXPECT_EQ(Listed(), (std::vector<Veko::STKPTR> { first, third }));
     EXPECT_EQ(BlockStocks(), Codes({ first, third }));
     EXPECT_FALSE(Quotes()->GetItemData(second));
-    EXPECT_EQ(notices->Settled(), Texts { L"Del" });
+    EXPECT_EQ(notices->Settled(1), Texts { L"Del" });
     list->DestroyWindow();
 }
 
@@ -467,6 +525,7 @@ TEST_F(StagedSpreadDialogs, RenamesRefuseListedAndEmptyNamesAndRefillInTheManage
     ASSERT_NO_FATAL_FAILURE(Open());
     const Veko::STKPTR first = Make(L"甲", { L"rb2701", L"rb2705" }), second = Make(L"乙", { L"rb2705", L"rb2710" });
     auto list = OpenList();
+    blockNotices->Take();
 
     struct Case {
         const wchar_t* typed;
@@ -485,6 +544,7 @@ TEST_F(StagedSpreadDialogs, RenamesRefuseListedAndEmptyNamesAndRefillInTheManage
         EXPECT_EQ(Shown(), c.boxes) << platform::WideToUtf8(c.typed);
         EXPECT_EQ(NameOf(first), L"甲");
     }
+    EXPECT_TRUE(blockNotices->Take().empty()) << "a refused name changes no block";
     // Cancelled: nothing.
     const int cancelled = AnswerRename(std::nullopt);
     Click(*list, CDlgVStockList::RenameId);
@@ -499,6 +559,16 @@ TEST_F(StagedSpreadDialogs, RenamesRefuseListedAndEmptyNamesAndRefillInTheManage
     EXPECT_EQ(NameOf(second), L"  ");
     EXPECT_EQ(Names(*list), (Texts { L"甲", L"  " }));
     EXPECT_EQ(list->Rows(), (std::vector<Veko::STKPTR> { first, second }));
+    EXPECT_EQ(blockNotices->Take(), Texts { L"CUSTOM_BLOCK_DEF_ARBI" }) << "the spread block's windows are told";
+
+    // A name of a thousand characters goes whole to the manager and the tables.
+    const std::wstring longName(1000, L'名');
+    const int longSpy = AnswerRename(longName);
+    SelectListRow(ListOf(*list), 0);
+    Click(*list, CDlgVStockList::RenameId);
+    hl::RemoveMessageSpy(longSpy);
+    EXPECT_EQ(NameOf(first), longName);
+    EXPECT_EQ(Names(*list), (Texts { longName, L"  " }));
     list->DestroyWindow();
 }
 
