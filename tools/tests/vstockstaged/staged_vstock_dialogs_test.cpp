@@ -26,6 +26,7 @@
 #include "platform/process.h"
 #include "platform/windlg.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/component/ServiceGetter.h"
@@ -142,7 +143,7 @@ protected:
     // `beforeManager` runs once the tables are loaded, before the manager starts.
     void Open(bool withManager = true, const std::function<void()>& beforeManager = {})
     {
-        std::vector<std::string> folders { "ZRCom", "ZRData", "ZRFunc" };
+        std::vector<std::string> folders { "ZRCom", "ZRData", "ZRFunc", "ZRTools" };
         if (withManager) folders.push_back("VKTrade");
         installation = std::make_unique<frametest::StagedInstallation>("tools_vstock_dialogs", folders);
         simulator = std::make_unique<frametest::QuoteSimulator>(installation->Root());
@@ -626,14 +627,34 @@ TEST_F(StagedSpreadDialogs, WithoutTheManagerTheListIsEmptyAndTheAddDialogStaysO
 }
 
 // Both roads of the instruction, the report's menu and the calendar-spread report's JSON form,
-// open the list over the manager's contracts.
+// open the list over the manager's contracts: through the instruction service to the staged
+// tools component, and to this library's own provider.
 TEST_F(StagedSpreadDialogs, TheInstructionOpensTheListOfTheManagersContracts)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     Make(L"甲", { L"rb2701", L"rb2705" });
-    zrtools::ZRToolsInstruct instructions;
-    for (const bool json : { false, true }) {
-        SCOPED_TRACE(json ? "ExecuteJson" : "Execute");
+    ASSERT_TRUE(installation->Container().LoadComponent(L"ZRTools"));
+    const auto service = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+    ASSERT_TRUE(service);
+    zrtools::ZRToolsInstruct own;
+    struct Road {
+        const char* label;
+        std::function<void()> run;
+    };
+    const Road roads[] = {
+        { "the service's Execute", [&] { service->Execute(L"VStockMgrUISet", {}, {}); } },
+        { "the service's ExecuteJson", [&] {
+             Json::Value extra;
+             service->ExecuteJson(L"VStockMgrUISet", Json::Value(), extra);
+         } },
+        { "the provider's Execute", [&] { own.Execute(L"VStockMgrUISet", {}, {}); } },
+        { "the provider's ExecuteJson", [&] {
+             Json::Value extra;
+             own.ExecuteJson(L"VStockMgrUISet", Json::Value(), extra);
+         } },
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.label);
         int rows = -1;
         std::deque<logintest::ModalStep> steps;
         const auto seen = std::make_shared<HWND>();
@@ -649,9 +670,7 @@ TEST_F(StagedSpreadDialogs, TheInstructionOpensTheListOfTheManagersContracts)
                 return true;
             },
             std::move(steps), std::chrono::seconds(30));
-        Json::Value extra;
-        if (json) instructions.ExecuteJson(L"VStockMgrUISet", Json::Value(), extra);
-        else instructions.Execute(L"VStockMgrUISet", {}, {});
+        road.run();
         hl::RemoveMessageSpy(spy);
         EXPECT_EQ(rows, 1);
     }
