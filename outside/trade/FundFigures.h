@@ -1,6 +1,7 @@
 // 权益, 可用 and 保证金 of a trade account's fund answer, as "模拟交易" and the money bar show
 // them. 权益 is the dynamic equity, which moves with the positions' quotes between two fund
-// answers, so the figures keep the positions' instruments subscribed while they live.
+// answers, so the figures keep the positions' instruments subscribed while they live, and are
+// registered for pushes only while there are some.
 //
 // Threads: the UI thread (the accounts and the quote data do their own locking).
 #pragma once
@@ -36,6 +37,7 @@ public:
 
 private:
     Utility::Handle<Kernel::QuoteSubscriber> m_quotes;
+    bool m_listening { false };
 };
 
 // Stock accounts ("67" "0" and "5") keep their average cost elsewhere.

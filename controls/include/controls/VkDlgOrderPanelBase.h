@@ -1,10 +1,10 @@
 // CVkDlgOrderPanelBase: the base of the order panels, the child dialogs in which a user picks a
 // contract, a price and a quantity for the active trade account. It follows the active account
 // and the contract of the active window, loads the contract record from the trade contract
-// service, subscribes to its quotes, routes the normal centre's trade messages to the order
-// logic on the UI thread, queries the largest openable volumes and the margin and commission
-// rates, and paints its background from theme colours through a back buffer. What the panel
-// shows inside belongs to the derived class.
+// service, subscribes to its quotes (its subscriber hears pushes only while it has a contract),
+// routes the normal centre's trade messages to the order logic on the UI thread, queries the
+// largest openable volumes and the margin and commission rates, and paints its background from
+// theme colours through a back buffer. What the panel shows inside belongs to the derived class.
 //
 // Threads: OnVekoNotify (a centre worker) touches only the mailbox and posts 40001; the quote
 // callback (a quote worker) touches only the pool of pending stocks, the pending quote snapshot
@@ -133,6 +133,8 @@ private:
     void FollowActiveWindow();
     void ClearContract();
     void SubscribeCurrentStock();
+    // The subscriber is registered for pushes only while the panel has a stock.
+    void ListenToQuotes(bool listen);
     bool SendPanelRequest(int function, const Json::Value& parameters, const wchar_t* tag);
     void ReleaseReceivers();
     void FreeBackBuffer();
@@ -141,4 +143,5 @@ private:
     Veko::STKPTR m_stkQuoted { -1, L"", -1, -1 };
     Veko::DynItemData m_dynSnapshot {};
     bool m_bSnapshotTaken { true };
+    bool m_bQuotesListened { false };
 };

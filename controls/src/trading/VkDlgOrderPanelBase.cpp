@@ -129,6 +129,11 @@ BOOL CVkDlgOrderPanelBase::OnInitDialog()
     Invalidate(TRUE);
     AttachHandler();
     EnsureSubscriber();
+    m_bQuotesListened = true;
+    // Registered again once it has a stock: the centre hands every push of every instrument to
+    // each subscriber it holds, which builds its flags on the worker, so a panel that wants
+    // nothing (hidden until the trade login) would pay for the whole market.
+    ListenToQuotes(false);
     SubscribeMsg();
     FollowActiveWindow();
     m_dwLastMaxOpenQuery = 0;
@@ -231,6 +236,7 @@ void CVkDlgOrderPanelBase::OnExitTrade()
     m_jsonContract = Json::Value();
     m_jsonContractRaw = Json::Value();
     SetCurrentStock(PanelNoStock());
+    ListenToQuotes(false);
     PanelEngine()->NotifyExitTrade(Json::Value());
 }
 
@@ -256,10 +262,20 @@ void CVkDlgOrderPanelBase::ClearContract()
     m_spContractInfo.reset();
     m_nPriceDivisor = 1;
     m_dPriceTick = 0.0;
-    if (const auto subscriber = GetSubscriber()) {
-        subscriber->ClearStocks();
-        subscriber->Refresh();
-    }
+    if (const auto subscriber = GetSubscriber()) subscriber->ClearStocks();
+    ListenToQuotes(false);
+}
+
+void CVkDlgOrderPanelBase::ListenToQuotes(bool listen)
+{
+    const auto subscriber = GetSubscriber();
+    if (!subscriber || listen == m_bQuotesListened) return;
+    m_bQuotesListened = listen;
+    // Both tell the subscription service, which then asks for what the subscribers want.
+    if (listen)
+        subscriber->Subscribe();
+    else
+        subscriber->Unsubscribe();
 }
 
 void CVkDlgOrderPanelBase::SubscribeCurrentStock()
@@ -273,7 +289,10 @@ void CVkDlgOrderPanelBase::SubscribeCurrentStock()
         if (const auto subject = options ? options->GetSubjectStock(m_stkCurrent) : nullptr)
             subscriber->AddStock(*subject);
     }
-    subscriber->Refresh();
+    if (m_bQuotesListened)
+        subscriber->Refresh();
+    else
+        ListenToQuotes(true);
 }
 
 bool CVkDlgOrderPanelBase::OnChangeStock(const Veko::STKPTR& stock, const Json::Value& params, bool force)

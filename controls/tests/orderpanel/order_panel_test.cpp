@@ -1,9 +1,12 @@
 // The order panel base: following the active window, changing contract, quote coalescing,
 // message routing, the volume and rate queries and their answers, and what it drops.
+#include <functional>
 #include <thread>
 
 #include "controls/VkButton2.h"
 #include "order_panel_fixture.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/core/Exception.h"
 
 namespace orderpaneltest {
@@ -268,6 +271,59 @@ TEST_F(OrderPanelTest, ExitAndAccountChangeLeaveTheContractAndFollowTheWindowAga
     EXPECT_EQ(panel->m_jsonOperAccount, second);
     EXPECT_EQ(panel->m_stkCurrent, Rebar) << "the active window's stock again";
     panel->DestroyWindow();
+}
+
+// Every push of every instrument reaches each subscriber the high-performance centre holds,
+// which builds its flags on the centre's worker: a panel is among them only while it has a
+// stock, so one made before the trade login, or left by it, costs nothing per push.
+TEST_F(OrderPanelTest, ThePanelIsAmongThePushesReceiversOnlyWhileItHasAStock)
+{
+    Handle<componenttest::RecordingHPMsgCenter> centre(new componenttest::RecordingHPMsgCenter);
+    stage.container->RegisterService(HPMsgCenterName, centre);
+    const auto receivers = [&] { return centre->registered[Veko::MsgQuoteUpdate].size(); };
+    // As the centre delivers one push of `stock`: the hook calls it led to.
+    const auto deliver = [&](TestOrderPanel& panel, const Veko::STKPTR& stock) {
+        Veko::QuotePush push;
+        push.Stock = stock;
+        push.IsNewQuote = true;
+        const int before = panel.hookCalls;
+        for (const auto& handler : std::vector(centre->registered[Veko::MsgQuoteUpdate]))
+            handler->OnHPMsg(Veko::MsgQuoteUpdate, &push, Json::Value::null);
+        hl::PumpUntilIdle();
+        return panel.hookCalls - before;
+    };
+    ShowInActiveWindow(L"");
+    const auto panel = Open();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::size_t receivers;
+        Veko::STKPTR pushed;
+        int hooks;
+    };
+    const Step steps[] = {
+        { "made without a stock", [] {}, 0, Rebar, 0 },
+        { "given rb2705", [&] { panel->OnChangeStock(Rebar, Json::Value(), false); }, 1, Rebar, 1 },
+        { "given a stock without a record", [&] { panel->OnChangeStock(Veko::STKPTR(1, L"zz9999"), Json::Value(), false); },
+          0, Rebar, 0 },
+        { "given ag2706", [&] { panel->OnChangeStock(Silver, Json::Value(), false); }, 1, Silver, 1 },
+        { "out of the trade", [&] { panel->ProcessVekoMsg(58007057, Json::Value(), Json::Value()); }, 0, Silver, 0 },
+        { "the next account, on the window's rb2705",
+          [&] {
+              ShowInActiveWindow(L"(1,rb2705)");
+              panel->ProcessVekoMsg(58007001, Account(), Json::Value());
+          },
+          1, Rebar, 1 },
+        { "destroyed", [&] { panel->DestroyWindow(); }, 0, Rebar, 0 },
+    };
+    for (const Step& step : steps) {
+        step.act();
+        hl::PumpUntilIdle();
+        EXPECT_EQ(receivers(), step.receivers) << step.what;
+        EXPECT_EQ(deliver(*panel, step.pushed), step.hooks) << step.what;
+        for (std::uint32_t id = Veko::MsgQuoteUpdate + 1; id <= Veko::MsgQuoteRecord; ++id)
+            EXPECT_EQ(centre->registered[id].size(), step.receivers) << step.what << ", message " << id;
+    }
 }
 
 TEST_F(OrderPanelTest, TheBackgroundIsTheThemesTradeColourAndFollowsAThemeChange)

@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "terminal_desktop.h"
-#include "trading_desktop.h"
 
 namespace desktopquotefunctions {
 
@@ -796,19 +795,11 @@ long StatusKiB(int pid, const std::string& field)
 // minutes to settle, the program's peak resident memory over twenty more minutes of pushes
 // stays within 3 MiB of its peak over the last two of those five (it grew for as long as it
 // ran). Peak against peak: on a loaded machine the pushes queue up in the program for a while,
-// in the settling minutes as in the others. Today the road still grows by 1.4 to 1.7 MiB in
-// these twenty minutes alone, and by up to 2.1 MiB under load.
+// in the settling minutes as in the others. The frame as shipped, with its trade cells hidden
+// until a trade login, still grows by 1.2 to 2.0 MiB in these twenty minutes, and by up to
+// 2.3 MiB under load.
 TEST_P(NewcomersRoad, TwentyMarketMinutesOfPushesLeaveTheProgramsMemoryFlat)
 {
-    // The quote road alone: the frame's hidden trade cells hold the combination panel, whose
-    // price ladder still grows with the market while it is hidden (by 1.1 to 1.4 MiB in these
-    // twenty minutes), which this does not measure.
-    {
-        const fs::path file = Root() / "Cfg" / "UICfg" / "layoutcfg.json";
-        Json::Value layout = ParseJsonText(Utf8ToWide(ReadText(file)));
-        ASSERT_EQ(desktoptrading::TradingDesktop::WithoutTradeCells(layout), 2);
-        hosttest::ReplaceTreeFile(file, WideToUtf8(JsonToFastText(layout)));
-    }
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenRb2705sTimeSharingPage()) << DescribeLook() << DescribeWindows();

@@ -96,7 +96,6 @@ protected:
         m_lower = PriceText(day->lowerLimit, contract->priceRate);
     }
 
-public:
     static bool IsTradeCell(const Json::Value& node)
     {
         const Json::Value& name = node[L"WinInfo"][L"name"];
@@ -121,7 +120,6 @@ public:
         return taken;
     }
 
-protected:
     // The scratch copy of the frame's layout without the two trade cells: the page then fills
     // what it filled before they were added.
     bool TakeOutTradeCells()

@@ -13,6 +13,7 @@
 #include "account_fakes.h"
 #include "platform/headless.h"
 #include "platform/windlg.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ Json::Value BarAccountId()
     return id;
 }
 
-// A futures account with no positions, whose fund answer the test sets.
+// A futures account whose fund answer and positions the test sets; a position's instrument is
+// its code on market 1.
 class FundAccount : public accounttest::FakeAccount {
 public:
     FundAccount() : FakeAccount(BarAccountId(), Json::Value()) {}
@@ -39,7 +41,12 @@ public:
         return login;
     }
     Json::Value GetFund(const Json::Value&, const Json::Value&) override { return fund; }
-    Json::Value GetPositions(const Json::Value&) override { return Json::Value(Json::arrayValue); }
+    Json::Value GetPositions(const Json::Value&) override { return positions; }
+    Json::Value Invoke(const Json::Value& name, const Json::Value& argument, const Json::Value&) override
+    {
+        if (name != Json::Value(L"FindSTKPTR")) return Json::Value();
+        return Veko::STKPTR(1, argument[L"Contract"][L"63"].asString()).ToJson();
+    }
 
     void Answer(const wchar_t* balance, const wchar_t* available, const wchar_t* margin)
     {
@@ -52,6 +59,7 @@ public:
         fund.append(record);
     }
     Json::Value fund;
+    Json::Value positions { Json::arrayValue };
 };
 
 class MoneyBarTest : public testing::Test {
@@ -190,6 +198,43 @@ TEST_F(MoneyBarTest, PreDestroyOrTheParentsEndTakesTheRowAndItsRegistrations)
     window->Show(true);
     window->Redraw();
     EXPECT_FALSE(window->GetParent(0));
+}
+
+// Each subscriber the high-performance centre holds hears every push of every instrument, on its
+// workers: the row is among them only while a position of the account wants quotes, so a bar
+// hidden until the trade login, or on an account without positions, costs nothing per push.
+TEST_F(MoneyBarTest, TheRowHearsPushesOnlyWhileAPositionWantsQuotes)
+{
+    Handle<componenttest::RecordingHPMsgCenter> centre(new componenttest::RecordingHPMsgCenter);
+    stage.container->RegisterService(L"Veko.MsgCenter.HighPerformance", centre);
+    const auto receivers = [&] { return centre->registered[Veko::MsgQuoteUpdate].size(); };
+    Json::Value position(Json::objectValue);
+    position[L"54"] = L"SHFE";
+    position[L"63"] = L"rb2705";
+    Json::Value held(Json::arrayValue);
+    held.append(position);
+    window = Make();
+    window->SetParent(host.m_hWnd);
+    struct Step {
+        const char* what;
+        Json::Value positions;
+        std::size_t receivers;
+    };
+    const Step steps[] = {
+        { "no position", Json::Value(Json::arrayValue), 0 },
+        { "a position in rb2705", held, 1 },
+        { "the position closed", Json::Value(Json::arrayValue), 0 },
+        { "a position again", held, 1 },
+    };
+    for (const Step& step : steps) {
+        account->positions = step.positions;
+        hl::AdvanceClock(1000);
+        hl::PumpUntilIdle();
+        EXPECT_EQ(receivers(), step.receivers) << step.what;
+    }
+    window->PreDestroy({});
+    window = {};
+    EXPECT_EQ(receivers(), 0u) << "gone with the row";
 }
 
 }  // namespace
