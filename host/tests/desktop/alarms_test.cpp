@@ -7,46 +7,20 @@
 // editor for that option.
 #include <X11/keysym.h>
 
+#include "cloud_user_desktop.h"
 #include "option_ladder.h"
 #include "sdk/util/JsonConvert.h"
-#include "trading_desktop.h"
 
 namespace desktopalarms {
 
 using namespace desktoptrading;
 
-constexpr const char* Phone = "13800000001";
-constexpr const char* Refresh = "Refresh7";
 // 工具's 预警设置 and 预警记录.
 constexpr int SettingsTool = 9;
 constexpr int RecordsTool = 8;
 
-class AlarmsOnTheDesktop : public TradingDesktop {
+class AlarmsOnTheDesktop : public desktopcloud::CloudUserDesktop {
 protected:
-    std::vector<std::string> QuoteArguments() const override
-    {
-        std::vector<std::string> arguments = TradingDesktop::QuoteArguments();
-        for (const std::string& argument : { std::string("--cloud-port"), std::string("0"), std::string("--cloud-msg-port"),
-                                             std::string("0"), std::string("--user"),
-                                             std::string(Phone) + ":secret-1:" + Refresh })
-            arguments.push_back(argument);
-        return arguments;
-    }
-
-    void SetUp() override
-    {
-        TradingDesktop::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        // The store of a run that ended logged in to the cloud.
-        const fs::path user = m_base / "userdata";
-        fs::create_directories(user / "ZRCloud");
-        std::ofstream(Root() / "Cfg" / "userpath.ini") << "[PATH]\r\nuserdatapath=" << user.string() << "\r\n";
-        std::ofstream(user / "ZRCloud" / "CloudAccountInfo.json")
-            << R"({"Users":[{"CloudBrokerID":"VKCLOUD","Accounts":[{"loginName":")" << Phone
-            << R"(","userId":"100001","token":"","rtoken":")" << Refresh << R"("}]}],"LastLogin":{"CloudBrokerID":"VKCLOUD","loginName":")"
-            << Phone << R"("},"AutoLogin":true})";
-    }
-
     // A list window's first row, under the list's header, holds text: dark pixels on its white
     // (`down` rows of 30 pixels further down, another row).
     bool FirstRowShown(const XTopLevel& list, int left = 20, int down = 0) const

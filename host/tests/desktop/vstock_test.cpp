@@ -5,22 +5,28 @@
 // variety's list starts with "---" and "编辑", which opens "品种关联".
 #include <X11/keysym.h>
 
+#include "cloud_user_desktop.h"
 #include "sdk/util/JsonConvert.h"
-#include "terminal_desktop.h"
 
 namespace desktopvstock {
 
-using namespace desktopterminal;
+using namespace desktoptrading;
 
 // 工具's 自设套利.
 constexpr int SpreadListTool = 10;
 // The dialogs' templates in dialog units.
 constexpr int ListWidth = 606, ListHeight = 274;
 constexpr int AddWidth = 385, AddHeight = 276;
+// The report row menu's items in pixels under the menu's top: 添加板块, and on a spread block's
+// tab 品种管理 (under its 删除) and 加入预警.
+constexpr int PickBlockItem = 255;
+constexpr int SpreadListItem = 350;
+constexpr int AddAlarmItem = 186;
 // The leg lists' rows in pixels: the first under the header, one below the other.
 constexpr int LegRowTop = 25, LegRowHeight = 22;
 
-class SpreadsOnTheDesktop : public Terminal {
+// With the cloud user logged in, so that the spread's "加入预警" opens its editor.
+class SpreadsOnTheDesktop : public desktopcloud::CloudUserDesktop {
 protected:
     std::optional<XTopLevel> Opened(const std::string& title)
     {
@@ -66,6 +72,42 @@ protected:
                 if (block[L"ID"].asString() == L"CUSTOM_BLOCK_DEF_ARBI")
                     for (const Json::Value& stock : block[L"Stocks"]) codes.push_back(stock[L"VKCode"].asString());
         return codes;
+    }
+
+    // A right click at `row` and the item `itemTop` pixels under its menu's top: the window
+    // titled so once it keeps the keyboard.
+    std::optional<XTopLevel> FromRowMenu(POINT row, int itemTop, const std::string& title)
+    {
+        const auto before = Windows();
+        m_x->Click(row, 3);
+        const auto shown = WaitNew(before);
+        const auto menu = shown ? Settled(shown->xid) : shown;
+        if (!menu) return std::nullopt;
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
+        return Opened(title);
+    }
+
+    // The list closed, the futures report's 添加板块 picks the spread block "我的版块", whose tab
+    // then shows the spread as its first row.
+    void OpenTheSpreadBlocksTab(const XTopLevel& list)
+    {
+        m_x->Click(InDialog(list, ListWidth, ListHeight, 554 + 25, 256 + 7));
+        ASSERT_TRUE(WaitGone(Titled("自设套利"))) << DescribeWindows();
+        ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
+        const auto picker = FromRowMenu(ReportRow(Rb2705Row), PickBlockItem, "添加板块");
+        ASSERT_TRUE(picker) << DescribeWindows() << ProgramOutput();
+        const RECT rows = InDialogRect(*picker, 319, 217, 6, 6, 100, 10);
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return Marks(rows) > 20; }, ShowLimit)) << "the picker lists nothing";
+        // The exchanges' five blocks, 我的板块, then the spread block "我的版块".
+        const POINT at = InDialog(*picker, 319, 217, 5, 5);
+        m_x->Click(POINT { at.x + 30, at.y + 2 + 20 * 6 + 10 });
+        m_x->Click(InDialog(*picker, 319, 217, 266 + 25, 198 + 7));
+        ASSERT_TRUE(WaitGone(Titled("添加板块"))) << DescribeWindows();
+        // The tab shows the spread as its first row.
+        const RECT first = Frame(60, 82, 300, 98);
+        ASSERT_TRUE(desktoptest::WaitUntil([&] { return Marks(first) > 20; }, ShowLimit));
+        WaitStill(first, ShowLimit);
+        KeepScreen("vstock-tab.png");
     }
 
     // The list's first row, under its header: ink on the list's white.
@@ -121,6 +163,9 @@ protected:
         EXPECT_TRUE(desktoptest::WaitUntil([&] { return ArbitrageBlockCodes() == std::vector<std::wstring> { code }; }, ShowLimit))
             << "the spread block does not hold it";
         EXPECT_TRUE(desktoptest::WaitUntil([&] { return Marks(FirstListRow(*list)) > 20; }, ShowLimit)) << "the list shows no row";
+        // The block's "加入自选成功" passes over the list's middle for its three seconds.
+        const POINT middle = InDialog(*list, ListWidth, ListHeight, 200, 120);
+        desktoptest::WaitUntil([&] { return Marks(RECT { middle.x, middle.y, middle.x + 400, middle.y + 60 }) == 0; }, ShowLimit);
         WaitStill(list->rect, ShowLimit);
     }
 };
@@ -160,6 +205,60 @@ TEST_P(SpreadsOnTheDesktop, ACalendarSpreadIsMadeListedAndBlockedAndTheSecondVar
     EXPECT_TRUE(WaitGone(Titled("品种关联"))) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
+}
+
+// The report's row menu on the spread block's tab (opened through "添加板块"): "品种管理" opens
+// the list again, and a rename there shows on the tab.
+TEST_P(SpreadsOnTheDesktop, TheSpreadBlocksTabOpensTheListWhoseRenameTheTabShows)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    std::optional<XTopLevel> list;
+    ASSERT_NO_FATAL_FAILURE(MakeTheCalendarSpread(list));
+    ASSERT_NO_FATAL_FAILURE(OpenTheSpreadBlocksTab(*list));
+    const auto again = FromRowMenu(ReportRow(1), SpreadListItem, "自设套利");
+    ASSERT_TRUE(again) << "品种管理 opened nothing\n" << DescribeWindows() << ProgramOutput();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Marks(FirstListRow(*again)) > 20; }, ShowLimit)) << "the list shows no row";
+    KeepScreen("vstock-from-tab.png");
+
+    // A double click renames: the tab's row takes the new name once the block's windows are told.
+    const RECT name = Frame(120, 83, 215, 97);
+    const auto named = m_x->Pixels(name);
+    const RECT row = FirstListRow(*again);
+    m_x->DoubleClick(POINT { row.left + 40, (row.top + row.bottom) / 2 });
+    const auto rename = Opened("修改套利合约名称");
+    ASSERT_TRUE(rename) << DescribeWindows() << ProgramOutput();
+    m_x->Chord(XK_Control_L, XK_a);
+    m_x->Tap(XK_BackSpace);
+    m_x->Type("rb-spread");
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone(Titled("修改套利合约名称"))) << DescribeWindows();
+    Json::Value spreads;
+    EXPECT_TRUE(desktoptest::WaitUntil([&] {
+        spreads = StoredSpreads();
+        return spreads.size() == 1 && spreads[0u][L"Name"].asString() == L"rb-spread";
+    }, ShowLimit)) << "the stand-in keeps the old name";
+    m_x->Click(InDialog(*again, ListWidth, ListHeight, 554 + 25, 256 + 7));
+    EXPECT_TRUE(WaitGone(Titled("自设套利"))) << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(name) != named; }, ShowLimit)) << "the tab shows the old name";
+    KeepScreen("vstock-renamed.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+}
+
+// The spread's "加入预警" on its block's tab opens the spread alarm editor.
+TEST_P(SpreadsOnTheDesktop, TheSpreadsAddAlarmOnItsBlocksTabOpensTheSpreadAlarmEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    std::optional<XTopLevel> list;
+    ASSERT_NO_FATAL_FAILURE(MakeTheCalendarSpread(list));
+    ASSERT_NO_FATAL_FAILURE(OpenTheSpreadBlocksTab(*list));
+    const auto editor = FromRowMenu(ReportRow(1), AddAlarmItem, "修改预警条件");
+    ASSERT_TRUE(editor) << DescribeWindows() << ProgramOutput();
+    KeepScreen("vstock-alarm.png");
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone(Titled("修改预警条件"))) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 
 // The demo's case: the list with the new spread (vstock.png), else what showed

@@ -695,12 +695,24 @@ void PressAt(CWnd& dialog, POINT point)
 TEST_F(StagedSpreadDialogs, BothHelpMarksSitBesideTheirButtonsAndOpenTheShippedPage)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
+    RECT button {};
+    {
+        // No theme, no picture: nothing drawn, and a click where it would be is a plain click.
+        auto bare = OpenList();
+        EXPECT_FALSE(bare->HelpMark().HasPicture());
+        const RECT none = PaintedMark(*bare, bare->HelpMark());
+        EXPECT_EQ(none.right - none.left, 0);
+        ::GetWindowRect(::GetDlgItem(bare->GetSafeHwnd(), CDlgVStockList::DeleteId), &button);
+        ::MapWindowPoints(HWND(), bare->GetSafeHwnd(), reinterpret_cast<POINT*>(&button), 2);
+        PressAt(*bare, POINT { button.right + 16, button.top + 10 });
+        EXPECT_TRUE(platform::TakeRecordedOpens().empty());
+        bare->DestroyWindow();
+    }
     fs::create_directory_symlink(fs::path(VEKO_STAGE_BIN_DIR) / "Skins", installation->Root() / "bin" / "Skins");
     auto list = OpenList();
     ASSERT_TRUE(list->HelpMark().HasPicture()) << "the shipped theme has the help mark";
     EXPECT_EQ(list->HelpMark().Address(), L"https://www.veko-terminal.example/");
     const RECT mark = PaintedMark(*list, list->HelpMark());
-    RECT button {};
     ::GetWindowRect(::GetDlgItem(list->GetSafeHwnd(), CDlgVStockList::DeleteId), &button);
     ::MapWindowPoints(HWND(), list->GetSafeHwnd(), reinterpret_cast<POINT*>(&button), 2);
     EXPECT_EQ(mark.left, button.right + 10);
