@@ -17,7 +17,7 @@ constexpr std::uint32_t SystemHeading = 0x2F5496;
 constexpr std::uint32_t IndexHeading = 0x1F6F3F;
 // 工具's items 系统信息 and 建议反馈; 行情's last item, the scratch menu's own.
 constexpr int SystemInfoTool = 11, SuggestTool = 12;
-constexpr int ScratchSuggestItem = 264;
+constexpr int ScratchSuggestItem = 288;
 
 class BrowserDialogsOnTheDesktop : public Terminal {
 protected:
