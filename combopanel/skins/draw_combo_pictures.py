@@ -3,7 +3,9 @@
 #   python3 draw_combo_pictures.py build/stage/bin/Skins/Default
 # "系统公共": the pane frames' fold buttons, two states side by side (normal, hover), an arrow on
 # a thin bar; "标题栏": the panel's close button and "控件公共": the layout list's drop button,
-# three states (normal, hover, pressed). Shapes are sampled 4 x 4 per pixel; the output is the
+# three states (normal, hover, pressed). The trade panel's: "资金栏" the money bar's restore
+# button, "系统公共" its lock toggle (a closed and an open padlock) and the screen lock's
+# minimise button, three states each. Shapes are sampled 4 x 4 per pixel; the output is the
 # same on every run.
 import os, sys
 
@@ -15,6 +17,7 @@ BAR_HOVER = rgb(80, 90, 104)
 ARROW = rgb(200, 204, 210)
 CLOSE_BACK = rgb(200, 50, 50)
 HOVER_BACK = rgb(70, 78, 90)
+LOCKED = rgb(232, 164, 56)
 
 
 def save(canvas, path):
@@ -51,6 +54,36 @@ def three_states(path, w, h, glyph, colour, hover_back):
     save(c, path)
 
 
+def framed_states(path, w, h, glyph):
+    """Three frames of a blue button with a white glyph and a darker edge: lighter under the
+    pointer, deeper pressed. It stands out on the trade windows' dark ground."""
+    c = Canvas(w * 3, h)
+    looks = ((rgb(46, 119, 207), rgb(29, 88, 164)), (rgb(64, 138, 224), rgb(40, 104, 184)),
+             (rgb(29, 88, 164), rgb(20, 66, 128)))
+    for i, (face, edge) in enumerate(looks):
+        x0 = i * w
+        c.fill(rect(x0, 0, x0 + w, h), edge, 1.0, (x0, 0, x0 + w, h))
+        c.fill(rect(x0 + 1, 1, x0 + w - 1, h - 1), face, 1.0, (x0, 0, x0 + w, h))
+        c.fill(lambda x, y, x0=x0: glyph(x - x0, y), rgb(255, 255, 255), 1.0, (x0, 0, x0 + w, h))
+    save(c, path)
+
+
+def outline(x0, y0, x1, y1, width):
+    return union(segment(x0, y0, x1, y0, width), segment(x1, y0, x1, y1, width), segment(x1, y1, x0, y1, width),
+                 segment(x0, y1, x0, y0, width))
+
+
+def padlock(opened):
+    """A padlock of 12 x 15: the body below, the shackle above, its right leg lifted when open."""
+    body = rect(1, 7, 11, 14)
+    keyhole = rect(5.4, 9, 6.6, 12)
+    lift = 3 if opened else 0
+    shackle = union(segment(3, 7.5, 3, 4, 1.4), segment(9, 7.5 - lift, 9, 4 - lift, 1.4),
+                    segment(3, 4, 4.5, 2, 1.4), segment(4.5, 2, 7.5, 2 - lift * 0.5, 1.4),
+                    segment(7.5, 2 - lift * 0.5, 9, 4 - lift, 1.4))
+    return lambda x, y: shackle(x, y) or (body(x, y) and not keyhole(x, y))
+
+
 def main(root):
     shared = os.path.join(root, '系统公共')
     fold_strip(os.path.join(shared, '向上折叠按钮.png'), 50, 8, chevron(((21, 6), (25, 2), (29, 6))))
@@ -61,6 +94,13 @@ def main(root):
                  union(segment(10, 7, 20, 17, 1.6), segment(20, 7, 10, 17, 1.6)), ARROW, CLOSE_BACK)
     three_states(os.path.join(root, '控件公共', '更多.png'), 16, 16, chevron(((4, 6), (8, 10), (12, 6))), ARROW,
                  HOVER_BACK)
+    # The money bar's restore: the panel's window over the bar, an arrow up into it.
+    framed_states(os.path.join(root, '资金栏', '还原交易.png'), 70, 22,
+                  union(outline(24, 5, 46, 17, 1.2), segment(24, 8, 46, 8, 1.2), chevron(((31, 14.5), (35, 10.5), (39, 14.5)))))
+    # Locked, the padlock turns amber: the bar tells at a glance that trading is locked.
+    three_states(os.path.join(shared, '锁定按钮.png'), 12, 15, padlock(False), LOCKED, HOVER_BACK)
+    three_states(os.path.join(shared, '解锁按钮.png'), 12, 15, padlock(True), ARROW, HOVER_BACK)
+    three_states(os.path.join(shared, '最小化.png'), 28, 24, segment(9, 15, 19, 15, 1.6), ARROW, HOVER_BACK)
 
 
 if __name__ == '__main__':

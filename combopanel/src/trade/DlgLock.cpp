@@ -146,8 +146,9 @@ BOOL CDlgLock::OnInitDialog()
     NewCode();
 
     m_background = ::CreateSolidBrush(ThemeColour(L"交易窗口背景色", RGB(28, 33, 40)));
-    m_sunken = ::CreateSolidBrush(ThemeColour(L"交易窗口下沉色", RGB(16, 19, 24)));
-    const COLORREF text = ThemeColour(L"交易面板静态文字通用颜色", RGB(220, 220, 220));
+    m_sunkenColour = ThemeColour(L"交易窗口下沉色", RGB(16, 19, 24));
+    m_sunken = ::CreateSolidBrush(m_sunkenColour);
+    const COLORREF text = m_textColour = ThemeColour(L"交易面板静态文字通用颜色", RGB(220, 220, 220));
     for (CVkStatic2* label : { &m_headline, &m_passwordLabel, &m_codeLabel, &m_status }) label->SetTextColor(text);
     for (CVkImageButton2* button : { &m_unlock, &m_cancel, &m_exit }) {
         button->SetTextColor(text);
@@ -216,9 +217,16 @@ void CDlgLock::OnPaint()
 
 BOOL CDlgLock::OnEraseBkgnd(CDC*) { return TRUE; }
 
-HBRUSH CDlgLock::OnCtlColor(CDC*, CWnd*, UINT kind)
+HBRUSH CDlgLock::OnCtlColor(CDC* dc, CWnd*, UINT kind)
 {
-    return kind == CTLCOLOR_EDIT ? m_sunken : m_background;
+    if (kind != CTLCOLOR_EDIT) return m_background;
+    // The edits' default black text would vanish on the sunken ground: they write in the
+    // statics' colour.
+    if (dc && dc->GetSafeHdc()) {
+        ::SetTextColor(*dc, m_textColour);
+        ::SetBkColor(*dc, m_sunkenColour);
+    }
+    return m_sunken;
 }
 
 BOOL CDlgLock::PreTranslateMessage(MSG* msg)

@@ -17,7 +17,7 @@ constexpr std::uint32_t SystemHeading = 0x2F5496;
 constexpr std::uint32_t IndexHeading = 0x1F6F3F;
 // 工具's items 系统信息 and 建议反馈; 行情's last item, the scratch menu's own.
 constexpr int SystemInfoTool = 12, SuggestTool = 13;
-constexpr int ScratchSuggestItem = 264;
+constexpr int ScratchSuggestItem = 288;
 
 class BrowserDialogsOnTheDesktop : public Terminal {
 protected:
@@ -56,6 +56,15 @@ protected:
         std::optional<RECT> heading;
         desktoptest::WaitUntil([&] { return (heading = Shown(area, colour)).has_value(); }, limit);
         return heading;
+    }
+
+    // The pixels of an area in the blue of the web view's focus ring (a field's grey frame and
+    // the pages' colours are not blue).
+    std::size_t FocusRing(const RECT& area) const
+    {
+        std::size_t blue = 0;
+        for (const std::uint32_t p : m_x->Pixels(area)) blue += int(p & 0xFF) - int((p >> 16) & 0xFF) > 80 ? 1 : 0;
+        return blue;
     }
 
     // 行情 gets one more item: "Suggest" without "WebCore" on index.html.
@@ -126,18 +135,20 @@ TEST_P(BrowserDialogsOnTheDesktop, LettersOnAWebPageOpenTheWizardAndLettersInIts
     const auto heading = WaitShown(m_frame.rect, IndexHeading);
     ASSERT_TRUE(heading) << "index.html is not in the cell\n" << DescribeWindows() << ProgramOutput();
 
-    // The field (at 12,160 of the page, 240 × 24): the letters stay there.
-    m_x->Click(POINT { heading->left + 60, heading->top + 172 });
-    std::this_thread::sleep_for(500ms);
+    // The field (at 12,160 of the page, 240 × 24), once it shows the focused field's ring: the
+    // letters stay there.
     const RECT field { heading->left + 12, heading->top + 160, heading->left + 252, heading->top + 184 };
+    const RECT around { field.left - 4, field.top - 4, field.right + 4, field.bottom + 4 };
+    m_x->Click(POINT { heading->left + 60, heading->top + 172 });
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return FocusRing(around) > 100; }, 10s)) << "the field took no focus";
     const auto before = m_x->Pixels(field);
     m_x->Type("rb");
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(field) != before; }, 10s)) << "the field shows nothing";
     EXPECT_FALSE(WaitFor(Titled("智能键盘"), 3s)) << "the wizard took the field's letters";
 
-    // The page's body: the letters open the wizard.
+    // The page's body, once the field has lost its ring: the letters open the wizard.
     m_x->Click(POINT { heading->left + 600, heading->top + 500 });
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return FocusRing(around) == 0; }, 10s)) << "the field kept the focus";
     m_x->Type("rb");
     EXPECT_TRUE(WaitFor(Titled("智能键盘"), 20s)) << "no wizard\n" << DescribeWindows();
 }

@@ -17,7 +17,7 @@ using namespace desktopterminal;
 // The colours of the simulator's pages: index.html's heading, news/index.html's heading.
 constexpr std::uint32_t IndexHeading = 0x1F6F3F;
 constexpr std::uint32_t NewsHeading = 0x20408A;
-// 行情's item 新闻资讯, the menu's last, below 组合面板.
+// 行情's item 新闻资讯, below 组合面板.
 constexpr int NewsItem = 240;
 
 class BrowserOnTheDesktop : public Terminal {

@@ -1,6 +1,9 @@
 // The combination trade panel under the page, by real X input only: the typed trade login shows
 // "组合下单面板" with its two order panels, and a buy from its "传统下单" pane, asked and answered,
-// is the one order and the one fill of the simulator's book.
+// is the one order and the one fill of the simulator's book. Minimised from 行情, the panel gives
+// way to the money bar, whose lock hides the figures and whose restore shows the screen lock in
+// place of the panes; a wrong code keeps the typed password, and "退出" leaves trading with both
+// cells hidden and the book as it was.
 #include "trading_desktop.h"
 
 namespace desktoptradepanel {
@@ -59,10 +62,122 @@ protected:
         return POINT { from.x + LONG(std::lround(x * m_unitX)), from.y + LONG(std::lround(y * m_unitY)) };
     }
 
+    // The panel's part of the frame that "模拟交易" (moved up over the page's right) leaves in
+    // sight: the frame's lower half under that window, above the status bar.
+    RECT PanelInSight() const
+    {
+        const int width = m_frame.rect.right - m_frame.rect.left, height = m_frame.rect.bottom - m_frame.rect.top;
+        const auto trade = Find(Titled("模拟交易"));
+        const int top = std::max<int>(height / 2, trade ? trade->rect.bottom - m_frame.rect.top + 2 : 0);
+        return Frame(0, top, width, height - 30);
+    }
+
+    // The screen lock's face: its code picture (white, 42 by 13 dialog units) as the one white
+    // box in the panel's part in sight, which no pane shows then.
+    std::optional<Box> LockFace() const
+    {
+        XTopLevel panel;
+        panel.rect = PanelInSight();
+        const std::vector<Box> boxes = WhiteBoxes(panel, 30, 10);
+        if (boxes.size() != 1) return std::nullopt;
+        const double ratio = double(boxes[0].Width()) / double(boxes[0].Height());
+        if (ratio < 42.0 / 13 - 0.6 || ratio > 42.0 / 13 + 0.6) return std::nullopt;
+        return boxes[0];
+    }
+
+    // The lock face's form, measured on its code picture (255,78 of the template, 42 dialog
+    // units wide) and on the two edits beside and above it (the code's at 197,78, 52 units
+    // wide, the password's at 197,58, 94 units wide), whose rows differ from the face's ground.
+    struct LockForm {
+        Box code;
+        double unitX { 0 }, unitY { 0 };
+        Box password, codeField;
+        // A place given in the template's dialog units.
+        POINT At(double x, double y) const
+        {
+            return POINT { code.rect.left + LONG(std::lround((x - 255) * unitX)),
+                           code.rect.top + LONG(std::lround((y - 78) * unitY)) };
+        }
+        // An edit's inside, where its text shows (the password's left half, left of its
+        // keyboard button).
+        static RECT Inside(const Box& edit, LONG width)
+        {
+            return RECT { edit.rect.left + 4, edit.rect.top + 4, edit.rect.left + 4 + width, edit.rect.bottom - 4 };
+        }
+        RECT PasswordText() const { return Inside(password, password.Width() / 2); }
+        RECT CodeText() const { return Inside(codeField, codeField.Width() - 8); }
+    };
+
+    // How many pixels of an area are light (text written light on the dark trade ground).
+    std::size_t LightPixels(const RECT& area) const
+    {
+        std::size_t light = 0;
+        for (const std::uint32_t p : m_x->Pixels(area))
+            light += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 3 * 128 ? 1 : 0;
+        return light;
+    }
+
+    // The runs of rows between `top` and `bottom` in which no pixel from `left` to `right` has
+    // the colour `ground`, top to bottom: the rows of an edit's frame and inside.
+    std::vector<std::pair<LONG, LONG>> RowsOff(LONG left, LONG right, LONG top, LONG bottom, std::uint32_t ground) const
+    {
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(RECT { left, top, right, bottom });
+        const int width = right - left;
+        std::vector<std::pair<LONG, LONG>> runs;
+        if (width <= 0 || pixels.size() != std::size_t(width) * std::size_t(bottom - top)) return runs;
+        bool inRun = false;
+        for (LONG y = top; y < bottom; ++y) {
+            const auto row = pixels.begin() + std::ptrdiff_t(y - top) * width;
+            const bool off = std::none_of(row, row + width, [&](std::uint32_t p) { return (p & 0xFFFFFF) == ground; });
+            if (off && !inRun) runs.push_back({ y, y + 1 });
+            if (off) runs.back().second = y + 1;
+            inRun = off;
+        }
+        return runs;
+    }
+
+    std::optional<LockForm> LockFormOf(const Box& code) const
+    {
+        LockForm form { code, code.Width() / 42.0, 0, {}, {} };
+        const std::vector<std::uint32_t> aside = m_x->Pixels(RECT { code.rect.left - 4, code.rect.top + 4, code.rect.left - 3, code.rect.top + 5 });
+        if (aside.size() != 1) return std::nullopt;
+        const std::uint32_t ground = aside[0] & 0xFFFFFF;
+        const LONG left = form.At(197, 0).x, passwordRight = left + LONG(94 * form.unitX), codeRight = left + LONG(52 * form.unitX);
+        const auto above = RowsOff(left + 6, left + 60, code.rect.top - LONG(40 * form.unitX), code.rect.top, ground);
+        const auto beside = RowsOff(left + 6, codeRight - 6, code.rect.top - 4, code.rect.bottom + 4, ground);
+        if (above.empty() || beside.size() != 1) return std::nullopt;
+        form.password = Box { RECT { left, above.back().first, passwordRight, above.back().second } };
+        form.codeField = Box { RECT { left, beside[0].first, codeRight, beside[0].second } };
+        form.unitY = double(code.rect.top - form.password.rect.top) / 20.0;
+        return form;
+    }
+
+    // The money bar's buttons at the right end of the frame's bottom rows, above the status bar,
+    // found by their pictures: 还原交易 and the lock toggle (its open padlock, or the closed one).
+    // Found once, a button is looked for only about its place.
+    std::optional<POINT> BarButton(const char* group, const char* picture, std::optional<POINT> near = std::nullopt) const
+    {
+        const int width = m_frame.rect.right - m_frame.rect.left, height = m_frame.rect.bottom - m_frame.rect.top;
+        const RECT rows = near ? RECT { near->x - 40, near->y - 15, std::min<LONG>(near->x + 40, m_frame.rect.right), near->y + 15 }
+                               : Frame(width - 200, height - 70, width, height - 28);
+        return FindPicture(rows, Stage / "bin" / "Skins" / "Default" / group / (std::string(picture) + ".png"));
+    }
+
+    // The book's orders, trades and positions: what locking and leaving must not change.
+    static Json::Value Dealings(const Json::Value& book)
+    {
+        Json::Value kept(Json::objectValue);
+        for (const wchar_t* key : { L"orders", L"trades", L"positions" }) kept[key] = book[key];
+        return kept;
+    }
+
+    void ShowThePanel(std::pair<Box, Box>& fields);
     void BuyFromThePanel();
+    void RestAnOrder();
+    void LockBehindTheMoneyBar();
 };
 
-void TradePanelOnTheDesktop::BuyFromThePanel()
+void TradePanelOnTheDesktop::ShowThePanel(std::pair<Box, Box>& fields)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
@@ -76,14 +191,21 @@ void TradePanelOnTheDesktop::BuyFromThePanel()
         const auto moved = Find(Titled("模拟交易"));
         return moved && moved->rect.top <= 120;
     }, ShowLimit)) << DescribeWindows();
-    std::optional<std::pair<Box, Box>> fields;
-    const bool shown = desktoptest::WaitUntil([&] { return (fields = OrderFields()).has_value(); }, 60s);
+    std::optional<std::pair<Box, Box>> found;
+    const bool shown = desktoptest::WaitUntil([&] { return (found = OrderFields()).has_value(); }, 60s);
     KeepScreen(shown ? "combination-panel.png" : "combination-panel-unready.png");
     ASSERT_TRUE(shown) << "the login showed no 传统下单 pane under the page\n" << DescribeWindows();
+    fields = *found;
+}
+
+void TradePanelOnTheDesktop::BuyFromThePanel()
+{
+    std::pair<Box, Box> fields;
+    ASSERT_NO_FATAL_FAILURE(ShowThePanel(fields));
     EXPECT_TRUE(Book()[L"orders"].empty()) << "an order before the buy";
 
     // The upper limit typed as the price (a buy there fills at once), 买, 是.
-    const auto [price, lots] = *fields;
+    const auto [price, lots] = fields;
     TypeInto(price, m_upper);
     const std::size_t before = RequestsOfType(6021);
     // 买 in the table: 19 units right of the price, 73 under its top, 38 by 16.
@@ -108,10 +230,106 @@ void TradePanelOnTheDesktop::BuyFromThePanel()
     ExpectNoPasswordWritten();
 }
 
+void TradePanelOnTheDesktop::RestAnOrder()
+{
+    // A buy at the lower limit from the same pane, asked and answered: it rests at the broker.
+    const auto fields = OrderFields();
+    ASSERT_TRUE(fields) << DescribeWindows();
+    TypeInto(fields->first, m_lower);
+    m_x->Click(Units(POINT { fields->first.rect.left, fields->first.rect.top }, 19, 73));
+    ASSERT_TRUE(AnswerYes()) << "买 asked nothing\n" << DescribeWindows();
+    Json::Value book;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (book = Book())[L"orders"].size() == 2; }, 30s)) << BookText(book);
+    EXPECT_FALSE(OrderAt(book, m_lower).isNull()) << BookText(book);
+    EXPECT_EQ(book[L"trades"].size(), 1u) << BookText(book);
+}
+
+void TradePanelOnTheDesktop::LockBehindTheMoneyBar()
+{
+    const Json::Value dealt = Dealings(Book());
+    const std::size_t placed = RequestsOfType(6021), cancelled = RequestsOfType(6022);
+
+    // 行情 ▸ 最小化组合下单面板 (below 新闻资讯): the panel's cell gives way to the money bar with
+    // the account's figures and the open padlock.
+    ClearTheTradeTip();
+    ASSERT_TRUE(ChooseFromTitleMenu(1, 264)) << DescribeWindows();
+    std::optional<POINT> restore, toggle;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        return !OrderFields() && (restore = BarButton("资金栏", "还原交易")) && (toggle = BarButton("系统公共", "解锁按钮"));
+    }, 30s)) << "the minimised panel left no money bar\n" << DescribeWindows();
+    // The figures' row, from past the page's left bar to the restore button.
+    const RECT figures { m_frame.rect.left + 100, restore->y - 6, restore->x - 45, restore->y + 6 };
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return Marks(figures) > 100; }, ShowLimit)) << "the bar shows no figures";
+
+    // Its lock: the padlock closes, the figures go, the book stays.
+    m_x->Click(*toggle);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return BarButton("系统公共", "锁定按钮", toggle) && Marks(figures) == 0; }, ShowLimit))
+        << "the lock left the figures or the open padlock (figures " << Marks(figures) << ", closed padlock "
+        << BarButton("系统公共", "锁定按钮", toggle).has_value() << ")\n" << DescribeWindows();
+    EXPECT_EQ(Dealings(Book()), dealt) << BookText(Book());
+
+    // Its restore: the panel again, with the screen lock in place of its panes.
+    m_x->Click(*restore);
+    std::optional<Box> code;
+    const bool locked = desktoptest::WaitUntil([&] {
+        return !BarButton("资金栏", "还原交易", restore) && !OrderFields() && (code = LockFace()).has_value();
+    }, 30s);
+    KeepScreen(locked ? "trade-lock.png" : "trade-lock-unready.png");
+    ASSERT_TRUE(locked) << "the restored panel showed no lock face\n" << DescribeWindows();
+    EXPECT_EQ(Dealings(Book()), dealt) << BookText(Book());
+
+    // The password typed with a three-digit code (the face draws four): "提示" says the code is
+    // wrong, the code's field is emptied and the password stays, still behind the lock.
+    const auto form = LockFormOf(*code);
+    ASSERT_TRUE(form) << "no password and code fields on the lock face";
+    TypeInto(form->password, Password);
+    TypeInto(form->codeField, "123");
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return LightPixels(form->PasswordText()) > 20 && LightPixels(form->CodeText()) > 20; }, ShowLimit))
+        << "the fields do not show what was typed";
+    m_x->Click(form->At(177, 105.5));
+    const auto told = WaitFor(Titled("提示"), 10s);
+    const auto box = told ? Settled(told->xid) : std::nullopt;
+    ASSERT_TRUE(box && KeepsKeyboard(*box)) << "解锁 told nothing\n" << DescribeWindows();
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == box->xid; })) << DescribeWindows();
+    // (The code's field may show its caret, a line of light pixels.)
+    EXPECT_TRUE(desktoptest::WaitUntil([&] {
+        return LightPixels(form->CodeText()) <= std::size_t(form->codeField.Height()) && LightPixels(form->PasswordText()) > 20;
+    }, ShowLimit)) << "the code stayed or the password went (code " << LightPixels(form->CodeText()) << ", password "
+                   << LightPixels(form->PasswordText()) << ")";
+    EXPECT_TRUE(LockFace()) << "a wrong code unlocked\n" << DescribeWindows();
+
+    // "退出", answered 是: trading is left, both cells are hidden, no order changed.
+    m_x->Click(form->At(273, 105.5));
+    ASSERT_TRUE(AnswerYes("确认")) << "退出 asked nothing\n" << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] {
+        return !LockFace() && !OrderFields() && !BarButton("资金栏", "还原交易", restore) && !Find(Titled("模拟交易"));
+    }, 30s)) << "a trade cell stayed after 退出\n" << DescribeWindows();
+    EXPECT_EQ(Dealings(Book()), dealt) << BookText(Book());
+    EXPECT_EQ(RequestsOfType(6021), placed);
+    EXPECT_EQ(RequestsOfType(6022), cancelled);
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+    ExpectNoPasswordWritten();
+}
+
 TEST_P(TradePanelOnTheDesktop, TheLoginShowsThePanelWhoseNormalPaneBuysOnceWhatTheSimulatorBooks) { BuyFromThePanel(); }
 
-// scripts/demo's picture of the panel: combination-panel.png.
-TEST_P(TradePanelOnTheDesktop, Demo) { BuyFromThePanel(); }
+TEST_P(TradePanelOnTheDesktop, TheMinimisedPanelLocksBehindItsBarAndLeavesTradingWithTheBookAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(BuyFromThePanel());
+    ASSERT_NO_FATAL_FAILURE(RestAnOrder());
+    LockBehindTheMoneyBar();
+}
+
+// scripts/demo's pictures of the panel and of its screen lock: combination-panel.png and
+// trade-lock.png.
+TEST_P(TradePanelOnTheDesktop, Demo)
+{
+    ASSERT_NO_FATAL_FAILURE(BuyFromThePanel());
+    ASSERT_NO_FATAL_FAILURE(RestAnOrder());
+    LockBehindTheMoneyBar();
+}
 
 INSTANTIATE_TEST_SUITE_P(Desktop, TradePanelOnTheDesktop, testing::Bool(), ManagerName);
 

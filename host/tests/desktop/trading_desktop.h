@@ -274,11 +274,11 @@ protected:
         return count;
     }
 
-    // The question a click asked ("提示"): its left button (是, or 确定), once it settled. False
-    // when none came.
-    bool AnswerYes()
+    // The question a click asked ("提示", or the caption given): its left button (是, or 确定),
+    // once it settled. False when none came.
+    bool AnswerYes(const char* caption = "提示")
     {
-        const auto asked = WaitFor(Titled("提示"), 10s);
+        const auto asked = WaitFor(Titled(caption), 10s);
         const auto box = asked ? Settled(asked->xid) : std::nullopt;
         if (!box) return false;
         m_x->Click(POINT { (box->rect.left + box->rect.right) / 2 - 30, box->rect.bottom - 33 });

@@ -106,6 +106,8 @@ private:
     int m_failures { 0 };
     HBRUSH m_background {};
     HBRUSH m_sunken {};
+    COLORREF m_sunkenColour {};
+    COLORREF m_textColour {};
 };
 
 }  // namespace vktframe::trade
