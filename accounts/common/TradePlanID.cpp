@@ -18,10 +18,6 @@ std::wstring StringMember(const Json::Value& id, const wchar_t* name)
     return member && member->isString() ? member->asString() : std::wstring();
 }
 
-}  // namespace
-
-namespace {
-
 // The sums made last: a plan id is checked again on its way soon after it was made, and the
 // digest is a good part of an order's road.
 class RecentSums {

@@ -224,7 +224,7 @@ private:
 
 }  // namespace
 
-// Waits on the layer's clock: real time, or the virtual clock whose moves notify `changed`. The
+// Waits on the layer's clock: real time, or the virtual clock whose moves wake every wait. The
 // time-out counts from `since`, or from the call.
 DWORD WaitForObjects(const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll, DWORD milliseconds,
                      std::optional<std::uint64_t> since = std::nullopt)
