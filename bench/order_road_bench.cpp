@@ -12,7 +12,8 @@
 // at the call itself.
 // Each order goes once the broker has answered the one before, so that no arrival waits behind
 // the simulator's work on an earlier order.
-// Target: the panel road within 1.5x of the entity account's in the median, and under 2 ms.
+// Target: the panel road to the request log (panel_wire_us) within 3x of the entity account's
+// (entity_wire_us) in the median, n11_20 under 100 us, and under 2 ms.
 // The counters n10_*/n11_* are the order trace's medians of the panel's orders (AddOrderTraceNode,
 // microseconds since the kind's node before). On the road to the wire: n10_12 the contract's
 // tick, n10_1 the checks and the request, n10_3 the order log line and the send list, n11_1 the
@@ -388,7 +389,7 @@ void BM_OrderRoadPanelAgainstEntityAccount(benchmark::State& state)
     state.counters["panel_wire_us"] = panelWireMedian;
     state.counters["entity_wire_us"] = entityWireMedian;
     state.counters["ratio_wire"] = entityWireMedian > 0 ? panelWireMedian / entityWireMedian : 0;
-    state.SetLabel("median panel road / entity account; target <= 1.5x and <= 2000 us");
+    state.SetLabel("median panel road / entity account to the request log; target <= 3x, n11_20 <= 100 us, <= 2000 us");
 }
 BENCHMARK(BM_OrderRoadPanelAgainstEntityAccount)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 

@@ -195,6 +195,13 @@ Json::Value BaseEntityAccount::GetContracts(const Json::Value&, const Json::Valu
     return contractCache;
 }
 
+Json::Value BaseEntityAccount::FindListedContract(const std::wstring& exchange, const std::wstring& code, bool last)
+{
+    // Read in place: the list is long, and copying it for one record cost more than the search.
+    Matrix::CAutoLock guard(accountLock);
+    return PickListedContract(contractCache, exchange, code, last);
+}
+
 Json::Value BaseEntityAccount::GetFund(const Json::Value&, const Json::Value&)
 {
     Matrix::CAutoLock guard(accountLock);

@@ -245,9 +245,9 @@ Json::Value SmartOrder2Executor::GetItemDetail(const Json::Value& itemId)
     return item;
 }
 
-TradeActionMgr::ExecutorHandle MakeSmartOrder2Executor(const Json::Value& accountId, const Json::Value& record)
+TradeActionMgr::ExecutorHandle MakeSmartOrder2Executor(const Json::Value& accountId, Json::Value&& record)
 {
-    return TradeActionMgr::ExecutorHandle(new SmartOrder2Executor(accountId, record));
+    return TradeActionMgr::ExecutorHandle(new SmartOrder2Executor(accountId, std::move(record)));
 }
 
 }  // namespace Veko::Account

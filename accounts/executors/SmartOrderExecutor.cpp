@@ -74,7 +74,8 @@ Json::Value SmartOrderPair(const Json::Value& second)
 }  // namespace
 
 SmartOrderExecutor::SmartOrderExecutor(Json::Value accountId, Json::Value record)
-    : TradeActionExecutor(accountId, record), ThreadActionExecutor(accountId, record)
+    // The shared base is built here alone: the middle class's arguments would only be copies.
+    : TradeActionExecutor(std::move(accountId), std::move(record)), ThreadActionExecutor(Json::Value(), Json::Value())
 {
 }
 
@@ -504,9 +505,9 @@ std::wstring SmartOrderExecutor::RefusalText(const wchar_t* fallback)
     return m_follow.refusalText;
 }
 
-TradeActionMgr::ExecutorHandle MakeSmartOrderExecutor(const Json::Value& accountId, const Json::Value& record)
+TradeActionMgr::ExecutorHandle MakeSmartOrderExecutor(const Json::Value& accountId, Json::Value&& record)
 {
-    return TradeActionMgr::ExecutorHandle(new SmartOrderExecutor(accountId, record));
+    return TradeActionMgr::ExecutorHandle(new SmartOrderExecutor(accountId, std::move(record)));
 }
 
 }  // namespace Veko::Account

@@ -109,6 +109,6 @@ private:
 };
 
 // The factory's maker for "InsertSmartOrder".
-TradeActionMgr::ExecutorHandle MakeSmartOrderExecutor(const Json::Value& accountId, const Json::Value& record);
+TradeActionMgr::ExecutorHandle MakeSmartOrderExecutor(const Json::Value& accountId, Json::Value&& record);
 
 }  // namespace Veko::Account

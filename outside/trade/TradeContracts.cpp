@@ -41,20 +41,7 @@ Json::Value TradeContracts::FindRecord(const Json::Value& account, const std::ws
     if (code.empty()) return {};
     const auto entity = Entity(account);
     if (!entity) return {};
-    const Json::Value contracts = entity->GetContracts(Json::Value(), Json::Value());
-    if (!contracts.isArray()) return {};
-    const Json::Value codeText(code), exchangeText(exchange);
-    for (const Json::Value& record : contracts)
-        if (MemberTextIs(record, L"63", codeText) && (exchange.empty() || MemberTextIs(record, L"54", exchangeText)))
-            return record;
-    return {};
-}
-
-bool TradeContracts::MemberTextIs(const Json::Value& record, std::wstring_view name, const Json::Value& text)
-{
-    if (!record.isObject()) return false;
-    const Json::Value* member = record.find(name.data(), name.data() + name.size());
-    return member && member->isString() && *member == text;
+    return entity->FindListedContract(exchange, code, false);
 }
 
 STKPTR TradeContracts::ContractToStock(const Json::Value&, const Json::Value& contract)

@@ -48,10 +48,6 @@ public:
 
     void SetMarket(const std::wstring& exchange, int marketId);
 
-    // Whether the record's member `name` is a text equal to `text`, read in place: the look-ups
-    // walk every contract of the account on an order's road.
-    static bool MemberTextIs(const Json::Value& record, std::wstring_view name, const Json::Value& text);
-
 private:
     Utility::Handle<Interface::EntityAccountI> Entity(const Json::Value& account);
     // The account's record whose "54" and "63" are the key's (an empty "54" matches any).

@@ -210,11 +210,8 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
         const double price = _wtof(text.c_str());
         if (!std::isfinite(price) || price <= 0) return false;
         if (const auto entity = EntityOf(account)) {
-            const Json::Value contracts = entity->GetContracts(Json::Value(), Json::Value());
-            const Json::Value* contract = nullptr;
-            for (const Json::Value& record : contracts)
-                if (TradeContracts::MemberTextIs(record, L"63", key[L"63"])) contract = &record;
-            const std::wstring tick = contract ? EngineText(*contract, L"245") : std::wstring();
+            const Json::Value contract = entity->FindListedContract(std::wstring(), key[L"63"].asString(), true);
+            const std::wstring tick = EngineText(contract, L"245");
             if (!tick.empty() && !IsPriceOnTick(price, _wtof(tick.c_str()))) return false;
         }
         built[L"PriceType"] = L"LimitPrice";

@@ -217,6 +217,59 @@ TEST_F(BaseEntityAccountTest, GetDataAnswersByTypeNameAndElseFromTheResultCache)
     EXPECT_EQ(account->FindContract(Json(LR"({"54": "shfe", "63": "ag2406"})"))[L"999"], Json::Value(L"1"));
 }
 
+// An account that answers its contract list and nothing else: the interface's own look-up.
+class ListOnlyAccount : public Veko::Interface::EntityAccountI {
+public:
+    explicit ListOnlyAccount(Json::Value list) : m_list(std::move(list)) {}
+    Json::Value GetAccountID() override { return {}; }
+    Json::Value GetLoginInfo() override { return {}; }
+    Json::Value GetStatus() override { return {}; }
+    Json::Value GetOption(const std::wstring&) override { return {}; }
+    Json::Value GetContracts(const Json::Value&, const Json::Value&) override { return m_list; }
+
+private:
+    Json::Value m_list;
+};
+
+TEST_F(BaseEntityAccountTest, AListedContractIsFoundByItsCodeAndExchangeAsTheListHoldsIt)
+{
+    // Two records of one code on two exchanges, one of them twice; records whose code is no
+    // text, or that are no object, are passed by.
+    const wchar_t* const list = LR"([7, {"63": 2405}, {"54": "DCE", "63": "m2405", "245": "1"},
+        {"54": "SHFE", "63": "ag2406", "245": "1"}, {"54": "DCE", "63": "m2405", "245": "2"},
+        {"54": "CZCE", "63": "m2405", "245": "3"}, {"63": "ag2406 "}])";
+    struct Row {
+        const wchar_t* exchange;
+        const wchar_t* code;
+        bool last;
+        const wchar_t* tick;  // the found record's "245"; null for none found
+    };
+    const Row rows[] = {
+        { L"", L"m2405", false, L"1" },     { L"", L"m2405", true, L"3" },
+        { L"DCE", L"m2405", false, L"1" },  { L"DCE", L"m2405", true, L"2" },
+        { L"CZCE", L"m2405", false, L"3" }, { L"SHFE", L"m2405", false, nullptr },
+        { L"", L"M2405", false, nullptr },  { L"", L"ag2406", true, L"1" },
+        { L"", L"2405", false, nullptr },   { L"", L"", false, nullptr },
+    };
+    account->Fill(Cache::Contract, Json(list));
+    const Handle<Veko::Interface::EntityAccountI> listOnly(new ListOnlyAccount(Json(list)));
+    for (Veko::Interface::EntityAccountI* const asked : { static_cast<Veko::Interface::EntityAccountI*>(account.get()), listOnly.get() }) {
+        for (const Row& row : rows) {
+            const Json::Value found = asked->FindListedContract(row.exchange, row.code, row.last);
+            const std::string what = WideToUtf8(std::wstring(row.exchange) + L"/" + row.code) + (row.last ? " last" : " first");
+            if (!row.tick) {
+                EXPECT_TRUE(found.isNull()) << what;
+                continue;
+            }
+            EXPECT_EQ(found[L"245"], Json::Value(row.tick)) << what;
+            EXPECT_EQ(found[L"63"], Json::Value(row.code)) << what;
+        }
+    }
+    // A list that is no array has no records.
+    account->Fill(Cache::Contract, Json::Value(L"broken"));
+    EXPECT_TRUE(account->FindListedContract(L"", L"m2405", false).isNull());
+}
+
 TEST_F(BaseEntityAccountTest, InvokeRunsTheNamedFunctionsAndStealDataKeepsContractsAndTradeAccounts)
 {
     account->Fill(Cache::Order, Json(LR"([{"65": "1"}])"));

@@ -2,9 +2,12 @@
 // checksum or another shape fails it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cwctype>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/TradePlanID.h"
 
@@ -50,6 +53,37 @@ TEST(TradePlanID, CheckSumIsTheUpperCaseMd5OfTheUtf16Text)
 {
     EXPECT_EQ(TradePlanCheckSum(L"abc"), L"5783A883A756F441EA485665B069F6DA");
     EXPECT_EQ(TradePlanCheckSum(L""), L"98235C728A07ABB55AB22EBB56497045");
+}
+
+// Sums made lately are kept for the check that follows: with more identities asked than are
+// kept, from several threads at once, each answer is still its own identity's.
+TEST(TradePlanID, KeptSumsAnswerOnlyTheirOwnIdentity)
+{
+    std::vector<std::wstring> identities;
+    for (int i = 0; i < 40; ++i) identities.push_back(NewTradePlanID()[L"Identity"].asString());
+    std::vector<std::wstring> sums;
+    for (const std::wstring& identity : identities) sums.push_back(TradePlanCheckSum(identity));
+    EXPECT_EQ(std::set<std::wstring>(sums.begin(), sums.end()).size(), identities.size());
+
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 4; ++t) {
+        askers.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                const std::size_t i = static_cast<std::size_t>(round * 7 + t) % identities.size();
+                if (TradePlanCheckSum(identities[i]) != sums[i]) ++wrong;
+                if (TradePlanCheckSum(identities[i]) != sums[i]) ++wrong;  // now a kept one
+                if (TradePlanCheckSum(L"abc") != L"5783A883A756F441EA485665B069F6DA") ++wrong;
+            }
+        });
+    }
+    for (std::thread& asker : askers) asker.join();
+    EXPECT_EQ(wrong.load(), 0);
+    // A plan whose sum was kept still fails with a sum of another plan.
+    Json::Value id = NewTradePlanID();
+    ASSERT_TRUE(IsValidTradePlanID(id));
+    id[L"CheckSum"] = sums.front();
+    EXPECT_FALSE(IsValidTradePlanID(id));
 }
 
 TEST(TradePlanID, CheckTakesOnlyPlanObjects)

@@ -286,7 +286,7 @@ Json::Value BaseVirtualAccount::ExecuteTradeAction(const Json::Value& planId, co
     record[L"TradePlanID"] = planId;
     record[L"ActionData"] = data;
     record[L"ActionStatus"] = L"Init";
-    const auto executor = m_tradeActions.CreateTradeAction(type, record);
+    const auto executor = m_tradeActions.CreateTradeAction(type, std::move(record));
     if (!executor || !executor->CanStart()) return Json::Value(false);
     executor->Start();
     return executor->GetActionID();

@@ -28,7 +28,7 @@ std::array<TradeActionMgr::ExecutorKind, TradeActionMgr::ExecutorKindCount>& Tra
 
 Json::Value TradeActionMgr::NewActionID() { return NewUuidID(L"ActionID"); }
 
-TradeActionMgr::ExecutorHandle TradeActionMgr::CreateTradeAction(const Json::Value& type, const Json::Value& record)
+TradeActionMgr::ExecutorHandle TradeActionMgr::CreateTradeAction(const Json::Value& type, Json::Value record)
 {
     if (!record.isObject() && !record.isNull()) return {};
     ExecutorMaker make = nullptr;
@@ -38,9 +38,8 @@ TradeActionMgr::ExecutorHandle TradeActionMgr::CreateTradeAction(const Json::Val
         break;
     }
     if (!make) return {};
-    Json::Value copy = record;
-    copy[L"ActionID"] = NewActionID();
-    ExecutorHandle executor = make(m_owner ? m_owner->GetAccountID() : Json::Value(), copy);
+    record[L"ActionID"] = NewActionID();
+    ExecutorHandle executor = make(m_owner ? m_owner->GetAccountID() : Json::Value(), std::move(record));
     Register(executor);
     return executor;
 }

@@ -22,7 +22,7 @@ class TradeActionMgr {
 public:
     using ExecutorHandle = Utility::Handle<TradeActionExecutor>;
     // Makes one kind of executor for the account id and the record (which carries its ActionID).
-    using ExecutorMaker = ExecutorHandle (*)(const Json::Value& accountId, const Json::Value& record);
+    using ExecutorMaker = ExecutorHandle (*)(const Json::Value& accountId, Json::Value&& record);
     // The four action types, in the order they are compared; a row without a maker makes nothing.
     struct ExecutorKind {
         const wchar_t* name;
@@ -46,7 +46,7 @@ public:
     // The executor of the type (compared exactly with the kinds' names), made with the owner's
     // account id and a copy of the record under a new ActionID, and filed before anyone starts
     // it; empty, and nothing filed, for a type no filled kind answers.
-    ExecutorHandle CreateTradeAction(const Json::Value& type, const Json::Value& record);
+    ExecutorHandle CreateTradeAction(const Json::Value& type, Json::Value record);
     // Files the executor under its ActionID, replacing an executor filed under an equal id.
     void Register(ExecutorHandle executor);
     ExecutorHandle FindTradeAction(const Json::Value& actionId);

@@ -116,6 +116,7 @@ WaitState& GetWaitState()
         AddClockListener([s] {
             std::lock_guard<std::mutex> guard(s->lock);
             s->changed.notify_all();
+            for (Waiter* waiter : s->waiters) waiter->woken.notify_one();
         });
         return s;
     }();

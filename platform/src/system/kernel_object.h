@@ -2,8 +2,9 @@
 // file mappings, timer queues and timers) and the one lock every wait runs under.
 //
 // All waitable state is guarded by WaitState::lock, so that WaitForMultipleObjects can look
-// at several objects at once; a change notifies WaitState::changed. The virtual clock wakes
-// the waiters too.
+// at several objects at once. A change wakes only the waits on the object changed: one wake
+// for all, as before, had every waiting thread of the process run at every event. The
+// virtual clock wakes every wait (their time-outs run on it) and Sleep on that clock.
 #pragma once
 
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -27,13 +29,25 @@ HANDLE AddHandle(std::shared_ptr<KernelObject> object);
 std::shared_ptr<KernelObject> FindHandle(HANDLE handle);
 bool RemoveHandle(HANDLE handle);
 
-// An object a wait can be satisfied by. Both calls run under WaitState::lock.
+// One waiting call, woken through its own condition variable.
+struct Waiter {
+    std::condition_variable woken;
+};
+
+// An object a wait can be satisfied by. Its calls and `waiters` run under WaitState::lock.
 struct Waitable : KernelObject {
     virtual bool IsSignaled() = 0;
     // Called once a wait is satisfied by this object (auto-reset, count, ownership).
     virtual void Acquire() {}
     // True when the state changes without a notification (a child process ending).
     virtual bool NeedsPolling() const { return false; }
+    // The state may have become signalled: every wait on this object looks again.
+    void NotifyWaiters()
+    {
+        for (Waiter* waiter : waiters) waiter->woken.notify_one();
+    }
+
+    std::vector<Waiter*> waiters;  // the waits on this object now
 };
 
 template <class T>
@@ -52,7 +66,8 @@ std::shared_ptr<KernelObject> FindOrAddNamedObject(const std::wstring& name,
 
 struct WaitState {
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable changed;  // Sleep on the virtual clock
+    std::vector<Waiter*> waiters;     // every wait now, for the virtual clock's moves
 };
 WaitState& GetWaitState();
 

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <map>
@@ -178,20 +179,52 @@ HANDLE CreateNamed(LPCWSTR name, ObjectKind kind, const std::function<std::share
 template <class F>
 BOOL ChangeState(HANDLE handle, F change)
 {
-    auto object = FindHandle(handle);
+    auto object = FindHandleAs<Waitable>(handle);
     auto& ws = GetWaitState();
     std::lock_guard<std::mutex> guard(ws.lock);
-    if (!change(object.get())) {
+    if (!object || !change(object.get())) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    ws.changed.notify_all();
+    object->NotifyWaiters();
     return TRUE;
 }
 
+// Files a wait with its objects and the wait state for as long as it lasts (under the lock).
+class FiledWait {
+public:
+    FiledWait(WaitState& state, const std::vector<std::shared_ptr<Waitable>>& objects)
+        : m_state(state), m_objects(objects)
+    {
+        for (const auto& object : m_objects) object->waiters.push_back(&m_waiter);
+        m_state.waiters.push_back(&m_waiter);
+    }
+    ~FiledWait()
+    {
+        for (const auto& object : m_objects) Unfile(object->waiters);
+        Unfile(m_state.waiters);
+    }
+    FiledWait(const FiledWait&) = delete;
+    FiledWait& operator=(const FiledWait&) = delete;
+
+    std::condition_variable& Woken() { return m_waiter.woken; }
+
+private:
+    void Unfile(std::vector<Waiter*>& list)
+    {
+        // An object named twice in one wait holds it twice: one entry goes per naming.
+        const auto it = std::find(list.begin(), list.end(), &m_waiter);
+        if (it != list.end()) list.erase(it);
+    }
+
+    WaitState& m_state;
+    const std::vector<std::shared_ptr<Waitable>>& m_objects;
+    Waiter m_waiter;
+};
+
 }  // namespace
 
-// Waits on the layer's clock: real time, or the virtual clock whose moves notify `changed`. The
+// Waits on the layer's clock: real time, or the virtual clock whose moves wake every wait. The
 // time-out counts from `since`, or from the call.
 DWORD WaitForObjects(const std::vector<std::shared_ptr<Waitable>>& objects, bool waitAll, DWORD milliseconds,
                      std::optional<std::uint64_t> since = std::nullopt)
@@ -201,20 +234,20 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<Waitable>>& objects, bool
     const std::uint64_t start = since ? *since : NowMs();
     bool polling = false;
     for (auto& o : objects) polling = polling || o->NeedsPolling();
+    FiledWait filed(ws, objects);
     for (;;) {
         if (waitAll) {
             bool all = true;
             for (auto& o : objects) all = all && o->IsSignaled();
+            // Taking an object signals nothing new: nobody else need look.
             if (all) {
                 for (auto& o : objects) o->Acquire();
-                ws.changed.notify_all();
                 return WAIT_OBJECT_0;
             }
         } else {
             for (size_t i = 0; i < objects.size(); ++i) {
                 if (objects[i]->IsSignaled()) {
                     objects[i]->Acquire();
-                    ws.changed.notify_all();
                     return WAIT_OBJECT_0 + static_cast<DWORD>(i);
                 }
             }
@@ -226,7 +259,7 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<Waitable>>& objects, bool
             if (!IsVirtualClock()) slice = std::min(slice, std::chrono::milliseconds(milliseconds - elapsed));
         }
         if (polling) slice = std::min(slice, std::chrono::milliseconds(5));
-        ws.changed.wait_for(lock, slice);
+        filed.Woken().wait_for(lock, slice);
     }
 }
 
@@ -293,7 +326,7 @@ BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LONG* previousCount)
     }
     if (previousCount) *previousCount = s->count;
     s->count += releaseCount;
-    ws.changed.notify_all();
+    s->NotifyWaiters();
     return TRUE;
 }
 
@@ -339,7 +372,7 @@ BOOL ReleaseMutex(HANDLE mutex)
         return FALSE;
     }
     if (--m->depth == 0) m->owner = 0;
-    ws.changed.notify_all();
+    m->NotifyWaiters();
     return TRUE;
 }
 

@@ -203,10 +203,23 @@ GUID NewUuid()
 
 std::wstring UuidText(const GUID& g)
 {
-    wchar_t text[37];
-    std::swprintf(text, 37, L"%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", static_cast<unsigned>(g.Data1),
-                  g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5],
-                  g.Data4[6], g.Data4[7]);
+    // By hand: every order makes several of these, and a wide printf costs more than the rest.
+    static const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring text(36, L'-');
+    std::size_t at = 0;
+    const auto put = [&](std::uint32_t value, int count) {
+        for (int shift = 4 * (count - 1); shift >= 0; shift -= 4) text[at++] = digits[(value >> shift) & 15];
+    };
+    put(g.Data1, 8);
+    ++at;
+    put(g.Data2, 4);
+    ++at;
+    put(g.Data3, 4);
+    ++at;
+    put(g.Data4[0], 2);
+    put(g.Data4[1], 2);
+    ++at;
+    for (int i = 2; i < 8; ++i) put(g.Data4[i], 2);
     return text;
 }
 

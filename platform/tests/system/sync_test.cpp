@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -88,6 +90,73 @@ TEST(Sync, WaitForMultipleObjectsAnyAndAll)
     EXPECT_EQ(WaitForMultipleObjects(0, both, FALSE, 0), WAIT_FAILED);
     CloseHandle(e1);
     CloseHandle(e2);
+}
+
+// Waits blocked at once on objects of every kind, some on several, some on one object named
+// twice: each is released by a change of its own objects, with the index of the one that did,
+// and an auto-reset event releases one of its two waits per set. The waits end one by one, so
+// each leaves its objects while others still wait on them.
+TEST(Sync, BlockedWaitsAreReleasedByTheirOwnObjects)
+{
+    HANDLE manual = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE automatic = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE semaphore = CreateSemaphoreW(nullptr, 0, 2, nullptr);
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, nullptr);
+    HANDLE unrelated = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    struct Wait {
+        std::vector<HANDLE> handles;
+        bool all { false };
+        std::atomic<DWORD> result { 0xFFFF };
+    };
+    Wait waits[6];
+    waits[0].handles = { unrelated, manual };
+    waits[1].handles = { automatic, automatic };
+    waits[2].handles = { semaphore };
+    waits[3].handles = { manual, semaphore };
+    waits[3].all = true;
+    waits[4].handles = { unrelated, mutex };
+    waits[5].handles = { automatic };
+    std::vector<std::thread> threads;
+    std::atomic<int> started { 0 };
+    for (Wait& wait : waits) {
+        threads.emplace_back([&wait, &started, mutex] {
+            ++started;
+            // Long enough never to end a wait on a loaded machine; a time-out is a lost release.
+            wait.result = WaitForMultipleObjects(static_cast<DWORD>(wait.handles.size()), wait.handles.data(),
+                                                 wait.all ? TRUE : FALSE, 60'000);
+            if (wait.handles.back() == mutex && wait.result == WAIT_OBJECT_0 + 1) ReleaseMutex(mutex);
+        });
+    }
+    const auto settle = [](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        return done();
+    };
+    ASSERT_TRUE(settle([&] { return started == 6; }));
+    const auto ended = [&](int i) { return waits[i].result != 0xFFFF; };
+
+    ASSERT_TRUE(ReleaseMutex(mutex));
+    ASSERT_TRUE(settle([&] { return ended(4); }));
+    EXPECT_EQ(waits[4].result, WAIT_OBJECT_0 + 1);
+    ASSERT_TRUE(ReleaseSemaphore(semaphore, 1, nullptr));
+    // The semaphore's one count goes to one of its two waits; the other needs the event too.
+    ASSERT_TRUE(settle([&] { return ended(2) || ended(3); }));
+    SetEvent(automatic);
+    ASSERT_TRUE(settle([&] { return ended(1) || ended(5); }));
+    SetEvent(automatic);
+    ASSERT_TRUE(settle([&] { return ended(1) && ended(5); }));
+    EXPECT_EQ(WaitForSingleObject(automatic, 0), WAIT_TIMEOUT);  // each set taken once
+    ASSERT_TRUE(ReleaseSemaphore(semaphore, 1, nullptr));
+    SetEvent(manual);
+    ASSERT_TRUE(settle([&] { return ended(0) && ended(2) && ended(3); }));
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(waits[0].result, WAIT_OBJECT_0 + 1);
+    EXPECT_EQ(waits[1].result, WAIT_OBJECT_0);
+    EXPECT_EQ(waits[2].result, WAIT_OBJECT_0);
+    EXPECT_EQ(waits[3].result, WAIT_OBJECT_0);
+    EXPECT_EQ(waits[5].result, WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(semaphore, 0), WAIT_TIMEOUT);  // both counts taken
+    for (HANDLE handle : { manual, automatic, semaphore, mutex, unrelated }) CloseHandle(handle);
 }
 
 TEST(Sync, SemaphoreCountsAndRefusesOverflow)

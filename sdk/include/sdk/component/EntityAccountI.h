@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "sdk/core/Shared.h"
 #include "sdk/json/value.h"
@@ -201,6 +202,37 @@ public:
     {
         (void)information;
         return false;
+    }
+    // The record of GetContracts whose "63" is the text `code` and, unless `exchange` is empty,
+    // whose "54" is the text `exchange`: the first such, or the last with `last`; null if none.
+    // A look-up by key, for callers on an order's way that need one record, not the list.
+    virtual Json::Value FindListedContract(const std::wstring& exchange, const std::wstring& code, bool last)
+    {
+        return PickListedContract(GetContracts(Json::Value(), Json::Value()), exchange, code, last);
+    }
+
+protected:
+    static Json::Value PickListedContract(const Json::Value& contracts, const std::wstring& exchange,
+                                          const std::wstring& code, bool last)
+    {
+        if (code.empty() || !contracts.isArray()) return {};
+        const Json::Value* picked = nullptr;
+        for (const Json::Value& record : contracts) {
+            if (!TextMemberIs(record, L"63", code) || (!exchange.empty() && !TextMemberIs(record, L"54", exchange)))
+                continue;
+            picked = &record;
+            if (!last) break;
+        }
+        return picked ? *picked : Json::Value();
+    }
+
+private:
+    static bool TextMemberIs(const Json::Value& record, const wchar_t* name, const std::wstring& text)
+    {
+        if (!record.isObject()) return false;
+        const Json::Value* member = record.find(name, name + std::char_traits<wchar_t>::length(name));
+        const wchar_t *begin = nullptr, *end = nullptr;
+        return member && member->getString(&begin, &end) && std::wstring_view(begin, end - begin) == text;
     }
 };
 
