@@ -16,12 +16,15 @@ constexpr unsigned kSlots = 1u << 14;
 constexpr unsigned kMostNames = kSlots / 2;
 constexpr unsigned kProbes = 64;
 
+// A length, then its characters and a terminating U+0000 right behind it.
 struct Name {
     unsigned length;
-    wchar_t text[1];  // length + 1 of them
 
-    static std::size_t bytesFor(unsigned length) { return offsetof(Name, text) + (length + 1) * sizeof(wchar_t); }
+    static std::size_t bytesFor(unsigned length) { return sizeof(Name) + (length + 1) * sizeof(wchar_t); }
+    wchar_t* text() { return reinterpret_cast<wchar_t*>(this + 1); }
+    const wchar_t* text() const { return reinterpret_cast<const wchar_t*>(this + 1); }
 };
+static_assert(sizeof(Name) % alignof(wchar_t) == 0);
 
 // Plain data, constant-initialised: usable before and after every static object of the library,
 // and never destroyed, as the values that point into it may outlive them.
@@ -37,7 +40,7 @@ std::uint32_t hashOf(const wchar_t* text, unsigned length) noexcept
 
 bool holds(const Name* name, const wchar_t* text, unsigned length) noexcept
 {
-    return name->length == length && std::wmemcmp(name->text, text, length) == 0;
+    return name->length == length && std::wmemcmp(name->text(), text, length) == 0;
 }
 
 }  // namespace
@@ -63,11 +66,11 @@ const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept
                     return nullptr;
                 }
                 made->length = length;
-                if (length != 0) std::wmemcpy(made->text, text, length);
-                made->text[length] = L'\0';
+                if (length != 0) std::wmemcpy(made->text(), text, length);
+                made->text()[length] = L'\0';
             }
             if (slot.compare_exchange_strong(held, made, std::memory_order_acq_rel, std::memory_order_acquire))
-                return made->text;
+                return made->text();
             // Another thread filled the slot first: it may have put the same name there.
         }
         if (holds(held, text, length)) {
@@ -75,7 +78,7 @@ const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept
                 std::free(made);
                 g_count.fetch_sub(1, std::memory_order_relaxed);
             }
-            return held->text;
+            return held->text();
         }
     }
     if (made != nullptr) {
@@ -84,7 +87,5 @@ const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept
     }
     return nullptr;
 }
-
-unsigned sharedNameCount() noexcept { return g_count.load(std::memory_order_relaxed); }
 
 }  // namespace Json::detail

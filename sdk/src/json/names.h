@@ -20,7 +20,4 @@ inline constexpr std::size_t kMostSharingMembers = 256;
 // the first names it is offered; any thread may call.
 const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept;
 
-// Names in the table (for tests).
-unsigned sharedNameCount() noexcept;
-
 }  // namespace Json::detail
