@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace Veko::Account {
 
+void TListBuffer::DropPages()
+{
+    m_pages.clear();
+    m_pages.shrink_to_fit();
+}
+
 void TListBuffer::SetUp(std::size_t n, std::size_t recordSize, std::size_t growth)
 {
-    if (n * recordSize > 0) m_block.assign(n * recordSize, 0);
+    if (n * recordSize > 0) m_length = n * recordSize;
     if (recordSize > 0) {
-        std::fill(m_block.begin(), m_block.end(), 0);
+        // Fresh pages read as zeroes: dropping them zeroes the block.
+        DropPages();
         m_recordSize = recordSize;
         m_count = 0;
         m_slots.clear();
@@ -21,22 +29,36 @@ void TListBuffer::SetUp(std::size_t n, std::size_t recordSize, std::size_t growt
 
 std::size_t TListBuffer::Grow(std::size_t bytes)
 {
-    if (bytes <= m_block.size()) return m_block.size();
+    // The tail is zero already: it has no pages yet.
+    if (bytes > m_length) m_length = bytes;
+    return m_length;
+}
+
+bool TListBuffer::TakePage()
+{
+    if (m_pages.empty()) m_pageRecords = std::max<std::size_t>(m_growth, 1);
+    if (m_count < m_pages.size() * m_pageRecords) return true;
     try {
-        m_block.resize(bytes, 0);
+        m_pages.reserve(m_pages.size() + 1);
+        m_pages.emplace_back(new unsigned char[m_pageRecords * m_recordSize]());
     } catch (const std::bad_alloc&) {
-        // The block stays as it was.
+        return false;
     }
-    return m_block.size();
+    return true;
 }
 
 bool TListBuffer::MakeRoom()
 {
     if (m_recordSize == 0 || m_count >= UINT32_MAX) return false;
-    if (m_count + 1 >= Capacity()) Grow(std::max<std::size_t>(m_count + m_growth, 1) * m_recordSize + 10);
-    if (m_count >= Capacity()) return false;
+    if (m_count + 1 >= Capacity()) {
+        const std::size_t records = std::max<std::size_t>(m_count + m_growth, 1);
+        if (records > (std::numeric_limits<std::size_t>::max() - 10) / m_recordSize) return false;
+        Grow(records * m_recordSize + 10);
+    }
+    if (m_count >= Capacity() || !TakePage()) return false;
     try {
-        m_slots.reserve(m_count + 1);
+        // By whole pages, as the records grow, rather than one slot at a time.
+        if (m_slots.capacity() <= m_count) m_slots.reserve(m_pages.size() * m_pageRecords);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -75,23 +97,31 @@ bool TListBuffer::Reorder(const std::vector<std::size_t>& positions)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // The records are written in their new order, as an in-place sort leaves them; without room
-    // for a second block the slots alone keep the order.
-    try {
-        std::vector<unsigned char> block(m_block.size(), 0);
-        for (std::size_t i = 0; i < m_count; ++i) {
-            std::memcpy(block.data() + i * m_recordSize, Slot(m_slots[i]), m_recordSize);
-            m_slots[i] = std::uint32_t(i);
+    // The records are written in their new order, as an in-place sort leaves them: each cycle of
+    // the permutation moves through one spare record, so no second block is needed; without room
+    // even for that, the slots alone keep the order.
+    std::unique_ptr<unsigned char[]> spare(new (std::nothrow) unsigned char[m_recordSize]);
+    if (!spare) return true;
+    for (std::uint32_t start = 0; start < m_count; ++start) {
+        if (m_slots[start] == start) continue;
+        std::memcpy(spare.get(), Slot(start), m_recordSize);
+        for (std::uint32_t place = start;;) {
+            const std::uint32_t from = m_slots[place];
+            m_slots[place] = place;
+            if (from == start) {
+                std::memcpy(Slot(place), spare.get(), m_recordSize);
+                break;
+            }
+            std::memcpy(Slot(place), Slot(from), m_recordSize);
+            place = from;
         }
-        m_block.swap(block);
-    } catch (const std::bad_alloc&) {
     }
     return true;
 }
 
 void TListBuffer::Clear()
 {
-    std::fill(m_block.begin(), m_block.end(), 0);
+    DropPages();
     m_count = 0;
     m_slots.clear();
     sorted = false;

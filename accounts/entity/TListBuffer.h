@@ -7,11 +7,17 @@
 // records (a trade book of 50,000 records of 3 KB would otherwise move up to 150 MB a trade),
 // and only Reorder rewrites the block, in the order it is given.
 //
+// The block is its length in bytes as the owner sees it; the memory behind it is pages of one
+// growth step of records each, taken only when a record first lands in them. So a book holds its
+// records and at most one step more, never the doubled room of a reallocated array, and a
+// growth copies no record.
+//
 // Threads: none of its own; its owner guards it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Veko::Account {
@@ -42,6 +48,8 @@ public:
     // Reorder, Grow or SetUp.
     void* At(std::size_t index) { return index < m_count ? Slot(m_slots[index]) : nullptr; }
     const void* At(std::size_t index) const { return index < m_count ? Slot(m_slots[index]) : nullptr; }
+    // Bytes of memory the records take (for tests).
+    std::size_t HeldBytes() const { return m_pages.size() * m_pageRecords * m_recordSize; }
     // The records in the order of `positions` (a permutation of 0 .. count - 1), written so into
     // the block (without room for a second block, only the slots take the order); false, and
     // nothing changed, for anything that is not such a permutation.
@@ -50,18 +58,28 @@ public:
     void Clear();
 
     std::size_t Count() const { return m_count; }
-    std::size_t Capacity() const { return m_recordSize ? m_block.size() / m_recordSize : 0; }
+    std::size_t Capacity() const { return m_recordSize ? m_length / m_recordSize : 0; }
     std::size_t RecordSize() const { return m_recordSize; }
-    std::size_t Length() const { return m_block.size(); }
+    std::size_t Length() const { return m_length; }
     bool sorted { false };
 
 private:
-    unsigned char* Slot(std::uint32_t slot) { return m_block.data() + std::size_t(slot) * m_recordSize; }
-    const unsigned char* Slot(std::uint32_t slot) const { return m_block.data() + std::size_t(slot) * m_recordSize; }
+    using Pages = std::vector<std::unique_ptr<unsigned char[]>>;
+
+    unsigned char* Slot(std::uint32_t slot) const
+    {
+        return m_pages[slot / m_pageRecords].get() + std::size_t(slot % m_pageRecords) * m_recordSize;
+    }
     // Room for one more record, growing by the growth step; false when none can be had.
     bool MakeRoom();
+    // The page of the next place, taken (zeroed) when it is not there yet; false without memory.
+    bool TakePage();
+    // Drops the pages; the next record starts a page of the growth step as it stands then.
+    void DropPages();
 
-    std::vector<unsigned char> m_block;
+    std::size_t m_length { 0 };
+    Pages m_pages;
+    std::size_t m_pageRecords { 1 };
     // m_slots[position] is the record's place in the block; records are copied in at the count,
     // so the places in use are always 0 .. count - 1.
     std::vector<std::uint32_t> m_slots;

@@ -1,5 +1,6 @@
 #include "entity/books/AveragePrices.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/KeptMember.h"
 #include "platform/codec.h"
 #include "sdk/json/value_text.h"
 
@@ -208,7 +210,7 @@ void UpdateAveragePrices(Json::Value& orderCache, const Json::Value& tradeDetail
         if (std::fabs(order.price) >= PriceEpsilon) continue;
         const bool priced = order.volume > 0 && std::fabs(order.amount) >= PriceEpsilon;
         const std::wstring text = priced ? GeneralNumberText(order.amount / double(order.volume)) : L"-";
-        if (orderCache[order.position].isObject()) orderCache[order.position][L"114"] = text;
+        if (orderCache[order.position].isObject()) KeepMember(orderCache[order.position], L"114", Json::Value(text));
         if (answer && answer->isArray() && order.position < answer->size() && (*answer)[order.position].isObject())
             (*answer)[order.position][L"114"] = text;
     }

@@ -64,6 +64,8 @@ const TradeDetailCosts& TradeDetailIndex::Costs(Json::Value& details, Json::Arra
     Read& read = m_reads[row];
     if (read.fieldsRead && read.amountWritten) return read.costs;
     Json::Value& record = details[row];
+    // The details are the account's cache, kept for the day.
+    const Json::KeptBlocks kept;
     if (read.fieldsRead) {
         WriteTradeAmount(record, read.costs.fields.amount);
     } else {

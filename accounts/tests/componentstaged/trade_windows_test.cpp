@@ -601,9 +601,10 @@ TEST_F(TradeWindowsTest, ADayOfOrdersAndLoginsKeepsOnlyWhatTheBooksHold)
     ASSERT_NO_FATAL_FAILURE(trading(1000, false));
     platform::headless::PumpUntilIdle();
     const long long afterOrders = heap() - start;
-    // An order's records as the futures account, "期货户" and its saved copy keep them (each
-    // as JSON and the book's fixed records) come to about 30 KB: the bound is 40 KB an order.
-    EXPECT_LE(afterOrders, 40LL << 20) << afterOrders / 1000 << " bytes an order";
+    // An order's records as the futures account, "期货户" and its saved copies keep them (JSON
+    // whose member names are shared, the books' fixed records of 2640 and 3152 bytes, the whole
+    // save as one text) come to 16 to 21 KB: the bound is 24 KB an order.
+    EXPECT_LE(afterOrders, 24LL << 20) << afterOrders / 1000 << " bytes an order";
 }
 
 // The broker killed while orders are on their way and restarted on its port with its books, 100

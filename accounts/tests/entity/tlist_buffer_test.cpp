@@ -1,8 +1,11 @@
 // The raw-record buffer: growth by its step, copies in and out, bounds, and a set-up that resets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,42 @@ TEST(TListBufferTest, AReorderTakesOnlyAPermutationAndLeavesTheRecordsInItsOrder
     buffer.Insert(1, d.data());
     buffer.Append(e.data());
     EXPECT_EQ(Names(buffer), "adbce");
+}
+
+// A day's book holds its records and at most one growth step more, whatever the count, and a
+// reorder of many records, in long cycles, leaves each record whole at its new position.
+TEST(TListBufferTest, ABookHoldsItsRecordsAndOneStepMoreAndReordersInPlace)
+{
+    constexpr std::size_t RecordSize = 2640, Step = 128;
+    for (const std::size_t count : { std::size_t(1), Step - 1, Step, Step + 1, std::size_t(1000), std::size_t(5000) }) {
+        SCOPED_TRACE(count);
+        TListBuffer buffer;
+        buffer.SetUp(0, RecordSize, Step);
+        std::vector<unsigned char> record(RecordSize);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::fill(record.begin(), record.end(), static_cast<unsigned char>(i * 7 + 1));
+            std::memcpy(record.data(), &i, sizeof(i));
+            ASSERT_EQ(buffer.Append(record.data()), i + 1);
+        }
+        EXPECT_GE(buffer.HeldBytes(), count * RecordSize);
+        EXPECT_LE(buffer.HeldBytes(), (count + Step) * RecordSize);
+        EXPECT_GE(buffer.Capacity(), count + 1);
+
+        std::vector<std::size_t> order(count);
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(count)));
+        ASSERT_TRUE(buffer.Reorder(order));
+        EXPECT_LE(buffer.HeldBytes(), (count + Step) * RecordSize);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto* bytes = static_cast<const unsigned char*>(buffer.At(i));
+            std::size_t id = 0;
+            std::memcpy(&id, bytes, sizeof(id));
+            ASSERT_EQ(id, order[i]) << i;
+            ASSERT_EQ(bytes[RecordSize - 1], static_cast<unsigned char>(id * 7 + 1)) << i;
+        }
+        buffer.Clear();
+        EXPECT_EQ(buffer.HeldBytes(), 0u);
+    }
 }
 
 }  // namespace tlistbuffer_test

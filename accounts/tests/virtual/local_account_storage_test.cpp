@@ -5,6 +5,7 @@
 
 #include "storage_fixture.h"
 #include "sdk/codec/base64.h"
+#include "sdk/json/reader.h"
 
 namespace storagetest {
 namespace {
@@ -312,37 +313,67 @@ TEST_F(StorageTest, NamesCollapsingOntoOneKeyKeepTheUnitAsDamaged)
     }
 }
 
-// Each save goes whole into one unit beside the seven, which keep their form for what reads them.
+// The seven units' values as a whole unit of either form holds them: its compact text, or
+// (files of the earlier form) members beside the generation.
+Json::Value WholeSections(const Json::Value& whole)
+{
+    if (!whole.isMember(L"Sections")) return whole;
+    Json::Value sections;
+    EXPECT_TRUE(whole[L"Sections"].isString());
+    EXPECT_TRUE(Json::Reader().parse(whole[L"Sections"].asString(), sections, false));
+    return sections;
+}
+
+// Each save goes whole into one unit beside the seven, which keep their form for what reads them;
+// the whole unit holds them as one text. Units of another save beside it are not read, also where
+// the whole unit has the earlier form.
 TEST_F(StorageTest, ASaveIsKeptWholeAndTheLoadTakesItOverUnitsOfAnotherSave)
 {
-    auto storage = NewStorage();
-    std::lock_guard lock(dataLock);
-    storage->TradePlans[plan] = Record({ { L"Name", L"一号" } });
-    storage->Orders.Set(ea, Json::Value(L"O1"), Record({ { L"OrderID", L"O1" } }));
-    storage->UserData = Record({ { L"EnablePersistent", true } });
-    storage->Save();
-    const Json::Value first = Unit(*storage, LocalAccountStorage::WholeSaveName);
-    storage->Save();
-    const Json::Value whole = Unit(*storage, LocalAccountStorage::WholeSaveName);
-    EXPECT_EQ(whole[L"Generation"].asInt(), first[L"Generation"].asInt() + 1);
-    for (const wchar_t* name : LocalAccountStorage::SectionNames) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
-        EXPECT_EQ(whole[name], Unit(*storage, name));
-    }
+    for (const bool earlierForm : { false, true }) {
+        SCOPED_TRACE(earlierForm ? "members" : "text");
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        storage->TradePlans[plan] = Record({ { L"Name", L"一号" } });
+        storage->Orders.Set(ea, Json::Value(L"O1"), Record({ { L"OrderID", L"O1" } }));
+        storage->UserData = Record({ { L"EnablePersistent", true } });
+        storage->Save();
+        const Json::Value first = Unit(*storage, LocalAccountStorage::WholeSaveName);
+        storage->Save();
+        Json::Value whole = Unit(*storage, LocalAccountStorage::WholeSaveName);
+        EXPECT_EQ(whole[L"Generation"].asInt(), first[L"Generation"].asInt() + 1);
+        ASSERT_TRUE(whole[L"Sections"].isString()) << testing::PrintToString(whole);
+        const Json::Value sections = WholeSections(whole);
+        for (const wchar_t* name : LocalAccountStorage::SectionNames) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+            EXPECT_TRUE(sections.isMember(name));
+            EXPECT_EQ(sections[name], Unit(*storage, name));
+        }
 
-    // Units of a newer save whose whole unit never reached the disk (a kill between the files).
-    const auto database = stage.database->OpenStorage(storage->DatabaseName(), Json::Value());
-    database->OpenUnit(L"Orders", Json::Value())->SetData(Json::Value());
-    database->OpenUnit(L"TradePlans", Json::Value())->SetData(Record({ { L"x", 1 } }));
-    stage.RestartDatabase();
-    auto loaded = NewStorage();
-    loaded->Load();
-    EXPECT_EQ(loaded->TradePlans.at(plan)[L"Name"], Json::Value(L"一号"));
-    EXPECT_TRUE(loaded->Orders.Has(ea, Json::Value(L"O1")));
-    EXPECT_EQ(loaded->UserData, storage->UserData);
-    loaded->Save();
-    EXPECT_EQ(Unit(*loaded, LocalAccountStorage::WholeSaveName)[L"Generation"].asInt(), whole[L"Generation"].asInt() + 1);
-    EXPECT_EQ(Unit(*loaded, L"Orders"), whole[L"Orders"]);
+        const auto database = stage.database->OpenStorage(storage->DatabaseName(), Json::Value());
+        if (earlierForm) {
+            Json::Value members = sections;
+            members[L"Generation"] = whole[L"Generation"];
+            database->OpenUnit(LocalAccountStorage::WholeSaveName, Json::Value())->SetData(members);
+            whole = members;
+        }
+        // Units of a newer save whose whole unit never reached the disk (a kill between the files).
+        database->OpenUnit(L"Orders", Json::Value())->SetData(Json::Value());
+        database->OpenUnit(L"TradePlans", Json::Value())->SetData(Record({ { L"x", 1 } }));
+        stage.RestartDatabase();
+        auto loaded = NewStorage();
+        loaded->Load();
+        EXPECT_EQ(loaded->TradePlans.at(plan)[L"Name"], Json::Value(L"一号"));
+        EXPECT_TRUE(loaded->Orders.Has(ea, Json::Value(L"O1")));
+        EXPECT_EQ(loaded->UserData, storage->UserData);
+        loaded->Save();
+        const Json::Value again = Unit(*loaded, LocalAccountStorage::WholeSaveName);
+        EXPECT_EQ(again[L"Generation"].asInt(), whole[L"Generation"].asInt() + 1);
+        EXPECT_EQ(WholeSections(again), sections);
+        EXPECT_EQ(Unit(*loaded, L"Orders"), sections[L"Orders"]);
+        loaded.reset();
+        storage.reset();
+        stage.RestartDatabase();
+    }
 }
 
 // A whole unit that cannot be one save is kept aside; the seven units are read as before.
@@ -355,7 +386,20 @@ TEST_F(StorageTest, AWholeSaveOfTheWrongShapeIsKeptAsDamagedAndTheUnitsAreRead)
         withoutGeneration[name] = Json::Value();
         if (std::wstring(name) != L"UserData") missingUnit[name] = Json::Value();
     }
-    const Json::Value cases[] = { Json::Value(L"text"), Json::Value(Json::arrayValue), withoutGeneration, missingUnit };
+    const auto textOf = [](const Json::Value& sections) {
+        Json::Value whole(Json::objectValue);
+        whole[L"Generation"] = 4;
+        whole[L"Sections"] = sections;
+        return whole;
+    };
+    Json::Value missingInText = missingUnit;
+    missingInText.removeMember(L"Generation");
+    const Json::Value cases[] = {
+        Json::Value(L"text"), Json::Value(Json::arrayValue), withoutGeneration, missingUnit,
+        // The text torn, of another kind, not a text, short of a unit, nested past the reader's limit.
+        textOf(Json::Value(L"{\"PreOrders\":{")), textOf(Json::Value(L"[]")), textOf(Json::Value(5)),
+        textOf(Json::Value(missingInText.toFastString())), textOf(Json::Value(std::wstring(1000, L'[')))
+    };
     for (const Json::Value& stored : cases) {
         SCOPED_TRACE(testing::PrintToString(stored));
         auto storage = NewStorage();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/AccountMessages.h"
+#include "common/KeptMember.h"
 #include "common/TradePlanID.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -617,11 +618,8 @@ void FullVirtualAccount::ApplyOrderPush(const Json::Value& entityAccountId, cons
     if (!LocalAccount::IsFinalStatus(record) && JsonGetBool(*order, L"OrderEnded", false)) return;
     const Json::Value* code = FullVAFind(record, L"156");
     const std::wstring status = code && code->isString() ? code->asString() : std::wstring();
-    {
-        const Json::KeptBlocks kept;
-        (*order)[L"VolumeTotal"] = FullVATextInt(record, L"130", 0);
-        (*order)[L"OrderStatus"] = FullVAStatusText(status);
-    }
+    KeepMember(*order, L"VolumeTotal", FullVATextInt(record, L"130", 0));
+    KeepMember(*order, L"OrderStatus", FullVAStatusText(status));
 
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = GetAccountID();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cwchar>
-#include <optional>
 
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -150,8 +149,6 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
     if (!IsValidTradePlanID(tradePlanId)) return {};
     const Json::Value positionKey = MakePositionKey(entityAccountId, order);
     const Json::Value id(CreateGuidString());
-    // The detail, its indexes and its id are kept; the message is not.
-    std::optional<Json::KeptBlocks> kept(std::in_place);
     Json::Value record(Json::objectValue);
     record[L"EntityAccountID"] = entityAccountId;
     record[L"TradePlanID"] = tradePlanId;
@@ -170,10 +167,14 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
                                  .count();
     m_lastCreated = std::max(now, m_lastCreated + 1);
     record[L"CreatedAt"] = static_cast<Json::Int64>(m_lastCreated);
-    PositionDetails[id] = std::move(record);
-    PlanDetailIndex[tradePlanId].insert(id);
-    DetailPlanIndex[id] = tradePlanId;
-    kept.reset();
+    {
+        // The detail (a copy made whole, in one block), its indexes and its id are kept; the
+        // record built member by member and the message are not.
+        const Json::KeptBlocks kept;
+        PositionDetails[id] = static_cast<const Json::Value&>(record);
+        PlanDetailIndex[tradePlanId].insert(id);
+        DetailPlanIndex[id] = tradePlanId;
+    }
     OnDataChanged();
 
     Json::Value body(Json::objectValue);
@@ -298,7 +299,8 @@ Json::Value LocalAccount::FindDetailByKey(const Json::Value& tradePlanId, const 
     const auto found = PlanDetailIndex.find(tradePlanId);
     if (found == PlanDetailIndex.end()) return {};
     for (const Json::Value& id : found->second)
-        if (GetRecordPositionKey(GetPositionDetail(id)) == positionKey) return id;
+        if (const Json::Value* detail = FindDetail(id); detail ? MemberEquals(*detail, L"PositionKey", positionKey) : positionKey.isNull())
+            return id;
     return {};
 }
 

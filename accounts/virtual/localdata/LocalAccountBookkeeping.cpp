@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -123,7 +122,6 @@ void LocalAccount::AddPreOrder(const Json::Value& entityAccountId, const Json::V
     const int tradeDate = account ? JsonGetInt(account->GetStatus(), L"TradeDate", 0) : 0;
     const Json::Value positionKey = MakePositionKey(entityAccountId, orderData);
 
-    std::optional<Json::KeptBlocks> kept(std::in_place);
     Json::Value record(Json::objectValue);
     record[L"EntityAccountID"] = entityAccountId;
     record[L"RequestNo"] = request;
@@ -135,8 +133,11 @@ void LocalAccount::AddPreOrder(const Json::Value& entityAccountId, const Json::V
     record[L"PositionDetailID"] = positionDetailId;
     if (!foreignKey.isNull()) record[L"ForeignKey"] = foreignKey;
     record[L"VolumeTraded"] = 0;
-    PreOrders.Set(entityAccountId, request, record);
-    kept.reset();
+    {
+        // Built among short-lived values; the store keeps a copy made whole, in one block.
+        const Json::KeptBlocks kept;
+        PreOrders.Set(entityAccountId, request, record);
+    }
     OnDataChanged();
 }
 
@@ -449,7 +450,8 @@ int LocalAccount::ReducePlanVolume(const Json::Value& tradePlanId, const Json::V
 {
     if (volume <= 0) return 0;
     for (const Json::Value& id : GetPlanDetailIDs(tradePlanId)) {
-        if (GetRecordPositionKey(GetPositionDetail(id)) != positionKey) continue;
+        const Json::Value* detail = FindDetail(id);
+        if (!(detail ? MemberEquals(*detail, L"PositionKey", positionKey) : positionKey.isNull())) continue;
         volume = ReduceVolume(id, volume);
         if (volume <= 0) return 0;
     }

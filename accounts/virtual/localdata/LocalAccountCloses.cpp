@@ -29,8 +29,8 @@ constexpr const wchar_t* WaitsForMember = L"CloseWaitsFor";
 
 std::int64_t CreatedAtOf(const Json::Value& detail)
 {
-    const Json::Value created = MemberOf(detail, L"CreatedAt");
-    return created.isIntegral() ? created.asInt64() : 0;
+    const Json::Value* created = detail.isObject() ? detail.find(L"CreatedAt", L"CreatedAt" + 9) : nullptr;
+    return created && created->isIntegral() ? created->asInt64() : 0;
 }
 
 bool ListHas(const Json::Value& list, const Json::Value& value)
@@ -66,7 +66,7 @@ int LocalAccount::ReduceAccountVolume(const Json::Value& entityAccountId, const 
     if (volume <= 0 || positionKey.isNull()) return std::max(volume, 0);
     std::vector<std::pair<std::int64_t, Json::Value>> oldest;
     for (const auto& [id, detail] : PositionDetails)
-        if (MemberOf(detail, L"EntityAccountID") == entityAccountId && GetRecordPositionKey(detail) == positionKey &&
+        if (MemberEquals(detail, L"EntityAccountID", entityAccountId) && MemberEquals(detail, L"PositionKey", positionKey) &&
             JsonGetInt(detail, L"Volume", 0) > 0)
             oldest.emplace_back(CreatedAtOf(detail), id);
     std::sort(oldest.begin(), oldest.end());
@@ -102,8 +102,9 @@ void LocalAccount::KeepUnbookedClose(const Json::Value& entityAccountId, const J
     const Json::Value key = MemberOf(*order, L"PositionKey");
     Json::Value waits(Json::arrayValue);
     const auto addWaited = [&](const Json::Value& record) {
-        const Json::Value data = MemberOf(record, L"OrderData");
-        if (!IsOpening(data) || MemberOf(record, L"PositionKey") != key || JsonGetBool(record, L"OrderEnded", false))
+        const Json::Value* found = record.isObject() ? record.find(L"OrderData", L"OrderData" + 9) : nullptr;
+        const Json::Value& data = found ? *found : Json::Value::null;
+        if (!IsOpening(data) || !MemberEquals(record, L"PositionKey", key) || JsonGetBool(record, L"OrderEnded", false))
             return;
         if (StepInt(data, L"130") > 0 && JsonGetInt(record, L"VolumeTraded", 0) >= StepInt(data, L"130")) return;
         const Json::Value requestNo = MemberOf(record, L"RequestNo");
@@ -137,7 +138,7 @@ void LocalAccount::BookWaitingCloses(const Json::Value& entityAccountId, const J
     if (found == Orders.Data().end()) return;
     std::vector<Json::Value> waiting;
     for (const auto& [orderId, record] : found->second)
-        if (JsonGetInt(record, UnbookedMember, 0) > 0 && MemberOf(record, L"PositionKey") == positionKey &&
+        if (JsonGetInt(record, UnbookedMember, 0) > 0 && MemberEquals(record, L"PositionKey", positionKey) &&
             ListHas(MemberOf(record, WaitsForMember), requestNo))
             waiting.push_back(orderId);
     for (const Json::Value& orderId : waiting) {
@@ -186,7 +187,7 @@ bool LocalAccount::HasWorkingOrdersOn(const Json::Value& entityAccountId, const 
     const auto orders = Orders.Data().find(entityAccountId);
     if (orders == Orders.Data().end()) return false;
     for (const auto& [orderId, record] : orders->second)
-        if (MemberOf(record, L"PositionKey") == positionKey && !JsonGetBool(record, L"OrderEnded", false)) return true;
+        if (MemberEquals(record, L"PositionKey", positionKey) && !JsonGetBool(record, L"OrderEnded", false)) return true;
     return false;
 }
 
@@ -196,9 +197,9 @@ int LocalAccount::ReconcileWithBroker(const Json::Value& entityAccountId)
     if (!account) return 0;
     std::vector<Json::Value> keys;
     for (const auto& [id, detail] : PositionDetails) {
-        const Json::Value key = GetRecordPositionKey(detail);
-        if (MemberOf(detail, L"EntityAccountID") != entityAccountId || !key.isObject()) continue;
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        const Json::Value* key = detail.isObject() ? detail.find(L"PositionKey", L"PositionKey" + 11) : nullptr;
+        if (!MemberEquals(detail, L"EntityAccountID", entityAccountId) || !key || !key->isObject()) continue;
+        if (std::find(keys.begin(), keys.end(), *key) == keys.end()) keys.push_back(*key);
     }
     if (keys.empty()) return 0;
     Json::Value only(Json::objectValue);
@@ -210,7 +211,7 @@ int LocalAccount::ReconcileWithBroker(const Json::Value& entityAccountId)
         if (HasWorkingOrdersOn(entityAccountId, key)) continue;
         std::int64_t held = 0;
         for (const auto& [id, detail] : PositionDetails)
-            if (MemberOf(detail, L"EntityAccountID") == entityAccountId && GetRecordPositionKey(detail) == key)
+            if (MemberEquals(detail, L"EntityAccountID", entityAccountId) && MemberEquals(detail, L"PositionKey", key))
                 held += std::max(JsonGetInt(detail, L"Volume", 0), 0);
         std::int64_t broker = 0;
         for (const Json::Value& position : positions)
@@ -218,7 +219,7 @@ int LocalAccount::ReconcileWithBroker(const Json::Value& entityAccountId)
         const auto orders = Orders.Data().find(entityAccountId);
         if (orders != Orders.Data().end())
             for (auto& [orderId, record] : orders->second)
-                if (MemberOf(record, L"PositionKey") == key && record.isObject() && record.isMember(UnbookedMember)) {
+                if (MemberEquals(record, L"PositionKey", key) && record.isObject() && record.isMember(UnbookedMember)) {
                     record.removeMember(UnbookedMember);
                     record.removeMember(WaitsForMember);
                 }

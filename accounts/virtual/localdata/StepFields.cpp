@@ -71,4 +71,10 @@ Json::Value MemberOf(const Json::Value& record, const wchar_t* field)
     return member ? *member : Json::Value();
 }
 
+bool MemberEquals(const Json::Value& record, const wchar_t* field, const Json::Value& value)
+{
+    const Json::Value* member = Find(record, field);
+    return member ? *member == value : value.isNull();
+}
+
 }  // namespace Veko::Account

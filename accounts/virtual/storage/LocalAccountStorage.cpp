@@ -13,6 +13,8 @@
 #include "sdk/component/UniversalServiceI.h"
 #include "sdk/json/json_helpers.h"
 #include "sdk/json/reader.h"
+#include "sdk/json/value_text.h"
+#include "sdk/json/writer.h"
 #include "sdk/kernel/JPath.h"
 #include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/StepFields.h"
@@ -77,6 +79,7 @@ bool UniversalFlagSet()
 
 const wchar_t* const LocalAccountStorage::WholeSaveName = L"WholeSave";
 const wchar_t* const LocalAccountStorage::GenerationName = L"Generation";
+const wchar_t* const LocalAccountStorage::SectionsTextName = L"Sections";
 
 const std::array<const wchar_t*, LocalAccountStorage::SectionCount> LocalAccountStorage::SectionNames = {
     L"PreOrders", L"Orders", L"PositionDetails", L"TradePlans", L"MapIndexes", L"OrderWatchs", L"UserData",
@@ -204,6 +207,9 @@ bool LocalAccountStorage::LockForSave()
 
 LocalAccountStorage::Sections LocalAccountStorage::CopySections() const
 {
+    // The copies live in the database's units until the next save: apart from this thread's
+    // short-lived values, so that none of those holds a chunk of them.
+    const Json::KeptBlocks kept;
     Sections sections;
     sections[PreOrdersSection] = TwoLevelToObject(PreOrders);
     sections[OrdersSection] = TwoLevelToObject(Orders);
@@ -227,9 +233,22 @@ void LocalAccountStorage::Save()
     // The seven units go to their files one by one, in an order the database chooses, so a kill
     // between two can leave units of two saves. The whole save goes first into one unit (one file,
     // replaced whole), which the next load takes; the seven stay for what reads them by name.
+    // The database holds every unit's value for as long as it runs, so the whole save is held as
+    // its compact text (a third of the tree it would be), made from the sections lent to it.
     Json::Value whole(Json::objectValue);
     whole[GenerationName] = Json::Value(static_cast<double>(++m_generation));
-    for (std::size_t index = 0; index < SectionCount; ++index) whole[SectionNames[index]] = sections[index];
+    {
+        Json::Value all(Json::objectValue);
+        for (std::size_t index = 0; index < SectionCount; ++index) all[SectionNames[index]].swap(sections[index]);
+        Json::Value text = Json::Value::fromUtf8(Json::FastWriter().writeUtf8(all));
+        for (std::size_t index = 0; index < SectionCount; ++index) all[SectionNames[index]].swap(sections[index]);
+        if (text.isString()) {
+            whole[SectionsTextName] = std::move(text);
+        } else {
+            // Texts that UTF-8 cannot carry: the sections as members, as earlier files hold them.
+            for (std::size_t index = 0; index < SectionCount; ++index) whole[SectionNames[index]] = sections[index];
+        }
+    }
     if (const auto unit = OpenSection(WholeSaveName)) unit->SetData(std::move(whole));
     for (std::size_t index = 0; index < SectionCount; ++index)
         if (const auto unit = OpenSection(SectionNames[index])) unit->SetData(std::move(sections[index]));
@@ -243,13 +262,31 @@ bool LocalAccountStorage::ReadWholeSave(Sections& sections)
     // Files from before whole saves have none: their seven units are all there is.
     if (whole.isNull()) return false;
     bool complete = whole.isObject() && (whole[GenerationName].isIntegral() || whole[GenerationName].isDouble());
-    for (std::size_t index = 0; complete && index < SectionCount; ++index) complete = whole.isMember(SectionNames[index]);
+    Json::Value all;
+    if (complete && whole.isMember(SectionsTextName)) {
+        Json::HeldText held;
+        complete = Json::ViewString(whole[SectionsTextName], held);
+        try {
+            Json::Reader reader;
+            if (complete && held.bytes)
+                complete = reader.parseUtf8(held.bytes, held.bytes + held.length, all);
+            else if (complete)
+                complete = reader.parse(held.wide, held.wide + held.length, all, false);
+        } catch (const std::exception&) {
+            // Nested past the reader's limit.
+            complete = false;
+        }
+        complete = complete && all.isObject();
+    } else if (complete) {
+        all = whole;
+    }
+    for (std::size_t index = 0; complete && index < SectionCount; ++index) complete = all.isMember(SectionNames[index]);
     if (!complete) {
         KeepDamaged(WholeSaveName, whole, false);
         return false;
     }
     m_generation = static_cast<std::uint64_t>(whole[GenerationName].asDouble());
-    for (std::size_t index = 0; index < SectionCount; ++index) sections[index] = whole[SectionNames[index]];
+    for (std::size_t index = 0; index < SectionCount; ++index) sections[index] = std::move(all[SectionNames[index]]);
     return true;
 }
 

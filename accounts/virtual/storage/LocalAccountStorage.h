@@ -35,9 +35,12 @@ public:
     static constexpr int SaveLockWaitMs = 100;
     // In the order they are written and read.
     static const std::array<const wchar_t*, SectionCount> SectionNames;
-    // The unit holding each save whole: its generation and the seven units' values by name.
+    // The unit holding each save whole: its generation and, as one compact JSON text, an object
+    // of the seven units' values by name (files of an earlier form hold that object's members
+    // beside the generation instead).
     static const wchar_t* const WholeSaveName;
     static const wchar_t* const GenerationName;
+    static const wchar_t* const SectionsTextName;
 
     LocalAccountStorage() = default;
     ~LocalAccountStorage() override;

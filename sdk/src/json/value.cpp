@@ -17,6 +17,7 @@
 
 #include "blocks.h"
 #include "json_text.h"
+#include "names.h"
 #include "process_wide.h"
 #include "stack_room.h"
 #include "texts.h"
@@ -207,17 +208,26 @@ Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
     }
     // Made whole, in place; short names go inside their keys, so that a copy of a record is one
     // block: the stride is that of the longest key made.
+    // Names the process shares are held by pointer, which also keeps the stride short.
     std::size_t keyRoom = CZString::footprint(CZString::kIndexKey, 0);
     // Members that hold nothing outside their bytes: numbers, flags and nulls under keys that
-    // hold their names inside.
+    // hold their names inside or point at shared ones.
     bool plain = other.inPlace();
+    const bool sharing = other.m_size <= detail::kMostSharingMembers;
+    const auto sharedName = [sharing](const CZString& key) {
+        return sharing ? detail::sharedName(key.data(), key.length()) : nullptr;
+    };
     for (std::size_t i = 0; i < other.m_size; ++i) {
         const Member& member = other.at(i);
         const CZString& key = member.first;
-        if (key.isName()) keyRoom = std::max(keyRoom, CZString::ownedFootprint(key.length()));
+        if (key.isName()) {
+            const bool shared = key.policy() == CZString::noDuplication || sharedName(key);
+            keyRoom = std::max(keyRoom, shared ? CZString::footprint(CZString::kPointedName, key.length())
+                                               : CZString::ownedFootprint(key.length()));
+        }
         const ValueType type = member.second.type();
-        plain = plain && key.m_kind != CZString::kPointedName && type != stringValue && !isContainer(type) &&
-            !member.second.offsetsAside();
+        plain = plain && (key.m_kind != CZString::kPointedName || key.policy() == CZString::noDuplication) &&
+            type != stringValue && !isContainer(type) && !member.second.offsetsAside();
     }
     const std::size_t stride = (Member::blockSize(keyRoom) + alignof(Member) - 1) & ~(alignof(Member) - 1);
     ObjectValues* map = make(static_cast<std::uint32_t>(other.m_size), static_cast<std::uint32_t>(stride));
@@ -232,10 +242,15 @@ Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
             const Member& from = other.at(i);
             auto* member = new (map->slots() + i * map->m_stride) Member(from.second, CZString(ArrayIndex(0)));
             map->placed(static_cast<std::uint32_t>(i + 1));
-            if (from.first.isName())
-                member->first.setOwnedCopy(from.first.data(), from.first.length());
-            else
+            if (!from.first.isName())
                 member->first.m_index = from.first.index();
+            else if (const wchar_t* shared = from.first.policy() == CZString::noDuplication
+                         ? from.first.pointer()
+                         : sharedName(from.first)) {
+                member->first.setPointer(shared);
+                member->first.setBits(CZString::noDuplication, from.first.length());
+            } else
+                member->first.setOwnedCopy(from.first.data(), from.first.length());
         }
     } catch (...) {
         destroy(map);
@@ -447,11 +462,17 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
         if (found.length() == length && (length == 0 || std::wmemcmp(found.data(), name, length) == 0))
             return at(index).second;
     }
-    void* block = detail::takeBlockQuickly(Member::blockSize(CZString::ownedFootprint(length)));
+    const wchar_t* const shared = m_size < detail::kMostSharingMembers ? detail::sharedName(name, length) : nullptr;
+    void* block = detail::takeBlockQuickly(Member::blockSize(
+        shared ? CZString::footprint(CZString::kPointedName, length) : CZString::ownedFootprint(length)));
     if (block == nullptr) throw std::bad_alloc();
     auto* member = new (block) Member(Value(), CZString(ArrayIndex(0)));
     try {
-        member->first.setOwnedCopy(name, length);
+        if (shared) {
+            member->first.setPointer(shared);
+            member->first.setBits(CZString::noDuplication, length);
+        } else
+            member->first.setOwnedCopy(name, length);
     } catch (...) {
         detail::giveBlock(block);
         throw;

@@ -369,7 +369,7 @@ unsigned escapedBytes(__m128i block)
 // UTF-8 into UTF-8: runs with nothing to escape, nearly every text, are copied sixteen bytes
 // at a time.
 template <typename Room>
-char* putQuotedBytes(Room& room, char* w, const char* p, const char* end)
+char* putQuotedSlice(Room& room, char* w, const char* p, const char* end)
 {
 #if defined(__SSE2__)
     // Whole blocks are stored, so sixteen bytes of room past the text are asked for.
@@ -409,6 +409,21 @@ char* putQuotedBytes(Room& room, char* w, const char* p, const char* end)
 #else
     return putQuotedCharacters(room, w, p, end);
 #endif
+}
+
+// The same in slices cut between characters: the room asked for at once follows the slice, not
+// the text, as a thread keeps its writer's room (a text of megabytes would keep as much).
+template <typename Room>
+char* putQuotedBytes(Room& room, char* w, const char* p, const char* end)
+{
+    constexpr std::ptrdiff_t kSlice = std::ptrdiff_t(1) << 16;
+    while (end - p > kSlice) {
+        const char* cut = p + kSlice;
+        while (cut != end && (static_cast<unsigned char>(*cut) & 0xC0) == 0x80) ++cut;
+        w = putQuotedSlice(room, w, p, cut);
+        p = cut;
+    }
+    return putQuotedSlice(room, w, p, end);
 }
 
 // A quoted text.

@@ -360,6 +360,73 @@ TEST(JsonRobustness, KeptRecordsHoldNoChunkOfTheShortLivedValuesBesideThem)
     EXPECT_EQ(Json::detail::heldChunks(), before);
 }
 
+// Records keep their member names shared: a name is held by pointer whatever its length up to
+// 31 characters, so a record built member by member and a copy of one take a few bytes a member,
+// not the room of their longest name; every key still reads back, also names with U+0000, names
+// too long to share and more distinct names than are shared.
+TEST(JsonRobustness, RecordsHoldTheirMemberNamesSharedAndEveryNameReadsBack)
+{
+    if (Json::detail::heldChunkBytes() < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    const std::wstring names[] = { L"a", L"Kind", L"RequestNo", L"VolumeTotal", L"EntityAcctIdent",
+                                   L"VolumeFrozenByOrders", std::wstring(31, L'q') };
+    const auto build = [&](int n) {
+        Value record(Json::objectValue);
+        for (const std::wstring& name : names) record[name] = n;
+        return record;
+    };
+    {
+        // One shared copy of each name.
+        const Value one = build(1), two = build(2);
+        EXPECT_EQ(one.begin().nameView().data(), two.begin().nameView().data());
+    }
+    constexpr int Records = 2000;
+    long grownBytes = 0, copiedBytes = 0;
+    std::thread([&] {
+        std::vector<Value> grown, copies;
+        grown.reserve(Records);
+        copies.reserve(Records);
+        const long start = Json::detail::heldChunkBytes();
+        for (int i = 0; i < Records; ++i) grown.push_back(build(i));
+        const long afterGrown = Json::detail::heldChunkBytes();
+        for (const Value& record : grown) copies.push_back(record);
+        copiedBytes = (Json::detail::heldChunkBytes() - afterGrown) / Records;
+        grownBytes = (afterGrown - start) / Records;
+        for (int i = 0; i < Records; i += 97) {
+            ASSERT_EQ(copies[i], grown[i]);
+            for (const std::wstring& name : names) ASSERT_EQ(copies[i][name], Value(i));
+        }
+    }).join();
+    // Seven members: a copy's are 32 bytes apart; each grown member is a block of that size and
+    // an address. A key holding its own name makes these 616 and about 600 bytes.
+    EXPECT_LE(copiedBytes, 7 * 32 + 64) << "bytes a copied record";
+    EXPECT_LE(grownBytes, 7 * (32 + 8) + 128) << "bytes a grown record";
+
+    // Names that are not shared and many more distinct names than are shared.
+    const std::wstring odd[] = { std::wstring(L"nul\0inside", 10), std::wstring(32, L'n'), std::wstring(400, L'z'), L"" };
+    Value many(Json::objectValue);
+    for (const std::wstring& name : odd) many[name] = name;
+    for (int i = 0; i < 20000; ++i) many[L"k" + std::to_wstring(i)] = i;
+    const Value copy = many;
+    ASSERT_EQ(copy.size(), 20000u + 4u);
+    EXPECT_EQ(copy, many);
+    for (const std::wstring& name : odd) EXPECT_EQ(copy[name], Value(name));
+    for (int i = 0; i < 20000; i += 7) ASSERT_EQ(copy[L"k" + std::to_wstring(i)], Value(i)) << i;
+    EXPECT_EQ(Value::Members(copy.getMemberNames()), Value::Members(many.getMemberNames()));
+
+    // Threads sharing the same new names at once each read back their own records.
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 300; ++i) {
+                Value record(Json::objectValue);
+                for (int j = 0; j < 40; ++j) record[L"together" + std::to_wstring(j)] = t * 1000 + j;
+                const Value copied = record;
+                for (int j = 0; j < 40; ++j) ASSERT_EQ(copied[L"together" + std::to_wstring(j)], Value(t * 1000 + j));
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+}
+
 // A parsed tree changed through any way of writing, and the parts taken out of it, hold
 // their blocks to the end and give every chunk back: writes reach members of maps the parse
 // made whole, which reads alone never change.

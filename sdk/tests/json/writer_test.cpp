@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "built_values.h"
@@ -253,6 +256,36 @@ TEST(JsonWriter, LargeTextsComeOutWhole)
     EXPECT_EQ(text, "{\"a\":1}\n");
     EXPECT_LT(text.capacity(), std::size_t(8192));
     EXPECT_EQ(Json::FastWriter().writeUtf8(parsed), expected);
+}
+
+// A text of megabytes goes out in slices cut between characters: whole, whatever character
+// or escape lies on a cut, and the room the thread keeps for its next write stays small.
+TEST(JsonWriter, ATextOfMegabytesComesOutWholeAndLeavesTheThreadNoRoomItsSize)
+{
+    constexpr std::size_t Cut = std::size_t(1) << 16;
+    const std::wstring lying[] = { L"中", L"\U0001F600", L"\"", L"\n", L"é" };
+    for (const std::wstring& character : lying) {
+        for (const std::size_t at : { Cut - 3, Cut - 2, Cut - 1, Cut, Cut + 1, 2 * Cut - 1 }) {
+            std::wstring text(3 * Cut, L'a');
+            text.replace(at, 1, character);
+            const std::string bytes = platform::WideToUtf8(text);
+            const Value value = Value::fromUtf8(bytes);
+            ASSERT_TRUE(value.isString());
+            ASSERT_EQ(Json::FastWriter().writeUtf8(value), platform::WideToUtf8(value.toFastString())) << at;
+        }
+    }
+    // Quotation marks only: twice its size escaped.
+    const Value quotes = Value::fromUtf8(std::string(std::size_t(4) << 20, '"'));
+    long long kept = 0;
+    std::thread([&] {
+        const long long before = static_cast<long long>(mallinfo2().uordblks);
+        {
+            const std::string written = Json::FastWriter().writeUtf8(quotes);
+            EXPECT_EQ(written.size(), (std::size_t(8) << 20) + 3);
+        }
+        kept = static_cast<long long>(mallinfo2().uordblks) - before;
+    }).join();
+    EXPECT_LT(kept, 1LL << 20);
 }
 
 // A document written again and again on one thread while it grows a little, grows past the

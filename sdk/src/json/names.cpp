@@ -1,0 +1,91 @@
+#include "names.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cwchar>
+#include <new>
+
+namespace Json::detail {
+namespace {
+
+// A table of open addressing filled to half at most, so a look-up ends after a few probes. Its
+// names take about a megabyte at most.
+constexpr unsigned kSlots = 1u << 14;
+constexpr unsigned kMostNames = kSlots / 2;
+constexpr unsigned kProbes = 64;
+
+// A length, then its characters and a terminating U+0000 right behind it.
+struct Name {
+    unsigned length;
+
+    static std::size_t bytesFor(unsigned length) { return sizeof(Name) + (length + 1) * sizeof(wchar_t); }
+    wchar_t* text() { return reinterpret_cast<wchar_t*>(this + 1); }
+    const wchar_t* text() const { return reinterpret_cast<const wchar_t*>(this + 1); }
+};
+static_assert(sizeof(Name) % alignof(wchar_t) == 0);
+
+// Plain data, constant-initialised: usable before and after every static object of the library,
+// and never destroyed, as the values that point into it may outlive them.
+constinit std::atomic<const Name*> g_slots[kSlots] {};
+constinit std::atomic<unsigned> g_count { 0 };
+
+std::uint32_t hashOf(const wchar_t* text, unsigned length) noexcept
+{
+    std::uint32_t hash = 2166136261u;
+    for (unsigned i = 0; i < length; ++i) hash = (hash ^ static_cast<std::uint32_t>(text[i])) * 16777619u;
+    return hash ^ length;
+}
+
+bool holds(const Name* name, const wchar_t* text, unsigned length) noexcept
+{
+    return name->length == length && std::wmemcmp(name->text(), text, length) == 0;
+}
+
+}  // namespace
+
+const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept
+{
+    if (length > kLongestSharedName || (length != 0 && text == nullptr)) return nullptr;
+    const std::uint32_t hash = hashOf(text, length);
+    Name* made = nullptr;
+    for (unsigned probe = 0; probe < kProbes; ++probe) {
+        std::atomic<const Name*>& slot = g_slots[(hash + probe) & (kSlots - 1)];
+        const Name* held = slot.load(std::memory_order_acquire);
+        if (held == nullptr) {
+            if (made == nullptr) {
+                // Taken before the slot: a full table turns the name away without making it.
+                if (g_count.fetch_add(1, std::memory_order_relaxed) >= kMostNames) {
+                    g_count.fetch_sub(1, std::memory_order_relaxed);
+                    return nullptr;
+                }
+                made = static_cast<Name*>(std::malloc(Name::bytesFor(length)));
+                if (made == nullptr) {
+                    g_count.fetch_sub(1, std::memory_order_relaxed);
+                    return nullptr;
+                }
+                made->length = length;
+                if (length != 0) std::wmemcpy(made->text(), text, length);
+                made->text()[length] = L'\0';
+            }
+            if (slot.compare_exchange_strong(held, made, std::memory_order_acq_rel, std::memory_order_acquire))
+                return made->text();
+            // Another thread filled the slot first: it may have put the same name there.
+        }
+        if (holds(held, text, length)) {
+            if (made != nullptr) {
+                std::free(made);
+                g_count.fetch_sub(1, std::memory_order_relaxed);
+            }
+            return held->text();
+        }
+    }
+    if (made != nullptr) {
+        std::free(made);
+        g_count.fetch_sub(1, std::memory_order_relaxed);
+    }
+    return nullptr;
+}
+
+}  // namespace Json::detail
