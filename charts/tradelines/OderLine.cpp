@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <utility>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/component/ZRGraphApp.h"
+#include "charts/tradelines/OrderMoves.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "platform/windlg.h"
@@ -133,7 +135,23 @@ void COderLine::SetData(const Json::Value& data)
     m_volume = m_volumeText.empty() ? 0 : WStringToInt(m_volumeText);
 }
 
-double COderLine::GetOrderPrice() { return m_price; }
+double COderLine::GetOrderPrice() { return m_moving ? m_movingTo : m_price; }
+
+void COderLine::SetMoving(double price)
+{
+    m_moving = true;
+    m_movingTo = price;
+}
+
+// A move on its way is neither carried again nor cancelled: the old order's cancel is out, and
+// a second one would withdraw or place twice.
+int COderLine::OnLButtonDown(UINT flags, POINT point)
+{
+    if (m_moving && m_state != TradeLinePressed) return 0;
+    return CTradeLine::OnLButtonDown(flags, point);
+}
+
+int COderLine::HitForMenu(UINT flags, POINT point) { return m_moving ? 0 : CTradeLine::HitForMenu(flags, point); }
 
 int COderLine::GetOrderVolume() { return m_volume; }
 
@@ -200,6 +218,7 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
     const ThemePen& pen = buy ? ui->themePens.buyOrder : ui->themePens.sellOrder;
     const HBRUSH frame = buy ? ui->brushes.buyOrderLine : ui->brushes.sellOrderLine;
     const COLORREF textColour = buy ? ui->colors.priceUp : ui->colors.priceDown;
+    if ((buy || sell) && m_moving) m_labelText.append(L"改单中 ");
     if (buy || sell)
         m_labelText.append(m_priceText).append(buy ? L" 买 " : L" 卖 ").append(openClose).append(volume).append(L"手");
     // A line of an unknown direction has no label to extend.
@@ -217,10 +236,11 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
     RECT button = axis.button;
     RECT tag = axis.tag;
 
-    const HGDIOBJ oldPen = SelectObject(dc, pen.pen);
+    const HPEN pendingPen = m_moving ? CreatePen(PS_DOT, 1, pen.color) : HPEN();
+    const HGDIOBJ oldPen = SelectObject(dc, m_moving ? pendingPen : pen.pen);
     MoveToEx(dc, area.left, y - 1, nullptr);
     LineTo(dc, area.right, y - 1);
-    if (relate->IsShowLineDetails() || IsMouseOver() || m_state == TradeLinePressed) {
+    if (relate->IsShowLineDetails() || IsMouseOver() || m_state == TradeLinePressed || m_moving) {
         FillRect(dc, &box, ui->brushes.background);
         FrameRect(dc, &box, frame);
         SetTextColor(dc, textColour);
@@ -230,7 +250,17 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
         SetTextColor(dc, textColour);
         DrawTextW(dc, m_priceText.c_str(), -1, &priceTag, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-    if (!noStrip) {
+    if (!noStrip && m_moving) {
+        // No button while the move is on its way: the tag says what is happening.
+        SelectObject(dc, oldPen);
+        const RECT pendingTag { std::min(tag.left, button.left), tag.top, std::max(tag.right, button.right), tag.bottom };
+        FillRect(dc, &pendingTag, ui->brushes.background);
+        SetTextColor(dc, pen.color);
+        RECT text = pendingTag;
+        DrawTextW(dc, L"改单中", -1, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        m_closeRect = RECT {};
+        m_lineRect = pendingTag;
+    } else if (!noStrip) {
         FillRect(dc, &button, ui->brushes.background);
         FrameRect(dc, &button, frame);
         SelectObject(dc, oldPen);
@@ -246,12 +276,14 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
         m_closeRect = RECT {};
         m_lineRect = priceTag;
     }
+    if (pendingPen) DeleteObject(pendingPen);
     restore();
 }
 
 void COderLine::OnDelete()
 {
     ClipCursor(nullptr);
+    if (m_moving) return;
     CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
     const HWND owner = relate ? relate->GetHwnd() : HWND();
     if (MessageBoxW(owner, L"确定要撤销该委托单？", L"提醒", MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
@@ -302,5 +334,14 @@ bool COderLine::OnDropAtPrice(double price)
     params[L"NewOrders"].append(moved);
     Json::Value extra;
     instructions->ExecuteJson(L"DragAndModifyOrder", params, extra);
+    // Only a move the add-in sent (the user confirmed it, the cancel is out) is on its way; a
+    // declined question leaves the line at the order's price.
+    if (!extra.isObject() || !extra[L"Sent"].isBool() || !extra[L"Sent"].asBool()) return false;
+    std::set<std::wstring> listed;
+    if (m_mgr->m_orders.isArray())
+        for (const Json::Value& order : m_mgr->m_orders) listed.insert(TradeLineStringField(order, L"65"));
+    const double movedTo = WStringToDouble(moved[L"129"].asString());
+    OrderMoves::Instance().Begin(m_data, moved, movedTo, std::move(listed));
+    SetMoving(movedTo);
     return false;
 }
