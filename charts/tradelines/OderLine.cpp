@@ -111,6 +111,39 @@ RECT TradeLinePriceTagBox(const SIZE& extent, int y)
     return RECT { 10, y - extent.cy / 2 - 1, extent.cx + 11, y + extent.cy / 2 + 1 };
 }
 
+int TradeLineRowInArea(int y, const RECT& area)
+{
+    if (area.bottom - area.top < 3) return y;
+    return std::clamp(y, static_cast<int>(area.top) + 1, static_cast<int>(area.bottom) - 1);
+}
+
+void TradeLineDrawPastRangeMark(HDC dc, const RECT& box, bool up, const RECT& area)
+{
+    const int x = box.right + 6;
+    if (x + 4 >= area.right) return;
+    const int middle = (box.top + box.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        const int row = up ? middle - 2 + i : middle + 2 - i;
+        MoveToEx(dc, x - i, row, nullptr);
+        LineTo(dc, x + i + 1, row);
+    }
+}
+
+void TradeLineKeepClearOf(const RECT& avoid, const RECT& area, int lineY, RECT& first, RECT* second)
+{
+    RECT both = first;
+    if (second) UnionRect(&both, &first, second);
+    RECT meet {};
+    if (IsRectEmpty(&avoid) || !IntersectRect(&meet, &both, &avoid)) return;
+    const int height = both.bottom - both.top;
+    const bool above = lineY < (avoid.top + avoid.bottom) / 2;
+    int top = above ? avoid.top - 1 - height : avoid.bottom + 1;
+    if (top < area.top || top + height > area.bottom) top = above ? avoid.bottom + 1 : avoid.top - 1 - height;
+    const int by = top - both.top;
+    OffsetRect(&first, 0, by);
+    if (second) OffsetRect(second, 0, by);
+}
+
 void TradeLineClipWhilePressed(CTradeLineRelateWnd* relate, int state, int& clipped)
 {
     if (state != TradeLinePressed || clipped != 0) return;
@@ -192,6 +225,8 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
     int y = mouse.y;
     double price = GetOrderPrice();
     int covered = 0;
+    // A price past the shown range: its line at the area's edge, with an arrow.
+    int pastRange = 0;
     if (m_state == TradeLineIdle) {
         y = PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset);
         const auto row = m_mgr->m_orderRows.find(y);
@@ -199,6 +234,8 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
             const auto lots = m_mgr->m_orderRowVolumes.find(y);
             covered = lots != m_mgr->m_orderRowVolumes.end() ? lots->second : 0;
         }
+        y = TradeLineRowInArea(y, area);
+        if (high > low) pastRange = price > high ? 1 : price < low ? -1 : 0;
     } else if (m_state == TradeLinePressed) {
         if (m_magnifierOpen) {
             y = m_dragRow;
@@ -235,6 +272,7 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
     RECT priceTag = noStrip ? TradeLinePriceTagBox(priceExtent, y) : RECT {};
     RECT button = axis.button;
     RECT tag = axis.tag;
+    if (!noStrip) TradeLineKeepClearOf(m_mgr->m_nowPriceTag, area, y, button, &tag);
 
     const HPEN pendingPen = m_moving ? CreatePen(PS_DOT, 1, pen.color) : HPEN();
     const HGDIOBJ oldPen = SelectObject(dc, m_moving ? pendingPen : pen.pen);
@@ -245,6 +283,7 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
         FrameRect(dc, &box, frame);
         SetTextColor(dc, textColour);
         DrawTextW(dc, m_labelText.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        if (pastRange) TradeLineDrawPastRangeMark(dc, box, pastRange > 0, area);
     } else if (noStrip) {
         FillRect(dc, &priceTag, ui->brushes.background);
         SetTextColor(dc, textColour);

@@ -465,7 +465,24 @@ void TradeLineMgr::DrawLines(HDC dc, POINT mouse, int decimals, const RECT& main
     const TradeLineDrawing drawing(*this);
     if (m_relateWnd) m_topOffset = m_relateWnd->GetTopOffset();
     if (layout) LayoutLabelRows(decimals, mainRect, high, low);
-    for (auto& entry : m_lines) entry.second->Draw(dc, mouse, high, low, decimals, mainRect);
+    CTradeLine* now = DrawNowPriceLineFirst(dc, mouse, decimals, mainRect, high, low);
+    for (auto& entry : m_lines)
+        if (entry.second.get() != now) entry.second->Draw(dc, mouse, high, low, decimals, mainRect);
+}
+
+CTradeLine* TradeLineMgr::DrawNowPriceLineFirst(HDC dc, POINT mouse, int decimals, const RECT& mainRect, double high,
+                                               double low)
+{
+    m_nowPriceTag = RECT {};
+    for (auto& entry : m_lines) {
+        auto* now = dynamic_cast<CNowPriceLine*>(entry.second.get());
+        if (!now) continue;
+        now->Draw(dc, mouse, high, low, decimals, mainRect);
+        // Its tag's box, when it drew one into the strip.
+        if (now->DrawnBoxes().size() >= 2) m_nowPriceTag = now->DrawnBoxes()[1];
+        return now;
+    }
+    return nullptr;
 }
 
 void TradeLineMgr::DrawRelatedLines(HDC dc, POINT mouse, int decimals, const RECT& mainRect, const RECT& range,
@@ -474,6 +491,7 @@ void TradeLineMgr::DrawRelatedLines(HDC dc, POINT mouse, int decimals, const REC
     TradeLineLock lock(*this);
     const TradeLineDrawing drawing(*this);
     if (m_relateWnd) m_topOffset = m_relateWnd->GetTopOffset();
+    m_nowPriceTag = RECT {};
     for (auto& entry : m_lines)
         if (entry.second->IsInRange(range)) entry.second->Draw(dc, mouse, high, low, decimals, mainRect);
 }

@@ -10,6 +10,7 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/ZRGraphApp.h"
 #include "charts/tradelines/OderLine.h"
+#include "charts/tradelines/NowPriceLine.h"
 #include "charts/tradelines/OrderMoves.h"
 #include "charts/tradelines/PositionLine.h"
 #include "charts/tradelines/TradeLineMakers.h"
@@ -540,6 +541,88 @@ TEST_F(OrderPositionLinesTest, AnotherWindowTakingTheMouseEndsADragWithNothingDr
     EXPECT_TRUE(Order(L"O1")->IsMoving()) << "the question's box took the mouse after the drop";
     EXPECT_EQ(GetCapture(), other.hwnd);
     ReleaseCapture();
+}
+
+// A price past the shown range is drawn at the area's edge, inside it (never over the next
+// pane's title), with its own price in the label; a price inside keeps its row.
+TEST_F(OrderPositionLinesTest, ALinePastTheShownRangeStaysInsideTheAreaWithItsOwnPrice)
+{
+    struct Case {
+        const wchar_t* price;
+        const wchar_t* order;
+        const wchar_t* position;
+        LONG row;  // -1: at the top edge, -2: at the bottom edge
+    } cases[] = {
+        { L"2500", L"2500 买 1手", L"2500.0 买 1手", -2 },
+        { L"4500", L"4500 买 1手", L"4500.0 买 1手", -1 },
+        { L"3500", L"3500 买 1手", L"3500.0 买 1手", 151 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        engine->orders = Json::Value(Json::arrayValue);
+        Json::Value order = ParseRecord(LR"({"65": "O1", "112": "0", "130": "1"})");
+        order[L"129"] = c.price;
+        engine->orders.append(order);
+        engine->positions = Json::Value(Json::arrayValue);
+        Json::Value position = ParseRecord(LR"({"63": "rb2705", "112": "0", "742": "0", "119": "1", "125": "k", "135": "1"})");
+        position[L"136"] = c.price;
+        engine->positions.append(position);
+        RebuildAndDraw();
+        COderLine* line = Order(L"O1");
+        CPositionLine* held = Position(L"rb2705|0|0|1|k");
+        ASSERT_TRUE(line && held);
+        EXPECT_EQ(line->LabelText(), c.order);
+        EXPECT_EQ(held->LabelText(), c.position);
+        for (const RECT& grip : { line->LabelRect(), held->LabelRect() }) {
+            const LONG row = (grip.top + grip.bottom) / 2;
+            EXPECT_GE(row - 1, main.top);
+            EXPECT_LT(row - 1, main.bottom) << "the line inside the area";
+            if (c.row == -1) {
+                EXPECT_LE(row, main.top + 2);
+            } else if (c.row == -2) {
+                EXPECT_GE(row, main.bottom - 2);
+            } else {
+                EXPECT_EQ(row, c.row);
+            }
+        }
+        for (const RECT& tag : { line->CloseRect(), held->CloseRect() }) {
+            EXPECT_GE(tag.top, main.top);
+            EXPECT_LE(tag.bottom, main.bottom) << "the tags inside the area";
+        }
+    }
+}
+
+// The order's button and tag and the position's tag keep clear of the last price's tag in the
+// strip, on either side of it as their lines are, whichever order the lines are filed in.
+TEST_F(OrderPositionLinesTest, TheTagsInTheStripKeepClearOfTheLastPriceTag)
+{
+    Veko::DynItemData quote {};
+    quote.Now = 3500;
+    quotes->quotes[relate.stock] = quote;
+    lines.SetShowNowPriceLine(true);
+    // Some 6 rows over and under the last price: their tags would meet its tag.
+    engine->orders = ParseRecord(LR"([{"65": "A", "129": "3520", "112": "0", "130": "1"},
+                                      {"65": "Z", "129": "3480", "112": "1", "130": "1"}])");
+    engine->positions = ParseRecord(LR"([{"63": "rb2705", "112": "0", "742": "0", "119": "1", "125": "k", "135": "1", "136": "3500"}])");
+    RebuildAndDraw();
+    auto* now = dynamic_cast<CNowPriceLine*>(lines.GetNowPriceLine());
+    ASSERT_NE(now, nullptr);
+    ASSERT_EQ(now->DrawnBoxes().size(), 2u) << "the last price has its tag in the strip";
+    const RECT last = now->DrawnBoxes()[1];
+    struct Case {
+        CTradeLine* line;
+        bool above;
+    } cases[] = { { Order(L"A"), true }, { Order(L"Z"), false }, { Position(L"rb2705|0|0|1|k"), false } };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.line, nullptr);
+        SCOPED_TRACE(c.line->GetId());
+        RECT both = c.line->CloseRect(), meet {};
+        UnionRect(&both, &both, &c.line->LineRect());
+        EXPECT_FALSE(IntersectRect(&meet, &both, &last)) << "under the last price's tag";
+        EXPECT_EQ(both.bottom <= last.top, c.above);
+        EXPECT_GE(both.top, main.top);
+        EXPECT_LE(both.bottom, main.bottom);
+    }
 }
 
 // A line reads its record when it is given one, not at each repaint: a record given again is

@@ -73,6 +73,15 @@ struct TradeLineAxisBoxes {
 TradeLineAxisBoxes TradeLineButtonAndTag(CTradeLineRelateWnd* relate, const RECT& area, int top, int bottom, int tagWidth);
 // The price tag at x = 10 that a chart without a strip shows, for a text of `extent`.
 RECT TradeLinePriceTagBox(const SIZE& extent, int y);
+// The row a line is drawn on: inside the area, also for a price past its range, so that the
+// line and its boxes never stand over the next pane (its title).
+int TradeLineRowInArea(int y, const RECT& area);
+// A small arrow beside `box` that says the price lies past the shown range (up: above it).
+void TradeLineDrawPastRangeMark(HDC dc, const RECT& box, bool up, const RECT& area);
+// The boxes of a line's axis tag moved off the last price's tag `avoid` (nothing when it is
+// empty or they do not meet): above it for a line above the last price, else below, inside the
+// area either way.
+void TradeLineKeepClearOf(const RECT& avoid, const RECT& area, int lineY, RECT& first, RECT* second);
 // A line that draws first while pressed holds the cursor in the chart's price area.
 void TradeLineClipWhilePressed(CTradeLineRelateWnd* relate, int state, int& clipped);
 

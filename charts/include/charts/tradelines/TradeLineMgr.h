@@ -122,6 +122,9 @@ public:
     Json::Value m_orders;
     double m_priceTick { 0 };
     std::wstring m_currentId;
+    // The last price's tag as this drawing placed it (empty: none): the other lines' tags in the
+    // strip keep clear of it.
+    RECT m_nowPriceTag {};
     // The label width the lines measured once; 0 until measured again.
     int m_labelMeasure { 0 };
 
@@ -129,6 +132,9 @@ private:
     // Files the line under its id; a line whose id is taken is destroyed. False then.
     bool FileLine(CTradeLine* line);
     bool BuildOrderAndPositionLines(const Veko::STKPTR& key);
+    // The last price's line drawn before the others, whose tags keep clear of its tag; null
+    // when there is none.
+    CTradeLine* DrawNowPriceLineFirst(HDC dc, POINT mouse, int decimals, const RECT& mainRect, double high, double low);
     // The orders whose move by a line is on its way drawn as pending at the new price.
     void ShowMovesOnTheirWay(const Json::Value& orders, const Json::Value& info, int accountType);
     bool BuildConditionLines(const Veko::STKPTR& key);
