@@ -430,10 +430,13 @@ protected:
     }
 
     // The chart's row that shows most of the buy order line's colour, or nothing.
-    std::optional<LONG> BuyLineRow() const
+    std::optional<LONG> BuyLineRow() const { return LineRow("买入委托线画笔"); }
+
+    // The chart's row that shows most of the colour of the theme's pen, or nothing.
+    std::optional<LONG> LineRow(const char* pen) const
     {
         const RECT chart = Frame(300, 90, 1300, 600);
-        const std::uint32_t colour = ThemeColour("买入委托线画笔");
+        const std::uint32_t colour = ThemeColour(pen);
         const std::vector<std::uint32_t> pixels = m_x->Pixels(chart);
         const LONG width = chart.right - chart.left;
         std::map<LONG, std::size_t> rows;
@@ -555,6 +558,110 @@ TEST_P(OrderLinesOnTheDesktop, AMoveWhoseReplacementTheBrokerRefusesSaysSoAndLea
     EXPECT_EQ(cancels, 1u) << requests;
     EXPECT_EQ(inserts, 2u) << "the resting buy and one replacement\n" << requests;
     EXPECT_TRUE(Working(Book()).empty()) << BookText(Book());
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// A time-sharing chart opened after a fill shows the position's line, and the line of a buy
+// resting just under the last price, whose tags stand clear of the last price's tag (the
+// picture kept shows them).
+TEST_P(OrderLinesOnTheDesktop, ATimeSharingChartOpenedAfterAFillShowsThePositionsLine)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
+    const int middle = lower + (upper - lower) / 2;
+    ASSERT_TRUE(Tell("price " + std::string(Code) + " " + std::to_string(middle)));
+    // "模拟交易"'s edits found while its lists are empty: a buy at the limit fills, then one
+    // rests two ticks under the last price.
+    const auto window = Find(Titled("模拟交易"));
+    const auto settled = window ? Settled(window->xid) : std::nullopt;
+    ASSERT_TRUE(settled) << DescribeWindows();
+    std::vector<Box> boxes;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*settled, 30, 12)).size() == 5; }, ShowLimit))
+        << boxes.size() << " white boxes in 模拟交易";
+    const Box code = boxes[2], priceBox = boxes[3], volume = boxes[4];
+    const double unitX = double(priceBox.rect.left - code.rect.left) / 78.0;
+    const double unitY = double(boxes[1].rect.top - boxes[0].rect.top) / 68.0;
+    const POINT buy { code.rect.left + LONG(25 * unitX), code.rect.top + LONG(27 * unitY) };
+    ASSERT_TRUE(KeepsKeyboard(*settled)) << DescribeWindows();
+    TypeInto(code, Code);
+    TypeInto(priceBox, m_upper);
+    TypeInto(volume, "1");
+    m_x->Click(buy);
+    Json::Value book;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (book = Book())[L"positions"].size() == 1; }, 30s)) << BookText(book);
+    ClearTheTradeTip();
+    const std::string resting = std::to_string(middle - 2);
+    TypeInto(priceBox, resting);
+    m_x->Click(buy);
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Working(book = Book()).size() == 1; }, 30s)) << BookText(book);
+
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    EXPECT_FALSE(Look().KLine()) << DescribeLook();
+    std::optional<LONG> position;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (position = LineRow("买入持仓线画笔")).has_value(); }, 30s))
+        << "no position line on the time-sharing chart\n" << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return BuyLineRow().has_value(); }, 10s)) << "no order line";
+    ASSERT_TRUE(WaitStill(Frame(300, 90, 1300, 600), 10s));
+    KeepScreen("position-line-time-sharing.png");
+    EXPECT_EQ(Working(Book()).size(), 1u) << BookText(Book());
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// A confirmed move whose cancel the broker answers late and refuses: meanwhile the line stands
+// at the dropped price as pending, and picking it up and dropping it again asks and sends
+// nothing; the refusal brings it back to the price the broker holds, the old order still working.
+TEST_P(OrderLinesOnTheDesktop, AMoveOnItsWayTakesNoSecondDragAndARefusedCancelPutsTheLineBack)
+{
+    std::string price;
+    Json::Value resting;
+    std::optional<LONG> row;
+    ASSERT_NO_FATAL_FAILURE(RestABuyOnTheChart(price, resting, row));
+
+    ASSERT_TRUE(Tell("delay 4000"));
+    ASSERT_TRUE(Tell("reject-cancel 1 -1 撤单被拒绝"));
+    m_x->Drag(POINT { At(900, 0).x, *row }, 0, 40);
+    const auto asked = WaitFor(Titled("提示"), 10s);
+    ASSERT_TRUE(asked) << DescribeWindows() << ProgramOutput();
+    const auto confirm = Settled(asked->xid);
+    ASSERT_TRUE(confirm);
+    m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == confirm->xid; })) << DescribeWindows();
+
+    // On its way: the line where it was dropped, the cancel not answered yet.
+    std::optional<LONG> moving;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        moving = BuyLineRow();
+        return moving && std::abs(*moving - (*row + 40)) <= 3;
+    }, 4s)) << "the line does not show the move on its way: " << (moving ? *moving : -1) << "\n" << DescribeWindows();
+    KeepScreen("order-line-moving.png");
+    // Picked up by a click and dropped by another: no question, nothing sent.
+    m_x->Click(POINT { At(700, 0).x, *moving });
+    m_x->Click(POINT { At(760, 0).x, *moving + 40 });
+
+    // The refusal comes with the late answer; the box that tells it is the only one.
+    const auto told = WaitFor(Titled("提示"), 30s);
+    ASSERT_TRUE(told) << "the refused cancel was not shown\n" << DescribeWindows();
+    ASSERT_TRUE(Settled(told->xid));
+    std::size_t boxes = 0;
+    for (const XTopLevel& w : Windows()) boxes += w.title == "提示" ? 1 : 0;
+    EXPECT_EQ(boxes, 1u) << "a second move was asked\n" << DescribeWindows();
+    EXPECT_EQ(RequestsOfType(6022), 1u) << ReadText(Requests());
+    EXPECT_EQ(RequestsOfType(6021), 1u) << "only the resting buy\n" << ReadText(Requests());
+    ASSERT_TRUE(Tell("delay 0"));
+    ASSERT_TRUE(WaitKeyboard(*told)) << DescribeWindows();
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == told->xid; })) << DescribeWindows();
+
+    // Back where the broker holds the order.
+    const auto working = Working(Book());
+    ASSERT_EQ(working.size(), 1u) << BookText(Book());
+    EXPECT_EQ(working[0][L"129"], resting[L"129"]);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return BuyLineRow() == row; }, 10s))
+        << "the line stays at " << (BuyLineRow() ? *BuyLineRow() : -1) << ", not " << *row << "\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
