@@ -586,8 +586,9 @@ int TradeLineMgr::OnMouseMove(UINT flags, int& kind, POINT point)
 {
     TradeLineLock lock(*this);
     if (CTradeLine* current = GetCurrentLine()) {
-        // A few pixels of jitter under a click do not make a carry.
-        constexpr int kCarrySlop = 3;
+        // A pixel or two of jitter under a click do not make a carry; three do, since on a day
+        // K-line a tick is hardly more than a pixel and a move of three ticks is meant.
+        constexpr int kCarrySlop = 2;
         if (current->GetState() == TradeLinePressed && (flags & MK_LBUTTON) &&
             (std::abs(point.x - m_pickedAt.x) > kCarrySlop || std::abs(point.y - m_pickedAt.y) > kCarrySlop))
             m_carried = true;

@@ -359,7 +359,7 @@ TEST_F(OrderPositionLinesTest, ALineCarriedWithTheButtonHeldDropsAtTheRelease)
         int moveBy;
         bool held;
         bool dropsAtRelease;
-    } cases[] = { { 40, true, true }, { -10, true, true }, { 2, true, false }, { 40, false, false } };
+    } cases[] = { { 40, true, true }, { -10, true, true }, { 3, true, true }, { 2, true, false }, { 40, false, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moveBy);
         SCOPED_TRACE(c.held);

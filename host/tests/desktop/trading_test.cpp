@@ -429,6 +429,56 @@ protected:
         return resting;
     }
 
+    // "模拟交易"'s edits, found while its lists are empty, and its 买入.
+    struct OrderEdits {
+        Box code, price, volume;
+        POINT buy {};
+    };
+    std::optional<OrderEdits> TheOrderEdits()
+    {
+        const auto window = Find(Titled("模拟交易"));
+        const auto settled = window ? Settled(window->xid) : std::nullopt;
+        if (!settled) return std::nullopt;
+        std::vector<Box> boxes;
+        if (!desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*settled, 30, 12)).size() == 5; }, ShowLimit)) {
+            ADD_FAILURE() << boxes.size() << " white boxes in 模拟交易";
+            return std::nullopt;
+        }
+        if (!KeepsKeyboard(*settled)) return std::nullopt;
+        OrderEdits edits { boxes[2], boxes[3], boxes[4] };
+        const double unitX = double(edits.price.rect.left - edits.code.rect.left) / 78.0;
+        const double unitY = double(boxes[1].rect.top - boxes[0].rect.top) / 68.0;
+        edits.buy = POINT { edits.code.rect.left + LONG(25 * unitX), edits.code.rect.top + LONG(27 * unitY) };
+        TypeInto(edits.code, Code);
+        TypeInto(edits.volume, "1");
+        return edits;
+    }
+
+    // A buy of one lot at `price` through the edits; true once the book has one more order.
+    bool BuyThere(const OrderEdits& edits, const std::string& price)
+    {
+        const std::size_t orders = Book()[L"orders"].size();
+        TypeInto(edits.price, price);
+        m_x->Click(edits.buy);
+        return desktoptest::WaitUntil([&] { return Book()[L"orders"].size() == orders + 1; }, 30s);
+    }
+
+    // The rows of the chart that show a line of the buy order line's colour, top to bottom.
+    std::vector<LONG> BuyLineRows() const
+    {
+        const RECT chart = Frame(300, 90, 1300, 600);
+        const std::uint32_t colour = ThemeColour("买入委托线画笔");
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(chart);
+        const LONG width = chart.right - chart.left;
+        std::map<LONG, std::size_t> rows;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            if ((pixels[i] & 0xFFFFFF) == colour) ++rows[chart.top + LONG(i / width)];
+        std::vector<LONG> lines;
+        for (const auto& [row, count] : rows)
+            if (count >= 300) lines.push_back(row);
+        return lines;
+    }
+
     // The chart's row that shows most of the buy order line's colour, or nothing.
     std::optional<LONG> BuyLineRow() const { return LineRow("买入委托线画笔"); }
 
@@ -573,29 +623,14 @@ TEST_P(OrderLinesOnTheDesktop, ATimeSharingChartOpenedAfterAFillShowsThePosition
     const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
     const int middle = lower + (upper - lower) / 2;
     ASSERT_TRUE(Tell("price " + std::string(Code) + " " + std::to_string(middle)));
-    // "模拟交易"'s edits found while its lists are empty: a buy at the limit fills, then one
-    // rests two ticks under the last price.
-    const auto window = Find(Titled("模拟交易"));
-    const auto settled = window ? Settled(window->xid) : std::nullopt;
-    ASSERT_TRUE(settled) << DescribeWindows();
-    std::vector<Box> boxes;
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*settled, 30, 12)).size() == 5; }, ShowLimit))
-        << boxes.size() << " white boxes in 模拟交易";
-    const Box code = boxes[2], priceBox = boxes[3], volume = boxes[4];
-    const double unitX = double(priceBox.rect.left - code.rect.left) / 78.0;
-    const double unitY = double(boxes[1].rect.top - boxes[0].rect.top) / 68.0;
-    const POINT buy { code.rect.left + LONG(25 * unitX), code.rect.top + LONG(27 * unitY) };
-    ASSERT_TRUE(KeepsKeyboard(*settled)) << DescribeWindows();
-    TypeInto(code, Code);
-    TypeInto(priceBox, m_upper);
-    TypeInto(volume, "1");
-    m_x->Click(buy);
+    // A buy at the limit fills, then one rests two ticks under the last price.
+    const auto edits = TheOrderEdits();
+    ASSERT_TRUE(edits) << DescribeWindows();
+    ASSERT_TRUE(BuyThere(*edits, m_upper)) << BookText(Book());
     Json::Value book;
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return (book = Book())[L"positions"].size() == 1; }, 30s)) << BookText(book);
     ClearTheTradeTip();
-    const std::string resting = std::to_string(middle - 2);
-    TypeInto(priceBox, resting);
-    m_x->Click(buy);
+    ASSERT_TRUE(BuyThere(*edits, std::to_string(middle - 2))) << BookText(Book());
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return Working(book = Book()).size() == 1; }, 30s)) << BookText(book);
 
     ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
@@ -607,6 +642,73 @@ TEST_P(OrderLinesOnTheDesktop, ATimeSharingChartOpenedAfterAFillShowsThePosition
     ASSERT_TRUE(WaitStill(Frame(300, 90, 1300, 600), 10s));
     KeepScreen("position-line-time-sharing.png");
     EXPECT_EQ(Working(Book()).size(), 1u) << BookText(Book());
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// A buy's line carried up by 3, 10 and 40 ticks of the day K-line (its scale measured on a
+// second buy 60 ticks under it), each move confirmed: each time one cancel and one new order,
+// at the price where the line was let go (the new line lies on the row of the drop, the price
+// within a tick of the ticks carried: a tick is about a pixel here), on the tick; the other buy
+// untouched.
+TEST_P(OrderLinesOnTheDesktop, ALineCarriedBySmallAndLargeStepsMovesTheOrderWhereItWasLetGo)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
+    int price = lower + (upper - lower) * 35 / 100;
+    const int under = price - 60;
+    const auto edits = TheOrderEdits();
+    ASSERT_TRUE(edits) << DescribeWindows();
+    ASSERT_TRUE(BuyThere(*edits, std::to_string(under))) << BookText(Book());
+    ASSERT_TRUE(BuyThere(*edits, std::to_string(price))) << BookText(Book());
+    ASSERT_EQ(Working(Book()).size(), 2u) << BookText(Book());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    std::vector<LONG> rows;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (rows = BuyLineRows()).size() == 2; }, 30s))
+        << rows.size() << " order lines on the chart\n" << DescribeWindows();
+    const LONG underRow = rows[1];
+    LONG row = rows[0];
+    const double rowsPerTick = double(underRow - row) / 60.0;
+    ASSERT_GT(rowsPerTick, 0.5) << "the chart's scale: " << underRow - row << " rows for 60 ticks";
+
+    std::size_t cancels = RequestsOfType(6022), inserts = RequestsOfType(6021);
+    const int xs[] = { 560, 760, 960 };
+    const int steps[] = { 3, 10, 40 };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(steps[i]);
+        const int dy = -int(std::lround(steps[i] * rowsPerTick));
+        m_x->Drag(POINT { At(xs[i], 0).x, row }, 0, dy);
+        const auto asked = WaitFor(Titled("提示"), 10s);
+        ASSERT_TRUE(asked) << "no question at the release\n" << DescribeWindows();
+        const auto confirm = Settled(asked->xid);
+        ASSERT_TRUE(confirm);
+        m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
+        Json::Value book;
+        std::optional<int> moved;
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            book = Book();
+            moved.reset();
+            const auto working = Working(book);
+            for (const Json::Value& order : working)
+                if (const int at = std::stoi(WideToUtf8(order[L"129"].asString())); at != under && at != price) moved = at;
+            return working.size() == 2 && moved;
+        }, 30s)) << BookText(book) << "\n" << DescribeWindows();
+        EXPECT_LE(std::abs(*moved - (price + steps[i])), 1) << "moved from " << price << " to " << *moved;
+        EXPECT_EQ(RequestsOfType(6022), ++cancels) << ReadText(Requests());
+        EXPECT_EQ(RequestsOfType(6021), ++inserts) << ReadText(Requests());
+        // The new line on the row where the old one was let go.
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            rows = BuyLineRows();
+            return rows.size() == 2 && std::abs(rows[0] - (row + dy)) <= 2 && std::abs(rows[1] - underRow) <= 1;
+        }, 10s)) << "the lines are on " << (rows.empty() ? -1 : rows[0]) << ", the drop was on " << row + dy << "\n"
+                 << DescribeWindows();
+        row = rows[0];
+        price = *moved;
+    }
+    KeepScreen("order-line-carried.png");
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
