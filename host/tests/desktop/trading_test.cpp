@@ -463,18 +463,39 @@ protected:
         return desktoptest::WaitUntil([&] { return Book()[L"orders"].size() == orders + 1; }, 30s);
     }
 
-    // The rows of the chart that show a line of the buy order line's colour, top to bottom.
-    std::vector<LONG> BuyLineRows() const
+    // A line carried from `from` by `dy` with the button held, and the question its release
+    // asked confirmed: false when none came or it did not go.
+    bool CarryAndConfirm(POINT from, int dy)
+    {
+        m_x->Drag(from, 0, dy);
+        const auto asked = WaitFor(Titled("提示"), 10s);
+        const auto confirm = asked ? Settled(asked->xid) : std::nullopt;
+        if (!confirm) {
+            ADD_FAILURE() << "no question at the release\n" << DescribeWindows() << ProgramOutput();
+            return false;
+        }
+        m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
+        return WaitGone([&](const XTopLevel& w) { return w.xid == confirm->xid; });
+    }
+
+    // How many pixels of the theme pen's colour each row of the chart shows.
+    std::map<LONG, std::size_t> PenRows(const char* pen) const
     {
         const RECT chart = Frame(300, 90, 1300, 600);
-        const std::uint32_t colour = ThemeColour("买入委托线画笔");
+        const std::uint32_t colour = ThemeColour(pen);
         const std::vector<std::uint32_t> pixels = m_x->Pixels(chart);
         const LONG width = chart.right - chart.left;
         std::map<LONG, std::size_t> rows;
         for (std::size_t i = 0; i < pixels.size(); ++i)
             if ((pixels[i] & 0xFFFFFF) == colour) ++rows[chart.top + LONG(i / width)];
+        return rows;
+    }
+
+    // The rows of the chart that show a line of the buy order line's colour, top to bottom.
+    std::vector<LONG> BuyLineRows() const
+    {
         std::vector<LONG> lines;
-        for (const auto& [row, count] : rows)
+        for (const auto& [row, count] : PenRows("买入委托线画笔"))
             if (count >= 300) lines.push_back(row);
         return lines;
     }
@@ -485,16 +506,9 @@ protected:
     // The chart's row that shows most of the colour of the theme's pen, or nothing.
     std::optional<LONG> LineRow(const char* pen) const
     {
-        const RECT chart = Frame(300, 90, 1300, 600);
-        const std::uint32_t colour = ThemeColour(pen);
-        const std::vector<std::uint32_t> pixels = m_x->Pixels(chart);
-        const LONG width = chart.right - chart.left;
-        std::map<LONG, std::size_t> rows;
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            if ((pixels[i] & 0xFFFFFF) == colour) ++rows[chart.top + LONG(i / width)];
         std::optional<LONG> best;
         std::size_t most = 300;
-        for (const auto& [row, count] : rows)
+        for (const auto& [row, count] : PenRows(pen))
             if (count >= most) best = row, most = count;
         return best;
     }
@@ -587,13 +601,7 @@ TEST_P(OrderLinesOnTheDesktop, AMoveWhoseReplacementTheBrokerRefusesSaysSoAndLea
     ASSERT_NO_FATAL_FAILURE(RestABuyOnTheChart(price, resting, row));
 
     ASSERT_TRUE(Tell("reject 1 资金不足"));
-    m_x->Drag(POINT { At(900, 0).x, *row }, 0, 40);
-    const auto asked = WaitFor(Titled("提示"), 10s);
-    ASSERT_TRUE(asked) << DescribeWindows() << ProgramOutput();
-    const auto confirm = Settled(asked->xid);
-    ASSERT_TRUE(confirm);
-    m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
-    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == confirm->xid; })) << DescribeWindows();
+    ASSERT_TRUE(CarryAndConfirm(POINT { At(900, 0).x, *row }, 40)) << DescribeWindows();
 
     const auto told = WaitFor(Titled("提示"), 30s);
     ASSERT_TRUE(told) << "the refused replacement was not shown\n" << BookText(Book()) << DescribeWindows();
@@ -680,12 +688,7 @@ TEST_P(OrderLinesOnTheDesktop, ALineCarriedBySmallAndLargeStepsMovesTheOrderWher
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(steps[i]);
         const int dy = -int(std::lround(steps[i] * rowsPerTick));
-        m_x->Drag(POINT { At(xs[i], 0).x, row }, 0, dy);
-        const auto asked = WaitFor(Titled("提示"), 10s);
-        ASSERT_TRUE(asked) << "no question at the release\n" << DescribeWindows();
-        const auto confirm = Settled(asked->xid);
-        ASSERT_TRUE(confirm);
-        m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
+        ASSERT_TRUE(CarryAndConfirm(POINT { At(xs[i], 0).x, row }, dy)) << DescribeWindows();
         Json::Value book;
         std::optional<int> moved;
         ASSERT_TRUE(desktoptest::WaitUntil([&] {
@@ -725,13 +728,7 @@ TEST_P(OrderLinesOnTheDesktop, AMoveOnItsWayTakesNoSecondDragAndARefusedCancelPu
 
     ASSERT_TRUE(Tell("delay 4000"));
     ASSERT_TRUE(Tell("reject-cancel 1 -1 撤单被拒绝"));
-    m_x->Drag(POINT { At(900, 0).x, *row }, 0, 40);
-    const auto asked = WaitFor(Titled("提示"), 10s);
-    ASSERT_TRUE(asked) << DescribeWindows() << ProgramOutput();
-    const auto confirm = Settled(asked->xid);
-    ASSERT_TRUE(confirm);
-    m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
-    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == confirm->xid; })) << DescribeWindows();
+    ASSERT_TRUE(CarryAndConfirm(POINT { At(900, 0).x, *row }, 40)) << DescribeWindows();
 
     // On its way: the line where it was dropped, the cancel not answered yet.
     std::optional<LONG> moving;
