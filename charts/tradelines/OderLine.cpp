@@ -371,16 +371,21 @@ bool COderLine::OnDropAtPrice(double price)
     params[L"OrdersToWithdraw"].append(m_data);
     params[L"NewOrders"] = Json::Value(Json::arrayValue);
     params[L"NewOrders"].append(moved);
+    std::set<std::wstring> listed;
+    if (m_mgr->m_orders.isArray())
+        for (const Json::Value& order : m_mgr->m_orders) listed.insert(TradeLineStringField(order, L"65"));
+    const Json::Value order = m_data;
+    const std::wstring id = m_id;
+    TradeLineMgr* const mgr = m_mgr;
     Json::Value extra;
+    // The question's loop may rebuild the chart's lines, this one among them: nothing of it is
+    // touched afterwards.
     instructions->ExecuteJson(L"DragAndModifyOrder", params, extra);
     // Only a move the add-in sent (the user confirmed it, the cancel is out) is on its way; a
     // declined question leaves the line at the order's price.
     if (!extra.isObject() || !extra[L"Sent"].isBool() || !extra[L"Sent"].asBool()) return false;
-    std::set<std::wstring> listed;
-    if (m_mgr->m_orders.isArray())
-        for (const Json::Value& order : m_mgr->m_orders) listed.insert(TradeLineStringField(order, L"65"));
     const double movedTo = WStringToDouble(moved[L"129"].asString());
-    OrderMoves::Instance().Begin(m_data, moved, movedTo, std::move(listed));
-    SetMoving(movedTo);
+    OrderMoves::Instance().Begin(order, moved, movedTo, std::move(listed));
+    if (auto* line = dynamic_cast<COderLine*>(mgr->FindLine(id))) line->SetMoving(movedTo);
     return false;
 }

@@ -474,6 +474,37 @@ TEST_F(OrderPositionLinesTest, AMoveOnItsWayIsShownPendingUntilTheEngineListsWha
     }
 }
 
+// The question's loop may rebuild the lines (a trade answer comes meanwhile): the move is then
+// shown by the line built again, and the line the drop began on is not touched after it went.
+TEST_F(OrderPositionLinesTest, AMoveWhoseQuestionRebuiltTheLinesIsShownByTheNewLine)
+{
+    engine->orders = ParseRecord(LR"([{"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0", "130": "1"}])");
+    RebuildAndDraw();
+    const RECT label = Order(L"O1")->LabelRect();
+    const POINT grip { (label.left + label.right) / 2, (label.top + label.bottom) / 2 };
+    instructions->sent = true;
+    // Built again with another order filed first, which may take the memory of the old line.
+    instructions->during = [&] {
+        engine->orders = ParseRecord(LR"([{"65": "A0", "54": "SHFE", "63": "rb2705", "129": "3300", "112": "0", "130": "1"},
+                                          {"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0", "130": "1"}])");
+        ASSERT_TRUE(lines.RebuildLines(relate.stock));
+    };
+    relate.cursorText = L"3371";
+    ASSERT_EQ(lines.OnLButtonDown(MK_LBUTTON, grip), 2);
+    int kind = 0;
+    lines.OnMouseMove(MK_LBUTTON, kind, POINT { grip.x, grip.y + 40 });
+    lines.OnLButtonUp(0, POINT { grip.x, grip.y + 40 });
+    ASSERT_EQ(instructions->json.size(), 1u);
+    COderLine* after = Order(L"O1");
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->IsMoving());
+    EXPECT_EQ(after->GetOrderPrice(), 3371);
+    ASSERT_NE(Order(L"A0"), nullptr);
+    EXPECT_FALSE(Order(L"A0")->IsMoving());
+    EXPECT_TRUE(lines.GetCurrentLineId().empty());
+    EXPECT_EQ(OrderMoves::Instance().Count(), 1u);
+}
+
 // A refusal that is another order's (it comes while the move's cancel is still out, or after
 // the cancel of a move whose old order is listed) leaves the move on its way.
 TEST_F(OrderPositionLinesTest, ARefusalOfAnotherOrderLeavesTheMoveOnItsWay)
