@@ -478,10 +478,14 @@ protected:
         return WaitGone([&](const XTopLevel& w) { return w.xid == confirm->xid; });
     }
 
+    // The combined window's chart and, on the page "交易", the minute K-line.
+    RECT CombinedChart() const { return Frame(300, 90, 1300, 600); }
+    RECT PageChart() const { return Frame(70, 95, 1060, 595); }
+
     // How many pixels of the theme pen's colour each row of the chart shows.
-    std::map<LONG, std::size_t> PenRows(const char* pen) const
+    std::map<LONG, std::size_t> PenRows(const char* pen, std::optional<RECT> area = std::nullopt) const
     {
-        const RECT chart = Frame(300, 90, 1300, 600);
+        const RECT chart = area ? *area : CombinedChart();
         const std::uint32_t colour = ThemeColour(pen);
         const std::vector<std::uint32_t> pixels = m_x->Pixels(chart);
         const LONG width = chart.right - chart.left;
@@ -492,10 +496,10 @@ protected:
     }
 
     // The rows of the chart that show a line of the buy order line's colour, top to bottom.
-    std::vector<LONG> BuyLineRows() const
+    std::vector<LONG> BuyLineRows(std::optional<RECT> area = std::nullopt) const
     {
         std::vector<LONG> lines;
-        for (const auto& [row, count] : PenRows("买入委托线画笔"))
+        for (const auto& [row, count] : PenRows("买入委托线画笔", area))
             if (count >= 300) lines.push_back(row);
         return lines;
     }
@@ -712,6 +716,65 @@ TEST_P(OrderLinesOnTheDesktop, ALineCarriedBySmallAndLargeStepsMovesTheOrderWher
         price = *moved;
     }
     KeepScreen("order-line-carried.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// On the minute K-line of the page "交易" a tick is some ten pixels: a buy's line carried down by
+// 10 ticks and then up by 3 (the scale measured on a second buy 11 ticks under the first) moves
+// the order to exactly those prices, one cancel and one new order each time.
+TEST_P(OrderLinesOnTheDesktop, OnAMinuteKLineACarriedLineMovesTheOrderByExactlyTheTicksCarried)
+{
+    ASSERT_GT(m_middle, 0) << "no ticks in the half hour before the demo's start";
+    ASSERT_TRUE(AddTheTradePage());
+    ASSERT_TRUE(Tell("price " + std::string(Code) + " " + PriceText(m_middle, m_rate)));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    int price = m_middle - m_tick;
+    const int under = m_middle - 12 * m_tick;
+    const auto edits = TheOrderEdits();
+    ASSERT_TRUE(edits) << DescribeWindows();
+    ASSERT_TRUE(BuyThere(*edits, PriceText(under, m_rate))) << BookText(Book());
+    ASSERT_TRUE(BuyThere(*edits, PriceText(price, m_rate))) << BookText(Book());
+    ASSERT_EQ(Working(Book()).size(), 2u) << BookText(Book());
+    m_x->Click(At(22, 77 + 28 * m_tradeEntry));
+    std::vector<LONG> rows;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (rows = BuyLineRows(PageChart())).size() == 2; }, 30s))
+        << rows.size() << " order lines on the page's K-line\n" << DescribeWindows();
+    ASSERT_TRUE(WaitStill(PageChart(), 10s));
+    rows = BuyLineRows(PageChart());
+    ASSERT_EQ(rows.size(), 2u);
+    const LONG underRow = rows[1];
+    LONG row = rows[0];
+    const double rowsPerTick = double(underRow - row) / 11.0;
+    ASSERT_GE(rowsPerTick, 4.0) << "the minute K-line's scale: " << underRow - row << " rows for 11 ticks";
+
+    std::size_t cancels = RequestsOfType(6022), inserts = RequestsOfType(6021);
+    const int xs[] = { 400, 700 };
+    const int steps[] = { -10, 3 };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(steps[i]);
+        const int dy = -int(std::lround(steps[i] * rowsPerTick));
+        ASSERT_TRUE(CarryAndConfirm(POINT { At(xs[i], 0).x, row }, dy)) << DescribeWindows();
+        const int expected = price + steps[i] * m_tick;
+        Json::Value book;
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            book = Book();
+            const auto working = Working(book);
+            return working.size() == 2 && (OrderAt(book, PriceText(expected, m_rate)).isObject());
+        }, 30s)) << "not moved to " << PriceText(expected, m_rate) << ": " << BookText(book) << "\n" << DescribeWindows();
+        EXPECT_EQ(RequestsOfType(6022), ++cancels) << ReadText(Requests());
+        EXPECT_EQ(RequestsOfType(6021), ++inserts) << ReadText(Requests());
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            rows = BuyLineRows(PageChart());
+            return rows.size() == 2 && std::abs(rows[0] - (row + dy)) <= 3;
+        }, 10s)) << "the line is on " << (rows.empty() ? -1 : rows[0]) << ", the drop was on " << row + dy << "\n"
+                 << DescribeWindows();
+        row = rows[0];
+        price = expected;
+    }
+    KeepScreen("order-line-minute.png");
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }
