@@ -454,13 +454,16 @@ protected:
         return edits;
     }
 
-    // A buy of one lot at `price` through the edits; true once the book has one more order.
+    // A buy of one lot at `price` through the edits; true once the book has one more order. The
+    // trade tip its answer brings stands over 买入 until it is let go.
     bool BuyThere(const OrderEdits& edits, const std::string& price)
     {
         const std::size_t orders = Book()[L"orders"].size();
         TypeInto(edits.price, price);
         m_x->Click(edits.buy);
-        return desktoptest::WaitUntil([&] { return Book()[L"orders"].size() == orders + 1; }, 30s);
+        if (!desktoptest::WaitUntil([&] { return Book()[L"orders"].size() == orders + 1; }, 30s)) return false;
+        if (WaitFor(Titled("交易日志"), 5s)) ClearTheTradeTip();
+        return true;
     }
 
     // A line carried from `from` by `dy` with the button held, and the question its release
@@ -641,7 +644,6 @@ TEST_P(OrderLinesOnTheDesktop, ATimeSharingChartOpenedAfterAFillShowsThePosition
     ASSERT_TRUE(BuyThere(*edits, m_upper)) << BookText(Book());
     Json::Value book;
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return (book = Book())[L"positions"].size() == 1; }, 30s)) << BookText(book);
-    ClearTheTradeTip();
     ASSERT_TRUE(BuyThere(*edits, std::to_string(middle - 2))) << BookText(Book());
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return Working(book = Book()).size() == 1; }, 30s)) << BookText(book);
 
