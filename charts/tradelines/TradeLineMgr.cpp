@@ -200,13 +200,34 @@ bool TradeLineMgr::RebuildLines(const Veko::STKPTR& key)
 {
     if (key.MarketID < 0) return false;
     TradeLineLock lock(*this);
-    ClearLines();
+    // A trade notice may come while the user carries a line: the line built again under its id
+    // takes the drag over, so that the drag still ends where the button is let go. A line being
+    // placed (built by no rebuild) or one under the magnifier ends its drag as before.
+    std::wstring held;
+    if (CTradeLine* current = GetCurrentLine(); current && current->GetState() == TradeLinePressed &&
+                                                !current->IsMagnifierOpen() && current->GetKind() != TradeLineAlarmTemp &&
+                                                current->GetKind() != TradeLineStopTemp)
+        held = m_currentId;
+    if (held.empty()) ClearLines();
+    else m_lines.clear();
     bool result = false;
     if (TradeLineSettings().alarmLines && zrgraph::EnsureCloudAccountLogin(HWND(), false)) result = BuildAlarmLines(key);
     result |= BuildOrderAndPositionLines(key);
     if (TradeLineSettings().conditionOrderLines) result |= BuildConditionLines(key);
     if (TradeLineSettings().stopLines) result |= BuildStopLines(key);
     if (m_showNowPriceLine) FileLine(new CNowPriceLine(this));
+    if (held.empty()) return result;
+    CTradeLine* again = FindLine(held);
+    // A moving line takes no drag; a line whose record went takes none either.
+    if (auto* order = dynamic_cast<COderLine*>(again); order && order->IsMoving()) again = nullptr;
+    if (!again) {
+        m_carried = false;
+        ReleaseCursorClip();
+        if (m_relateWnd) m_relateWnd->CloseMagnifier();
+        m_currentId.clear();
+        return result;
+    }
+    again->SetState(TradeLinePressed);
     return result;
 }
 

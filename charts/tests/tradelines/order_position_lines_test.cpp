@@ -656,6 +656,38 @@ TEST_F(OrderPositionLinesTest, TheTagsInTheStripKeepClearOfTheLastPriceTag)
     }
 }
 
+// A rebuild while a line is carried (a trade notice came) hands the drag to the line built again:
+// the release still drops it, once; a rebuild that no longer lists the order ends the drag with
+// nothing dropped.
+TEST_F(OrderPositionLinesTest, ARebuildWhileALineIsCarriedKeepsTheDragUntilTheRelease)
+{
+    const wchar_t* const resting = LR"([{"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0", "130": "1"}])";
+    for (const bool stillListed : { true, false }) {
+        SCOPED_TRACE(stillListed);
+        engine->orders = ParseRecord(resting);
+        RebuildAndDraw();
+        instructions->json.clear();
+        const RECT label = Order(L"O1")->LabelRect();
+        const POINT grip { (label.left + label.right) / 2, (label.top + label.bottom) / 2 };
+        relate.cursorText = L"3371";
+        ASSERT_EQ(lines.OnLButtonDown(MK_LBUTTON, grip), 2);
+        int kind = 0;
+        lines.OnMouseMove(MK_LBUTTON, kind, POINT { grip.x, grip.y + 20 });
+        if (!stillListed) engine->orders = ParseRecord(L"[]");
+        ASSERT_TRUE(lines.RebuildLines(relate.stock));
+        EXPECT_EQ(lines.IsDragging(), stillListed);
+        lines.OnMouseMove(MK_LBUTTON, kind, POINT { grip.x, grip.y + 40 });
+        lines.OnLButtonUp(0, POINT { grip.x, grip.y + 40 });
+        EXPECT_EQ(instructions->json.size(), stillListed ? 1u : 0u);
+        if (stillListed) {
+            EXPECT_EQ(instructions->json[0].second[L"NewOrders"][0u][L"129"], Json::Value(L"3371"));
+        }
+        EXPECT_FALSE(lines.IsDragging());
+        EXPECT_TRUE(lines.GetCurrentLineId().empty());
+        EXPECT_FALSE(lines.IsCursorClipped());
+    }
+}
+
 // A line reads its record when it is given one, not at each repaint: a record given again is
 // what the next repaint and the row layout show, and a position's cost follows the option's field.
 TEST_F(OrderPositionLinesTest, ALineGivenAgainDrawsItsNewRecord)
