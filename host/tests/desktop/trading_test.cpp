@@ -467,11 +467,17 @@ protected:
     }
 
     // A line carried from `from` by `dy` with the button held, and the question its release
-    // asked confirmed: false when none came or it did not go.
-    bool CarryAndConfirm(POINT from, int dy)
+    // asked confirmed: false when none came or it did not go. With `tries` above one, a carry that
+    // asked nothing and sent no cancel is made again a little to the right: a line whose last move
+    // the program has not seen end yet takes no carry.
+    bool CarryAndConfirm(POINT from, int dy, int tries = 1)
     {
-        m_x->Drag(from, 0, dy);
-        const auto asked = WaitFor(Titled("提示"), 10s);
+        const std::size_t cancels = RequestsOfType(6022);
+        std::optional<XTopLevel> asked;
+        for (int attempt = 0; attempt < tries && !asked && RequestsOfType(6022) == cancels; ++attempt) {
+            m_x->Drag(POINT { from.x + 40 * attempt, from.y }, 0, dy);
+            asked = WaitFor(Titled("提示"), 10s);
+        }
         const auto confirm = asked ? Settled(asked->xid) : std::nullopt;
         if (!confirm) {
             ADD_FAILURE() << "no question at the release\n" << DescribeWindows() << ProgramOutput();
@@ -694,7 +700,7 @@ TEST_P(OrderLinesOnTheDesktop, ALineCarriedBySmallAndLargeStepsMovesTheOrderWher
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(steps[i]);
         const int dy = -int(std::lround(steps[i] * rowsPerTick));
-        ASSERT_TRUE(CarryAndConfirm(POINT { At(xs[i], 0).x, row }, dy)) << DescribeWindows();
+        ASSERT_TRUE(CarryAndConfirm(POINT { At(xs[i], 0).x, row }, dy, 3)) << DescribeWindows();
         Json::Value book;
         std::optional<int> moved;
         ASSERT_TRUE(desktoptest::WaitUntil([&] {
@@ -758,7 +764,7 @@ TEST_P(OrderLinesOnTheDesktop, OnAMinuteKLineACarriedLineMovesTheOrderByExactlyT
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(steps[i]);
         const int dy = -int(std::lround(steps[i] * rowsPerTick));
-        ASSERT_TRUE(CarryAndConfirm(POINT { At(xs[i], 0).x, row }, dy)) << DescribeWindows();
+        ASSERT_TRUE(CarryAndConfirm(POINT { At(xs[i], 0).x, row }, dy, 3)) << DescribeWindows();
         const int expected = price + steps[i] * m_tick;
         Json::Value book;
         ASSERT_TRUE(desktoptest::WaitUntil([&] {
