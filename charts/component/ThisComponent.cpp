@@ -11,6 +11,7 @@
 #include "charts/component/ZRGraphApp.h"
 #include "charts/component/ZRGraphCW.h"
 #include "charts/component/ZRGraphInstruct.h"
+#include "charts/tradelines/OrderMoves.h"
 #include "charts/tradelines/TradeLineMakers.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "controls/VKUIFunctions.h"
@@ -47,6 +48,15 @@ std::wstring AnswerField(const Json::Value& record, const wchar_t* key)
     if (!record.isObject()) return {};
     const Json::Value& field = record[key];
     return field.isString() ? field.asString() : std::wstring();
+}
+
+// A member that is a number or the text of one; 0 otherwise.
+int AnswerNumber(const Json::Value& record, const wchar_t* key)
+{
+    if (!record.isObject()) return 0;
+    const Json::Value& field = record[key];
+    if (field.isIntegral()) return field.asInt();
+    return field.isString() ? WStringToInt(field.asString()) : 0;
 }
 
 }  // namespace
@@ -129,12 +139,14 @@ bool ThisComponent::Start()
         }
     }
     for (const std::uint32_t id : TradeNoticeIds) AddMsg(id);
+    AddMsg(MsgSmartOrderNotice);
     return true;
 }
 
 bool ThisComponent::Stop()
 {
     for (const std::uint32_t id : TradeNoticeIds) RemoveMsg(id);
+    RemoveMsg(MsgSmartOrderNotice);
     if (const auto registry = GetAPIMgr()) {
         if (m_drawOrderService) registry->UnregisterAPI(m_drawOrderService);
     }
@@ -154,6 +166,14 @@ void ThisComponent::OnHPMsg(std::uint32_t, void*, const Json::Value&) {}
 
 void ThisComponent::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
 {
+    if (msgId == MsgSmartOrderNotice) {
+        // A re-order that failed may be the replacement of an order moved by its line.
+        if (AnswerNumber(payload, L"State") == 4 && AnswerNumber(payload, L"SubState") == 4) {
+            OrderMoves::Instance().ReplacementRefused();
+            PostJsonMsg(MsgTradeStateChanged, Json::Value());
+        }
+        return;
+    }
     if (msgId != MsgTradeAnswer) {
         for (const std::uint32_t id : TradeNoticeIds) {
             if (id == msgId) PostJsonMsg(MsgTradeStateChanged, Json::Value());
@@ -175,6 +195,10 @@ void ThisComponent::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
         return;
     }
     if (function != 6022) return;
+    if (AnswerNumber(record, L"1") < 0) {
+        OrderMoves::Instance().CancelRefused();
+        PostJsonMsg(MsgTradeStateChanged, Json::Value());
+    }
     const std::wstring key = AnswerField(record, L"5");
     const std::wstring answer = AnswerField(record, L"2");
     if (!TakePendingCancel(key, answer)) return;

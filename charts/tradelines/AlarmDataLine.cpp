@@ -227,7 +227,7 @@ void CAlarmSubLine::Draw(HDC dc, POINT mouse, double high, double low, int decim
     m_decimals = decimals;
     int y = mouse.y;
     if (magnified || m_state == TradeLineIdle || m_state == TradeLineMenuOpen)
-        y = PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset);
+        y = TradeLineRowInArea(PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset), area);
     const double shown = price * factor;
     const std::wstring priceText = TradeLinePriceText(shown, decimals);
     if (m_state != TradeLinePressed) m_labelRect = RECT { area.left - 1, y - 2, area.right + 1, y + 2 };

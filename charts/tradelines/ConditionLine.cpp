@@ -283,7 +283,7 @@ void CConditionLine::Draw(HDC dc, POINT mouse, double high, double low, int deci
     std::wstring condition;
     int y = 0;
     if (m_state != TradeLinePressed) {
-        y = PriceToY(relate->IsInvertedAxis(), IdlePrice(), low, high, m_decimals, area, m_mgr->m_topOffset);
+        y = TradeLineRowInArea(PriceToY(relate->IsInvertedAxis(), IdlePrice(), low, high, m_decimals, area, m_mgr->m_topOffset), area);
         m_lastLabel = m_idleLabel;
         condition = m_idleCondition;
     } else {

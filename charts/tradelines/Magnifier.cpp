@@ -51,6 +51,7 @@ void HandOnPickedPrice(TradeLineMgrI* lines, double price, double factor)
 {
     ClipCursor(nullptr);
     if (CTradeLineI* line = lines ? lines->GetCurrentLineEntry() : nullptr) {
+        lines->LetMouseGo();
         if (!line->OnDropAtPrice(price)) lines->SelectLine();
         ClipCursor(nullptr);
         return;

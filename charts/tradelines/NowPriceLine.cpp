@@ -5,6 +5,7 @@
 
 #include "charts/common/DrawHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/tradelines/OderLine.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "platform/winuser.h"
@@ -73,7 +74,7 @@ void CNowPriceLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
     const HGDIOBJ oldFont = SelectObject(dc, ui->fonts.cursor.font);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     m_decimals = decimals;
-    const int y = PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, mainRect, m_mgr->m_topOffset);
+    const int y = TradeLineRowInArea(PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, mainRect, m_mgr->m_topOffset), mainRect);
     m_labelRect = RECT { mainRect.left, y - 2, mainRect.right, y + 2 };
     const double factor = relate->GetPriceFactor();
     const double shown = std::fabs(factor - 1.0) > 1e-8 ? price * factor : price;

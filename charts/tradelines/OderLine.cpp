@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <utility>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/component/ZRGraphApp.h"
+#include "charts/tradelines/OrderMoves.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
 #include "platform/windlg.h"
@@ -109,6 +111,39 @@ RECT TradeLinePriceTagBox(const SIZE& extent, int y)
     return RECT { 10, y - extent.cy / 2 - 1, extent.cx + 11, y + extent.cy / 2 + 1 };
 }
 
+int TradeLineRowInArea(int y, const RECT& area)
+{
+    if (area.bottom - area.top < 3) return y;
+    return std::clamp(y, static_cast<int>(area.top) + 1, static_cast<int>(area.bottom) - 1);
+}
+
+void TradeLineDrawPastRangeMark(HDC dc, const RECT& box, bool up, const RECT& area)
+{
+    const int x = box.right + 6;
+    if (x + 4 >= area.right) return;
+    const int middle = (box.top + box.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        const int row = up ? middle - 2 + i : middle + 2 - i;
+        MoveToEx(dc, x - i, row, nullptr);
+        LineTo(dc, x + i + 1, row);
+    }
+}
+
+void TradeLineKeepClearOf(const RECT& avoid, const RECT& area, int lineY, RECT& first, RECT* second)
+{
+    RECT both = first;
+    if (second) UnionRect(&both, &first, second);
+    RECT meet {};
+    if (IsRectEmpty(&avoid) || !IntersectRect(&meet, &both, &avoid)) return;
+    const int height = both.bottom - both.top;
+    const bool above = lineY < (avoid.top + avoid.bottom) / 2;
+    int top = above ? avoid.top - 1 - height : avoid.bottom + 1;
+    if (top < area.top || top + height > area.bottom) top = above ? avoid.bottom + 1 : avoid.top - 1 - height;
+    const int by = top - both.top;
+    OffsetRect(&first, 0, by);
+    if (second) OffsetRect(second, 0, by);
+}
+
 void TradeLineClipWhilePressed(CTradeLineRelateWnd* relate, int state, int& clipped)
 {
     if (state != TradeLinePressed || clipped != 0) return;
@@ -133,7 +168,23 @@ void COderLine::SetData(const Json::Value& data)
     m_volume = m_volumeText.empty() ? 0 : WStringToInt(m_volumeText);
 }
 
-double COderLine::GetOrderPrice() { return m_price; }
+double COderLine::GetOrderPrice() { return m_moving ? m_movingTo : m_price; }
+
+void COderLine::SetMoving(double price)
+{
+    m_moving = true;
+    m_movingTo = price;
+}
+
+// A move on its way is neither carried again nor cancelled: the old order's cancel is out, and
+// a second one would withdraw or place twice.
+int COderLine::OnLButtonDown(UINT flags, POINT point)
+{
+    if (m_moving && m_state != TradeLinePressed) return 0;
+    return CTradeLine::OnLButtonDown(flags, point);
+}
+
+int COderLine::HitForMenu(UINT flags, POINT point) { return m_moving ? 0 : CTradeLine::HitForMenu(flags, point); }
 
 int COderLine::GetOrderVolume() { return m_volume; }
 
@@ -174,6 +225,8 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
     int y = mouse.y;
     double price = GetOrderPrice();
     int covered = 0;
+    // A price past the shown range: its line at the area's edge, with an arrow.
+    int pastRange = 0;
     if (m_state == TradeLineIdle) {
         y = PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset);
         const auto row = m_mgr->m_orderRows.find(y);
@@ -181,6 +234,8 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
             const auto lots = m_mgr->m_orderRowVolumes.find(y);
             covered = lots != m_mgr->m_orderRowVolumes.end() ? lots->second : 0;
         }
+        y = TradeLineRowInArea(y, area);
+        if (high > low) pastRange = price > high ? 1 : price < low ? -1 : 0;
     } else if (m_state == TradeLinePressed) {
         if (m_magnifierOpen) {
             y = m_dragRow;
@@ -200,6 +255,7 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
     const ThemePen& pen = buy ? ui->themePens.buyOrder : ui->themePens.sellOrder;
     const HBRUSH frame = buy ? ui->brushes.buyOrderLine : ui->brushes.sellOrderLine;
     const COLORREF textColour = buy ? ui->colors.priceUp : ui->colors.priceDown;
+    if ((buy || sell) && m_moving) m_labelText.append(L"改单中 ");
     if (buy || sell)
         m_labelText.append(m_priceText).append(buy ? L" 买 " : L" 卖 ").append(openClose).append(volume).append(L"手");
     // A line of an unknown direction has no label to extend.
@@ -216,21 +272,34 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
     RECT priceTag = noStrip ? TradeLinePriceTagBox(priceExtent, y) : RECT {};
     RECT button = axis.button;
     RECT tag = axis.tag;
+    if (!noStrip) TradeLineKeepClearOf(m_mgr->m_nowPriceTag, area, y, button, &tag);
 
-    const HGDIOBJ oldPen = SelectObject(dc, pen.pen);
+    const HPEN pendingPen = m_moving ? CreatePen(PS_DOT, 1, pen.color) : HPEN();
+    const HGDIOBJ oldPen = SelectObject(dc, m_moving ? pendingPen : pen.pen);
     MoveToEx(dc, area.left, y - 1, nullptr);
     LineTo(dc, area.right, y - 1);
-    if (relate->IsShowLineDetails() || IsMouseOver() || m_state == TradeLinePressed) {
+    if (relate->IsShowLineDetails() || IsMouseOver() || m_state == TradeLinePressed || m_moving) {
         FillRect(dc, &box, ui->brushes.background);
         FrameRect(dc, &box, frame);
         SetTextColor(dc, textColour);
         DrawTextW(dc, m_labelText.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        if (pastRange) TradeLineDrawPastRangeMark(dc, box, pastRange > 0, area);
     } else if (noStrip) {
         FillRect(dc, &priceTag, ui->brushes.background);
         SetTextColor(dc, textColour);
         DrawTextW(dc, m_priceText.c_str(), -1, &priceTag, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
-    if (!noStrip) {
+    if (!noStrip && m_moving) {
+        // No button while the move is on its way: the tag says what is happening.
+        SelectObject(dc, oldPen);
+        const RECT pendingTag { std::min(tag.left, button.left), tag.top, std::max(tag.right, button.right), tag.bottom };
+        FillRect(dc, &pendingTag, ui->brushes.background);
+        SetTextColor(dc, pen.color);
+        RECT text = pendingTag;
+        DrawTextW(dc, L"改单中", -1, &text, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        m_closeRect = RECT {};
+        m_lineRect = pendingTag;
+    } else if (!noStrip) {
         FillRect(dc, &button, ui->brushes.background);
         FrameRect(dc, &button, frame);
         SelectObject(dc, oldPen);
@@ -246,12 +315,14 @@ void COderLine::Draw(HDC dc, POINT mouse, double high, double low, int decimals,
         m_closeRect = RECT {};
         m_lineRect = priceTag;
     }
+    if (pendingPen) DeleteObject(pendingPen);
     restore();
 }
 
 void COderLine::OnDelete()
 {
     ClipCursor(nullptr);
+    if (m_moving) return;
     CTradeLineRelateWnd* relate = m_mgr ? m_mgr->RelateWnd() : nullptr;
     const HWND owner = relate ? relate->GetHwnd() : HWND();
     if (MessageBoxW(owner, L"确定要撤销该委托单？", L"提醒", MB_OKCANCEL | MB_ICONWARNING) != IDOK) return;
@@ -300,7 +371,21 @@ bool COderLine::OnDropAtPrice(double price)
     params[L"OrdersToWithdraw"].append(m_data);
     params[L"NewOrders"] = Json::Value(Json::arrayValue);
     params[L"NewOrders"].append(moved);
+    std::set<std::wstring> listed;
+    if (m_mgr->m_orders.isArray())
+        for (const Json::Value& order : m_mgr->m_orders) listed.insert(TradeLineStringField(order, L"65"));
+    const Json::Value order = m_data;
+    const std::wstring id = m_id;
+    TradeLineMgr* const mgr = m_mgr;
     Json::Value extra;
+    // The question's loop may rebuild the chart's lines, this one among them: nothing of it is
+    // touched afterwards.
     instructions->ExecuteJson(L"DragAndModifyOrder", params, extra);
+    // Only a move the add-in sent (the user confirmed it, the cancel is out) is on its way; a
+    // declined question leaves the line at the order's price.
+    if (!extra.isObject() || !extra[L"Sent"].isBool() || !extra[L"Sent"].asBool()) return false;
+    const double movedTo = WStringToDouble(moved[L"129"].asString());
+    OrderMoves::Instance().Begin(order, moved, movedTo, std::move(listed));
+    if (auto* line = dynamic_cast<COderLine*>(mgr->FindLine(id))) line->SetMoving(movedTo);
     return false;
 }

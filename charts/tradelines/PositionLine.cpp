@@ -101,7 +101,8 @@ void CPositionLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
         return;
     }
     double price = m_cost;
-    const int y = PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset);
+    const int y = TradeLineRowInArea(PriceToY(relate->IsInvertedAxis(), price, low, high, decimals, area, m_mgr->m_topOffset), area);
+    const int pastRange = high > low ? (price > high ? 1 : price < low ? -1 : 0) : 0;
     m_labelRect = RECT { area.left, y - 2, area.right, y + 2 };
     const double factor = relate->GetPriceFactor();
     if (PositionLineFactorApplies(factor)) price *= factor;
@@ -142,6 +143,7 @@ void CPositionLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
             RECT profit { text.left + labelExtent.cx + 1, box.top, box.right, box.bottom };
             DrawTextW(dc, m_profitText.c_str(), -1, &profit, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         }
+        if (pastRange) TradeLineDrawPastRangeMark(dc, box, pastRange > 0, area);
     }
 
     RECT strip {};
@@ -154,6 +156,7 @@ void CPositionLine::Draw(HDC dc, POINT, double high, double low, int decimals, c
     if (noStrip) tag = TradeLinePriceTagBox(priceExtent, y);
     else if (strip.right > area.right) tag = RECT { strip.left + 1, box.top, strip.left + tagExtent.cx + 6, box.bottom };
     else tag = RECT { strip.right - tagExtent.cx - 6, box.top, strip.right - 1, box.bottom };
+    if (!noStrip) TradeLineKeepClearOf(m_mgr->m_nowPriceTag, area, y, tag, nullptr);
     SetTextColor(dc, profitColour);
     if (!noStrip) {
         FillRect(dc, &tag, ui->brushes.background);

@@ -129,6 +129,7 @@ void CSubPositionStopLine::Draw(HDC dc, POINT mouse, double high, double low, in
             const auto lots = m_mgr->m_stopRowVolumes.find(y);
             covered = lots != m_mgr->m_stopRowVolumes.end() ? lots->second : 0;
         }
+        y = TradeLineRowInArea(y, area);
         const double factor = relate->GetPriceFactor();
         if (StopLineFactorApplies(factor)) shown = price * factor;
     } else if (m_owner && m_owner->IsMagnifierOpen()) {

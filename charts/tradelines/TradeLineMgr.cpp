@@ -8,8 +8,11 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/BaseUI.h"
 #include "charts/tradelines/NowPriceLine.h"
+#include "charts/tradelines/OderLine.h"
+#include "charts/tradelines/OrderMoves.h"
 #include "charts/tradelines/TradeLineMakers.h"
 #include "charts/tradelines/TradeLineRelateWnd.h"
+#include "platform/sync.h"
 #include "platform/winuser.h"
 #include "sdk/component/AlarmSvcI.h"
 #include "sdk/component/EntityAccountI.h"
@@ -26,6 +29,25 @@ namespace {
 std::atomic<TradeLineFactory> g_tradeLineFactory { &MakeLibraryTradeLine };
 
 std::atomic<std::uint64_t> g_tradeLineDrawings { 0 };
+
+// The manager whose dragged line holds the mouse with its host's capture (one at a time on a
+// thread), and the hook that sees the host lose it to another window.
+thread_local TradeLineMgr* t_capturingLines = nullptr;
+thread_local HWND t_capturingHost;
+thread_local HHOOK t_captureLossHook;
+thread_local bool t_lettingCaptureGo = false;
+
+LRESULT TradeLineCaptureLossProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    const HHOOK hook = t_captureLossHook;
+    if (code >= 0 && lParam && !t_lettingCaptureGo) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (call->message == WM_CAPTURECHANGED && call->hwnd == t_capturingHost && t_capturingLines &&
+            HWND(static_cast<std::uint32_t>(call->lParam)) != t_capturingHost)
+            t_capturingLines->OnCaptureLost();
+    }
+    return ::CallNextHookEx(hook, code, wParam, lParam);
+}
 
 // Numbers a drawing of the lines, restoring the outer one's number after it (the value axis's
 // labels draw within a chart's drawing).
@@ -178,13 +200,34 @@ bool TradeLineMgr::RebuildLines(const Veko::STKPTR& key)
 {
     if (key.MarketID < 0) return false;
     TradeLineLock lock(*this);
-    ClearLines();
+    // A trade notice may come while the user carries a line: the line built again under its id
+    // takes the drag over, so that the drag still ends where the button is let go. A line being
+    // placed (built by no rebuild) or one under the magnifier ends its drag as before.
+    std::wstring held;
+    if (CTradeLine* current = GetCurrentLine(); current && current->GetState() == TradeLinePressed &&
+                                                !current->IsMagnifierOpen() && current->GetKind() != TradeLineAlarmTemp &&
+                                                current->GetKind() != TradeLineStopTemp)
+        held = m_currentId;
+    if (held.empty()) ClearLines();
+    else m_lines.clear();
     bool result = false;
     if (TradeLineSettings().alarmLines && zrgraph::EnsureCloudAccountLogin(HWND(), false)) result = BuildAlarmLines(key);
     result |= BuildOrderAndPositionLines(key);
     if (TradeLineSettings().conditionOrderLines) result |= BuildConditionLines(key);
     if (TradeLineSettings().stopLines) result |= BuildStopLines(key);
     if (m_showNowPriceLine) FileLine(new CNowPriceLine(this));
+    if (held.empty()) return result;
+    CTradeLine* again = FindLine(held);
+    // A moving line takes no drag; a line whose record went takes none either.
+    if (auto* order = dynamic_cast<COderLine*>(again); order && order->IsMoving()) again = nullptr;
+    if (!again) {
+        m_carried = false;
+        ReleaseCursorClip();
+        if (m_relateWnd) m_relateWnd->CloseMagnifier();
+        m_currentId.clear();
+        return result;
+    }
+    again->SetState(TradeLinePressed);
     return result;
 }
 
@@ -242,6 +285,7 @@ bool TradeLineMgr::BuildOrderAndPositionLines(const Veko::STKPTR& key)
             line->SetData(orders[i]);
             FileLine(line);
         }
+        ShowMovesOnTheirWay(orders, info, accountType);
     } else {
         m_orders = Json::Value(Json::arrayValue);
     }
@@ -387,6 +431,27 @@ bool TradeLineMgr::BuildAlarmLines(const Veko::STKPTR& key)
     return made;
 }
 
+void TradeLineMgr::ShowMovesOnTheirWay(const Json::Value& orders, const Json::Value& info, int accountType)
+{
+    const auto moves = OrderMoves::Instance().Settle(orders, TradeLineText(info, L"54"), TradeLineText(info, L"63"),
+                                                     GetPriceTick());
+    for (const OrderMoves::Move& move : moves) {
+        // The old order withdrawn and its replacement not listed yet: the move alone is drawn,
+        // under the old order's number, which is free now.
+        CTradeLine* line = FindLine(move.orderId);
+        if (!line && move.withdrawn) {
+            line = MakeTradeLine(this, TradeLineOrder);
+            if (!line) continue;
+            line->SetKind(TradeLineOrder);
+            line->SetAccountType(accountType);
+            line->SetData(move.moved);
+            if (!FileLine(line)) continue;
+            line = FindLine(move.orderId);
+        }
+        if (auto* order = dynamic_cast<COderLine*>(line)) order->SetMoving(move.price);
+    }
+}
+
 void TradeLineMgr::LayoutLabelRows(int decimals, const RECT& mainRect, double high, double low)
 {
     m_orderRows.clear();
@@ -421,7 +486,24 @@ void TradeLineMgr::DrawLines(HDC dc, POINT mouse, int decimals, const RECT& main
     const TradeLineDrawing drawing(*this);
     if (m_relateWnd) m_topOffset = m_relateWnd->GetTopOffset();
     if (layout) LayoutLabelRows(decimals, mainRect, high, low);
-    for (auto& entry : m_lines) entry.second->Draw(dc, mouse, high, low, decimals, mainRect);
+    CTradeLine* now = DrawNowPriceLineFirst(dc, mouse, decimals, mainRect, high, low);
+    for (auto& entry : m_lines)
+        if (entry.second.get() != now) entry.second->Draw(dc, mouse, high, low, decimals, mainRect);
+}
+
+CTradeLine* TradeLineMgr::DrawNowPriceLineFirst(HDC dc, POINT mouse, int decimals, const RECT& mainRect, double high,
+                                               double low)
+{
+    m_nowPriceTag = RECT {};
+    for (auto& entry : m_lines) {
+        auto* now = dynamic_cast<CNowPriceLine*>(entry.second.get());
+        if (!now) continue;
+        now->Draw(dc, mouse, high, low, decimals, mainRect);
+        // Its tag's box, when it drew one into the strip.
+        if (now->DrawnBoxes().size() >= 2) m_nowPriceTag = now->DrawnBoxes()[1];
+        return now;
+    }
+    return nullptr;
 }
 
 void TradeLineMgr::DrawRelatedLines(HDC dc, POINT mouse, int decimals, const RECT& mainRect, const RECT& range,
@@ -430,6 +512,7 @@ void TradeLineMgr::DrawRelatedLines(HDC dc, POINT mouse, int decimals, const REC
     TradeLineLock lock(*this);
     const TradeLineDrawing drawing(*this);
     if (m_relateWnd) m_topOffset = m_relateWnd->GetTopOffset();
+    m_nowPriceTag = RECT {};
     for (auto& entry : m_lines)
         if (entry.second->IsInRange(range)) entry.second->Draw(dc, mouse, high, low, decimals, mainRect);
 }
@@ -482,6 +565,7 @@ int TradeLineMgr::OnLButtonDown(UINT flags, POINT point)
             m_pickedAt = point;
             m_carried = false;
             ClipCursorToMainRect();
+            HoldCapture();
             return 2;
         }
         ResetCurrentLine();
@@ -492,6 +576,8 @@ int TradeLineMgr::OnLButtonDown(UINT flags, POINT point)
 
 void TradeLineMgr::DropCurrentLine(CTradeLine& current)
 {
+    // The drop may ask a question: its box takes the mouse, which is no loss of this drag.
+    LetCaptureGo();
     std::wstring text;
     if (m_relateWnd) m_relateWnd->GetCursorPriceText(text);
     current.OnDropAtPrice(WStringToDouble(text));
@@ -521,8 +607,9 @@ int TradeLineMgr::OnMouseMove(UINT flags, int& kind, POINT point)
 {
     TradeLineLock lock(*this);
     if (CTradeLine* current = GetCurrentLine()) {
-        // A few pixels of jitter under a click do not make a carry.
-        constexpr int kCarrySlop = 3;
+        // A pixel or two of jitter under a click do not make a carry; three do, since on a day
+        // K-line a tick is hardly more than a pixel and a move of three ticks is meant.
+        constexpr int kCarrySlop = 2;
         if (current->GetState() == TradeLinePressed && (flags & MK_LBUTTON) &&
             (std::abs(point.x - m_pickedAt.x) > kCarrySlop || std::abs(point.y - m_pickedAt.y) > kCarrySlop))
             m_carried = true;
@@ -717,8 +804,45 @@ void TradeLineMgr::ClipCursorToMainRect()
     m_cursorClip = true;
 }
 
+void TradeLineMgr::HoldCapture()
+{
+    const HWND host = m_relateWnd ? m_relateWnd->GetHwnd() : HWND();
+    if (!host || !IsWindow(host)) return;
+    if (t_capturingLines && t_capturingLines != this) t_capturingLines->OnCaptureLost();
+    t_capturingLines = this;
+    t_capturingHost = host;
+    if (!t_captureLossHook)
+        t_captureLossHook = SetWindowsHookExW(WH_CALLWNDPROC, &TradeLineCaptureLossProc, HINSTANCE(), GetCurrentThreadId());
+    SetCapture(host);
+}
+
+void TradeLineMgr::LetCaptureGo()
+{
+    if (t_capturingLines != this) return;
+    const HWND host = t_capturingHost;
+    t_capturingLines = nullptr;
+    t_capturingHost = HWND();
+    if (t_captureLossHook) UnhookWindowsHookEx(t_captureLossHook);
+    t_captureLossHook = HHOOK();
+    t_lettingCaptureGo = true;
+    if (host && GetCapture() == host) ReleaseCapture();
+    t_lettingCaptureGo = false;
+}
+
+void TradeLineMgr::OnCaptureLost()
+{
+    TradeLineLock lock(*this);
+    LetCaptureGo();
+    // Nothing is dropped: the line goes back to idle where the broker has its order.
+    m_carried = false;
+    ResetCurrentLine();
+    if (m_relateWnd)
+        if (const HWND host = m_relateWnd->GetHwnd(); host && IsWindow(host)) InvalidateRect(host, nullptr, FALSE);
+}
+
 void TradeLineMgr::ReleaseCursorClip()
 {
+    LetCaptureGo();
     if (!m_cursorClip) return;
     ClipCursor(nullptr);
     m_cursorClip = false;

@@ -184,6 +184,9 @@ int CTrendGraph::ChangeStock(const Veko::STKPTR& stock, const VirDate& date)
 
     TrendChartModel& model = m_coordinate->m_model;
     model.stock = m_stock;
+    // The contract's orders and positions are drawn from the start: no trade notice may come
+    // for a position filled before the chart opened.
+    RebuildTradeLines();
     Subscribe();
     model.RebuildTimeAxis(m_stock);
     model.SetDays(m_shownDays);

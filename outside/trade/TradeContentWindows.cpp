@@ -208,11 +208,14 @@ std::shared_ptr<Interface::InstructRecords> TradeOrderInstructions::GetInstructs
     return records;
 }
 
-void TradeOrderInstructions::ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value&)
+void TradeOrderInstructions::ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra)
 {
     m_lastSent = false;
     if (name == DragModifyInstruct) {
         m_lastSent = DragAndModify(params);
+        // The line shows the move on its way only when it went out.
+        if (!extra.isObject()) extra = Json::Value(Json::objectValue);
+        extra[L"Sent"] = m_lastSent;
         return;
     }
     const bool condition = !(params.isObject() && params[L"Condition"] == Json::Value(false));

@@ -3,7 +3,7 @@
 //   window: CDlgTradeNormal; "CWFastMousePanel" the ladder panel CFastMousePanelDlg. Each shows
 //   its panel only while a trade account is active and unlocked (VKTContentWindow2).
 // - "DragAndModifyOrder" (an order line dropped at a new price) modifies through a hidden
-//   CHideOrderDlg; "EndDrawLineOrder" without a condition places a confirmed limit order at its
+//   CHideOrderDlg and answers {"Sent": whether the move went out}; "EndDrawLineOrder" without a condition places a confirmed limit order at its
 //   "Price". The cloud's condition orders are not available here: those instructions send
 //   nothing and leave one log line.
 // - "MoneyBar_Simple": the active account's fund figures in one row (MoneyBarWindow.h).

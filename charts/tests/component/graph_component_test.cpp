@@ -112,7 +112,7 @@ TEST_F(GraphComponent, StartRegistersBothProvidersTheServiceTheWindowAndTheNotic
     EXPECT_EQ(instructs->options[0], (Veko::Interface::InstructParams { { L"AutoUpdate", L"true" } }));
     EXPECT_TRUE(stage.registry->GetAPI(zrgraph::DrawOrderServiceName, 1));
     EXPECT_EQ(stage.Registered(component.get(), "Register"),
-              (std::vector<std::uint32_t> { 58007055, 58007056, 58007001, 58007057, 58007020 }));
+              (std::vector<std::uint32_t> { 58007055, 58007056, 58007001, 58007057, 58007020, 58007154 }));
 
     zrgraph::CWndBackGround* background = component->BackGroundWindow();
     ASSERT_TRUE(background);
@@ -140,7 +140,7 @@ TEST_F(GraphComponent, WithoutTheOrderMakerOrAnyServiceStartStillSucceeds)
     EXPECT_EQ(windows->providers.size(), 1u);
     EXPECT_EQ(instructs->providers.size(), 1u);
     EXPECT_TRUE(component->BackGroundWindow());
-    EXPECT_EQ(stage.Registered(component.get(), "Register").size(), 5u);
+    EXPECT_EQ(stage.Registered(component.get(), "Register").size(), 6u);
 
     // No registry at all: no service is found, the rest runs.
     stage.container->UnregisterService(L"Veko.Platform.Service.APIMgr");
@@ -227,7 +227,7 @@ TEST_F(GraphComponent, StopWithdrawsWhatStartRegistered)
     EXPECT_FALSE(component->InstructProvider());
     EXPECT_FALSE(stage.registry->GetAPI(zrgraph::DrawOrderServiceName, 1));
     EXPECT_EQ(stage.Registered(component_, "Unregister"),
-              (std::vector<std::uint32_t> { 58007055, 58007056, 58007001, 58007057, 58007020 }));
+              (std::vector<std::uint32_t> { 58007055, 58007056, 58007001, 58007057, 58007020, 58007154 }));
 }
 
 // A registry that tells which services it was asked to withdraw.

@@ -11,7 +11,9 @@
 
 #include "charts/component/ThisComponent.h"
 #include "charts/component/WndBackGround.h"
+#include "charts/tradelines/OrderMoves.h"
 #include "controls/DlgVkMsgBox.h"
+#include "sdk/json/reader.h"
 #include "kernel/MsgCenter.h"
 #include "platform/headless.h"
 #include "platform/sync.h"
@@ -55,6 +57,13 @@ Json::Value RelayAnswer(const wchar_t* function, const wchar_t* key, const wchar
     if (asArray) body[L"RawContent"].append(record);
     else body[L"RawContent"] = record;
     return body;
+}
+
+Json::Value RelayRecord(const wchar_t* text)
+{
+    Json::Value value;
+    Json::Reader().parse(text, value);
+    return value;
 }
 
 template <class Done>
@@ -219,6 +228,45 @@ TEST_F(TradeRelay, TheAnswerIsTheControlLibrarysInformationBoxWithoutOwner)
     EXPECT_EQ(seen[0].type, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(seen[0].owner, HWND());
     EXPECT_EQ(seen[0].thread, GetCurrentThreadId());
+}
+
+// A refused cancel (an error answer to 6022) and a failed smart order end the moves of orders by
+// their lines that they can belong to, and make the charts rebuild; a smart order that ended
+// normally changes nothing.
+TEST_F(TradeRelay, RefusalsEndTheMovesOfOrderLinesOnTheirWay)
+{
+    const Json::Value old = RelayRecord(LR"({"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0"})");
+    Json::Value moved = old;
+    moved[L"129"] = L"3380";
+    const Json::Value listed = RelayRecord(LR"([{"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0"}])");
+    const Json::Value gone(Json::arrayValue);
+    Json::Value refusedCancel = RelayAnswer(L"6022", L"R7", L"撤单失败", false);
+    refusedCancel[L"RawContent"][L"1"] = L"-1";
+    Json::Value ended(Json::objectValue);
+    ended[L"State"] = 4;
+    ended[L"SubState"] = 3;
+    Json::Value failed = ended;
+    failed[L"SubState"] = 4;
+    struct Case {
+        std::uint32_t id;
+        const Json::Value* body;
+        const Json::Value* listedAfter;
+        int relayed;
+        std::size_t movesLeft;
+    } cases[] = {
+        { zrgraph::MsgTradeAnswer, &refusedCancel, &listed, 1, 0 },
+        { zrgraph::MsgSmartOrderNotice, &failed, &gone, 1, 0 },
+        { zrgraph::MsgSmartOrderNotice, &ended, &gone, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        OrderMoves::Instance().Clear();
+        OrderMoves::Instance().Begin(old, moved, 3380, {});
+        EXPECT_EQ(Relayed(c.id, *c.body), c.relayed);
+        OrderMoves::Instance().Settle(*c.listedAfter, L"SHFE", L"rb2705", 1);
+        EXPECT_EQ(OrderMoves::Instance().Count(), c.movesLeft);
+    }
+    OrderMoves::Instance().Clear();
 }
 
 TEST_F(TradeRelay, AfterStopNoneOfTheFiveNoticesArrives)

@@ -10,6 +10,8 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/ZRGraphApp.h"
 #include "charts/tradelines/OderLine.h"
+#include "charts/tradelines/NowPriceLine.h"
+#include "charts/tradelines/OrderMoves.h"
 #include "charts/tradelines/PositionLine.h"
 #include "charts/tradelines/TradeLineMakers.h"
 #include "platform/codec.h"
@@ -62,11 +64,17 @@ public:
 
 class OrderLinesInstructions : public frametest::RecordingInstructSvc {
 public:
-    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value&) override
+    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra) override
     {
         json.push_back({ name, params });
+        if (during) during();
+        // The add-in answers whether the move went out (the user confirmed it).
+        if (sent) extra[L"Sent"] = *sent;
     }
     std::vector<std::pair<std::wstring, Json::Value>> json;
+    std::optional<bool> sent;
+    // What happens while the add-in asks its question.
+    std::function<void()> during;
 };
 
 class OrderPositionLinesTest : public testing::Test {
@@ -110,6 +118,7 @@ protected:
         SetTradeLineFactory(nullptr);
         platform::ClearDialogAnswers();
         GetUIPropertyMgr()->settings.profitLossAvgPriceField = L"136";
+        OrderMoves::Instance().Clear();
     }
     // Rebuilds from the engine and draws every line over 3000..4000 on 0..300.
     void RebuildAndDraw(int decimals = 0)
@@ -350,7 +359,7 @@ TEST_F(OrderPositionLinesTest, ALineCarriedWithTheButtonHeldDropsAtTheRelease)
         int moveBy;
         bool held;
         bool dropsAtRelease;
-    } cases[] = { { 40, true, true }, { -10, true, true }, { 2, true, false }, { 40, false, false } };
+    } cases[] = { { 40, true, true }, { -10, true, true }, { 3, true, true }, { 2, true, false }, { 40, false, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moveBy);
         SCOPED_TRACE(c.held);
@@ -377,6 +386,305 @@ TEST_F(OrderPositionLinesTest, ALineCarriedWithTheButtonHeldDropsAtTheRelease)
         ASSERT_EQ(instructions->json.size(), 1u);
         EXPECT_EQ(instructions->json[0].second[L"NewOrders"][0u][L"129"], Json::Value(L"3380"));
         EXPECT_TRUE(lines.GetCurrentLineId().empty());
+    }
+}
+
+// A move the add-in sent is shown on its way at the new price on every rebuild, first as the old
+// order whose cancel is out, then alone once the old order is gone, and can be neither carried
+// nor cancelled again; it ends when the replacement is listed, when the broker refuses the
+// cancel or the replacement, or when it waited too long, and the lines then show only what the
+// engine lists. A move the add-in did not send leaves the line where it was.
+TEST_F(OrderPositionLinesTest, AMoveOnItsWayIsShownPendingUntilTheEngineListsWhatBecameOfIt)
+{
+    const platform::headless::HeldClock clock;
+    const wchar_t* const resting = LR"([{"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0", "130": "1"}])";
+    const wchar_t* const replaced = LR"([{"65": "O2", "54": "SHFE", "63": "rb2705", "129": "3380", "112": "0", "130": "1"}])";
+    const wchar_t* const none = L"[]";
+    enum class End { Listed, CancelRefused, ReplacementRefused, GivenUp };
+    struct Case {
+        End end;
+        const wchar_t* lastListed;  // what the engine lists once the move has ended
+        const wchar_t* lineLeft;    // the line then drawn, null: none
+        const wchar_t* label;
+    } cases[] = {
+        { End::Listed, replaced, L"O2", L"3380 买 1手" },
+        { End::CancelRefused, resting, L"O1", L"3390 买 1手" },
+        { End::ReplacementRefused, none, nullptr, nullptr },
+        { End::GivenUp, none, nullptr, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.end));
+        OrderMoves::Instance().Clear();
+        engine->orders = ParseRecord(resting);
+        RebuildAndDraw();
+        COderLine* line = Order(L"O1");
+        ASSERT_NE(line, nullptr);
+        instructions->json.clear();
+        instructions->sent = false;
+        line->OnDropAtPrice(3380);
+        ASSERT_EQ(instructions->json.size(), 1u);
+        EXPECT_FALSE(line->IsMoving()) << "a declined question leaves the line at the order's price";
+        EXPECT_EQ(OrderMoves::Instance().Count(), 0u);
+
+        instructions->sent = true;
+        line->OnDropAtPrice(3380);
+        EXPECT_TRUE(line->IsMoving());
+        const auto pending = [&](const char* why) {
+            SCOPED_TRACE(why);
+            COderLine* shown = Order(L"O1");
+            ASSERT_NE(shown, nullptr);
+            lines.DrawLines(dc, POINT { 50, 50 }, 0, main, 4000, 3000, true);
+            EXPECT_TRUE(shown->IsMoving());
+            EXPECT_EQ(shown->LabelText(), L"改单中 3380 买 1手");
+            EXPECT_EQ(shown->GetOrderPrice(), 3380);
+            const RECT close = shown->CloseRect();
+            EXPECT_TRUE(close.left == close.right) << "no 撤单 button while the move is on its way";
+            const RECT grip = shown->LabelRect();
+            EXPECT_EQ(lines.OnLButtonDown(MK_LBUTTON, POINT { (grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2 }), 0)
+                << "no second carry";
+            Json::Value hit;
+            EXPECT_EQ(lines.HitTestForMenu(POINT { (grip.left + grip.right) / 2, (grip.top + grip.bottom) / 2 }, hit), 0);
+        };
+        pending("as dropped");
+        RebuildAndDraw();
+        pending("the old order still listed");
+        engine->orders = ParseRecord(none);
+        RebuildAndDraw();
+        pending("the old order withdrawn, its replacement not listed yet");
+        if (c.end == End::CancelRefused) {
+            // The cancel was refused before it went through: the old order is listed again.
+            engine->orders = ParseRecord(resting);
+            RebuildAndDraw();
+            pending("listed again");
+        }
+        EXPECT_TRUE(engine->requests.empty()) << "the lines send nothing themselves";
+
+        engine->orders = ParseRecord(c.lastListed);
+        if (c.end == End::CancelRefused) OrderMoves::Instance().CancelRefused();
+        if (c.end == End::ReplacementRefused) OrderMoves::Instance().ReplacementRefused();
+        if (c.end == End::GivenUp) platform::headless::AdvanceClock(OrderMoves::GiveUpMs + 1);
+        RebuildAndDraw();
+        EXPECT_EQ(OrderMoves::Instance().Count(), 0u);
+        EXPECT_EQ(lines.LineCount(), c.lineLeft ? 1u : 0u);
+        if (!c.lineLeft) continue;
+        COderLine* left = Order(c.lineLeft);
+        ASSERT_NE(left, nullptr);
+        EXPECT_FALSE(left->IsMoving());
+        EXPECT_EQ(left->LabelText(), c.label);
+    }
+}
+
+// The question's loop may rebuild the lines (a trade answer comes meanwhile): the move is then
+// shown by the line built again, and the line the drop began on is not touched after it went.
+TEST_F(OrderPositionLinesTest, AMoveWhoseQuestionRebuiltTheLinesIsShownByTheNewLine)
+{
+    engine->orders = ParseRecord(LR"([{"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0", "130": "1"}])");
+    RebuildAndDraw();
+    const RECT label = Order(L"O1")->LabelRect();
+    const POINT grip { (label.left + label.right) / 2, (label.top + label.bottom) / 2 };
+    instructions->sent = true;
+    // Built again with another order filed first, which may take the memory of the old line.
+    instructions->during = [&] {
+        engine->orders = ParseRecord(LR"([{"65": "A0", "54": "SHFE", "63": "rb2705", "129": "3300", "112": "0", "130": "1"},
+                                          {"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0", "130": "1"}])");
+        ASSERT_TRUE(lines.RebuildLines(relate.stock));
+    };
+    relate.cursorText = L"3371";
+    ASSERT_EQ(lines.OnLButtonDown(MK_LBUTTON, grip), 2);
+    int kind = 0;
+    lines.OnMouseMove(MK_LBUTTON, kind, POINT { grip.x, grip.y + 40 });
+    lines.OnLButtonUp(0, POINT { grip.x, grip.y + 40 });
+    ASSERT_EQ(instructions->json.size(), 1u);
+    COderLine* after = Order(L"O1");
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->IsMoving());
+    EXPECT_EQ(after->GetOrderPrice(), 3371);
+    ASSERT_NE(Order(L"A0"), nullptr);
+    EXPECT_FALSE(Order(L"A0")->IsMoving());
+    EXPECT_TRUE(lines.GetCurrentLineId().empty());
+    EXPECT_EQ(OrderMoves::Instance().Count(), 1u);
+}
+
+// A refusal that is another order's (it comes while the move's cancel is still out, or after
+// the cancel of a move whose old order is listed) leaves the move on its way.
+TEST_F(OrderPositionLinesTest, ARefusalOfAnotherOrderLeavesTheMoveOnItsWay)
+{
+    const wchar_t* const resting = LR"([{"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0", "130": "1"}])";
+    engine->orders = ParseRecord(resting);
+    RebuildAndDraw();
+    instructions->sent = true;
+    Order(L"O1")->OnDropAtPrice(3380);
+    OrderMoves::Instance().ReplacementRefused();
+    RebuildAndDraw();
+    ASSERT_NE(Order(L"O1"), nullptr);
+    EXPECT_TRUE(Order(L"O1")->IsMoving()) << "no replacement is sent before the cancel is through";
+    engine->orders = ParseRecord(L"[]");
+    OrderMoves::Instance().CancelRefused();
+    RebuildAndDraw();
+    ASSERT_NE(Order(L"O1"), nullptr);
+    EXPECT_TRUE(Order(L"O1")->IsMoving()) << "the cancel went through";
+    // A sell at the new price is no replacement of a buy.
+    engine->orders = ParseRecord(LR"([{"65": "X9", "54": "SHFE", "63": "rb2705", "129": "3380", "112": "1", "130": "1"}])");
+    RebuildAndDraw();
+    EXPECT_EQ(OrderMoves::Instance().Count(), 1u);
+}
+
+// A drag holds the mouse with its host's capture, so that the release reaches the chart wherever
+// it happens. Another window taking the capture ends the drag, carried or picked up by a click,
+// with nothing dropped and the line at its order's price; the drag's own drop lets the capture go
+// before the add-in asks, so the question's box taking the mouse does not undo the move.
+TEST_F(OrderPositionLinesTest, AnotherWindowTakingTheMouseEndsADragWithNothingDropped)
+{
+    chartstest::HostWindow host(100, 100, 400, 300), other(600, 100, 100, 100);
+    relate.hwnd = host.hwnd;
+    engine->orders = ParseRecord(LR"([{"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0", "130": "1"}])");
+    RebuildAndDraw();
+    const RECT label = Order(L"O1")->LabelRect();
+    const POINT grip { (label.left + label.right) / 2, (label.top + label.bottom) / 2 };
+    relate.cursorText = L"3371";
+    for (const bool carried : { true, false }) {
+        SCOPED_TRACE(carried);
+        instructions->json.clear();
+        ASSERT_EQ(lines.OnLButtonDown(MK_LBUTTON, grip), 2);
+        EXPECT_EQ(GetCapture(), host.hwnd);
+        int kind = 0;
+        lines.OnMouseMove(carried ? MK_LBUTTON : 0, kind, POINT { grip.x, grip.y + 40 });
+        SetCapture(other.hwnd);
+        EXPECT_FALSE(lines.IsDragging());
+        EXPECT_TRUE(lines.GetCurrentLineId().empty());
+        EXPECT_FALSE(lines.IsCursorClipped());
+        lines.OnLButtonUp(0, POINT { grip.x, grip.y + 40 });
+        EXPECT_EQ(lines.OnLButtonDown(MK_LBUTTON, POINT { 10, 10 }), 0);
+        EXPECT_TRUE(instructions->json.empty()) << "nothing dropped";
+        lines.DrawLines(dc, POINT { grip.x, grip.y + 40 }, 0, main, 4000, 3000, true);
+        EXPECT_EQ(Order(L"O1")->LabelText(), L"3390 买 1手");
+        EXPECT_EQ(Order(L"O1")->LabelRect().top, label.top);
+        ReleaseCapture();
+    }
+
+    instructions->sent = true;
+    instructions->during = [&] { SetCapture(other.hwnd); };
+    ASSERT_EQ(lines.OnLButtonDown(MK_LBUTTON, grip), 2);
+    int kind = 0;
+    lines.OnMouseMove(MK_LBUTTON, kind, POINT { grip.x, grip.y + 40 });
+    lines.OnLButtonUp(0, POINT { grip.x, grip.y + 40 });
+    ASSERT_EQ(instructions->json.size(), 1u);
+    EXPECT_TRUE(Order(L"O1")->IsMoving()) << "the question's box took the mouse after the drop";
+    EXPECT_EQ(GetCapture(), other.hwnd);
+    ReleaseCapture();
+}
+
+// A price past the shown range is drawn at the area's edge, inside it (never over the next
+// pane's title), with its own price in the label; a price inside keeps its row.
+TEST_F(OrderPositionLinesTest, ALinePastTheShownRangeStaysInsideTheAreaWithItsOwnPrice)
+{
+    struct Case {
+        const wchar_t* price;
+        const wchar_t* order;
+        const wchar_t* position;
+        LONG row;  // -1: at the top edge, -2: at the bottom edge
+    } cases[] = {
+        { L"2500", L"2500 买 1手", L"2500.0 买 1手", -2 },
+        { L"4500", L"4500 买 1手", L"4500.0 买 1手", -1 },
+        { L"3500", L"3500 买 1手", L"3500.0 买 1手", 151 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        engine->orders = Json::Value(Json::arrayValue);
+        Json::Value order = ParseRecord(LR"({"65": "O1", "112": "0", "130": "1"})");
+        order[L"129"] = c.price;
+        engine->orders.append(order);
+        engine->positions = Json::Value(Json::arrayValue);
+        Json::Value position = ParseRecord(LR"({"63": "rb2705", "112": "0", "742": "0", "119": "1", "125": "k", "135": "1"})");
+        position[L"136"] = c.price;
+        engine->positions.append(position);
+        RebuildAndDraw();
+        COderLine* line = Order(L"O1");
+        CPositionLine* held = Position(L"rb2705|0|0|1|k");
+        ASSERT_TRUE(line && held);
+        EXPECT_EQ(line->LabelText(), c.order);
+        EXPECT_EQ(held->LabelText(), c.position);
+        for (const RECT& grip : { line->LabelRect(), held->LabelRect() }) {
+            const LONG row = (grip.top + grip.bottom) / 2;
+            EXPECT_GE(row - 1, main.top);
+            EXPECT_LT(row - 1, main.bottom) << "the line inside the area";
+            if (c.row == -1) {
+                EXPECT_LE(row, main.top + 2);
+            } else if (c.row == -2) {
+                EXPECT_GE(row, main.bottom - 2);
+            } else {
+                EXPECT_EQ(row, c.row);
+            }
+        }
+        for (const RECT& tag : { line->CloseRect(), held->CloseRect() }) {
+            EXPECT_GE(tag.top, main.top);
+            EXPECT_LE(tag.bottom, main.bottom) << "the tags inside the area";
+        }
+    }
+}
+
+// The order's button and tag and the position's tag keep clear of the last price's tag in the
+// strip, on either side of it as their lines are, whichever order the lines are filed in.
+TEST_F(OrderPositionLinesTest, TheTagsInTheStripKeepClearOfTheLastPriceTag)
+{
+    Veko::DynItemData quote {};
+    quote.Now = 3500;
+    quotes->quotes[relate.stock] = quote;
+    lines.SetShowNowPriceLine(true);
+    // Some 6 rows over and under the last price: their tags would meet its tag.
+    engine->orders = ParseRecord(LR"([{"65": "A", "129": "3520", "112": "0", "130": "1"},
+                                      {"65": "Z", "129": "3480", "112": "1", "130": "1"}])");
+    engine->positions = ParseRecord(LR"([{"63": "rb2705", "112": "0", "742": "0", "119": "1", "125": "k", "135": "1", "136": "3500"}])");
+    RebuildAndDraw();
+    auto* now = dynamic_cast<CNowPriceLine*>(lines.GetNowPriceLine());
+    ASSERT_NE(now, nullptr);
+    ASSERT_EQ(now->DrawnBoxes().size(), 2u) << "the last price has its tag in the strip";
+    const RECT last = now->DrawnBoxes()[1];
+    struct Case {
+        CTradeLine* line;
+        bool above;
+    } cases[] = { { Order(L"A"), true }, { Order(L"Z"), false }, { Position(L"rb2705|0|0|1|k"), false } };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.line, nullptr);
+        SCOPED_TRACE(c.line->GetId());
+        RECT both = c.line->CloseRect(), meet {};
+        UnionRect(&both, &both, &c.line->LineRect());
+        EXPECT_FALSE(IntersectRect(&meet, &both, &last)) << "under the last price's tag";
+        EXPECT_EQ(both.bottom <= last.top, c.above);
+        EXPECT_GE(both.top, main.top);
+        EXPECT_LE(both.bottom, main.bottom);
+    }
+}
+
+// A rebuild while a line is carried (a trade notice came) hands the drag to the line built again:
+// the release still drops it, once; a rebuild that no longer lists the order ends the drag with
+// nothing dropped.
+TEST_F(OrderPositionLinesTest, ARebuildWhileALineIsCarriedKeepsTheDragUntilTheRelease)
+{
+    const wchar_t* const resting = LR"([{"65": "O1", "54": "SHFE", "63": "rb2705", "129": "3390", "112": "0", "130": "1"}])";
+    for (const bool stillListed : { true, false }) {
+        SCOPED_TRACE(stillListed);
+        engine->orders = ParseRecord(resting);
+        RebuildAndDraw();
+        instructions->json.clear();
+        const RECT label = Order(L"O1")->LabelRect();
+        const POINT grip { (label.left + label.right) / 2, (label.top + label.bottom) / 2 };
+        relate.cursorText = L"3371";
+        ASSERT_EQ(lines.OnLButtonDown(MK_LBUTTON, grip), 2);
+        int kind = 0;
+        lines.OnMouseMove(MK_LBUTTON, kind, POINT { grip.x, grip.y + 20 });
+        if (!stillListed) engine->orders = ParseRecord(L"[]");
+        ASSERT_TRUE(lines.RebuildLines(relate.stock));
+        EXPECT_EQ(lines.IsDragging(), stillListed);
+        lines.OnMouseMove(MK_LBUTTON, kind, POINT { grip.x, grip.y + 40 });
+        lines.OnLButtonUp(0, POINT { grip.x, grip.y + 40 });
+        EXPECT_EQ(instructions->json.size(), stillListed ? 1u : 0u);
+        if (stillListed) {
+            EXPECT_EQ(instructions->json[0].second[L"NewOrders"][0u][L"129"], Json::Value(L"3371"));
+        }
+        EXPECT_FALSE(lines.IsDragging());
+        EXPECT_TRUE(lines.GetCurrentLineId().empty());
+        EXPECT_FALSE(lines.IsCursorClipped());
     }
 }
 

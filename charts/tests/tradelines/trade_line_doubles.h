@@ -117,7 +117,8 @@ public:
     int GetTopOffset() override { return topOffset; }
     void GetMainRect(RECT* rect) override { *rect = mainRect; }
     void GetMainRectOnScreen(RECT* rect) override { *rect = mainRect; }
-    HWND GetHwnd() override { return HWND(); }
+    HWND GetHwnd() override { return hwnd; }
+    HWND hwnd {};
     void GetCursorPriceText(std::wstring& text) override { text = cursorText; }
     std::shared_ptr<Veko::BaseItemData> GetStockInfo() override { return item; }
     Veko::STKPTR GetStockKey() override { return stock; }

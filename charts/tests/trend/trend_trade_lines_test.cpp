@@ -3,6 +3,7 @@
 #include "charts/component/ChartWindowMakers.h"
 #include "charts/tradelines/TradeLineMgr.h"
 #include "testing/CountingTradeLines.h"
+#include "testing/TradeLinesOnLoan.h"
 #include "trend_input_world.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -38,6 +39,17 @@ TEST_F(TrendTradeLinesTest, TheManagerIsMadeOnceAndFreedOnceWithTheChart)
     EXPECT_EQ(chartstest::CountedTradeLines().made, before.made + 1);
     DestroyChart();
     EXPECT_EQ(chartstest::CountedTradeLines().freed, before.freed + 1);
+}
+
+// A chart that opens on a contract, or turns to one, shows its orders and positions at once,
+// not only after the next trade notice: a position filled before the chart opened has its line.
+TEST_F(TrendTradeLinesTest, AContractShownRebuildsItsLinesAtOnce)
+{
+    trendinputtest::InputLines lines;
+    chartstest::TradeLinesOnLoan linesOnLoan(*chart->m_mainGraph, lines);
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    ASSERT_EQ(lines.rebuilt.size(), 1u);
+    EXPECT_EQ(lines.rebuilt[0].ToText(), rb.ToText());
 }
 
 }  // namespace trend_trade_lines_test

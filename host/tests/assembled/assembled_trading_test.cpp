@@ -1352,9 +1352,13 @@ TEST_F(AssembledTrading, ThePanelTheLadderAndADraggedLineEachSendOnceWhatTheSimu
 
     // Its line dropped two ticks up: one 6022 of it, then one 6021 at P + 2 ticks.
     const std::string from = PriceText(rested, contract->priceRate), to = PriceText(rested + 2 * tick, contract->priceRate);
-    EXPECT_TRUE(Is(Ask("trade drag " + from + " " + to + " unattended"), "order", "1"));
+    const Facts declined = Ask("trade drag " + from + " " + to + " unattended");
+    EXPECT_TRUE(Is(declined, "order", "1"));
+    EXPECT_TRUE(Is(declined, "sent", "0")) << "the line stays at the order's price";
     EXPECT_TRUE(RequestsOfType(requests, 6022).empty()) << "unattended, the modification declines";
-    EXPECT_TRUE(Is(Ask("trade drag " + from + " " + to + " ok"), "order", "1"));
+    const Facts confirmed = Ask("trade drag " + from + " " + to + " ok");
+    EXPECT_TRUE(Is(confirmed, "order", "1"));
+    EXPECT_TRUE(Is(confirmed, "sent", "1")) << "the line shows the move on its way";
     book = BookWhen([](const Json::Value& b) { return b[L"orders"].size() == 3; });
     EXPECT_EQ(book[L"orders"][1u][L"156"], Json::Value(L"5")) << Show(book[L"orders"][1u]);
     const Json::Value replacement = book[L"orders"][2u];

@@ -17,51 +17,12 @@ protected:
     {
         TradingDesktop::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
-        const auto contract = model.GetUniverse().FindContract(Code);
-        ASSERT_TRUE(contract);
-        m_rate = contract->priceRate > 0 ? contract->priceRate : 1;
-        m_tick = contract->tickUnits;
-        const std::int64_t start =
-            sim::market::MarketClock::DemoStart(model.GetCalendar(), sim::market::MarketClock::RealNowMs());
-        const auto day = model.Day(Code, sim::market::MarketTradingDay(model, contract->market, start));
-        ASSERT_TRUE(day);
-        // The last price stands still at the middle of the half hour before the demo clock's
-        // start, which the page's minute K-line shows: its order five ticks under the bid and
-        // its position a tick over the last price stay on the chart.
-        const int tradingDay = sim::market::MarketTradingDay(model, contract->market, start);
-        int low = day->upperLimit, high = day->lowerLimit;
-        for (const sim::market::Tick& tick : model.Ticks(Code, tradingDay))
-            if (tick.timeMs <= start && tick.timeMs >= start - 30 * 60 * 1000) {
-                low = std::min(low, tick.price);
-                high = std::max(high, tick.price);
-            }
-        ASSERT_LE(low, high) << "no ticks in the half hour before the demo's start";
-        m_middle = (low + (high - low) / 2) / m_tick * m_tick;
+        ASSERT_GT(m_middle, 0) << "no ticks in the half hour before the demo's start";
         // A K-line first in the combined window, and the page "交易".
         std::ofstream(Root() / "Cfg" / "UICfg" / "GlobalOptions.json") << "{\"行情配置\": {\"内容窗口.走势优先\": false}}";
         ASSERT_TRUE(AddTheTradePage());
         // The book stands still.
         ASSERT_TRUE(Tell("price " + std::string(Code) + " " + PriceText(m_middle, m_rate)));
-    }
-
-    // The page "交易" (number 88) in the navigation bar, after its shipped entries: rb2705's
-    // minute K-line left of its fast mouse ladder.
-    bool AddTheTradePage()
-    {
-        const std::wstring stock = L"(2000," + Utf8ToWide(Code) + L")";
-        Json::Value chart(Json::objectValue);
-        chart[L"ActiveStock"] = stock;
-        chart[L"CurrentCycle"] = L"KLine_Min";
-        chart[L"System"] = false;
-        Json::Value ladder(Json::objectValue);
-        ladder[L"ActiveStock"] = stock;
-        Json::Value layout(Json::objectValue);
-        layout[L"WinInfo"] = PageCell(1, 2);
-        layout[L"WinChild1"] = WindowCell(L"KLineChart", 0.7, chart);
-        layout[L"WinChild2"] = WindowCell(L"CWFastMousePanel", 0.3, ladder);
-        m_tradeEntry = AddNavigationPage(L"交易", L"88", layout);
-        return m_tradeEntry >= 0;
     }
 
     // The page "交易" opened before the trade login: its ladder's cell holds the login line, whose
@@ -231,8 +192,6 @@ protected:
         return RECT { At(1367, 0).x, row - half + 1, At(1418, 0).x, row + half - 1 };
     }
 
-    int m_rate { 1 }, m_tick { 1 }, m_middle { 0 };
-    int m_tradeEntry { 0 };  // the row of "交易" in the navigation bar
 };
 
 // The whole screen's trading, each step checked on the screen and against the simulator: the

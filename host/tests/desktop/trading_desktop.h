@@ -94,6 +94,37 @@ protected:
         ASSERT_TRUE(day);
         m_upper = PriceText(day->upperLimit, contract->priceRate);
         m_lower = PriceText(day->lowerLimit, contract->priceRate);
+        m_rate = contract->priceRate > 0 ? contract->priceRate : 1;
+        m_tick = contract->tickUnits;
+        // The middle of the half hour before the demo clock's start, which a minute K-line shows.
+        const int tradingDay = sim::market::MarketTradingDay(model, contract->market, start);
+        int low = day->upperLimit, high = day->lowerLimit;
+        for (const sim::market::Tick& tick : model.Ticks(Code, tradingDay))
+            if (tick.timeMs <= start && tick.timeMs >= start - 30 * 60 * 1000) {
+                low = std::min(low, tick.price);
+                high = std::max(high, tick.price);
+            }
+        // None: 0, for the cases that show a minute K-line to refuse.
+        if (low <= high) m_middle = (low + (high - low) / 2) / m_tick * m_tick;
+    }
+
+    // The page "交易" (number 88) in the navigation bar, after its shipped entries: rb2705's
+    // minute K-line left of its fast mouse ladder.
+    bool AddTheTradePage()
+    {
+        const std::wstring stock = L"(2000," + Utf8ToWide(Code) + L")";
+        Json::Value chart(Json::objectValue);
+        chart[L"ActiveStock"] = stock;
+        chart[L"CurrentCycle"] = L"KLine_Min";
+        chart[L"System"] = false;
+        Json::Value ladder(Json::objectValue);
+        ladder[L"ActiveStock"] = stock;
+        Json::Value layout(Json::objectValue);
+        layout[L"WinInfo"] = PageCell(1, 2);
+        layout[L"WinChild1"] = WindowCell(L"KLineChart", 0.7, chart);
+        layout[L"WinChild2"] = WindowCell(L"CWFastMousePanel", 0.3, ladder);
+        m_tradeEntry = AddNavigationPage(L"交易", L"88", layout);
+        return m_tradeEntry >= 0;
     }
 
     static bool IsTradeCell(const Json::Value& node)
@@ -407,6 +438,9 @@ protected:
     }
 
     std::string m_upper, m_lower;
+    // rb2705's price units of a price, its tick in them, and the half hour's middle (in them).
+    int m_rate { 1 }, m_tick { 1 }, m_middle { 0 };
+    int m_tradeEntry { 0 };  // the row of "交易" in the navigation bar, once AddTheTradePage added it
     double m_unitX { 0 }, m_unitY { 0 };
 };
 

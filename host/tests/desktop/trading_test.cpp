@@ -429,19 +429,99 @@ protected:
         return resting;
     }
 
-    // The chart's row that shows most of the buy order line's colour, or nothing.
-    std::optional<LONG> BuyLineRow() const
+    // "模拟交易"'s edits, found while its lists are empty, and its 买入.
+    struct OrderEdits {
+        Box code, price, volume;
+        POINT buy {};
+    };
+    std::optional<OrderEdits> TheOrderEdits()
     {
-        const RECT chart = Frame(300, 90, 1300, 600);
-        const std::uint32_t colour = ThemeColour("买入委托线画笔");
+        const auto window = Find(Titled("模拟交易"));
+        const auto settled = window ? Settled(window->xid) : std::nullopt;
+        if (!settled) return std::nullopt;
+        std::vector<Box> boxes;
+        if (!desktoptest::WaitUntil([&] { return (boxes = WhiteBoxes(*settled, 30, 12)).size() == 5; }, ShowLimit)) {
+            ADD_FAILURE() << boxes.size() << " white boxes in 模拟交易";
+            return std::nullopt;
+        }
+        if (!KeepsKeyboard(*settled)) return std::nullopt;
+        OrderEdits edits { boxes[2], boxes[3], boxes[4] };
+        const double unitX = double(edits.price.rect.left - edits.code.rect.left) / 78.0;
+        const double unitY = double(boxes[1].rect.top - boxes[0].rect.top) / 68.0;
+        edits.buy = POINT { edits.code.rect.left + LONG(25 * unitX), edits.code.rect.top + LONG(27 * unitY) };
+        TypeInto(edits.code, Code);
+        TypeInto(edits.volume, "1");
+        return edits;
+    }
+
+    // A buy of one lot at `price` through the edits; true once the book has one more order. The
+    // trade tip its answer brings stands over 买入 until it is let go.
+    bool BuyThere(const OrderEdits& edits, const std::string& price)
+    {
+        const std::size_t orders = Book()[L"orders"].size();
+        TypeInto(edits.price, price);
+        m_x->Click(edits.buy);
+        if (!desktoptest::WaitUntil([&] { return Book()[L"orders"].size() == orders + 1; }, 30s)) return false;
+        if (WaitFor(Titled("交易日志"), 5s)) ClearTheTradeTip();
+        return true;
+    }
+
+    // A line carried from `from` by `dy` with the button held, and the question its release
+    // asked confirmed: false when none came or it did not go. With `tries` above one, a carry that
+    // asked nothing and sent no cancel is made again a little to the right: a line whose last move
+    // the program has not seen end yet takes no carry.
+    bool CarryAndConfirm(POINT from, int dy, int tries = 1)
+    {
+        const std::size_t cancels = RequestsOfType(6022);
+        std::optional<XTopLevel> asked;
+        for (int attempt = 0; attempt < tries && !asked && RequestsOfType(6022) == cancels; ++attempt) {
+            m_x->Drag(POINT { from.x + 40 * attempt, from.y }, 0, dy);
+            asked = WaitFor(Titled("提示"), 10s);
+        }
+        const auto confirm = asked ? Settled(asked->xid) : std::nullopt;
+        if (!confirm) {
+            ADD_FAILURE() << "no question at the release\n" << DescribeWindows() << ProgramOutput();
+            return false;
+        }
+        m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
+        return WaitGone([&](const XTopLevel& w) { return w.xid == confirm->xid; });
+    }
+
+    // The combined window's chart and, on the page "交易", the minute K-line.
+    RECT CombinedChart() const { return Frame(300, 90, 1300, 600); }
+    RECT PageChart() const { return Frame(70, 95, 1060, 595); }
+
+    // How many pixels of the theme pen's colour each row of the chart shows.
+    std::map<LONG, std::size_t> PenRows(const char* pen, std::optional<RECT> area = std::nullopt) const
+    {
+        const RECT chart = area ? *area : CombinedChart();
+        const std::uint32_t colour = ThemeColour(pen);
         const std::vector<std::uint32_t> pixels = m_x->Pixels(chart);
         const LONG width = chart.right - chart.left;
         std::map<LONG, std::size_t> rows;
         for (std::size_t i = 0; i < pixels.size(); ++i)
             if ((pixels[i] & 0xFFFFFF) == colour) ++rows[chart.top + LONG(i / width)];
+        return rows;
+    }
+
+    // The rows of the chart that show a line of the buy order line's colour, top to bottom.
+    std::vector<LONG> BuyLineRows(std::optional<RECT> area = std::nullopt) const
+    {
+        std::vector<LONG> lines;
+        for (const auto& [row, count] : PenRows("买入委托线画笔", area))
+            if (count >= 300) lines.push_back(row);
+        return lines;
+    }
+
+    // The chart's row that shows most of the buy order line's colour, or nothing.
+    std::optional<LONG> BuyLineRow() const { return LineRow("买入委托线画笔"); }
+
+    // The chart's row that shows most of the colour of the theme's pen, or nothing.
+    std::optional<LONG> LineRow(const char* pen) const
+    {
         std::optional<LONG> best;
         std::size_t most = 300;
-        for (const auto& [row, count] : rows)
+        for (const auto& [row, count] : PenRows(pen))
             if (count >= most) best = row, most = count;
         return best;
     }
@@ -534,13 +614,7 @@ TEST_P(OrderLinesOnTheDesktop, AMoveWhoseReplacementTheBrokerRefusesSaysSoAndLea
     ASSERT_NO_FATAL_FAILURE(RestABuyOnTheChart(price, resting, row));
 
     ASSERT_TRUE(Tell("reject 1 资金不足"));
-    m_x->Drag(POINT { At(900, 0).x, *row }, 0, 40);
-    const auto asked = WaitFor(Titled("提示"), 10s);
-    ASSERT_TRUE(asked) << DescribeWindows() << ProgramOutput();
-    const auto confirm = Settled(asked->xid);
-    ASSERT_TRUE(confirm);
-    m_x->Click(POINT { (confirm->rect.left + confirm->rect.right) / 2 - 30, confirm->rect.bottom - 33 });
-    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == confirm->xid; })) << DescribeWindows();
+    ASSERT_TRUE(CarryAndConfirm(POINT { At(900, 0).x, *row }, 40)) << DescribeWindows();
 
     const auto told = WaitFor(Titled("提示"), 30s);
     ASSERT_TRUE(told) << "the refused replacement was not shown\n" << BookText(Book()) << DescribeWindows();
@@ -555,6 +629,209 @@ TEST_P(OrderLinesOnTheDesktop, AMoveWhoseReplacementTheBrokerRefusesSaysSoAndLea
     EXPECT_EQ(cancels, 1u) << requests;
     EXPECT_EQ(inserts, 2u) << "the resting buy and one replacement\n" << requests;
     EXPECT_TRUE(Working(Book()).empty()) << BookText(Book());
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// A time-sharing chart opened after a fill shows the position's line, and the line of a buy
+// resting just under the last price, whose tags stand clear of the last price's tag (the
+// picture kept shows them).
+TEST_P(OrderLinesOnTheDesktop, ATimeSharingChartOpenedAfterAFillShowsThePositionsLine)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
+    const int middle = lower + (upper - lower) / 2;
+    ASSERT_TRUE(Tell("price " + std::string(Code) + " " + std::to_string(middle)));
+    // A buy at the limit fills, then one rests two ticks under the last price.
+    const auto edits = TheOrderEdits();
+    ASSERT_TRUE(edits) << DescribeWindows();
+    ASSERT_TRUE(BuyThere(*edits, m_upper)) << BookText(Book());
+    Json::Value book;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (book = Book())[L"positions"].size() == 1; }, 30s)) << BookText(book);
+    ASSERT_TRUE(BuyThere(*edits, std::to_string(middle - 2))) << BookText(Book());
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Working(book = Book()).size() == 1; }, 30s)) << BookText(book);
+
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    EXPECT_FALSE(Look().KLine()) << DescribeLook();
+    std::optional<LONG> position;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (position = LineRow("买入持仓线画笔")).has_value(); }, 30s))
+        << "no position line on the time-sharing chart\n" << DescribeWindows();
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return BuyLineRow().has_value(); }, 10s)) << "no order line";
+    ASSERT_TRUE(WaitStill(Frame(300, 90, 1300, 600), 10s));
+    KeepScreen("position-line-time-sharing.png");
+    EXPECT_EQ(Working(Book()).size(), 1u) << BookText(Book());
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// A buy's line carried up by 3, 10 and 40 ticks of the day K-line (its scale measured on a
+// second buy 60 ticks under it), each move confirmed: each time one cancel and one new order,
+// at the price where the line was let go (the new line lies on the row of the drop, the price
+// within a tick of the ticks carried: a tick is about a pixel here), on the tick; the other buy
+// untouched.
+TEST_P(OrderLinesOnTheDesktop, ALineCarriedBySmallAndLargeStepsMovesTheOrderWhereItWasLetGo)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    const int lower = std::stoi(m_lower), upper = std::stoi(m_upper);
+    int price = lower + (upper - lower) * 35 / 100;
+    const int under = price - 60;
+    const auto edits = TheOrderEdits();
+    ASSERT_TRUE(edits) << DescribeWindows();
+    ASSERT_TRUE(BuyThere(*edits, std::to_string(under))) << BookText(Book());
+    ASSERT_TRUE(BuyThere(*edits, std::to_string(price))) << BookText(Book());
+    ASSERT_EQ(Working(Book()).size(), 2u) << BookText(Book());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    std::vector<LONG> rows;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (rows = BuyLineRows()).size() == 2; }, 30s))
+        << rows.size() << " order lines on the chart\n" << DescribeWindows();
+    const LONG underRow = rows[1];
+    LONG row = rows[0];
+    const double rowsPerTick = double(underRow - row) / 60.0;
+    ASSERT_GT(rowsPerTick, 0.5) << "the chart's scale: " << underRow - row << " rows for 60 ticks";
+
+    std::size_t cancels = RequestsOfType(6022), inserts = RequestsOfType(6021);
+    const int xs[] = { 560, 760, 960 };
+    const int steps[] = { 3, 10, 40 };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(steps[i]);
+        const int dy = -int(std::lround(steps[i] * rowsPerTick));
+        ASSERT_TRUE(CarryAndConfirm(POINT { At(xs[i], 0).x, row }, dy, 3)) << DescribeWindows();
+        Json::Value book;
+        std::optional<int> moved;
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            book = Book();
+            moved.reset();
+            const auto working = Working(book);
+            for (const Json::Value& order : working)
+                if (const int at = std::stoi(WideToUtf8(order[L"129"].asString())); at != under && at != price) moved = at;
+            return working.size() == 2 && moved;
+        }, 30s)) << BookText(book) << "\n" << DescribeWindows();
+        EXPECT_LE(std::abs(*moved - (price + steps[i])), 1) << "moved from " << price << " to " << *moved;
+        EXPECT_EQ(RequestsOfType(6022), ++cancels) << ReadText(Requests());
+        EXPECT_EQ(RequestsOfType(6021), ++inserts) << ReadText(Requests());
+        // The new line on the row where the old one was let go.
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            rows = BuyLineRows();
+            return rows.size() == 2 && std::abs(rows[0] - (row + dy)) <= 2 && std::abs(rows[1] - underRow) <= 1;
+        }, 10s)) << "the lines are on " << (rows.empty() ? -1 : rows[0]) << ", the drop was on " << row + dy << "\n"
+                 << DescribeWindows();
+        row = rows[0];
+        price = *moved;
+    }
+    KeepScreen("order-line-carried.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// On the minute K-line of the page "交易" a tick is some ten pixels: a buy's line carried down by
+// 10 ticks and then up by 3 (the scale measured on a second buy 11 ticks under the first) moves
+// the order to exactly those prices, one cancel and one new order each time.
+TEST_P(OrderLinesOnTheDesktop, OnAMinuteKLineACarriedLineMovesTheOrderByExactlyTheTicksCarried)
+{
+    ASSERT_GT(m_middle, 0) << "no ticks in the half hour before the demo's start";
+    ASSERT_TRUE(AddTheTradePage());
+    ASSERT_TRUE(Tell("price " + std::string(Code) + " " + PriceText(m_middle, m_rate)));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_NO_FATAL_FAILURE(LogInFromTheStrip());
+    int price = m_middle - m_tick;
+    const int under = m_middle - 12 * m_tick;
+    const auto edits = TheOrderEdits();
+    ASSERT_TRUE(edits) << DescribeWindows();
+    ASSERT_TRUE(BuyThere(*edits, PriceText(under, m_rate))) << BookText(Book());
+    ASSERT_TRUE(BuyThere(*edits, PriceText(price, m_rate))) << BookText(Book());
+    ASSERT_EQ(Working(Book()).size(), 2u) << BookText(Book());
+    m_x->Click(At(22, 77 + 28 * m_tradeEntry));
+    std::vector<LONG> rows;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return (rows = BuyLineRows(PageChart())).size() == 2; }, 30s))
+        << rows.size() << " order lines on the page's K-line\n" << DescribeWindows();
+    ASSERT_TRUE(WaitStill(PageChart(), 10s));
+    rows = BuyLineRows(PageChart());
+    ASSERT_EQ(rows.size(), 2u);
+    const LONG underRow = rows[1];
+    LONG row = rows[0];
+    const double rowsPerTick = double(underRow - row) / 11.0;
+    ASSERT_GE(rowsPerTick, 4.0) << "the minute K-line's scale: " << underRow - row << " rows for 11 ticks";
+
+    std::size_t cancels = RequestsOfType(6022), inserts = RequestsOfType(6021);
+    const int xs[] = { 400, 700 };
+    const int steps[] = { -10, 3 };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(steps[i]);
+        const int dy = -int(std::lround(steps[i] * rowsPerTick));
+        ASSERT_TRUE(CarryAndConfirm(POINT { At(xs[i], 0).x, row }, dy, 3)) << DescribeWindows();
+        const int expected = price + steps[i] * m_tick;
+        Json::Value book;
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            book = Book();
+            const auto working = Working(book);
+            return working.size() == 2 && (OrderAt(book, PriceText(expected, m_rate)).isObject());
+        }, 30s)) << "not moved to " << PriceText(expected, m_rate) << ": " << BookText(book) << "\n" << DescribeWindows();
+        EXPECT_EQ(RequestsOfType(6022), ++cancels) << ReadText(Requests());
+        EXPECT_EQ(RequestsOfType(6021), ++inserts) << ReadText(Requests());
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            rows = BuyLineRows(PageChart());
+            return rows.size() == 2 && std::abs(rows[0] - (row + dy)) <= 3;
+        }, 10s)) << "the line is on " << (rows.empty() ? -1 : rows[0]) << ", the drop was on " << row + dy << "\n"
+                 << DescribeWindows();
+        row = rows[0];
+        price = expected;
+    }
+    KeepScreen("order-line-minute.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// A confirmed move whose cancel the broker answers late and refuses: meanwhile the line stands
+// at the dropped price as pending, and picking it up and dropping it again asks and sends
+// nothing; the refusal brings it back to the price the broker holds, the old order still working.
+TEST_P(OrderLinesOnTheDesktop, AMoveOnItsWayTakesNoSecondDragAndARefusedCancelPutsTheLineBack)
+{
+    std::string price;
+    Json::Value resting;
+    std::optional<LONG> row;
+    ASSERT_NO_FATAL_FAILURE(RestABuyOnTheChart(price, resting, row));
+
+    ASSERT_TRUE(Tell("delay 4000"));
+    ASSERT_TRUE(Tell("reject-cancel 1 -1 撤单被拒绝"));
+    ASSERT_TRUE(CarryAndConfirm(POINT { At(900, 0).x, *row }, 40)) << DescribeWindows();
+
+    // On its way: the line where it was dropped, the cancel not answered yet.
+    std::optional<LONG> moving;
+    ASSERT_TRUE(desktoptest::WaitUntil([&] {
+        moving = BuyLineRow();
+        return moving && std::abs(*moving - (*row + 40)) <= 3;
+    }, 4s)) << "the line does not show the move on its way: " << (moving ? *moving : -1) << "\n" << DescribeWindows();
+    KeepScreen("order-line-moving.png");
+    // Picked up by a click and dropped by another: no question, nothing sent.
+    m_x->Click(POINT { At(700, 0).x, *moving });
+    m_x->Click(POINT { At(760, 0).x, *moving + 40 });
+
+    // The refusal comes with the late answer; the box that tells it is the only one.
+    const auto told = WaitFor(Titled("提示"), 30s);
+    ASSERT_TRUE(told) << "the refused cancel was not shown\n" << DescribeWindows();
+    ASSERT_TRUE(Settled(told->xid));
+    std::size_t boxes = 0;
+    for (const XTopLevel& w : Windows()) boxes += w.title == "提示" ? 1 : 0;
+    EXPECT_EQ(boxes, 1u) << "a second move was asked\n" << DescribeWindows();
+    EXPECT_EQ(RequestsOfType(6022), 1u) << ReadText(Requests());
+    EXPECT_EQ(RequestsOfType(6021), 1u) << "only the resting buy\n" << ReadText(Requests());
+    ASSERT_TRUE(Tell("delay 0"));
+    ASSERT_TRUE(WaitKeyboard(*told)) << DescribeWindows();
+    m_x->Tap(XK_Return);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == told->xid; })) << DescribeWindows();
+
+    // Back where the broker holds the order.
+    const auto working = Working(Book());
+    ASSERT_EQ(working.size(), 1u) << BookText(Book());
+    EXPECT_EQ(working[0][L"129"], resting[L"129"]);
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return BuyLineRow() == row; }, 10s))
+        << "the line stays at " << (BuyLineRow() ? *BuyLineRow() : -1) << ", not " << *row << "\n" << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
     EXPECT_TRUE(ProgramRuns());
 }

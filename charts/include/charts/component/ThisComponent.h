@@ -1,8 +1,9 @@
 // ThisComponent: the chart component. Start registers the content-window provider, the draw-line
 // order service and the instruction provider, starts GDI+, makes the process-wide UI property
 // manager and message agent and the hidden background window, and registers the five trade
-// notices; Stop withdraws the registrations. Its handler relays the trade notices as 10000874
-// and shows the answers to the order cancellations that charts asked for.
+// notices and the smart orders' states; Stop withdraws the registrations. Its handler relays the
+// trade notices as 10000874, shows the answers to the order cancellations that charts asked for,
+// and tells the moves of orders by their lines (OrderMoves) of refused cancels and replacements.
 //
 // Threads: Start, Stop and the destructor on the host's main (user-interface) thread;
 // OnVekoNotify on the normal centre's workers, which only post: the answer box is shown on the
@@ -30,6 +31,8 @@ inline constexpr const wchar_t* DrawOrderServiceName = L"Veko.VekoTools.DrawOrde
 // The trade notices relayed, in the order they are registered.
 inline constexpr std::uint32_t TradeNoticeIds[] = { 58007055, 58007056, 58007001, 58007057, 58007020 };
 inline constexpr std::uint32_t MsgTradeAnswer = 58007020;
+// The smart orders' states: a failed one may be the replacement of an order moved by its line.
+inline constexpr std::uint32_t MsgSmartOrderNotice = 58007154;
 inline constexpr std::uint32_t MsgTradeStateChanged = 10000874;
 
 class ThisComponent : public Veko::Kernel::Component {

@@ -2,8 +2,10 @@
 // direction and volume (extended by the covered lots of the orders sharing its row), and in the
 // price-axis strip a "委托" tag and a "撤单" button. The button cancels the order after a
 // confirmation (function 6022, its request number enters the chart component's pending set);
-// a drag hands the move to the trade add-in ("DragAndModifyOrder"). The line never moves
-// itself: the next rebuild shows what the trade engine reports.
+// a drag hands the move to the trade add-in ("DragAndModifyOrder"). Once the add-in has sent the
+// move, the line shows it pending at the new price (dotted, "改单中", neither draggable nor
+// cancellable) until the move ends (OrderMoves); otherwise it stays at the record's price, and
+// each rebuild shows what the trade engine reports.
 //
 // User-interface thread, under the manager's lock.
 #pragma once
@@ -24,6 +26,12 @@ public:
     void OnDelete() override;
     bool OnDropAtPrice(double price) override;
     void DrawDeleteButton(HDC dc, const RECT& rect, COLORREF colour) override;
+    int OnLButtonDown(UINT flags, POINT point) override;
+    int HitForMenu(UINT flags, POINT point) override;
+
+    // The order's move to `price` is on its way; the line draws there as pending.
+    void SetMoving(double price);
+    bool IsMoving() const { return m_moving; }
 
     double GetOrderPrice() override;
     int GetOrderVolume() override;
@@ -45,6 +53,8 @@ private:
     bool m_opens { false };
     double m_price { 0 };
     int m_volume { 0 };
+    bool m_moving { false };
+    double m_movingTo { 0 };
 };
 
 class CTradeLineRelateWnd;
@@ -63,6 +73,15 @@ struct TradeLineAxisBoxes {
 TradeLineAxisBoxes TradeLineButtonAndTag(CTradeLineRelateWnd* relate, const RECT& area, int top, int bottom, int tagWidth);
 // The price tag at x = 10 that a chart without a strip shows, for a text of `extent`.
 RECT TradeLinePriceTagBox(const SIZE& extent, int y);
+// The row a line is drawn on: inside the area, also for a price past its range, so that the
+// line and its boxes never stand over the next pane (its title).
+int TradeLineRowInArea(int y, const RECT& area);
+// A small arrow beside `box` that says the price lies past the shown range (up: above it).
+void TradeLineDrawPastRangeMark(HDC dc, const RECT& box, bool up, const RECT& area);
+// The boxes of a line's axis tag moved off the last price's tag `avoid` (nothing when it is
+// empty or they do not meet): above it for a line above the last price, else below, inside the
+// area either way.
+void TradeLineKeepClearOf(const RECT& avoid, const RECT& area, int lineY, RECT& first, RECT* second);
 // A line that draws first while pressed holds the cursor in the chart's price area.
 void TradeLineClipWhilePressed(CTradeLineRelateWnd* relate, int state, int& clipped);
 

@@ -79,6 +79,8 @@ public:
     void SetShowNowPriceLine(bool show) { m_showNowPriceLine = show; }
     // The cursor is held in the price area while a line is dragged.
     bool IsCursorClipped() const { return m_cursorClip; }
+    // Another window took the mouse from a drag: it ends with nothing dropped.
+    void OnCaptureLost();
 
     // TradeLineMgrI, the charts' names.
     void Lock() override;
@@ -92,6 +94,7 @@ public:
     int OnLButtonUp(UINT flags, int x, int y) override { return OnLButtonUp(flags, POINT { x, y }); }
     int OnMouseMove(UINT flags, int& hotKind, int x, int y) override { return OnMouseMove(flags, hotKind, POINT { x, y }); }
     int OnRButtonUp() override { return GetCurrentLineState(); }
+    void LetMouseGo() override { LetCaptureGo(); }
     void SelectLine() override { ResetCurrentLine(); }
     int OnMenuCommand(POINT point, Json::Value& out) override { return HitTestForMenu(point, out); }
     void BuildContextMenu(const std::wstring& id) override { DeleteLine(id); }
@@ -119,6 +122,9 @@ public:
     Json::Value m_orders;
     double m_priceTick { 0 };
     std::wstring m_currentId;
+    // The last price's tag as this drawing placed it (empty: none): the other lines' tags in the
+    // strip keep clear of it.
+    RECT m_nowPriceTag {};
     // The label width the lines measured once; 0 until measured again.
     int m_labelMeasure { 0 };
 
@@ -126,6 +132,11 @@ private:
     // Files the line under its id; a line whose id is taken is destroyed. False then.
     bool FileLine(CTradeLine* line);
     bool BuildOrderAndPositionLines(const Veko::STKPTR& key);
+    // The last price's line drawn before the others, whose tags keep clear of its tag; null
+    // when there is none.
+    CTradeLine* DrawNowPriceLineFirst(HDC dc, POINT mouse, int decimals, const RECT& mainRect, double high, double low);
+    // The orders whose move by a line is on its way drawn as pending at the new price.
+    void ShowMovesOnTheirWay(const Json::Value& orders, const Json::Value& info, int accountType);
     bool BuildConditionLines(const Veko::STKPTR& key);
     bool BuildStopLines(const Veko::STKPTR& key);
     bool BuildAlarmLines(const Veko::STKPTR& key);
@@ -141,6 +152,10 @@ private:
     void DropCurrentLine(CTradeLine& current);
     void ClipCursorToMainRect();
     void ReleaseCursorClip();
+    // A drag holds the mouse with the host's capture, so that its button-up reaches the chart
+    // wherever it happens, and another window taking it ends the drag.
+    void HoldCapture();
+    void LetCaptureGo();
 
     std::recursive_mutex m_lock;
     int m_lockDepth { 0 };

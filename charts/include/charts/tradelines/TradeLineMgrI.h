@@ -46,6 +46,9 @@ public:
     // 1 a line took the move, 2 a repaint is needed, else 0.
     virtual int OnMouseMove(UINT flags, int& hotKind, int x, int y) = 0;
     virtual int OnRButtonUp() = 0;
+    // A drop of the current line is coming from elsewhere (the magnifier): the drag lets the
+    // mouse go first, since the drop's question takes it.
+    virtual void LetMouseGo() {}
     virtual void SelectLine() = 0;
     virtual int OnMenuCommand(POINT point, Json::Value& out) = 0;
     virtual void BuildContextMenu(const std::wstring& id) = 0;

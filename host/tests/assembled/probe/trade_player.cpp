@@ -616,10 +616,10 @@ void TradePlayer::PanelOrder(const std::string& what, std::istringstream& words,
     Json::Value params(Json::objectValue);
     params[L"OrdersToWithdraw"].append(working);
     params[L"NewOrders"].append(moved);
-    Answered(how, m_boxes, [&] {
-        Json::Value extra;
-        instructions->ExecuteJson(L"DragAndModifyOrder", params, extra);
-    });
+    Json::Value extra;
+    Answered(how, m_boxes, [&] { instructions->ExecuteJson(L"DragAndModifyOrder", params, extra); });
+    // What the add-in tells the line: whether the move went out.
+    answer << ";sent=" << (extra.isObject() && extra[L"Sent"] == Json::Value(true) ? 1 : 0);
 }
 
 namespace {
