@@ -229,8 +229,10 @@ TEST_P(AlarmsOnTheDesktop, TheAlarmSettingsListTheAlarmShowItFiredAndAddAndDelet
     // its eleven contracts) clicked closes it and opens the editor for rb2710.
     const RECT& r = settings->rect;
     m_x->Click(POINT { r.right - 3 - 510, r.bottom - 3 - 25 });
-    const auto picker = WaitFor(Titled("添加"), ShowLimit);
-    ASSERT_TRUE(picker && Settled(picker->xid)) << DescribeWindows();
+    // Clicked where a window manager placed it.
+    const auto asked = WaitFor(Titled("添加"), ShowLimit);
+    const auto picker = asked ? Settled(asked->xid) : asked;
+    ASSERT_TRUE(picker) << DescribeWindows();
     const POINT branch = InDialog(*picker, 322, 214, 25, 0);
     m_x->Click(POINT { branch.x, picker->rect.top + 26 + 15 });
     m_x->Tap(XK_Right);

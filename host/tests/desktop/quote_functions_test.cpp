@@ -537,8 +537,17 @@ TEST_P(QuoteFunctionsOnTheDesktop, OwnStocksShowAsQuoteBoardsThatAClickSelects)
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenTheFuturesReport()) << DescribeWindows();
-    for (const int row : { PanelsRb2705Row - 1, PanelsRb2705Row })
+    for (const int row : { PanelsRb2705Row - 1, PanelsRb2705Row }) {
+        const auto before = Windows();
         ASSERT_TRUE(ChooseFromRowMenu(row, AddToOwnItem)) << DescribeWindows();
+        // Each addition is told in a passing box of its own; the next row is clicked once it
+        // shows, as by a user who reads it. (A right click while the box was still being mapped
+        // was seen to lose the second addition on a loaded machine.)
+        const auto told = WaitFor([&](const XTopLevel& w) {
+            return w.title == "提示" && std::none_of(before.begin(), before.end(), [&](const XTopLevel& b) { return b.xid == w.xid; });
+        });
+        ASSERT_TRUE(told) << "row " << row << " was not added\n" << DescribeWindows();
+    }
     ASSERT_TRUE(ChooseFromTitleMenu(1, QuoteBoardsItem)) << DescribeWindows();
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return ShownBoards() == 2; }, 30s)) << ShownBoards() << " boards\n" << DescribeWindows();
     const std::uint32_t frame = ThemeColour("报价牌选中边框色");

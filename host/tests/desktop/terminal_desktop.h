@@ -833,9 +833,16 @@ inline bool Terminal::AcceptDisclaimer()
 {
     const auto dialog = WaitDisclaimer();
     if (!dialog) return false;
+    // Its caption strip, which the tick leaves as it is.
+    const RECT caption { dialog->rect.left, dialog->rect.top, dialog->rect.right, dialog->rect.top + 20 };
+    const auto shown = m_x->Pixels(caption);
     m_x->Tap(XK_space);
     m_x->Tap(XK_Return);
     if (!WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) return false;
+    // Unmapped is not repainted: a loaded machine keeps the dialog's last picture on the screen
+    // until the frame paints over it, and a test reading the frame's pixels would read the
+    // dialog's.
+    if (!desktoptest::WaitUntil([&] { return m_x->Pixels(caption) != shown; }, ShowLimit)) return false;
     m_disclaimerAccepted = true;
     return true;
 }

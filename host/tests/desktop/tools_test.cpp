@@ -130,8 +130,10 @@ TEST_P(CyclingOnTheDesktop, TheCombinedWindowMovesThroughItsBlockUntilStopped)
         << "the chart stayed on rb2705\n" << DescribeWindows();
 
     ASSERT_TRUE(ChooseTool(4));
-    const auto again = WaitFor(Titled("循环报价时间设定"));
-    ASSERT_TRUE(again && WaitKeyboard(*again));
+    // Clicked where a window manager placed it, as the first time.
+    const auto reopened = WaitFor(Titled("循环报价时间设定"));
+    const auto again = reopened ? Settled(reopened->xid) : reopened;
+    ASSERT_TRUE(again && WaitKeyboard(*again)) << DescribeWindows();
     m_x->Click(InDialog(*again, 180, 53, 123, 39));
     ASSERT_TRUE(WaitGone(Titled("循环报价时间设定")));
     const auto held = SettledPixels(chart);

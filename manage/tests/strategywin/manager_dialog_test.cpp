@@ -306,6 +306,9 @@ TEST_F(StrategyManagerWindow, StartStopAndDeleteActOnTheTickedRows)
     Press(Ids::Start);
     EXPECT_EQ(first->GetState(), StrategyInst::Running);
     EXPECT_EQ(second->GetState(), StrategyInst::Running);
+    // The starts' notices rebuild the rows without ticks: a refresh they post after the next
+    // click would clear what it ticked.
+    Settle();
     ClickHeaderBox();
     Press(Ids::Stop);
     Settle();

@@ -3,6 +3,8 @@
 // the flash ticks clear, and the nearest-strike row following the underlying's fixed price.
 #include "support/OptionChainLive.h"
 
+#include <algorithm>
+
 #include "options/tquote/DlgTReport.h"
 #include "options/tquote/WTReport.h"
 
@@ -73,9 +75,21 @@ TEST_F(TQuoteLive, TheNearestStrikeRowFollowsTheUnderlyingsFixedPrice)
         if (key >= day.FallLimit && key <= day.RiseLimit) inside.push_back(key);
     ASSERT_GE(inside.size(), 2u) << "two strikes inside " << day.FallLimit << " to " << day.RiseLimit;
     const int first = inside[0], second = inside[1];
-    ASSERT_TRUE(FixPrice(au2704, first));
-    ASSERT_TRUE(WaitFor([&] { return Dialog().nearestStrikeRow == DisplayOf(first); }));
+    // The underlying's quote and its options' reach the rows as posts of their own: the calls
+    // are read once each has left the price it had before the fix, not when the nearest row moved.
     std::map<int, int> calls;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const auto& [key, row] : Dialog().rows) calls[key] = row.call.row.quote.Now;
+        return std::all_of(calls.begin(), calls.end(), [](const auto& call) { return call.second > 0; });
+    })) << "a call of the ladder has no quote";
+    const std::map<int, int> unfixed = calls;
+    ASSERT_TRUE(FixPrice(au2704, first));
+    ASSERT_TRUE(WaitFor([&] {
+        if (Dialog().nearestStrikeRow != DisplayOf(first)) return false;
+        for (const auto& [key, row] : Dialog().rows)
+            if (row.call.row.quote.Now == unfixed.at(key)) return false;
+        return true;
+    })) << "the nearest row or a call's price stayed where it was before the fix";
     for (const auto& [key, row] : Dialog().rows) calls[key] = row.call.row.quote.Now;
     ASSERT_TRUE(FixPrice(au2704, second));
     ASSERT_TRUE(WaitFor([&] { return Dialog().nearestStrikeRow == DisplayOf(second); }))
