@@ -16,7 +16,7 @@ using namespace desktoptrading;
 constexpr int SpreadListTool = 10;
 // The dialogs' templates in dialog units.
 constexpr int ListWidth = 606, ListHeight = 274;
-constexpr int AddWidth = 385, AddHeight = 276;
+constexpr int AddWidth = 425, AddHeight = 301;
 // The report row menu's items in pixels under the menu's top: 添加板块, and on a spread block's
 // tab 品种管理 (under its 删除) and 加入预警.
 constexpr int PickBlockItem = 255;
@@ -146,7 +146,7 @@ protected:
         m_x->Click(POINT { first.x + 40, first.y + LegRowTop + LegRowHeight * 1 + LegRowHeight / 2 });
         m_x->Click(POINT { second.x + 40, second.y + LegRowTop + LegRowHeight * 2 + LegRowHeight / 2 });
         KeepScreen("vstock-add.png");
-        m_x->Click(InDialog(*add, AddWidth, AddHeight, 278 + 25, 258 + 7));
+        m_x->Click(InDialog(*add, AddWidth, AddHeight, 318 + 25, 283 + 7));
         ASSERT_TRUE(WaitGone(Titled("添加套利合约"))) << DescribeWindows() << ProgramOutput();
         Json::Value spreads;
         ASSERT_TRUE(desktoptest::WaitUntil([&] { return (spreads = StoredSpreads()).size() == 1; }, ShowLimit))

@@ -9,6 +9,7 @@
 
 #include "ListViewRows.h"
 #include "VStockStage.h"
+#include "platform/codec.h"
 #include "platform/commctrl_listview.h"
 #include "platform/commctrl_tab.h"
 #include "tools/vstock/DlgVStockSet.h"
@@ -122,6 +123,55 @@ TEST_F(AddDialog, ThePagesSitInTheTabAreaAndOnlyTheChosenOneShows)
     EXPECT_EQ(Shown(), (std::vector<bool> { false, false, true }));
     ChooseTab(CDlgVStockSet::VarietyPage);
     EXPECT_EQ(Shown(), (std::vector<bool> { false, true, false }));
+}
+
+// Every control of each editor lies whole in the tab's page area (the calendar page's "组合名称"
+// row sat below it once), and the buttons stay inside the dialog below the tab.
+TEST_F(AddDialog, EveryEditorFitsWholeInThePageAreaAndTheButtonsInTheDialog)
+{
+    const HWND self = dialog.GetSafeHwnd();
+    const HWND tab = ::GetDlgItem(self, CDlgVStockSet::TabId);
+    RECT area {};
+    ::GetClientRect(tab, &area);
+    area.left += 2;
+    area.top += 21;
+    area.right -= 3;
+    area.bottom -= 2;
+    ::MapWindowPoints(tab, HWND(), reinterpret_cast<POINT*>(&area), 2);
+    const auto inside = [](const RECT& inner, const RECT& outer) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    };
+    const auto text = [](const RECT& r) {
+        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + ")";
+    };
+    for (const auto page : { CDlgVStockSet::CyclePage, CDlgVStockSet::VarietyPage, CDlgVStockSet::ComplexPage }) {
+        ChooseTab(page);
+        const HWND editor = dialog.Editor(page).GetSafeHwnd();
+        int controls = 0;
+        for (HWND child = ::GetWindow(editor, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            RECT placed {};
+            ::GetWindowRect(child, &placed);
+            wchar_t caption[128] {};
+            ::GetWindowTextW(child, caption, 128);
+            EXPECT_TRUE(inside(placed, area)) << "page " << page << " control " << ::GetDlgCtrlID(child) << " \""
+                                              << platform::WideToUtf8(caption) << "\" at " << text(placed)
+                                              << " outside " << text(area);
+            ++controls;
+        }
+        EXPECT_GT(controls, 10) << page;
+    }
+    RECT client {}, tabPlaced {};
+    ::GetClientRect(self, &client);
+    ::MapWindowPoints(self, HWND(), reinterpret_cast<POINT*>(&client), 2);
+    ::GetWindowRect(tab, &tabPlaced);
+    EXPECT_TRUE(inside(tabPlaced, client)) << text(tabPlaced) << " " << text(client);
+    for (const int id : { IDOK, IDCANCEL }) {
+        RECT button {};
+        ::GetWindowRect(::GetDlgItem(self, id), &button);
+        EXPECT_TRUE(inside(button, client)) << id << " " << text(button) << " " << text(client);
+        EXPECT_GE(button.top, tabPlaced.bottom) << id;
+    }
 }
 
 TEST_F(AddDialog, TheChosenPageAloneIsSavedAndAFailedCheckKeepsTheDialog)

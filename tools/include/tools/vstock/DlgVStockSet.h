@@ -47,6 +47,8 @@ protected:
 
 private:
     void ShowPage(int page);
+    // Grows the tab, and the dialog with it, until the largest editor fits in the page area.
+    void FitPagesToEditors();
 
     CTabCtrl m_tab;
     CDlgVStockSetComplex m_complex;
