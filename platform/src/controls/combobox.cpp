@@ -76,7 +76,15 @@ RECT DroppedListRect(HWND hwnd, const Combo& c)
     GetWindowRect(hwnd, &wr);
     const int count = std::max<int>(1, static_cast<int>(ToList(c, LB_GETCOUNT)));
     const int itemHeight = std::max<int>(1, static_cast<int>(ToList(c, LB_GETITEMHEIGHT, 0)));
-    const auto rowsHeight = [&](int n) { return n * itemHeight + 2; };
+    // The first n rows and the border; rows of a variable owner-drawn list are measured one by one.
+    const bool variable = (StyleOf(hwnd) & CBS_OWNERDRAWVARIABLE) != 0;
+    const auto rowsHeight = [&](int n) {
+        if (!variable) return n * itemHeight + 2;
+        int total = 2;
+        for (int i = 0; i < n; ++i)
+            total += std::max<int>(1, static_cast<int>(ToList(c, LB_GETITEMHEIGHT, static_cast<WPARAM>(std::min(i, count - 1)))));
+        return total;
+    };
     const int wanted = std::max({ c.dropHeight, rowsHeight(std::min(count, c.minVisible)), rowsHeight(1) });
     int height = std::min(wanted, rowsHeight(count));
     const int width = std::max(static_cast<int>(wr.right - wr.left), c.dropWidth);
@@ -92,7 +100,9 @@ RECT DroppedListRect(HWND hwnd, const Combo& c)
     const int room = up ? above : below;
     if (height > room) {
         // Whole rows only, so the last one shown is not cut; at least one row even where there is no room.
-        height = std::max(rowsHeight(1), rowsHeight(std::max(0, room - 2) / itemHeight));
+        int rows = 1;
+        while (rows < count && rowsHeight(rows + 1) <= room) ++rows;
+        height = rowsHeight(rows);
     }
     RECT list;
     list.left = wr.left;

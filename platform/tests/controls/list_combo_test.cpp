@@ -498,6 +498,45 @@ TEST_F(ListComboTest, AnOpenListShowsTheMinimumRowsAndStaysOnTheWorkArea)
     }
 }
 
+// A variable owner-drawn list is as tall as its own rows, a taller first one included, and no
+// more; where the room is short it keeps the whole rows that fit.
+TEST_F(ListComboTest, AVariableRowListOpensAsTallAsItsRows)
+{
+    constexpr int kHeader = 30, kRow = 16;
+    Log().measureById = [](UINT itemId) { return itemId == 0 ? kHeader : kRow; };
+    struct RestoreMonitors {
+        ~RestoreMonitors() { hl::SetMonitors({}); }
+    } restore;
+    struct Case {
+        LONG workBottom;
+        int height;
+    };
+    // The field's bottom is at 100 + 10 + its height; 1080 leaves room for all ten rows.
+    const Case cases[] = { { 1080, kHeader + 9 * kRow + 2 }, { 0, kHeader + 3 * kRow + 2 } };
+    int id = 90;
+    for (const Case& k : cases) {
+        HWND combo = Make(L"ComboBox", WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS, id++, 10, 10, 150, 24);
+        Add(combo, CB_ADDSTRING, { L"---", L"cu", L"i", L"rb", L"au", L"ag", L"zn", L"al", L"ni", L"sn" });
+        RECT field;
+        GetWindowRect(combo, &field);
+        // A short work area leaves room for the header and three rows and a half below, less above:
+        // the list stays below and shrinks.
+        const LONG top = k.workBottom ? 0 : field.top - 20;
+        const LONG bottom = k.workBottom ? k.workBottom : field.bottom + kHeader + 3 * kRow + 2 + kRow / 2;
+        hl::SetMonitors({ { RECT { 0, 0, 1920, 1080 }, RECT { 0, top, 1920, bottom } } });
+        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        hl::PumpUntilIdle();
+        COMBOBOXINFO info;
+        ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+        RECT list;
+        GetWindowRect(info.hwndList, &list);
+        EXPECT_EQ(list.top, field.bottom) << k.workBottom;
+        EXPECT_EQ(list.bottom - list.top, k.height) << k.workBottom;
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(combo);
+    }
+}
+
 TEST_F(ListComboTest, TheMinimumVisibleRowsTakeOnlyAPositiveCount)
 {
     HWND combo = Make(L"ComboBox", CBS_DROPDOWNLIST, 70);
