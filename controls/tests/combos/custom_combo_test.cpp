@@ -38,6 +38,8 @@ struct Custom {
         EXPECT_TRUE(combo.SubclassWindow(hwnd));
         // The paint surface comes with the first size change: a field of 16 + 8 pixels.
         combo.SetItemHeight(-1, 16);
+        // The list's rows as the control measures them; the window was made before it took over.
+        combo.SetItemHeight(0, 20);
         combo.SetBackClr(RGB(40, 44, 52), RGB(60, 66, 78), RGB(20, 24, 30), 0);
         combo.SetTextClr(RGB(230, 230, 230), RGB(255, 255, 0), RGB(255, 128, 0), 0);
         combo.SetFrameColor(RGB(120, 130, 140));
@@ -55,6 +57,8 @@ TEST(CustomComboTest, AdjustHeightFitsItemsUpToTheLimit)
 {
     Custom c;
     c.combo.SetItemHeight(-1, 20);
+    // A few rows at least, so the height the control asks for is what the list takes.
+    ::SendMessageW(c.combo.m_hWnd, CB_SETMINVISIBLE, 5, 0);
     c.combo.AdjustHeight(300);
     EXPECT_EQ(c.DroppedHeight(), 50);
     for (int i = 0; i < 40; ++i) c.combo.AddString((L"code" + std::to_wstring(i)).c_str());

@@ -136,6 +136,9 @@ protected:
         ASSERT_TRUE(dropped) << "the variety list did not drop down\n" << DescribeWindows();
         const auto varieties = Settled(dropped->xid);
         ASSERT_TRUE(varieties);
+        // All three (au, cu, rb) show at once, whatever the dialog's box asks for: rows of 14 pixels at least.
+        EXPECT_GE(varieties->rect.bottom - varieties->rect.top, 3 * 14) << "the variety list shows only some of its rows";
+        KeepScreen("vstock-varieties.png");
         for (int i = 0; i < 12; ++i) m_x->Tap(XK_Down);
         m_x->Tap(XK_F4);
         ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == varieties->xid && w.viewable; })) << DescribeWindows();

@@ -47,6 +47,11 @@ constexpr UINT UDM_GETRANGE32 = WM_USER + 112;
 constexpr UINT UDM_SETPOS32 = WM_USER + 113;
 constexpr UINT UDM_GETPOS32 = WM_USER + 114;
 
+// How many rows an open combo box list shows at least (30 unless set), whatever its template asks.
+constexpr UINT CBM_FIRST = 0x1700;
+constexpr UINT CB_SETMINVISIBLE = CBM_FIRST + 1;
+constexpr UINT CB_GETMINVISIBLE = CBM_FIRST + 2;
+
 constexpr UINT UDN_FIRST = static_cast<UINT>(-721);
 constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1;
 

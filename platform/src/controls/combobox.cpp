@@ -21,6 +21,7 @@ struct Combo {
     int fieldHeight { 0 };
     int dropHeight { 0 };
     int dropWidth { 0 };  // CB_SETDROPPEDWIDTH; the list is never narrower than the box
+    int minVisible { 30 };  // CB_SETMINVISIBLE: rows an open list shows, whatever the template's height
     HFONT font;
 };
 
@@ -66,18 +67,59 @@ void ShowSelectionInEdit(HWND hwnd, Combo& c)
     c.quietEdit = false;
 }
 
+// Where the open list goes, in screen coordinates: below the box, as tall as the template asks
+// or as the minimum visible rows need, never past the last item; above the box when the work
+// area has no room below, and never taller than the room it has (the list scrolls then).
+RECT DroppedListRect(HWND hwnd, const Combo& c)
+{
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    const int count = std::max<int>(1, static_cast<int>(ToList(c, LB_GETCOUNT)));
+    const int itemHeight = std::max<int>(1, static_cast<int>(ToList(c, LB_GETITEMHEIGHT, 0)));
+    // The first n rows and the border; rows of a variable owner-drawn list are measured one by one.
+    const bool variable = (StyleOf(hwnd) & CBS_OWNERDRAWVARIABLE) != 0;
+    const auto rowsHeight = [&](int n) {
+        if (!variable) return n * itemHeight + 2;
+        int total = 2;
+        for (int i = 0; i < n; ++i)
+            total += std::max<int>(1, static_cast<int>(ToList(c, LB_GETITEMHEIGHT, static_cast<WPARAM>(std::min(i, count - 1)))));
+        return total;
+    };
+    const int wanted = std::max({ c.dropHeight, rowsHeight(std::min(count, c.minVisible)), rowsHeight(1) });
+    int height = std::min(wanted, rowsHeight(count));
+    const int width = std::max(static_cast<int>(wr.right - wr.left), c.dropWidth);
+
+    MONITORINFO mi;
+    mi.cbSize = sizeof(mi);
+    RECT work {};
+    if (GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi)) work = mi.rcWork;
+    else SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int below = static_cast<int>(work.bottom - wr.bottom);
+    const int above = static_cast<int>(wr.top - work.top);
+    const bool up = height > below && above > below;
+    const int room = up ? above : below;
+    if (height > room) {
+        // Whole rows only, so the last one shown is not cut; at least one row even where there is no room.
+        int rows = 1;
+        while (rows < count && rowsHeight(rows + 1) <= room) ++rows;
+        height = rowsHeight(rows);
+    }
+    RECT list;
+    list.left = wr.left;
+    list.right = wr.left + width;
+    list.top = up ? wr.top - height : wr.bottom;
+    list.bottom = list.top + height;
+    return list;
+}
+
 void Drop(HWND hwnd, Combo& c)
 {
     if (c.dropped || !c.list) return;
     NotifyParent(hwnd, CBN_DROPDOWN);
     c.selectionBeforeDrop = Current(c);
-    RECT wr;
-    GetWindowRect(hwnd, &wr);
-    const int count = std::max<int>(1, static_cast<int>(ToList(c, LB_GETCOUNT)));
-    const int itemHeight = std::max<int>(1, static_cast<int>(ToList(c, LB_GETITEMHEIGHT, 0)));
-    const int height = std::min(std::max(c.dropHeight, itemHeight + 2), count * itemHeight + 2);
-    const int width = std::max(static_cast<int>(wr.right - wr.left), c.dropWidth);
-    SetWindowPos(c.list, HWND_TOPMOST, wr.left, wr.bottom, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    const RECT list = DroppedListRect(hwnd, c);
+    SetWindowPos(c.list, HWND_TOPMOST, list.left, list.top, list.right - list.left, list.bottom - list.top,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
     c.dropped = true;
     if (c.selectionBeforeDrop >= 0) ToList(c, LB_SETTOPINDEX, static_cast<WPARAM>(c.selectionBeforeDrop));
     SetCapture(c.list);
@@ -389,12 +431,19 @@ LRESULT ComboboxHandle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
     }
     case CB_GETDROPPEDCONTROLRECT: {
         if (!lp) return CB_ERR;
+        // The box and its list together, where the list opens (or has opened) now.
         RECT wr;
         GetWindowRect(hwnd, &wr);
-        wr.bottom += c.dropHeight;
-        *reinterpret_cast<RECT*>(lp) = wr;
+        RECT list = DroppedListRect(hwnd, c);
+        if (c.dropped) GetWindowRect(c.list, &list);
+        UnionRect(reinterpret_cast<RECT*>(lp), &wr, &list);
         return TRUE;
     }
+    case CB_SETMINVISIBLE:
+        if (static_cast<int>(wp) <= 0) return FALSE;
+        c.minVisible = static_cast<int>(wp);
+        return TRUE;
+    case CB_GETMINVISIBLE: return c.minVisible;
     case CB_LIMITTEXT:
         if (!c.edit) return CB_ERR;
         SendMessageW(c.edit, EM_LIMITTEXT, wp, 0);

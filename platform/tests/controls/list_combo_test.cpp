@@ -367,6 +367,8 @@ TEST_F(ListComboTest, ListScrollBarShowsOnlyWhileItemsOverflow)
 TEST_F(ListComboTest, ASizeChangeSetsTheListHeightAndKeepsTheField)
 {
     HWND combo = Make(L"ComboBox", WS_VISIBLE | CBS_DROPDOWNLIST, 41, 10, 10, 120, 100);
+    // One row at least: the template's height is what decides here.
+    SendMessageW(combo, CB_SETMINVISIBLE, 1, 0);
     for (int i = 0; i < 30; ++i) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"600000"));
     RECT field;
     GetWindowRect(combo, &field);
@@ -395,6 +397,156 @@ TEST_F(ListComboTest, ASizeChangeSetsTheListHeightAndKeepsTheField)
     EXPECT_EQ(list.top, field.bottom);
     EXPECT_EQ(list.bottom - list.top, 40) << "the open list fills the height asked for";
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// An open list shows at least the minimum visible rows (30 unless set) whatever the template's
+// height, never more than its items, and where the work area has no room below the box it
+// opens above it, or shrinks to whole rows that fit and scrolls.
+TEST_F(ListComboTest, AnOpenListShowsTheMinimumRowsAndStaysOnTheWorkArea)
+{
+    constexpr int kTemplate = -1;  // the height the template asks for below the field
+    constexpr int kFill = -2;      // as many whole rows as the room on its side holds
+    struct Case {
+        const char* name;
+        int items;
+        int cy;  // the template's height of field and list
+        int minVisible;  // 0: left at the default
+        int parentTop;
+        LONG workTop, workBottom;
+        int rows;  // or kTemplate, kFill
+        bool above;
+    };
+    const Case cases[] = {
+        { "few items", 3, 100, 0, 100, 0, 1080, 3, false },
+        { "many items, a short template", 50, 24, 0, 100, 0, 1080, 30, false },
+        { "many items, a tall template", 80, 700, 0, 100, 0, 1080, kTemplate, false },
+        { "fewer items than the minimum", 12, 24, 0, 100, 0, 1080, 12, false },
+        { "the minimum lowered", 50, 24, 5, 100, 0, 1080, 5, false },
+        { "the minimum lowered, a taller template", 50, 300, 5, 100, 0, 1080, kTemplate, false },
+        { "the minimum raised", 50, 24, 40, 100, 0, 1080, 40, false },
+        { "near the bottom, room above", 50, 24, 0, 600, 0, 700, 30, true },
+        { "near the bottom, too little room above", 50, 24, 0, 600, 400, 700, kFill, true },
+        { "near the bottom, more room below", 50, 24, 0, 100, 0, 400, kFill, false },
+    };
+    struct RestoreMonitors {
+        ~RestoreMonitors() { hl::SetMonitors({}); }
+    } restore;
+    int id = 60;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        hl::SetMonitors({ { RECT { 0, 0, 1920, 1080 }, RECT { 0, k.workTop, 1920, k.workBottom } } });
+        SetWindowPos(m_parent, HWND(), 100, k.parentTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        HWND combo = Make(L"ComboBox", WS_VSCROLL | CBS_DROPDOWNLIST, id++, 10, 10, 150, k.cy);
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(SendMessageW(combo, CB_GETMINVISIBLE, 0, 0), 30);
+        if (k.minVisible) {
+            EXPECT_TRUE(SendMessageW(combo, CB_SETMINVISIBLE, static_cast<WPARAM>(k.minVisible), 0));
+        }
+        for (int i = 0; i < k.items; ++i) {
+            const std::wstring item = L"rb27" + std::to_wstring(10 + i);
+            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        }
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(k.items - 1), 0);
+        RECT field;
+        GetWindowRect(combo, &field);
+        const int fieldHeight = field.bottom - field.top;
+        const int itemHeight = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+        ASSERT_GT(itemHeight, 0);
+        RECT promised {};
+        ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&promised)));
+
+        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        hl::PumpUntilIdle();
+        COMBOBOXINFO info;
+        ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+        RECT list;
+        GetWindowRect(info.hwndList, &list);
+        const int height = list.bottom - list.top;
+        if (k.above) {
+            EXPECT_EQ(list.bottom, field.top) << "opens right above the box";
+        } else {
+            EXPECT_EQ(list.top, field.bottom) << "opens right below the box";
+        }
+        EXPECT_GE(list.top, k.workTop);
+        EXPECT_LE(list.bottom, k.workBottom);
+        if (k.rows == kTemplate) {
+            EXPECT_EQ(height, k.cy - fieldHeight);
+        } else if (k.rows == kFill) {
+            const int room = k.above ? field.top - k.workTop : k.workBottom - field.bottom;
+            EXPECT_EQ((height - 2) % itemHeight, 0) << "whole rows, none cut";
+            EXPECT_LE(height, room);
+            EXPECT_GT(height + itemHeight, room) << "no row left out that fits";
+        } else {
+            EXPECT_EQ(height, k.rows * itemHeight + 2);
+        }
+        // The box and list together, the same before the list opens and while it is open.
+        RECT whole;
+        UnionRect(&whole, &field, &list);
+        EXPECT_TRUE(EqualRect(&promised, &whole));
+        RECT now {};
+        SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&now));
+        EXPECT_TRUE(EqualRect(&now, &whole));
+        // A list showing fewer rows than it has scrolls to the selected last item.
+        RECT client, last {};
+        GetClientRect(info.hwndList, &client);
+        SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(k.items - 1), reinterpret_cast<LPARAM>(&last));
+        EXPECT_GE(last.top, 0);
+        EXPECT_LE(last.bottom, client.bottom);
+        EXPECT_EQ((GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL) != 0, height < k.items * itemHeight + 2);
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(combo);
+    }
+}
+
+// A variable owner-drawn list is as tall as its own rows, a taller first one included, and no
+// more; where the room is short it keeps the whole rows that fit.
+TEST_F(ListComboTest, AVariableRowListOpensAsTallAsItsRows)
+{
+    constexpr int kHeader = 30, kRow = 16;
+    Log().measureById = [](UINT itemId) { return itemId == 0 ? kHeader : kRow; };
+    struct RestoreMonitors {
+        ~RestoreMonitors() { hl::SetMonitors({}); }
+    } restore;
+    struct Case {
+        LONG workBottom;
+        int height;
+    };
+    // The field's bottom is at 100 + 10 + its height; 1080 leaves room for all ten rows.
+    const Case cases[] = { { 1080, kHeader + 9 * kRow + 2 }, { 0, kHeader + 3 * kRow + 2 } };
+    int id = 90;
+    for (const Case& k : cases) {
+        HWND combo = Make(L"ComboBox", WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS, id++, 10, 10, 150, 24);
+        Add(combo, CB_ADDSTRING, { L"---", L"cu", L"i", L"rb", L"au", L"ag", L"zn", L"al", L"ni", L"sn" });
+        RECT field;
+        GetWindowRect(combo, &field);
+        // A short work area leaves room for the header and three rows and a half below, less above:
+        // the list stays below and shrinks.
+        const LONG top = k.workBottom ? 0 : field.top - 20;
+        const LONG bottom = k.workBottom ? k.workBottom : field.bottom + kHeader + 3 * kRow + 2 + kRow / 2;
+        hl::SetMonitors({ { RECT { 0, 0, 1920, 1080 }, RECT { 0, top, 1920, bottom } } });
+        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        hl::PumpUntilIdle();
+        COMBOBOXINFO info;
+        ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+        RECT list;
+        GetWindowRect(info.hwndList, &list);
+        EXPECT_EQ(list.top, field.bottom) << k.workBottom;
+        EXPECT_EQ(list.bottom - list.top, k.height) << k.workBottom;
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(combo);
+    }
+}
+
+TEST_F(ListComboTest, TheMinimumVisibleRowsTakeOnlyAPositiveCount)
+{
+    HWND combo = Make(L"ComboBox", CBS_DROPDOWNLIST, 70);
+    EXPECT_EQ(SendMessageW(combo, CB_GETMINVISIBLE, 0, 0), 30);
+    for (int bad : { 0, -3 }) {
+        EXPECT_FALSE(SendMessageW(combo, CB_SETMINVISIBLE, static_cast<WPARAM>(bad), 0)) << bad;
+    }
+    EXPECT_EQ(SendMessageW(combo, CB_GETMINVISIBLE, 0, 0), 30);
+    EXPECT_TRUE(SendMessageW(combo, CB_SETMINVISIBLE, 8, 0));
+    EXPECT_EQ(SendMessageW(combo, CB_GETMINVISIBLE, 0, 0), 8);
 }
 
 // A replaced combo procedure, as the quote report's day chooser has: it hears the list's pick.

@@ -524,7 +524,8 @@ TEST_F(SpreadEditors, TheComboHeaderRowSendsItsEditButAsksNoSelection)
     ASSERT_TRUE(scrolled.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS,
                                 CRect(10, 10, 190, 80), &owner, 4491));
     scrolled.AddString(L"---");
-    for (int i = 0; i < 30; ++i) scrolled.AddString((L"v" + std::to_wstring(i)).c_str());
+    // More than the 30 rows an open list shows at least, so it has room to scroll.
+    for (int i = 0; i < 60; ++i) scrolled.AddString((L"v" + std::to_wstring(i)).c_str());
     scrolled.ShowDropDown(TRUE);
     scrolled.List().RedrawWindow();
     hl::PumpUntilIdle();
