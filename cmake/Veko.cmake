@@ -68,7 +68,9 @@ function(veko_test_properties var)
 endfunction()
 
 # veko_add_tests(<name> DIR <tests folder> [PREFIX <test name prefix>] LIBS <libs...>)
-# One GoogleTest executable per test folder; its tests are discovered when ctest runs.
+# One GoogleTest executable per test folder; its tests are discovered when ctest runs. The
+# program is finished at the end of the configuration (veko_finish_test_programs), after every
+# folder has added its libraries, paths and dependencies to it.
 function(veko_add_tests name)
   cmake_parse_arguments(ARG "" "DIR;PREFIX" "LIBS;SOURCES" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
@@ -78,11 +80,24 @@ function(veko_add_tests name)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  veko_test_build(${name})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    VEKO_TEST_PREFIX "${ARG_PREFIX}")
+  # A folder whose tests need a process of their own program sets VEKO_TEST_OWN_PROCESS.
+  if(VEKO_TEST_OWN_PROCESS)
+    set_target_properties(${name} PROPERTIES VEKO_TEST_OWN_PROCESS ON)
+  endif()
+  get_property(_pending GLOBAL PROPERTY VEKO_TEST_PROGRAMS)
+  if(NOT _pending)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL veko_finish_test_programs)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VEKO_TEST_PROGRAMS ${name})
+endfunction()
+
+# veko_discover_tests(<program> <prefix>): the program's tests, run from the tests folder.
+function(veko_discover_tests program prefix)
   veko_test_properties(_properties)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    TEST_PREFIX "${ARG_PREFIX}"
+  gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${prefix}"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ${_properties})
 endfunction()

@@ -11,6 +11,9 @@
 #include "drawing/geometry/LabelGeometry.h"
 #include "platform/gdiplus.h"
 
+// Its own namespace: the tests of the area are compiled together in batches.
+namespace geometry_test {
+
 namespace {
 
 using namespace Veko::LineKit;
@@ -301,3 +304,5 @@ TEST(Labels, OutlinesFollowTheMeasuredText)
 }
 
 }  // namespace
+
+}  // namespace geometry_test

@@ -17,6 +17,9 @@
 #include "sdk/quote/FundAndVolumeRecords.h"
 #include "simcodec/template_body_writer.h"
 
+// Its own namespace: the tests of the area are compiled together in batches.
+namespace answer_records_test {
+
 using namespace quotetest;
 using namespace Veko::QuoteCom;
 using Veko::Sim::FieldValues;
@@ -207,3 +210,5 @@ TEST_F(AnswerRecordsTest, ForgedRecordsNeverReachPastThePacket)
     EXPECT_TRUE(sink->results.back().lastPositive);
     EXPECT_EQ(data->locks, data->unlocks);
 }
+
+}  // namespace answer_records_test

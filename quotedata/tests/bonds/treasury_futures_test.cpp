@@ -4,6 +4,9 @@
 #include "bonds/BondMath.h"
 #include "platform/codec.h"
 
+// Its own namespace: the tests of the area are compiled together in batches.
+namespace treasury_futures_test {
+
 using namespace bondstest;
 
 namespace {
@@ -302,3 +305,5 @@ TEST_F(TreasuryFuturesTest, NetBasisAndImpliedRepo)
     EXPECT_EQ(calculator.CalcNetBasis(interbank, tf1603, 102000, 0), 0);
     EXPECT_EQ(calculator.CalcImpliedRepo(interbank, tf1603, 102000, 0), 0);
 }
+
+}  // namespace treasury_futures_test

@@ -8,6 +8,9 @@
 #include "extdata/ExtDataMgr.h"
 #include "sdk/json/reader.h"
 
+// Its own namespace: the tests of the area are compiled together in batches.
+namespace ext_data_mgr_test {
+
 using namespace Veko;
 
 namespace {
@@ -275,3 +278,5 @@ TEST_F(ExtDataMgrTest, DestroyingTheInstanceEndsItsSaveThreadAfterItsTasks)
     EXPECT_TRUE(ExtDataMgr::Instance().FindExtDataValue(Key(1000, L"X", L"A")).isNull());
     ExtDataMgr::DestroyInstance();
 }
+
+}  // namespace ext_data_mgr_test

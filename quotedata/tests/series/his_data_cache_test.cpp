@@ -12,6 +12,9 @@
 #include "../support/ScratchRoot.h"
 #include "series/HisDataCache.h"
 
+// Its own namespace: the tests of the area are compiled together in batches.
+namespace his_data_cache_test {
+
 using namespace Veko;
 using Veko::Utility::VirDate;
 
@@ -796,3 +799,5 @@ TEST_F(HisDataCacheTest, StopSavesEveryKeyLeftQueuedOnce)
     EXPECT_EQ(saved.st_ino, probe.st_ino);
     EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Min/600000.his.tmp")));
 }
+
+}  // namespace his_data_cache_test

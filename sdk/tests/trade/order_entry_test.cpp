@@ -11,6 +11,9 @@
 #include "sdk/json/reader.h"
 #include "sdk/trade/OrderEntry.h"
 
+// Its own namespace: the tests of the area are compiled together in batches.
+namespace order_entry_test {
+
 namespace {
 
 constexpr int Invalid = static_cast<int>(0x80000000u);
@@ -322,3 +325,5 @@ TEST(OrderEntry, CodePageToWideBuffer)
     EXPECT_EQ(buffer[0], L'Z') << "a size of 0 writes nothing";
     EXPECT_FALSE(CodePageToWideBuffer("a", nullptr, 4, 936));
 }
+
+}  // namespace order_entry_test

@@ -179,9 +179,8 @@ TEST_F(ContentWindows, WindowTypesComeFromEveryProviderThatHasThem)
     ASSERT_TRUE(types);
     std::vector<std::wstring> names;
     for (const auto& description : *types) names.push_back(description.at(L"Type"));
-    const std::vector<std::wstring> expected = m_provider.get() < other.get() ? std::vector<std::wstring> { L"A", L"B", L"C" }
-                                                                              : std::vector<std::wstring> { L"C", L"A", L"B" };
-    EXPECT_EQ(names, expected);
+    // In the order the providers registered, whatever their addresses.
+    EXPECT_EQ(names, (std::vector<std::wstring> { L"A", L"B", L"C" }));
     EXPECT_TRUE(m_service->FindWindowsByType(L"A").empty());
 }
 

@@ -14,6 +14,9 @@
 
 extern char** environ;
 
+// Its own namespace: the tests of the area are compiled together in batches.
+namespace storage_test {
+
 using namespace databasetest;
 
 namespace {
@@ -515,3 +518,5 @@ TEST_F(StorageTest, UnreadableIndexIsLogged)
     Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
     m_kit.container->running = true;
 }
+
+}  // namespace storage_test

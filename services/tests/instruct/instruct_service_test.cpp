@@ -11,6 +11,9 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
 
+// Its own namespace: the tests of the area are compiled together in batches.
+namespace instruct_service_test {
+
 using shellkit::ContainerScope;
 using shellkit::InstallFolder;
 using Veko::Interface::InstructParams;
@@ -292,3 +295,5 @@ TEST_F(Instructions, UnusableTranslateFilesGiveAnEmptySet)
 }
 
 }  // namespace
+
+}  // namespace instruct_service_test
