@@ -307,6 +307,25 @@ def listen_states(folder):
         face.save(os.path.join(folder, '预警试听按钮-' + state + '.png'))
 
 
+def keyboard_states(folder, prefix):
+    """The password edits' soft keyboard button, 18 x 14 and opaque (it is copied as it stands
+    onto light and dark edits alike): a key cap with two rows of keys and a space bar, its
+    face lighter under the pointer and blue pressed."""
+    w, h = 18, 14
+    looks = {'正常态': (rgb(214, 218, 226), rgb(120, 128, 140), rgb(60, 68, 82)),
+             '悬浮态': (rgb(236, 240, 248), rgb(110, 160, 220), rgb(40, 48, 62)),
+             '选中态': (rgb(70, 125, 200), rgb(44, 88, 150), rgb(255, 255, 255))}
+    for state, (face, edge, keys) in looks.items():
+        part = Canvas(w, h, edge, 1.0)
+        part.fill(rect(1, 1, w - 1, h - 1), face, 1.0, (0, 0, w, h))
+        for row, y in enumerate((3, 6)):
+            for i in range(5 - row):
+                x = 3 + row * 1.5 + i * 2.6
+                part.fill(rect(x, y, x + 1.6, y + 1.6), keys, 1.0, (0, 0, w, h))
+        part.fill(rect(5, 9.5, 13, 11), keys, 1.0, (0, 0, w, h))
+        part.save(os.path.join(folder, prefix + '-' + state + '.png'))
+
+
 def alarm_state_icon(path, fired):
     """The alarm settings' status icons (group 控件公共), 25 x 25 on a clear ground: a grey ring
     while the alarm waits, a red disc with an exclamation mark once it has fired."""
@@ -365,6 +384,8 @@ def main():
     os.makedirs(controls, exist_ok=True)
     listen_strip(os.path.join(controls, '预警试听按钮.png'))
     listen_states(controls)
+    keyboard_states(controls, '软键盘')
+    keyboard_states(trade, '交易密码软键盘背景图')
     alarm_state_icon(os.path.join(controls, '预警未触发态.png'), False)
     alarm_state_icon(os.path.join(controls, '预警已触发态.png'), True)
 
