@@ -3,7 +3,8 @@
 # draw_default_skin.py beside it; the build runs it into the staged program folder:
 #   python3 draw_cloud_skin.py build/stage/bin/Skins/Default
 # Groups: 云服务 (the login's left panel, the cloud service dialog's buttons and background),
-# 交易登录界面 and 登录界面 (blue login buttons), 系统公共 (the square-cornered button).
+# 交易登录界面 and 登录界面 (blue login buttons), 系统公共 (the square-cornered button, as a strip
+# and one picture per state, and the message box's buttons).
 import math, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -102,6 +103,32 @@ def square_button_strip(path, w, h):
     strip.save(path)
 
 
+def state_faces(folder, name, w, h, looks):
+    """One picture per state of a flat button, "<name>-正常态" and so on: a face inside a
+    one-pixel edge; the focused face gets a two-pixel ring instead."""
+    for state, (face, edge, ring) in looks.items():
+        part = Canvas(w, h, face, 0.0)
+        part.shade(lambda x, y: edge)
+        part.fill(rect(ring, ring, w - ring, h - ring), face, 1.0, (0, 0, w, h))
+        part.save(os.path.join(folder, name + '-' + state + '.png'))
+
+
+# The square-cornered button goes under black texts on light dialogs and under the trade windows'
+# light grey texts on their dark ground: a steel blue face keeps both readable (a contrast of
+# 3 or more against black and against RGB(220, 220, 220) in every state but the disabled one).
+SQUARE_LOOKS = {'正常态': (rgb(70, 110, 160), rgb(44, 76, 118), 1),
+                '悬浮态': (rgb(84, 126, 178), rgb(52, 88, 136), 1),
+                '选中态': (rgb(56, 94, 142), rgb(34, 62, 100), 1),
+                '焦点态': (rgb(70, 110, 160), rgb(150, 196, 246), 2),
+                '禁用态': (rgb(126, 130, 136), rgb(104, 108, 114), 1)}
+# The message box's buttons carry white texts on the box's own colour.
+BOX_LOOKS = {'正常态': (rgb(46, 119, 207), rgb(29, 88, 164), 1),
+             '悬浮态': (rgb(64, 138, 224), rgb(40, 104, 184), 1),
+             '选中态': (rgb(29, 88, 164), rgb(20, 66, 128), 1),
+             '焦点态': (rgb(46, 119, 207), rgb(20, 66, 128), 2),
+             '禁用态': (rgb(150, 156, 164), rgb(128, 134, 142), 1)}
+
+
 def main():
     root = sys.argv[1]
     folders = {name: os.path.join(root, name) for name in ('云服务', '交易登录界面', '登录界面', '系统公共')}
@@ -116,6 +143,9 @@ def main():
     blue_button_strip(os.path.join(folders['交易登录界面'], '登录按钮.png'), 240, 34, 4)
     blue_button_strip(os.path.join(folders['登录界面'], '登录按钮.png'), 140, 30, 3)
     square_button_strip(os.path.join(folders['系统公共'], '直角按钮.png'), 100, 28)
+    # Spliced from its four corners, so it is as large as the largest button that uses it.
+    state_faces(folders['系统公共'], '直角按钮', 240, 64, SQUARE_LOOKS)
+    state_faces(folders['系统公共'], '弹窗按钮', 96, 30, BOX_LOOKS)
 
 
 if __name__ == '__main__':

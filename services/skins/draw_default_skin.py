@@ -264,25 +264,66 @@ def clear_strip(path):
     strip.save(path)
 
 
-def listen_strip(path):
-    """The alarm editors' listen button (group 控件公共), three frames of 20 x 20 on a light
-    face: a speaker with two sound waves, darker when hovered and pressed."""
+def listen_face(face, ink):
+    """The alarm editors' listen button, 20 x 20 on a light face: a speaker with two sound waves."""
     size = 20
-    strip = Canvas(size * 3, size, (1.0, 1.0, 1.0), 0.0)
-    faces = (rgb(240, 241, 244), rgb(222, 226, 234), rgb(204, 210, 222))
-    inks = (rgb(88, 96, 110), rgb(52, 60, 76), rgb(30, 38, 54))
+    part = Canvas(size, size, face, 0.0)
     box = (0, 0, size, size)
-    for frame, (face, ink) in enumerate(zip(faces, inks)):
-        part = Canvas(size, size, face, 0.0)
-        part.fill(rounded(0, 0, size, size, 3), face, 1.0, box)
-        part.fill(rect(4, 8, 7, 12), ink, 1.0, box)
-        speaker = [(7, 8), (11, 4.5), (11, 15.5), (7, 12)]
-        part.fill(lambda x, y: 7 <= x <= 11 and abs(y - 10) <= 2 + (x - 7) * 3.5 / 4, ink, 1.0, bounds(speaker, 0))
-        for radius in (3.2, 5.8):
-            ring = lambda x, y, r=radius: abs(math.hypot(x - 11, y - 10) - r) <= 0.7 and x > 12.2
-            part.fill(ring, ink, 1.0, (12, 3, 18, 17))
-        strip.place(part, frame * size)
+    part.fill(rounded(0, 0, size, size, 3), face, 1.0, box)
+    part.fill(rect(4, 8, 7, 12), ink, 1.0, box)
+    speaker = [(7, 8), (11, 4.5), (11, 15.5), (7, 12)]
+    part.fill(lambda x, y: 7 <= x <= 11 and abs(y - 10) <= 2 + (x - 7) * 3.5 / 4, ink, 1.0, bounds(speaker, 0))
+    for radius in (3.2, 5.8):
+        ring = lambda x, y, r=radius: abs(math.hypot(x - 11, y - 10) - r) <= 0.7 and x > 12.2
+        part.fill(ring, ink, 1.0, (12, 3, 18, 17))
+    return part
+
+
+LISTEN_LOOKS = ((rgb(240, 241, 244), rgb(88, 96, 110)), (rgb(222, 226, 234), rgb(52, 60, 76)),
+                (rgb(204, 210, 222), rgb(30, 38, 54)))
+
+
+def listen_strip(path):
+    """The listen button (group 控件公共) as one strip of three frames, darker when hovered and
+    pressed: the editor that loads it with a frame count."""
+    strip = Canvas(20 * 3, 20, (1.0, 1.0, 1.0), 0.0)
+    for frame, (face, ink) in enumerate(LISTEN_LOOKS):
+        strip.place(listen_face(face, ink), frame * 20)
     strip.save(path)
+
+
+def listen_states(folder):
+    """The same button as one picture per state, for the editor that loads it by state name; the
+    focused face keeps the normal look under a blue ring, the disabled one fades its ink."""
+    (normal, normal_ink), (hover, hover_ink), (pressed, pressed_ink) = LISTEN_LOOKS
+    focus = listen_face(normal, normal_ink)
+    ring = rounded(0, 0, 20, 20, 3)
+    inner = rounded(1.5, 1.5, 18.5, 18.5, 2)
+    focus.fill(lambda x, y: ring(x, y) and not inner(x, y), rgb(70, 125, 200), 1.0, (0, 0, 20, 20))
+    faces = {'正常态': listen_face(normal, normal_ink), '悬浮态': listen_face(hover, hover_ink),
+             '选中态': listen_face(pressed, pressed_ink), '焦点态': focus,
+             '禁用态': listen_face(rgb(236, 237, 239), rgb(178, 182, 190))}
+    for state, face in faces.items():
+        face.save(os.path.join(folder, '预警试听按钮-' + state + '.png'))
+
+
+def keyboard_states(folder, prefix):
+    """The password edits' soft keyboard button, 18 x 14 and opaque (it is copied as it stands
+    onto light and dark edits alike): a key cap with two rows of keys and a space bar, its
+    face lighter under the pointer and blue pressed."""
+    w, h = 18, 14
+    looks = {'正常态': (rgb(214, 218, 226), rgb(120, 128, 140), rgb(60, 68, 82)),
+             '悬浮态': (rgb(236, 240, 248), rgb(110, 160, 220), rgb(40, 48, 62)),
+             '选中态': (rgb(70, 125, 200), rgb(44, 88, 150), rgb(255, 255, 255))}
+    for state, (face, edge, keys) in looks.items():
+        part = Canvas(w, h, edge, 1.0)
+        part.fill(rect(1, 1, w - 1, h - 1), face, 1.0, (0, 0, w, h))
+        for row, y in enumerate((3, 6)):
+            for i in range(5 - row):
+                x = 3 + row * 1.5 + i * 2.6
+                part.fill(rect(x, y, x + 1.6, y + 1.6), keys, 1.0, (0, 0, w, h))
+        part.fill(rect(5, 9.5, 13, 11), keys, 1.0, (0, 0, w, h))
+        part.save(os.path.join(folder, prefix + '-' + state + '.png'))
 
 
 def alarm_state_icon(path, fired):
@@ -342,6 +383,9 @@ def main():
     controls = os.path.join(root, '控件公共')
     os.makedirs(controls, exist_ok=True)
     listen_strip(os.path.join(controls, '预警试听按钮.png'))
+    listen_states(controls)
+    keyboard_states(controls, '软键盘')
+    keyboard_states(trade, '交易密码软键盘背景图')
     alarm_state_icon(os.path.join(controls, '预警未触发态.png'), False)
     alarm_state_icon(os.path.join(controls, '预警已触发态.png'), True)
 

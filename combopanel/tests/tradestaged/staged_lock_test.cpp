@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -133,6 +134,8 @@ protected:
         SetControlsContainer(Handle<Interface::ContainerI>(&installation.Container()));
         stagedtrade::LinkSimulatorTradeApi(installation.Root());
         StageStandIn();
+        // The default skin, whose pictures the lock's buttons wear.
+        fs::create_directory_symlink(fs::path(VEKO_STAGE_BIN_DIR) / "Skins", installation.Root() / "bin" / "Skins");
         ASSERT_NO_FATAL_FAILURE(
             stagedtrade::StartQuoteTradeSimulator(installation.Root(), installation.Root() / "requests.json", sim));
         Control("time " + std::to_string(Morning));
@@ -454,6 +457,18 @@ TEST_F(StagedLock, TheRightPasswordUnlocksAndAnUnansweredExitStaysInTrading)
     CDlgLock& dialog = *container->LockDialog();
     EXPECT_TRUE(dialog.IsWindowVisible());
     EXPECT_FALSE(container->DockBar()->IsWindowVisible());
+    // The lock's buttons wear the staged theme's square-cornered face, not the lock's bare ground.
+    for (const UINT id : { vktframe::trade::LockUnlockId, vktframe::trade::LockCancelId, vktframe::trade::LockExitId }) {
+        const platform::PixelBuffer face = hl::CaptureWindow(::GetDlgItem(dialog.GetSafeHwnd(), static_cast<int>(id)));
+        ASSERT_FALSE(face.empty()) << id;
+        std::map<std::uint32_t, int> counts;
+        for (const std::uint32_t pixel : face.pixels) ++counts[pixel & 0xFFFFFF];
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_EQ(most->first, 0x466EA0u) << id << ": the face's steel blue";
+        EXPECT_EQ(face.at(0, 0) & 0xFFFFFF, 0x2C4C76u) << id << ": its edge";
+        EXPECT_EQ(face.at(face.width - 1, face.height - 1) & 0xFFFFFF, 0x2C4C76u) << id;
+    }
 
     Attempt(dialog, Password, std::wstring(L"0000") == dialog.Verify().GetCode() ? L"1111" : L"0000");
     EXPECT_EQ(Property(L"Lock"), 1) << "a wrong code never checks the password";
