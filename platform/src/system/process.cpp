@@ -268,7 +268,7 @@ bool IsWebAddress(const std::wstring& target)
     const auto startsWith = [&](std::wstring_view scheme) {
         if (target.size() <= scheme.size()) return false;
         for (std::size_t i = 0; i < scheme.size(); ++i)
-            if (std::towlower(target[i]) != scheme[i]) return false;
+            if (std::towlower(target[i]) != static_cast<std::wint_t>(scheme[i])) return false;
         return true;
     };
     if (!startsWith(L"http://") && !startsWith(L"https://")) return false;
