@@ -66,7 +66,14 @@ STKPTR GetStockKey(const Json::Value& eAccountId, const Json::Value& contract)
     Json::Value parameters(Json::objectValue);
     parameters[L"Contract"] = contract;
     const Json::Value answer = account->GetData(Json::Value(L"STKPTR"), parameters);
-    if (answer.isObject()) stock.FromJson(answer);
+    if (answer.isObject()) {
+        stock.FromJson(answer);
+        return stock;
+    }
+    // An account that read its contracts before the code tables came maps none of them until
+    // its next rebuild; its own search of the quote data finds the contract as soon as they are in.
+    const Json::Value found = account->Invoke(Json::Value(L"FindSTKPTR"), parameters, Json::Value());
+    if (found.isObject()) stock.FromJson(found);
     return stock;
 }
 

@@ -437,6 +437,19 @@ bool ContractDB::IsMarketUsed(int marketId)
     return mappings.IsMarketUsed(marketId);
 }
 
+bool ContractDB::HasUnmatchedOnMarket(int marketId)
+{
+    // Asked before the mapping lock: the exchange table has a lock of its own.
+    const std::set<std::wstring> exchanges = ExchangeMgr::Instance().GetExchangesOfMarket(marketId);
+    if (exchanges.empty()) return false;
+    bool unmatched = false;
+    Matrix::CAutoLock guard(mappingLock);
+    mappings.ForEachContract([&](const ContractMappings::Key& key, const STKPTR& instrument) {
+        if (!unmatched && !IsMatchedSTKPTR(instrument)) unmatched = exchanges.count(std::wstring(key.exchange)) > 0;
+    });
+    return unmatched;
+}
+
 std::map<Json::Value, Json::Value> ContractDB::GetContractMap()
 {
     Matrix::CAutoLock guard(infoLock);

@@ -87,6 +87,9 @@ public:
     bool RebuildKeptMappings(std::uint64_t listRevision);
     void RebuildContractInfo(const Json::Value& list);
     bool IsMarketUsed(int marketId);
+    // Whether a contract on one of the market's exchanges is still unmatched: an account that
+    // read its contracts before the market's tables came can match them once they have.
+    bool HasUnmatchedOnMarket(int marketId);
     std::map<Json::Value, Json::Value> GetContractMap();
 
     // Matching. LookupSTKPTR and FindInMarkets always search the quote data.

@@ -113,7 +113,7 @@ void ContractListEntityAccount::OnHPMsg(std::uint32_t msgId, void* data, const J
     }
     if (!data) return;
     for (const int market : *static_cast<const std::set<int>*>(data)) {
-        if (!contractDB.IsMarketUsed(market)) continue;
+        if (!contractDB.IsMarketUsed(market) && !contractDB.HasUnmatchedOnMarket(market)) continue;
         RebuildContractDB(true);
         return;
     }

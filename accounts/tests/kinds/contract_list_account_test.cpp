@@ -142,6 +142,33 @@ TEST_F(ContractListAccountTest, ReinitialisedMarketsRebuildOnlyWhenTheContractsU
     EXPECT_EQ(account->recycled, 3);
 }
 
+// Contracts read before their market's tables came stay unmatched; the market's reinitialisation
+// then matches them, though no contract used the market yet. A market of other exchanges does not.
+TEST_F(ContractListAccountTest, AMarketWhoseTablesCameAfterTheListMatchesItsContracts)
+{
+    stage.quotes->RemoveInstrument(KindsStage::Dce, L"m2705");
+    stage.quotes->RemoveInstrument(KindsStage::Dce, L"y2705");
+    account->SetQueryResult(Json::Value(6018), JsonOf(Contracts));
+    stage.centre->DeliverAll();
+    const Json::Value m2705 = JsonOf(LR"({"54": "DCE", "63": "M2705"})");
+    ASSERT_EQ(account->FindSTKPTR(m2705).MarketID, -1);
+    ASSERT_FALSE(account->GetContractDB().IsMarketUsed(KindsStage::Dce));
+
+    stage.quotes->AddInstrument(KindsStage::Dce, L"m2705");
+    std::set<int> other { KindsStage::Czce };
+    stage.centre->DeliverNow(ContractListEntityAccount::MsgMarketsReinitialised, &other);
+    EXPECT_EQ(stage.centre->Waiting(Rebuilt).size(), 0u);
+    EXPECT_EQ(account->FindSTKPTR(m2705).MarketID, -1);
+
+    std::set<int> dce { KindsStage::Dce };
+    stage.centre->DeliverNow(ContractListEntityAccount::MsgMarketsReinitialised, &dce);
+    EXPECT_EQ(stage.centre->Waiting(Rebuilt).size(), 1u);
+    EXPECT_EQ(account->FindSTKPTR(m2705), Veko::STKPTR(KindsStage::Dce, L"m2705"));
+    EXPECT_EQ(Instrument(account->GetData(Json::Value(L"STKPTR"), JsonOf(LR"({"Contract": {"54": "DCE", "63": "m2705"}})"))),
+              Veko::STKPTR(KindsStage::Dce, L"m2705"));
+    stage.centre->DeliverAll();
+}
+
 // Map-only rebuilds match the keys kept from the contract list; a new list is read again.
 // Without the user service a new list rebuilds nothing itself, so the map-only rebuild after
 // it is the first to see it.

@@ -697,6 +697,46 @@ TEST_F(AssembledSmartOrders2, ARestartResumesNoSmartOrder)
     QuitHost();
 }
 
+// A smart order handed over while the code tables are still to come (the account maps no
+// contract yet): its order waits, then goes out once, at the upper limit, when the tables and
+// the quote have come; the smart order is not aborted on the way.
+TEST_F(AssembledSmartOrders2, AnOrderHandedOverBeforeTheCodeTablesGoesOutOnceAtTheLimitWhenTheyCome)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTrading());
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    FiguresWhen([](const Json::Value& f) { return Real(FundRecord(Entity(f)[L"fund"]), L"93") > 0; });
+    Facts strategies;
+    ASSERT_TRUE(Eventually([&] {
+        strategies = Ask("strategies");
+        return RunsOne(strategies, "SmartOrder") && RunsOne(strategies, "Reorder");
+    }, 60s)) << Describe(strategies);
+    const std::string action = Ask("trade smart2 rb2705 SHFE 2 0 0").at("action");
+    ASSERT_NE(action.find("ActionID"), std::string::npos);
+    const Json::Value id = Detail(action)[L"Id"];
+    // A few seconds of market time without the tables: nothing goes out, nothing ends.
+    for (int round = 0; round < 6; ++round) ASSERT_NO_FATAL_FAILURE(SetClock(m_now += 500));
+    EXPECT_TRUE(Book()[L"orders"].empty()) << Show(Book());
+    EXPECT_NE(Whole(LastState(Figures(), id), L"State"), 5) << Show(Figures()[L"messages"][L"58007204"]);
+
+    EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
+    // The account maps its contracts only at the markets' reinitialisation, minutes of market
+    // time later: the order goes out before that, on the contract the quote data know.
+    StateWhen([&](Facts& f) { return Is(f, "initstate", "2") || Is(f, "initstate", "3"); });
+    Json::Value book = BookWhen([](const Json::Value& b) { return Traded(b) == 2; }, 120s);
+    EXPECT_EQ(OrderedLots(book), std::vector<int> { 2 }) << Show(book);
+    ASSERT_EQ(book[L"orders"].size(), 1u) << Show(book);
+    EXPECT_NEAR(Real(book[L"orders"][0u], L"129"), std::stod(m_upper), 1e-9) << Show(book);
+    SettleAndCheckMoney();
+    const Json::Value figures = FiguresWhen([&](const Json::Value& f) { return Whole(LastState(f, id), L"State") == 5; });
+    EXPECT_EQ(Whole(LastState(figures, id), L"VolumeTraded"), 2) << Show(figures[L"messages"][L"58007204"]);
+    for (const Json::Value& payload : figures[L"messages"][L"58007204"])
+        EXPECT_NE(Whole(payload, L"ResultCode"), 1009) << Show(payload);
+    // More market time sends nothing more.
+    for (int round = 0; round < 10; ++round) ASSERT_NO_FATAL_FAILURE(SetClock(m_now += 500));
+    EXPECT_EQ(Book()[L"orders"].size(), 1u);
+    QuitHost();
+}
+
 // The broker's faults, one after another on one account, then the money invariants over all
 // that the run booked.
 TEST_F(AssembledTrading, TheBrokersFaultsLeaveEveryFigureAsTheSimulatorBooked)

@@ -106,6 +106,37 @@ bool ReorderAlgoImpl::InsertPending(const Json::Value& account)
     return m_awaiting.count(account) > 0;
 }
 
+bool ReorderAlgoImpl::WaitForPricing(const std::wstring& id, bool first)
+{
+    if (!Timers()) return false;
+    bool started = false;
+    {
+        std::lock_guard lock(m_pricingLock);
+        const auto [at, added] = m_pricingWaits.try_emplace(id, PricingWait { PricingTries, first });
+        if (at->second.triesLeft <= 0) return false;
+        --at->second.triesLeft;
+        started = added;
+    }
+    if (started) LogText(1, L"合约或行情未就绪，稍后再定价,ID:" + id);
+    ArmTimer(id, PricingRetryMs);
+    return true;
+}
+
+bool ReorderAlgoImpl::PricingWaitOf(const std::wstring& id, bool& first)
+{
+    std::lock_guard lock(m_pricingLock);
+    const auto found = m_pricingWaits.find(id);
+    if (found == m_pricingWaits.end()) return false;
+    first = found->second.first;
+    return true;
+}
+
+void ReorderAlgoImpl::EndPricingWait(const std::wstring& id)
+{
+    std::lock_guard lock(m_pricingLock);
+    m_pricingWaits.erase(id);
+}
+
 // Entry points
 
 std::int32_t ReorderAlgoImpl::OnReorderRequest(const Json::Value& payload)
@@ -140,6 +171,11 @@ std::int32_t ReorderAlgoImpl::OnTimer(const Json::Value& payload)
     if (timerId.empty()) return 0;
     const std::wstring id = m_records->FindReorderIdByTimerId(timerId);
     if (id.empty() || m_records->GetState(id) == 5 || m_records->IsKillReorder(id)) return 0;
+    // A try of an order still waiting for its contract or quote: not a re-price.
+    if (bool first = false; PricingWaitOf(id, first)) {
+        SendChaseOrder(id, first);
+        return 0;
+    }
     if (m_records->GetRepeatDone(id) < m_records->GetRepeatTotal(id)) {
         m_records->IncreaseRepeatDone(id);
         ChaseStep(id);
@@ -213,11 +249,24 @@ void ReorderAlgoImpl::SendChaseOrder(const std::wstring& id, bool first)
     const STKPTR stock = GetStockKey(eAccountId, At(order, { L"Contract" }));
     // A chase whose settings are no object is still priced as a chase, with the defaults.
     const Json::Value& settings = first || chase.isObject() ? chase : Json::Value(Json::objectValue);
-    if (BuildOrderRequest(stock, request, order, settings, remaining, Quotes()) < 0) {
-        Finish(id, CannotPrice, std::wstring());
+    const int built = BuildOrderRequest(stock, request, order, settings, remaining, Quotes());
+    if (built < 0) {
+        // An account still loading its code tables, or a quote not come yet, is no fault of the
+        // order: it is tried again for a while rather than failing the smart order behind it.
+        const bool notReady = stock.MarketID < 0 || built == NoQuotedPrice;
+        if (notReady && WaitForPricing(id, first)) return;
+        const std::wstring text =
+            notReady && Timers()
+                ? platform::FormatW(L"合约未就绪或取不到行情价格，等了%d秒仍不能定价，不下单：%s.%s",
+                                    PricingTries * PricingRetryMs / 1000,
+                                    ReadText(At(order, { L"Contract", L"ExchangeCode" })).c_str(),
+                                    ReadText(At(order, { L"Contract", L"ContractCode" })).c_str())
+                : std::wstring();
+        Finish(id, CannotPrice, text);
         LogText(1, L"下单参数有问题或取不到正确的下单价格,ID:" + id);
         return;
     }
+    EndPricingWait(id);
     if (first) m_records->SetFirstPrice(id, _wtof(ReadText(At(request, { L"129" }), L"0").c_str()));
     AddTraceNode(17);
     if (!first && ChasePriceTooFar(id, record, request)) {
@@ -563,6 +612,7 @@ void ReorderAlgoImpl::OnPushAfterFinalCancel(const std::wstring& id)
 
 void ReorderAlgoImpl::Finish(const std::wstring& id, std::int32_t code, const std::wstring& text)
 {
+    EndPricingWait(id);
     if (m_records->IsReorderDone(id)) m_notices->PostChaseEnded(id);
     m_records->UpdateVolumeTraded(id);
     m_records->SetFinishState(id, code);

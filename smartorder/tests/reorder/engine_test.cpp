@@ -155,8 +155,6 @@ TEST_F(ReorderEngineTest, AnOrderThatCannotBeSoundOrIsRefusedEndsTheReorderAndNo
         { L"price off the tick", L"LimitPrice", Json::Value(L"5000.5"), {}, 1009, nullptr },
         { L"tick 0", L"MiniPriceTick", Json::Value(0.0), {}, 1009, nullptr },
         { L"tick -1", L"MiniPriceTick", Json::Value(-1.0), {}, 1009, nullptr },
-        { L"unknown contract", L"Contract", ParseJsonText(LR"({"ExchangeCode": "SHFE", "ContractCode": "XX01"})"), {},
-          1009, nullptr },
         { L"refused", nullptr, {}, ParseJsonText(LR"({"1": "-1", "2": "资金不足", "5": "R9"})"), 25, L"资金不足" },
         { L"no request number", nullptr, {}, ParseJsonText(LR"({"1": "0"})"), 25, L"下单失败" },
         { L"no answer", nullptr, {}, Json::Value(Json::arrayValue), 25, L"下单失败" },
@@ -188,6 +186,71 @@ TEST_F(ReorderEngineTest, AnOrderThatCannotBeSoundOrIsRefusedEndsTheReorderAndNo
     EXPECT_EQ(vaccount->Inserts().size(), invoked);
     EXPECT_EQ(list().GetState(L"lost"), 0);
     EXPECT_TRUE(ResultOf(L"lost").isNull());
+}
+
+// An account that maps no contract yet (its code tables still loading) holds the order back:
+// it goes out once, at its price, when the contract is known; a contract that never becomes
+// known ends the re-order with a text that names it, and a stop ends the wait with nothing sent.
+TEST_F(ReorderEngineTest, AnOrderWaitsForItsContractAndGoesOutOnceOrIsRefusedByName)
+{
+    account_->contractsKnown = false;
+    engine.OnReorderRequest(Record(L"A", 2, 1));
+    const std::wstring firstTry = list().GetTimerId(L"A");
+    ASSERT_FALSE(firstTry.empty());
+    EXPECT_TRUE(TimeServiceHolds(firstTry));
+    for (int i = 0; i < 3; ++i) FireTimer(L"A");
+    EXPECT_TRUE(vaccount->Inserts().empty());
+    EXPECT_EQ(list().GetState(L"A"), 0);
+    EXPECT_EQ(list().GetRepeatDone(L"A"), 0) << "a try is no re-price";
+
+    account_->contractsKnown = true;
+    FireTimer(L"A");
+    ASSERT_EQ(vaccount->Inserts().size(), 1u);
+    EXPECT_EQ(vaccount->Inserts()[0][L"RawOrder"][L"129"], Json::Value(L"5000"));
+    EXPECT_EQ(list().GetState(L"A"), 1);
+    SetOrder(L"801", L"1", 2, 0);
+    Insert(L"R1", L"801");
+    EXPECT_EQ(Steps(L"A"), (StepList { { 1, 1 }, { 1, 2 }, { 1, 3 } }));
+    // From here on the timer is the re-price's: it cancels the working order.
+    account_->Answer(CodeAnswer(L"0", L"C1"));
+    FireTimer(L"A");
+    EXPECT_EQ(list().GetRepeatDone(L"A"), 1);
+    EXPECT_EQ(SentFunctions(*account_), std::vector<int> { 6022 });
+    EXPECT_TRUE(ResultOf(L"A").isNull());
+
+    account_->contractsKnown = false;
+    engine.OnReorderRequest(Record(L"B", 1, 1));
+    int tries = 0;
+    for (; ResultOf(L"B").isNull() && tries < 10 * PricingTries; ++tries) FireTimer(L"B");
+    EXPECT_EQ(tries, PricingTries);
+    EXPECT_EQ(ResultCount(L"B"), 1u);
+    EXPECT_EQ(ResultOf(L"B")[L"ResultCode"], Json::Value(1009));
+    const std::wstring text = ResultOf(L"B")[L"ResultMsg"].asString();
+    EXPECT_NE(text.find(L"合约未就绪"), std::wstring::npos) << platform::WideToUtf8(text);
+    EXPECT_NE(text.find(L"SHFE.AG2406"), std::wstring::npos) << platform::WideToUtf8(text);
+    EXPECT_EQ(list().GetState(L"B"), 5);
+    FireTimer(L"B");
+    EXPECT_EQ(ResultCount(L"B"), 1u);
+
+    engine.OnReorderRequest(Record(L"C", 1, 1));
+    Json::Value stop(Json::objectValue);
+    stop[L"ReorderIdList"].append(L"C");
+    stop[L"CancelOrder"] = false;
+    engine.OnReorderCancel(stop);
+    account_->contractsKnown = true;
+    FireTimer(L"C");
+    EXPECT_EQ(ResultCount(L"C"), 1u);
+    EXPECT_EQ(list().GetState(L"C"), 5);
+    EXPECT_EQ(vaccount->Inserts().size(), 1u) << "only A's order went out";
+    EXPECT_EQ(SentFunctions(*account_), std::vector<int> { 6022 });
+
+    // Unmapped, but the account's search of the quote data knows it: out at once.
+    account_->contractsKnown = false;
+    account_->searchFinds = true;
+    engine.OnReorderRequest(Record(L"D", 1, 1));
+    ASSERT_EQ(vaccount->Inserts().size(), 2u);
+    EXPECT_EQ(vaccount->Inserts()[1][L"RawOrder"][L"63"], Json::Value(L"AG2406"));
+    EXPECT_EQ(list().GetState(L"D"), 1);
 }
 
 TEST_F(ReorderEngineTest, TheAnswersThatEndAReorderGiveTheirCodes)

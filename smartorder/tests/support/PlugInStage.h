@@ -12,6 +12,7 @@
 #include <optional>
 
 #include <chrono>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -127,6 +128,26 @@ public:
         return m_http;
     }
     bool refuseHttp { false };
+    // Off: the account maps no contract, as before its code tables loaded.
+    Veko::STKPTR FindSTKPTR(const Json::Value& key) override
+    {
+        return contractsKnown ? TableKindAccount::FindSTKPTR(key) : Veko::STKPTR(-1, L"");
+    }
+    std::atomic<bool> contractsKnown { true };
+    // The account's own search of the quote data ("FindSTKPTR"), which finds the table's
+    // contracts while `searchFinds`, mapped or not.
+    Json::Value Invoke(const Json::Value& name, const Json::Value& argument, const Json::Value& second) override
+    {
+        if (name != Json::Value(L"FindSTKPTR")) return TableKindAccount::Invoke(name, argument, second);
+        if (!searchFinds || !argument.isObject()) return {};
+        const Json::Value& contract = argument[L"Contract"];
+        Json::Value key(Json::objectValue);
+        key[L"54"] = contract[L"ExchangeCode"];
+        key[L"63"] = contract[L"ContractCode"];
+        const Veko::STKPTR found = TableKindAccount::FindSTKPTR(key);
+        return found.MarketID >= 0 ? found.ToJson() : Json::Value();
+    }
+    std::atomic<bool> searchFinds { false };
 
 private:
     std::mutex m_scriptLock;

@@ -28,6 +28,11 @@ namespace Veko::AutoOrder {
 class ReorderItemList;
 class StgyOrderProxy;
 
+// An order whose contract the account cannot map yet (its code tables still loading) or whose
+// price has no quote yet is tried again this often, this many times, before it is refused.
+inline constexpr std::int32_t PricingRetryMs = 1000;
+inline constexpr int PricingTries = 60;
+
 class ReorderAlgoImpl : public ReorderAlgorithmI {
 public:
     // The owner is borrowed and may be null.
@@ -87,6 +92,11 @@ private:
     void AwaitInsert(const Json::Value& account, const std::wstring& id);
     void InsertAnswered(const Json::Value& account, const std::wstring& id);
     bool InsertPending(const Json::Value& account);
+    // Arms the next try of a re-order that cannot be priced yet; false once its tries ran out.
+    bool WaitForPricing(const std::wstring& id, bool first);
+    // Whether the re-order waits for pricing, and for which order.
+    bool PricingWaitOf(const std::wstring& id, bool& first);
+    void EndPricingWait(const std::wstring& id);
 
     std::mutex m_answerLock;
     ParkedPushes m_parked;
@@ -97,6 +107,12 @@ private:
     std::unique_ptr<ReorderNotices> m_notices;
     std::mutex m_awaitingLock;
     std::map<Json::Value, std::set<std::wstring>> m_awaiting;
+    struct PricingWait {
+        int triesLeft;
+        bool first;
+    };
+    std::mutex m_pricingLock;
+    std::map<std::wstring, PricingWait> m_pricingWaits;
 };
 
 }  // namespace Veko::AutoOrder
