@@ -67,9 +67,10 @@ protected:
         if (platform::IsVirtualClock()) platform::UseVirtualClock(false);
         // One display per program: once a manager runs there, it stays (a manager that starts
         // after the program's windows came up is not what a user has), and no test is bare.
-        if (!GetParam() && Manager()) GTEST_SKIP() << "this program's display has a window manager by now";
-        if (GetParam() && !Manager()) {
-            ASSERT_NO_FATAL_FAILURE(StartManager());
+        if (!GetParam() && desktoptest::ProgramsOpenbox()) GTEST_SKIP() << "this program's display has a window manager by now";
+        if (GetParam()) {
+            std::string failure;
+            ASSERT_TRUE(desktoptest::StartProgramsOpenbox("newspopdesktop", failure)) << failure;
         }
         ASSERT_TRUE(platform::desktop::Start());
         ASSERT_TRUE(m_x.connected());
@@ -78,42 +79,11 @@ protected:
     }
     void TearDown() override
     {
-        if (GetParam() && HasFailure()) std::fprintf(stderr, "openbox: %s\n", ReadAll(ManagerHome() / "openbox.txt").c_str());
+        if (GetParam() && HasFailure()) std::fprintf(stderr, "openbox: %s\n", ReadAll(std::filesystem::path(desktoptest::ProgramsOpenboxHome()) / "openbox.txt").c_str());
         pop.reset();
         frame.DestroyWindow();
         platform::headless::PumpUntilIdle();
         platform::web::UseLibraryForTesting("");
-    }
-
-    // The program's window manager, ended with the program, its home folder with it.
-    struct ManagerHolder {
-        std::unique_ptr<desktoptest::Process> process;
-        ~ManagerHolder()
-        {
-            process.reset();
-            std::error_code ignored;
-            std::filesystem::remove_all(ManagerHome(), ignored);
-        }
-    };
-    static std::unique_ptr<desktoptest::Process>& Manager()
-    {
-        static ManagerHolder holder;
-        return holder.process;
-    }
-    static std::filesystem::path ManagerHome()
-    {
-        return std::filesystem::temp_directory_path() / ("newspopdesktop_openbox_" + std::to_string(::getpid()));
-    }
-
-    void StartManager()
-    {
-        const char* display = std::getenv("DISPLAY");
-        ASSERT_TRUE(display) << "no display";
-        const std::string home = ManagerHome().string();
-        std::filesystem::create_directories(home);
-        std::string failure;
-        Manager() = desktoptest::StartOpenbox(display, home, failure);
-        ASSERT_TRUE(Manager()) << failure;
     }
 
     HWND Web() const { return pop->WebWindow().GetSafeHwnd(); }

@@ -40,9 +40,10 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CTest runs these under xvfb-run)";
         if (platform::IsVirtualClock()) platform::UseVirtualClock(false);
         // One display per program: once a manager runs there it stays, and no test is bare.
-        if (!GetParam() && Manager()) GTEST_SKIP() << "this program's display has a window manager by now";
-        if (GetParam() && !Manager()) {
-            ASSERT_NO_FATAL_FAILURE(StartManager());
+        if (!GetParam() && desktoptest::ProgramsOpenbox()) GTEST_SKIP() << "this program's display has a window manager by now";
+        if (GetParam()) {
+            std::string failure;
+            ASSERT_TRUE(desktoptest::StartProgramsOpenbox("stockcomboxdesktop", failure)) << failure;
         }
         ASSERT_TRUE(platform::desktop::Start());
         ASSERT_TRUE(m_x.connected());
@@ -58,35 +59,6 @@ protected:
         if (combo.GetSafeHwnd()) combo.DestroyWindow();
         if (owner.GetSafeHwnd()) owner.DestroyWindow();
         platform::headless::PumpUntilIdle();
-    }
-
-    struct ManagerHolder {
-        std::unique_ptr<desktoptest::Process> process;
-        ~ManagerHolder()
-        {
-            process.reset();
-            std::error_code ignored;
-            std::filesystem::remove_all(ManagerHome(), ignored);
-        }
-    };
-    static std::unique_ptr<desktoptest::Process>& Manager()
-    {
-        static ManagerHolder holder;
-        return holder.process;
-    }
-    static std::filesystem::path ManagerHome()
-    {
-        return std::filesystem::temp_directory_path() / ("stockcomboxdesktop_openbox_" + std::to_string(::getpid()));
-    }
-    void StartManager()
-    {
-        const char* display = std::getenv("DISPLAY");
-        ASSERT_TRUE(display) << "no display";
-        const std::string home = ManagerHome().string();
-        std::filesystem::create_directories(home);
-        std::string failure;
-        Manager() = desktoptest::StartOpenbox(display, home, failure);
-        ASSERT_TRUE(Manager()) << failure;
     }
 
     // The window's pixels are on the X server where the window says it is.

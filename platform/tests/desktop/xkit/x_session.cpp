@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "x_server.h"
@@ -201,6 +202,48 @@ void XSession::StopServer()
 {
     m_manager.reset();
     m_server.reset();
+}
+
+
+namespace {
+
+struct ProgramsManager {
+    std::unique_ptr<Process> process;
+    std::filesystem::path home;
+    ~ProgramsManager()
+    {
+        process.reset();
+        std::error_code ignored;
+        if (!home.empty()) std::filesystem::remove_all(home, ignored);
+    }
+};
+
+ProgramsManager& TheProgramsManager()
+{
+    static ProgramsManager manager;
+    return manager;
+}
+
+}  // namespace
+
+Process* ProgramsOpenbox() { return TheProgramsManager().process.get(); }
+
+std::string ProgramsOpenboxHome() { return TheProgramsManager().home.string(); }
+
+bool StartProgramsOpenbox(const std::string& name, std::string& failure)
+{
+    ProgramsManager& manager = TheProgramsManager();
+    if (manager.process) return true;
+    const char* display = std::getenv("DISPLAY");
+    if (!display) {
+        failure = "no display";
+        return false;
+    }
+    manager.home = std::filesystem::temp_directory_path() / (name + "_openbox_" + std::to_string(::getpid()));
+    std::error_code error;
+    std::filesystem::create_directories(manager.home, error);
+    manager.process = StartOpenbox(display, manager.home.string(), failure);
+    return manager.process != nullptr;
 }
 
 }  // namespace desktoptest

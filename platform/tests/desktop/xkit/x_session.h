@@ -54,6 +54,16 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 // display takes only clients with its authority file).
 std::unique_ptr<Process> StartOpenbox(const std::string& display, const std::string& scratch, std::string& failure);
 
+// The window manager a test program starts once on its display (DISPLAY) and keeps until it
+// ends, its home "<temp>/<name>_openbox_<pid>" removed then: once a manager runs there it
+// stays (a manager that starts after the windows came up is not what a user has). Null until
+// StartProgramsOpenbox succeeded.
+Process* ProgramsOpenbox();
+// Its home folder (its output is "openbox.txt" there); empty before it was started.
+std::string ProgramsOpenboxHome();
+// Starts it when it does not run yet; false with `failure` said.
+bool StartProgramsOpenbox(const std::string& name, std::string& failure);
+
 class XSession {
 public:
     // `scratch`: a folder for the manager's home and its output.
