@@ -94,10 +94,7 @@ protected:
     // A right click on report row `row`, then the item `itemTop` pixels under its menu's top.
     bool ChooseFromRowMenu(int row, int itemTop)
     {
-        const auto before = Windows();
-        m_x->Click(ReportRow(row), 3);
-        const auto shown = WaitNew(before);
-        const auto menu = shown ? Settled(shown->xid) : shown;
+        const auto menu = OpenContextMenu(ReportRow(row));
         if (!menu) return false;
         m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + itemTop });
         return WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; });
@@ -540,9 +537,8 @@ TEST_P(QuoteFunctionsOnTheDesktop, OwnStocksShowAsQuoteBoardsThatAClickSelects)
     for (const int row : { PanelsRb2705Row - 1, PanelsRb2705Row }) {
         const auto before = Windows();
         ASSERT_TRUE(ChooseFromRowMenu(row, AddToOwnItem)) << DescribeWindows();
-        // Each addition is told in a passing box of its own; the next row is clicked once it
-        // shows, as by a user who reads it. (A right click while the box was still being mapped
-        // was seen to lose the second addition on a loaded machine.)
+        // Each addition is told in a passing box of its own (the row menu helper tells the
+        // menu from such a box by its place).
         const auto told = WaitFor([&](const XTopLevel& w) {
             return w.title == "提示" && std::none_of(before.begin(), before.end(), [&](const XTopLevel& b) { return b.xid == w.xid; });
         });
@@ -594,10 +590,7 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheTickDetailPriceVolumeAndKLineListOpenFromR
     ASSERT_TRUE(LoggedIn());
     ASSERT_TRUE(OpenRb2705sTimeSharingPage()) << DescribeLook() << DescribeWindows();
 
-    const auto before = Windows();
-    m_x->Click(At(1450, 600), 3);
-    const auto shown = WaitNew(before);
-    const auto menu = shown ? Settled(shown->xid) : shown;
+    const auto menu = OpenContextMenu(At(1450, 600));
     ASSERT_TRUE(menu) << DescribeWindows();
     m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + ViewAllItem });
     EXPECT_TRUE(desktoptest::WaitUntil([&] { return TickDetailShown(); }, 20s))
@@ -692,14 +685,11 @@ protected:
     // menus are gone.
     bool ChooseTimeSharingFromTheViewMenu(int row)
     {
-        auto before = Windows();
-        m_x->Click(ReportRow(row), 3);
-        const auto shown = WaitNew(before);
-        const auto menu = shown ? Settled(shown->xid) : shown;
+        const auto menu = OpenContextMenu(ReportRow(row));
         if (!menu) return false;
         std::optional<XTopLevel> last = menu;
         for (const int itemTop : { ChangeViewItem, ChartsItem }) {
-            before = Windows();
+            const auto before = Windows();
             const POINT item { last->rect.left + 40, last->rect.top + itemTop };
             m_x->Move(item.x, item.y);
             m_x->Move(item.x + 60, item.y);

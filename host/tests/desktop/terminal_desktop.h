@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -767,6 +768,21 @@ protected:
                 if (b.xid == w.xid) return false;
             return true;
         }, limit);
+    }
+
+    // The menu a right click at `at` opens, settled. It is told by its corner at the point
+    // (flipped there when it would run off the screen): any other window that shows meanwhile,
+    // such as a passing notice of the step before, is no menu to click into.
+    std::optional<XTopLevel> OpenContextMenu(POINT at)
+    {
+        const auto before = Windows();
+        m_x->Click(at, 3);
+        const auto near = [](long edge, long point) { return edge >= point - 2 && edge <= point + 2; };
+        const auto shown = WaitFor([&](const XTopLevel& w) {
+            if (std::any_of(before.begin(), before.end(), [&](const XTopLevel& b) { return b.xid == w.xid; })) return false;
+            return (near(w.rect.left, at.x) || near(w.rect.right, at.x)) && (near(w.rect.top, at.y) || near(w.rect.bottom, at.y));
+        });
+        return shown ? Settled(shown->xid) : shown;
     }
 
     fs::file_time_type m_started;
