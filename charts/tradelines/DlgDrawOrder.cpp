@@ -215,11 +215,8 @@ void CDlgDrawOrder::StyleButtons()
 
 void CDlgDrawOrder::LoadEraserPicture()
 {
-    const std::wstring path = GetSkinFilePath(L"交易", L"画线下单橡皮");
-    if (path.empty()) return;
-    // The theme names its skin folder from the program folder, whatever the current folder is.
-    const std::wstring file = path.front() == L'/' ? platform::Utf8ToWide(platform::ToFileSystemPath(path).string())
-                                                   : platform::JoinPath(platform::GetProgramFolder(), path);
+    const std::wstring file = GetSkinFileOnDisk(L"交易", L"画线下单橡皮");
+    if (file.empty()) return;
     m_btnEraser.LoadImageFile(file, 3);
     const CImage* picture = m_btnEraser.GetImage();
     if (!picture || picture->GetWidth() <= 0 || picture->GetHeight() <= 0) return;

@@ -57,14 +57,6 @@ bool MakeThemeFont(CFont& font, const wchar_t* name)
     return font.CreateFontIndirect(&logFont) != FALSE;
 }
 
-// Theme paths are relative to the program folder.
-std::wstring SkinFile(const std::wstring& group, const std::wstring& name)
-{
-    const std::wstring path = GetSkinFilePath(group, name);
-    if (path.empty() || path[0] == L'/') return path;
-    return platform::JoinPath(platform::GetProgramFolder(), path);
-}
-
 bool IsDrawable(Gdiplus::Image* picture) { return picture && picture->GetLastStatus() == Gdiplus::Ok; }
 
 void DrawPicture(HDC dc, Gdiplus::Image* picture, int x, int y, int width, int height)
@@ -224,7 +216,7 @@ void CDlgLogin::SetUpButtons()
     m_loginButton.SubclassDlgItem(IDC_LOGIN_BUTTON, this);
     m_loginButton.SetTextColor(RGB(255, 255, 255));
     m_loginButton.SetSelectTextColor(RGB(255, 255, 255));
-    const std::wstring picture = SkinFile(LoginSkinGroup, L"行情登录界面登录按钮");
+    const std::wstring picture = GetSkinFileOnDisk(LoginSkinGroup, L"行情登录界面登录按钮");
     if (!picture.empty()) m_loginButton.LoadImageFile(picture, 3);
     m_loginButton.SetImageText(L"登  录");
     // The picture shows no focus of its own: Return after the password moves to the button.

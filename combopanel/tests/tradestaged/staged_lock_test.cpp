@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,7 @@
 #include "platform/afx/afxwin.h"
 #include "platform/codec.h"
 #include "platform/headless.h"
+#include "platform/image.h"
 #include "platform/windlg.h"
 #include "sdk/codec/scramble.h"
 #include "sdk/component/InstructProviderI.h"
@@ -507,6 +509,34 @@ TEST_F(StagedLock, TheRightPasswordUnlocksAndAnUnansweredExitStaysInTrading)
 
     Control("time " + std::to_string(now += 5000));
     EXPECT_EQ(JsonToFastText(Book()), JsonToFastText(before));
+}
+
+// The password edit wears the shipped skin's soft-keyboard picture in the square at its right
+// end, as the trade login's does: the theme names it from the program folder, not from the
+// current one.
+TEST_F(StagedLock, ThePasswordEditShowsTheSoftKeyboardButtonOfTheSkin)
+{
+    const platform::PixelBuffer picture = platform::LoadImageFile(
+        (fs::path(VEKO_STAGE_BIN_DIR) / "Skins" / "Default" / "控件公共" / "软键盘-正常态.png").string());
+    ASSERT_FALSE(picture.empty());
+    // The key caps: light marks, each one pixel of the button's look.
+    const auto light = [](std::uint32_t pixel) {
+        return (pixel >> 24) > 128 && ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) > 450;
+    };
+    std::size_t caps = 0;
+    for (const std::uint32_t pixel : picture.pixels) caps += light(pixel) ? 1 : 0;
+    ASSERT_GT(caps, 10u);
+
+    CDlgLock& dialog = MakeLock();
+    const platform::PixelBuffer edit = hl::CaptureWindow(dialog.PasswordEdit().GetSafeHwnd());
+    ASSERT_FALSE(edit.empty());
+    std::size_t shown = 0, elsewhere = 0;
+    for (int y = 0; y < edit.height; ++y)
+        for (int x = 0; x < edit.width; ++x)
+            (x >= edit.width - edit.height ? shown : elsewhere) += light(edit.at(x, y)) ? 1 : 0;
+    EXPECT_GE(shown, caps * 3 / 4) << "no keyboard picture at the edit's right end";
+    EXPECT_LE(shown, caps * 5 / 4);
+    EXPECT_EQ(elsewhere, 0u);
 }
 
 }  // namespace staged_lock_test

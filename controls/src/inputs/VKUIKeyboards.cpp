@@ -1,5 +1,6 @@
 // The library's one on-screen keyboard of each generation, and the pictures of the password
 // edits' keyboard buttons.
+#include "controls/VKTCtrlConfig.h"
 #include "controls/VKUIFunctions.h"
 #include "controls/VkDlgKeyBoard.h"
 #include "controls/VkPassEdit.h"
@@ -79,8 +80,8 @@ void SetKeyboardPictures(Edit* edit, const wchar_t* group, const wchar_t* prefix
     for (int i = 0; i < 3; ++i) {
         CString name;
         name.Format(states[i], prefix ? prefix : L"");
-        const std::wstring path = GetSkinFilePath(group ? group : L"", name.GetString());
-        pictures[i] = path.empty() ? HBITMAP() : HBITMAP(::LoadImageW(HINSTANCE(), path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+        // The skins ship PNG pictures, which the library's own loader reads as well as bitmaps.
+        pictures[i] = CVKTCtrlConfig::GetBitmapHandle(GetSkinFileOnDisk(group ? group : L"", name.GetString()), false, false);
     }
     edit->SetBitmap(pictures[0], pictures[1], pictures[2]);
 }

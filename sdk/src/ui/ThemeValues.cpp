@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "platform/codec.h"
 #include "platform/crt.h"
+#include "platform/paths.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/ThemeSvcI.h"
 
@@ -92,6 +94,14 @@ std::wstring GetSkinFilePath(const std::wstring& group, const std::wstring& name
     const auto file = SkinFileText(*theme, group, name);
     if (!folder || !file) return {};
     return *folder + *file;
+}
+
+std::wstring GetSkinFileOnDisk(const std::wstring& group, const std::wstring& name)
+{
+    const std::wstring path = GetSkinFilePath(group, name);
+    if (path.empty()) return {};
+    if (path.front() == L'/') return platform::Utf8ToWide(platform::ToFileSystemPath(path).string());
+    return platform::JoinPath(platform::GetProgramFolder(), path);
 }
 
 std::shared_ptr<ThemeAttributes> GetThemePen(const std::wstring& name)

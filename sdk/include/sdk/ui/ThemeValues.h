@@ -28,6 +28,9 @@ Gdiplus::Bitmap* GetSkinImage(const std::wstring& group, const std::wstring& nam
 Gdiplus::Bitmap* GetSkinImage(const wchar_t* group, const wchar_t* name);
 // The current skin folder followed by the picture's file text; empty when either is unknown.
 std::wstring GetSkinFilePath(const std::wstring& group, const std::wstring& name);
+// The same picture's file as the file system names it: a theme's relative skin folder counts
+// from the program folder, not the current one. Empty when the theme does not know it.
+std::wstring GetSkinFileOnDisk(const std::wstring& group, const std::wstring& name);
 // The pen's attributes (such as "线型"); null when the theme has no such pen.
 std::shared_ptr<ThemeAttributes> GetThemePen(const std::wstring& name);
 
