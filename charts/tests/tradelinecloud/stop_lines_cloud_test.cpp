@@ -12,6 +12,9 @@
 #include "../tradelines/trade_line_doubles.h"
 #include "../../../cloud/tests/support/CloudServiceDouble.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace stop_lines_cloud_test {
+
 namespace {
 
 using namespace tradelinetest;
@@ -108,3 +111,5 @@ TEST_F(CloudStopLinesTest, ACloudDeleteRemovesTheWholeConditionOrder)
 }
 
 }  // namespace
+
+}  // namespace stop_lines_cloud_test

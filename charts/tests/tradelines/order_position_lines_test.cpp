@@ -23,6 +23,9 @@
 #include "../kline/kline_world.h"
 #include "trade_line_doubles.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace order_position_lines_test {
+
 namespace {
 
 using namespace tradelinetest;
@@ -796,3 +799,5 @@ TEST_F(OrderPositionLinesTest, ShortPositionsAndBadPositionRecords)
 }
 
 }  // namespace
+
+}  // namespace order_position_lines_test

@@ -18,6 +18,9 @@
 #include "../tradelines/trade_line_doubles.h"
 #include "../../../sdk/tests/component/VirtualAccountStubs.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace stop_lines_test {
+
 namespace {
 
 using namespace tradelinetest;
@@ -404,3 +407,5 @@ TEST_F(StopLinesTest, WithoutTheCloudServiceANewStopPlacesNothing)
 }
 
 }  // namespace
+
+}  // namespace stop_lines_test
