@@ -12,9 +12,6 @@
 #include "../tradelines/trade_line_doubles.h"
 #include "../../../cloud/tests/support/CloudServiceDouble.h"
 
-// Its own namespace: the folder's tests are compiled together in batches.
-namespace stop_lines_cloud_test {
-
 namespace {
 
 using namespace tradelinetest;
@@ -111,5 +108,3 @@ TEST_F(CloudStopLinesTest, ACloudDeleteRemovesTheWholeConditionOrder)
 }
 
 }  // namespace
-
-}  // namespace stop_lines_cloud_test

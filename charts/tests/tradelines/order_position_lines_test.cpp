@@ -23,9 +23,6 @@
 #include "../kline/kline_world.h"
 #include "trade_line_doubles.h"
 
-// Its own namespace: the folder's tests are compiled together in batches.
-namespace order_position_lines_test {
-
 namespace {
 
 using namespace tradelinetest;
@@ -799,5 +796,3 @@ TEST_F(OrderPositionLinesTest, ShortPositionsAndBadPositionRecords)
 }
 
 }  // namespace
-
-}  // namespace order_position_lines_test

@@ -19,9 +19,6 @@
 #include "../kline/kline_world.h"
 #include "trade_line_doubles.h"
 
-// Its own namespace: the folder's tests are compiled together in batches.
-namespace trade_lines_test {
-
 namespace {
 
 using namespace tradelinetest;
@@ -603,5 +600,3 @@ TEST_F(DrawOrderTest, TheLabelGoesToTheAttachedChartOnlyAndBelowTheLineAtTheTop)
 }
 
 }  // namespace
-
-}  // namespace trade_lines_test

@@ -18,9 +18,6 @@
 #include "../tradelines/trade_line_doubles.h"
 #include "../../../sdk/tests/component/VirtualAccountStubs.h"
 
-// Its own namespace: the folder's tests are compiled together in batches.
-namespace stop_lines_test {
-
 namespace {
 
 using namespace tradelinetest;
@@ -407,5 +404,3 @@ TEST_F(StopLinesTest, WithoutTheCloudServiceANewStopPlacesNothing)
 }
 
 }  // namespace
-
-}  // namespace stop_lines_test
