@@ -86,6 +86,11 @@ function(veko_add_tests name)
   if(VEKO_TEST_OWN_PROCESS)
     set_target_properties(${name} PROPERTIES VEKO_TEST_OWN_PROCESS ON)
   endif()
+  # A folder whose programs may share with others that include other folders sets
+  # VEKO_TEST_SHARE_INCLUDES (veko_finish_test_programs checks that no header is hidden).
+  if(VEKO_TEST_SHARE_INCLUDES)
+    set_target_properties(${name} PROPERTIES VEKO_TEST_SHARE_INCLUDES ON)
+  endif()
   get_property(_pending GLOBAL PROPERTY VEKO_TEST_PROGRAMS)
   if(NOT _pending)
     cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL veko_finish_test_programs)

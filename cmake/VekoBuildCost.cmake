@@ -220,15 +220,17 @@ endfunction()
 # veko_test_paths(<target> [INTERFACE] NAME VALUE [NAME VALUE ...]): NAME expands to the path
 # (const char*). NAME_W, when VALUE is given as W:VALUE, to the path as a wide text. INTERFACE
 # registers the paths for every program and defines the names for the target's users.
+#
+# A path is looked up by a key made from its value, seen from the tree and the build folder, not
+# by its program: two programs that name the same path alike get the same definition, so that
+# they can share one program, and the key is the same in every clone.
 function(veko_test_paths target)
   set(args ${ARGN})
   set(scope PRIVATE)
-  set(program ${target})
   list(GET args 0 first)
   if(first STREQUAL "INTERFACE")
     list(POP_FRONT args)
     set(scope INTERFACE)
-    set(program "")
   endif()
   while(args)
     list(POP_FRONT args name value)
@@ -237,8 +239,21 @@ function(veko_test_paths target)
       set(value ${CMAKE_MATCH_1})
       set(getter WidePath)
     endif()
-    set_property(GLOBAL APPEND PROPERTY VEKO_TEST_PATH_ENTRIES "    { \"${program}\", \"${name}\", \"${value}\" },")
-    target_compile_definitions(${target} ${scope} "${name}=vekotest::${getter}(\"${program}\",\"${name}\")")
+    set(key "")
+    if(scope STREQUAL "PRIVATE")
+      string(REPLACE "${CMAKE_BINARY_DIR}" "<build>" seen "${value}")
+      string(REPLACE "${CMAKE_SOURCE_DIR}" "<tree>" seen "${seen}")
+      string(MD5 key "${seen}")
+      string(SUBSTRING "${key}" 0 12 key)
+      # A test may still ask for a path by its program's name.
+      set_property(GLOBAL APPEND PROPERTY VEKO_TEST_PATH_ENTRIES "    { \"${target}\", \"${name}\", \"${value}\" },")
+    endif()
+    get_property(known GLOBAL PROPERTY VEKO_TEST_PATH_KEYS)
+    if(NOT "${key}:${name}" IN_LIST known)
+      set_property(GLOBAL APPEND PROPERTY VEKO_TEST_PATH_KEYS "${key}:${name}")
+      set_property(GLOBAL APPEND PROPERTY VEKO_TEST_PATH_ENTRIES "    { \"${key}\", \"${name}\", \"${value}\" },")
+    endif()
+    target_compile_definitions(${target} ${scope} "${name}=vekotest::${getter}(\"${key}\",\"${name}\")")
   endwhile()
 endfunction()
 
@@ -253,7 +268,7 @@ function(veko_write_test_paths)
   set(table ${CMAKE_BINARY_DIR}/testing/veko_test_path_table.cpp)
   file(GENERATE OUTPUT ${table} CONTENT "// Written by the build.
 namespace vekotest {
-struct PathEntry { const char* program; const char* name; const char* value; };
+struct PathEntry { const char* key; const char* name; const char* value; };
 extern const PathEntry kPathEntries[];
 extern const unsigned kPathEntryCount;
 const PathEntry kPathEntries[] = {
@@ -278,14 +293,29 @@ endfunction()
 # program whole). Programs join only when they link the same libraries in the same order and compile
 # with the same include folders and options; a name two of them define apart keeps them apart. Each
 # program stays a target of its own (not built by default), so that `ninja <program>` still builds
-# it alone.
+# it alone. Programs of folders that set VEKO_TEST_SHARE_INCLUDES join even when their include
+# folders differ, with every folder of theirs, when no header a folder of one of them holds has a
+# namesake in a folder of the other or of the libraries: then each include still finds the file
+# it found in its own program.
 option(VEKO_TEST_SHARING "Test programs that build alike share one program" ON)
 set(VEKO_TEST_SHARED_SOURCES 32 CACHE STRING "Most sources in one shared test program")
 
-set(_VEKO_TEST_SHARED_PROPERTIES LINK_LIBRARIES INCLUDE_DIRECTORIES
+set(_VEKO_TEST_SHARED_PROPERTIES LINK_LIBRARIES
   SYSTEM_INCLUDE_DIRECTORIES COMPILE_OPTIONS COMPILE_FEATURES LINK_OPTIONS LINK_DIRECTORIES
   PRECOMPILE_HEADERS VEKO_TEST_PREFIX VEKO_TEST_CODE RUNTIME_OUTPUT_DIRECTORY BUILD_RPATH
   ENABLE_EXPORTS CXX_VISIBILITY_PRESET)
+
+# _veko_test_libraries(<program> <out var>): the libraries the program links, without the marks
+# of the folder each was named in (a library another folder's CMakeLists.txt added): the shared
+# program, made in the top folder, names them there, where only global targets are seen.
+function(_veko_test_libraries program out)
+  get_target_property(libs ${program} LINK_LIBRARIES)
+  if(NOT libs)
+    set(libs)
+  endif()
+  list(FILTER libs EXCLUDE REGEX "^::@")
+  set(${out} "${libs}" PARENT_SCOPE)
+endfunction()
 
 # _veko_test_can_share(<program> <out var>): ON when nothing in the program's sources acts on
 # the whole process or compiles apart.
@@ -296,7 +326,7 @@ function(_veko_test_can_share program out)
     return()
   endif()
   # A shared program is made in the top folder, which sees only global imported targets.
-  get_target_property(libs ${program} LINK_LIBRARIES)
+  _veko_test_libraries(${program} libs)
   foreach(lib IN LISTS libs)
     if(lib MATCHES "::" AND NOT lib MATCHES "^\\$<" AND NOT TARGET ${lib})
       return()
@@ -335,6 +365,104 @@ function(_veko_test_can_share program out)
   set(${out} ON PARENT_SCOPE)
 endfunction()
 
+# _veko_headers_in(<dir> <out var>): the header files under the folder, relative to it.
+function(_veko_headers_in dir out)
+  get_property(known GLOBAL PROPERTY "_VEKO_HEADERS_${dir}" SET)
+  if(NOT known)
+    file(GLOB_RECURSE headers RELATIVE ${dir} ${dir}/*.h ${dir}/*.hh ${dir}/*.hpp ${dir}/*.inc ${dir}/*.inl
+      ${dir}/*.ipp)
+    set_property(GLOBAL PROPERTY "_VEKO_HEADERS_${dir}" "${headers}")
+  endif()
+  get_property(headers GLOBAL PROPERTY "_VEKO_HEADERS_${dir}")
+  set(${out} "${headers}" PARENT_SCOPE)
+endfunction()
+
+# _veko_library_includes(<out var> <libs...>): the include folders the libraries give their
+# users, through the libraries they pass on.
+function(_veko_library_includes out)
+  set(todo ${ARGN})
+  set(seen)
+  set(dirs)
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(lib MATCHES "^\\$<" OR NOT TARGET ${lib} OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(real ${lib} ALIASED_TARGET)
+    if(real)
+      set(lib ${real})
+    endif()
+    foreach(prop INTERFACE_INCLUDE_DIRECTORIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES)
+      get_target_property(incs ${lib} ${prop})
+      foreach(inc IN LISTS incs)
+        if(inc MATCHES "^\\$<BUILD_INTERFACE:([^$]*)>$")
+          set(inc ${CMAKE_MATCH_1})
+        endif()
+        if(inc AND NOT inc MATCHES "\\$<")
+          list(APPEND dirs ${inc})
+        endif()
+      endforeach()
+    endforeach()
+    get_target_property(next ${lib} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND todo ${next})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES dirs)
+  set(${out} "${dirs}" PARENT_SCOPE)
+endfunction()
+
+# _veko_includes_join(<group dirs> <program dirs> <library dirs> <out var>): the group's include
+# folders with the program's added, or NO when an include could find another file than it did:
+# the folders both have come in another order, one of them lies in the build folder (its headers
+# may not be written yet), or a header of a folder only one has is also found in another folder.
+function(_veko_includes_join group_dirs program_dirs library_dirs out)
+  set(${out} NO PARENT_SCOPE)
+  set(common)
+  set(only)
+  foreach(d IN LISTS group_dirs)
+    if(d IN_LIST program_dirs)
+      list(APPEND common ${d})
+    else()
+      list(APPEND only ${d})
+    endif()
+  endforeach()
+  set(common_in_program)
+  foreach(d IN LISTS program_dirs)
+    if(d IN_LIST group_dirs)
+      list(APPEND common_in_program ${d})
+    elseif(NOT d IN_LIST only)
+      list(APPEND only ${d})
+    endif()
+  endforeach()
+  if(NOT "${common}" STREQUAL "${common_in_program}")
+    return()
+  endif()
+  set(joined ${group_dirs} ${program_dirs})
+  list(REMOVE_DUPLICATES joined)
+  set(everywhere ${joined} ${library_dirs})
+  list(REMOVE_DUPLICATES everywhere)
+  foreach(d IN LISTS only)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${d} NORMALIZE written)
+    if(written OR NOT IS_DIRECTORY ${d})
+      return()
+    endif()
+    _veko_headers_in(${d} headers)
+    foreach(other IN LISTS everywhere)
+      if(other STREQUAL d)
+        continue()
+      endif()
+      foreach(h IN LISTS headers)
+        if(EXISTS ${other}/${h})
+          return()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(${out} "${joined}" PARENT_SCOPE)
+endfunction()
+
 # veko_finish_test_programs(): the test programs of veko_add_tests, in batches over the shared
 # header, those that build alike in shared programs; their tests discovered. Runs once, at the
 # end of the top folder.
@@ -354,14 +482,24 @@ function(veko_finish_test_programs)
     set(sig "")
     foreach(prop IN LISTS _VEKO_TEST_SHARED_PROPERTIES)
       get_target_property(v ${p} ${prop})
+      if(prop STREQUAL "LINK_LIBRARIES")
+        _veko_test_libraries(${p} v)
+      endif()
       string(APPEND sig "${prop}=[${v}]")
     endforeach()
+    get_target_property(any_includes ${p} VEKO_TEST_SHARE_INCLUDES)
+    if(any_includes)
+      string(APPEND sig "INCLUDE_DIRECTORIES=joined")
+    else()
+      get_target_property(v ${p} INCLUDE_DIRECTORIES)
+      string(APPEND sig "INCLUDE_DIRECTORIES=[${v}]")
+    endif()
     string(MD5 key "${sig}")
     list(APPEND keys ${key})
   endforeach()
 
   # Greedy, in the order the programs were added: a program joins the open group of its kind
-  # unless a definition clashes or the group is full.
+  # unless a definition clashes, an include folder could hide a header, or the group is full.
   set(groups)
   foreach(p key IN ZIP_LISTS programs keys)
     if(key STREQUAL "alone")
@@ -375,6 +513,10 @@ function(veko_finish_test_programs)
     endif()
     get_target_property(srcs ${p} SOURCES)
     list(LENGTH srcs nsrc)
+    get_target_property(incs ${p} INCLUDE_DIRECTORIES)
+    if(NOT incs)
+      set(incs)
+    endif()
     set(g ${open_${key}})
     set(fits OFF)
     if(g)
@@ -382,6 +524,16 @@ function(veko_finish_test_programs)
       set(fits ON)
       if(total GREATER VEKO_TEST_SHARED_SOURCES)
         set(fits OFF)
+      endif()
+      if(fits AND NOT "${incs}" STREQUAL "${${g}_incs}")
+        if(NOT DEFINED libincs_${key})
+          _veko_test_libraries(${p} libs)
+          _veko_library_includes(libincs_${key} ${libs})
+        endif()
+        _veko_includes_join("${${g}_incs}" "${incs}" "${libincs_${key}}" joined)
+        if(joined STREQUAL "NO")
+          set(fits OFF)
+        endif()
       endif()
       foreach(d IN LISTS defs)
         string(REGEX REPLACE "=.*" "" dname "${d}")
@@ -400,6 +552,9 @@ function(veko_finish_test_programs)
       set(${g}_members)
       set(${g}_defs)
       set(${g}_sources 0)
+      set(${g}_incs ${incs})
+    elseif(NOT "${incs}" STREQUAL "${${g}_incs}")
+      set(${g}_incs ${joined})
     endif()
     list(APPEND ${g}_members ${p})
     list(APPEND ${g}_defs ${defs})
@@ -444,6 +599,9 @@ function(veko_finish_test_programs)
     add_executable(${program} ${sources})
     foreach(prop IN LISTS _VEKO_TEST_SHARED_PROPERTIES)
       get_target_property(v ${first} ${prop})
+      if(prop STREQUAL "LINK_LIBRARIES")
+        _veko_test_libraries(${first} v)
+      endif()
       if(v)
         set_property(TARGET ${program} PROPERTY ${prop} "${v}")
       else()
@@ -451,6 +609,7 @@ function(veko_finish_test_programs)
       endif()
     endforeach()
     set_property(TARGET ${program} PROPERTY COMPILE_DEFINITIONS "${${g}_defs}")
+    set_property(TARGET ${program} PROPERTY INCLUDE_DIRECTORIES "${${g}_incs}")
     if(deps)
       list(REMOVE_DUPLICATES deps)
       add_dependencies(${program} ${deps})

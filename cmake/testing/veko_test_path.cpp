@@ -10,7 +10,7 @@
 namespace vekotest {
 
 struct PathEntry {
-    const char* program;
+    const char* key;
     const char* name;
     const char* value;
 };
@@ -19,27 +19,27 @@ struct PathEntry {
 extern const PathEntry kPathEntries[];
 extern const unsigned kPathEntryCount;
 
-const char* Path(const char* program, const char* name)
+const char* Path(const char* key, const char* name)
 {
     const char* shared = nullptr;
     for (unsigned i = 0; i < kPathEntryCount; ++i) {
         const PathEntry& e = kPathEntries[i];
         if (std::strcmp(e.name, name) != 0)
             continue;
-        if (std::strcmp(e.program, program) == 0)
+        if (std::strcmp(e.key, key) == 0)
             return e.value;
-        if (e.program[0] == '\0')
+        if (e.key[0] == '\0')
             shared = e.value;
     }
     if (shared)
         return shared;
-    std::fprintf(stderr, "no test path named %s for %s\n", name, program);
+    std::fprintf(stderr, "no test path named %s under %s\n", name, key);
     std::abort();
 }
 
-const wchar_t* WidePath(const char* program, const char* name)
+const wchar_t* WidePath(const char* key, const char* name)
 {
-    return Widen(Path(program, name));
+    return Widen(Path(key, name));
 }
 
 const wchar_t* Widen(const char* path)

@@ -5,16 +5,17 @@
 
 namespace vekotest {
 
-// The path registered under the name for the test program, else for every test program;
-// a name nobody registered ends the program with a message.
-const char* Path(const char* program, const char* name);
+// The path registered under the name and key (its program's name, or the key the build makes
+// from the path itself), else for every test program; a name nobody registered ends the
+// program with a message.
+const char* Path(const char* key, const char* name);
 
 }  // namespace vekotest
 
 namespace vekotest {
 
 // The same path as a wide text.
-const wchar_t* WidePath(const char* program, const char* name);
+const wchar_t* WidePath(const char* key, const char* name);
 
 // A path of the build (UTF-8) as a wide text, kept for the program's life.
 const wchar_t* Widen(const char* path);

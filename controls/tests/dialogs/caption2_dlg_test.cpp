@@ -10,11 +10,12 @@
 #include "dialog_fixture.h"
 #include "platform/winuser_controls.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace caption2_dlg_test {
+
 using namespace captiontest;
 
 namespace {
-
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
 
 // A dialog of another component: it reaches the second generation's layout from its own size
 // entry and puts the embedded window into the limit dialog.
@@ -199,3 +200,5 @@ TEST(VKUIButtons, InitBtnWithImage2DressesAButtonWindowAndIgnoresTheRest)
     EXPECT_EQ(At(host, 40, 25), DialogButton);
     host.DestroyWindow();
 }
+
+}  // namespace caption2_dlg_test

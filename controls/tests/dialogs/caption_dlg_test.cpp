@@ -14,8 +14,6 @@ using namespace captiontest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 using CaptionProbe = Probe<CCustomCaptionDlg>;
 
 class CaptionDlgTest : public testing::Test {

@@ -12,8 +12,6 @@ using namespace captiontest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 const std::string Folder = DIALOGS_GOLDEN_DIR;
 
 }  // namespace

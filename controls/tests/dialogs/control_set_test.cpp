@@ -12,8 +12,6 @@ using namespace dlgtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new Screen96);
-
 class ControlSetTest : public testing::Test {
 protected:
     void SetUp() override

@@ -1,4 +1,5 @@
-// Headless screen at 96 DPI, frameless dialog templates and window probes for the dialog tests.
+// Frameless dialog templates and window probes for the dialog tests, on the headless screen at
+// its default 96 DPI.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@
 namespace dlgtest {
 
 namespace hl = platform::headless;
-
-class Screen96 : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("VEKO_HEADLESS", "1", 1);
-        hl::SetScreenDpi(96);
-        if (!platform::IsVirtualClock()) platform::UseVirtualClock(true, 1'000'000);
-    }
-};
 
 // A template of the given style with one edit box (id 100).
 inline const platform::DialogTemplate& Template(DWORD style)

@@ -11,12 +11,6 @@
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace dialog_resources_test {
 
-namespace {
-
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
-}  // namespace
-
 TEST(DialogResources, TheLibraryTemplatesAreRegisteredWithTheirSizesAndFrames)
 {
     const struct {

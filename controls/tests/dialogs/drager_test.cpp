@@ -13,8 +13,6 @@ using namespace dlgtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new Screen96);
-
 class ResizableDlg : public CShadowDlg {
 public:
     using CShadowDlg::CShadowDlg;

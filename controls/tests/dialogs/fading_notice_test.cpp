@@ -15,8 +15,6 @@ using namespace captiontest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 using ProbeNotice = dlgtest::ProbeNoticeOf<CDlgFlushMsgBox>;
 
 class FadingNoticeTest : public dlgtest::NoticeFixture<CDlgFlushMsgBox> {

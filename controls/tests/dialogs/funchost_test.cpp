@@ -22,8 +22,6 @@ using Veko::Utility::Handle;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 // Records every call with the whole record, and what the normal centre had heard by then.
 class RecordingFunction : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTI {
 public:

@@ -18,8 +18,6 @@ using namespace captiontest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 using BoxProbe = Probe<CDlgVkMsgBox2>;
 
 // The line height of "宋体" at 12 pixels, as the box measures.

@@ -30,8 +30,6 @@ using namespace captiontest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 // A one-shot signal between the test and a centre's worker.
 class Signal {
 public:

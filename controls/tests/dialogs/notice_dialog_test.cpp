@@ -13,8 +13,6 @@ using namespace captiontest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 class NoticeProbe : public Scripted<CDlgNotice> {
 public:
     using CDlgNotice::m_edit;

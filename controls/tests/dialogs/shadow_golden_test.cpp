@@ -17,8 +17,6 @@ using namespace dlgtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new Screen96);
-
 constexpr int kWidth = 360;
 constexpr int kHeight = 140;
 

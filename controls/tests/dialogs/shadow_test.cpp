@@ -11,8 +11,6 @@ using namespace dlgtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new Screen96);
-
 // Exposes the shadow windows and keeps sizing presses from starting a real sizing loop.
 class ProbeDlg : public CShadowDlg {
 public:

@@ -12,8 +12,6 @@ using namespace dlgtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new Screen96);
-
 // Opens at a given window size, whatever the template says.
 template <typename Base>
 class Sized : public Base {

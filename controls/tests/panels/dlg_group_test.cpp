@@ -8,11 +8,12 @@
 #include "controls/VkDlgGroup.h"
 #include "panels_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace dlg_group_test {
+
 using namespace paneltest;
 
 namespace {
-
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new Screen96);
 
 struct Report {
     long param;
@@ -382,3 +383,5 @@ TEST_F(DlgGroupTest, GoldenOfTwoLeavesAndTheirBorderLines)
     group.Invalidate(TRUE);
     ctltest::ExpectGoldenIn(PANELS_GOLDEN_DIR, group, "dlg_group_leaves");
 }
+
+}  // namespace dlg_group_test

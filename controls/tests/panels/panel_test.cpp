@@ -15,8 +15,6 @@ using namespace paneltest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new Screen96);
-
 // Opens the drawing steps of a node.
 class ProbePanel : public CVkPanel {
 public:

@@ -25,8 +25,6 @@ namespace paneltest {
 
 namespace hl = platform::headless;
 
-using dlgtest::Screen96;
-
 // A mouse message at a client point of `hwnd`, as a host hands it on before dispatch.
 inline MSG Mouse(HWND hwnd, UINT message, int x, int y)
 {

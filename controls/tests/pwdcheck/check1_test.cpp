@@ -3,11 +3,12 @@
 #include "controls/VKUIFunctions.h"
 #include "pwdcheck_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace check1_test {
+
 using namespace pwdtest;
 
 namespace {
-
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
 
 constexpr wchar_t Digest123456[] = L"E10ADC3949BA59ABBE56E057F20F883E";
 
@@ -125,3 +126,5 @@ TEST_F(Check1, ItsPromptAndLookAreTheFirstGenerations)
     EXPECT_EQ(title, L"") << "the first generation sets no window text";
     EXPECT_EQ(errorBack, RGB(240, 240, 240));
 }
+
+}  // namespace check1_test

@@ -13,8 +13,6 @@ using namespace pwdtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 class Check2 : public CheckStage {
 protected:
     // "12" scrambled under "ab".

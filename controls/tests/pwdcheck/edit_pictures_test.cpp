@@ -12,8 +12,6 @@ using namespace pwdtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 class Edit2Probe : public CVkPassEdit2 {
 public:
     std::vector<HBITMAP> Pictures() const { return m_vecBitmaps; }

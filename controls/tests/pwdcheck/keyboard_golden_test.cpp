@@ -16,8 +16,6 @@ using namespace pwdtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 class DialogKeyBoards : public CheckStage {
 protected:
     DialogKeyBoards() { zrctrls::SetKeySeedSourceForTesting([] { return 2024; }); }

@@ -14,8 +14,6 @@ using namespace pwdtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 using frametest::FakeFrame;
 
 Json::Value AtTradeButton(bool on)

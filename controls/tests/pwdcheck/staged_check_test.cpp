@@ -15,8 +15,6 @@ using namespace pwdtest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 class RecordingProvider : public Veko::Interface::InstructProviderI {
 public:
     std::shared_ptr<Veko::Interface::InstructRecords> GetInstructs(const InstructParams&) override

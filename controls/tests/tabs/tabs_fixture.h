@@ -17,11 +17,6 @@ namespace tabstest {
 
 namespace hl = platform::headless;
 
-class HeadlessScreen : public testing::Environment {
-public:
-    void SetUp() override { setenv("VEKO_HEADLESS", "1", 1); }
-};
-
 using hosttest::Host;
 
 // Compares the control's picture with golden/<name>.png; VEKO_UPDATE_GOLDEN=1 writes it anew.

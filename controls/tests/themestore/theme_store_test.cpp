@@ -14,12 +14,6 @@ using C = CVKTCtrlConfig;
 
 namespace {
 
-class Headless : public testing::Environment {
-public:
-    void SetUp() override { setenv("VEKO_HEADLESS", "1", 1); }
-};
-const auto* const g_headless = testing::AddGlobalTestEnvironment(new Headless);
-
 // A folder of skin files for one test, named in the fake theme's group "交易".
 class SkinFolder {
 public:

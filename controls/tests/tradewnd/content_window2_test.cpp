@@ -8,6 +8,9 @@
 #include "sdk/data/JsonDataUnit.h"
 #include "trade_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace content_window2_test {
+
 using namespace tradetest;
 using Veko::Interface::MsgThemeChanged;
 using Veko::Interface::TradeLockChangedMsg;
@@ -15,8 +18,6 @@ using Veko::Interface::TradeWindowsHideMsg;
 using Veko::Interface::TradeWindowsShowMsg;
 
 namespace {
-
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
 
 class Trade2 : public Probe<VKTContentWindow2> {
 public:
@@ -254,3 +255,5 @@ TEST_F(ContentWindow2Test, ANoticeArrivingWhileTheWindowGoesNeitherHangsNorCrash
     hl::PumpUntilIdle();
     EXPECT_TRUE(Shown(stage.trade)) << "the late switch went with the lock window";
 }
+
+}  // namespace content_window2_test

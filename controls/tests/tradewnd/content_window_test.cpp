@@ -20,8 +20,6 @@ using Veko::Interface::TradeWindowsShowMsg;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 class Trade1 : public Probe<VKTContentWindow> {
 public:
     using Probe<VKTContentWindow>::Probe;

@@ -18,8 +18,6 @@ using namespace tradetest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 class Lock1 : public VKTContentWindow {
 public:
     using VKTContentWindow::LockWindowHandle;

@@ -13,8 +13,6 @@
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 // A panel with controls made by class, each a permanent window object of its own.
 class Panel : public testing::Test {
 protected:

@@ -22,8 +22,6 @@ using Veko::Interface::VKTFunctionRecord;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 class FunctionWindowTest : public testing::Test {
 protected:
     FunctionWindowTest()

@@ -15,7 +15,6 @@ namespace hot_key_test {
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
 namespace hl = platform::headless;
 
 // Records the commands its children send.

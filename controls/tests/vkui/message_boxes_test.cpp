@@ -23,8 +23,6 @@ using namespace vkuitest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 HWND Owner(HWND window) { return ::GetWindow(window, GW_OWNER); }
 
 RECT ScreenRect(HWND window)

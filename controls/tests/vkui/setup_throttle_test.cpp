@@ -25,8 +25,6 @@ using namespace vkuitest;
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
-
 std::atomic<std::int64_t> g_now { 1'700'000'000 };
 std::int64_t Now() { return g_now.load(); }
 

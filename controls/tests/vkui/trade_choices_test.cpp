@@ -20,7 +20,6 @@ namespace trade_choices_test {
 
 namespace {
 
-const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
 using Veko::Utility::Handle;
 using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
 

@@ -6,6 +6,9 @@
 #include "HeadlessEnvironment.h"
 #include "platform/codec.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace bad_input_test {
+
 namespace {
 
 using namespace activitytest;
@@ -159,3 +162,5 @@ TEST_F(BadInput, WithoutTheContentWindowServiceAndTheCentreTheRestStillRuns)
 }
 
 }  // namespace
+
+}  // namespace bad_input_test

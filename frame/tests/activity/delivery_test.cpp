@@ -8,6 +8,9 @@
 #include "platform/codec.h"
 #include "sdk/core/Exception.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace delivery_test {
+
 namespace {
 
 using namespace activitytest;
@@ -371,3 +374,5 @@ TEST_F(Delivering, ALinkageActivitySetsTheLinkedStockAndRunsAsAFunctionOfTheActi
 }
 
 }  // namespace
+
+}  // namespace delivery_test

@@ -10,6 +10,9 @@
 #include "ActivityFakes.h"
 #include "HeadlessEnvironment.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace reentry_test {
+
 namespace {
 
 using namespace activitytest;
@@ -131,3 +134,5 @@ TEST_F(Reentry, OtherThreadsRegisterAndRemoveWhileTheInterfaceThreadDelivers)
 }
 
 }  // namespace
+
+}  // namespace reentry_test

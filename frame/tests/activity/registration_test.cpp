@@ -5,6 +5,9 @@
 #include "ActivityFakes.h"
 #include "HeadlessEnvironment.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace registration_test {
+
 namespace {
 
 using namespace activitytest;
@@ -193,3 +196,5 @@ TEST_F(Registration, TheServiceIsNamedAndVersionedWithoutProperties)
 }
 
 }  // namespace
+
+}  // namespace registration_test

@@ -8,6 +8,9 @@
 #include "frame/dialogs/DlgCycleMgr.h"
 #include "sdk/json/reader.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace toolbar_menus_test {
+
 namespace {
 
 using namespace frametest;
@@ -292,3 +295,5 @@ TEST_F(ToolBarMenu, AToolbarDestroyedWithItsMenuOpenLeavesNoMenuBehind)
 }
 
 }  // namespace
+
+}  // namespace toolbar_menus_test

@@ -12,6 +12,9 @@
 #include "golden_sample.h"
 #include "platform/codec.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace toolbar_test {
+
 namespace {
 
 using namespace frametest;
@@ -468,3 +471,5 @@ TEST_F(ToolBar, TheRowLooksAsKeptWithTheActiveWindowsButtonPressed)
 }
 
 }  // namespace
+
+}  // namespace toolbar_test

@@ -8,6 +8,9 @@
 #include "frame/component/ZRFrameCW.h"
 #include "frame/panels/PanelPolicies.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace toolbar_window_test {
+
 namespace {
 
 using namespace frametest;
@@ -66,3 +69,5 @@ TEST_F(ToolBarWindow, BothToolbarTypesAreTheToolbarsHostAndRunItsFixedButtonWith
 }
 
 }  // namespace
+
+}  // namespace toolbar_window_test

@@ -4,6 +4,9 @@
 #include "frame/dialogs/DlgContentWinPop.h"
 #include "sdk/window/ContentWindow.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace content_win_pop_test {
+
 namespace {
 
 using namespace frametest;
@@ -100,3 +103,5 @@ TEST_F(PoppedOut, WithoutAReferenceOrWithAnEmptyHandleNothingIsHosted)
 }
 
 }  // namespace
+
+}  // namespace content_win_pop_test

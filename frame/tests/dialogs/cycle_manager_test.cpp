@@ -4,6 +4,9 @@
 #include "frame/dialogs/DlgCycleMgr.h"
 #include "platform/afx/afxgdi.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace cycle_manager_test {
+
 namespace {
 
 using namespace frametest;
@@ -233,3 +236,5 @@ TEST_F(CycleManager, TheDeleteLinkIsUnderlinedUnderTheMouseAndErasedElsewhere)
 }
 
 }  // namespace
+
+}  // namespace cycle_manager_test

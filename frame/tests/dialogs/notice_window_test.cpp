@@ -9,6 +9,9 @@
 #include "sdk/component/Do2I.h"
 #include "sdk/window/ContentWindow.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace notice_window_test {
+
 namespace {
 
 using namespace frametest;
@@ -309,3 +312,5 @@ TEST_F(NoticeWindow, TheTextAndTheWebWindowFillTheSpaceRightOfTheList)
 }
 
 }  // namespace
+
+}  // namespace notice_window_test

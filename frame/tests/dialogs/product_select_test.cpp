@@ -13,6 +13,9 @@
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace product_select_test {
+
 namespace {
 
 using namespace frametest;
@@ -321,3 +324,5 @@ TEST_F(ProductSelection, AnInstallationCopyOfOtherShapesOffersWhatItCan)
 }
 
 }  // namespace
+
+}  // namespace product_select_test

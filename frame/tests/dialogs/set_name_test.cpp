@@ -5,6 +5,9 @@
 #include "platform/codec.h"
 #include "platform/winuser_controls.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace set_name_test {
+
 namespace {
 
 using namespace frametest;
@@ -94,3 +97,5 @@ TEST_F(NamingDialog, TheEditTakesEightCharactersTypedOrPasted)
 }
 
 }  // namespace
+
+}  // namespace set_name_test

@@ -6,6 +6,9 @@
 #include "frame/options/FrameOptions.h"
 #include "platform/headless.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace switcher_test {
+
 namespace {
 
 using namespace frametest;
@@ -164,3 +167,5 @@ TEST_F(Switcher, TheHighlightedEntryIsDrawnInTheSelectedColours)
 }
 
 }  // namespace
+
+}  // namespace switcher_test

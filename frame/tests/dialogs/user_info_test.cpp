@@ -6,6 +6,9 @@
 #include "frame/app/CZRFrameApp.h"
 #include "frame/dialogs/DlgUserInfo.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace user_info_test {
+
 namespace {
 
 using namespace frametest;
@@ -93,3 +96,5 @@ TEST_F(UserInformation, TheFrameRecordsItsLocalCreationTime)
 }
 
 }  // namespace
+
+}  // namespace user_info_test

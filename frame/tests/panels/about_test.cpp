@@ -10,6 +10,9 @@
 #include "platform/process.h"
 #include "ui/FakeTheme.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace about_test {
+
 namespace {
 
 using namespace frametest;
@@ -223,3 +226,5 @@ TEST_F(AboutBox, TheConfirmCaptionStandsInTheMiddleOfItsPicture)
 }
 
 }  // namespace
+
+}  // namespace about_test

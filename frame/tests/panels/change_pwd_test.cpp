@@ -6,6 +6,9 @@
 #include "platform/codec.h"
 #include "sdk/json/reader.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace change_pwd_test {
+
 namespace {
 
 using namespace frametest;
@@ -167,3 +170,5 @@ TEST_F(ChangePassword, AnswersEndTheDialogOnlyWithSuccessOrADescription)
 }
 
 }  // namespace
+
+}  // namespace change_pwd_test

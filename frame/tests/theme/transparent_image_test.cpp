@@ -12,6 +12,9 @@
 #include "platform/image.h"
 #include "ui/FakeTheme.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace transparent_image_test {
+
 namespace {
 
 namespace hl = platform::headless;
@@ -203,3 +206,5 @@ TEST_F(TransparentImage, WithoutAThemeItHasNoPicturesAndPaintsNothing)
 }
 
 }  // namespace
+
+}  // namespace transparent_image_test

@@ -75,6 +75,8 @@ TEST_F(PointCover, AChildIsCoveredBySiblingsAboveAndByWindowsAboveItsParent)
 TEST_F(PointCover, OnTheDesktopTheWalkStartsAboveTheBottomMostWindow)
 {
     Make(upper, HWND(), 180, 130, 50, 50);
+    // Below any top-level window an earlier test of the program left behind.
+    ::SetWindowPos(lower.GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_EQ(::GetWindow(::GetWindow(::GetDesktopWindow(), GW_CHILD), GW_HWNDLAST), lower.GetSafeHwnd());
     EXPECT_TRUE(IsPointCovered(::GetDesktopWindow(), POINT { 200, 150 }));
     EXPECT_FALSE(IsPointCovered(::GetDesktopWindow(), POINT { 110, 110 })) << "only the bottom-most window lies there";

@@ -374,7 +374,7 @@ protected:
         EXPECT_EQ(before, after) << "column " << id;
     }
 
-    static std::filesystem::path Record() { return std::filesystem::path(QUOTEFUNC_GOLDEN_DIR) / "column_sort_keys.txt"; }
+    static std::filesystem::path Record() { return std::filesystem::path(QUOTEFUNC_BOARDS_GOLDEN_DIR) / "column_sort_keys.txt"; }
 
     zrfunctest::ColumnStage columns;
     Handle<zrfunctest::TradingClock> clock { new zrfunctest::TradingClock };

@@ -79,9 +79,9 @@ TEST_P(QuoteBoardPicture, AFuturesAndAnOptionBoard)
     shown.LayoutPage();
 
     const platform::PixelBuffer picture = hl::CaptureWindow(desktop->GetSafeHwnd());
-    const std::string golden = std::string(QUOTEFUNC_GOLDEN_DIR) + "/quote_boards_" + std::to_string(GetParam()) + ".png";
+    const std::string golden = std::string(QUOTEFUNC_BOARDS_GOLDEN_DIR) + "/quote_boards_" + std::to_string(GetParam()) + ".png";
     if (std::getenv("VEKO_UPDATE_GOLDENS")) {
-        std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+        std::filesystem::create_directories(QUOTEFUNC_BOARDS_GOLDEN_DIR);
         ASSERT_TRUE(hl::CaptureWindowToPng(desktop->GetSafeHwnd(), golden));
     }
     gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);

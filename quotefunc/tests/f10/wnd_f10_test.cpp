@@ -210,9 +210,9 @@ TEST_F(F10Window, TheHeaderIsDrawnFromTheWidthOfOneCharacter)
     ::RedrawWindow(page.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     hl::PumpUntilIdle();
     const platform::PixelBuffer picture = hl::CaptureWindow(page.GetSafeHwnd());
-    const std::string golden = std::string(QUOTEFUNC_GOLDEN_DIR) + "/f10_header.png";
+    const std::string golden = std::string(QUOTEFUNC_F10_GOLDEN_DIR) + "/f10_header.png";
     if (std::getenv("VEKO_UPDATE_GOLDENS")) {
-        std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+        std::filesystem::create_directories(QUOTEFUNC_F10_GOLDEN_DIR);
         ASSERT_TRUE(hl::CaptureWindowToPng(page.GetSafeHwnd(), golden));
     }
     gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);

@@ -475,9 +475,9 @@ protected:
         list.grid->Redraw(1);
         hl::PumpUntilIdle();
         const platform::PixelBuffer picture = hl::CaptureWindow(list.grid->GetSafeHwnd());
-        const std::string golden = std::string(QUOTEFUNC_GOLDEN_DIR) + "/" + name;
+        const std::string golden = std::string(QUOTEFUNC_KLINELIST_GOLDEN_DIR) + "/" + name;
         if (std::getenv("VEKO_UPDATE_GOLDENS")) {
-            std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+            std::filesystem::create_directories(QUOTEFUNC_KLINELIST_GOLDEN_DIR);
             ASSERT_TRUE(hl::CaptureWindowToPng(list.grid->GetSafeHwnd(), golden));
         }
         gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);

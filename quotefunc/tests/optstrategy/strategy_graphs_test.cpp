@@ -349,9 +349,9 @@ protected:
     void ExpectGolden(HWND window, const std::string& name)
     {
         const platform::PixelBuffer picture = hl::CaptureWindow(window);
-        const std::string golden = std::string(QUOTEFUNC_GOLDEN_DIR) + "/" + name;
+        const std::string golden = std::string(QUOTEFUNC_OPTSTRATEGY_GOLDEN_DIR) + "/" + name;
         if (std::getenv("VEKO_UPDATE_GOLDENS")) {
-            std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+            std::filesystem::create_directories(QUOTEFUNC_OPTSTRATEGY_GOLDEN_DIR);
             ASSERT_TRUE(hl::CaptureWindowToPng(window, golden));
         }
         gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);

@@ -102,9 +102,9 @@ TEST_P(HotSortPagePicture, NinePanesUnderTheStrip)
     hl::PumpUntilIdle();
     const platform::PixelBuffer picture = hl::CaptureWindow(desktop->GetSafeHwnd());
     const std::string golden =
-        std::string(QUOTEFUNC_GOLDEN_DIR) + "/hot_sort_page_" + std::to_string(GetParam()) + ".png";
+        std::string(QUOTEFUNC_RANKINGS_GOLDEN_DIR) + "/hot_sort_page_" + std::to_string(GetParam()) + ".png";
     if (std::getenv("VEKO_UPDATE_GOLDENS")) {
-        std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+        std::filesystem::create_directories(QUOTEFUNC_RANKINGS_GOLDEN_DIR);
         ASSERT_TRUE(hl::CaptureWindowToPng(desktop->GetSafeHwnd(), golden));
     }
     gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);

@@ -202,9 +202,9 @@ protected:
     void ExpectGolden(const char* name)
     {
         const platform::PixelBuffer picture = hl::CaptureWindow(GridWindow());
-        const std::string golden = std::string(QUOTEFUNC_GOLDEN_DIR) + "/" + name;
+        const std::string golden = std::string(QUOTEFUNC_REPORT_GOLDEN_DIR) + "/" + name;
         if (std::getenv("VEKO_UPDATE_GOLDENS")) {
-            std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+            std::filesystem::create_directories(QUOTEFUNC_REPORT_GOLDEN_DIR);
             ASSERT_TRUE(hl::CaptureWindowToPng(GridWindow(), golden));
         }
         gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);

@@ -76,9 +76,9 @@ TEST_P(SpreadPicture, FourMonthsOfIf)
     EXPECT_TRUE(d.SpreadCell(4, 1).flash);
 
     const platform::PixelBuffer picture = hl::CaptureWindow(d.GetSafeHwnd());
-    const std::string golden = std::string(QUOTEFUNC_GOLDEN_DIR) + "/calendar_spread_" + std::to_string(GetParam()) + ".png";
+    const std::string golden = std::string(QUOTEFUNC_SPREAD_GOLDEN_DIR) + "/calendar_spread_" + std::to_string(GetParam()) + ".png";
     if (std::getenv("VEKO_UPDATE_GOLDENS")) {
-        std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+        std::filesystem::create_directories(QUOTEFUNC_SPREAD_GOLDEN_DIR);
         ASSERT_TRUE(hl::CaptureWindowToPng(d.GetSafeHwnd(), golden));
     }
     gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);

@@ -80,9 +80,9 @@ TEST_F(TickDetailPicture, TwoColumnGroupsOfAFuturesContract)
     display->Repaint();
     hl::PumpUntilIdle();
     const platform::PixelBuffer picture = hl::CaptureWindow(desktop->GetSafeHwnd());
-    const std::string golden = std::string(QUOTEFUNC_GOLDEN_DIR) + "/tick_detail_two_groups.png";
+    const std::string golden = std::string(QUOTEFUNC_TICKS_GOLDEN_DIR) + "/tick_detail_two_groups.png";
     if (std::getenv("VEKO_UPDATE_GOLDENS")) {
-        std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+        std::filesystem::create_directories(QUOTEFUNC_TICKS_GOLDEN_DIR);
         ASSERT_TRUE(hl::CaptureWindowToPng(desktop->GetSafeHwnd(), golden));
     }
     gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);

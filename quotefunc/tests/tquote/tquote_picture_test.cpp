@@ -126,9 +126,9 @@ TEST_P(TQuotePicture, AStockOptionChain)
     d.RedrawHeaderAndGrids();
     hl::PumpUntilIdle();
     const platform::PixelBuffer picture = hl::CaptureWindow(d.GetSafeHwnd());
-    const std::string golden = std::string(QUOTEFUNC_GOLDEN_DIR) + "/option_tquote_" + std::to_string(GetParam()) + ".png";
+    const std::string golden = std::string(QUOTEFUNC_TQUOTE_GOLDEN_DIR) + "/option_tquote_" + std::to_string(GetParam()) + ".png";
     if (std::getenv("VEKO_UPDATE_GOLDENS")) {
-        std::filesystem::create_directories(QUOTEFUNC_GOLDEN_DIR);
+        std::filesystem::create_directories(QUOTEFUNC_TQUOTE_GOLDEN_DIR);
         ASSERT_TRUE(hl::CaptureWindowToPng(d.GetSafeHwnd(), golden));
     }
     gditest::ExpectLikeGolden(picture.pixels, picture.width, picture.height, golden);
