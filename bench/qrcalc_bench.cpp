@@ -43,7 +43,7 @@ struct Engine {
         const auto system = root / "Cfg" / "Index";
         std::filesystem::create_directories(system);
         std::filesystem::create_directories(root / "User" / "Index");
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(VEKO_SOURCE_DIR) + "/outside/qrcalc/index"))
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(VEKO_SOURCE_DIR "/outside/qrcalc/index")))
             std::filesystem::copy_file(entry.path(), system / entry.path().filename());
         std::ofstream(system / "MA20.vkf") << "#name MA20\n#group 0\n#place 2\nM: MA(CLOSE, 20);\n";
         std::ofstream(system / "STD20.vkf") << "#name STD20\n#group 0\n#place 2\nS: STD(CLOSE, 20);\n";

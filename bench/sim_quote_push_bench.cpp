@@ -156,7 +156,7 @@ private:
     static quote::QuoteSimOptions Options()
     {
         quote::QuoteSimOptions options;
-        options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
+        options.templatePath = VEKO_SOURCE_DIR "/quotecom/cfg/vktransclnt.xml";
         return options;
     }
     void Drain()

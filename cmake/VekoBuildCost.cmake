@@ -9,7 +9,7 @@
 
 option(VEKO_UNITY "Compile sources in batches (unity builds)" ON)
 set(VEKO_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a test program")
-set(VEKO_UNITY_LIBRARY_BATCH_SIZE 12 CACHE STRING "Sources per batch of a library")
+set(VEKO_UNITY_LIBRARY_BATCH_SIZE 24 CACHE STRING "Sources per batch of a library")
 option(VEKO_PCH "Compile tests against a precompiled header" ON)
 set(VEKO_TEST_PATH_DIR ${CMAKE_CURRENT_LIST_DIR}/testing)
 option(VEKO_UNITY_LIBRARIES "Compile the libraries' sources in batches too" ON)

@@ -26,7 +26,7 @@ constexpr const wchar_t* LoginSource = L"云服务登录框";
 constexpr COLORREF White = RGB(255, 255, 255);
 constexpr int LoginButtonFrames = 3;
 
-std::wstring ErrorPrefix(int msgId)
+std::wstring CloudErrorPrefix(int msgId)
 {
     switch (msgId) {
     case 0: return L"云账号登录：";
@@ -277,7 +277,7 @@ LRESULT CZRCloudDlg::OnCloudResult(WPARAM wParam, LPARAM lParam)
     const int msgId = static_cast<int>(wParam);
     EnableLinks(true);
     if (record->isObject() && record->isMember(L"Error")) {
-        const std::wstring text = ErrorPrefix(msgId) + MemberText(*record, L"Error");
+        const std::wstring text = CloudErrorPrefix(msgId) + MemberText(*record, L"Error");
         if (msgId == 0) m_busy = false;
         MessageBoxW(m_hWnd, text.c_str(), L"错误", MB_OK | MB_ICONERROR);
         CZRCloudApp::LogHttpResponse(msgId, text);

@@ -15,7 +15,7 @@ namespace {
 using Interface::InstructParams;
 using Interface::InstructRecord;
 
-Utility::Handle<Interface::LoginI> LoginService() { return Kernel::GetNamedService<Interface::LoginI, L"LoginUI">(); }
+Utility::Handle<Interface::LoginI> ProviderLoginService() { return Kernel::GetNamedService<Interface::LoginI, L"LoginUI">(); }
 
 InstructRecord Record(const wchar_t* instruct, const wchar_t* name, const wchar_t* description)
 {
@@ -24,21 +24,21 @@ InstructRecord Record(const wchar_t* instruct, const wchar_t* name, const wchar_
 
 void ManualDisconnect()
 {
-    if (const auto login = LoginService()) login->QuoteLogout(Json::Value());
+    if (const auto login = ProviderLoginService()) login->QuoteLogout(Json::Value());
     LogLoginLine(L"行情|手动断开指令", LogLevelInfo);
 }
 
 void ShowLoginUI(const InstructParams& params)
 {
     ManualDisconnect();
-    if (const auto login = LoginService()) login->ShowLoginDialog(DialogParameter(params, true));
+    if (const auto login = ProviderLoginService()) login->ShowLoginDialog(DialogParameter(params, true));
 }
 
 void QuoteLogin(const InstructParams& params)
 {
     const auto manager = Kernel::GetNamedService<Interface::SessionMgrI, L"QuoteSessionMgr">();
     if (!manager || manager->GetDefaultSession()) return;
-    if (const auto login = LoginService()) login->ShowLoginDialog(DialogParameter(params, false));
+    if (const auto login = ProviderLoginService()) login->ShowLoginDialog(DialogParameter(params, false));
 }
 
 void QuoteLogout()

@@ -11,7 +11,7 @@ const Json::Value& Member(const Json::Value& object, const wchar_t* key)
     return object.isObject() ? object[key] : Json::Value::null;
 }
 
-std::optional<int> IntMember(const Json::Value& object, const wchar_t* key)
+std::optional<int> BodyIntMember(const Json::Value& object, const wchar_t* key)
 {
     const Json::Value& v = Member(object, key);
     if (v.isInt())
@@ -59,14 +59,14 @@ std::string BuildDynDataBodyFromJson(const Json::Value& description)
 HistoryBody BuildHistoryBody(const HistoryRequest& key, const Json::Value& parameters)
 {
     HistoryParams p;
-    p.offset = IntMember(parameters, L"Offset");
-    p.startPos = IntMember(parameters, L"StartPos");
-    p.count = IntMember(parameters, L"Count");
-    p.direct = IntMember(parameters, L"Direct");
-    p.beginDate = IntMember(parameters, L"BeginDate");
-    p.endDate = IntMember(parameters, L"EndDate");
-    p.beginTime = IntMember(parameters, L"BeginTime");
-    p.endTime = IntMember(parameters, L"EndTime");
+    p.offset = BodyIntMember(parameters, L"Offset");
+    p.startPos = BodyIntMember(parameters, L"StartPos");
+    p.count = BodyIntMember(parameters, L"Count");
+    p.direct = BodyIntMember(parameters, L"Direct");
+    p.beginDate = BodyIntMember(parameters, L"BeginDate");
+    p.endDate = BodyIntMember(parameters, L"EndDate");
+    p.beginTime = BodyIntMember(parameters, L"BeginTime");
+    p.endTime = BodyIntMember(parameters, L"EndTime");
     return BuildHistoryBody(key, p);
 }
 

@@ -16,7 +16,7 @@ using MonitorGuard = std::lock_guard<Utility::Monitor<Utility::RecMutex>>;
 
 const Utility::JsonFileOptions PlainJson;
 
-LazyInstance<ExtDataMgr> g_instance;
+LazyInstance<ExtDataMgr> g_extDataMgr;
 
 // Holds a unit's lock for one scope.
 class UnitLock {
@@ -103,9 +103,9 @@ void ExtDataSaveThread::run()
 
 // ---- the store ------------------------------------------------------------------------------
 
-ExtDataMgr& ExtDataMgr::Instance() { return g_instance.Get(); }
+ExtDataMgr& ExtDataMgr::Instance() { return g_extDataMgr.Get(); }
 
-void ExtDataMgr::DestroyInstance() { g_instance.Reset(); }
+void ExtDataMgr::DestroyInstance() { g_extDataMgr.Reset(); }
 
 ExtDataMgr::~ExtDataMgr()
 {

@@ -22,7 +22,7 @@ const Utility::JsonFileOptions FuturesInfoPlainJson;
 
 LazyInstance<FuturesInfo> g_futuresInfoInstance;
 
-void SetSharedValue(const wchar_t* address, const Json::Value& value)
+void SetFuturesSharedValue(const wchar_t* address, const Json::Value& value)
 {
     const auto container = GetContainer();
     if (container) container->SetJPathValue(address, value);
@@ -95,7 +95,7 @@ void FuturesInfo::Load()
     }
     if (combined.isNull()) return;
     // Readers that see the flag must find the data it stands for.
-    SetSharedValue(DataAddress, combined);
+    SetFuturesSharedValue(DataAddress, combined);
     BuildGroupInfo(combined);
 }
 
@@ -135,7 +135,7 @@ void FuturesInfo::BuildGroupInfo(const Json::Value& descriptions)
         Guard record(market->RecordLock);
         m_groupsByMarketVariety[std::to_wstring(market->Base.MarketID) + L"." + UpperCode(variety)] = description;
     });
-    SetSharedValue(InitFlagAddress, Json::Value(true));
+    SetFuturesSharedValue(InitFlagAddress, Json::Value(true));
 }
 
 Json::Value FuturesInfo::GetGroupInfo(int marketId, const std::wstring& variety) const

@@ -18,7 +18,7 @@ using namespace zrctrls;
 namespace {
 
 constexpr UINT TipId = 2048;
-constexpr DWORD HoverMs = 500;
+constexpr DWORD ImageHoverMs = 500;
 
 }  // namespace
 
@@ -188,9 +188,9 @@ LRESULT CVkImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, HoverMs); break;
+    case WM_LBUTTONUP: PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, ImageHoverMs); break;
     case WM_MOUSELEAVE:
-        PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, HoverMs);
+        PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, ImageHoverMs);
         if (m_pToolTip && m_pToolTip->m_hWnd) m_pToolTip->Hide();
         break;
     case WM_MOUSEHOVER: ShowTip(); break;

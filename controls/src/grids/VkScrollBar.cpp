@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Part { FirstArrow, TrackBefore, Thumb, TrackAfter, SecondArrow };
+enum BarPart { BarFirstArrow, BarTrackBefore, BarThumb, BarTrackAfter, BarSecondArrow };
 
 // The command a press on each part posts; the thumb posts none.
 constexpr int PartCommands[5] = { SB_LINEUP, SB_PAGEUP, -1, SB_PAGEDOWN, SB_LINEDOWN };
@@ -86,26 +86,26 @@ CVkScrollBar::Parts CVkScrollBar::Layout(int length, int thickness, const SCROLL
     Parts parts {};
     if (ContentFits(info) || length <= 0) return parts;
     if (length < 2 * thickness) {
-        parts[FirstArrow] = length / 2;
-        parts[SecondArrow] = length - length / 2;
+        parts[BarFirstArrow] = length / 2;
+        parts[BarSecondArrow] = length - length / 2;
         return parts;
     }
-    parts[FirstArrow] = parts[SecondArrow] = thickness;
+    parts[BarFirstArrow] = parts[BarSecondArrow] = thickness;
     const int track = length - 2 * thickness;
     if (length < 2 * thickness + MinThumb) {
-        parts[TrackBefore] = track;
+        parts[BarTrackBefore] = track;
         return parts;
     }
     const double range = static_cast<double>(info.nMax) - info.nMin + 1;
-    parts[TrackBefore] = static_cast<int>(track * (static_cast<double>(info.nPos) - info.nMin) / range);
-    parts[TrackAfter] = static_cast<int>(track * (static_cast<double>(info.nMax) - info.nPos - info.nPage + 1) / range);
-    parts[Thumb] = track - parts[TrackBefore] - parts[TrackAfter];
-    if (parts[Thumb] < MinThumb) {
-        parts[Thumb] = MinThumb;
-        parts[TrackAfter] = track - parts[TrackBefore] - MinThumb;
-        if (parts[TrackAfter] < 0) {
-            parts[TrackAfter] = 0;
-            parts[TrackBefore] = track - MinThumb;
+    parts[BarTrackBefore] = static_cast<int>(track * (static_cast<double>(info.nPos) - info.nMin) / range);
+    parts[BarTrackAfter] = static_cast<int>(track * (static_cast<double>(info.nMax) - info.nPos - info.nPage + 1) / range);
+    parts[BarThumb] = track - parts[BarTrackBefore] - parts[BarTrackAfter];
+    if (parts[BarThumb] < MinThumb) {
+        parts[BarThumb] = MinThumb;
+        parts[BarTrackAfter] = track - parts[BarTrackBefore] - MinThumb;
+        if (parts[BarTrackAfter] < 0) {
+            parts[BarTrackAfter] = 0;
+            parts[BarTrackBefore] = track - MinThumb;
         }
     }
     return parts;
@@ -145,21 +145,21 @@ void CVkScrollBar::PaintBar(HDC dc) const
     auto span = [&](int from, int to) {
         return dir ? RECT { 0, from, m_nWidth, to } : RECT { from, 0, to, m_nHeight };
     };
-    if (m_parts[FirstArrow] <= 0) {
+    if (m_parts[BarFirstArrow] <= 0) {
         TileBitmap(dc, &all, CVKTCtrlConfig::m_shScroll[dir], dir);
         return;
     }
-    const RECT first = span(0, std::min(S, m_parts[FirstArrow]));
-    const RECT second = span(L - std::min(S, m_parts[SecondArrow]), L);
+    const RECT first = span(0, std::min(S, m_parts[BarFirstArrow]));
+    const RECT second = span(L - std::min(S, m_parts[BarSecondArrow]), L);
     DrawBitmapStretched(dc, &first, CVKTCtrlConfig::m_shScrollArrow[dir ? 2 : 0][0]);
     DrawBitmapStretched(dc, &second, CVKTCtrlConfig::m_shScrollArrow[dir ? 3 : 1][0]);
-    const int thumbStart = m_parts[FirstArrow] + m_parts[TrackBefore];
-    const int thumbEnd = thumbStart + m_parts[Thumb];
+    const int thumbStart = m_parts[BarFirstArrow] + m_parts[BarTrackBefore];
+    const int thumbEnd = thumbStart + m_parts[BarThumb];
     const RECT before = span(S, thumbStart);
     const RECT after = span(thumbEnd, L - S);
     TileBitmap(dc, &before, CVKTCtrlConfig::m_shScroll[dir], dir);
     TileBitmap(dc, &after, CVKTCtrlConfig::m_shScroll[dir], dir);
-    if (m_parts[Thumb] <= 0) return;
+    if (m_parts[BarThumb] <= 0) return;
     const RECT thumb = span(thumbStart, thumbEnd);
     TileBitmap(dc, &thumb, CVKTCtrlConfig::m_shScrollBarMid[dir][0], dir);
     SIZE cap;
@@ -172,10 +172,10 @@ void CVkScrollBar::PaintBar(HDC dc) const
         DrawBitmapStretched(dc, &tail, CVKTCtrlConfig::m_shScrollBarRight[dir][0]);
     }
     SIZE grip;
-    if (m_parts[Thumb] > 15 && GetBitmapSize(CVKTCtrlConfig::m_shScrollGripe[dir][0], &grip)) {
+    if (m_parts[BarThumb] > 15 && GetBitmapSize(CVKTCtrlConfig::m_shScrollGripe[dir][0], &grip)) {
         const int along = dir ? grip.cy : grip.cx;
         const int across = dir ? grip.cx : grip.cy;
-        const int at = thumbStart + (m_parts[Thumb] - along) / 2;
+        const int at = thumbStart + (m_parts[BarThumb] - along) / 2;
         const int side = ((dir ? m_nWidth : m_nHeight) - across) / 2;
         const RECT mark = dir ? RECT { side, at, side + across, at + along } : RECT { at, side, at + along, side + across };
         DrawBitmapStretched(dc, &mark, CVKTCtrlConfig::m_shScrollGripe[dir][0]);
@@ -184,7 +184,7 @@ void CVkScrollBar::PaintBar(HDC dc) const
 
 void CVkScrollBar::PostCommand(int part) const
 {
-    if (!m_pList || part < 0 || part > SecondArrow || PartCommands[part] < 0) return;
+    if (!m_pList || part < 0 || part > BarSecondArrow || PartCommands[part] < 0) return;
     m_pList->PostMessage(m_nOrientation ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(PartCommands[part]), 0);
 }
 
@@ -210,7 +210,7 @@ void CVkScrollBar::OnLButtonDown(UINT, CPoint point)
     m_nApplied = 0;
     PostCommand(part);
     m_dwPressTime = ::GetTickCount();
-    if (part >= 0 && part != Thumb && !m_nTimer) m_nTimer = SetTimer(RepeatTimer, RepeatMs);
+    if (part >= 0 && part != BarThumb && !m_nTimer) m_nTimer = SetTimer(RepeatTimer, RepeatMs);
     Default();
 }
 
@@ -226,8 +226,8 @@ void CVkScrollBar::OnTimer(UINT_PTR id)
 void CVkScrollBar::OnMouseMove(UINT, CPoint point)
 {
     Default();
-    if (m_nPressed != Thumb || !m_pList) return;
-    const int tracks = m_parts[TrackBefore] + m_parts[Thumb] + m_parts[TrackAfter];
+    if (m_nPressed != BarThumb || !m_pList) return;
+    const int tracks = m_parts[BarTrackBefore] + m_parts[BarThumb] + m_parts[BarTrackAfter];
     if (tracks <= 0) return;
     const int coord = m_nOrientation ? point.y : point.x;
     const double range = static_cast<double>(m_info.nMax) - m_info.nMin + 1;

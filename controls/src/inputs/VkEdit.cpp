@@ -20,7 +20,7 @@ namespace {
 constexpr UINT ScrollBarId = 1001;
 constexpr COLORREF NoStripFill = RGB(238, 238, 238);
 
-bool IsDigit(UINT ch) { return ch >= L'0' && ch <= L'9'; }
+bool IsEditDigit(UINT ch) { return ch >= L'0' && ch <= L'9'; }
 bool IsNonZeroDigit(UINT ch) { return ch >= L'1' && ch <= L'9'; }
 
 // What a keystroke filter reads of the edit: the text (at most `limit` characters) and the
@@ -58,15 +58,15 @@ bool PassesFilters(UINT style, UINT ch, const EditState& s, bool secondGeneratio
     if (style & VkEditDigitsOnly) {
         if (secondGeneration) {
             if (!IsNonZeroDigit(ch) && !(ch == L'0' && s.text != L"0")) return false;
-        } else if (!IsDigit(ch)) {
+        } else if (!IsEditDigit(ch)) {
             return false;
         }
     }
     if ((style & VkEditPositiveInteger) && !IsNonZeroDigit(ch)) {
         if (ch != L'0' || s.rawSel == 0) return false;
     }
-    if ((style & VkEditSignedInteger) && !IsDigit(ch) && !MinusAllowed(ch, s)) return false;
-    if ((style & VkEditSignedDecimal) && !(secondGeneration ? IsNonZeroDigit(ch) : IsDigit(ch))) {
+    if ((style & VkEditSignedInteger) && !IsEditDigit(ch) && !MinusAllowed(ch, s)) return false;
+    if ((style & VkEditSignedDecimal) && !(secondGeneration ? IsNonZeroDigit(ch) : IsEditDigit(ch))) {
         if (ch == L'.') {
             if (s.edited.find(L'.') != std::wstring::npos) return false;
         } else if (ch == L'0') {
@@ -75,7 +75,7 @@ bool PassesFilters(UINT style, UINT ch, const EditState& s, bool secondGeneratio
             return false;
         }
     }
-    if ((style & VkEditUnsignedDecimal) && !IsDigit(ch)) {
+    if ((style & VkEditUnsignedDecimal) && !IsEditDigit(ch)) {
         if (ch != L'.' || s.edited.find(L'.') != std::wstring::npos) return false;
     }
     return true;
@@ -83,7 +83,7 @@ bool PassesFilters(UINT style, UINT ch, const EditState& s, bool secondGeneratio
 
 bool ExceedsDecimals(int limit, UINT ch, const std::wstring& text)
 {
-    if (limit == -1 || !IsDigit(ch)) return false;
+    if (limit == -1 || !IsEditDigit(ch)) return false;
     const std::size_t point = text.find(L'.');
     return point != std::wstring::npos && static_cast<int>(text.size() - point - 1) >= limit;
 }

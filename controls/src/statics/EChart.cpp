@@ -59,7 +59,7 @@ void Text(HDC dc, int x, int y, const wchar_t* text)
     ::TextOutW(dc, x, y, text, static_cast<int>(std::wcslen(text)));
 }
 
-void Line(HDC dc, int x1, int y1, int x2, int y2)
+void ChartLine(HDC dc, int x1, int y1, int x2, int y2)
 {
     ::MoveToEx(dc, x1, y1, nullptr);
     ::LineTo(dc, x2, y2);
@@ -600,12 +600,12 @@ void EChartBase::_DrawIt(HDC dc)
             std::swprintf(label, 64, L"%.*f", axis.decimals, static_cast<double>(axis.ticks[t]));
             const SIZE size = TextSize(mem, label);
             if (side == 0) {
-                Line(mem, plot.left - 5, y, plot.left, y);
+                ChartLine(mem, plot.left - 5, y, plot.left, y);
                 const int x = plot.left - 5 - size.cx - 2;
                 Text(mem, x, y - size.cy / 2, label);
                 leftLabelX = std::min(leftLabelX, x);
             } else {
-                Line(mem, plot.right, y, plot.right + 5, y);
+                ChartLine(mem, plot.right, y, plot.right + 5, y);
                 Text(mem, plot.right + 7, y - size.cy / 2, label);
             }
         }
@@ -626,7 +626,7 @@ void EChartBase::_DrawIt(HDC dc)
         if (lastIndex >= 0 && lastWidth / 2 + m_xPos[static_cast<std::size_t>(lastIndex)] + 3 >= m_xPos[i] - width / 2)
             continue;
         if (!label[0]) continue;
-        Line(mem, m_xPos[i], plot.bottom, m_xPos[i], plot.bottom + 3);
+        ChartLine(mem, m_xPos[i], plot.bottom, m_xPos[i], plot.bottom + 3);
         Text(mem, m_xPos[i] - width / 2, plot.bottom + 5, label);
         lastIndex = static_cast<int>(i);
         lastWidth = width;
@@ -660,7 +660,7 @@ void EChartBase::_DrawIt(HDC dc)
         const int x = static_cast<int>(m_priceX);
         HPEN dotted = ::CreatePen(PS_DOT, 1, m_priceColor);
         const HGDIOBJ before = ::SelectObject(mem, dotted);
-        Line(mem, x, plot.top, x, plot.bottom);
+        ChartLine(mem, x, plot.top, x, plot.bottom);
         ::SelectObject(mem, before);
         ::DeleteObject(dotted);
         wchar_t label[64];
@@ -718,7 +718,7 @@ void EChartBase::DrawSeries(HDC dc, const ChartData& series, int axisId, int leg
         ::FrameRect(dc, &box, brush);
         HPEN thin = ::CreatePen(PS_SOLID, 1, series.color);
         ::SelectObject(dc, thin);
-        Line(dc, box.left - 3, box.top + 4, box.right + 3, box.top + 4);
+        ChartLine(dc, box.left - 3, box.top + 4, box.right + 3, box.top + 4);
         ::SelectObject(dc, pen);
         ::DeleteObject(thin);
         ::SetTextColor(dc, series.color);
@@ -770,7 +770,7 @@ void EChartBase::DrawBars(HDC dc, const ChartData& series, int axisId)
     if (series.kind == 2 && negative) {
         HPEN pen = ::CreatePen(PS_SOLID, 1, TickColor());
         const HGDIOBJ old = ::SelectObject(dc, pen);
-        Line(dc, m_plot.left, zero, m_plot.right, zero);
+        ChartLine(dc, m_plot.left, zero, m_plot.right, zero);
         ::SelectObject(dc, old);
         ::DeleteObject(pen);
     }
@@ -781,8 +781,8 @@ void EChartBase::XorCross(HDC dc, POINT point)
     HPEN pen = ::CreatePen(PS_SOLID, 1, m_backColor);
     const HGDIOBJ old = ::SelectObject(dc, pen);
     const int oldRop = ::SetROP2(dc, R2_XORPEN);
-    Line(dc, m_plot.left, point.y, m_plot.right, point.y);
-    Line(dc, point.x, m_plot.top, point.x, m_plot.bottom);
+    ChartLine(dc, m_plot.left, point.y, m_plot.right, point.y);
+    ChartLine(dc, point.x, m_plot.top, point.x, m_plot.bottom);
     ::SetROP2(dc, oldRop);
     ::SelectObject(dc, old);
     ::DeleteObject(pen);

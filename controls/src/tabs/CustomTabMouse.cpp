@@ -12,7 +12,7 @@ namespace {
 // Return the command, no notification, vertical, bottom aligned.
 constexpr UINT MenuFlags = 0x1E0;
 constexpr int DragStart = 10;
-constexpr DWORD HoverMs = 500;
+constexpr DWORD TabHoverMs = 500;
 
 int CustomTabMouseTypeOfName(const std::wstring& name)
 {
@@ -224,7 +224,7 @@ void CCustomTab::OnLButtonUp(UINT, CPoint point)
 
 void CCustomTab::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (!m_tracking && zrctrls::TrackLeave(m_hWnd, HoverMs)) m_tracking = true;
+    if (!m_tracking && zrctrls::TrackLeave(m_hWnd, TabHoverMs)) m_tracking = true;
     if (m_pressed) {
         if (m_moveEnabled && m_dragging) {
             if (point.x < m_tabArea.left && m_begin > 0)

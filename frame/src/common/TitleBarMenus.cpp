@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr wchar_t Splitter[] = L"Splitter";
+constexpr wchar_t SplitterName[] = L"Splitter";
 
 template <class V, class F>
 void VisitElements(V& menu, const F& visit)
@@ -185,12 +185,12 @@ void CTitleBarMenus::AppendMenuItems(CMenuWnd& menu, int parentId, const Json::V
     Json::Value source;
     if (MenuMember(item, L"FetchAndUpdateState").isBool() && item[L"FetchAndUpdateState"].asBool())
         source = ActiveWindowParams();
-    const bool separator = MenuText(item, L"Type") == Splitter || MenuText(item, L"Name") == Splitter;
+    const bool separator = MenuText(item, L"Type") == SplitterName || MenuText(item, L"Name") == SplitterName;
     Append(menu, parentId, item, owner, separator, source);
     const int id = MenuItemId(item);
     VisitElements(MenuMember(item, L"Menu"), [&](const Json::Value& sub) {
         if (!sub.isObject()) return;
-        Append(menu, id, sub, owner, MenuText(sub, L"Type") == Splitter, source);
+        Append(menu, id, sub, owner, MenuText(sub, L"Type") == SplitterName, source);
         if (depth + 1 >= MaxDepth) return;
         const int subId = MenuItemId(sub);
         VisitElements(MenuMember(sub, L"Menu"),

@@ -71,12 +71,12 @@ const platform::DialogTemplate& FrameTemplate()
     return t;
 }
 
-Veko::Utility::Handle<Interface::InstructSvcI> Instructions()
+Veko::Utility::Handle<Interface::InstructSvcI> DlgFrameInstructions()
 {
     return GetNamedService<Interface::InstructSvcI, L"InstructSvc">();
 }
 
-Veko::Utility::Handle<Interface::VKTEngineI> TradeEngine()
+Veko::Utility::Handle<Interface::VKTEngineI> DlgFrameTradeEngine()
 {
     return GetNamedService<Interface::VKTEngineI, L"VKTEngine">();
 }
@@ -255,7 +255,7 @@ RECT CDlgFrame::ParseRestoreRect(std::wstring& optionText)
 void CDlgFrame::ApplyTradeWindowPlacements()
 {
     const FrameOptionValues& options = FrameOptions::Values();
-    const auto engine = TradeEngine();
+    const auto engine = DlgFrameTradeEngine();
     if (engine && options.tradePanelFloating) engine->SetProperty(L"TradeMainState", 2);
     if (!options.tradePanelPosition.empty()) {
         if (engine) engine->SetWindowPos(L"TradeMainPos", options.tradePanelPosition);
@@ -347,7 +347,7 @@ void CDlgFrame::CreateCollapseButton()
 
 LRESULT CDlgFrame::OnStartupWorkMsg(WPARAM, LPARAM)
 {
-    if (const auto instructions = Instructions()) instructions->Execute(L"TipDlg", {}, {});
+    if (const auto instructions = DlgFrameInstructions()) instructions->Execute(L"TipDlg", {}, {});
     ReopenChildWindows();
     StartCloudAutoLogin();
     PostJsonMsg(MsgFrameStartupDone, Json::Value());
@@ -363,7 +363,7 @@ void CDlgFrame::ReopenChildWindows()
     if (!JsonGetBool(quote, L"系统.屏幕.自动打开上次退出时未关闭的子窗口", true)) return;
     const Json::Value list = JsonGetValue(JsonGetValue(tree, L"子窗口", Json::Value()), L"子窗口列表", Json::Value());
     if (!list.isArray()) return;
-    const auto instructions = Instructions();
+    const auto instructions = DlgFrameInstructions();
     for (const Json::Value& entry : list) {
         if (!JsonGetBool(entry, L"Show", false)) continue;
         const std::wstring page = JsonGetWString(entry, L"PageID", L"");
@@ -393,7 +393,7 @@ void CDlgFrame::StartCloudAutoLogin()
     const Json::Value account = JsonGetValue(accounts, broker, Json::Value());
     if (!JsonGetBool(account, L"AutoLogin", false) || !JsonGetBool(account, L"RememberAccountPwd", false)) return;
     if (GetJPathBool(L"jpath://KRLT/Veko/Global/ZRCloud", false)) return;
-    if (const auto instructions = Instructions()) instructions->Execute(L"Cloud", { { L"Silent", L"1" } }, {});
+    if (const auto instructions = DlgFrameInstructions()) instructions->Execute(L"Cloud", { { L"Silent", L"1" } }, {});
 }
 
 BOOL CDlgFrame::OnEraseBkgnd(CDC* dc)
@@ -445,7 +445,7 @@ LRESULT CDlgFrame::OnNcHitTest(CPoint point)
 
 LRESULT CDlgFrame::OnDeferredCallMsg(WPARAM id, LPARAM)
 {
-    if (const auto instructions = Instructions()) instructions->RunDeferredCall(static_cast<std::uint32_t>(id));
+    if (const auto instructions = DlgFrameInstructions()) instructions->RunDeferredCall(static_cast<std::uint32_t>(id));
     return 0;
 }
 
@@ -484,7 +484,7 @@ void CDlgFrame::SaveFramePlacement()
 {
     FrameOptionValues& options = FrameOptions::Values();
     options.restorePosition = RectText(m_restoreRect);
-    if (const auto engine = TradeEngine()) {
+    if (const auto engine = DlgFrameTradeEngine()) {
         if (engine->GetProperty(L"TradeMainState") == 2) {
             options.tradePanelPosition = engine->GetWindowPos(L"TradeMainPos", L"0, 600, 400, 1200");
             options.tradePanelFloating = true;

@@ -33,7 +33,7 @@ constexpr int MinSplitPixels = 100;
 // The change-view numbers that follow 250; the ones between belong to the desktop's toggles.
 constexpr UINT ChangeViewTail[] = { 259, 260 };
 
-Handle<Veko::Interface::InstructSvcI> Instructions()
+Handle<Veko::Interface::InstructSvcI> DesktopMenuInstructions()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
 }
@@ -44,7 +44,7 @@ Handle<Veko::Interface::ContentWindowSvcI> WindowService()
 
 void Execute(const std::wstring& name, const Veko::Interface::InstructParams& params)
 {
-    if (const auto instructions = Instructions()) instructions->Execute(name, params, {});
+    if (const auto instructions = DesktopMenuInstructions()) instructions->Execute(name, params, {});
 }
 
 bool SameTextNoCase(const std::wstring& a, const wchar_t* b)
@@ -56,7 +56,7 @@ bool SameTextNoCase(const std::wstring& a, const wchar_t* b)
     return true;
 }
 
-std::wstring Member(const Json::Value& entry, const wchar_t* key)
+std::wstring MenuMember(const Json::Value& entry, const wchar_t* key)
 {
     const Json::Value& value = JsonGetMember(entry, key);
     return value.isString() ? value.asString() : std::wstring();
@@ -145,8 +145,8 @@ void CDlgDesktop::BuildChangeViewMenu(HMENU menu, const Json::Value& entries,
     if (!GetWindowRegistry().FindFocusWindow(L"CFC")) return;
     if (!entries.isArray() && !entries.isObject()) return;
     for (const Json::Value& entry : entries) {
-        const std::wstring name = Member(entry, L"MenuName");
-        const std::wstring type = Member(entry, L"CWName");
+        const std::wstring name = MenuMember(entry, L"MenuName");
+        const std::wstring type = MenuMember(entry, L"CWName");
         if (!currentType.empty() && currentType == type) continue;
         if (entry.isObject() && entry.isMember(L"SubMenus")) {
             // A definition nested without end would exhaust the stack: cut it at a fixed depth.
@@ -285,7 +285,7 @@ void CDlgDesktop::RunChangeView(UINT id)
     const auto found = menuCommands.find(id);
     if (found == menuCommands.end()) return;
     const Json::Value& entry = found->second;
-    const auto instructions = Instructions();
+    const auto instructions = DesktopMenuInstructions();
     if (JsonGetWString(entry, L"MenuOpt", L"") != L"Instruct" || !instructions) return;
     Veko::Interface::InstructParams params;
     const Json::Value& menuParam = JsonGetMember(entry, L"MenuParam");
@@ -333,7 +333,7 @@ void CDlgDesktop::OnContentWindowMenuCommand(HMENU, UINT id, MenuRows& rows)
         return;
     }
     case 255:
-        if (Instructions()) {
+        if (DesktopMenuInstructions()) {
             FrameOptions::Values().crossCursorLinkage = !FrameOptions::Values().crossCursorLinkage;
             Execute(L"EnableCursorLink", {});
         }
@@ -364,7 +364,7 @@ void CDlgDesktop::OnContentWindowMenuCommand(HMENU, UINT id, MenuRows& rows)
         if (index >= rows.size() || !window) return;
         const TextMap row = rows[index];
         if (window->OnMenuCommand(row, static_cast<std::int32_t>(id)) != 0) return;
-        if (const auto instructions = Instructions()) {
+        if (const auto instructions = DesktopMenuInstructions()) {
             const auto identity = row.find(L"Identity");
             instructions->Execute(identity == row.end() ? std::wstring() : identity->second, row, {});
         }

@@ -19,7 +19,7 @@ namespace {
 constexpr std::int32_t SplitterDragEvent = 86;
 constexpr DWORD PointerHoverTime = 10;
 
-bool MovesUpAndDown(int kind) { return kind == EdgeTop || kind == EdgeBottom; }
+bool PointerMovesUpAndDown(int kind) { return kind == EdgeTop || kind == EdgeBottom; }
 
 // Strictly between the edges; a popped-out cell holds no point.
 bool Inside(const LayoutNode& leaf, POINT p)
@@ -42,7 +42,7 @@ struct NodeRect {
 
 void DrawLineAcross(CMvSplitter& overlay, int kind, const NodeRect& r, POINT at)
 {
-    if (MovesUpAndDown(kind))
+    if (PointerMovesUpAndDown(kind))
         overlay.DrawTrackingLine(true, at.y, r.x, r.width);
     else
         overlay.DrawTrackingLine(false, at.x, r.y, r.height);
@@ -73,7 +73,7 @@ bool CDlgDesktop::TrackPointer(UINT keys, POINT p)
     bool overBar = false;
     if (!IsPointCovered(GetSafeHwnd(), p)) {
         if (const EdgeHit hit = HitTestEdge(*rootNode, p); hit.node) {
-            ::SetCursor(LoadFrameCursor(MovesUpAndDown(hit.edge) ? HorizontalBarCursorId : VerticalBarCursorId));
+            ::SetCursor(LoadFrameCursor(PointerMovesUpAndDown(hit.edge) ? HorizontalBarCursorId : VerticalBarCursorId));
             overBar = true;
         }
         if ((keys & MK_LBUTTON) && dragKind != 0 && dragNode) {
@@ -97,7 +97,7 @@ bool CDlgDesktop::TrackPointer(UINT keys, POINT p)
             }
             if (moved && splitterOverlay) {
                 DrawLineAcross(*splitterOverlay, oldKind, before, old);
-                DrawLineAcross(*splitterOverlay, oldKind, before, MovesUpAndDown(oldKind) ? POINT { 0, dragPoint.y } : POINT { dragPoint.x, 0 });
+                DrawLineAcross(*splitterOverlay, oldKind, before, PointerMovesUpAndDown(oldKind) ? POINT { 0, dragPoint.y } : POINT { dragPoint.x, 0 });
                 return true;
             }
         }

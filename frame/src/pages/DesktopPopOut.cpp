@@ -26,7 +26,7 @@ std::set<std::wstring>& PoppedSet()
     return popped;
 }
 
-std::map<std::wstring, PopOutRecord>& Records()
+std::map<std::wstring, PopOutRecord>& PopOutRecords()
 {
     static std::map<std::wstring, PopOutRecord> records;
     return records;
@@ -62,15 +62,15 @@ std::vector<std::wstring> PoppedIds() { return { PoppedSet().begin(), PoppedSet(
 
 const PopOutRecord* FindPopOutRecord(const std::wstring& contentWindowId)
 {
-    const auto found = Records().find(contentWindowId);
-    return found == Records().end() ? nullptr : &found->second;
+    const auto found = PopOutRecords().find(contentWindowId);
+    return found == PopOutRecords().end() ? nullptr : &found->second;
 }
 
-int CountPopOutRecords() { return static_cast<int>(Records().size()); }
+int CountPopOutRecords() { return static_cast<int>(PopOutRecords().size()); }
 
 LRESULT PopOutHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    for (const auto& [id, record] : Records()) {
+    for (const auto& [id, record] : PopOutRecords()) {
         if (!record.window || record.window->GetSafeHwnd() != window) continue;
         if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
             ::PostMessageW(record.desktop->GetSafeHwnd(), DesktopPopOut, 0, reinterpret_cast<LPARAM>(record.holder));
@@ -84,10 +84,10 @@ LRESULT PopOutHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 void CloseAllPopOuts(CDlgDesktop* desktop)
 {
     std::vector<std::wstring> mine;
-    for (const auto& [id, record] : Records())
+    for (const auto& [id, record] : PopOutRecords())
         if (record.desktop == desktop) mine.push_back(id);
     for (const std::wstring& id : mine) {
-        PopOutRecord& record = Records()[id];
+        PopOutRecord& record = PopOutRecords()[id];
         if (PoppedSet().erase(id) && record.content) {
             record.content->SetParent(desktop->GetSafeHwnd());
             record.content->Show(false);
@@ -100,7 +100,7 @@ void CloseAllPopOuts(CDlgDesktop* desktop)
             if (::IsWindow(record.window->GetSafeHwnd())) record.window->DestroyWindow();
             delete record.window;
         }
-        Records().erase(id);
+        PopOutRecords().erase(id);
     }
 }
 
@@ -143,18 +143,18 @@ void CDlgDesktop::PopOut(LayoutNode& node, ContentWindowHolder& holder)
     const int c = ::GetSystemMetrics(SM_CYSMCAPTION);
     const std::wstring id = window->GetCWID();
 
-    auto found = Records().find(id);
-    if (found == Records().end()) {
+    auto found = PopOutRecords().find(id);
+    if (found == PopOutRecords().end()) {
         PopOutRecord record;
         record.holder = &holder;
         record.desktop = this;
         record.content = window;
-        found = Records().emplace(id, record).first;
+        found = PopOutRecords().emplace(id, record).first;
         auto* popOut = new CDlgContentWinPop(nullptr);
         popOut->SetContentWindow(&found->second.content);
         if (!popOut->Create(CDlgContentWinPop::TemplateId, nullptr)) {
             delete popOut;
-            Records().erase(found);
+            PopOutRecords().erase(found);
             return;
         }
         if (const HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIconId)))
@@ -197,7 +197,7 @@ void CDlgDesktop::PutBack(LayoutNode& node, ContentWindowHolder& holder)
     window->SetParent(GetSafeHwnd());
     window->Show(true);
     holder.NotifyPopState(0);
-    if (const auto found = Records().find(id); found != Records().end() && found->second.window) {
+    if (const auto found = PopOutRecords().find(id); found != PopOutRecords().end() && found->second.window) {
         found->second.window->ShowWindow(SW_HIDE);
         found->second.window->MoveWindow(0, 0, 10, 10, TRUE);
     }

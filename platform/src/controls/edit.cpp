@@ -113,7 +113,7 @@ int PieceWidth(HDC dc, const wchar_t* text, size_t count)
 }
 
 // Width of the first `count` characters of `line` in the edit's font.
-int TextWidth(HDC dc, const Edit& e, const std::wstring& line, size_t count)
+int EditTextWidth(HDC dc, const Edit& e, const std::wstring& line, size_t count)
 {
     if (count == 0) return 0;
     const std::wstring shown = Shown(e, line.substr(0, count));
@@ -150,7 +150,7 @@ size_t CharFromX(const Edit& e, const std::wstring& line, int x)
     MeasureDc m(e);
     int previous = 0;
     for (size_t i = 1; i <= line.size(); ++i) {
-        const int w = TextWidth(m.dc, e, line, i);
+        const int w = EditTextWidth(m.dc, e, line, i);
         if (x < (previous + w) / 2) return i - 1;
         previous = w;
     }
@@ -187,7 +187,7 @@ void ScrollToCaret(HWND hwnd, Edit& e)
     const size_t start = starts[static_cast<size_t>(line)];
     const std::wstring text = e.text.substr(start, LineEnd(e.text, start) - start);
     MeasureDc m(e);
-    const int x = TextWidth(m.dc, e, text, e.caret - start);
+    const int x = EditTextWidth(m.dc, e, text, e.caret - start);
     const RECT fr = FormatRect(hwnd, e);
     e.scrollX = HorizontalScrollToCaret(HorizontalView { 0, std::max<int>(1, fr.right - fr.left), e.scrollX }, x);
 }
@@ -200,7 +200,7 @@ int LongestLineWidth(Edit& e)
     int longest = 0;
     for (const size_t start : LineStarts(e.text)) {
         const size_t count = LineEnd(e.text, start) - start;
-        longest = std::max(longest, TextWidth(dc.dc, e, e.text.substr(start, count), count));
+        longest = std::max(longest, EditTextWidth(dc.dc, e, e.text.substr(start, count), count));
     }
     m = Edit::Measure { e.revision, e.font, e.passwordChar, longest };
     return longest;
@@ -351,7 +351,7 @@ bool FitsWithoutScrolling(HWND hwnd, const Edit& e, const std::wstring& insert)
     after.replace(SelStart(e), SelEnd(e) - SelStart(e), insert);
     MeasureDc m(e);
     const RECT fr = FormatRect(hwnd, e);
-    return TextWidth(m.dc, e, after, after.size()) <= fr.right - fr.left;
+    return EditTextWidth(m.dc, e, after, after.size()) <= fr.right - fr.left;
 }
 
 void TypeChar(HWND hwnd, Edit& e, wchar_t ch)
@@ -462,7 +462,7 @@ POINT PosFromChar(HWND hwnd, const Edit& e, size_t pos)
     const size_t start = starts[static_cast<size_t>(line)];
     MeasureDc m(e);
     const RECT fr = FormatRect(hwnd, e);
-    const int x = fr.left - e.scrollX + TextWidth(m.dc, e, e.text.substr(start, pos - start), pos - start);
+    const int x = fr.left - e.scrollX + EditTextWidth(m.dc, e, e.text.substr(start, pos - start), pos - start);
     const int y = fr.top + (line - (Multi(hwnd) ? e.firstLine : 0)) * LineHeight(e);
     return POINT { x, y };
 }
@@ -507,7 +507,7 @@ void Paint(HWND hwnd, Edit& e)
             const size_t a = std::clamp(selStart, start, start + line.size()) - start;
             const size_t b = std::clamp(selEnd, start, start + line.size()) - start;
             if (a < b) {
-                RECT sel { x + TextWidth(dc, e, line, a), y, x + TextWidth(dc, e, line, b), y + height };
+                RECT sel { x + EditTextWidth(dc, e, line, a), y, x + EditTextWidth(dc, e, line, b), y + height };
                 RECT shownSel { std::max(sel.left, fr.left), sel.top, std::min(sel.right, fr.right), sel.bottom };
                 FillRect(dc, &shownSel, SysBrush(COLOR_HIGHLIGHT));
                 const COLORREF oldColor = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));

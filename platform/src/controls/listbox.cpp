@@ -10,7 +10,7 @@
 namespace platform::controls {
 namespace {
 
-struct Item {
+struct ListItem {
     std::wstring text;
     ULONG_PTR data { 0 };
     bool selected { false };
@@ -18,7 +18,7 @@ struct Item {
 };
 
 struct ListBox {
-    std::vector<Item> items;
+    std::vector<ListItem> items;
     int current { -1 };  // the selection of a single-selection list
     int caret { 0 };
     int top { 0 };
@@ -48,7 +48,7 @@ UINT ScrollMask(HWND hwnd)
 }
 
 // A list made with WS_VSCROLL keeps its scroll bar on its items.
-void Redraw(HWND hwnd)
+void RedrawList(HWND hwnd)
 {
     InvalidateRect(hwnd, nullptr, TRUE);
     ListBox* l = g_lists.Find(hwnd);
@@ -161,7 +161,7 @@ LRESULT Find(HWND hwnd, const ListBox& l, std::intptr_t start, const wchar_t* te
     const int from = Valid(l, start) ? static_cast<int>(start) + 1 : 0;
     for (int k = 0; k < n; ++k) {
         const int i = (from + k) % n;
-        const Item& item = l.items[static_cast<size_t>(i)];
+        const ListItem& item = l.items[static_cast<size_t>(i)];
         if (!HasStrings(hwnd)) {
             if (item.data == reinterpret_cast<ULONG_PTR>(text)) return i;
         } else if (SameText(item.text, text, !exact)) {
@@ -173,11 +173,11 @@ LRESULT Find(HWND hwnd, const ListBox& l, std::intptr_t start, const wchar_t* te
 
 LRESULT Insert(HWND hwnd, ListBox& l, std::intptr_t index, LPARAM lp, bool sorted)
 {
-    Item item;
+    ListItem item;
     if (HasStrings(hwnd)) item.text = lp ? reinterpret_cast<const wchar_t*>(lp) : L"";
     else item.data = static_cast<ULONG_PTR>(lp);
     if (sorted && HasStrings(hwnd)) {
-        index = std::upper_bound(l.items.begin(), l.items.end(), item.text, [](const std::wstring& t, const Item& i) {
+        index = std::upper_bound(l.items.begin(), l.items.end(), item.text, [](const std::wstring& t, const ListItem& i) {
                     return std::lexicographical_compare(t.begin(), t.end(), i.text.begin(), i.text.end(),
                                                         [](wchar_t a, wchar_t b) { return std::towlower(a) < std::towlower(b); });
                 }) - l.items.begin();
@@ -189,7 +189,7 @@ LRESULT Insert(HWND hwnd, ListBox& l, std::intptr_t index, LPARAM lp, bool sorte
     if (StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE) item.height = Measure(hwnd, l, static_cast<int>(index), item.data);
     l.items.insert(l.items.begin() + index, std::move(item));
     if (l.current >= index) ++l.current;
-    Redraw(hwnd);
+    RedrawList(hwnd);
     return index;
 }
 
@@ -202,12 +202,12 @@ void SetCurrent(HWND hwnd, ListBox& l, int index)
         if (index >= 0) l.caret = index;
     }
     ShowItem(hwnd, l, index);
-    Redraw(hwnd);
+    RedrawList(hwnd);
 }
 
 void DrawItem(HWND hwnd, const ListBox& l, HDC dc, int index, const RECT& r)
 {
-    const Item& item = l.items[static_cast<size_t>(index)];
+    const ListItem& item = l.items[static_cast<size_t>(index)];
     const bool selected = MultiSel(hwnd) ? item.selected : index == l.current;
     if (OwnerDrawn(hwnd)) {
         DRAWITEMSTRUCT dis;
@@ -264,7 +264,7 @@ void Choose(HWND hwnd, ListBox& l, int index, bool toggle, bool clicked = false)
 {
     if (!Valid(l, index) || (StyleOf(hwnd) & LBS_NOSEL)) return;
     if (MultiSel(hwnd)) {
-        Item& item = l.items[static_cast<size_t>(index)];
+        ListItem& item = l.items[static_cast<size_t>(index)];
         item.selected = toggle ? !item.selected : true;
         SetCurrent(hwnd, l, index);
         Notify(hwnd, l, LBN_SELCHANGE);
@@ -321,7 +321,7 @@ void Reset(HWND hwnd, ListBox& l)
     l.current = -1;
     l.caret = 0;
     l.top = 0;
-    Redraw(hwnd);
+    RedrawList(hwnd);
 }
 
 LRESULT KeyDown(HWND hwnd, ListBox& l, WPARAM key)
@@ -355,12 +355,12 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
     // A taller list shows more items: none stays above the first while all fit.
     case WM_SIZE:
         l.top = std::min(l.top, LastTop(hwnd, l));
-        Redraw(hwnd);
+        RedrawList(hwnd);
         return 0;
     case WM_SETFONT:
         l.font = HFONT(static_cast<std::uint32_t>(wp));
         if (!OwnerDrawn(hwnd)) l.itemHeight = FontLineHeight(l.font);
-        if (LOWORD(static_cast<std::uintptr_t>(lp))) Redraw(hwnd);
+        if (LOWORD(static_cast<std::uintptr_t>(lp))) RedrawList(hwnd);
         return 0;
     case WM_GETFONT: return static_cast<LRESULT>(l.font.value);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -370,12 +370,12 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_SETFOCUS:
         l.focused = true;
-        Redraw(hwnd);
+        RedrawList(hwnd);
         Notify(hwnd, l, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         l.focused = false;
-        Redraw(hwnd);
+        RedrawList(hwnd);
         Notify(hwnd, l, LBN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDOWN:
@@ -406,12 +406,12 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
             : code == SB_PAGEUP ? -VisibleCount(hwnd, l) : code == SB_PAGEDOWN ? VisibleCount(hwnd, l) : 0;
         if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) lines = static_cast<short>(HIWORD(wp)) - l.top;
         l.top = std::clamp(l.top + lines, 0, std::max(0, Count(l) - 1));
-        Redraw(hwnd);
+        RedrawList(hwnd);
         return 0;
     }
     case WM_MOUSEWHEEL:
         l.top = std::clamp(l.top - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3, 0, std::max(0, Count(l) - 1));
-        Redraw(hwnd);
+        RedrawList(hwnd);
         return 0;
     case LB_ADDSTRING: return Insert(hwnd, l, -1, lp, (StyleOf(hwnd) & LBS_SORT) != 0);
     case LB_INSERTSTRING: return Insert(hwnd, l, index, lp, false);
@@ -422,13 +422,13 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
         else if (l.current > index) --l.current;
         if (l.caret >= Count(l)) l.caret = std::max(0, Count(l) - 1);
         if (l.top >= Count(l)) l.top = std::max(0, Count(l) - 1);
-        Redraw(hwnd);
+        RedrawList(hwnd);
         return Count(l);
     case LB_RESETCONTENT: Reset(hwnd, l); return 0;
     case LB_GETCOUNT: return Count(l);
     case LB_GETTEXT: {
         if (!Valid(l, index)) return LB_ERR;
-        const Item& item = l.items[static_cast<size_t>(index)];
+        const ListItem& item = l.items[static_cast<size_t>(index)];
         if (!HasStrings(hwnd)) {
             if (lp) *reinterpret_cast<ULONG_PTR*>(lp) = item.data;
             return sizeof(ULONG_PTR);
@@ -452,12 +452,12 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
         if (!MultiSel(hwnd)) return LB_ERR;
         const auto which = static_cast<std::intptr_t>(static_cast<int>(lp));
         if (which == -1) {
-            for (Item& item : l.items) item.selected = wp != 0;
+            for (ListItem& item : l.items) item.selected = wp != 0;
         } else {
             if (!Valid(l, which)) return LB_ERR;
             l.items[static_cast<size_t>(which)].selected = wp != 0;
         }
-        Redraw(hwnd);
+        RedrawList(hwnd);
         return 0;
     }
     case LB_GETSEL:
@@ -465,7 +465,7 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
         return MultiSel(hwnd) ? (l.items[static_cast<size_t>(index)].selected ? 1 : 0) : (index == l.current ? 1 : 0);
     case LB_GETSELCOUNT:
         if (!MultiSel(hwnd)) return LB_ERR;
-        return std::count_if(l.items.begin(), l.items.end(), [](const Item& i) { return i.selected; });
+        return std::count_if(l.items.begin(), l.items.end(), [](const ListItem& i) { return i.selected; });
     case LB_GETSELITEMS: {
         if (!MultiSel(hwnd)) return LB_ERR;
         auto* out = reinterpret_cast<int*>(lp);
@@ -497,7 +497,7 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
         if (!Valid(l, index) && index != 0) return LB_ERR;
         // As on Windows the list scrolls no further than its last full page.
         l.top = std::min(static_cast<int>(index), LastTop(hwnd, l));
-        Redraw(hwnd);
+        RedrawList(hwnd);
         return 0;
     case LB_GETITEMRECT:
         if (!Valid(l, index) || !lp) return LB_ERR;
@@ -516,7 +516,7 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
         } else {
             l.itemHeight = height;
         }
-        Redraw(hwnd);
+        RedrawList(hwnd);
         return 0;
     }
     case LB_GETITEMHEIGHT: return HeightOf(hwnd, l, static_cast<int>(index));
@@ -524,7 +524,7 @@ LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
         if (!Valid(l, index)) return LB_ERR;
         l.caret = static_cast<int>(index);
         ShowItem(hwnd, l, l.caret);
-        Redraw(hwnd);
+        RedrawList(hwnd);
         return 0;
     case LB_GETCARETINDEX: return l.caret;
     default: return DefWindowProcW(hwnd, msg, wp, lp);
@@ -555,7 +555,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool inCombo)
             si.fMask = ScrollMask(hwnd);
             SetScrollInfo(hwnd, SB_HORZ, &si, FALSE);
         }
-        Redraw(hwnd);
+        RedrawList(hwnd);
         return 0;
     }
     return ListboxHandle(hwnd, *l, msg, wp, lp);

@@ -9,7 +9,7 @@
 namespace platform::controls {
 namespace {
 
-constexpr int kMargin = 4;
+constexpr int kCalendarMargin = 4;
 constexpr int kRows = 6;
 const wchar_t* const kWeekdays[] = { L"一", L"二", L"三", L"四", L"五", L"六", L"日" };
 
@@ -45,13 +45,13 @@ Metrics MetricsOf(HWND hwnd, const Calendar& c)
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
     const int width = 7 * m.cellW;
-    m.title = RECT { kMargin, kMargin, kMargin + width, kMargin + m.cellH + 4 };
+    m.title = RECT { kCalendarMargin, kCalendarMargin, kCalendarMargin + width, kCalendarMargin + m.cellH + 4 };
     m.prev = RECT { m.title.left, m.title.top, m.title.left + m.cellW, m.title.bottom };
     m.next = RECT { m.title.right - m.cellW, m.title.top, m.title.right, m.title.bottom };
-    m.weekdays = RECT { kMargin, m.title.bottom + 2, kMargin + width, m.title.bottom + 2 + m.cellH };
-    m.grid = RECT { kMargin, m.weekdays.bottom + 2, kMargin + width, m.weekdays.bottom + 2 + kRows * m.cellH };
+    m.weekdays = RECT { kCalendarMargin, m.title.bottom + 2, kCalendarMargin + width, m.title.bottom + 2 + m.cellH };
+    m.grid = RECT { kCalendarMargin, m.weekdays.bottom + 2, kCalendarMargin + width, m.weekdays.bottom + 2 + kRows * m.cellH };
     const bool showToday = !(StyleOf(hwnd) & MCS_NOTODAY);
-    m.today = RECT { kMargin, m.grid.bottom + 2, kMargin + width, m.grid.bottom + 2 + (showToday ? m.cellH : 0) };
+    m.today = RECT { kCalendarMargin, m.grid.bottom + 2, kCalendarMargin + width, m.grid.bottom + 2 + (showToday ? m.cellH : 0) };
     return m;
 }
 
@@ -272,7 +272,7 @@ LRESULT MonthcalHandle(HWND hwnd, Calendar& c, UINT msg, WPARAM wp, LPARAM lp)
         auto* r = reinterpret_cast<RECT*>(lp);
         if (!r) return FALSE;
         const Metrics m = MetricsOf(hwnd, c);
-        *r = RECT { 0, 0, m.grid.right + kMargin, m.today.bottom + kMargin };
+        *r = RECT { 0, 0, m.grid.right + kCalendarMargin, m.today.bottom + kCalendarMargin };
         return TRUE;
     }
     case MCM_HITTEST: {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kRicheditMargin = 1;
 
-struct Format {
+struct RichFormat {
     COLORREF color { 0 };
     bool autoColor { true };
     std::wstring face { L"宋体" };
@@ -25,7 +25,7 @@ struct Format {
     bool bold { false };
     bool italic { false };
     bool underline { false };
-    friend bool operator==(const Format&, const Format&) = default;
+    friend bool operator==(const RichFormat&, const RichFormat&) = default;
 };
 
 // What a format draws with: its font, measured once per character.
@@ -45,7 +45,7 @@ struct Line {
 };
 
 struct Rich {
-    std::vector<Format> formats { Format {} };  // [0] is the default format
+    std::vector<RichFormat> formats { RichFormat {} };  // [0] is the default format
     std::vector<std::uint16_t> charFormat;     // per character of the text
     std::wstring text;                         // the text the formats were last matched with
     unsigned revision { ~0u };                 // the EDIT's text revision `text` was read at
@@ -86,7 +86,7 @@ void Selection(HWND hwnd, size_t& start, size_t& end)
     end = e;
 }
 
-std::uint16_t FormatIndex(Rich& r, const Format& f)
+std::uint16_t FormatIndex(Rich& r, const RichFormat& f)
 {
     for (size_t i = 1; i < r.formats.size(); ++i)
         if (r.formats[i] == f) return static_cast<std::uint16_t>(i);
@@ -126,7 +126,7 @@ Face& FaceOf(Rich& r, std::uint16_t index)
     if (r.faces.size() < r.formats.size()) r.faces.resize(r.formats.size());
     Face& face = r.faces[index];
     if (face.font) return face;
-    const Format& f = r.formats[index];
+    const RichFormat& f = r.formats[index];
     LOGFONTW lf;
     lf.lfHeight = -static_cast<LONG>((static_cast<long long>(f.twips) * platform::GetScreenDpi() + 720) / 1440);
     lf.lfWeight = f.bold ? FW_BOLD : FW_NORMAL;
@@ -382,7 +382,7 @@ void Paint(HWND hwnd, Rich& r)
                 ++j;
             }
             const Face& face = FaceOf(r, f);
-            const Format& format = r.formats[f];
+            const RichFormat& format = r.formats[f];
             if (selected) {
                 RECT sel { x, y, x + width, y + line.height };
                 HBRUSH hi = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
@@ -408,7 +408,7 @@ void Paint(HWND hwnd, Rich& r)
     EndPaint(hwnd, &ps);
 }
 
-Format Apply(Format f, const CHARFORMATW& cf)
+RichFormat Apply(RichFormat f, const CHARFORMATW& cf)
 {
     if (cf.dwMask & CFM_COLOR) {
         f.autoColor = (cf.dwEffects & CFE_AUTOCOLOR) != 0;
@@ -423,7 +423,7 @@ Format Apply(Format f, const CHARFORMATW& cf)
     return f;
 }
 
-void Fill(const Format& f, CHARFORMATW& cf)
+void Fill(const RichFormat& f, CHARFORMATW& cf)
 {
     cf.dwMask = CFM_COLOR | CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
     cf.dwEffects = (f.autoColor ? CFE_AUTOCOLOR : 0) | (f.bold ? CFE_BOLD : 0) | (f.italic ? CFE_ITALIC : 0) |

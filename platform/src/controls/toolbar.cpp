@@ -14,7 +14,7 @@ constexpr int kImageGap = 4;
 constexpr int kSeparator = 8;
 constexpr int kDivider = 2;
 
-struct Button {
+struct ToolButton {
     int bitmap { 0 };
     int command { 0 };
     BYTE state { 0 };
@@ -24,7 +24,7 @@ struct Button {
 };
 
 struct Toolbar {
-    std::vector<Button> buttons;
+    std::vector<ToolButton> buttons;
     std::vector<std::wstring> strings;
     SIZE bitmap { 16, 15 };
     SIZE button { 0, 0 };  // 0: from the bitmap and the font
@@ -38,8 +38,8 @@ SharedStateTable<Toolbar> g_bars;
 
 int Count(const Toolbar& b) { return static_cast<int>(b.buttons.size()); }
 bool Valid(const Toolbar& b, std::intptr_t i) { return i >= 0 && i < Count(b); }
-bool Separator(const Button& b) { return (b.style & BTNS_SEP) != 0; }
-bool Enabled(const Button& b) { return (b.state & TBSTATE_ENABLED) != 0; }
+bool Separator(const ToolButton& b) { return (b.style & BTNS_SEP) != 0; }
+bool Enabled(const ToolButton& b) { return (b.state & TBSTATE_ENABLED) != 0; }
 
 int IndexOf(const Toolbar& b, std::intptr_t command)
 {
@@ -48,9 +48,9 @@ int IndexOf(const Toolbar& b, std::intptr_t command)
     return -1;
 }
 
-UINT TextFormat(const Button& b) { return DT_SINGLELINE | DT_CENTER | DT_VCENTER | ((b.style & BTNS_NOPREFIX) ? DT_NOPREFIX : 0); }
+UINT TextFormat(const ToolButton& b) { return DT_SINGLELINE | DT_CENTER | DT_VCENTER | ((b.style & BTNS_NOPREFIX) ? DT_NOPREFIX : 0); }
 
-SIZE TextSize(HWND hwnd, const Toolbar& b, const Button& button)
+SIZE TextSize(HWND hwnd, const Toolbar& b, const ToolButton& button)
 {
     if (button.text.empty()) return SIZE {};
     HDC dc = GetDC(hwnd);
@@ -77,7 +77,7 @@ std::vector<RECT> Layout(HWND hwnd, const Toolbar& b)
     const int top = Top(hwnd), height = ButtonHeight(b);
     const bool list = (StyleOf(hwnd) & TBSTYLE_LIST) != 0;
     int x = 0;
-    for (const Button& button : b.buttons) {
+    for (const ToolButton& button : b.buttons) {
         int width = 0;
         if (button.state & TBSTATE_HIDDEN) width = 0;
         else if (Separator(button)) width = button.bitmap > 0 ? button.bitmap : kSeparator;
@@ -126,7 +126,7 @@ void SetHot(HWND hwnd, Toolbar& b, int index)
 
 UINT ItemState(const Toolbar& b, int index)
 {
-    const Button& button = b.buttons[static_cast<size_t>(index)];
+    const ToolButton& button = b.buttons[static_cast<size_t>(index)];
     UINT state = 0;
     if (index == b.hot) state |= CDIS_HOT;
     if (button.state & TBSTATE_PRESSED) state |= CDIS_SELECTED;
@@ -136,7 +136,7 @@ UINT ItemState(const Toolbar& b, int index)
     return state;
 }
 
-void DrawButton(HDC dc, const Toolbar& b, const Button& button, RECT r, UINT state)
+void DrawButton(HDC dc, const Toolbar& b, const ToolButton& button, RECT r, UINT state)
 {
     if (Separator(button)) {
         const int x = (r.left + r.right) / 2;
@@ -175,7 +175,7 @@ void Paint(HWND hwnd, Toolbar& b)
         for (int i = 0; i < Count(b) && i < static_cast<int>(rects.size()); ++i) {
             const RECT r = rects[static_cast<size_t>(i)];
             if (r.right <= r.left) continue;
-            const Button button = b.buttons[static_cast<size_t>(i)];
+            const ToolButton button = b.buttons[static_cast<size_t>(i)];
             cd.nmcd.rc = r;
             cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(button.command);
             cd.nmcd.uItemState = ItemState(b, i);
@@ -215,7 +215,7 @@ void MouseMove(HWND hwnd, Toolbar& b, POINT pt)
     const int hit = HitTest(hwnd, b, pt);
     if (Valid(b, b.pressed)) {
         // A held button shows pressed only while the pointer is over it.
-        Button& held = b.buttons[static_cast<size_t>(b.pressed)];
+        ToolButton& held = b.buttons[static_cast<size_t>(b.pressed)];
         const BYTE next = hit == b.pressed ? (held.state | TBSTATE_PRESSED) : (held.state & ~TBSTATE_PRESSED);
         if (next != held.state) held.state = next, InvalidateButton(hwnd, b, b.pressed);
         return;
@@ -250,7 +250,7 @@ void ButtonUp(HWND hwnd, Toolbar& b, POINT pt)
     b.pressed = -1;
     if (GetCapture() == hwnd) ReleaseCapture();
     if (!Valid(b, index)) return;
-    Button& button = b.buttons[static_cast<size_t>(index)];
+    ToolButton& button = b.buttons[static_cast<size_t>(index)];
     button.state &= ~TBSTATE_PRESSED;
     InvalidateButton(hwnd, b, index);
     if (HitTest(hwnd, b, pt) != index) return;
@@ -272,9 +272,9 @@ std::wstring TextOf(const Toolbar& b, INT_PTR string)
 bool InsertButtons(HWND hwnd, Toolbar& b, int at, const TBBUTTON* in, int count)
 {
     if (!in || count < 0 || at < 0 || at > Count(b)) return false;
-    std::vector<Button> added;
+    std::vector<ToolButton> added;
     for (int i = 0; i < count; ++i) {
-        Button button;
+        ToolButton button;
         button.bitmap = in[i].iBitmap;
         button.command = in[i].idCommand;
         button.state = in[i].fsState;
@@ -318,7 +318,7 @@ LRESULT ByCommand(HWND hwnd, Toolbar& b, UINT msg, WPARAM wp, LPARAM lp)
 {
     const int index = IndexOf(b, static_cast<std::intptr_t>(static_cast<int>(wp)));
     if (index < 0) return msg == TB_GETSTATE ? -1 : FALSE;
-    Button& button = b.buttons[static_cast<size_t>(index)];
+    ToolButton& button = b.buttons[static_cast<size_t>(index)];
     const bool on = LOWORD(static_cast<std::uintptr_t>(lp)) != 0;
     auto set = [&](BYTE bit) {
         button.state = on ? (button.state | bit) : (button.state & ~bit);
@@ -409,7 +409,7 @@ LRESULT ToolbarHandle(HWND hwnd, Toolbar& b, UINT msg, WPARAM wp, LPARAM lp)
     case TB_GETBUTTON: {
         auto* out = reinterpret_cast<TBBUTTON*>(lp);
         if (!out || !Valid(b, index)) return FALSE;
-        const Button& button = b.buttons[static_cast<size_t>(index)];
+        const ToolButton& button = b.buttons[static_cast<size_t>(index)];
         *out = TBBUTTON {};
         out->iBitmap = button.bitmap;
         out->idCommand = button.command;

@@ -6,6 +6,7 @@
 #include "platform/codec.h"
 #include "quotecom/net/socket_io.h"
 #include "quotecom/parsers/data_parsers.h"
+#include "quotecom/parsers/quote_answers.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
 
@@ -38,22 +39,6 @@ std::wstring FieldUtf16Text(const void* value, int type)
         units.push_back(unit);
     }
     return platform::Utf16ToWide(units);
-}
-
-// A float or double field as its value; integer fields as their integer.
-double FieldReal(const void* value, int type)
-{
-    if (type == kTypeFloat) {
-        float f;
-        std::memcpy(&f, value, sizeof f);
-        return f;
-    }
-    if (type == kTypeDouble) {
-        double d;
-        std::memcpy(&d, value, sizeof d);
-        return d;
-    }
-    return static_cast<double>(FieldInteger(value, type));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ std::wstring SkinFilePath(const std::wstring& text)
     return platform::JoinPath(platform::GetProgramFolder(), text);
 }
 
-bool FileExists(const std::wstring& path)
+bool ThemeFileExists(const std::wstring& path)
 {
     std::error_code error;
     return !path.empty() && fs::is_regular_file(fs::path(path), error);
@@ -228,7 +228,7 @@ void ThemeService::AddTheme(const std::wstring& identity, const TextMap& entryTe
     include->append(entry);
     userInclude->append(entry);
     SaveThemeManager();
-    if (FileExists(UserPath(Text(entry, L"File")))) LoadThemeFile(entry);
+    if (ThemeFileExists(UserPath(Text(entry, L"File")))) LoadThemeFile(entry);
 }
 
 void ThemeService::RemoveTheme(const std::wstring& identity, int)
@@ -386,8 +386,8 @@ std::shared_ptr<std::wstring> ThemeService::CopyTheme(const std::wstring& source
     const std::wstring file = Text(source, L"File");
 
     std::wstring from = SystemPath(file);
-    if (!FileExists(from)) from = UserPath(file);
-    if (!FileExists(from)) return identity;
+    if (!ThemeFileExists(from)) from = UserPath(file);
+    if (!ThemeFileExists(from)) return identity;
     const std::wstring userFolder = UserFolder();
     if (userFolder.empty() || !CreateDirectoryPath(platform::JoinPath(userFolder, L"UICfg"))) return identity;
 

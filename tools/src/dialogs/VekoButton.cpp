@@ -7,7 +7,7 @@ namespace zrtools {
 
 namespace {
 
-constexpr DWORD HoverMs = 10;
+constexpr DWORD ButtonHoverMs = 10;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void CVekoButton::OnMouseMove(UINT, CPoint)
 {
     Default();
     if (m_tracking) return;
-    TRACKMOUSEEVENT track { sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, GetSafeHwnd(), HoverMs };
+    TRACKMOUSEEVENT track { sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, GetSafeHwnd(), ButtonHoverMs };
     m_tracking = ::TrackMouseEvent(&track) != FALSE;
 }
 
