@@ -105,6 +105,9 @@ private:
     void Place(const RECT& r);
     int HitPart(POINT p) const;  // 1, 2 arrows, 3 thumb, 4 track before, 5 track after, 0 none
     POINT CursorInBar() const;
+    // The pointer in bar coordinates when it is over the owner window itself, else a point
+    // outside the bar.
+    POINT HoveringCursor() const;
     void Refresh();
     void ChangePos(int pos, WORD code);
     bool StepFor(UINT_PTR timer);

@@ -278,7 +278,7 @@ void CVekoScrollBarBase::DrawMem()
 
 void CVekoScrollBarBase::PaintInto(HDC dc)
 {
-    const POINT cursor = CursorInBar();
+    const POINT cursor = HoveringCursor();
     const bool inFirst = ::PtInRect(&m_rcArrow1, cursor);
     const bool inSecond = ::PtInRect(&m_rcArrow2, cursor);
     const bool inThumb = ::PtInRect(&m_rcThumb, cursor);
@@ -354,6 +354,16 @@ POINT CVekoScrollBarBase::CursorInBar() const
     ::GetCursorPos(&p);
     ScreenToClient(&p);
     return p;
+}
+
+POINT CVekoScrollBarBase::HoveringCursor() const
+{
+    // The composed bar is kept until the next change: a pointer that is over the spot while the
+    // owner is hidden, covered or not yet in its place would leave a hover look behind.
+    POINT screen {};
+    ::GetCursorPos(&screen);
+    if (!m_hOwner || ::WindowFromPoint(screen) != m_hOwner) return POINT { -1, -1 };
+    return CursorInBar();
 }
 
 void CVekoScrollBarBase::Invalidate() const

@@ -383,4 +383,38 @@ TEST_F(VekoBarOnOwner, HoverPicksTheHoverPieces)
     ::ReleaseDC(owner.m_hWnd, screen);
 }
 
+// The bar is composed once per change and then only copied: composed with the pointer over the
+// thumb's spot while the owner is hidden (a window made before it is placed and shown), it must
+// not keep a hover look once the owner shows; a move over the shown bar still brings it.
+TEST_F(VekoBarOnOwner, APointerOverAHiddenOwnerLeavesNoHoverLook)
+{
+    bar.SetScrollRange(0, 99, FALSE);
+    bar.m_nPage = 10;
+    bar.SetScrollPos(50, FALSE);
+    bar.CalcLayout();
+    const auto thumbPixel = [&] {
+        HDC screen = ::GetDC(owner.m_hWnd);
+        HDC mem = ::CreateCompatibleDC(screen);
+        const HGDIOBJ old = ::SelectObject(mem, bar.m_bmpMem);
+        const COLORREF pixel = ::GetPixel(mem, bar.m_rcThumb.left + 1, 5);
+        ::SelectObject(mem, old);
+        ::DeleteDC(mem);
+        ::ReleaseDC(owner.m_hWnd, screen);
+        return pixel;
+    };
+    owner.ShowWindow(SW_HIDE);
+    const POINT overThumb = Screen(owner, bar.m_rcThumb.left + 1, Y());
+    hl::MouseMove(overThumb.x, overThumb.y);
+    hl::PumpUntilIdle();
+    bar.DrawMem();
+    owner.ShowWindow(SW_SHOW);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(thumbPixel(), ThumbColor) << "a hover look where no pointer hovered";
+
+    Move(owner, 5, Y());
+    Move(owner, bar.m_rcThumb.left + 1, Y());
+    EXPECT_EQ(bar.m_nHoverPart, 3);
+    EXPECT_EQ(thumbPixel(), ThumbHoverColor);
+}
+
 }  // namespace
