@@ -41,7 +41,7 @@ bool NamedDataUnit::IsEmpty()
 void NamedDataUnit::Unpack(Json::Value& value) const
 {
     if (m_packed.empty()) return;
-    // The bytes came back equal when they were packed.
+    // Bytes PackValue made always read back, as the value they were made of.
     UnpackValue(m_packed, value);
     m_packed = std::string();
 }

@@ -74,6 +74,8 @@ bool PutValue(std::string& out, const Json::Value& value, int depth)
         out.push_back(object ? ObjectTag : ArrayTag);
         std::uint64_t members = 0;
         for (auto it = value.begin(); it != value.end(); ++it) ++members;
+        // An array with gaps would come back without them: its elements carry no index.
+        if (!object && members != value.size()) return false;
         PutCount(out, members);
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (object) {
@@ -194,13 +196,8 @@ std::string PackValue(const Json::Value& value, std::size_t smallest)
         deflated[0] = static_cast<char>(FormByte);
         const std::uint64_t imageBytes = image.size();
         std::memcpy(deflated.data() + 1, &imageBytes, sizeof(imageBytes));
-        image = std::string();
         // Exactly its size: the room compressBound asked for is not kept.
-        std::string packed(deflated.data(), HeaderBytes + length);
-        deflated = std::string();
-        Json::Value back;
-        if (!UnpackValue(packed, back) || back != value) return {};
-        return packed;
+        return std::string(deflated.data(), HeaderBytes + length);
     } catch (const std::bad_alloc&) {
         return {};
     }

@@ -10,7 +10,7 @@
 
 namespace Veko::Platform {
 
-// Empty when the image would be smaller than `smallest` bytes, or when the value does not come
+// Empty when the image would be smaller than `smallest` bytes, when the value would not come
 // back from it equal (an array with gaps, nesting past the image's depth) or memory runs out.
 std::string PackValue(const Json::Value& value, std::size_t smallest);
 // False, and `value` untouched, for bytes PackValue did not make.
