@@ -615,7 +615,7 @@ TEST_F(TradeWindowsTest, ADayOfOrdersAndLoginsKeepsOnlyWhatTheBooksHold)
     ASSERT_NO_FATAL_FAILURE(trading(1000, false));
     // An order's records as the futures account and "期货户" keep them (JSON whose member names
     // are shared, the books' fixed records of 2640 and 3152 bytes), with the database's saved
-    // copies packed once written, come to 11 to 13 KB: the bound is 20 KB an order.
+    // copies packed once written, come to 10 to 13 KB: the bound is 20 KB an order.
     const long long afterOrders = heldAbove(start, 20LL << 20);
     RecordProperty("held_after_orders", std::to_string(afterOrders));
     EXPECT_LE(afterOrders, 20LL << 20) << afterOrders / 1000 << " bytes an order";
