@@ -6,11 +6,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -552,6 +554,17 @@ TEST_F(TradeWindowsTest, ADayOfOrdersAndLoginsKeepsOnlyWhatTheBooksHold)
         book = Json::Value();
         return static_cast<long long>(mallinfo2().uordblks);
     };
+    // What stays is the least the heap comes down to: a save in flight holds a second copy of
+    // the account for a moment, and the database its last one as it is until its file is written.
+    const auto heldAbove = [&heap](long long from, long long bound) {
+        long long least = std::numeric_limits<long long>::max();
+        HoldsWithin([&] {
+            platform::headless::PumpUntilIdle();
+            least = std::min(least, heap() - from);
+            return least <= bound;
+        });
+        return least;
+    };
     std::size_t placed = 0;
     const auto trading = [&](int orders, bool typed) {
         // A buy that fills, a buy that rests, a close of the filled lot, a sell that rests: the
@@ -594,17 +607,18 @@ TEST_F(TradeWindowsTest, ADayOfOrdersAndLoginsKeepsOnlyWhatTheBooksHold)
         book = Book();
         return BooksAgree(book);
     })) << Text(book);
-    const long long afterLogins = heap() - beforeLogins;
+    const long long afterLogins = heldAbove(beforeLogins, 20LL << 20);
+    RecordProperty("held_after_logins", std::to_string(afterLogins));
     EXPECT_LE(afterLogins, 20LL << 20) << afterLogins / 100 << " bytes a login";
 
     const long long start = heap();
     ASSERT_NO_FATAL_FAILURE(trading(1000, false));
-    platform::headless::PumpUntilIdle();
-    const long long afterOrders = heap() - start;
-    // An order's records as the futures account, "期货户" and its saved copies keep them (JSON
-    // whose member names are shared, the books' fixed records of 2640 and 3152 bytes, the whole
-    // save as one text) come to 16 to 21 KB: the bound is 24 KB an order.
-    EXPECT_LE(afterOrders, 24LL << 20) << afterOrders / 1000 << " bytes an order";
+    // An order's records as the futures account and "期货户" keep them (JSON whose member names
+    // are shared, the books' fixed records of 2640 and 3152 bytes), with the database's saved
+    // copies packed once written, come to 10 to 13 KB: the bound is 20 KB an order.
+    const long long afterOrders = heldAbove(start, 20LL << 20);
+    RecordProperty("held_after_orders", std::to_string(afterOrders));
+    EXPECT_LE(afterOrders, 20LL << 20) << afterOrders / 1000 << " bytes an order";
 }
 
 // The broker killed while orders are on their way and restarted on its port with its books, 100

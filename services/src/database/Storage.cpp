@@ -211,13 +211,20 @@ std::vector<Storage::TakenUnit> Storage::TakePendingUnits()
 bool Storage::WriteUnit(const TakenUnit& taken, const StorageCipher& cipher)
 {
     if (taken.fileId.empty()) return true;
-    const Json::Value value = taken.unit->GetData();
-    StorageLock guard(m_unitLock);
-    if (m_folder.empty()) return true;
-    // A unit removed or replaced since it was taken has no file of its own any more.
-    if (FindUnit(taken.name).get() != taken.unit.get()) return true;
-    const std::wstring path = UnitPath(taken.fileId);
-    return value.isNull() ? DeleteStorageFile(path) : WriteStorageFile(path, value, cipher);
+    std::uint64_t change = 0;
+    const Json::Value value = taken.unit->Snapshot(change);
+    {
+        StorageLock guard(m_unitLock);
+        if (m_folder.empty()) return true;
+        // A unit removed or replaced since it was taken has no file of its own any more.
+        if (FindUnit(taken.name).get() != taken.unit.get()) return true;
+        const std::wstring path = UnitPath(taken.fileId);
+        if (value.isNull()) return DeleteStorageFile(path);
+        if (!WriteStorageFile(path, value, cipher)) return false;
+    }
+    // Its file holds it now; the unit's own lock is taken without the others.
+    taken.unit->Pack(change, value);
+    return true;
 }
 
 }  // namespace Veko::Platform

@@ -3,7 +3,8 @@
 //
 // A unit's file is written by the flush that follows its change announcement; a flush writes
 // the index when it changed and the files of the units marked as changed. An index or file
-// write that fails is tried again by the next flush. A database whose folder cannot be made,
+// write that fails is tried again by the next flush. A large unit the flush wrote is then
+// held packed until it is next used (NamedDataUnit). A database whose folder cannot be made,
 // or whose existing index cannot be read, keeps its units in memory and writes nothing, so a
 // wrong secret or a damaged index never costs the stored units.
 //
