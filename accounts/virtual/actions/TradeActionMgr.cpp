@@ -1,6 +1,7 @@
 #include "virtual/actions/TradeActionMgr.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "common/UuidID.h"
 #include "executors/ComboOrderExecutors.h"
@@ -8,6 +9,29 @@
 #include "executors/SmartOrderExecutor.h"
 
 namespace Veko::Account {
+
+namespace {
+
+// The id's "Identity" when it is a text; empty (and ordered first) otherwise.
+std::wstring_view IdentityText(const Json::Value& id)
+{
+    if (!id.isObject()) return {};
+    constexpr std::wstring_view name = L"Identity";
+    const Json::Value* identity = id.find(name.data(), name.data() + name.size());
+    const wchar_t* begin = nullptr;
+    const wchar_t* end = nullptr;
+    if (!identity || !identity->getString(&begin, &end) || !begin) return {};
+    return std::wstring_view(begin, static_cast<std::size_t>(end - begin));
+}
+
+}  // namespace
+
+bool TradeActionMgr::ActionIdOrder::operator()(const Json::Value& a, const Json::Value& b) const
+{
+    const int byIdentity = IdentityText(a).compare(IdentityText(b));
+    if (byIdentity != 0) return byIdentity < 0;
+    return a < b;
+}
 
 TradeActionMgr::~TradeActionMgr()
 {
