@@ -160,10 +160,16 @@ std::wstring COrderUniformControl::RunTimeClassName() const
 
 void COrderUniformControl::WriteOrderLog(const std::wstring& suffix, const Json::Value& request)
 {
-    // One line: the writer ends its text with a line break, which the log line must not carry.
-    std::wstring text = request.toFastString();
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
-    WriteOrderLogText(m_nLogId, suffix, text);
+    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
+    if (!log) return;
+    // The order goes on at once: the logger formats the line where it writes it.
+    log->WriteLogMade(m_nLogId, 40, 14, L"下单入口",
+                      [className = RunTimeClassName(), suffix, request](std::wstring& text, std::wstring& extra) {
+                          text = GetOrderEntryName(className) + suffix;
+                          // One line: the writer ends its text with a line break, which the log line must not carry.
+                          extra = request.toFastString();
+                          while (!extra.empty() && (extra.back() == L'\n' || extra.back() == L'\r')) extra.pop_back();
+                      });
 }
 
 void COrderUniformControl::WriteOrderLogText(int logId, const std::wstring& suffix, const std::wstring& text)
