@@ -12,24 +12,27 @@ namespace Veko::Account {
 
 namespace {
 
-// The id's "Identity" when it is a text; empty (and ordered first) otherwise.
-std::wstring_view IdentityText(const Json::Value& id)
+// The id's "Identity" when it is a text; null (and ordered first) otherwise.
+const Json::Value* IdentityText(const Json::Value& id)
 {
-    if (!id.isObject()) return {};
+    if (!id.isObject()) return nullptr;
     constexpr std::wstring_view name = L"Identity";
     const Json::Value* identity = id.find(name.data(), name.data() + name.size());
-    const wchar_t* begin = nullptr;
-    const wchar_t* end = nullptr;
-    if (!identity || !identity->getString(&begin, &end) || !begin) return {};
-    return std::wstring_view(begin, static_cast<std::size_t>(end - begin));
+    return identity && identity->isString() ? identity : nullptr;
 }
 
 }  // namespace
 
 bool TradeActionMgr::ActionIdOrder::operator()(const Json::Value& a, const Json::Value& b) const
 {
-    const int byIdentity = IdentityText(a).compare(IdentityText(b));
-    if (byIdentity != 0) return byIdentity < 0;
+    const Json::Value* x = IdentityText(a);
+    const Json::Value* y = IdentityText(b);
+    if (!x || !y) {
+        if (x != y) return !x;
+        return a < b;
+    }
+    if (*x < *y) return true;
+    if (*y < *x) return false;
     return a < b;
 }
 
