@@ -90,9 +90,8 @@ void SmartOrderExecutor::OnBeforeExit(const std::wstring& status, std::int32_t e
 
 void SmartOrderExecutor::RegisterOrderMessages()
 {
-    for (std::uint32_t msgId : { SmartOrderChangedMsg, SmartOrderExtendDataMsg, SmartOrderVAcceptedMsg,
-                                 SmartOrderCanceledMsg, SmartOrderAnsweredMsg })
-        AddMsg(msgId);
+    AddMsgs({ SmartOrderChangedMsg, SmartOrderExtendDataMsg, SmartOrderVAcceptedMsg, SmartOrderCanceledMsg,
+              SmartOrderAnsweredMsg });
 }
 
 void SmartOrderExecutor::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)

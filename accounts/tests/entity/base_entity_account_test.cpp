@@ -237,7 +237,8 @@ TEST_F(BaseEntityAccountTest, AListedContractIsFoundByItsCodeAndExchangeAsTheLis
     // text, or that are no object, are passed by.
     const wchar_t* const list = LR"([7, {"63": 2405}, {"54": "DCE", "63": "m2405", "245": "1"},
         {"54": "SHFE", "63": "ag2406", "245": "1"}, {"54": "DCE", "63": "m2405", "245": "2"},
-        {"54": "CZCE", "63": "m2405", "245": "3"}, {"63": "ag2406 "}])";
+        {"54": "CZCE", "63": "m2405", "245": "3"}, {"63": "ag2406 "},
+        {"54": "上期所", "63": "螺纹2705", "245": "4"}, {"63": "\ud840\udc001", "245": "5"}])";
     struct Row {
         const wchar_t* exchange;
         const wchar_t* code;
@@ -250,6 +251,9 @@ TEST_F(BaseEntityAccountTest, AListedContractIsFoundByItsCodeAndExchangeAsTheLis
         { L"CZCE", L"m2405", false, L"3" }, { L"SHFE", L"m2405", false, nullptr },
         { L"", L"M2405", false, nullptr },  { L"", L"ag2406", true, L"1" },
         { L"", L"2405", false, nullptr },   { L"", L"", false, nullptr },
+        // Codes and exchanges beyond ASCII, one beyond the first plane.
+        { L"上期所", L"螺纹2705", true, L"4" }, { L"上期", L"螺纹2705", false, nullptr },
+        { L"", L"\U000200001", false, L"5" },  { L"", L"\U00020000", false, nullptr },
     };
     account->Fill(Cache::Contract, Json(list));
     const Handle<Veko::Interface::EntityAccountI> listOnly(new ListOnlyAccount(Json(list)));

@@ -97,6 +97,64 @@ TEST(TradeActionRegistry, FiledExecutorsAreFoundByIdAndListedUntilTheEnd)
     EXPECT_EQ(registry.ListTradeActions().size(), 2u);
 }
 
+// An executor filed under any id at all.
+class IdExecutor : public Veko::Account::TradeActionExecutor {
+public:
+    explicit IdExecutor(const Json::Value& actionId)
+        : TradeActionExecutor(Json::Value(L"V1"), Record({ { L"ActionID", actionId } }))
+    {
+    }
+    void Start() override {}
+};
+
+TEST(TradeActionRegistry, IdsAreFiledApartExactlyWhenTheyDifferAsJson)
+{
+    // Ids sharing an identity text, identities that are no text, ids that are no object: each
+    // is its own key, and only an equal id finds it.
+    const std::vector<Json::Value> ids {
+        ActionID(L"a"),
+        Record({ { L"Type", L"PlanID" }, { L"Generator", L"UUID" }, { L"Identity", L"a" } }),
+        Record({ { L"Identity", L"a" } }),
+        Record({ { L"Identity", L"" } }),
+        Record({ { L"Identity", 7 } }),
+        Record({ { L"Identity", 8 } }),
+        Record({ { L"Type", L"ActionID" } }),
+        Json::Value(Json::objectValue),
+        Json::Value(L"a"),
+        Json::Value(7),
+        Json::Value(),
+    };
+    TradeActionMgr registry;
+    std::vector<Handle<IdExecutor>> filed;
+    for (const Json::Value& id : ids) {
+        filed.emplace_back(new IdExecutor(id));
+        registry.Register(filed.back());
+    }
+    // Many GUID-like identities between them, as a day of orders files them.
+    std::vector<Handle<IdExecutor>> day;
+    for (int i = 0; i < 300; ++i) {
+        day.emplace_back(new IdExecutor(ActionID((std::to_wstring(i * 7919 % 1000) + L"-x").c_str())));
+        registry.Register(day.back());
+    }
+    EXPECT_EQ(registry.ListTradeActions().size(), ids.size() + day.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(registry.FindTradeAction(ids[i]).get(), filed[i].get()) << ids[i].toFastString();
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(registry.FindTradeAction(ActionID((std::to_wstring(i * 7919 % 1000) + L"-x").c_str())).get(),
+                  day[static_cast<std::size_t>(i)].get());
+    EXPECT_FALSE(registry.FindTradeAction(ActionID(L"b")));
+    EXPECT_FALSE(registry.FindTradeAction(Record({ { L"Identity", L"a" }, { L"Extra", 1 } })));
+    EXPECT_FALSE(registry.FindTradeAction(Record({ { L"Identity", 9 } })));
+
+    // An equal id built anew (its members in another order) replaces the one filed.
+    Handle<IdExecutor> again(new IdExecutor(
+        Record({ { L"Identity", L"a" }, { L"Generator", L"UUID" }, { L"Type", L"PlanID" } })));
+    registry.Register(again);
+    EXPECT_EQ(registry.FindTradeAction(ids[1]).get(), again.get());
+    EXPECT_EQ(registry.FindTradeAction(ids[0]).get(), filed[0].get());
+    EXPECT_EQ(registry.ListTradeActions().size(), ids.size() + day.size());
+}
+
 TEST(TradeActionRegistry, ARowWithoutAKindMakesNoExecutor)
 {
     TradeActionMgr registry;

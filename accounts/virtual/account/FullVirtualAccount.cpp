@@ -225,7 +225,9 @@ Json::Value FullVirtualAccount::GetTradePlan(const Json::Value& tradePlanId, con
 
 void FullVirtualAccount::WriteLine(const wchar_t* middle, const Json::Value& objectId)
 {
-    WriteVAccountLine(40, L"虚拟账号[" + GetAccountID().toFastString() + middle + objectId.toFastString() + L"]");
+    WriteVAccountLineMade(40, [accountId = GetAccountID(), middle, objectId] {
+        return L"虚拟账号[" + accountId.toFastString() + middle + objectId.toFastString() + L"]";
+    });
 }
 
 void FullVirtualAccount::SetTradePlan(const Json::Value& tradePlanId, const Json::Value& plan)

@@ -1,6 +1,7 @@
 #include "virtual/actions/TradeActionMgr.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "common/UuidID.h"
 #include "executors/ComboOrderExecutors.h"
@@ -8,6 +9,32 @@
 #include "executors/SmartOrderExecutor.h"
 
 namespace Veko::Account {
+
+namespace {
+
+// The id's "Identity" when it is a text; null (and ordered first) otherwise.
+const Json::Value* IdentityText(const Json::Value& id)
+{
+    if (!id.isObject()) return nullptr;
+    constexpr std::wstring_view name = L"Identity";
+    const Json::Value* identity = id.find(name.data(), name.data() + name.size());
+    return identity && identity->isString() ? identity : nullptr;
+}
+
+}  // namespace
+
+bool TradeActionMgr::ActionIdOrder::operator()(const Json::Value& a, const Json::Value& b) const
+{
+    const Json::Value* x = IdentityText(a);
+    const Json::Value* y = IdentityText(b);
+    if (!x || !y) {
+        if (x != y) return !x;
+        return a < b;
+    }
+    if (*x < *y) return true;
+    if (*y < *x) return false;
+    return a < b;
+}
 
 TradeActionMgr::~TradeActionMgr()
 {

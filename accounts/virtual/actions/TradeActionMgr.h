@@ -52,10 +52,17 @@ public:
     ExecutorHandle FindTradeAction(const Json::Value& actionId);
     std::set<ExecutorHandle> ListTradeActions();
 
+    // Ids by their "Identity" text first (a GUID, which tells nearly every pair apart at once),
+    // then as JSON values: equal ids stay exactly the JSON-equal ones. A registry of a day's
+    // actions compared whole objects at every step of its search.
+    struct ActionIdOrder {
+        bool operator()(const Json::Value& a, const Json::Value& b) const;
+    };
+
 private:
     Utility::RecMutex m_lock;
     Interface::VirtualAccountI* m_owner { nullptr };
-    std::map<Json::Value, ExecutorHandle> m_actions;
+    std::map<Json::Value, ExecutorHandle, ActionIdOrder> m_actions;
 };
 
 }  // namespace Veko::Account

@@ -4,6 +4,8 @@
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
 
+#include <utility>
+
 namespace Veko::Account {
 
 bool HasEntityAccountMgr()
@@ -23,6 +25,14 @@ void WriteVAccountLine(unsigned char level, const std::wstring& text)
     const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">();
     if (!log) return;
     log->WriteLog(1000, level, 1000, VAccountLogCategory, text, std::wstring());
+}
+
+void WriteVAccountLineMade(unsigned char level, std::function<std::wstring()> text)
+{
+    const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">();
+    if (!log) return;
+    log->WriteLogMade(1000, level, 1000, VAccountLogCategory,
+                      [text = std::move(text)](std::wstring& line, std::wstring&) { line = text(); });
 }
 
 }  // namespace Veko::Account

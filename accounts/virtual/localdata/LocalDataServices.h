@@ -2,6 +2,7 @@
 // the system log in the virtual accounts' category.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "sdk/component/EntityAccountI.h"
@@ -18,5 +19,7 @@ bool HasEntityAccountMgr();
 Utility::Handle<Interface::EntityAccountI> FindEntityAccountOf(const Json::Value& entityAccountId);
 // Into logger 1000 with tag 1000; skipped without the log service.
 void WriteVAccountLine(unsigned char level, const std::wstring& text);
+// The same line, made by `text` from the fields it holds where the logger writes it.
+void WriteVAccountLineMade(unsigned char level, std::function<std::wstring()> text);
 
 }  // namespace Veko::Account

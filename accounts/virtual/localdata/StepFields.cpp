@@ -30,7 +30,9 @@ int StepInt(const Json::Value& record, const wchar_t* field)
 {
     const Json::Value* member = Find(record, field);
     if (!member) return 0;
-    if (member->isString()) return _wtoi(member->asCString());
+    // A copy of its own: a wide pointer into a UTF-8 text goes through the process's shared table
+    // of widened texts, under its lock, and keeps the widened copy as long as the text.
+    if (member->isString()) return _wtoi(member->asString().c_str());
     if (member->isIntegral()) {
         if (member->isInt64()) {
             const auto value = member->asInt64();
@@ -48,7 +50,8 @@ double StepReal(const Json::Value& record, const wchar_t* field, bool* number)
     const Json::Value* member = Find(record, field);
     if (!member) return 0.0;
     if (member->isString()) {
-        const wchar_t* text = member->asCString();
+        const std::wstring copy = member->asString();
+        const wchar_t* text = copy.c_str();
         const wchar_t* end = text;
         const double value = platform::WcsToDouble(text, &end);
         if (number) *number = end != text;

@@ -14,6 +14,7 @@
 // m_mapCancelOrderKind, m_lockSmartOrders guards m_mapSmartOrders; no operation holds both.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -209,6 +210,11 @@ private:
     bool TradePasswordChecked();
     // An order log line whose third text is given as it stands ("" for none).
     void WriteOrderLogText(int logId, const std::wstring& suffix, const std::wstring& text);
+    // RunTimeClassName's text in the process's table of class names, which is never destroyed.
+    const std::wstring& ClassName() const;
+
+    // Set at the first ClassName, on whichever thread asks.
+    mutable std::atomic<const std::wstring*> m_className { nullptr };
 };
 
 // The price kind and price of an order record whose quote is looked up through the trade

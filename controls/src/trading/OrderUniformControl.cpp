@@ -141,29 +141,55 @@ int COrderUniformControl::ConfiguredOffset(int orderKind, const std::wstring& or
     return orderKind == 1 ? m_nOpenPriceOffset : m_nClosePriceOffset;
 }
 
-std::wstring COrderUniformControl::RunTimeClassName() const
+namespace {
+
+// A class's demangled name, made once per class. The table is never destroyed: a logger's
+// writer may still make an order line from one of its names while the process ends.
+const std::wstring& ClassNameOf(const std::type_info& type)
 {
-    // Every order's log line names the class: demangled once per class, not once per order.
-    static std::mutex lock;
-    static std::unordered_map<std::type_index, std::wstring> names;
-    const std::type_info& type = typeid(*this);
-    std::lock_guard guard(lock);
-    const auto known = names.find(type);
-    if (known != names.end()) return known->second;
-    const char* mangled = type.name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    return names.emplace(type, std::wstring(name.begin(), name.end())).first->second;
+    static std::mutex* const lock = new std::mutex();
+    static auto* const names = new std::unordered_map<std::type_index, std::wstring>();
+    std::lock_guard guard(*lock);
+    auto known = names->find(type);
+    if (known == names->end()) {
+        const char* mangled = type.name();
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        const std::string name = status == 0 && demangled ? demangled : mangled;
+        std::free(demangled);
+        known = names->emplace(type, std::wstring(name.begin(), name.end())).first;
+    }
+    return known->second;
+}
+
+}  // namespace
+
+std::wstring COrderUniformControl::RunTimeClassName() const { return ClassName(); }
+
+const std::wstring& COrderUniformControl::ClassName() const
+{
+    // Every order's log line names the class: looked up once per panel, not under the table's
+    // lock at every order.
+    const std::wstring* known = m_className.load(std::memory_order_acquire);
+    if (!known) {
+        known = &ClassNameOf(typeid(*this));
+        m_className.store(known, std::memory_order_release);
+    }
+    return *known;
 }
 
 void COrderUniformControl::WriteOrderLog(const std::wstring& suffix, const Json::Value& request)
 {
-    // One line: the writer ends its text with a line break, which the log line must not carry.
-    std::wstring text = request.toFastString();
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
-    WriteOrderLogText(m_nLogId, suffix, text);
+    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
+    if (!log) return;
+    // The order goes on at once: the logger formats the line where it writes it.
+    log->WriteLogMade(m_nLogId, 40, 14, L"下单入口",
+                      [className = &ClassName(), suffix, request](std::wstring& text, std::wstring& extra) {
+                          text = GetOrderEntryName(*className) + suffix;
+                          // One line: the writer ends its text with a line break, which the log line must not carry.
+                          extra = request.toFastString();
+                          while (!extra.empty() && (extra.back() == L'\n' || extra.back() == L'\r')) extra.pop_back();
+                      });
 }
 
 void COrderUniformControl::WriteOrderLogText(int logId, const std::wstring& suffix, const std::wstring& text)

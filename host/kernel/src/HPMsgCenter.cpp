@@ -87,6 +87,16 @@ void HPMsgCenter::Unregister(std::uint32_t msgId, Utility::Handle<Interface::Msg
     m_handlers.Unregister(msgId, handler);
 }
 
+void HPMsgCenter::RegisterEach(const std::uint32_t* msgIds, std::size_t count, Utility::Handle<Interface::MsgHandlerI> handler)
+{
+    m_handlers.RegisterEach(msgIds, count, handler);
+}
+
+void HPMsgCenter::UnregisterEach(const std::uint32_t* msgIds, std::size_t count, Utility::Handle<Interface::MsgHandlerI> handler)
+{
+    m_handlers.UnregisterEach(msgIds, count, handler);
+}
+
 void HPMsgCenter::PostAsync(std::uint32_t msgId, void* data, Utility::Handle<Interface::MsgRecycleI> recycler,
                             Interface::MsgHandlerI* sender)
 {

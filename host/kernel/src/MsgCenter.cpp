@@ -37,6 +37,16 @@ void MsgCenter::Unregister(std::uint32_t msgId, Utility::Handle<Interface::MsgHa
     m_handlers.Unregister(msgId, handler);
 }
 
+void MsgCenter::RegisterEach(const std::uint32_t* msgIds, std::size_t count, Utility::Handle<Interface::MsgHandlerI> handler)
+{
+    m_handlers.RegisterEach(msgIds, count, handler);
+}
+
+void MsgCenter::UnregisterEach(const std::uint32_t* msgIds, std::size_t count, Utility::Handle<Interface::MsgHandlerI> handler)
+{
+    m_handlers.UnregisterEach(msgIds, count, handler);
+}
+
 void MsgCenter::Post(std::uint32_t msgId, Json::Value&& payload, Interface::MsgHandlerI* sender)
 {
     if (!m_pool.Running()) return;

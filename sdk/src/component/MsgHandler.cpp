@@ -3,6 +3,8 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/core/Lock.h"
 
+#include <vector>
+
 namespace Veko::Kernel {
 
 using Interface::MsgHandlerI;
@@ -30,6 +32,24 @@ void MsgHandler::AddHPMsg(std::uint32_t msgId)
     centre->Register(msgId, Handle<MsgHandlerI>(this));
     LockT<RecMutex> lock(m_lock);
     m_hpIds.insert(msgId);
+}
+
+void MsgHandler::AddMsgs(std::initializer_list<std::uint32_t> msgIds)
+{
+    const auto centre = GetNormalMsgCenter();
+    if (!centre) return;
+    centre->RegisterEach(msgIds.begin(), msgIds.size(), Handle<MsgHandlerI>(this));
+    LockT<RecMutex> lock(m_lock);
+    m_normalIds.insert(msgIds.begin(), msgIds.end());
+}
+
+void MsgHandler::AddHPMsgs(std::initializer_list<std::uint32_t> msgIds)
+{
+    const auto centre = GetHPMsgCenter();
+    if (!centre) return;
+    centre->RegisterEach(msgIds.begin(), msgIds.size(), Handle<MsgHandlerI>(this));
+    LockT<RecMutex> lock(m_lock);
+    m_hpIds.insert(msgIds.begin(), msgIds.end());
 }
 
 // The Remove operations hold a handle of their own while they run: the centre's handle may
@@ -61,12 +81,14 @@ void MsgHandler::RemoveAllMsgs()
     const auto highPerformance = GetHPMsgCenter();
     const Handle<MsgHandlerI> self(this);
     LockT<RecMutex> lock(m_lock);
-    if (normal) {
-        for (const std::uint32_t msgId : m_normalIds) normal->Unregister(msgId, self);
+    if (normal && !m_normalIds.empty()) {
+        const std::vector<std::uint32_t> ids(m_normalIds.begin(), m_normalIds.end());
+        normal->UnregisterEach(ids.data(), ids.size(), self);
         m_normalIds.clear();
     }
-    if (highPerformance) {
-        for (const std::uint32_t msgId : m_hpIds) highPerformance->Unregister(msgId, self);
+    if (highPerformance && !m_hpIds.empty()) {
+        const std::vector<std::uint32_t> ids(m_hpIds.begin(), m_hpIds.end());
+        highPerformance->UnregisterEach(ids.data(), ids.size(), self);
         m_hpIds.clear();
     }
 }

@@ -171,7 +171,10 @@ std::wstring OrderPriceText(double price, double tickSize)
 {
     if (!std::isfinite(price) || std::fabs(price) >= 1e15) return platform::FormatW(L"%g", price);
     if (const int decimals = TickDecimals(tickSize); decimals >= 0) {
-        const std::wstring text = platform::FormatW(L"%.*f", decimals, price);
+        // As "%.*f" writes it in the "C" locale, without the formatter's locale switch.
+        char digits[64] = {};
+        const auto written = std::to_chars(digits, digits + sizeof digits, price, std::chars_format::fixed, decimals);
+        const std::wstring text(digits, written.ptr);
         // A price off its tick keeps every digit it has: the text never changes the price.
         if (std::fabs(std::wcstod(text.c_str(), nullptr) - price) <= std::pow(10.0, -decimals) * 1e-6) return text;
     }

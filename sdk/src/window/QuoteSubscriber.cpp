@@ -124,7 +124,7 @@ void QuoteSubscriber::Edited()
 
 void QuoteSubscriber::Subscribe()
 {
-    for (std::uint32_t msgId = MsgQuoteUpdate; msgId <= MsgQuoteRecord; ++msgId) AddHPMsg(msgId);
+    AddHPMsgs({ MsgQuoteUpdate, MsgRequestData, MsgSeriesData, MsgQuoteText, MsgQuoteRecord });
     if (const auto service = FindSubscribeService())
         service->AddSubscriber(Handle<QuoteSubscriberI>(this), Json::Value());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ComponentFakes.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/MsgHandler.h"
@@ -180,4 +182,26 @@ TEST_F(Messaging, WithoutCentresNothingIsPostedAndPayloadsStay)
     EXPECT_EQ(taken, Json::Value(L"t"));
     EXPECT_TRUE(m_normal->calls.empty());
     EXPECT_TRUE(m_hp->calls.empty());
+}
+
+TEST_F(Messaging, BatchesAreRegisteredNumberByNumberAndAllRemovedAgain)
+{
+    AddCentres();
+    Handle<MsgHandler> handler(new MsgHandler);
+    handler->AddMsgs({ 1, 2, 3 });
+    handler->AddHPMsgs({ 4, 5 });
+    handler->AddMsg(6);
+    EXPECT_EQ(Operations(m_normal->calls), (Strings { "Register 1", "Register 2", "Register 3", "Register 6" }));
+    EXPECT_EQ(Operations(m_hp->calls), (Strings { "Register 4", "Register 5" }));
+    EXPECT_EQ(handler->GetRef(), 1 + 6) << "a centre that knows no batch holds a handle per number";
+
+    handler->RemoveMsg(2);
+    handler->RemoveAllMsgs();
+    Strings removed;
+    for (const auto& call : m_normal->calls)
+        if (call.operation == "Unregister") removed.push_back(std::to_string(call.msgId));
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (Strings { "1", "2", "3", "6" }));
+    EXPECT_EQ(Operations(m_hp->calls).size(), 4u);
+    EXPECT_EQ(handler->GetRef(), 1);
 }

@@ -143,6 +143,10 @@ TEST(OrderEntry, OrderPriceTextKeepsEveryDigitOfThePrice)
         { 25603 * 0.02, 0.02, L"512.06" }, { 31416 * 0.0001, 0.0001, L"3.1416" }, { 3400, 2, L"3400" },
         { 600.1, 0.1, L"600.1" },          { 3500.25, 1, L"3500.25" },     { 1234.5678, 0, L"1234.5678" },
         { 0.1 + 0.2, 0, L"0.30000000000000004" }, { 98765432.1, 0, L"98765432.1" },
+        // The tick's decimals are written out, signs kept; a half-way text that would not read
+        // back as the price keeps its digits.
+        { 100, 0.25, L"100.00" },          { -3.5, 0.5, L"-3.5" },         { 2.675, 0.01, L"2.675" },
+        { 0.125, 0.01, L"0.125" },         { 4.35, 0.05, L"4.35" },
     };
     for (const auto& c : cases) {
         const std::wstring text = OrderPriceText(c.price, c.tick);

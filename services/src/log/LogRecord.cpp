@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/codec.h"
 #include "platform/ini.h"
@@ -56,6 +57,14 @@ bool ReadHex(const std::wstring& text, std::size_t at, std::uint8_t* out, std::s
 }
 
 }  // namespace
+
+void LogRecord::Resolve()
+{
+    if (!make) return;
+    const auto maker = std::move(make);
+    make = nullptr;
+    maker(text, extra);
+}
 
 std::string LogRecord::Serialize() const
 {

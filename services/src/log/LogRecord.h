@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Veko::Log {
@@ -27,7 +28,11 @@ struct LogRecord {
     std::wstring module;
     std::wstring text;
     std::wstring extra;
+    // Set for a line whose texts are still to be made: Resolve fills them and drops it.
+    std::function<void(std::wstring& text, std::wstring& extra)> make;
 
+    // Makes the texts of a line that still has its maker.
+    void Resolve();
     // time, process, thread, level, tag, then the three texts as a 32-bit byte length and
     // UTF-16LE bytes each; integers little-endian. 33 bytes when the texts are empty.
     std::string Serialize() const;

@@ -2,6 +2,8 @@
 
 #include "log/LoggerMgr.h"
 
+#include <utility>
+
 namespace Veko::Log {
 
 LogService::LogService() : LogService(LoggerMgr::Instance(), OrderTrace::Instance()) {}
@@ -26,6 +28,12 @@ void LogService::WriteLog(int id, unsigned char level, int tag, const std::wstri
                           const std::wstring& extra)
 {
     m_manager.Write(id, level, tag, module, text, extra);
+}
+
+void LogService::WriteLogMade(int id, unsigned char level, int tag, const std::wstring& module,
+                              Interface::LogLineMaker make)
+{
+    m_manager.WriteMade(id, level, tag, module, std::move(make));
 }
 
 void LogService::CloseLogger(int id) { m_manager.CloseLogger(id); }

@@ -40,6 +40,8 @@ public:
                    const std::wstring& tag) override;
     void WriteToSystemLog(int id, const std::wstring& text, const std::wstring& extra,
                           const std::wstring& module) override;
+    void WriteLogMade(int id, unsigned char level, int tag, const std::wstring& module,
+                      Interface::LogLineMaker make) override;
 
 private:
     Interface::LoggerMgrI& m_manager;

@@ -55,6 +55,11 @@ void LoggerMgr::Write(int id, unsigned char level, int tag, const std::wstring& 
     if (const auto logger = Find(id)) logger->Write(level, tag, module, text, extra);
 }
 
+void LoggerMgr::WriteMade(int id, unsigned char level, int tag, const std::wstring& module, Interface::LogLineMaker make)
+{
+    if (const auto logger = Find(id)) logger->WriteMade(level, tag, module, std::move(make));
+}
+
 void LoggerMgr::CloseLogger(int id)
 {
     std::shared_ptr<XLogger> logger;

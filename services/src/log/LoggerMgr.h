@@ -32,6 +32,7 @@ public:
     void CloseLogger(int id) override;
     unsigned char GetLevel(int id) override;
     int NewLogId() override;
+    void WriteMade(int id, unsigned char level, int tag, const std::wstring& module, Interface::LogLineMaker make) override;
 
 protected:
     // A local file logger of the configuration, not yet opened.

@@ -138,7 +138,10 @@ void OrderTrace::AddNode(int kind, int newRound, int node)
     added.round = round->second;
     added.node = node;
     added.time = m_clock();
-    m_nodes[kind].push_back(std::move(added));
+    std::vector<OrderTraceNode>& nodes = m_nodes[kind];
+    // A trace is started afresh for each order: room for its nodes at once, not one by one.
+    if (nodes.empty()) nodes.reserve(32);
+    nodes.push_back(std::move(added));
 }
 
 void OrderTrace::AddRecord(int kind, const Interface::OrderTraceInfo& info)

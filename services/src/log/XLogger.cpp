@@ -180,11 +180,26 @@ void XLogger::Write(unsigned char level, int tag, const std::wstring& module, co
         m_queue.Push(std::move(record));
 }
 
+void XLogger::WriteMade(unsigned char level, int tag, const std::wstring& module,
+                        std::function<void(std::wstring& text, std::wstring& extra)> make)
+{
+    if (level > m_level) return;
+    if (m_closed.load(std::memory_order_relaxed)) return;
+    LogRecord record = MakeRecord(level, tag, module, std::wstring(), std::wstring());
+    record.make = std::move(make);
+    if (m_flags & LogSync) {
+        record.Resolve();
+        WriteRecord(record, false);
+    } else {
+        m_queue.Push(std::move(record));
+    }
+}
+
 LogRecord XLogger::MakeRecord(unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
                               const std::wstring& extra)
 {
     return LogRecord { Now(), ++m_sequence, m_processId, GetCurrentThreadId(), level, static_cast<std::uint32_t>(tag),
-                       module, text, extra };
+                       module, text, extra, {} };
 }
 
 void XLogger::Close()
@@ -208,7 +223,10 @@ void XLogger::WriterLoop()
 {
     std::deque<LogRecord> batch;
     while (m_queue.TakeAll(batch)) {
-        for (const LogRecord& record : batch) WriteRecord(record, true);
+        for (LogRecord& record : batch) {
+            record.Resolve();
+            WriteRecord(record, true);
+        }
         batch.clear();
         // Lets the next records gather into one batch; Stop cuts the pause short.
         m_queue.WaitStopped(std::chrono::milliseconds(5));

@@ -42,6 +42,10 @@ public:
     // Records above the configured level are dropped, as is everything after Close.
     virtual void Write(unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
                        const std::wstring& extra);
+    // Write of the line that `make` fills: on the writer thread when queued, on the caller's when
+    // Sync; never for a record Write would drop.
+    virtual void WriteMade(unsigned char level, int tag, const std::wstring& module,
+                           std::function<void(std::wstring& text, std::wstring& extra)> make);
     // Writes out every queued record, stops the writer and closes the file.
     virtual void Close();
 

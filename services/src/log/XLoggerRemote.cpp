@@ -131,8 +131,22 @@ void XLoggerRemote::Write(unsigned char level, int tag, const std::wstring& modu
                           const std::wstring& extra)
 {
     if (m_remoteClosed.load()) return;
+    Enqueue(MakeRecord(level, tag, module, text, extra));
+}
+
+void XLoggerRemote::WriteMade(unsigned char level, int tag, const std::wstring& module,
+                              std::function<void(std::wstring& text, std::wstring& extra)> make)
+{
+    if (m_remoteClosed.load()) return;
+    LogRecord record = MakeRecord(level, tag, module, std::wstring(), std::wstring());
+    record.make = std::move(make);
+    Enqueue(std::move(record));
+}
+
+void XLoggerRemote::Enqueue(LogRecord&& record)
+{
     // Nothing drains the queue with Sync on or while paused: a writer must never wait for it.
-    if (Queue().TryPush(MakeRecord(level, tag, module, text, extra))) return;
+    if (Queue().TryPush(std::move(record))) return;
     if (m_dropped.fetch_add(1) == 0) Report(platform::FormatW(L"远程日志队列已满, 丢弃新记录, LogID:%d", static_cast<int>(Id())));
 }
 
@@ -176,6 +190,7 @@ void XLoggerRemote::UploadLoop()
         }
         if (!pending) {
             if (!Queue().TakeOne(record)) return;
+            record.Resolve();
             pending = true;
         }
         if (SendRecord(record)) {

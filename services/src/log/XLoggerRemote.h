@@ -36,6 +36,8 @@ public:
     // Queues every record, without level filter; a full queue drops the record.
     void Write(unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
                const std::wstring& extra) override;
+    void WriteMade(unsigned char level, int tag, const std::wstring& module,
+                   std::function<void(std::wstring& text, std::wstring& extra)> make) override;
     // Gives the queue a moment to empty, then stops the upload thread; what is left is lost.
     void Close() override;
 
@@ -53,6 +55,8 @@ protected:
     bool SendRecord(const LogRecord& record);
 
 private:
+    // Queues the record for the upload thread, or counts it dropped when the queue is full.
+    void Enqueue(LogRecord&& record);
     void Report(const std::wstring& text);
     void WaitWhilePaused();
 

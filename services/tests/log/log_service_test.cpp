@@ -160,3 +160,27 @@ TEST(OrderTrace, UnwritableFolderIsSkipped)
     f.service.SaveOrderTrace(nullptr);
     f.service.Reserved9(15, Json::Value(), L"text", L"detail", L"ZRAccount2");
 }
+
+// The service hands a made line to the logger of its id; without that logger nothing is made.
+TEST(LogService, AMadeLineReachesItsLoggerAndIsMadeOnlyThere)
+{
+    ScratchFolder folder;
+    TraceFixture f;
+    Json::Value own = Config(folder, L"Own");
+    own[L"Id"] = 7;
+    own[L"Level"] = 40;
+    ASSERT_EQ(f.service.CreateLogger(own), 7);
+    int made = 0;
+    const auto maker = [&made](std::wstring& text, std::wstring&) {
+        text = L"made line";
+        ++made;
+    };
+    f.service.WriteLogMade(7, 40, 14, L"Own", maker);
+    f.service.WriteLogMade(99, 40, 14, L"Own", maker);
+    f.service.WriteLogMade(7, 41, 14, L"Own", maker);
+    f.service.CloseLogger(7);
+    EXPECT_EQ(made, 1);
+    const auto lines = ReadLines(folder.Path() / ("Own_" + std::to_string(TodayDate()) + ".log"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(L" Own L40 T14 [ made line"), std::wstring::npos);
+}

@@ -140,3 +140,82 @@ TEST(LoggerMgrLocking, FullQueueOfOneLoggerDoesNotStallAnother)
 }
 
 }  // namespace xlogger_queue_test
+
+namespace xlogger_queue_test {
+
+// A line made from its fields by the logger reads as the line written whole, in text and binary
+// files alike; a queued logger makes it on its writer thread, and a line above the level is never
+// made.
+TEST(XLoggerQueue, LinesMadeByTheLoggerReadAsLinesWrittenWhole)
+{
+    struct Case {
+        bool sync, binary, verify;
+    };
+    for (const Case c : { Case { true, false, false }, Case { false, false, false }, Case { false, false, true },
+                          Case { true, true, false }, Case { false, true, false } }) {
+        SCOPED_TRACE(std::to_string(c.sync) + std::to_string(c.binary) + std::to_string(c.verify));
+        ScratchFolder folder;
+        Json::Value configuration = QueuedConfig(folder);
+        configuration[L"Sync"] = c.sync;
+        configuration[L"Binary"] = c.binary;
+        configuration[L"Verify"] = c.verify;
+        configuration[L"Level"] = 40;
+        std::atomic<int> made { 0 };
+        std::thread::id madeOn;
+        {
+            ClockedLogger logger(configuration);
+            logger.Open();
+            logger.Write(40, 14, L"下单入口", L"委托：撤单", LR"({"63":"rb2705"})");
+            logger.WriteMade(40, 14, L"下单入口", [&](std::wstring& text, std::wstring& extra) {
+                text = L"委托：撤单";
+                extra = LR"({"63":"rb2705"})";
+                madeOn = std::this_thread::get_id();
+                ++made;
+            });
+            logger.WriteMade(41, 14, L"下单入口", [&](std::wstring&, std::wstring&) { made += 100; });
+            logger.Close();
+            logger.WriteMade(40, 14, L"下单入口", [&](std::wstring&, std::wstring&) { made += 100; });
+        }
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(madeOn == std::this_thread::get_id(), c.sync);
+        ASSERT_EQ(folder.Files().size(), 1u);
+        const fs::path file = folder.Path() / folder.Files()[0];
+        if (!c.binary) {
+            const auto lines = ReadLines(file);
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0], lines[1]);
+            EXPECT_NE(lines[0].find(L"[ 委托：撤单"), std::wstring::npos);
+            continue;
+        }
+        // Two records of one length; past the sequence number in the head, the same bytes.
+        const std::string bytes = ReadBytes(file);
+        ASSERT_EQ(bytes.size() % 2, 0u);
+        const std::size_t half = bytes.size() / 2;
+        EXPECT_EQ(bytes.substr(5, half - 5), bytes.substr(half + 5));
+        EXPECT_NE(bytes.find(platform::WideToUtf16LE(LR"({"63":"rb2705"})")), std::string::npos);
+    }
+}
+
+// The caller hands over the fields and goes on: nothing is made until the writer takes the line.
+TEST(XLoggerQueue, AQueuedLineIsMadeOnlyOnceTheWriterTakesIt)
+{
+    ScratchFolder folder;
+    HeldLogger logger(QueuedConfig(folder));
+    logger.Open();
+    std::atomic<int> made { 0 };
+    for (int i = 0; i < 3; ++i)
+        logger.WriteMade(1, i, L"M", [&made, i](std::wstring& text, std::wstring&) {
+            text = L"line " + std::to_wstring(i);
+            ++made;
+        });
+    EXPECT_EQ(logger.QueueOf().Count(), 3u);
+    EXPECT_EQ(made, 0);
+    logger.m_release = true;
+    logger.Close();
+    EXPECT_EQ(made, 3);
+    const auto lines = ReadLines(folder.Path() / folder.Files()[0]);
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(lines[i].find(L"[ line " + std::to_wstring(i)), std::wstring::npos);
+}
+
+}  // namespace xlogger_queue_test

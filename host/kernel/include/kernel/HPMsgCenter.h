@@ -59,6 +59,10 @@ public:
     void Stop() override;
     void Register(std::uint32_t msgId, Utility::Handle<Interface::MsgHandlerI> handler) override;
     void Unregister(std::uint32_t msgId, Utility::Handle<Interface::MsgHandlerI> handler) override;
+    void RegisterEach(const std::uint32_t* msgIds, std::size_t count,
+                      Utility::Handle<Interface::MsgHandlerI> handler) override;
+    void UnregisterEach(const std::uint32_t* msgIds, std::size_t count,
+                        Utility::Handle<Interface::MsgHandlerI> handler) override;
     // Unless the centre runs, the message is neither delivered nor recycled.
     void PostAsync(std::uint32_t msgId, void* data, Utility::Handle<Interface::MsgRecycleI> recycler,
                    Interface::MsgHandlerI* sender) override;

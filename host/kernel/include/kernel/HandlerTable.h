@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -46,40 +47,61 @@ public:
     // An empty handle is ignored; a handler already there changes nothing.
     void Register(std::uint32_t msgId, const Utility::Handle<Interface::MsgHandlerI>& handler)
     {
-        if (!handler) return;
-        Snapshot old;
+        RegisterEach(&msgId, 1, handler);
+    }
+
+    void Unregister(std::uint32_t msgId, const Utility::Handle<Interface::MsgHandlerI>& handler)
+    {
+        UnregisterEach(&msgId, 1, handler);
+    }
+
+    // Register and Unregister of each number in turn, as one change of the table: one lock, one
+    // new version, one drop of the kept lists, for an object that follows several numbers.
+    void RegisterEach(const std::uint32_t* msgIds, std::size_t count, const Utility::Handle<Interface::MsgHandlerI>& handler)
+    {
+        if (!handler || count == 0) return;
+        std::vector<Snapshot> old;
+        old.reserve(count);
         {
             Utility::LockT<Lock> lock(m_lock);
-            Snapshot& slot = m_lists[msgId];
-            const HandlerList& current = slot ? *slot : Empty();
-            const auto at = std::lower_bound(current.begin(), current.end(), handler);
-            if (at != current.end() && *at == handler) return;
-            auto next = std::make_shared<HandlerList>();
-            next->reserve(current.size() + 1);
-            next->insert(next->end(), current.begin(), at);
-            next->push_back(handler);
-            next->insert(next->end(), at, current.end());
-            old = std::exchange(slot, std::move(next));
+            for (std::size_t i = 0; i < count; ++i) {
+                Snapshot& slot = m_lists[msgIds[i]];
+                const HandlerList& current = slot ? *slot : Empty();
+                const auto at = std::lower_bound(current.begin(), current.end(), handler);
+                if (at != current.end() && *at == handler) continue;
+                auto next = std::make_shared<HandlerList>();
+                next->reserve(current.size() + 1);
+                next->insert(next->end(), current.begin(), at);
+                next->push_back(handler);
+                next->insert(next->end(), at, current.end());
+                old.push_back(std::exchange(slot, std::move(next)));
+            }
+            if (old.empty()) return;
             Changed();
         }
         DropKept();
     }
 
-    void Unregister(std::uint32_t msgId, const Utility::Handle<Interface::MsgHandlerI>& handler)
+    void UnregisterEach(const std::uint32_t* msgIds, std::size_t count, const Utility::Handle<Interface::MsgHandlerI>& handler)
     {
-        Snapshot old;
+        // The lists let go may hold the last handles to handlers: released after the lock.
+        std::vector<Snapshot> old;
+        old.reserve(count);
         {
             Utility::LockT<Lock> lock(m_lock);
-            const auto found = m_lists.find(msgId);
-            if (found == m_lists.end() || !found->second) return;
-            const HandlerList& current = *found->second;
-            const auto at = std::lower_bound(current.begin(), current.end(), handler);
-            if (at == current.end() || *at != handler) return;
-            auto next = std::make_shared<HandlerList>();
-            next->reserve(current.size() - 1);
-            next->insert(next->end(), current.begin(), at);
-            next->insert(next->end(), at + 1, current.end());
-            old = std::exchange(found->second, std::move(next));
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto found = m_lists.find(msgIds[i]);
+                if (found == m_lists.end() || !found->second) continue;
+                const HandlerList& current = *found->second;
+                const auto at = std::lower_bound(current.begin(), current.end(), handler);
+                if (at == current.end() || *at != handler) continue;
+                auto next = std::make_shared<HandlerList>();
+                next->reserve(current.size() - 1);
+                next->insert(next->end(), current.begin(), at);
+                next->insert(next->end(), at + 1, current.end());
+                old.push_back(std::exchange(found->second, std::move(next)));
+            }
+            if (old.empty()) return;
             Changed();
         }
         DropKept();

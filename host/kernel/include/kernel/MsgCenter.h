@@ -52,6 +52,10 @@ public:
     void Stop() override;
     void Register(std::uint32_t msgId, Utility::Handle<Interface::MsgHandlerI> handler) override;
     void Unregister(std::uint32_t msgId, Utility::Handle<Interface::MsgHandlerI> handler) override;
+    void RegisterEach(const std::uint32_t* msgIds, std::size_t count,
+                      Utility::Handle<Interface::MsgHandlerI> handler) override;
+    void UnregisterEach(const std::uint32_t* msgIds, std::size_t count,
+                        Utility::Handle<Interface::MsgHandlerI> handler) override;
     // Does nothing, the payload included, unless the centre runs.
     void Post(std::uint32_t msgId, Json::Value&& payload, Interface::MsgHandlerI* sender) override;
     void Post(std::uint32_t msgId, const Json::Value& payload, Interface::MsgHandlerI* sender) override;

@@ -415,3 +415,53 @@ TEST(HPMsgCenter, NumbersPostedInTurnEachReachOnlyTheirOwnHandlers)
     }
     centre->Stop();
 }
+
+namespace {
+
+// Counts its deliveries by number, kQuote to kQuote + 7.
+class NumberCounter : public MsgHandlerI {
+public:
+    void OnHPMsg(std::uint32_t msgId, void*, const Json::Value&) override { ++seen[msgId - kQuote]; }
+    void OnVekoNotify(std::uint32_t, const Json::Value&, const Json::Value&) override {}
+    std::atomic<int> seen[8] {};
+};
+
+}  // namespace
+
+// A batch is one change of the table: the workers' kept lists of every number in it go stale
+// at once, so the first post of each number after the batch already sees it.
+TEST(HPMsgCenter, ABatchOfNumbersChangesEachOfThemForTheVeryNextPost)
+{
+    Handle<CountingRecycler> recycler(new CountingRecycler);
+    auto centre = StartedCentre();
+    Handle<NumberCounter> batched(new NumberCounter);
+    Handle<NumberCounter> single(new NumberCounter);
+    centre->Register(kQuote + 2, single);
+    centre->Register(kQuote + 1, batched);  // already there: the batch leaves it once
+    int posted = 0;
+    const auto postEach = [&] {
+        for (int i = 0; i < kBurst; ++i)
+            for (std::uint32_t n = 0; n < 6; ++n) centre->PostAsync(kQuote + n, nullptr, recycler, nullptr);
+        posted += 6 * kBurst;
+        return recycler->WaitFor(posted);
+    };
+    ASSERT_TRUE(postEach());  // the workers keep the lists of all six numbers
+
+    const std::uint32_t numbers[] = { kQuote, kQuote + 1, kQuote + 2, kQuote + 3, kQuote + 4 };
+    centre->RegisterEach(numbers, 5, batched);
+    ASSERT_TRUE(postEach());
+    for (std::uint32_t n = 0; n < 6; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(batched->seen[n], n == 1 ? 2 * kBurst : n < 5 ? kBurst : 0);
+        EXPECT_EQ(single->seen[n], n == 2 ? 2 * kBurst : 0);
+    }
+
+    const std::uint32_t leaving[] = { kQuote, kQuote + 1, kQuote + 2, kQuote + 3, kQuote + 4, kQuote + 7 };
+    centre->UnregisterEach(leaving, 6, batched);
+    const int before = batched->seen[0] + batched->seen[1] + batched->seen[2] + batched->seen[3] + batched->seen[4];
+    ASSERT_TRUE(postEach());
+    EXPECT_EQ(batched->seen[0] + batched->seen[1] + batched->seen[2] + batched->seen[3] + batched->seen[4], before);
+    EXPECT_EQ(single->seen[2], 3 * kBurst) << "another handler of a number in the batch stays";
+    EXPECT_EQ(batched->GetRef(), 1) << "the table holds no handle of it any more";
+    centre->Stop();
+}

@@ -216,9 +216,13 @@ protected:
                                           const std::wstring& code, bool last)
     {
         if (code.empty() || !contracts.isArray()) return {};
+        // Compared as JSON texts, in place: a wide view of each record's UTF-8 text would go
+        // through the process's shared table of widened texts, under its lock, record by record.
+        const Json::Value codeText(code);
+        const Json::Value exchangeText(exchange);
         const Json::Value* picked = nullptr;
         for (const Json::Value& record : contracts) {
-            if (!TextMemberIs(record, L"63", code) || (!exchange.empty() && !TextMemberIs(record, L"54", exchange)))
+            if (!TextMemberIs(record, L"63", codeText) || (!exchange.empty() && !TextMemberIs(record, L"54", exchangeText)))
                 continue;
             picked = &record;
             if (!last) break;
@@ -227,12 +231,11 @@ protected:
     }
 
 private:
-    static bool TextMemberIs(const Json::Value& record, const wchar_t* name, const std::wstring& text)
+    static bool TextMemberIs(const Json::Value& record, const wchar_t* name, const Json::Value& text)
     {
         if (!record.isObject()) return false;
         const Json::Value* member = record.find(name, name + std::char_traits<wchar_t>::length(name));
-        const wchar_t *begin = nullptr, *end = nullptr;
-        return member && member->getString(&begin, &end) && std::wstring_view(begin, end - begin) == text;
+        return member && member->isString() && *member == text;
     }
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/component/LoggerMgrI.h"
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/json/value.h"
 
@@ -49,6 +50,15 @@ public:
     // exist), the tag is `id`.
     virtual void WriteToSystemLog(int id, const std::wstring& text, const std::wstring& extra,
                                   const std::wstring& module) = 0;
+    // WriteLog of the line that `make` fills from the fields it holds: a caller on a busy road
+    // hands the logger its fields, and the logger formats them where it writes, or never when
+    // no logger takes the line. The same text reaches the log. Appended.
+    virtual void WriteLogMade(int id, unsigned char level, int tag, const std::wstring& module, LogLineMaker make)
+    {
+        std::wstring text, extra;
+        if (make) make(text, extra);
+        WriteLog(id, level, tag, module, text, extra);
+    }
 };
 
 }  // namespace Veko::Interface

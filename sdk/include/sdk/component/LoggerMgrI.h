@@ -5,11 +5,16 @@
 // order is shared by every library that holds the pointer: never reorder.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "sdk/json/value.h"
 
 namespace Veko::Interface {
+
+// Fills a line's text and extra text from the fields it captured. It runs where the line is
+// written (a queued logger's writer thread), once, and not at all for a line no logger takes.
+using LogLineMaker = std::function<void(std::wstring& text, std::wstring& extra)>;
 
 class LoggerMgrI {
 public:
@@ -26,6 +31,13 @@ public:
     // An id from 2000002 to 4999999 that no logger holds now, 0 when all are taken. It is not
     // reserved: two callers asking before either creates may receive the same.
     virtual int NewLogId() = 0;
+    // Write of the line that `make` fills, made only when the logger takes it. Appended.
+    virtual void WriteMade(int id, unsigned char level, int tag, const std::wstring& module, LogLineMaker make)
+    {
+        std::wstring text, extra;
+        if (make) make(text, extra);
+        Write(id, level, tag, module, text, extra);
+    }
 
 protected:
     ~LoggerMgrI() = default;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_set>
 
 #include "sdk/core/RecMutex.h"
@@ -25,6 +26,9 @@ public:
     // Without the centre nothing is registered and the number is not recorded.
     void AddMsg(std::uint32_t msgId);
     void AddHPMsg(std::uint32_t msgId);
+    // Several numbers at once: the centre is looked up once and changes its table once.
+    void AddMsgs(std::initializer_list<std::uint32_t> msgIds);
+    void AddHPMsgs(std::initializer_list<std::uint32_t> msgIds);
     void RemoveMsg(std::uint32_t msgId);
     void RemoveHPMsg(std::uint32_t msgId);
     // A set whose centre is missing stays as it is.

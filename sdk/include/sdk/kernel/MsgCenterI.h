@@ -2,6 +2,7 @@
 // handler. The sender is only compared with the registered handlers, never called.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sdk/core/Handle.h"
@@ -22,6 +23,16 @@ public:
     // Copies the payload.
     virtual void Post(std::uint32_t msgId, const Json::Value& payload, MsgHandlerI* sender) = 0;
     virtual void Send(std::uint32_t msgId, const Json::Value& payload, MsgHandlerI* sender) = 0;
+    // Register and Unregister of each number in turn; a centre may make them one change of its
+    // table. Appended: centres that know only the single calls get them one by one.
+    virtual void RegisterEach(const std::uint32_t* msgIds, std::size_t count, Utility::Handle<MsgHandlerI> handler)
+    {
+        for (std::size_t i = 0; i < count; ++i) Register(msgIds[i], handler);
+    }
+    virtual void UnregisterEach(const std::uint32_t* msgIds, std::size_t count, Utility::Handle<MsgHandlerI> handler)
+    {
+        for (std::size_t i = 0; i < count; ++i) Unregister(msgIds[i], handler);
+    }
 };
 
 }  // namespace Veko::Interface
