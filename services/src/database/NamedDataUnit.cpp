@@ -41,6 +41,8 @@ bool NamedDataUnit::IsEmpty()
 void NamedDataUnit::Unpack(Json::Value& value) const
 {
     if (m_packed.empty()) return;
+    // The unit keeps the tree: apart from the thread's short-lived values.
+    const Json::KeptBlocks kept;
     // Bytes PackValue made always read back, as the value they were made of.
     UnpackValue(m_packed, value);
     m_packed = std::string();
