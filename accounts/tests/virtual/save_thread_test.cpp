@@ -268,10 +268,10 @@ TEST_F(SaveThreadTest, AKilledBurstLeavesEveryCompletedSaveAndNoOrderTwice)
         ++step;
         const Json::Value mark = Record({ { L"Step", step } });
         const Json::Value key(L"O" + std::to_wstring(step));
-        storage.PreOrders.Data().clear();
+        storage.PreOrders.Whole().clear();
         // A request number of its own: not the order it would have become.
         storage.PreOrders.Set(ea, Json::Value(step), Record({ { L"Step", step }, { L"RequestNo", step } }));
-        storage.Orders.Data().clear();
+        storage.Orders.Whole().clear();
         storage.Orders.Set(ea, key, mark);
         storage.PositionDetails = { { Json::Value(L"D"), mark } };
         // Large enough that the units take a while to write, so kills land between them.
