@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "../accounts/tests/support/StorageStage.h"
 #include "common/TradePlanID.h"
@@ -110,8 +111,11 @@ struct Stage {
 
 // A thread-local of the benchmarks' thread, made after that thread's JSON block allocator, so it
 // is torn down before the allocator at exit (a static one freed its values into freed blocks).
+// The thread's writer room is made before it too: the stage's last save writes, and a room torn
+// down first would be written after it was freed.
 Stage& SharedStage()
 {
+    thread_local const std::string written = Json::FastWriter().writeUtf8(Json::Value(0));
     thread_local Stage stage;
     return stage;
 }

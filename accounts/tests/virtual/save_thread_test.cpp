@@ -335,5 +335,86 @@ TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFin
     EXPECT_EQ(wentBack, 0);
 }
 
+
+// ---- killed while saves write only what changed
+
+// Step `step` of a store that changes a few records of every section at each step, so that
+// each save copies and writes only those: the same steps give the same store in any process.
+void ChangeAFew(LocalAccountStorage& storage, const Json::Value& ea, int step)
+{
+    const auto orderKey = [](int n) { return Json::Value(L"O" + std::to_wstring(n)); };
+    const auto detailKey = [](int n) { return Json::Value(L"D" + std::to_wstring(n)); };
+    const Json::Value mark = Record({ { L"Step", step } });
+    // One order no step drops, for the watches to name (a load drops watches of missing orders).
+    storage.Orders.Set(ea, Json::Value(L"Kept"), Record({ { L"Kept", true } }));
+    storage.Orders.Set(ea, orderKey(step % 20), mark);
+    storage.Orders.Erase(ea, orderKey((step + 7) % 20));
+    // A request number of its own: not the order it would have become.
+    storage.PreOrders.Set(ea, Json::Value(step % 13), Record({ { L"Step", step }, { L"RequestNo", step % 13 } }));
+    storage.PreOrders.Take(ea, Json::Value((step + 5) % 13));
+    storage.PositionDetails[detailKey(step % 11)] = mark;
+    storage.PositionDetails.erase(detailKey((step + 3) % 11));
+    // Large enough that the units take a while to write, so kills land between them.
+    Json::Value plan = mark;
+    plan[L"Notes"] = std::wstring(20000, L'a' + step % 26);
+    storage.TradePlans[Json::Value(L"P" + std::to_wstring(step % 5))] = plan;
+    storage.DetailPlanIndex[detailKey(step % 11)] = Json::Value(step);
+    storage.OrderWatchs[detailKey(step % 11)].insert({ ea, Json::Value(L"Kept") });
+    storage.OrderWatchs.erase(detailKey((step + 3) % 11));
+    storage.UserData = mark;
+}
+
+[[noreturn]] void RunIncrementalSaves(const std::filesystem::path& userFolder, int reportFd)
+{
+    ChildAccount child(userFolder);
+    std::lock_guard lock(child.dataLock);
+    child.storage.Load();
+    const Json::Value ea = child.stage.account->id;
+    for (int step = child.storage.UserData[L"Step"].asInt() + 1;; ++step) {
+        ChangeAFew(child.storage, ea, step);
+        child.storage.Save();
+        const std::string line = std::to_string(step) + "\n";
+        if (::write(reportFd, line.data(), line.size()) < 0) ::_exit(2);
+    }
+}
+
+// As above, with saves of a few records each: every load must be the store of one step, the
+// last reported or later.
+TEST_F(SaveThreadTest, KillsDuringSavesOfAFewRecordsLeaveTheStoreOfOneStep)
+{
+    const std::filesystem::path userFolder = folder.Root() / "fewkills";
+    std::mt19937 random(272);
+    std::uniform_int_distribution<int> pauseUs(0, 3000);
+    int lastReported = 0, mixed = 0, wentBack = 0;
+    constexpr int Kills = 200;
+    for (int kill = 0; kill < Kills; ++kill) {
+        const int reported =
+            KillAfterReport(RunIncrementalSaves, userFolder, lastReported + 1, static_cast<useconds_t>(pauseUs(random))).reported;
+        ASSERT_GT(reported, lastReported) << kill;
+        lastReported = reported;
+
+        accounttest::StorageStage after(userFolder);
+        auto storage = NewStorage();
+        std::lock_guard lock(dataLock);
+        storage->Load();
+        const int step = storage->UserData[L"Step"].asInt();
+        // The same steps, in memory.
+        LocalAccountStorage expected;
+        for (int each = 1; each <= step; ++each) ChangeAFew(expected, ea, each);
+        const bool same = storage->Orders.Data() == expected.Orders.Data() &&
+                          storage->PreOrders.Data() == expected.PreOrders.Data() &&
+                          storage->PositionDetails == expected.PositionDetails.Read() &&
+                          storage->TradePlans == expected.TradePlans.Read() &&
+                          storage->DetailPlanIndex == expected.DetailPlanIndex.Read() &&
+                          storage->OrderWatchs == expected.OrderWatchs.Read();
+        if (!same) ++mixed;
+        else if (step < lastReported) ++wentBack;
+        else lastReported = step;
+        storage->SetPersistent(false);
+    }
+    EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(wentBack, 0);
+}
+
 }  // namespace
 }  // namespace storagetest
