@@ -203,26 +203,22 @@ void LocalAccountStorage::Save()
     m_units = units;
 
     // The seven units go to their files one by one, in an order the database chooses, so a kill
-    // between two can leave units of two saves. The whole save goes first into one unit (one file,
+    // between two can leave units of two saves. The whole save goes into one unit (one file,
     // replaced whole), which the next load takes; the seven stay for what reads them by name.
     // The database holds every unit's value for as long as it runs, so the whole save is held as
-    // its compact text (a third of the tree it would be), put together from the kept texts of
-    // the records.
-    m_saved.Apply(changes);
+    // its compact text (a third of the tree it would be), written from the units once the
+    // changed records are in them.
+    m_saved.WriteUnits(changes, units);
     Json::Value whole(Json::objectValue);
     whole[GenerationName] = Json::Value(static_cast<double>(++m_generation));
-    Json::Value text = Json::Value::fromUtf8(m_saved.WholeText(SectionNames));
+    Json::Value text = Json::Value::fromUtf8(SavedSections::WholeText(SectionNames, units));
     if (text.isString()) {
         whole[SectionsTextName] = std::move(text);
-        wholeUnit->SetData(std::move(whole));
-        SavedSections::WriteUnits(changes, units);
-        return;
+    } else {
+        // Texts that UTF-8 cannot carry: the sections as members, as earlier files hold them.
+        for (std::size_t index = 0; index < SectionCount; ++index)
+            whole[SectionNames[index]] = units[index] ? units[index]->GetData() : Json::Value();
     }
-    // Texts that UTF-8 cannot carry: the sections as members, as earlier files hold them, read
-    // back from the units once they are written.
-    SavedSections::WriteUnits(changes, units);
-    for (std::size_t index = 0; index < SectionCount; ++index)
-        whole[SectionNames[index]] = units[index] ? units[index]->GetData() : Json::Value();
     wholeUnit->SetData(std::move(whole));
 }
 

@@ -2,9 +2,8 @@
 // the containers of LocalAccount and the account's options record as the seven units of one
 // storage database of "Veko.Platform.Service.Database", named after the owner's account id;
 // the service writes the unit files itself. While persistence is on, a SaveThread saves after
-// every change. A save copies and writes only the records its containers marked as changed
-// (SavedSections keeps the text of the rest), and every save is still whole: one generation
-// with all seven units.
+// every change. A save copies and writes into the units only the records its containers marked
+// as changed (SavedSections), and every save is still whole: one generation with all seven units.
 //
 // Threads: the owner calls everything under its recursive data lock (SetDataLock), and the
 // LocalAccount operations that change data run under it too. The save thread's Save copies
@@ -101,8 +100,8 @@ private:
     // The last save's generation (under m_saveLock, or the owner's lock at load).
     std::uint64_t m_generation { 0 };
     std::mutex m_saveLock;
-    // Under m_saveLock: the texts of what was written, the units they went to, and whether the
-    // next save writes everything again.
+    // Under m_saveLock: what the saves copied, the units it went to, and whether the next save
+    // writes everything again.
     SavedSections m_saved;
     SavedSections::Units m_units;
     bool m_rewriteAll { false };
