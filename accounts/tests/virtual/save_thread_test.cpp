@@ -19,6 +19,9 @@ namespace {
 
 class SaveThreadTest : public StorageTest {
 protected:
+    // Runs of `body` killed mid-save, each load checked by `loadedStep` (see its definition).
+    void ExpectKillsLeaveOneStep(void (*body)(const std::filesystem::path&, int), const std::filesystem::path& userFolder,
+                                 unsigned seed, int kills, int (*loadedStep)(LocalAccountStorage&, const Json::Value&));
     Json::Value StoredPlanName(const std::wstring& database)
     {
         const auto opened = stage.database->OpenStorage(database, Json::Value());
@@ -304,20 +307,20 @@ int LoadedStep(LocalAccountStorage& storage, const Json::Value& ea)
 }
 
 // Each run is killed right after its first few saves were reported, somewhere in the next one;
-// the next run goes on from what it loads. Every load must be one save, the last reported or the
-// one after it.
-TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFinished)
+// the next run goes on from what it loads. Every load must be one save, the last reported or
+// later: `loadedStep` gives the step of the loaded store, or -1 where it is no one step's.
+void SaveThreadTest::ExpectKillsLeaveOneStep(void (*body)(const std::filesystem::path&, int),
+                                             const std::filesystem::path& userFolder, unsigned seed, int kills,
+                                             int (*loadedStep)(LocalAccountStorage&, const Json::Value&))
 {
-    const std::filesystem::path userFolder = folder.Root() / "kills";
-    std::mt19937 random(266);
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> pauseUs(0, 3000);
     int lastReported = 0, mixed = 0, wentBack = 0;
-    constexpr int Kills = 500;
-    for (int kill = 0; kill < Kills; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         // Killed at a random instant after the first finished save of this run: mostly inside
         // one of the next saves.
         const int reported =
-            KillAfterReport(RunSteppedSaves, userFolder, lastReported + 1, static_cast<useconds_t>(pauseUs(random))).reported;
+            KillAfterReport(body, userFolder, lastReported + 1, static_cast<useconds_t>(pauseUs(random))).reported;
         ASSERT_GT(reported, lastReported) << kill;
         lastReported = reported;
 
@@ -325,7 +328,7 @@ TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFin
         auto storage = NewStorage();
         std::lock_guard lock(dataLock);
         storage->Load();
-        const int step = LoadedStep(*storage, ea);
+        const int step = loadedStep(*storage, ea);
         if (step < 0) ++mixed;
         else if (step < lastReported) ++wentBack;
         else lastReported = step;
@@ -333,6 +336,11 @@ TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFin
     }
     EXPECT_EQ(mixed, 0);
     EXPECT_EQ(wentBack, 0);
+}
+
+TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFinished)
+{
+    ExpectKillsLeaveOneStep(RunSteppedSaves, folder.Root() / "kills", 266, 500, LoadedStep);
 }
 
 
@@ -378,42 +386,24 @@ void ChangeAFew(LocalAccountStorage& storage, const Json::Value& ea, int step)
     }
 }
 
-// As above, with saves of a few records each: every load must be the store of one step, the
-// last reported or later.
+// The step of the loaded store where it is the store of the same steps in memory, else -1.
+int LoadedFewStep(LocalAccountStorage& storage, const Json::Value& ea)
+{
+    const int step = storage.UserData[L"Step"].asInt();
+    LocalAccountStorage expected;
+    for (int each = 1; each <= step; ++each) ChangeAFew(expected, ea, each);
+    const bool same = storage.Orders.Data() == expected.Orders.Data() && storage.PreOrders.Data() == expected.PreOrders.Data() &&
+                      storage.PositionDetails == expected.PositionDetails.Read() &&
+                      storage.TradePlans == expected.TradePlans.Read() &&
+                      storage.DetailPlanIndex == expected.DetailPlanIndex.Read() &&
+                      storage.OrderWatchs == expected.OrderWatchs.Read();
+    return same ? step : -1;
+}
+
+// As above, with saves of a few records each.
 TEST_F(SaveThreadTest, KillsDuringSavesOfAFewRecordsLeaveTheStoreOfOneStep)
 {
-    const std::filesystem::path userFolder = folder.Root() / "fewkills";
-    std::mt19937 random(272);
-    std::uniform_int_distribution<int> pauseUs(0, 3000);
-    int lastReported = 0, mixed = 0, wentBack = 0;
-    constexpr int Kills = 200;
-    for (int kill = 0; kill < Kills; ++kill) {
-        const int reported =
-            KillAfterReport(RunIncrementalSaves, userFolder, lastReported + 1, static_cast<useconds_t>(pauseUs(random))).reported;
-        ASSERT_GT(reported, lastReported) << kill;
-        lastReported = reported;
-
-        accounttest::StorageStage after(userFolder);
-        auto storage = NewStorage();
-        std::lock_guard lock(dataLock);
-        storage->Load();
-        const int step = storage->UserData[L"Step"].asInt();
-        // The same steps, in memory.
-        LocalAccountStorage expected;
-        for (int each = 1; each <= step; ++each) ChangeAFew(expected, ea, each);
-        const bool same = storage->Orders.Data() == expected.Orders.Data() &&
-                          storage->PreOrders.Data() == expected.PreOrders.Data() &&
-                          storage->PositionDetails == expected.PositionDetails.Read() &&
-                          storage->TradePlans == expected.TradePlans.Read() &&
-                          storage->DetailPlanIndex == expected.DetailPlanIndex.Read() &&
-                          storage->OrderWatchs == expected.OrderWatchs.Read();
-        if (!same) ++mixed;
-        else if (step < lastReported) ++wentBack;
-        else lastReported = step;
-        storage->SetPersistent(false);
-    }
-    EXPECT_EQ(mixed, 0);
-    EXPECT_EQ(wentBack, 0);
+    ExpectKillsLeaveOneStep(RunIncrementalSaves, folder.Root() / "fewkills", 272, 200, LoadedFewStep);
 }
 
 }  // namespace
