@@ -1,9 +1,13 @@
 // A virtual account's local storage.
 // - LocalAccountStorage::Save of 5,000 orders, 500 position details and 100 trade plans into
 //   the units of the real database service, whose file writes are held back (the centre keeps
-//   the change announcements); against Json::FastWriter of the same seven values. Target: under
-//   50 ms, within 3x the writer. The counter bytes is the size of the writer's texts.
+//   the change announcements), every section written whole (as the first save after a load);
+//   against Json::FastWriter of the same seven values. Target: under 50 ms, within 3x the
+//   writer. The counter bytes is the size of the writer's texts.
 // - The same save with the service's file writes (each announcement delivered at once).
+// - The save after one order and its detail changed, as a save after an order's push: it copies
+//   and writes only those two records (and the whole save's text, put together from the kept
+//   texts of the rest).
 // - A burst of 1,000 changes with the save thread running, then its stop. Target: at most 2
 //   saves, the stop's last save included (counter saves, of the last burst).
 #include <benchmark/benchmark.h>
@@ -12,6 +16,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "../accounts/tests/support/StorageStage.h"
 #include "common/TradePlanID.h"
@@ -106,8 +111,11 @@ struct Stage {
 
 // A thread-local of the benchmarks' thread, made after that thread's JSON block allocator, so it
 // is torn down before the allocator at exit (a static one freed its values into freed blocks).
+// The thread's writer room is made before it too: the stage's last save writes, and a room torn
+// down first would be written after it was freed.
 Stage& SharedStage()
 {
+    thread_local const std::string written = Json::FastWriter().writeUtf8(Json::Value(0));
     thread_local Stage stage;
     return stage;
 }
@@ -117,9 +125,28 @@ void BM_StorageSaveIntoUnits(benchmark::State& state)
     Stage& s = SharedStage();
     s.centre->holding = true;
     std::lock_guard lock(s.dataLock);
-    for (auto _ : state) s.storage->Save();
+    for (auto _ : state) {
+        s.storage->RewriteAll();
+        s.storage->Save();
+    }
 }
 BENCHMARK(BM_StorageSaveIntoUnits)->Unit(benchmark::kMillisecond);
+
+void BM_StorageSaveOfOneChangedOrder(benchmark::State& state)
+{
+    Stage& s = SharedStage();
+    s.centre->holding = true;
+    std::lock_guard lock(s.dataLock);
+    const Json::Value account = accounttest::LocalDataStage::EntityID(L"EA1");
+    int change = 0;
+    for (auto _ : state) {
+        ++change;
+        (*s.storage->Orders.Find(account, Json::Value(L"O1")))[L"VolumeTraded"] = change;
+        (*s.storage->PositionDetails.Edit(Json::Value(L"detail-1")))[L"Volume"] = change;
+        s.storage->Save();
+    }
+}
+BENCHMARK(BM_StorageSaveOfOneChangedOrder)->Unit(benchmark::kMillisecond);
 
 void BM_FastWriterOfTheSameValues(benchmark::State& state)
 {
@@ -149,7 +176,10 @@ void BM_StorageSaveWithFileWrites(benchmark::State& state)
     Stage& s = SharedStage();
     s.centre->holding = false;
     std::lock_guard lock(s.dataLock);
-    for (auto _ : state) s.storage->Save();
+    for (auto _ : state) {
+        s.storage->RewriteAll();
+        s.storage->Save();
+    }
     s.centre->holding = true;
 }
 BENCHMARK(BM_StorageSaveWithFileWrites)->Unit(benchmark::kMillisecond);
@@ -167,7 +197,7 @@ void BM_BurstOfChanges(benchmark::State& state)
         }
         for (int change = 0; change < 1000; ++change) {
             std::lock_guard lock(s.dataLock);
-            s.storage->TradePlans.begin()->second[L"Changes"] = change;
+            (*s.storage->TradePlans.Edit(s.storage->TradePlans.begin()->first))[L"Changes"] = change;
             s.storage->OnDataChanged();
         }
         // The stop's last save counts too: it writes the burst's end.

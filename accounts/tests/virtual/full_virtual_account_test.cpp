@@ -251,7 +251,7 @@ TEST_F(FullVATest, GivenDetailMustFitTheOrder)
                 EXPECT_EQ(PreOrder(1)[L"PositionDetailID"], detail);
             }
         }
-        account->Store().PreOrders.Inner(ea).clear();
+        account->Store().PreOrders.EditInner(ea).clear();
     }
 }
 

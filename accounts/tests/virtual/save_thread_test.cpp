@@ -19,6 +19,9 @@ namespace {
 
 class SaveThreadTest : public StorageTest {
 protected:
+    // Runs of `body` killed mid-save, each load checked by `loadedStep` (see its definition).
+    void ExpectKillsLeaveOneStep(void (*body)(const std::filesystem::path&, int), const std::filesystem::path& userFolder,
+                                 unsigned seed, int kills, int (*loadedStep)(LocalAccountStorage&, const Json::Value&));
     Json::Value StoredPlanName(const std::wstring& database)
     {
         const auto opened = stage.database->OpenStorage(database, Json::Value());
@@ -268,10 +271,10 @@ TEST_F(SaveThreadTest, AKilledBurstLeavesEveryCompletedSaveAndNoOrderTwice)
         ++step;
         const Json::Value mark = Record({ { L"Step", step } });
         const Json::Value key(L"O" + std::to_wstring(step));
-        storage.PreOrders.Data().clear();
+        storage.PreOrders.Whole().clear();
         // A request number of its own: not the order it would have become.
         storage.PreOrders.Set(ea, Json::Value(step), Record({ { L"Step", step }, { L"RequestNo", step } }));
-        storage.Orders.Data().clear();
+        storage.Orders.Whole().clear();
         storage.Orders.Set(ea, key, mark);
         storage.PositionDetails = { { Json::Value(L"D"), mark } };
         // Large enough that the units take a while to write, so kills land between them.
@@ -304,20 +307,20 @@ int LoadedStep(LocalAccountStorage& storage, const Json::Value& ea)
 }
 
 // Each run is killed right after its first few saves were reported, somewhere in the next one;
-// the next run goes on from what it loads. Every load must be one save, the last reported or the
-// one after it.
-TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFinished)
+// the next run goes on from what it loads. Every load must be one save, the last reported or
+// later: `loadedStep` gives the step of the loaded store, or -1 where it is no one step's.
+void SaveThreadTest::ExpectKillsLeaveOneStep(void (*body)(const std::filesystem::path&, int),
+                                             const std::filesystem::path& userFolder, unsigned seed, int kills,
+                                             int (*loadedStep)(LocalAccountStorage&, const Json::Value&))
 {
-    const std::filesystem::path userFolder = folder.Root() / "kills";
-    std::mt19937 random(266);
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> pauseUs(0, 3000);
     int lastReported = 0, mixed = 0, wentBack = 0;
-    constexpr int Kills = 500;
-    for (int kill = 0; kill < Kills; ++kill) {
+    for (int kill = 0; kill < kills; ++kill) {
         // Killed at a random instant after the first finished save of this run: mostly inside
         // one of the next saves.
         const int reported =
-            KillAfterReport(RunSteppedSaves, userFolder, lastReported + 1, static_cast<useconds_t>(pauseUs(random))).reported;
+            KillAfterReport(body, userFolder, lastReported + 1, static_cast<useconds_t>(pauseUs(random))).reported;
         ASSERT_GT(reported, lastReported) << kill;
         lastReported = reported;
 
@@ -325,7 +328,7 @@ TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFin
         auto storage = NewStorage();
         std::lock_guard lock(dataLock);
         storage->Load();
-        const int step = LoadedStep(*storage, ea);
+        const int step = loadedStep(*storage, ea);
         if (step < 0) ++mixed;
         else if (step < lastReported) ++wentBack;
         else lastReported = step;
@@ -333,6 +336,74 @@ TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFin
     }
     EXPECT_EQ(mixed, 0);
     EXPECT_EQ(wentBack, 0);
+}
+
+TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFinished)
+{
+    ExpectKillsLeaveOneStep(RunSteppedSaves, folder.Root() / "kills", 266, 500, LoadedStep);
+}
+
+
+// ---- killed while saves write only what changed
+
+// Step `step` of a store that changes a few records of every section at each step, so that
+// each save copies and writes only those: the same steps give the same store in any process.
+void ChangeAFew(LocalAccountStorage& storage, const Json::Value& ea, int step)
+{
+    const auto orderKey = [](int n) { return Json::Value(L"O" + std::to_wstring(n)); };
+    const auto detailKey = [](int n) { return Json::Value(L"D" + std::to_wstring(n)); };
+    const Json::Value mark = Record({ { L"Step", step } });
+    // One order no step drops, for the watches to name (a load drops watches of missing orders).
+    storage.Orders.Set(ea, Json::Value(L"Kept"), Record({ { L"Kept", true } }));
+    storage.Orders.Set(ea, orderKey(step % 20), mark);
+    storage.Orders.Erase(ea, orderKey((step + 7) % 20));
+    // A request number of its own: not the order it would have become.
+    storage.PreOrders.Set(ea, Json::Value(step % 13), Record({ { L"Step", step }, { L"RequestNo", step % 13 } }));
+    storage.PreOrders.Take(ea, Json::Value((step + 5) % 13));
+    storage.PositionDetails[detailKey(step % 11)] = mark;
+    storage.PositionDetails.erase(detailKey((step + 3) % 11));
+    // Large enough that the units take a while to write, so kills land between them.
+    Json::Value plan = mark;
+    plan[L"Notes"] = std::wstring(20000, L'a' + step % 26);
+    storage.TradePlans[Json::Value(L"P" + std::to_wstring(step % 5))] = plan;
+    storage.DetailPlanIndex[detailKey(step % 11)] = Json::Value(step);
+    storage.OrderWatchs[detailKey(step % 11)].insert({ ea, Json::Value(L"Kept") });
+    storage.OrderWatchs.erase(detailKey((step + 3) % 11));
+    storage.UserData = mark;
+}
+
+[[noreturn]] void RunIncrementalSaves(const std::filesystem::path& userFolder, int reportFd)
+{
+    ChildAccount child(userFolder);
+    std::lock_guard lock(child.dataLock);
+    child.storage.Load();
+    const Json::Value ea = child.stage.account->id;
+    for (int step = child.storage.UserData[L"Step"].asInt() + 1;; ++step) {
+        ChangeAFew(child.storage, ea, step);
+        child.storage.Save();
+        const std::string line = std::to_string(step) + "\n";
+        if (::write(reportFd, line.data(), line.size()) < 0) ::_exit(2);
+    }
+}
+
+// The step of the loaded store where it is the store of the same steps in memory, else -1.
+int LoadedFewStep(LocalAccountStorage& storage, const Json::Value& ea)
+{
+    const int step = storage.UserData[L"Step"].asInt();
+    LocalAccountStorage expected;
+    for (int each = 1; each <= step; ++each) ChangeAFew(expected, ea, each);
+    const bool same = storage.Orders.Data() == expected.Orders.Data() && storage.PreOrders.Data() == expected.PreOrders.Data() &&
+                      storage.PositionDetails == expected.PositionDetails.Read() &&
+                      storage.TradePlans == expected.TradePlans.Read() &&
+                      storage.DetailPlanIndex == expected.DetailPlanIndex.Read() &&
+                      storage.OrderWatchs == expected.OrderWatchs.Read();
+    return same ? step : -1;
+}
+
+// As above, with saves of a few records each.
+TEST_F(SaveThreadTest, KillsDuringSavesOfAFewRecordsLeaveTheStoreOfOneStep)
+{
+    ExpectKillsLeaveOneStep(RunIncrementalSaves, folder.Root() / "fewkills", 272, 200, LoadedFewStep);
 }
 
 }  // namespace

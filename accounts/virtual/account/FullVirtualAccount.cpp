@@ -645,7 +645,7 @@ void FullVirtualAccount::HandleBookAnswer(const Json::Value& entityAccountId, co
         const Json::Value& record = answer[i];
         const Json::Value orderId = MemberOf(record, L"65");
         if (orderId.isNull()) continue;
-        if (!Store().Orders.Find(entityAccountId, orderId)) {
+        if (!Store().Orders.Has(entityAccountId, orderId)) {
             // It may be an order whose answer is still on its way: the book's word on it is kept
             // for that answer, as a push would be.
             if (waiting) ParkBookRecord(entityAccountId, pushed, orderId, record);
@@ -698,7 +698,7 @@ void FullVirtualAccount::MarkPreOrdersInDoubt(const Json::Value& entityAccountId
     std::lock_guard guard(DataLock());
     const auto found = Store().PreOrders.Data().find(entityAccountId);
     if (found == Store().PreOrders.Data().end() || found->second.empty()) return;
-    for (auto& [requestNo, record] : Store().PreOrders.Inner(entityAccountId))
+    for (auto& [requestNo, record] : Store().PreOrders.EditInner(entityAccountId))
         if (record.isObject()) record[FullVAInDoubt] = true;
     m_doubtfulLinks.insert(entityAccountId);
     // A book read before this loss holds nothing of what the loss took.
@@ -731,7 +731,7 @@ void FullVirtualAccount::ResolvePreOrdersInDoubt(const Json::Value& entityAccoun
     std::vector<std::pair<long long, Json::ArrayIndex>> unknown;
     for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
         const Json::Value orderId = MemberOf(answer[i], L"65");
-        if (!orderId.isString() || Store().Orders.Find(entityAccountId, orderId)) continue;
+        if (!orderId.isString() || Store().Orders.Has(entityAccountId, orderId)) continue;
         unknown.emplace_back(std::wcstoll(orderId.asString().c_str(), nullptr, 10), i);
     }
     std::sort(unknown.begin(), unknown.end());
@@ -856,7 +856,7 @@ bool FullVirtualAccount::TakeOrPark(const Json::Value& entityAccountId, const Js
 {
     const int requestNo = FullVATextInt(head, L"5", -1);
     if (requestNo != -1 && AcceptAndReplay(entityAccountId, requestNo, orderId)) return true;
-    if (orderId.isNull() || Store().Orders.Find(entityAccountId, orderId)) return true;
+    if (orderId.isNull() || Store().Orders.Has(entityAccountId, orderId)) return true;
     if (requestNo != -1) RememberEarlyAnswer(entityAccountId, requestNo, 0, orderId);
     if (!HasPreOrders(entityAccountId)) return false;
     auto& queue = m_parked[entityAccountId];

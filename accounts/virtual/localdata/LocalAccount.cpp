@@ -122,8 +122,7 @@ void LocalAccount::RetireOrders()
 
 Json::Value* LocalAccount::FindDetail(const Json::Value& positionDetailId)
 {
-    const auto found = PositionDetails.find(positionDetailId);
-    return found == PositionDetails.end() ? nullptr : &found->second;
+    return PositionDetails.Edit(positionDetailId);
 }
 
 const Json::Value* LocalAccount::FindDetail(const Json::Value& positionDetailId) const

@@ -17,6 +17,7 @@
 #include "sdk/component/VirtualAccountI.h"
 #include "sdk/json/value.h"
 #include "virtual/localdata/CommonKVMgr.h"
+#include "virtual/localdata/MarkedMap.h"
 
 namespace Veko::Account {
 
@@ -134,14 +135,18 @@ private:
     std::int64_t m_lastCreated { 0 };
 
 public:
+    using RecordMap = MarkedMap<Json::Value, Json::Value>;
+    using WatchMap = MarkedMap<Json::Value, std::set<OrderWatch>>;
     // The containers, for the storage and for the owner's locks (which hand out references).
+    // The stored ones mark what is reached for change, and the storage saves only that again.
     KVMgr PreOrders;
     KVMgr Orders;
-    std::map<Json::Value, Json::Value> PositionDetails;
-    std::map<Json::Value, Json::Value> TradePlans;
-    std::map<Json::Value, Json::Value> DetailPlanIndex;
+    RecordMap PositionDetails;
+    RecordMap TradePlans;
+    RecordMap DetailPlanIndex;
+    // Built from DetailPlanIndex at load, not stored.
     std::map<Json::Value, IdSet> PlanDetailIndex;
-    std::map<Json::Value, std::set<OrderWatch>> OrderWatchs;
+    WatchMap OrderWatchs;
 
 protected:
     Json::Value OwnerAccountID() const;
@@ -152,8 +157,11 @@ protected:
     void PostDetailDeleted(const Json::Value& positionDetailId) const;
     void AddOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                        const Json::Value& positionDetailId);
+    // For change: marks the detail.
     Json::Value* FindDetail(const Json::Value& positionDetailId);
     const Json::Value* FindDetail(const Json::Value& positionDetailId) const;
+    // The const one, for reads inside the changing members.
+    const Json::Value* ReadDetail(const Json::Value& positionDetailId) const { return FindDetail(positionDetailId); }
     void IndexDetail(const Json::Value& positionDetailId, const Json::Value& oldPlan, const Json::Value& newPlan);
     void EstablishIfReady(const Json::Value& positionDetailId);
     // Keeps the closed lots no detail could take on the order, for the opening orders of its key

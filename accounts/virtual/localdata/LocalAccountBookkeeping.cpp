@@ -100,10 +100,10 @@ void LocalAccount::AddOrderWatch(const Json::Value& entityAccountId, const Json:
 void LocalAccount::RemoveOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                                     const Json::Value& positionDetailId)
 {
-    const auto found = OrderWatchs.find(positionDetailId);
-    if (found == OrderWatchs.end()) return;
-    found->second.erase({ entityAccountId, orderKey });
-    if (found->second.empty()) OrderWatchs.erase(found);
+    auto* const pairs = OrderWatchs.Edit(positionDetailId);
+    if (!pairs) return;
+    pairs->erase({ entityAccountId, orderKey });
+    if (pairs->empty()) OrderWatchs.erase(positionDetailId);
     OnDataChanged();
 }
 
@@ -183,7 +183,7 @@ bool LocalAccount::AcceptOrder(const Json::Value& entityAccountId, int requestNo
             record[OrderFrozen] = frozen;
         }
         record[L"OrderID"] = orderId;
-        Orders.Inner(entityAccountId)[orderId] = std::move(record);
+        Orders.Set(entityAccountId, orderId, std::move(record));
     }
 
     RemoveOrderWatch(entityAccountId, body[L"RequestNo"], detail);
@@ -208,7 +208,7 @@ void LocalAccount::ForgetReusedOrder(const Json::Value& entityAccountId, const J
     RemoveOrderWatch(entityAccountId, orderId, detail);
     const int frozen = JsonGetInt(order, OrderFrozen, 0);
     if (!detail.isNull() && frozen > 0) UnfreezeVolume(detail, L"VolumeFrozenByOrder", frozen);
-    Orders.Inner(entityAccountId).erase(orderId);
+    Orders.Erase(entityAccountId, orderId);
     WriteVAccountLine(30, L"虚拟账号[" + OwnerAccountID().toFastString() + L"] 柜台委托号" + orderId.toFastString() +
                               L"已用于另一委托，柜台数据已回退；旧委托不再合并，按柜台持仓核对：" + order.toFastString());
     // The broker's positions are asked for again: their answer reconciles the details.
@@ -273,7 +273,7 @@ void LocalAccount::UpdateOrder(const Json::Value& entityAccountId, const Json::V
 
     const Json::Value requestNo = MemberOf(order, L"RequestNo");
     int rest = delta;
-    if (!detail.isNull() && FindDetail(detail)) {
+    if (!detail.isNull() && ReadDetail(detail)) {
         if (net) {
             if (CompareDirection(detail, MemberOf(push, L"112")) < 0)
                 ReduceNetVolume(detail, delta);
@@ -377,8 +377,7 @@ void LocalAccount::FinishOrder(const Json::Value& entityAccountId, const Json::V
 
 void LocalAccount::ClearPreOrders(const Json::Value& entityAccountId)
 {
-    PreOrders.Touch(entityAccountId);
-    PreOrders.Inner(entityAccountId).clear();
+    PreOrders.EditInner(entityAccountId).clear();
 }
 
 // ---- volumes of one detail
@@ -450,7 +449,7 @@ int LocalAccount::ReducePlanVolume(const Json::Value& tradePlanId, const Json::V
 {
     if (volume <= 0) return 0;
     for (const Json::Value& id : GetPlanDetailIDs(tradePlanId)) {
-        const Json::Value* detail = FindDetail(id);
+        const Json::Value* detail = ReadDetail(id);
         if (!(detail ? MemberEquals(*detail, L"PositionKey", positionKey) : positionKey.isNull())) continue;
         volume = ReduceVolume(id, volume);
         if (volume <= 0) return 0;

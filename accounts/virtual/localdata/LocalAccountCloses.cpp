@@ -73,7 +73,7 @@ int LocalAccount::ReduceAccountVolume(const Json::Value& entityAccountId, const 
 
     // Free lots first: what a working close holds frozen stays for that close.
     for (const auto& [created, id] : oldest) {
-        const Json::Value* detail = FindDetail(id);
+        const Json::Value* detail = ReadDetail(id);
         if (!detail || volume <= 0) break;
         const int frozen = JsonGetInt(*detail, L"VolumeFrozenByOrder", 0);
         const int take = std::min(volume, std::max(JsonGetInt(*detail, L"Volume", 0) - frozen, 0));
@@ -85,7 +85,7 @@ int LocalAccount::ReduceAccountVolume(const Json::Value& entityAccountId, const 
     }
     for (const auto& [created, id] : oldest) {
         if (volume <= 0) break;
-        const Json::Value* detail = FindDetail(id);
+        const Json::Value* detail = ReadDetail(id);
         if (!detail) continue;
         const int take = std::min(volume, JsonGetInt(*detail, L"Volume", 0));
         if (take <= 0) continue;
@@ -158,10 +158,13 @@ void LocalAccount::BookWaitingCloses(const Json::Value& entityAccountId, const J
 
 void LocalAccount::SettleWaitingCloses(const Json::Value& entityAccountId, const Json::Value& requestNo)
 {
-    const auto found = Orders.Data().find(entityAccountId);
-    if (found == Orders.Data().end() || requestNo.isNull()) return;
-    for (auto& [orderId, record] : found->second) {
-        if (JsonGetInt(record, UnbookedMember, 0) <= 0 || !ListHas(MemberOf(record, WaitsForMember), requestNo)) continue;
+    if (requestNo.isNull()) return;
+    std::vector<Json::Value> waiting;
+    for (const auto& [orderId, record] : Orders.Inner(entityAccountId))
+        if (JsonGetInt(record, UnbookedMember, 0) > 0 && ListHas(MemberOf(record, WaitsForMember), requestNo))
+            waiting.push_back(orderId);
+    for (const Json::Value& orderId : waiting) {
+        Json::Value& record = *Orders.Find(entityAccountId, orderId);
         Json::Value left(Json::arrayValue);
         for (const Json::Value& each : record[WaitsForMember])
             if (each != requestNo) left.append(each);
@@ -216,13 +219,15 @@ int LocalAccount::ReconcileWithBroker(const Json::Value& entityAccountId)
         std::int64_t broker = 0;
         for (const Json::Value& position : positions)
             if (BrokerPositionOfKey(position, key)) broker += std::max(StepInt(position, L"135"), 0);
-        const auto orders = Orders.Data().find(entityAccountId);
-        if (orders != Orders.Data().end())
-            for (auto& [orderId, record] : orders->second)
-                if (MemberEquals(record, L"PositionKey", key) && record.isObject() && record.isMember(UnbookedMember)) {
-                    record.removeMember(UnbookedMember);
-                    record.removeMember(WaitsForMember);
-                }
+        std::vector<Json::Value> unbooked;
+        for (const auto& [orderId, record] : Orders.Inner(entityAccountId))
+            if (MemberEquals(record, L"PositionKey", key) && record.isObject() && record.isMember(UnbookedMember))
+                unbooked.push_back(orderId);
+        for (const Json::Value& orderId : unbooked) {
+            Json::Value& record = *Orders.Find(entityAccountId, orderId);
+            record.removeMember(UnbookedMember);
+            record.removeMember(WaitsForMember);
+        }
         if (held <= broker) continue;
         const int excess = static_cast<int>(std::min<std::int64_t>(held - broker, INT_MAX));
         const int left = ReduceAccountVolume(entityAccountId, key, excess);

@@ -32,40 +32,6 @@ enum Section : std::size_t { PreOrdersSection, OrdersSection, DetailsSection, Pl
 constexpr const wchar_t* NamePrefix = L"Gd4!wP+z";
 constexpr const wchar_t* SecretPath = L"jpath://KRLT/Veko/System/Trade/VirtualAccount/LocalSecret";
 
-template <class Map>
-Json::Value MapToObject(const Map& map)
-{
-    if (map.empty()) return {};
-    Json::Value object(Json::objectValue);
-    for (const auto& [key, value] : map) object[LocalAccountStorage::KeyName(key)] = value;
-    return object;
-}
-
-Json::Value TwoLevelToObject(const LocalAccount::KVMgr& store)
-{
-    if (store.Data().empty()) return {};
-    Json::Value object(Json::objectValue);
-    for (const auto& [outer, inner] : store.Data()) object[LocalAccountStorage::KeyName(outer)] = MapToObject(inner);
-    return object;
-}
-
-Json::Value WatchesToObject(const std::map<Json::Value, std::set<LocalAccount::OrderWatch>>& watches)
-{
-    Json::Value object(Json::objectValue);
-    for (const auto& [detail, pairs] : watches) {
-        if (pairs.empty()) continue;
-        Json::Value list(Json::arrayValue);
-        for (const auto& [account, orderKey] : pairs) {
-            Json::Value entry(Json::objectValue);
-            entry[L"EAccount"] = account;
-            entry[L"OrderKey"] = orderKey;
-            list.append(std::move(entry));
-        }
-        object[LocalAccountStorage::KeyName(detail)] = std::move(list);
-    }
-    return object.empty() ? Json::Value() : object;
-}
-
 bool IsObjectOrNull(const Json::Value& value) { return value.isNull() || value.isObject(); }
 
 bool UniversalFlagSet()
@@ -205,53 +171,55 @@ bool LocalAccountStorage::LockForSave()
     return true;
 }
 
-LocalAccountStorage::Sections LocalAccountStorage::CopySections() const
+void LocalAccountStorage::RewriteAll()
 {
-    // The copies live in the database's units until the next save: apart from this thread's
-    // short-lived values, so that none of those holds a chunk of them.
-    const Json::KeptBlocks kept;
-    Sections sections;
-    sections[PreOrdersSection] = TwoLevelToObject(PreOrders);
-    sections[OrdersSection] = TwoLevelToObject(Orders);
-    sections[DetailsSection] = MapToObject(PositionDetails);
-    sections[PlansSection] = MapToObject(TradePlans);
-    sections[IndexSection] = MapToObject(DetailPlanIndex);
-    sections[WatchSection] = WatchesToObject(OrderWatchs);
-    sections[UserSection] = UserData;
-    return sections;
+    std::lock_guard saving(m_saveLock);
+    m_rewriteAll = true;
 }
 
 void LocalAccountStorage::Save()
 {
     if (!m_persistent.load()) return;
+    // Opened before the data lock is taken: a unit other than the one last written to (a new
+    // database, a first save) gets its section whole.
+    const Handle<JsonDataUnit> wholeUnit = OpenSection(WholeSaveName);
+    SavedSections::Units units;
+    for (std::size_t index = 0; index < SectionCount; ++index) units[index] = OpenSection(SectionNames[index]);
     if (!LockForSave()) return;
     std::unique_lock saving(m_saveLock);
-    Sections sections = CopySections();
     if (SaveThread* const thread = SaveThread::Current()) thread->ClearPending();
+    if (!wholeUnit) {
+        // Nowhere to write: the marks stay for a save that has a database.
+        m_rewriteAll = true;
+        if (m_dataLock) m_dataLock->unlock();
+        return;
+    }
+    std::array<bool, SectionCount> rewrite;
+    for (std::size_t index = 0; index < SectionCount; ++index)
+        rewrite[index] = m_rewriteAll || !units[index] || units[index].get() != m_units[index].get();
+    SavedSections::Changes changes = m_saved.Take(*this, UserData, rewrite);
     if (m_dataLock) m_dataLock->unlock();
+    m_rewriteAll = false;
+    m_units = units;
 
     // The seven units go to their files one by one, in an order the database chooses, so a kill
-    // between two can leave units of two saves. The whole save goes first into one unit (one file,
+    // between two can leave units of two saves. The whole save goes into one unit (one file,
     // replaced whole), which the next load takes; the seven stay for what reads them by name.
     // The database holds every unit's value for as long as it runs, so the whole save is held as
-    // its compact text (a third of the tree it would be), made from the sections lent to it.
+    // its compact text (a third of the tree it would be), written from the units once the
+    // changed records are in them.
+    m_saved.WriteUnits(changes, units);
     Json::Value whole(Json::objectValue);
     whole[GenerationName] = Json::Value(static_cast<double>(++m_generation));
-    {
-        Json::Value all(Json::objectValue);
-        for (std::size_t index = 0; index < SectionCount; ++index) all[SectionNames[index]].swap(sections[index]);
-        Json::Value text = Json::Value::fromUtf8(Json::FastWriter().writeUtf8(all));
-        for (std::size_t index = 0; index < SectionCount; ++index) all[SectionNames[index]].swap(sections[index]);
-        if (text.isString()) {
-            whole[SectionsTextName] = std::move(text);
-        } else {
-            // Texts that UTF-8 cannot carry: the sections as members, as earlier files hold them.
-            for (std::size_t index = 0; index < SectionCount; ++index) whole[SectionNames[index]] = sections[index];
-        }
+    Json::Value text = Json::Value::fromUtf8(SavedSections::WholeText(SectionNames, units));
+    if (text.isString()) {
+        whole[SectionsTextName] = std::move(text);
+    } else {
+        // Texts that UTF-8 cannot carry: the sections as members, as earlier files hold them.
+        for (std::size_t index = 0; index < SectionCount; ++index)
+            whole[SectionNames[index]] = units[index] ? units[index]->GetData() : Json::Value();
     }
-    if (const auto unit = OpenSection(WholeSaveName)) unit->SetData(std::move(whole));
-    for (std::size_t index = 0; index < SectionCount; ++index)
-        if (const auto unit = OpenSection(SectionNames[index])) unit->SetData(std::move(sections[index]));
+    wholeUnit->SetData(std::move(whole));
 }
 
 bool LocalAccountStorage::ReadWholeSave(Sections& sections)
@@ -321,7 +289,7 @@ bool LocalAccountStorage::LoadSection(std::size_t index, const Json::Value& valu
     switch (index) {
     case PreOrdersSection:
     case OrdersSection: {
-        auto& data = (index == PreOrdersSection ? PreOrders : Orders).Data();
+        auto& data = (index == PreOrdersSection ? PreOrders : Orders).Whole();
         data.clear();
         if (!value.isObject()) return true;
         for (const auto& outerName : value.getMemberNames()) {
@@ -337,23 +305,25 @@ bool LocalAccountStorage::LoadSection(std::size_t index, const Json::Value& valu
     case DetailsSection:
     case PlansSection:
     case IndexSection: {
-        auto& map = index == DetailsSection ? PositionDetails : index == PlansSection ? TradePlans : DetailPlanIndex;
+        auto& map = (index == DetailsSection ? PositionDetails : index == PlansSection ? TradePlans : DetailPlanIndex).Whole();
         map.clear();
         if (!value.isObject()) return true;
         for (const auto& name : value.getMemberNames()) put(map, ReadKey(name), value[name]);
         if (index == IndexSection) RebuildPlanDetailIndex();
         return whole;
     }
-    case WatchSection:
-        OrderWatchs.clear();
+    case WatchSection: {
+        auto& watches = OrderWatchs.Whole();
+        watches.clear();
         if (!value.isObject()) return true;
         for (const auto& name : value.getMemberNames()) {
             const Json::Value& list = value[name];
             if (!list.isArray() || list.empty()) continue;
-            auto& pairs = OrderWatchs[ReadKey(name)];
+            auto& pairs = watches[ReadKey(name)];
             for (const auto& entry : list) pairs.emplace(MemberOf(entry, L"EAccount"), MemberOf(entry, L"OrderKey"));
         }
         return true;
+    }
     case UserSection:
         UserData = value;
         return true;
@@ -375,7 +345,8 @@ void LocalAccountStorage::RebuildPlanDetailIndex()
 // Request numbers restart with a new trade-API user, so the day and the order data must match too.
 void LocalAccountStorage::DropAcceptedPreOrders()
 {
-    for (auto& [account, preOrders] : PreOrders.Data()) {
+    auto& watches = OrderWatchs.Whole();
+    for (auto& [account, preOrders] : PreOrders.Whole()) {
         const auto orders = Orders.Data().find(account);
         if (orders == Orders.Data().end()) continue;
         for (auto entry = preOrders.begin(); entry != preOrders.end();) {
@@ -393,10 +364,10 @@ void LocalAccountStorage::DropAcceptedPreOrders()
                 ++entry;
                 continue;
             }
-            const auto watched = OrderWatchs.find(MemberOf(pre, L"PositionDetailID"));
-            if (watched != OrderWatchs.end()) {
+            const auto watched = watches.find(MemberOf(pre, L"PositionDetailID"));
+            if (watched != watches.end()) {
                 watched->second.erase({ account, entry->first });
-                if (watched->second.empty()) OrderWatchs.erase(watched);
+                if (watched->second.empty()) watches.erase(watched);
             }
             WriteVAccountLine(30, LinePrefix() + L"丢弃已成为委托的预委托：" + JsonValueToString(MemberOf(pre, L"RequestNo")));
             entry = preOrders.erase(entry);
@@ -408,7 +379,8 @@ void LocalAccountStorage::DropAcceptedPreOrders()
 // section came from the older save: no push will ever end it, and it would hold its detail back.
 void LocalAccountStorage::DropDanglingWatches()
 {
-    for (auto watched = OrderWatchs.begin(); watched != OrderWatchs.end();) {
+    auto& watches = OrderWatchs.Whole();
+    for (auto watched = watches.begin(); watched != watches.end();) {
         auto& pairs = watched->second;
         for (auto pair = pairs.begin(); pair != pairs.end();) {
             if (PreOrders.Has(pair->first, pair->second) || Orders.Has(pair->first, pair->second)) {
@@ -418,13 +390,16 @@ void LocalAccountStorage::DropDanglingWatches()
             WriteVAccountLine(30, LinePrefix() + L"丢弃无对应委托的委托监视：" + JsonValueToString(pair->second));
             pair = pairs.erase(pair);
         }
-        watched = pairs.empty() ? OrderWatchs.erase(watched) : std::next(watched);
+        watched = pairs.empty() ? watches.erase(watched) : std::next(watched);
     }
 }
 
 void LocalAccountStorage::Load()
 {
     if (!m_persistent.load()) return;
+    // The units may hold what was not loaded (a damaged section, another save's units): the next
+    // save writes them all again.
+    RewriteAll();
     Sections whole;
     const bool fromWhole = ReadWholeSave(whole);
     for (std::size_t index = 0; index < SectionCount; ++index) {

@@ -2,11 +2,12 @@
 // the containers of LocalAccount and the account's options record as the seven units of one
 // storage database of "Veko.Platform.Service.Database", named after the owner's account id;
 // the service writes the unit files itself. While persistence is on, a SaveThread saves after
-// every change.
+// every change. A save copies and writes into the units only the records its containers marked
+// as changed (SavedSections), and every save is still whole: one generation with all seven units.
 //
 // Threads: the owner calls everything under its recursive data lock (SetDataLock), and the
 // LocalAccount operations that change data run under it too. The save thread's Save copies
-// the sections under that lock, waited for a while at a time so that it never blocks a stopping
+// the changed records under that lock, waited for a while at a time so that it never blocks a stopping
 // owner who holds it (it looks for the stop between the waits), and writes them outside it; m_saveLock keeps two saves' writes in the order of
 // their copies (lock order: data lock, then m_saveLock). m_databaseLock guards m_database.
 // A subclass that overrides Save must switch persistence off in its own destructor.
@@ -23,6 +24,7 @@
 #include "sdk/json/value.h"
 #include "virtual/localdata/LocalAccount.h"
 #include "virtual/storage/SaveThread.h"
+#include "virtual/storage/SavedSections.h"
 
 namespace Veko::Account {
 
@@ -56,6 +58,8 @@ public:
     // Sets "SaveFlag" and "LastSaveTime" while a save thread exists, and always
     // "ReconcileStatus" false and "DataTradeDate" 0.
     void GetStorageStatus(Json::Value& status) const;
+    // The next save copies and writes every section whole, as the first one after a load does.
+    void RewriteAll();
 
     // How often the save thread's wait for the data lock ran out (each a look for a stop).
     std::uint32_t SaveLockWaits() const { return m_saveLockWaits.load(); }
@@ -75,7 +79,6 @@ private:
     Utility::Handle<Utility::JsonDataUnit> OpenSection(const std::wstring& name);
     // Takes the data lock for a save; false when the save thread gave up for a stop.
     bool LockForSave();
-    Sections CopySections() const;
     // The last whole save's units; false (nothing changed) where there is none to take.
     bool ReadWholeSave(Sections& sections);
     // False when some records of the unit could not each keep a key of their own.
@@ -97,6 +100,11 @@ private:
     // The last save's generation (under m_saveLock, or the owner's lock at load).
     std::uint64_t m_generation { 0 };
     std::mutex m_saveLock;
+    // Under m_saveLock: what the saves copied, the units it went to, and whether the next save
+    // writes everything again.
+    SavedSections m_saved;
+    SavedSections::Units m_units;
+    bool m_rewriteAll { false };
 };
 
 }  // namespace Veko::Account
