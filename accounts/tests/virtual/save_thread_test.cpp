@@ -340,7 +340,7 @@ void SaveThreadTest::ExpectKillsLeaveOneStep(void (*body)(const std::filesystem:
 
 TEST_F(SaveThreadTest, KillsDuringSavesLeaveOneWholeSaveNeverOlderThanTheLastFinished)
 {
-    ExpectKillsLeaveOneStep(RunSteppedSaves, folder.Root() / "kills", 266, 500, LoadedStep);
+    ExpectKillsLeaveOneStep(RunSteppedSaves, folder.Root() / "kills", 266, 1000, LoadedStep);
 }
 
 
