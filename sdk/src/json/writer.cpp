@@ -94,13 +94,13 @@ public:
 
     KeptRoom(std::basic_string<Unit>& text, TextForm form) : m_text(text), m_form(form)
     {
-        Kept& kept = threadKept();
-        if (!kept.busy) {
-            kept.busy = true;
-            m_kept = &kept;
-            m_data = kept.data;
-            m_end = kept.data + kept.capacity;
-            reserveText(m_text, likelyLength(kept.lastLength[form]));
+        Kept* kept = threadKept();
+        if (kept != nullptr && !kept->busy) {
+            kept->busy = true;
+            m_kept = kept;
+            m_data = kept->data;
+            m_end = kept->data + kept->capacity;
+            reserveText(m_text, likelyLength(kept->lastLength[form]));
         }
         if (m_data == nullptr) grow(m_data, 0);
         m_limit = pieceLimit(m_data, 0);
@@ -164,12 +164,20 @@ private:
         std::size_t lastLength[kTextForms] {};
         bool busy { false };
         std::unique_ptr<WrittenNames> names;
-        ~Kept() { std::free(data); }
+        ~Kept()
+        {
+            std::free(data);
+            t_keptGone = true;
+        }
     };
-    static Kept& threadKept()
+    // Set once the thread's room is gone: a thread-local made before it may still write from
+    // its destructor, and then writes in a room of its own.
+    static constinit inline thread_local bool t_keptGone = false;
+    static Kept* threadKept()
     {
+        if (t_keptGone) return nullptr;
         thread_local Kept kept;
-        return kept;
+        return &kept;
     }
 
     Unit* makeRoom(Unit* w, std::size_t n)

@@ -288,6 +288,40 @@ TEST(JsonWriter, ATextOfMegabytesComesOutWholeAndLeavesTheThreadNoRoomItsSize)
     EXPECT_LT(kept, 1LL << 20);
 }
 
+// A thread-local made before the thread's first write may write from its destructor, after
+// the writer's kept room is gone: it gets a room of its own and a whole text (the kept room's
+// freed block was written into and grown before).
+namespace {
+const Value* g_lastWords = nullptr;
+std::string g_lastWordsText;
+std::wstring g_lastWordsWide;
+struct WritesAtThreadEnd {
+    ~WritesAtThreadEnd()
+    {
+        g_lastWordsText = Json::FastWriter().writeUtf8(*g_lastWords);
+        g_lastWordsWide = g_lastWords->toFastString();
+    }
+};
+}  // namespace
+
+TEST(JsonWriter, AThreadLocalWritingAtThreadEndGetsAWholeText)
+{
+    const Value large = Json::manyMembers(6000);
+    const std::wstring expected = large.toFastString();
+    g_lastWords = &large;
+    std::thread([] {
+        thread_local WritesAtThreadEnd atEnd;
+        (void)atEnd;
+        Value small;
+        small[L"a"] = 1;
+        EXPECT_EQ(Json::FastWriter().writeUtf8(small), "{\"a\":1}\n");
+        EXPECT_EQ(small.toFastString(), L"{\"a\":1}\n");
+    }).join();
+    EXPECT_EQ(g_lastWordsText, platform::WideToUtf8(expected));
+    EXPECT_EQ(g_lastWordsWide, expected);
+    g_lastWords = nullptr;
+}
+
 // A document written again and again on one thread while it grows a little, grows past the
 // room kept for it, and shrinks (as a store unit gaining a member per write does) comes out
 // whole every time, wide and as UTF-8.
