@@ -43,6 +43,16 @@ protected:
             if (rows[i].key.VKCode == code) return static_cast<int>(i);
         return -1;
     }
+    // IF2703's row once its quote is in, with every earlier flash over: -1 when it never came.
+    int QuietIF2703Row()
+    {
+        zrfunc::CDlgCalendarSpreadReport& d = Report();
+        const int row = RowOf(L"IF2703");
+        if (row < 0 || !WaitFor([&] { return d.rows[static_cast<std::size_t>(row)].quote.RiseLimit > 0; })) return -1;
+        for (int i = 0; i < 10; ++i) d.OnSpreadTick();
+        for (auto& r : d.rows) r.flashBits = 0;
+        return row;
+    }
 
     zrfunc::CWCalendarSpreadReport* window { nullptr };
 };
@@ -55,12 +65,8 @@ TEST_F(SpreadLive, TheFirstMarketShowsIfByMonthAndAFixedPriceFlashesItsRowAndCol
     std::vector<std::wstring> codes;
     for (const auto& row : d.rows) codes.push_back(row.key.VKCode);
     EXPECT_EQ(codes, (std::vector<std::wstring> { L"IF2612", L"IF2701", L"IF2703", L"IF2706" }));
-    const int row = RowOf(L"IF2703");
-    ASSERT_GE(row, 0);
-    ASSERT_TRUE(WaitFor([&] { return d.rows[static_cast<std::size_t>(row)].quote.RiseLimit > 0; }))
-        << "no quote of IF2703";
-    for (int i = 0; i < 10; ++i) d.OnSpreadTick();
-    for (auto& r : d.rows) r.flashBits = 0;
+    const int row = QuietIF2703Row();
+    ASSERT_GE(row, 0) << "no quote of IF2703";
 
     std::vector<int> redrawn;
     const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
@@ -95,12 +101,8 @@ TEST_F(SpreadLive, TheFirstMarketShowsIfByMonthAndAFixedPriceFlashesItsRowAndCol
 TEST_F(SpreadLive, APriceARepaintShowsBeforeItsPushStillFlashes)
 {
     zrfunc::CDlgCalendarSpreadReport& d = Report();
-    const int row = RowOf(L"IF2703");
-    ASSERT_GE(row, 0);
-    ASSERT_TRUE(WaitFor([&] { return d.rows[static_cast<std::size_t>(row)].quote.RiseLimit > 0; }))
-        << "no quote of IF2703";
-    for (int i = 0; i < 10; ++i) d.OnSpreadTick();
-    for (auto& r : d.rows) r.flashBits = 0;
+    const int row = QuietIF2703Row();
+    ASSERT_GE(row, 0) << "no quote of IF2703";
 
     const STKPTR stock = Stock(2300, L"IF2703");
     const Veko::DynItemData before = d.rows[static_cast<std::size_t>(row)].quote;
