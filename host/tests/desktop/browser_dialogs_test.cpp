@@ -131,8 +131,14 @@ TEST_P(BrowserDialogsOnTheDesktop, LettersOnAWebPageOpenTheWizardAndLettersInIts
     ASSERT_GE(entry, 0);
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn()) << DescribeWindows() << ProgramOutput();
+    // The entry is clicked where the navigation bar shows it, once the bar has stopped changing:
+    // the login is told by the title bar, which is drawn before the bar's list is filled.
+    const RECT row = Frame(4, 67 + 28 * entry, 56, 87 + 28 * entry);
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return Marks(row) > 20; }, 30s)) << "the navigation bar shows no entry " << entry;
+    ASSERT_TRUE(WaitStill(Frame(0, 60, 60, 100 + 28 * entry), 30s)) << "the navigation bar keeps changing";
     m_x->Click(At(22, 77 + 28 * entry));
     const auto heading = WaitShown(m_frame.rect, IndexHeading);
+    if (!heading) KeepScreen("web-entry-unready.png");
     ASSERT_TRUE(heading) << "index.html is not in the cell\n" << DescribeWindows() << ProgramOutput();
 
     // The field (at 12,160 of the page, 240 × 24), once it shows the focused field's ring: the

@@ -197,6 +197,9 @@ private:
 
     PendingQuotePosts m_posts;
     HRGN m_background {};
+    // Each contract's quote as the marking last saw it. Paints copy fresh quotes into the rows
+    // too, so a push compares with this, not with what a paint already showed.
+    std::map<Veko::STKPTR, Veko::DynItemData> m_marked;
 };
 
 // Opens the help address with the desktop's opener when it is an http or https address; any

@@ -90,6 +90,7 @@ void CDlgCalendarSpreadReport::BuildMatrix()
     const auto subscriber = GetSubscriber();
     if (subscriber) subscriber->ClearStocks();
     rows.clear();
+    m_marked.clear();
     mainIndex = -1;
     const int selected = varietyBox.GetSafeHwnd() ? varietyBox.GetCurSel() : -1;
     const auto quotes = SpreadQuotes();
@@ -137,7 +138,9 @@ void CDlgCalendarSpreadReport::ForShownRows(Visit visit)
 
 void CDlgCalendarSpreadReport::MarkRow(QuoteItem& row, const Veko::DynItemData& fresh)
 {
-    row.flashBits |= SpreadChangeMarks(row.quote, fresh);
+    const auto seen = m_marked.find(row.key);
+    row.flashBits |= SpreadChangeMarks(seen != m_marked.end() ? seen->second : row.quote, fresh);
+    m_marked[row.key] = fresh;
     row.quote = fresh;
     row.display.updateStamp = tick;
 }

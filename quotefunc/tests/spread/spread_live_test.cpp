@@ -4,6 +4,8 @@
 #include "support/OptionChainLive.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "options/spread/DlgCalendarSpreadReport.h"
 #include "options/spread/WCalendarSpreadReport.h"
@@ -41,6 +43,16 @@ protected:
             if (rows[i].key.VKCode == code) return static_cast<int>(i);
         return -1;
     }
+    // IF2703's row once its quote is in, with every earlier flash over: -1 when it never came.
+    int QuietIF2703Row()
+    {
+        zrfunc::CDlgCalendarSpreadReport& d = Report();
+        const int row = RowOf(L"IF2703");
+        if (row < 0 || !WaitFor([&] { return d.rows[static_cast<std::size_t>(row)].quote.RiseLimit > 0; })) return -1;
+        for (int i = 0; i < 10; ++i) d.OnSpreadTick();
+        for (auto& r : d.rows) r.flashBits = 0;
+        return row;
+    }
 
     zrfunc::CWCalendarSpreadReport* window { nullptr };
 };
@@ -53,12 +65,8 @@ TEST_F(SpreadLive, TheFirstMarketShowsIfByMonthAndAFixedPriceFlashesItsRowAndCol
     std::vector<std::wstring> codes;
     for (const auto& row : d.rows) codes.push_back(row.key.VKCode);
     EXPECT_EQ(codes, (std::vector<std::wstring> { L"IF2612", L"IF2701", L"IF2703", L"IF2706" }));
-    const int row = RowOf(L"IF2703");
-    ASSERT_GE(row, 0);
-    ASSERT_TRUE(WaitFor([&] { return d.rows[static_cast<std::size_t>(row)].quote.RiseLimit > 0; }))
-        << "no quote of IF2703";
-    for (int i = 0; i < 10; ++i) d.OnSpreadTick();
-    for (auto& r : d.rows) r.flashBits = 0;
+    const int row = QuietIF2703Row();
+    ASSERT_GE(row, 0) << "no quote of IF2703";
 
     std::vector<int> redrawn;
     const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
@@ -85,6 +93,41 @@ TEST_F(SpreadLive, TheFirstMarketShowsIfByMonthAndAFixedPriceFlashesItsRowAndCol
     }
     const int first = RowOf(L"IF2612") + 1, second = RowOf(L"IF2701") + 1;
     EXPECT_FALSE(d.SpreadCell(first, second).flash) << "a cell of neither";
+}
+
+// A repaint between a price's arrival in the store and its push reaching the window (another
+// row's push, an expose) already shows the new price: the change still flashes, and only while
+// its ticks last.
+TEST_F(SpreadLive, APriceARepaintShowsBeforeItsPushStillFlashes)
+{
+    zrfunc::CDlgCalendarSpreadReport& d = Report();
+    const int row = QuietIF2703Row();
+    ASSERT_GE(row, 0) << "no quote of IF2703";
+
+    const STKPTR stock = Stock(2300, L"IF2703");
+    const Veko::DynItemData before = d.rows[static_cast<std::size_t>(row)].quote;
+    const int step = before.Levels[0].AskPrice - before.Levels[0].BidPrice;
+    ASSERT_GT(step, 0);
+    const int price = before.Now + 3 * step <= before.RiseLimit ? before.Now + 3 * step : before.Now - 3 * step;
+    ASSERT_TRUE(FixPrice(stock, price));
+    // The store has it; the window's queue is not pumped until the repaint has run.
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    Veko::DynItemData stored;
+    while ((quotes->CopyQuote(stock, &stored, sizeof stored), stored.Now != price) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(stored.Now, price) << "the store never had IF2703 at " << price;
+    d.grid.Redraw(FALSE);
+    ::UpdateWindow(d.grid.GetSafeHwnd());
+    EXPECT_EQ(d.rows[static_cast<std::size_t>(row)].quote.Now, price) << "the repaint showed the old price";
+    hl::PumpUntilIdle();
+
+    EXPECT_TRUE(d.IsFlashing(row)) << "the change did not flash";
+    for (int i = 0; i < zrfunc::SpreadFlashTicks; ++i) d.OnSpreadTick();
+    EXPECT_TRUE(d.IsFlashing(row)) << "the flash ended early";
+    d.OnSpreadTick();
+    d.grid.Redraw(FALSE);
+    ::UpdateWindow(d.grid.GetSafeHwnd());
+    EXPECT_FALSE(d.IsFlashing(row)) << "repaints of an unchanged price keep it flashing";
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ protected:
                                  CRect(20, 20, 220, 220), &owner, 4489));
         for (const wchar_t* text : { L"---", L"cu  沪铜", L"i  铁矿石", L"rb  螺纹钢" }) combo.AddString(text);
         combo.SetCurSel(1);
-        ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(owner.GetSafeHwnd()) && Shown(owner.GetSafeHwnd()); }));
+        ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(owner.GetSafeHwnd()) && Shown(owner.GetSafeHwnd()); }))
+            << "the owner is not on the X server where it says it is";
     }
     void TearDown() override
     {
@@ -61,12 +62,14 @@ protected:
         platform::headless::PumpUntilIdle();
     }
 
-    // The window's pixels are on the X server where the window says it is.
+    // The window is mapped on the X server where the window says it is (a manager maps and
+    // places it a while after it is shown): a click sent before lands on whatever was there.
     bool Shown(HWND window) const
     {
         RECT r;
         ::GetWindowRect(window, &r);
-        return !m_x.Pixels(r).empty();
+        const unsigned long xid = platform::desktop::NativeWindowOf(window);
+        return xid != 0 && m_x.Geometry(xid) == r;
     }
     HWND List() { return combo.List().GetSafeHwnd(); }
     bool Dropped() { return ::IsWindowVisible(List()) && combo.GetDroppedState(); }
