@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "common/UuidID.h"
 #include "executors/ComboOrderExecutors.h"
@@ -12,28 +13,23 @@ namespace Veko::Account {
 
 namespace {
 
-// The id's "Identity" when it is a text; null (and ordered first) otherwise.
-const Json::Value* IdentityText(const Json::Value& id)
+Json::Value IdentityText(const Json::Value& id)
 {
-    if (!id.isObject()) return nullptr;
+    if (!id.isObject()) return {};
     constexpr std::wstring_view name = L"Identity";
     const Json::Value* identity = id.find(name.data(), name.data() + name.size());
-    return identity && identity->isString() ? identity : nullptr;
+    return identity && identity->isString() ? *identity : Json::Value();
 }
 
 }  // namespace
 
-bool TradeActionMgr::ActionIdOrder::operator()(const Json::Value& a, const Json::Value& b) const
+TradeActionMgr::ActionKey::ActionKey(Json::Value actionId) : identity(IdentityText(actionId)), id(std::move(actionId)) {}
+
+bool TradeActionMgr::ActionKey::operator<(const ActionKey& other) const
 {
-    const Json::Value* x = IdentityText(a);
-    const Json::Value* y = IdentityText(b);
-    if (!x || !y) {
-        if (x != y) return !x;
-        return a < b;
-    }
-    if (*x < *y) return true;
-    if (*y < *x) return false;
-    return a < b;
+    if (identity < other.identity) return true;
+    if (other.identity < identity) return false;
+    return id < other.id;
 }
 
 TradeActionMgr::~TradeActionMgr()
@@ -74,15 +70,15 @@ TradeActionMgr::ExecutorHandle TradeActionMgr::CreateTradeAction(const Json::Val
 void TradeActionMgr::Register(ExecutorHandle executor)
 {
     if (!executor) return;
-    const Json::Value actionId = executor->GetActionID();
+    ActionKey key(executor->GetActionID());
     std::lock_guard guard(m_lock);
-    m_actions[actionId] = executor;
+    m_actions[std::move(key)] = executor;
 }
 
 TradeActionMgr::ExecutorHandle TradeActionMgr::FindTradeAction(const Json::Value& actionId)
 {
     std::lock_guard guard(m_lock);
-    const auto found = m_actions.find(actionId);
+    const auto found = m_actions.find(ActionKey(actionId));
     return found == m_actions.end() ? ExecutorHandle() : found->second;
 }
 

@@ -52,17 +52,21 @@ public:
     ExecutorHandle FindTradeAction(const Json::Value& actionId);
     std::set<ExecutorHandle> ListTradeActions();
 
-    // Ids by their "Identity" text first (a GUID, which tells nearly every pair apart at once),
-    // then as JSON values: equal ids stay exactly the JSON-equal ones. A registry of a day's
-    // actions compared whole objects at every step of its search.
-    struct ActionIdOrder {
-        bool operator()(const Json::Value& a, const Json::Value& b) const;
+private:
+    // An id with its "Identity" (null unless a text) beside it. Keys go by the identity first (a
+    // GUID, which tells nearly every pair apart at once), then by the whole id: equal keys are
+    // exactly the JSON-equal ids. A registry of a day's actions compared whole objects at every
+    // step of its search.
+    struct ActionKey {
+        explicit ActionKey(Json::Value actionId);
+        Json::Value identity;
+        Json::Value id;
+        bool operator<(const ActionKey& other) const;
     };
 
-private:
     Utility::RecMutex m_lock;
     Interface::VirtualAccountI* m_owner { nullptr };
-    std::map<Json::Value, ExecutorHandle, ActionIdOrder> m_actions;
+    std::map<ActionKey, ExecutorHandle> m_actions;
 };
 
 }  // namespace Veko::Account

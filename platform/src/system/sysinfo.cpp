@@ -1,6 +1,7 @@
 #include "platform/sysinfo.h"
 
 #include <ifaddrs.h>
+#include <pthread.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <netpacket/packet.h>
@@ -9,6 +10,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -40,14 +43,54 @@ std::string OsReleaseName()
     return {};
 }
 
-void FillRandom(void* buffer, size_t size)
+void FillFromKernel(unsigned char* p, size_t size)
 {
-    auto* p = static_cast<unsigned char*>(buffer);
     while (size > 0) {
         const ssize_t n = ::getrandom(p, size, 0);
         if (n <= 0) continue;  // interrupted; the kernel's pool never runs dry once seeded
         p += n;
         size -= static_cast<size_t>(n);
+    }
+}
+
+// An order makes three GUIDs on its way: the kernel's bytes are taken a block at a time, each
+// byte handed out once. A forked child takes a block of its own before its first GUID, so it
+// never repeats one of its parent's.
+std::atomic<unsigned> g_forks { 0 };
+
+void CountFork() { g_forks.fetch_add(1, std::memory_order_relaxed); }
+
+struct RandomBlock {
+    unsigned char bytes[256] {};
+    size_t used { sizeof bytes };
+    unsigned forks { 0 };
+};
+
+void FillRandom(void* buffer, size_t size)
+{
+    static const bool watched = ::pthread_atfork(nullptr, nullptr, &CountFork) == 0;
+    if (!watched) {
+        FillFromKernel(static_cast<unsigned char*>(buffer), size);
+        return;
+    }
+    thread_local RandomBlock block;
+    const unsigned forks = g_forks.load(std::memory_order_relaxed);
+    if (block.forks != forks) {
+        block.forks = forks;
+        block.used = sizeof block.bytes;
+    }
+    auto* p = static_cast<unsigned char*>(buffer);
+    while (size > 0) {
+        if (block.used == sizeof block.bytes) {
+            FillFromKernel(block.bytes, sizeof block.bytes);
+            block.used = 0;
+        }
+        const size_t taken = std::min(size, sizeof block.bytes - block.used);
+        std::memcpy(p, block.bytes + block.used, taken);
+        std::memset(block.bytes + block.used, 0, taken);
+        block.used += taken;
+        p += taken;
+        size -= taken;
     }
 }
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <regex>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "platform/codec.h"
 
@@ -57,4 +62,41 @@ TEST(SysInfo, UuidsAreRandomVersionFour)
     EXPECT_EQ(u.Data3 >> 12, 4);
     GUID fixed { 0x01234567, 0x89AB, 0x4CDE, { 0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD } };
     EXPECT_EQ(platform::UuidText(fixed), L"01234567-89ab-4cde-8f01-23456789abcd");
+}
+
+// GUIDs come from blocks of the kernel's random bytes kept per thread: no two threads, no two
+// calls and no forked child may hand out the same bytes.
+TEST(SysInfo, UuidsStayDistinctAcrossThreadsBlocksAndForks)
+{
+    constexpr int PerThread = 2000;  // many blocks' worth each
+    std::vector<std::vector<std::wstring>> made(4);
+    std::vector<std::thread> threads;
+    for (auto& texts : made)
+        threads.emplace_back([&texts] {
+            for (int i = 0; i < PerThread; ++i) texts.push_back(platform::UuidText(platform::NewUuid()));
+        });
+    for (auto& thread : threads) thread.join();
+    std::set<std::wstring> seen;
+    for (const auto& texts : made) seen.insert(texts.begin(), texts.end());
+    EXPECT_EQ(seen.size(), made.size() * PerThread);
+
+    // The parent's next GUID and its child's first, made from the same kept block.
+    platform::NewUuid();
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const GUID g = platform::NewUuid();
+        const bool written = ::write(pipe[1], &g, sizeof g) == static_cast<ssize_t>(sizeof g);
+        ::_exit(written ? 0 : 1);
+    }
+    const GUID own = platform::NewUuid();
+    GUID theirs {};
+    EXPECT_EQ(::read(pipe[0], &theirs, sizeof theirs), static_cast<ssize_t>(sizeof theirs));
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    EXPECT_NE(platform::UuidText(own), platform::UuidText(theirs));
 }

@@ -174,9 +174,11 @@ std::wstring OrderPriceText(double price, double tickSize)
         // As "%.*f" writes it in the "C" locale, without the formatter's locale switch.
         char digits[64] = {};
         const auto written = std::to_chars(digits, digits + sizeof digits, price, std::chars_format::fixed, decimals);
-        const std::wstring text(digits, written.ptr);
+        // Read back as the C locale's strtod reads it.
+        double readBack = 0;
+        std::from_chars(digits, written.ptr, readBack);
         // A price off its tick keeps every digit it has: the text never changes the price.
-        if (std::fabs(std::wcstod(text.c_str(), nullptr) - price) <= std::pow(10.0, -decimals) * 1e-6) return text;
+        if (std::fabs(readBack - price) <= std::pow(10.0, -decimals) * 1e-6) return std::wstring(digits, written.ptr);
     }
     char buffer[64] = {};
     const auto done = std::to_chars(buffer, buffer + sizeof buffer, price, std::chars_format::fixed);

@@ -1,5 +1,7 @@
 #include "api/APIMgrSvc.h"
 
+#include <cstdint>
+
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/core/Lock.h"
 #include "sdk/kernel/ContainerAccess.h"
@@ -14,7 +16,24 @@ using Utility::RecMutex;
 
 namespace {
 
-std::wstring FullNameOf(const std::wstring& name, std::int32_t version) { return name + L"." + std::to_wstring(version); }
+// "<name>.<version>" by hand: every look-up of a service that is not kept makes one, and the
+// wide to_wstring formats through vswprintf.
+std::wstring FullNameOf(const std::wstring& name, std::int32_t version)
+{
+    wchar_t digits[10];
+    int count = 0;
+    std::uint32_t rest = version < 0 ? 0u - static_cast<std::uint32_t>(version) : static_cast<std::uint32_t>(version);
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    std::wstring full;
+    full.reserve(name.size() + 2 + static_cast<std::size_t>(count));
+    full.append(name).push_back(L'.');
+    if (version < 0) full.push_back(L'-');
+    while (count > 0) full.push_back(digits[--count]);
+    return full;
+}
 
 }  // namespace
 

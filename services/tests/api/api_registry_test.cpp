@@ -157,3 +157,17 @@ TEST_F(Registry, RegisteringAnEmptyHandleRaises)
 }
 
 }  // namespace
+
+TEST_F(Registry, EveryVersionIsFoundUnderTheFullNameItsServiceGives)
+{
+    for (const std::int32_t version : { 0, 1, 9, 10, 2024, -1, -40, INT32_MAX, INT32_MIN }) {
+        SCOPED_TRACE(version);
+        const auto service = Make(L"Veko.Test.Versions", version);
+        m_registry->RegisterAPI(service);
+        EXPECT_EQ(m_registry->GetAPI(L"Veko.Test.Versions", version), service);
+        EXPECT_TRUE(m_registry->IsAPIAvailable(L"Veko.Test.Versions", version));
+        EXPECT_EQ(m_registry->GetAPI(service->GetFullName()), service);
+    }
+    EXPECT_FALSE(m_registry->GetAPI(L"Veko.Test.Versions", 11));
+    EXPECT_FALSE(m_registry->GetAPI(L"Veko.Test.Version", 1));
+}
