@@ -13,6 +13,7 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/ThemeSvcI.h"
+#include "sdk/kernel/ContainerAccess.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
 #include "sdk/util/JsonGetters.h"
@@ -628,9 +629,34 @@ bool DataQueueControl() { return g_uiPropertyDataQueueControl.load(std::memory_o
 
 void SetDataQueueControl(bool on) { g_uiPropertyDataQueueControl.store(on, std::memory_order_relaxed); }
 
+void CUIPropertyMgr::ReloadFromContainer()
+{
+    ReleaseGdiProperties();
+    // Another theme service may name other faces: unlike a theme change, the fonts go too.
+    for (const FontEntry& entry : FontTable) {
+        ChartFont& font = fonts.*entry.field;
+        DeleteGdi(font.font);
+        font = ChartFont {};
+    }
+    m_loaded = false;
+    LoadImages();
+    ReadQuoteSettings();
+    LoadUIProperties();
+    PostToListeners(UIPropertiesReloadedMsg);
+}
+
 CUIPropertyMgr* GetUIPropertyMgr()
 {
+    // The container and generation the manager's values were read under. Taken before the
+    // manager reads, so a change while it reads is seen on the next call.
+    static std::atomic<std::uint32_t> readAt { Veko::Kernel::g_containerGeneration.load(std::memory_order_acquire) };
     // Never destroyed: charts of any age read it until the process ends.
     static CUIPropertyMgr* manager = new CUIPropertyMgr;
+    // A reloaded component or a replaced container brings another theme and option service:
+    // the values read from the old ones would paint with a theme nobody serves any more.
+    std::uint32_t seen = readAt.load(std::memory_order_acquire);
+    const std::uint32_t now = Veko::Kernel::g_containerGeneration.load(std::memory_order_acquire);
+    if (seen != now && readAt.compare_exchange_strong(seen, now, std::memory_order_acq_rel))
+        manager->ReloadFromContainer();
     return manager;
 }

@@ -4,13 +4,18 @@
 // Test thread only.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "RecordingServices.h"
 #include "platform/format.h"
+#include "sdk/kernel/ContainerAccess.h"
 #include "ui/FakeTheme.h"
 
 namespace chartstest {
+
+// Marks the world a folder's tests share (see ChartStage::Current).
+struct FolderWorld {};
 
 class ChartStage {
 public:
@@ -21,6 +26,26 @@ public:
         stage.AddTheme();
         stage.AddNormalCentre();
         if (withOptions) stage.registry->RegisterAPI(options);
+    }
+    // A folder's world, made once for the program: the library reads its theme and services
+    // from then on, whatever it read before (another folder's world or a test's own stage).
+    explicit ChartStage(FolderWorld, bool withOptions = true) : ChartStage(withOptions)
+    {
+        Veko::Kernel::g_containerGeneration.fetch_add(1, std::memory_order_acq_rel);
+        FolderWorlds().insert(stage.container.get());
+    }
+
+    // A folder's world lives for the whole program. Where folders share a program, a test makes
+    // its folder's world the library's container again when another folder's world holds it
+    // (the library then reads its theme and options anew); a stage a test put over it for its
+    // own services is left alone.
+    ChartStage& Current()
+    {
+        auto& worlds = FolderWorlds();
+        Veko::Interface::ContainerI* const mine = stage.container.get();
+        Veko::Interface::ContainerI* const now = Veko::Kernel::g_container.load(std::memory_order_acquire);
+        if (now != mine && (!now || worlds.count(now))) Veko::Kernel::ExchangeContainer(mine);
+        return *this;
     }
 
     void Color(const std::wstring& name, COLORREF value)
@@ -47,6 +72,12 @@ public:
         for (const auto& call : stage.centre->calls)
             if (call.operation.rfind("Post", 0) == 0 && call.msgId == msgId) bodies.push_back(call.payload);
         return bodies;
+    }
+
+    static std::set<Veko::Interface::ContainerI*>& FolderWorlds()
+    {
+        static std::set<Veko::Interface::ContainerI*> worlds;
+        return worlds;
     }
 
     static std::wstring Hex(COLORREF color)

@@ -151,15 +151,16 @@ protected:
                 x = y = 96;
                 return true;
             });
-            auto* made = new chartstest::ChartStage;
+            auto* made = new chartstest::ChartStage(chartstest::FolderWorld {});
             GetWndMsgAgent();
             GetUIPropertyMgr();
             return made;
         }();
-        return *stage;
+        return stage->Current();
     }
     void SetUp() override
     {
+        Stage();
         zrgraph::AlertMailTransport transport;
         transport.timeoutMs = 5000;
         transport.caFile = TestCertificate().cert;

@@ -37,7 +37,7 @@ inline chartstest::ChartStage& Stage()
             x = y = 96;
             return true;
         });
-        auto* made = new chartstest::ChartStage;
+        auto* made = new chartstest::ChartStage(chartstest::FolderWorld {});
         made->Color(L"背景色", Background);
         made->Color(L"分界线颜色", Boundary);
         made->Color(L"文字颜色", Text);
@@ -47,7 +47,7 @@ inline chartstest::ChartStage& Stage()
         GetUIPropertyMgr();
         return made;
     }();
-    return *stage;
+    return stage->Current();
 }
 
 // Records what was executed; the hook runs inside Execute.

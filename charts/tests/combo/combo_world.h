@@ -47,7 +47,7 @@ inline chartstest::ChartStage& Stage()
             x = y = 96;
             return true;
         });
-        auto* made = new chartstest::ChartStage;
+        auto* made = new chartstest::ChartStage(chartstest::FolderWorld {});
         made->Color(L"背景色", Background);
         made->Color(L"分界线颜色", Boundary);
         made->Font(L"通用小汉字", L"DejaVu Sans", 12);
@@ -55,7 +55,7 @@ inline chartstest::ChartStage& Stage()
         GetUIPropertyMgr();
         return made;
     }();
-    return *stage;
+    return stage->Current();
 }
 
 inline COLORREF PixelAt(const platform::PixelBuffer& picture, int x, int y)

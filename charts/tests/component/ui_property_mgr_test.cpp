@@ -7,6 +7,7 @@
 #include "charts/component/WndMsgAgent.h"
 #include "charts/element/ChartTables.h"
 #include "platform/headless.h"
+#include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
 #include "testing/RecordingElement.h"
@@ -366,6 +367,47 @@ TEST_F(UIPropertyMgrTest, ReloadWaitsForTheUserInterfaceThread)
     EXPECT_EQ(m.colors.background, RGB(2, 2, 2));
     EXPECT_EQ(listener.Posts(UIPropertiesReloadedMsg), 1);
     m.RemoveListener(&listener);
+}
+
+// A reloaded component or a second container serves another theme and option service: the
+// process's manager must read them, and read the first again once it is back.
+TEST_F(UIPropertyMgrTest, TheProcessManagerReadsAgainWhenTheContainerChanges)
+{
+    world.Color(L"背景色", RGB(1, 1, 1));
+    world.Quote(L"内容窗口.K线.K线宽度", 10);
+    world.Font(L"坐标数字字体", L"DejaVu Sans", 12);
+    Veko::Kernel::ExchangeContainer(world.stage.container.get());
+    CUIPropertyMgr* process = GetUIPropertyMgr();
+    EXPECT_EQ(process->colors.background, RGB(1, 1, 1));
+    EXPECT_DOUBLE_EQ(process->settings.barWidth, 10);
+    RecordingElement listener(nullptr, nullptr);
+    process->AddListener(&listener);
+    {
+        ChartStage other;
+        other.Color(L"背景色", RGB(2, 2, 2));
+        other.Quote(L"内容窗口.K线.K线宽度", 12);
+        other.Font(L"坐标数字字体", L"Verdana", 14);
+        Veko::Kernel::ExchangeContainer(other.stage.container.get());
+        EXPECT_EQ(GetUIPropertyMgr(), process);
+        EXPECT_EQ(process->colors.background, RGB(2, 2, 2));
+        EXPECT_DOUBLE_EQ(process->settings.barWidth, 12);
+        EXPECT_EQ(std::wstring(process->fonts.axisNumber.logFont.lfFaceName), L"Verdana");
+        EXPECT_EQ(listener.Posts(UIPropertiesReloadedMsg), 1);
+        // Read once per change, not on every call.
+        const int asked = other.stage.theme->calls;
+        GetUIPropertyMgr();
+        EXPECT_EQ(other.stage.theme->calls, asked);
+        Veko::Kernel::ExchangeContainer(world.stage.container.get());
+    }
+    EXPECT_EQ(GetUIPropertyMgr()->colors.background, RGB(1, 1, 1));
+    EXPECT_DOUBLE_EQ(process->settings.barWidth, 10);
+    EXPECT_EQ(std::wstring(process->fonts.axisNumber.logFont.lfFaceName), L"DejaVu Sans");
+    EXPECT_EQ(listener.Posts(UIPropertiesReloadedMsg), 2);
+    // The library's component replaced within the same container.
+    world.Color(L"背景色", RGB(3, 3, 3));
+    Veko::Kernel::g_containerGeneration.fetch_add(1);
+    EXPECT_EQ(GetUIPropertyMgr()->colors.background, RGB(3, 3, 3));
+    process->RemoveListener(&listener);
 }
 
 TEST_F(UIPropertyMgrTest, RegistersForOptionAndThemeChanges)

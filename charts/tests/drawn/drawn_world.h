@@ -38,13 +38,13 @@ inline chartstest::ChartStage*& Stage()
 
 inline CUIPropertyMgr* World()
 {
-    static CUIPropertyMgr* manager = [] {
+    [[maybe_unused]] static CUIPropertyMgr* const made = [] {
         setenv("VEKO_HEADLESS", "1", 1);
         Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
             x = y = 96;
             return true;
         });
-        auto* stage = Stage() = new chartstest::ChartStage;
+        auto* stage = Stage() = new chartstest::ChartStage(chartstest::FolderWorld {});
         stage->Color(L"分界线颜色", Boundary);
         stage->Color(L"历史背景颜色", HistoryBack);
         stage->Color(L"文字颜色", Text);
@@ -66,7 +66,8 @@ inline CUIPropertyMgr* World()
         GetWndMsgAgent();
         return GetUIPropertyMgr();
     }();
-    return manager;
+    Stage()->Current();
+    return GetUIPropertyMgr();
 }
 
 // A memory picture of a given size with a selected bitmap.

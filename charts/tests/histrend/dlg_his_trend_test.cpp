@@ -34,9 +34,9 @@ chartstest::ChartStage& Stage()
 {
     static chartstest::ChartStage* const stage = [] {
         setenv("VEKO_HEADLESS", "1", 1);
-        return new chartstest::ChartStage;
+        return new chartstest::ChartStage(chartstest::FolderWorld {});
     }();
-    return *stage;
+    return stage->Current();
 }
 
 // A dialog that runs the test's steps while its modal loop idles.

@@ -28,9 +28,9 @@ chartstest::ChartStage& Stage()
 {
     static chartstest::ChartStage* const stage = [] {
         setenv("VEKO_HEADLESS", "1", 1);
-        return new chartstest::ChartStage;
+        return new chartstest::ChartStage(chartstest::FolderWorld {});
     }();
-    return *stage;
+    return stage->Current();
 }
 
 class RecordingTarget : public zrgraph::IndexTreeTargetI {

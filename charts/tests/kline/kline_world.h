@@ -46,25 +46,31 @@ inline void PinDpi(int dpi)
 
 inline CUIPropertyMgr* World()
 {
-    static CUIPropertyMgr* manager = [] {
+    [[maybe_unused]] static CUIPropertyMgr* const made = [] {
         setenv("VEKO_HEADLESS", "1", 1);
         PinDpi(96);
-        auto* stage = Stage() = new chartstest::ChartStage;
+        auto* stage = Stage() = new chartstest::ChartStage(chartstest::FolderWorld {});
         stage->Color(L"背景色", Background);
         stage->Color(L"历史背景颜色", HistoryBack);
         stage->Font(L"主副图标题字体", L"DejaVu Sans", 12);
         stage->Font(L"游标字体", L"DejaVu Sans", 12);
         GetWndMsgAgent();
-        CUIPropertyMgr* made = GetUIPropertyMgr();
-        // The layout the window tests are written for, which the window takes over from the
-        // settings: the value axis on the left, a tenth of the bar area as the right margin.
-        made->settings.priceAxisRight = false;
-        made->settings.showLeftAxis = true;
-        made->settings.showRightAxis = false;
-        made->settings.rightMargin = 0.1;
-        return made;
+        return GetUIPropertyMgr();
     }();
-    return manager;
+    // The layout the window tests are written for, which the window takes over from the
+    // settings: the value axis on the left, a tenth of the bar area as the right margin. Set
+    // again whenever the manager read its settings anew (another folder's world came between).
+    static std::uint32_t settled = Veko::Kernel::g_containerGeneration.load() - 1;
+    Stage()->Current();
+    CUIPropertyMgr* const read = GetUIPropertyMgr();
+    if (settled != Veko::Kernel::g_containerGeneration.load()) {
+        settled = Veko::Kernel::g_containerGeneration.load();
+        read->settings.priceAxisRight = false;
+        read->settings.showLeftAxis = true;
+        read->settings.showRightAxis = false;
+        read->settings.rightMargin = 0.1;
+    }
+    return read;
 }
 
 // Counts what the handshake and the destruction ask of a subscriber.

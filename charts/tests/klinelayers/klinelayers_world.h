@@ -108,7 +108,7 @@ inline chartstest::ChartStage& Theme()
             return true;
         });
         platform::headless::SetScreenDpi(ScreenDpi());
-        auto* made = new chartstest::ChartStage;
+        auto* made = new chartstest::ChartStage(chartstest::FolderWorld {});
         made->Color(L"背景色", Background);
         made->Color(L"历史背景颜色", HistoryBack);
         made->Color(L"分隔线颜色", Separator);
@@ -130,7 +130,7 @@ inline chartstest::ChartStage& Theme()
         if (!CalcInterface::Init(DefaultMaxDataRecords, system.c_str(), user.c_str(), 0, 4)) ADD_FAILURE() << "catalogue";
         return made;
     }();
-    return *stage;
+    return stage->Current();
 }
 
 struct KLayersThemeFirst {

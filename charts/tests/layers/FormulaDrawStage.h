@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "charts/layers/FormulaOutputRenderer.h"
 #include "platform/wingdi.h"
 #include "qrcalc/CalcInterface.h"
+#include "sdk/kernel/ContainerAccess.h"
 #include "sdk/quote/SeriesRecords.h"
 #include "sdk/util/DpiScale.h"
 #include "sdk/util/ItemData.h"
@@ -30,15 +32,24 @@ inline constexpr COLORREF Level = RGB(0, 0, 200);
 inline constexpr COLORREF Common = RGB(100, 110, 120);
 inline constexpr COLORREF Red = RGB(255, 0, 0);
 
-// The theme objects the renderer selects, of the colours above; made once, put back before
-// each test (other tests of the program may load a theme).
+// The theme objects the renderer selects, of the colours above; put back before each test
+// (other tests of the program may load a theme). Made again after the manager read a theme
+// anew, which deleted the ones it held.
 inline void ApplyTheme()
 {
     struct Objects {
         ChartPens pens;
         ChartBrushes brushes;
     };
-    static Objects* objects = [] {
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    static std::uint32_t madeAt = Veko::Kernel::g_containerGeneration.load();
+    static Objects* objects = nullptr;
+    if (objects && madeAt != Veko::Kernel::g_containerGeneration.load()) {
+        delete objects;
+        objects = nullptr;
+    }
+    madeAt = Veko::Kernel::g_containerGeneration.load();
+    if (!objects) objects = [] {
         Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
             x = y = 96;
             return true;
@@ -58,7 +69,6 @@ inline void ApplyTheme()
         o->brushes.commonInverse = CreateSolidBrush(Common ^ 0xFFFFFF);
         return o;
     }();
-    CUIPropertyMgr* ui = GetUIPropertyMgr();
     ui->pens.kLineUp = objects->pens.kLineUp;
     ui->pens.kLineDown = objects->pens.kLineDown;
     ui->pens.kLineFlat = objects->pens.kLineFlat;

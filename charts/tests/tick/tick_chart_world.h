@@ -282,6 +282,9 @@ public:
         SetDataQueueControl(savedSettings.dataQueueControl);
         GetTickChartSwitches() = TickChartSwitches {};
         GetTickLineSwitches() = TickLineSwitches {};
+        // The library keeps some services once found (the alarms): this test's go with its world.
+        world.reset();
+        Veko::Kernel::g_containerGeneration.fetch_add(1, std::memory_order_acq_rel);
     }
 
     // Makes the chart, shows the contract and lays it out at that size.

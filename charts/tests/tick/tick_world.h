@@ -133,7 +133,7 @@ inline chartstest::ChartStage& Stage()
     static chartstest::ChartStage* stage = [] {
         setenv("VEKO_HEADLESS", "1", 1);
         SetTickTestDpi(96);
-        auto* made = new chartstest::ChartStage;
+        auto* made = new chartstest::ChartStage(chartstest::FolderWorld {});
         made->Color(L"背景色", Background);
         made->Color(L"分隔线颜色", Separator);
         made->Color(L"坐标线颜色", AxisLine);
@@ -144,7 +144,7 @@ inline chartstest::ChartStage& Stage()
         GetUIPropertyMgr();
         return made;
     }();
-    return *stage;
+    return stage->Current();
 }
 
 // A memory picture of a given size with a selected bitmap.

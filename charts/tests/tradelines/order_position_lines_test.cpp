@@ -38,7 +38,7 @@ chartstest::ChartStage& OrderLinesStage()
         GetUIPropertyMgr()->ReloadTheme();
         return made;
     }();
-    return *stage;
+    return stage->Current();
 }
 
 // The trade engine double that also records its requests and answers them from a field.

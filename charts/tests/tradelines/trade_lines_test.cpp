@@ -35,7 +35,7 @@ chartstest::ChartStage& Stage()
         GetUIPropertyMgr()->ReloadTheme();
         return made;
     }();
-    return *stage;
+    return stage->Current();
 }
 
 class LogDouble : public logtest::RecordingLog {

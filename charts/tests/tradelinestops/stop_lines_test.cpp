@@ -29,7 +29,7 @@ chartstest::ChartStage& StopLinesStage()
         kline_world::World();
         return kline_world::Stage();
     }();
-    return *stage;
+    return stage->Current();
 }
 
 // The engine double that records the stop actions it builds and the account calls.

@@ -123,7 +123,7 @@ inline chartstest::ChartStage& Stage()
             x = y = 96;
             return true;
         });
-        auto* made = new chartstest::ChartStage;
+        auto* made = new chartstest::ChartStage(chartstest::FolderWorld {});
         made->Color(L"背景色", Background);
         made->Color(L"历史背景颜色", HistoryBack);
         made->Color(L"分隔线颜色", Separator);
@@ -141,7 +141,7 @@ inline chartstest::ChartStage& Stage()
         if (!CalcInterface::Init(DefaultMaxDataRecords, system.c_str(), user.c_str(), 0, 4)) ADD_FAILURE() << "catalogue";
         return made;
     }();
-    return *stage;
+    return stage->Current();
 }
 
 // A chart over a real model and library: the layers' questions answered from them, the work

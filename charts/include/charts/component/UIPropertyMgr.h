@@ -285,6 +285,10 @@ public:
     void ReloadTheme();
     // What an option change does, on the calling thread.
     void ReloadSettings();
+    // Everything read again from the container now current (pictures, quote settings, theme
+    // values), listeners told as on a theme change; GetUIPropertyMgr calls it when the
+    // library's container or component changed since the last read.
+    void ReloadFromContainer();
 
     ChartColors colors;
     ChartFonts fonts;
@@ -310,7 +314,8 @@ private:
     bool m_loaded { false };
 };
 
-// The process's manager, made on first use (on the user-interface thread).
+// The process's manager, made on first use (on the user-interface thread), and read again
+// from the container when the library's container or component changed since.
 CUIPropertyMgr* GetUIPropertyMgr();
 
 // "内容窗口.数据队列控制" as the manager last read it (on before any read), for the quote
