@@ -516,6 +516,22 @@ void FullVirtualAccount::OnVekoNotify(std::uint32_t msgId, const Json::Value& pa
     if (msgId == EAccountRawAnswerMsg) HandleRawAnswer(payload);
 }
 
+void FullVirtualAccount::AttachEntityAccount(Utility::Handle<Interface::EntityAccountI> account)
+{
+    BaseVirtualAccount::AttachEntityAccount(account);
+    if (!account) return;
+    const Json::Value id = account->GetAccountID();
+    std::lock_guard guard(DataLock());
+    m_checkedBooks.erase(id);
+}
+
+void FullVirtualAccount::AttachEntityAccount(const Json::Value& id)
+{
+    BaseVirtualAccount::AttachEntityAccount(id);
+    std::lock_guard guard(DataLock());
+    m_checkedBooks.erase(id);
+}
+
 void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
 {
     // Read in place: an answer may hold a whole book.

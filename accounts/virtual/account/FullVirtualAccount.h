@@ -39,6 +39,9 @@ public:
 
     void Close() override;
     void Open(bool load) override;
+    // A binding is a login: its first order book is checked again.
+    void AttachEntityAccount(Utility::Handle<Interface::EntityAccountI> account) override;
+    void AttachEntityAccount(const Json::Value& id) override;
 
     void SetOptions(const Json::Value& options) override;
     void SaveData(const Json::Value& unused) override;
