@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -148,6 +149,34 @@ protected:
         return fund.isArray() ? (fund.size() > 1 ? fund[1u] : Json::Value()) : fund;
     }
 
+    // The simulator killed and started again on its port without its books (`meanwhile` runs on
+    // it first), and the terminal logged in again; the new trade window, or null.
+    HWND RestartWithoutBooks(HWND trade, const std::function<void()>& meanwhile = {})
+    {
+        sim->Kill();
+        sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
+            "trade", "--clock", "manual", "--port", simPort, "--account", "tester:739204:8" });
+        std::string ready;
+        if (accounttest::ReadTradeAddress(*sim, ready).empty()) {
+            ADD_FAILURE() << ready;
+            return nullptr;
+        }
+        Control("time " + std::to_string(now));
+        if (meanwhile) meanwhile();
+        const auto entity = windows->Session().Entity();
+        if (!HoldsWithin([&] { return entity->GetStatus()[L"ConnectStatus"] == Json::Value(L"Failed"); })) {
+            ADD_FAILURE() << "the link was not lost";
+            return nullptr;
+        }
+        SendMessageW(trade, WM_CLOSE, 0, 0);
+        platform::headless::PumpUntilIdle();
+        return LogIn(L"739204");
+    }
+    // The futures account's lots of the contract, long minus short.
+    long long lots()
+    {
+        return accounttest::NetLots(windows->Session().Entity()->GetPositions(Json::Value()), 1, Utf8ToWide(Code).c_str());
+    }
     // The lots "期货户"'s details hold, long minus short, of the contract.
     long long DetailLots()
     {
@@ -349,6 +378,42 @@ TEST_F(TradeWindowsTest, BadOrderLinesAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(ItemText(trade, Stand::TradeControls::Error), row.error) << WideToUtf8(row.price) << " " << WideToUtf8(row.volume);
     }
     EXPECT_EQ(Book()[L"orders"].size(), 0u);
+}
+
+// A broker restarted without its books while another client of the same user traded on it first:
+// its book after the login again holds an order "1" of that client, below the numbers "期货户"
+// holds for the day. That is the sign its book went back: none of it is merged into the held
+// orders, and the details come down to the broker's positions, as the futures account's.
+TEST_F(TradeWindowsTest, ABrokerWhoseNumbersWentBackIsFollowedAndItsBookMergedIntoNoHeldOrder)
+{
+    HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    Json::Value book;
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(windows->Session().PlaceOrder(Stand::OrderLine { Utf8ToWide(Code), upper, L"1", true, true }), L"");
+        ASSERT_TRUE(Settles([&] { return BooksAgree(book) && DetailLots() == i; })) << Text(book);
+    }
+
+    trade = RestartWithoutBooks(trade, [&] {
+        Control(R"(place tester {"54": "SHFE", "63": ")" + std::string(Code) + R"(", "112": "0", "117": "0", "130": "2", "129": ")" +
+                WideToUtf8(upper) + R"("})");
+    });
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] {
+        book = Book();
+        return book[L"orders"].size() == 1 && lots() == 2 &&
+               accounttest::NetLots(book[L"positions"], 0, Utf8ToWide(Code).c_str()) == 2 && DetailLots() == 2;
+    })) << Text(book) << " details " << DetailLots();
+    // The held orders stay as they were, each told to be of the book that went back; the
+    // client's order "1" of 2 lots was booked on none of them.
+    const auto orders = windows->Session().Virtual()->GetOrders(Json::Value());
+    ASSERT_EQ(orders.size(), 3u);
+    for (const Json::Value& o : orders) {
+        EXPECT_EQ(o[L"VolumeTraded"], Json::Value(1)) << Text(o);
+        EXPECT_EQ(o[L"BrokerBookGone"], Json::Value(true)) << Text(o);
+    }
 }
 
 }  // namespace tradewindows_test
@@ -694,21 +759,8 @@ TEST_F(TradeWindowsTest, ABrokerThatLostItsBooksIsFollowedAndItsReusedOrderNumbe
     ASSERT_TRUE(Settles([&] { return BooksAgree(book) && DetailLots() == 1; })) << Text(book);
     const std::wstring first = book[L"orders"][0u][L"65"].asString();
 
-    sim->Kill();
-    sim = std::make_unique<simtest::SpawnedVksim>(std::vector<std::string> {
-        "trade", "--clock", "manual", "--port", simPort, "--account", "tester:739204:8" });
-    std::string ready;
-    ASSERT_FALSE(accounttest::ReadTradeAddress(*sim, ready).empty()) << ready;
-    Control("time " + std::to_string(now));
-    const auto entity = windows->Session().Entity();
-    ASSERT_TRUE(HoldsWithin([&] { return entity->GetStatus()[L"ConnectStatus"] == Json::Value(L"Failed"); }));
-    SendMessageW(trade, WM_CLOSE, 0, 0);
-    platform::headless::PumpUntilIdle();
-    trade = LogIn(L"739204");
+    trade = RestartWithoutBooks(trade);
     ASSERT_TRUE(trade);
-    const auto lots = [&] {
-        return accounttest::NetLots(windows->Session().Entity()->GetPositions(Json::Value()), 1, Utf8ToWide(Code).c_str());
-    };
     ASSERT_TRUE(Settles([&] { return lots() == 0 && DetailLots() == 0; })) << DetailLots();
 
     Order(trade, lower, L"1", Stand::TradeControls::Buy);

@@ -307,6 +307,76 @@ TEST_F(LocalDataTest, AnOrderIdTheBrokerHandsOutAgainForAnotherOrderStartsAFresh
     EXPECT_TRUE(stage.account->refreshed.empty());
 }
 
+// The first order book after a login against the orders held for the broker's day: numbers
+// below the highest held, or a held order missing from the list, mean the book went back (one
+// line, the positions asked for). A new day, the same book, or orders accepted since the book
+// was asked for are no sign. Found or not, no record the account holds changes.
+TEST_F(LocalDataTest, ABrokerBookThatWentBackIsToldByItsNumbersOrItsListAndNothingElse)
+{
+    const Json::Value detail = HeldDetail(plan, 10);
+    stage.account->tradeDate = 20270104;
+    Accepted(1, L"3", OrderData(L"1", 1), detail);
+    Accepted(2, L"4", OrderData(L"1", 1), detail);
+    Accepted(3, L"5", OrderData(L"1", 1), detail);
+    stage.account->tradeDate = 20270101;
+    Accepted(4, L"9", OrderData(L"1", 1), detail);  // of an earlier day: never compared
+    const auto orders = account.GetAllOrders();
+    const Json::Value held = account.GetPositionDetail(detail);
+
+    using Ids = std::set<Json::Value>;
+    const auto ids = [](std::initializer_list<const wchar_t*> texts) {
+        Ids out;
+        for (const wchar_t* text : texts) out.insert(Json::Value(text));
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int tradeDate;
+        Ids book;
+        Ids fresh;
+        const wchar_t* finding;  // a text of the line, or none
+    };
+    const Case cases[] = {
+        { "its numbers below the held ones", 20270104, ids({ L"1", L"2" }), {}, L"低于本账号已有的委托号\"5\"" },
+        { "a held order missing from the list", 20270104, ids({ L"3", L"5", L"6", L"7" }), {}, L"缺少本账号已有的委托\"4\"" },
+        { "an empty list", 20270104, {}, {}, L"委托列表为空" },
+        { "the same book again", 20270104, ids({ L"3", L"4", L"5" }), {}, nullptr },
+        { "the same book and more", 20270104, ids({ L"1", L"2", L"3", L"4", L"5", L"6", L"12" }), {}, nullptr },
+        { "an order accepted since the book was asked for", 20270104, ids({ L"3", L"4" }), ids({ L"5" }), nullptr },
+        { "a new trading day", 20270105, ids({ L"1" }), {}, nullptr },
+        { "a new trading day with an empty list", 20270105, {}, {}, nullptr },
+        { "a day the broker does not tell", 0, {}, {}, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.account->tradeDate = c.tradeDate;
+        stage.account->refreshed.clear();
+        stage.log->lines.clear();
+        EXPECT_EQ(account.CheckBrokerBook(ea, c.book, c.fresh), c.finding != nullptr);
+        if (c.finding) {
+            ASSERT_EQ(stage.log->lines.size(), 1u);
+            EXPECT_NE(stage.log->lines[0].text.find(c.finding), std::wstring::npos) << Json::Value(stage.log->lines[0].text).toFastString();
+            EXPECT_NE(stage.log->lines[0].text.find(L"回退"), std::wstring::npos);
+            EXPECT_EQ(stage.account->refreshed, std::vector<Json::Value> { Json::Value(L"Position") });
+        } else {
+            EXPECT_TRUE(stage.log->lines.empty());
+            EXPECT_TRUE(stage.account->refreshed.empty());
+        }
+        EXPECT_EQ(account.GetAllOrders(), orders);
+        EXPECT_EQ(account.GetPositionDetail(detail), held);
+    }
+
+    // Numbers as a broker pads them compare as numbers; ids that are no number only by the list.
+    stage.account->tradeDate = 20270104;
+    stage.log->lines.clear();
+    EXPECT_FALSE(account.CheckBrokerBook(ea, ids({ L"3", L"4", L"5", L"   11" }), {}));
+    Accepted(5, L"A7", OrderData(L"1", 1), detail);
+    EXPECT_FALSE(account.CheckBrokerBook(ea, ids({ L"3", L"4", L"5", L"A7" }), {}));
+    EXPECT_TRUE(account.CheckBrokerBook(ea, ids({ L"3", L"4", L"5", L"6" }), {}));
+    ASSERT_EQ(stage.log->lines.size(), 1u);
+    EXPECT_NE(stage.log->lines[0].text.find(L"缺少本账号已有的委托\"A7\""), std::wstring::npos);
+}
+
 TEST_F(LocalDataTest, PushesThatCannotBeBookedChangeNothing)
 {
     const Json::Value detail = HeldDetail(plan, 10, 50.0);

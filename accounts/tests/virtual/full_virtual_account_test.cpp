@@ -673,6 +673,45 @@ TEST_F(FullVATest, AnOrderSentAfterTheLoginIsNotTakenForOneInDoubt)
     EXPECT_EQ(account->GetOrders({}).size(), 1u);
 }
 
+// The first order book after a login tells whether the broker's book went back: then none of its
+// records is merged into a held order of the same id (its fills would be booked on the old
+// order's detail), and the broker's positions are asked for. Books after it, and the same book
+// after another login, are taken as always.
+TEST_F(FullVATest, TheFirstOrderBookOfABookThatWentBackIsMergedIntoNoHeldOrder)
+{
+    broker->tradeDate = 20270104;
+    Insert(OrderData(L"0", 2));
+    Insert(OrderData(L"0", 1));
+    const Json::Value detail = PreOrder(1)[L"PositionDetailID"];
+    Notify(Frame(L"6021", Record({ { L"5", L"1" } }), Record({ { L"65", L"1" } })));
+    Notify(Frame(L"6021", Record({ { L"5", L"2" } }), Record({ { L"65", L"2" } })));
+    Json::Value book = Frame(L"6019", Record({ { L"1", L"0" } }), FilledOpen(L"1", 2));
+    book.append(FilledOpen(L"2", 1));
+    Notify(book);
+    ASSERT_EQ(DetailVolume(detail), 2);
+    EXPECT_TRUE(Warnings().empty()) << "the book of the day as held";
+    EXPECT_TRUE(broker->refreshed.empty());
+
+    // Restarted without its book: its new order "1" is another order of 5 lots.
+    Notify(Frame(L"57003", Record({ { L"1", L"-1" } })));
+    const Json::Value other = Frame(L"6019", Record({ { L"1", L"0" } }), FilledOpen(L"1", 5));
+    Notify(other);
+    EXPECT_EQ(DetailVolume(detail), 2);
+    EXPECT_EQ(Order(L"1")[L"VolumeTraded"], Json::Value(2));
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find(L"回退"), std::wstring::npos);
+    EXPECT_EQ(broker->refreshed, std::vector<Json::Value> { Json::Value(L"Position") });
+    Notify(other);
+    EXPECT_EQ(Warnings().size(), 1u) << "told once a login";
+
+    // A login again to a broker that kept its book finds nothing.
+    Notify(Frame(L"57003", Record({ { L"1", L"-1" } })));
+    book.append(FilledOpen(L"3", 1));
+    Notify(book);
+    EXPECT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(DetailVolume(detail), 2);
+}
+
 TEST_F(FullVATest, KeptAnswersAreBoundedAndClearedWithThePreOrders)
 {
     for (int n = 1; n <= int(FullVirtualAccount::MaxEarlyAnswers) + 5; ++n)

@@ -516,6 +516,22 @@ void FullVirtualAccount::OnVekoNotify(std::uint32_t msgId, const Json::Value& pa
     if (msgId == EAccountRawAnswerMsg) HandleRawAnswer(payload);
 }
 
+void FullVirtualAccount::AttachEntityAccount(Utility::Handle<Interface::EntityAccountI> account)
+{
+    BaseVirtualAccount::AttachEntityAccount(account);
+    if (!account) return;
+    const Json::Value id = account->GetAccountID();
+    std::lock_guard guard(DataLock());
+    m_checkedBooks.erase(id);
+}
+
+void FullVirtualAccount::AttachEntityAccount(const Json::Value& id)
+{
+    BaseVirtualAccount::AttachEntityAccount(id);
+    std::lock_guard guard(DataLock());
+    m_checkedBooks.erase(id);
+}
+
 void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
 {
     // Read in place: an answer may hold a whole book.
@@ -537,7 +553,13 @@ void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
         break;
     case FullVAOrderQuery: HandleBookAnswer(entityAccountId, answer, FullVAOrderPush); break;
     case FullVATradeQuery: HandleBookAnswer(entityAccountId, answer, FullVATradePush); break;
-    case FullVALinkError: MarkPreOrdersInDoubt(entityAccountId); break;
+    case FullVALinkError:
+        {
+            std::lock_guard guard(DataLock());
+            m_checkedBooks.erase(entityAccountId);
+        }
+        MarkPreOrdersInDoubt(entityAccountId);
+        break;
     case FullVAPositionQuery:
         if (FullVATextInt(head, L"1", 0) >= 0) {
             std::lock_guard guard(DataLock());
@@ -600,7 +622,7 @@ void FullVirtualAccount::HandlePush(const Json::Value& entityAccountId, const Js
     std::lock_guard guard(DataLock());
     const bool take = TakeOrPark(entityAccountId, head, function, orderId, record);
     ResolveKeptDoubts(entityAccountId);
-    if (!take) return;
+    if (!take || Store().IsOfGoneBook(entityAccountId, orderId)) return;
     if (function == FullVAOrderPush)
         ApplyOrderPush(entityAccountId, orderId, record);
     else
@@ -641,10 +663,22 @@ void FullVirtualAccount::HandleBookAnswer(const Json::Value& entityAccountId, co
 {
     std::lock_guard guard(DataLock());
     const bool waiting = HasPreOrders(entityAccountId);
+    // The first order book after a login tells whether the broker's book went back; then its
+    // records are of another book and are merged into no held order of the same id.
+    bool wentBack = false;
+    if (pushed == FullVAOrderPush && FullVATextInt(answer[0u], L"1", 0) >= 0 && !m_checkedBooks.count(entityAccountId)) {
+        std::set<Json::Value> ids;
+        for (Json::ArrayIndex i = 1; i < answer.size(); ++i)
+            if (const Json::Value id = MemberOf(answer[i], L"65"); !id.isNull()) ids.insert(id);
+        wentBack = Store().CheckBrokerBook(entityAccountId, ids, m_acceptedUnchecked[entityAccountId]);
+        m_checkedBooks.insert(entityAccountId);
+        m_acceptedUnchecked.erase(entityAccountId);
+    }
     for (Json::ArrayIndex i = 1; i < answer.size(); ++i) {
         const Json::Value& record = answer[i];
         const Json::Value orderId = MemberOf(record, L"65");
         if (orderId.isNull()) continue;
+        if ((wentBack && Store().Orders.Has(entityAccountId, orderId)) || Store().IsOfGoneBook(entityAccountId, orderId)) continue;
         if (!Store().Orders.Has(entityAccountId, orderId)) {
             // It may be an order whose answer is still on its way: the book's word on it is kept
             // for that answer, as a push would be.
@@ -768,6 +802,7 @@ void FullVirtualAccount::ApplyTradePush(const Json::Value& entityAccountId, cons
 bool FullVirtualAccount::AcceptAndReplay(const Json::Value& entityAccountId, int requestNo, const Json::Value& orderId)
 {
     if (!Store().AcceptOrder(entityAccountId, requestNo, orderId)) return false;
+    if (!m_checkedBooks.count(entityAccountId)) m_acceptedUnchecked[entityAccountId].insert(orderId);
     const auto parked = m_parked.find(entityAccountId);
     if (parked == m_parked.end()) return true;
     std::deque<ParkedPush> waiting;

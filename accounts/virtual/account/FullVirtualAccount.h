@@ -39,6 +39,9 @@ public:
 
     void Close() override;
     void Open(bool load) override;
+    // A binding is a login: its first order book is checked again.
+    void AttachEntityAccount(Utility::Handle<Interface::EntityAccountI> account) override;
+    void AttachEntityAccount(const Json::Value& id) override;
 
     void SetOptions(const Json::Value& options) override;
     void SaveData(const Json::Value& unused) override;
@@ -130,6 +133,10 @@ private:
     // The order book read after the login, kept while fresh pre-orders wait: an order of theirs
     // in it has no id filed yet and must not be taken for an order in doubt.
     std::map<Json::Value, Json::Value> m_doubtBooks;
+    // Broker accounts whose order book since the last (re)login was checked for a book that
+    // went back, and for the others the orders accepted meanwhile (the book may not list them).
+    std::set<Json::Value> m_checkedBooks;
+    std::map<Json::Value, std::set<Json::Value>> m_acceptedUnchecked;
 };
 
 }  // namespace Veko::Account

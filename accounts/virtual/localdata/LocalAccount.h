@@ -123,6 +123,17 @@ public:
     // Whether a known order is the one a pre-order became (its request, day and order data).
     static bool IsSameOrder(const Json::Value& order, const Json::Value& preOrder);
     void ForgetReusedOrder(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& order);
+    // The broker's order book read after a (re)login against the orders held for its trading
+    // day: its numbers below the highest held, or a held order missing from it, mean the
+    // broker's book went back. `bookIds` are the book's order ids; `fresh` are orders accepted
+    // since the book was asked for, which it may not hold yet. True when it went back.
+    bool CheckBrokerBook(const Json::Value& entityAccountId, const std::set<Json::Value>& bookIds,
+                         const std::set<Json::Value>& fresh);
+    // One line saying what showed it, and the broker's positions asked for: their answer
+    // reconciles the details.
+    void NoteBookWentBack(const Json::Value& entityAccountId, const std::wstring& finding);
+    // A held order of a book that went back: the broker's records of its id are another order's.
+    bool IsOfGoneBook(const Json::Value& entityAccountId, const Json::Value& orderId) const;
     void RemoveOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                           const Json::Value& positionDetailId);
 

@@ -28,6 +28,7 @@ namespace {
 constexpr const wchar_t* BookedTradeKeys = L"BookedTradeKeys";
 constexpr const wchar_t* VolumeBooked = L"VolumeBooked";
 constexpr const wchar_t* OrderFrozen = L"VolumeFrozenByOrder";
+constexpr const wchar_t* BookGone = L"BrokerBookGone";
 constexpr const wchar_t* OrderEnded = L"OrderEnded";
 
 int ClampToInt(std::int64_t value)
@@ -209,11 +210,86 @@ void LocalAccount::ForgetReusedOrder(const Json::Value& entityAccountId, const J
     const int frozen = JsonGetInt(order, OrderFrozen, 0);
     if (!detail.isNull() && frozen > 0) UnfreezeVolume(detail, L"VolumeFrozenByOrder", frozen);
     Orders.Erase(entityAccountId, orderId);
-    WriteVAccountLine(30, L"虚拟账号[" + OwnerAccountID().toFastString() + L"] 柜台委托号" + orderId.toFastString() +
-                              L"已用于另一委托，柜台数据已回退；旧委托不再合并，按柜台持仓核对：" + order.toFastString());
-    // The broker's positions are asked for again: their answer reconciles the details.
+    NoteBookWentBack(entityAccountId, L"柜台委托号" + orderId.toFastString() + L"已用于另一委托，柜台数据已回退；旧委托不再合并，按柜台持仓核对：" +
+                                          order.toFastString());
+}
+
+bool LocalAccount::IsOfGoneBook(const Json::Value& entityAccountId, const Json::Value& orderId) const
+{
+    const Json::Value* order = Orders.Find(entityAccountId, orderId);
+    return order && JsonGetBool(*order, BookGone, false);
+}
+
+void LocalAccount::NoteBookWentBack(const Json::Value& entityAccountId, const std::wstring& finding)
+{
+    WriteVAccountLine(30, L"虚拟账号[" + OwnerAccountID().toFastString() + L"] " + finding);
     if (const auto account = FindEntityAccountOf(entityAccountId))
         account->RefreshData(Json::Value(L"Position"), Json::Value(), Json::Value());
+}
+
+namespace {
+
+// A broker's order number as a count ("   12" and "12" alike); -1 for ids that are no number,
+// which tell nothing of the broker's counter.
+std::int64_t OrderNumber(const Json::Value& id)
+{
+    if (!id.isString()) return id.isIntegral() && id.isInt64() ? id.asInt64() : -1;
+    const std::wstring text = id.asString();
+    std::int64_t number = -1;
+    for (const wchar_t c : text) {
+        if (c == L' ' && number < 0) continue;
+        if (c < L'0' || c > L'9' || number > (INT64_MAX - 9) / 10) return -1;
+        number = std::max<std::int64_t>(number, 0) * 10 + (c - L'0');
+    }
+    return number;
+}
+
+}  // namespace
+
+bool LocalAccount::CheckBrokerBook(const Json::Value& entityAccountId, const std::set<Json::Value>& bookIds,
+                                   const std::set<Json::Value>& fresh)
+{
+    // Only the broker's own trading day says anything: on a new day it numbers from 1 again and
+    // lists none of the held orders, and a day it does not tell is no day to compare.
+    const auto account = FindEntityAccountOf(entityAccountId);
+    const int tradeDate = account ? JsonGetInt(account->GetStatus(), L"TradeDate", 0) : 0;
+    if (tradeDate == 0) return false;
+    std::int64_t heldTop = -1;
+    Json::Value heldTopId;
+    Json::Value missing;
+    for (const auto& [orderId, record] : Orders.Inner(entityAccountId)) {
+        if (fresh.count(orderId) || JsonGetInt(record, L"TradeDate", 0) != tradeDate) continue;
+        if (const std::int64_t number = OrderNumber(orderId); number > heldTop) {
+            heldTop = number;
+            heldTopId = orderId;
+        }
+        if (missing.isNull() && !bookIds.count(orderId)) missing = orderId;
+    }
+    if (missing.isNull()) return false;
+    // The ended orders of the day take no more records: one of the same id is the new book's.
+    // A working one may still be the broker's (a list cut short): it goes on as before.
+    std::vector<Json::Value> ended;
+    for (const auto& [orderId, record] : Orders.Inner(entityAccountId))
+        if (!fresh.count(orderId) && JsonGetInt(record, L"TradeDate", 0) == tradeDate && JsonGetBool(record, OrderEnded, false))
+            ended.push_back(orderId);
+    for (const Json::Value& orderId : ended) {
+        const Json::KeptBlocks kept;
+        (*Orders.Find(entityAccountId, orderId))[BookGone] = true;
+    }
+    if (!ended.empty()) OnDataChanged();
+    std::int64_t bookTop = -1;
+    for (const Json::Value& id : bookIds) bookTop = std::max(bookTop, OrderNumber(id));
+    const std::wstring day = std::to_wstring(tradeDate);
+    if (bookTop >= 0 && heldTop > bookTop) {
+        NoteBookWentBack(entityAccountId, L"柜台交易日" + day + L"的委托号最大为" + std::to_wstring(bookTop) +
+                                              L"，低于本账号已有的委托号" + heldTopId.toFastString() +
+                                              L"，柜台数据已回退；不再合并，按柜台持仓核对");
+    } else {
+        NoteBookWentBack(entityAccountId, L"柜台交易日" + day + (bookIds.empty() ? L"的委托列表为空" : L"的委托列表") +
+                                              L"缺少本账号已有的委托" + missing.toFastString() +
+                                              L"，柜台数据已回退；不再合并，按柜台持仓核对");
+    }
+    return true;
 }
 
 void LocalAccount::RejectPreOrder(const Json::Value& entityAccountId, const Json::Value& requestNo)
