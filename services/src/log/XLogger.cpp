@@ -173,11 +173,8 @@ void XLogger::Write(unsigned char level, int tag, const std::wstring& module, co
 {
     if (level > m_level) return;
     if (m_closed.load(std::memory_order_relaxed)) return;
-    LogRecord record = MakeRecord(level, tag, module, text, extra);
-    if (m_flags & LogSync)
-        WriteRecord(record, false);
-    else
-        m_queue.Push(std::move(record));
+    LogRecord record = MakeRecord(level, tag, module, text, extra, false);
+    WriteOrQueue(std::move(record));
 }
 
 void XLogger::WriteMade(unsigned char level, int tag, const std::wstring& module,
@@ -185,10 +182,19 @@ void XLogger::WriteMade(unsigned char level, int tag, const std::wstring& module
 {
     if (level > m_level) return;
     if (m_closed.load(std::memory_order_relaxed)) return;
-    LogRecord record = MakeRecord(level, tag, module, std::wstring(), std::wstring());
+    LogRecord record = MakeRecord(level, tag, module, std::wstring(), std::wstring(), false);
     record.make = std::move(make);
+    WriteOrQueue(std::move(record));
+}
+
+// A record is numbered where its place in the file is decided, so that the file's numbers rise
+// line by line and a later run that appends goes on from the highest.
+void XLogger::WriteOrQueue(LogRecord&& record)
+{
     if (m_flags & LogSync) {
         record.Resolve();
+        std::lock_guard order(m_syncOrder);
+        record.sequence = ++m_sequence;
         WriteRecord(record, false);
     } else {
         m_queue.Push(std::move(record));
@@ -196,10 +202,10 @@ void XLogger::WriteMade(unsigned char level, int tag, const std::wstring& module
 }
 
 LogRecord XLogger::MakeRecord(unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
-                              const std::wstring& extra)
+                              const std::wstring& extra, bool numbered)
 {
-    return LogRecord { Now(), ++m_sequence, m_processId, GetCurrentThreadId(), level, static_cast<std::uint32_t>(tag),
-                       module, text, extra, {} };
+    return LogRecord { Now(), numbered ? ++m_sequence : 0u, m_processId, GetCurrentThreadId(), level,
+                       static_cast<std::uint32_t>(tag), module, text, extra, {} };
 }
 
 void XLogger::Close()
@@ -225,6 +231,7 @@ void XLogger::WriterLoop()
     while (m_queue.TakeAll(batch)) {
         for (LogRecord& record : batch) {
             record.Resolve();
+            record.sequence = ++m_sequence;
             WriteRecord(record, true);
         }
         batch.clear();

@@ -68,9 +68,10 @@ protected:
     virtual std::int64_t Now() const;
 
     RecordQueue& Queue() { return m_queue; }
-    // A record of this logger: the next sequence number, the process, the calling thread, now.
+    // A record of this logger: the next sequence number (unless the writer numbers it), the
+    // process, the calling thread, now.
     LogRecord MakeRecord(unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
-                         const std::wstring& extra);
+                         const std::wstring& extra, bool numbered = true);
     std::uint32_t Id() const { return m_id; }
     const LogCipherKey& CipherKey() const { return m_cipherKey; }
     // Set by Open, before any record is written.
@@ -78,6 +79,7 @@ protected:
 
 private:
     void WriteRecord(const LogRecord& record, bool flush);
+    void WriteOrQueue(LogRecord&& record);
     // Before each record: keeps the open file, or closes it and opens the right one, deleting
     // old files over the total budget. Called with m_fileLock held.
     void RotateFiles(std::uint32_t date, std::uint64_t bytes);
@@ -97,6 +99,8 @@ private:
     LogCipherKey m_cipherKey;
 
     std::atomic<std::uint32_t> m_sequence { 0 };
+    // Numbers and writes a synchronous record as one step.
+    std::mutex m_syncOrder;
     RecordQueue m_queue;
     std::thread m_writer;
     std::atomic<bool> m_closed { false };
