@@ -12,6 +12,17 @@ void Add(HWND hwnd, UINT msg, std::initializer_list<const wchar_t*> items)
     for (const wchar_t* item : items) SendMessageW(hwnd, msg, 0, reinterpret_cast<LPARAM>(item));
 }
 
+// Opens the combo's list and gives where it opened on the screen (empty when it has no list).
+RECT OpenedListRect(HWND combo)
+{
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    hl::PumpUntilIdle();
+    RECT list {};
+    COMBOBOXINFO info;
+    if (GetComboBoxInfo(combo, &info)) GetWindowRect(info.hwndList, &list);
+    return list;
+}
+
 TEST_F(ListComboTest, ListBoxKeepsSortedItemsAndFindsThem)
 {
     HWND list = Make(L"ListBox", LBS_SORT | LBS_NOTIFY, 70, 10, 10, 150, 120);
@@ -389,11 +400,8 @@ TEST_F(ListComboTest, ASizeChangeSetsTheListHeightAndKeepsTheField)
         SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
         EXPECT_EQ(dropped.bottom - dropped.top, k.dropped) << "a smaller size leaves the list as it was";
     }
-    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-    COMBOBOXINFO info;
-    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
-    RECT list;
-    GetWindowRect(info.hwndList, &list);
+    const RECT list = OpenedListRect(combo);
+    ASSERT_GT(list.bottom, list.top);
     EXPECT_EQ(list.top, field.bottom);
     EXPECT_EQ(list.bottom - list.top, 40) << "the open list fills the height asked for";
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
@@ -455,12 +463,8 @@ TEST_F(ListComboTest, AnOpenListShowsTheMinimumRowsAndStaysOnTheWorkArea)
         RECT promised {};
         ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&promised)));
 
-        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-        hl::PumpUntilIdle();
-        COMBOBOXINFO info;
-        ASSERT_TRUE(GetComboBoxInfo(combo, &info));
-        RECT list;
-        GetWindowRect(info.hwndList, &list);
+        const RECT list = OpenedListRect(combo);
+        ASSERT_GT(list.bottom, list.top);
         const int height = list.bottom - list.top;
         if (k.above) {
             EXPECT_EQ(list.bottom, field.top) << "opens right above the box";
@@ -487,6 +491,8 @@ TEST_F(ListComboTest, AnOpenListShowsTheMinimumRowsAndStaysOnTheWorkArea)
         SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&now));
         EXPECT_TRUE(EqualRect(&now, &whole));
         // A list showing fewer rows than it has scrolls to the selected last item.
+        COMBOBOXINFO info;
+        ASSERT_TRUE(GetComboBoxInfo(combo, &info));
         RECT client, last {};
         GetClientRect(info.hwndList, &client);
         SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(k.items - 1), reinterpret_cast<LPARAM>(&last));
@@ -524,12 +530,8 @@ TEST_F(ListComboTest, AVariableRowListOpensAsTallAsItsRows)
         const LONG top = k.workBottom ? 0 : field.top - 20;
         const LONG bottom = k.workBottom ? k.workBottom : field.bottom + kHeader + 3 * kRow + 2 + kRow / 2;
         hl::SetMonitors({ { RECT { 0, 0, 1920, 1080 }, RECT { 0, top, 1920, bottom } } });
-        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
-        hl::PumpUntilIdle();
-        COMBOBOXINFO info;
-        ASSERT_TRUE(GetComboBoxInfo(combo, &info));
-        RECT list;
-        GetWindowRect(info.hwndList, &list);
+        const RECT list = OpenedListRect(combo);
+        ASSERT_GT(list.bottom, list.top);
         EXPECT_EQ(list.top, field.bottom) << k.workBottom;
         EXPECT_EQ(list.bottom - list.top, k.height) << k.workBottom;
         SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
