@@ -1,19 +1,25 @@
 // The report grid's theme parts against a theme service that answers from tables: the tab
 // strip's menu images and fonts, the grid's text font, the measure of the "主" mark, again on a
 // theme change (2020), and the hidden tool tip made at creation.
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "controls/CustomGrid.h"
 #include "controls/CustomTab.h"
 #include "dialogs/DlgToolTip.h"
 #include "platform/atlimage.h"
+#include "platform/paths.h"
 #include "report/DCReport.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "shell/QuoteTheme.h"
 #include "subscribe/QuoteSubscribeSvc.h"
 #include "support/ColumnStage.h"
 #include "support/ZRFuncStage.h"
+#include "theme/ThemeService.h"
 #include "ui/FakeTheme.h"
+#include "veko_test_path.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace dcreportgridthemetest {
@@ -151,6 +157,50 @@ TEST_F(DCReportGridThemeTest, CreationMeasuresTheMarkAndMakesTheHiddenToolTipUnd
     ASSERT_TRUE(report->toolTip && report->toolTip->GetSafeHwnd());
     EXPECT_EQ(::GetParent(report->toolTip->GetSafeHwnd()), report->grid->GetSafeHwnd());
     EXPECT_FALSE(report->toolTip->IsWindowVisible());
+}
+
+// The shipped theme names its skin folder from the program folder and with '\': from any other
+// current folder the markers are found all the same.
+TEST_F(DCReportGridThemeTest, TheShippedSkinsTabMarkersShowWhateverTheCurrentFolder)
+{
+    namespace fs = std::filesystem;
+    const Handle<Veko::Platform::ThemeService> shipped(new Veko::Platform::ThemeService([] { return std::wstring(); }));
+    // Undone however the test ends: the fixture's theme, program folder and current folder.
+    struct Elsewhere {
+        componenttest::CountingAPIMgr& registry;
+        const Handle<Veko::Platform::ThemeService>& shipped;
+        const Handle<uitest::FakeThemeSvc>& fake;
+        const fs::path previous { fs::current_path() };
+        ~Elsewhere()
+        {
+            registry.UnregisterAPI(shipped);
+            registry.RegisterAPI(fake);
+            platform::SetProgramFolderForTesting(L"");
+            fs::current_path(previous);
+        }
+    } elsewhere { *columns.stage.registry, shipped, theme };
+    fs::current_path(folder.Path());
+    platform::SetProgramFolderForTesting(fs::path(VEKO_STAGE_BIN_DIR).wstring());
+    shipped->LoadThemeManager();
+    columns.stage.registry->UnregisterAPI(theme);
+    columns.stage.registry->RegisterAPI(shipped);
+    report->OnPostedCommand(zrfunc::ReportCmdThemeChanged, 0, nullptr, 0);
+
+    for (int kind = 0; kind < 4; ++kind) {
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(32, 32, 1, 32, nullptr);
+        CBitmap* previous = memory.SelectObject(&bitmap);
+        // A black ground: the chosen tab's triangle is white.
+        memory.FillSolidRect(0, 0, 32, 32, RGB(0, 0, 0));
+        report->grid->GetTab()->DrawMenuImage(&memory, 0, 0, kind);
+        int drawn = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) drawn += memory.GetPixel(x, y) != RGB(0, 0, 0) ? 1 : 0;
+        memory.SelectObject(previous);
+        EXPECT_GT(drawn, 0) << "marker " << kind << " draws nothing";
+    }
 }
 
 }  // namespace dcreportgridthemetest
