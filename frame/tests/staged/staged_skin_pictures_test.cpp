@@ -4,8 +4,6 @@
 // folder and with '\', so a loader handed that text as it stands finds nothing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 

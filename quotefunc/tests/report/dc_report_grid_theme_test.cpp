@@ -1,10 +1,11 @@
 // The report grid's theme parts against a theme service that answers from tables: the tab
 // strip's menu images and fonts, the grid's text font, the measure of the "主" mark, again on a
-// theme change (2020), and the hidden tool tip made at creation.
-#include <unistd.h>
-
+// theme change (2020), and the hidden tool tip made at creation; the shipped theme's markers
+// read from another current folder.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "controls/CustomGrid.h"
 #include "controls/CustomTab.h"
@@ -77,20 +78,24 @@ protected:
         ASSERT_EQ(image.Save((folder.Path().wstring() + L"/" + file).c_str()), S_OK);
         theme->skins[L"页签"][name] = file;
     }
-    // What the tab strip draws for a menu image kind on white.
-    COLORREF DrawnImage(int kind)
+    // What the tab strip draws for a menu image kind on a square of `ground`, row by row.
+    std::vector<COLORREF> DrawnPixels(int kind, COLORREF ground, int size)
     {
         CDC memory;
         memory.CreateCompatibleDC(nullptr);
         CBitmap bitmap;
-        bitmap.CreateBitmap(8, 8, 1, 32, nullptr);
+        bitmap.CreateBitmap(size, size, 1, 32, nullptr);
         CBitmap* previous = memory.SelectObject(&bitmap);
-        memory.FillSolidRect(0, 0, 8, 8, RGB(255, 255, 255));
+        memory.FillSolidRect(0, 0, size, size, ground);
         report->grid->GetTab()->DrawMenuImage(&memory, 0, 0, kind);
-        const COLORREF pixel = memory.GetPixel(1, 1);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) pixels.push_back(memory.GetPixel(x, y));
         memory.SelectObject(previous);
-        return pixel;
+        return pixels;
     }
+    // What it draws at (1, 1) on white.
+    COLORREF DrawnImage(int kind) { return DrawnPixels(kind, RGB(255, 255, 255), 8)[8 + 1]; }
     static SIZE ExtentIn(HFONT font)
     {
         const HDC dc = ::GetDC(HWND());
@@ -187,19 +192,10 @@ TEST_F(DCReportGridThemeTest, TheShippedSkinsTabMarkersShowWhateverTheCurrentFol
     report->OnPostedCommand(zrfunc::ReportCmdThemeChanged, 0, nullptr, 0);
 
     for (int kind = 0; kind < 4; ++kind) {
-        CDC memory;
-        memory.CreateCompatibleDC(nullptr);
-        CBitmap bitmap;
-        bitmap.CreateBitmap(32, 32, 1, 32, nullptr);
-        CBitmap* previous = memory.SelectObject(&bitmap);
         // A black ground: the chosen tab's triangle is white.
-        memory.FillSolidRect(0, 0, 32, 32, RGB(0, 0, 0));
-        report->grid->GetTab()->DrawMenuImage(&memory, 0, 0, kind);
-        int drawn = 0;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) drawn += memory.GetPixel(x, y) != RGB(0, 0, 0) ? 1 : 0;
-        memory.SelectObject(previous);
-        EXPECT_GT(drawn, 0) << "marker " << kind << " draws nothing";
+        const std::vector<COLORREF> pixels = DrawnPixels(kind, RGB(0, 0, 0), 32);
+        EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](COLORREF p) { return p != RGB(0, 0, 0); }), 0)
+            << "marker " << kind << " draws nothing";
     }
 }
 
