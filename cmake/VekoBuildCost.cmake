@@ -25,13 +25,7 @@ elseif(NOT VEKO_DEBUG_INFO STREQUAL "full")
   message(FATAL_ERROR "VEKO_DEBUG_INFO is lines or full, not ${VEKO_DEBUG_INFO}")
 endif()
 
-# Programs and libraries keep their debug information compressed: it is three quarters of each
-# test program, and a build folder holds some three hundred of them. zstd costs the link little.
-include(CheckLinkerFlag)
-check_linker_flag(CXX "-Wl,--compress-debug-sections=zstd" VEKO_LINKER_ZSTD)
-if(VEKO_LINKER_ZSTD)
-  add_link_options(-Wl,--compress-debug-sections=zstd)
-endif()
+# The linker and the compression of debug information: VekoLinker.cmake.
 
 # veko_unity(<target> [BATCH <n>]): the target's C++ sources compile in batches of n, in the
 # order of their paths. A source stays alone when it carries SKIP_UNITY_BUILD_INCLUSION (set
