@@ -123,6 +123,12 @@ protected:
         ClickItem(login, Stand::LoginControls::LogIn);
         return windows->TradeWindow();
     }
+    // What the login window says after a login that opened no trade window.
+    std::string LoginError()
+    {
+        const HWND login = windows->LoginWindow();
+        return login ? WideToUtf8(ItemText(login, Stand::LoginControls::Error)) : std::string("no login window");
+    }
     void Order(HWND trade, const std::wstring& price, const std::wstring& volume, int side)
     {
         TypeInto(trade, Stand::TradeControls::Code, Utf8ToWide(Code));
@@ -666,7 +672,7 @@ TEST_F(TradeWindowsTest, ADayOfOrdersAndLoginsKeepsOnlyWhatTheBooksHold)
         SendMessageW(trade, WM_CLOSE, 0, 0);
         platform::headless::PumpUntilIdle();
         trade = LogIn(L"739204");
-        ASSERT_TRUE(trade) << drop;
+        ASSERT_TRUE(trade) << drop << ": " << LoginError();
     }
     ASSERT_TRUE(Settles([&] {
         book = Book();
