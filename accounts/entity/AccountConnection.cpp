@@ -250,6 +250,7 @@ Json::Value BaseEntityAccount::Logout(const Json::Value&)
         pendingResults.clear();
         pendingByFunction.clear();
         pendingByNumber.clear();
+        cancelsByNumber.clear();
     }
     ForgetAwaitedAnswers();
     tradeApi.Close();

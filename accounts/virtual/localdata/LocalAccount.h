@@ -140,6 +140,11 @@ public:
     void NoteBookWentBack(const Json::Value& entityAccountId, const std::wstring& finding);
     // A held order of a book that went back: the broker's records of its id are another order's.
     bool IsOfGoneBook(const Json::Value& entityAccountId, const Json::Value& orderId) const;
+    // A working held order the broker refused to cancel and does not list: it ends as cancelled
+    // (failed), its frozen lots freed, nothing booked, its id taken by no later record; one line,
+    // and the broker's positions asked for, which the reconcile skipped its details for.
+    // False when it is not a working held order.
+    bool EndLostOrder(const Json::Value& entityAccountId, const Json::Value& orderId);
     void RemoveOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                           const Json::Value& positionDetailId);
 
