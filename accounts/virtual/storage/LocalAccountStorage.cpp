@@ -308,7 +308,16 @@ bool LocalAccountStorage::LoadSection(std::size_t index, const Json::Value& valu
         auto& map = (index == DetailsSection ? PositionDetails : index == PlansSection ? TradePlans : DetailPlanIndex).Whole();
         map.clear();
         if (!value.isObject()) return true;
-        for (const auto& name : value.getMemberNames()) put(map, ReadKey(name), value[name]);
+        for (const auto& name : value.getMemberNames()) {
+            if (index != DetailsSection) {
+                put(map, ReadKey(name), value[name]);
+                continue;
+            }
+            // The save's text gave the figures back in the kinds a text holds.
+            Json::Value detail = value[name];
+            KeepDetailKinds(detail);
+            put(map, ReadKey(name), detail);
+        }
         if (index == IndexSection) RebuildPlanDetailIndex();
         return whole;
     }
