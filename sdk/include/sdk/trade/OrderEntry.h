@@ -44,6 +44,8 @@ Json::Value ToTradeContractKey(const Json::Value& source);
 // takes them, with texts only (a member that is no text reads as ""). Never null: a null key
 // beside a side "112" would make a position or order query match every contract.
 Json::Value BuildContractKey(const Json::Value& record);
+// One member of BuildContractKey's key, without the key: the exchange ("54") or the code ("63").
+std::wstring ContractKeyText(const Json::Value& record, bool exchange);
 // A copy of `base` on which every member of `over` is set; an object member of `over` is merged
 // into `base`'s member the same way, member by member. `over` not an object leaves `base`.
 Json::Value CompleteRecord(const Json::Value& over, const Json::Value& base);
