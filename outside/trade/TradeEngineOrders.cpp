@@ -243,7 +243,7 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
     built[L"ExtRawData"][L"119"] = hedge.empty() ? L"1" : hedge;
     built[L"ExtRawData"][L"41"] = c41.empty() ? L"3" : c41;
     built[L"ExtRawData"][L"42"] = c42.empty() ? L"1" : c42;
-    out = built;
+    out = std::move(built);
     return true;
 }
 

@@ -154,8 +154,9 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     const auto trace = [&log](int kind, int round, int node) {
         if (log) log->AddOrderTraceNode(kind, round, node);
     };
-    if (!IsTradeConnected(window)) return false;
     InsertionServices services;
+    // As IsTradeConnected asks it, of the engine the insertion then goes on with.
+    if (!services.Engine() || !services.Engine()->IsTradeConnected(m_jsonAccount, window.value)) return false;
     const Json::Value account = m_jsonAccount;
     const std::uint32_t exits = m_nTradeExits;
 
@@ -383,7 +384,7 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
             Json::Value built;
             // An order the engine cannot build is never sent.
             if (!services.Engine()->BuildSmartOrder(built, account, part, orderKind)) continue;
-            built = CompleteRecord(built, options);
+            built = CompleteRecord(std::move(built), options);
             const bool opening = combination ? InsertionText(part, L"117") == L"0"
                                              : InsertionFlag(part, L"117") == L'0';
             if (combination && !opening) {

@@ -300,6 +300,24 @@ Json::Value CompleteRecord(const Json::Value& over, const Json::Value& base)
     return merged;
 }
 
+Json::Value CompleteRecord(Json::Value&& over, const Json::Value& base)
+{
+    if (!over.isObject()) return base;
+    if (!base.isObject()) return std::move(over);
+    // The same record built the other way round: `base`'s members go into `over` where it has
+    // none, so that only the (few) members of `base` are copied.
+    for (auto it = base.begin(); it != base.end(); ++it) {
+        const std::wstring name(it.nameView());
+        if (!over.isMember(name)) {
+            over[name] = *it;
+            continue;
+        }
+        Json::Value& own = over[name];
+        if (own.isObject() && it->isObject()) own = CompleteRecord(std::move(own), *it);
+    }
+    return std::move(over);
+}
+
 bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> functions)
 {
     if (messageId != StepAnswerMessage) return true;

@@ -239,7 +239,16 @@ TEST(OrderEntry, CompleteRecordSetsOverMembersAndMergesObjectsMemberByMember)
         { L"{\"止损\":{\"价\":1},\"a\\u0000b\":2}", L"{\"止损\":{\"量\":3},\"a\":4}",
           L"{\"止损\":{\"价\":1,\"量\":3},\"a\":4,\"a\\u0000b\":2}" },
     };
-    for (const auto& c : cases) EXPECT_EQ(CompleteRecord(Parse(c.over), Parse(c.base)), Parse(c.merged)) << c.over;
+    for (const auto& c : cases) {
+        const Json::Value over = Parse(c.over), base = Parse(c.base), merged = Parse(c.merged);
+        EXPECT_EQ(CompleteRecord(over, base), merged) << c.over;
+        // Made from a copy of `over` itself, the record is the same, written alike.
+        const Json::Value made = CompleteRecord(Json::Value(over), base);
+        EXPECT_EQ(made, merged) << c.over;
+        EXPECT_EQ(made.toFastString(), merged.toFastString()) << c.over;
+        EXPECT_EQ(over, Parse(c.over));
+        EXPECT_EQ(base, Parse(c.base));
+    }
 }
 
 TEST(OrderEntry, IsStepFunctionWanted)
