@@ -208,16 +208,16 @@ bool TradeEngine::GetOrderConfirmInfo(Json::Value& out, const Json::Value& accou
 bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, const Json::Value& order, int)
 {
     out = Json::Value();
-    const Json::Value key = BuildContractKey(order);
+    const std::wstring code = ContractKeyText(order, false);
     const int volume = EngineVolume(order);
     const std::wstring side = EngineText(order, L"112");
-    const std::wstring code = key[L"63"].asString();
     if (code.empty() || volume < 1 || (side != L"0" && side != L"1")) return false;
 
     Json::Value built(Json::objectValue);
     built[L"EntityAccountID"] = AccountOf(account, L"EAccountID");
-    built[L"Contract"][L"ExchangeCode"] = key[L"54"];
-    built[L"Contract"][L"ContractCode"] = key[L"63"];
+    Json::Value& contract = built[L"Contract"];
+    contract[L"ExchangeCode"] = ContractKeyText(order, true);
+    contract[L"ContractCode"] = code;
     built[L"Direction"] = side;
     const std::wstring offset = EngineText(order, L"117");
     built[L"OffsetFlag"] = offset.empty() ? L"0" : offset;
@@ -230,8 +230,8 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
         const double price = _wtof(text.c_str());
         if (!std::isfinite(price) || price <= 0) return false;
         if (const auto entity = EntityOf(account)) {
-            const Json::Value contract = entity->FindListedContract(std::wstring(), code, true);
-            const std::wstring tick = EngineText(contract, L"245");
+            const Json::Value listed = entity->FindListedContract(std::wstring(), code, true);
+            const std::wstring tick = EngineText(listed, L"245");
             if (!tick.empty() && !IsPriceOnTick(price, _wtof(tick.c_str()))) return false;
         }
         built[L"PriceType"] = L"LimitPrice";

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "controls/OrderUniformControl.h"
@@ -27,7 +28,6 @@
 #include "sdk/json/value_text.h"
 #include "sdk/trade/OrderEntry.h"
 #include "sdk/util/JsonGetters.h"
-#include "sdk/util/TextFormat.h"
 
 namespace {
 
@@ -103,6 +103,9 @@ int InsertionLots(const Json::Value& record, const wchar_t* key, const wchar_t* 
     return _wtoi((value.isString() ? value.asString() : std::wstring(fallback)).c_str());
 }
 
+// As "%d" writes it.
+std::wstring LotsText(int volume) { return std::to_wstring(volume); }
+
 bool IsCloseOffset(wchar_t c) { return c == L'y' || c == L'z' || c == L'1' || c == L'2'; }
 std::wstring OppositeSide(const std::wstring& side) { return side == L"0" ? L"1" : L"0"; }
 // The close flag of a position date: today's "2", any other "1".
@@ -131,7 +134,7 @@ Json::Value OpposingPositionQuery(const Json::Value& order, const Json::Value& h
 Json::Value WithVolumeAndFlag(const Json::Value& request, int volume, const std::wstring& flag)
 {
     Json::Value order = request;
-    order[L"130"] = FormatText(L"%d", volume);
+    order[L"130"] = LotsText(volume);
     order[L"117"] = flag;
     return order;
 }
@@ -230,7 +233,7 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     if (!options.isObject()) options = Json::Value(Json::objectValue);
 
     Json::Value request = order.isObject() ? order : Json::Value(Json::objectValue);
-    request[L"130"] = FormatText(L"%d", volume);
+    request[L"130"] = LotsText(volume);
     request[L"40"] = std::wstring(1, priceKind);
     // With the contract's decimals, so that what the tick check passed is what goes.
     request[L"129"] = OrderPriceText(price, tick);
@@ -260,8 +263,11 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     trace(10, 0, 2);
 
     bool dropStop = false;
-    const auto cloud = Veko::Kernel::GetNamedService<Veko::Interface::CloudServiceI, L"CloudService">();
-    if (JsonGetBool(options, L"PositionStopEnable", false) && cloud) {
+    // The cloud is asked only for an order with an automatic stop.
+    const auto cloud = JsonGetBool(options, L"PositionStopEnable", false)
+                           ? Veko::Kernel::GetNamedService<Veko::Interface::CloudServiceI, L"CloudService">()
+                           : Veko::Utility::Handle<Veko::Interface::CloudServiceI>();
+    if (cloud) {
         const wchar_t* question = nullptr;
         if (!cloud->IsLoggedIn()) {
             question = L"您未登陆云账号，自动止损止盈无法生效，是否继续发出委托单？";
@@ -315,7 +321,7 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
         }
         if (items.size() > 0) {
             Json::Value waiting = order;
-            waiting[L"130"] = FormatText(L"%d", volume);
+            waiting[L"130"] = LotsText(volume);
             AddCancelItems(items, waiting, orderKind);
             return true;
         }
