@@ -14,6 +14,18 @@ using Sends = std::vector<std::pair<std::wstring, std::wstring>>;
 
 const auto* const g_screen = testing::AddGlobalTestEnvironment(new HeadlessScreen);
 
+// A configuration whose confirmation runs `during` (what a box's loop may do) and confirms.
+struct ConfirmingConfig : Veko::TradeStandIn::TradeConfig {
+    using TradeConfig::TradeConfig;
+    bool ConfirmInsertOrder(const std::wstring&, const Json::Value&, const Json::Value&, const Json::Value&,
+                            std::uint32_t, bool) override
+    {
+        during();
+        return true;
+    }
+    std::function<void()> during;
+};
+
 TEST_F(InsertionTest, ACloseIsSplitOverThePositionDatesOfItsContract)
 {
     const struct {
@@ -280,18 +292,8 @@ TEST_F(InsertionTest, WithoutAConnectionNothingHappens)
 // not sent, to the new account or any.
 TEST_F(InsertionTest, AnAccountSwitchedOrATradeLeftDuringTheConfirmationSendsNothing)
 {
-    struct SwitchingConfig : Veko::TradeStandIn::TradeConfig {
-        using TradeConfig::TradeConfig;
-        bool ConfirmInsertOrder(const std::wstring&, const Json::Value&, const Json::Value&, const Json::Value&,
-                                std::uint32_t, bool) override
-        {
-            during();
-            return true;
-        }
-        std::function<void()> during;
-    };
     stage.registry->UnregisterAPI(config);
-    Handle<SwitchingConfig> switching(new SwitchingConfig(Json::Value(Json::objectValue)));
+    Handle<ConfirmingConfig> switching(new ConfirmingConfig(Json::Value(Json::objectValue)));
     stage.registry->RegisterAPI(switching);
     switching->during = [this] { control.UpdateTradeAccount(Parse(LR"({"EAccountID": "E2"})")); };
     EXPECT_FALSE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, true, true, false));
@@ -310,18 +312,8 @@ TEST_F(InsertionTest, AnAccountSwitchedOrATradeLeftDuringTheConfirmationSendsNot
 // The box's loop may replace a service: what follows the box asks the one registered then.
 TEST_F(InsertionTest, AnEngineReplacedDuringTheConfirmationIsTheOneThatSends)
 {
-    struct ReplacingConfig : Veko::TradeStandIn::TradeConfig {
-        using TradeConfig::TradeConfig;
-        bool ConfirmInsertOrder(const std::wstring&, const Json::Value&, const Json::Value&, const Json::Value&,
-                                std::uint32_t, bool) override
-        {
-            during();
-            return true;
-        }
-        std::function<void()> during;
-    };
     stage.registry->UnregisterAPI(config);
-    Handle<ReplacingConfig> replacing(new ReplacingConfig(Json::Value(Json::objectValue)));
+    Handle<ConfirmingConfig> replacing(new ConfirmingConfig(Json::Value(Json::objectValue)));
     stage.registry->RegisterAPI(replacing);
     Handle<SendingEngine> other(new SendingEngine);
     replacing->during = [&] {
