@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cwchar>
 #include <iterator>
 
 #include "controls/VKUIFunctions.h"
@@ -27,6 +28,12 @@ std::wstring ConfigAccountKey(const Json::Value& account)
     const Json::Value& id = account.isObject() ? account[L"EAccountID"] : Json::Value::null;
     const std::wstring identity = JsonGetWString(id, L"Identity", std::wstring());
     return identity.empty() ? id.toFastString() : identity;
+}
+
+// A member of an object, read in place: no name copied, none made; null when absent.
+const Json::Value* ConfigFind(const Json::Value& object, const wchar_t* name)
+{
+    return object.isObject() ? object.find(name, name + std::wcslen(name)) : nullptr;
 }
 
 bool ConfigAsk(const std::wstring& text, std::uint32_t window)
@@ -81,9 +88,11 @@ bool TradeConfig::SetSection(const std::wstring& name, const Json::Value& value)
 
 Json::Value TradeConfig::Member(const wchar_t* section, const wchar_t* key)
 {
-    Json::Value value;
-    GetConfigValue(section, key, value);
-    return value;
+    // Read on every order: in place, as GetConfigValue answers it.
+    ConfigGuard guard(m_lock);
+    const Json::Value* found = ConfigFind(m_document, section);
+    if (found) found = ConfigFind(*found, key);
+    return found ? *found : Json::Value();
 }
 
 std::wstring TradeConfig::DefaultText(const wchar_t* key, const wchar_t* fallback)
@@ -172,9 +181,10 @@ bool TradeConfig::IsLinkageOn() { return DefaultBool(L"Linkage", true); }
 bool TradeConfig::GetAccountOption(const Json::Value& account, const std::wstring& option)
 {
     ConfigGuard guard(m_lock);
-    const Json::Value& options = m_document[AccountOptions];
-    if (!options.isObject()) return false;
-    const Json::Value& own = options[ConfigAccountKey(account)];
+    const Json::Value* options = ConfigFind(m_document, AccountOptions);
+    // Without options for any account no key is made (an id without identity is written out).
+    if (!options || !options->isObject() || options->empty()) return false;
+    const Json::Value& own = (*options)[ConfigAccountKey(account)];
     return own.isObject() && own[option].isBool() && own[option].asBool();
 }
 

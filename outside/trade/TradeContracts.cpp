@@ -137,7 +137,7 @@ bool TradeContracts::FillQuoteBlock(const Json::Value& contractKey, DynItemData&
 
 bool TradeContracts::SeparatesTodayPositions(const Json::Value& order)
 {
-    const std::wstring exchange = BuildContractKey(order)[L"54"].asString();
+    const std::wstring exchange = ContractKeyText(order, true);
     return exchange == L"SHFE" || exchange == L"INE";
 }
 

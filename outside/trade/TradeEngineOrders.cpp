@@ -7,6 +7,7 @@
 // the process's stop list, built from a closing order and its stop and filed there for the
 // virtual account ("CreateStopPosition"), which removes them itself.
 #include <cmath>
+#include <cwchar>
 
 #include "TradeContracts.h"
 #include "TradeStandIn.h"
@@ -48,6 +49,12 @@ int EngineVolume(const Json::Value& order)
 
 // The price kinds that carry no limit price.
 bool EngineMarketKind(const std::wstring& kind) { return kind == L"1" || kind == L"3" || kind == L"G"; }
+
+// A member read in place; null when the record is no object or lacks it.
+const Json::Value* EngineFind(const Json::Value& record, const wchar_t* key)
+{
+    return record.isObject() ? record.find(key, key + std::wcslen(key)) : nullptr;
+}
 
 Json::Value EngineMember(const Json::Value& record, const wchar_t* key)
 {
@@ -139,15 +146,23 @@ Json::Value EngineContractPositions(Interface::EntityAccountI& entity, const Jso
 
 Json::Value TradeEngine::AccountOf(const Json::Value& account, const wchar_t* key)
 {
-    const Json::Value own = EngineMember(account, key);
-    if (!own.isNull()) return own;
-    return EngineMember(GetActiveAccount(), key);
+    Json::Value kept;
+    return AccountOf(account, key, kept);
+}
+
+const Json::Value& TradeEngine::AccountOf(const Json::Value& account, const wchar_t* key, Json::Value& kept)
+{
+    const Json::Value* own = EngineFind(account, key);
+    if (own && !own->isNull()) return *own;
+    kept = EngineMember(GetActiveAccount(), key);
+    return kept;
 }
 
 Utility::Handle<Interface::EntityAccountI> TradeEngine::EntityOf(const Json::Value& account)
 {
     const auto entities = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
-    const Json::Value id = AccountOf(account, L"EAccountID");
+    Json::Value kept;
+    const Json::Value& id = AccountOf(account, L"EAccountID", kept);
     if (!entities || id.isNull()) return {};
     return entities->GetEntityAccount(id);
 }
@@ -155,7 +170,8 @@ Utility::Handle<Interface::EntityAccountI> TradeEngine::EntityOf(const Json::Val
 Utility::Handle<Interface::VirtualAccountI> TradeEngine::VirtualOf(const Json::Value& account)
 {
     const auto virtuals = Kernel::GetNamedService<Interface::VirtualAccountMgrI, L"VirtualAccountMgr">();
-    const Json::Value id = AccountOf(account, L"VAccountID");
+    Json::Value kept;
+    const Json::Value& id = AccountOf(account, L"VAccountID", kept);
     if (!virtuals || id.isNull()) return {};
     return virtuals->GetVirtualAccount(id);
 }
@@ -163,8 +179,11 @@ Utility::Handle<Interface::VirtualAccountI> TradeEngine::VirtualOf(const Json::V
 bool TradeEngine::IsTradeConnected(const Json::Value& account, std::uint32_t window)
 {
     const auto entity = EntityOf(account);
-    const std::wstring status = entity ? EngineText(entity->GetStatus(), L"ConnectStatus") : std::wstring();
-    if (status == L"OK") return true;
+    const Json::Value state = entity ? entity->GetStatus() : Json::Value();
+    // Asked before every order: the state compared where the record holds it.
+    const Json::Value* connect = EngineFind(state, L"ConnectStatus");
+    if (connect && connect->isString() && *connect == Json::Value(L"OK")) return true;
+    const std::wstring status = EngineText(state, L"ConnectStatus");
     // The window that asked is told why nothing goes, with the account's state.
     const HWND owner(window);
     if (window != 0 && ::IsWindow(owner)) {
@@ -189,15 +208,16 @@ bool TradeEngine::GetOrderConfirmInfo(Json::Value& out, const Json::Value& accou
 bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, const Json::Value& order, int)
 {
     out = Json::Value();
-    const Json::Value key = BuildContractKey(order);
+    const std::wstring code = ContractKeyText(order, false);
     const int volume = EngineVolume(order);
     const std::wstring side = EngineText(order, L"112");
-    if (key[L"63"].asString().empty() || volume < 1 || (side != L"0" && side != L"1")) return false;
+    if (code.empty() || volume < 1 || (side != L"0" && side != L"1")) return false;
 
     Json::Value built(Json::objectValue);
     built[L"EntityAccountID"] = AccountOf(account, L"EAccountID");
-    built[L"Contract"][L"ExchangeCode"] = key[L"54"];
-    built[L"Contract"][L"ContractCode"] = key[L"63"];
+    Json::Value& contract = built[L"Contract"];
+    contract[L"ExchangeCode"] = ContractKeyText(order, true);
+    contract[L"ContractCode"] = code;
     built[L"Direction"] = side;
     const std::wstring offset = EngineText(order, L"117");
     built[L"OffsetFlag"] = offset.empty() ? L"0" : offset;
@@ -210,8 +230,8 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
         const double price = _wtof(text.c_str());
         if (!std::isfinite(price) || price <= 0) return false;
         if (const auto entity = EntityOf(account)) {
-            const Json::Value contract = entity->FindListedContract(std::wstring(), key[L"63"].asString(), true);
-            const std::wstring tick = EngineText(contract, L"245");
+            const Json::Value listed = entity->FindListedContract(std::wstring(), code, true);
+            const std::wstring tick = EngineText(listed, L"245");
             if (!tick.empty() && !IsPriceOnTick(price, _wtof(tick.c_str()))) return false;
         }
         built[L"PriceType"] = L"LimitPrice";
@@ -223,7 +243,7 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
     built[L"ExtRawData"][L"119"] = hedge.empty() ? L"1" : hedge;
     built[L"ExtRawData"][L"41"] = c41.empty() ? L"3" : c41;
     built[L"ExtRawData"][L"42"] = c42.empty() ? L"1" : c42;
-    out = built;
+    out = std::move(built);
     return true;
 }
 

@@ -113,6 +113,8 @@ private:
 
     // The record's member, else the active account's.
     Json::Value AccountOf(const Json::Value& account, const wchar_t* key);
+    // The same, without a copy when the record has it: the active account's is put in `kept`.
+    const Json::Value& AccountOf(const Json::Value& account, const wchar_t* key, Json::Value& kept);
     Utility::Handle<Interface::EntityAccountI> EntityOf(const Json::Value& account);
     Utility::Handle<Interface::VirtualAccountI> VirtualOf(const Json::Value& account);
 

@@ -9,6 +9,8 @@
 #include <cfloat>
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "controls/OrderUniformControl.h"
@@ -23,9 +25,9 @@
 #include "sdk/component/VKTConfigI.h"
 #include "sdk/component/VKTContractI.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/json/value_text.h"
 #include "sdk/trade/OrderEntry.h"
 #include "sdk/util/JsonGetters.h"
-#include "sdk/util/TextFormat.h"
 
 namespace {
 
@@ -38,8 +40,41 @@ constexpr int AfterSentCode = 1512;
 constexpr UINT OverCloseStyle = 1;  // OK and Cancel
 
 auto InsertionConfig() { return Veko::Kernel::GetNamedService<VKTConfigI, L"VKTConfig">(); }
-auto InsertionContracts() { return Veko::Kernel::GetNamedService<VKTContractI, L"VKTContract">(); }
-auto InsertionEngine() { return Veko::Kernel::GetNamedService<VKTEngineI, L"VKTEngine">(); }
+
+// The services one insertion asks, each looked up at its first use and kept until the next box:
+// a box's nested loop may replace or remove one, so they are all looked up again after it. One
+// not there stays unkept and raises NullHandleException where it is used, as a fresh look-up does.
+class InsertionServices {
+public:
+    const Veko::Utility::Handle<VKTConfigI>& Config() { return Kept(m_config, [] { return InsertionConfig(); }); }
+    const Veko::Utility::Handle<VKTContractI>& Contracts()
+    {
+        return Kept(m_contracts, [] { return Veko::Kernel::GetNamedService<VKTContractI, L"VKTContract">(); });
+    }
+    const Veko::Utility::Handle<VKTEngineI>& Engine()
+    {
+        return Kept(m_engine, [] { return Veko::Kernel::GetNamedService<VKTEngineI, L"VKTEngine">(); });
+    }
+    // After a box.
+    void Forget()
+    {
+        m_config = {};
+        m_contracts = {};
+        m_engine = {};
+    }
+
+private:
+    template <class I, class LookUp>
+    static const Veko::Utility::Handle<I>& Kept(Veko::Utility::Handle<I>& kept, LookUp lookUp)
+    {
+        if (!kept) kept = lookUp();
+        return kept;
+    }
+
+    Veko::Utility::Handle<VKTConfigI> m_config;
+    Veko::Utility::Handle<VKTContractI> m_contracts;
+    Veko::Utility::Handle<VKTEngineI> m_engine;
+};
 
 std::wstring InsertionText(const Json::Value& record, const wchar_t* key, const wchar_t* fallback = L"")
 {
@@ -48,6 +83,18 @@ std::wstring InsertionText(const Json::Value& record, const wchar_t* key, const 
 
 wchar_t FirstChar(const std::wstring& text, wchar_t fallback = 0) { return text.empty() ? fallback : text[0]; }
 
+// FirstChar(InsertionText(record, key), fallback), read where the record holds the text: the
+// flags are one-character codes, and the order's steps ask for several of them.
+wchar_t InsertionFlag(const Json::Value& record, const wchar_t* key, wchar_t fallback = 0)
+{
+    const Json::Value* member = record.isObject() ? record.find(key, key + std::wcslen(key)) : nullptr;
+    Json::HeldText text;
+    if (!member || !Json::ViewString(*member, text) || text.length == 0) return fallback;
+    if (text.wide) return text.wide[0];
+    if (static_cast<unsigned char>(text.bytes[0]) < 0x80) return static_cast<wchar_t>(text.bytes[0]);
+    return FirstChar(member->asString(), fallback);
+}
+
 // Lots of a text or integral member (positions carry either).
 int InsertionLots(const Json::Value& record, const wchar_t* key, const wchar_t* fallback = L"0")
 {
@@ -55,6 +102,9 @@ int InsertionLots(const Json::Value& record, const wchar_t* key, const wchar_t* 
     if (value.isIntegral()) return value.asInt();
     return _wtoi((value.isString() ? value.asString() : std::wstring(fallback)).c_str());
 }
+
+// As "%d" writes it.
+std::wstring LotsText(int volume) { return std::to_wstring(volume); }
 
 bool IsCloseOffset(wchar_t c) { return c == L'y' || c == L'z' || c == L'1' || c == L'2'; }
 std::wstring OppositeSide(const std::wstring& side) { return side == L"0" ? L"1" : L"0"; }
@@ -84,7 +134,7 @@ Json::Value OpposingPositionQuery(const Json::Value& order, const Json::Value& h
 Json::Value WithVolumeAndFlag(const Json::Value& request, int volume, const std::wstring& flag)
 {
     Json::Value order = request;
-    order[L"130"] = FormatText(L"%d", volume);
+    order[L"130"] = LotsText(volume);
     order[L"117"] = flag;
     return order;
 }
@@ -107,7 +157,9 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     const auto trace = [&log](int kind, int round, int node) {
         if (log) log->AddOrderTraceNode(kind, round, node);
     };
-    if (!IsTradeConnected(window)) return false;
+    InsertionServices services;
+    // As IsTradeConnected asks it, of the engine the insertion then goes on with.
+    if (!services.Engine() || !services.Engine()->IsTradeConnected(m_jsonAccount, window.value)) return false;
     const Json::Value account = m_jsonAccount;
     const std::uint32_t exits = m_nTradeExits;
 
@@ -124,24 +176,24 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
         tick = _wtof(InsertionText(order, L"245", L"0.0").c_str());
     } else {
         Json::Value contract;
-        InsertionContracts()->FindContractOfCode(contract, account, InsertionText(order, L"63"));
+        services.Contracts()->FindContractOfCode(contract, account, InsertionText(order, L"63"));
         tick = _wtof(InsertionText(contract, L"245", L"0.0").c_str());
     }
     trace(10, 0, 12);
 
-    const bool overCloseSwitch = InsertionConfig()->CancelSameSideOnOverClose(InsertionCategory, order);
-    const bool todayApart = InsertionContracts()->SeparatesTodayPositions(order);
+    const bool overCloseSwitch = services.Config()->CancelSameSideOnOverClose(InsertionCategory, order);
+    const bool todayApart = services.Contracts()->SeparatesTodayPositions(order);
     const int volume = InsertionLots(order, L"130");
-    const wchar_t offsetFlag = FirstChar(InsertionText(order, L"117"));
+    const wchar_t offsetFlag = InsertionFlag(order, L"117");
     const bool marketKind = IsMarketPriceType(FirstChar(priceType));
 
     bool overClosing = false;
-    if (check && InsertionConfig()->IsOrderCheckEnabled()) {
+    if (check && services.Config()->IsOrderCheckEnabled()) {
         const wchar_t* failure = nullptr;
         if (IsEmptyAccount(account))
             failure = L"账号不存在！";
         else if (std::isfinite(price) && (price < 0 || std::fabs(price) < 1e-12) && !marketKind &&
-                 !InsertionContracts()->AcceptsNonPositivePrice(order))
+                 !services.Contracts()->AcceptsNonPositivePrice(order))
             failure = L"请输入价格！";
         else if ((!std::isfinite(price) || std::fabs(price - DBL_MAX) < 2.220446049250313e-16) && !marketKind)
             failure = L"无法获取正确的价格，请尝试手动输入价格下单。";
@@ -156,10 +208,10 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
         if (IsCloseOffset(offsetFlag)) {
             const Json::Value hedge = order.isMember(L"119") ? order[L"119"] : Json::Value();
             Json::Value positions;
-            InsertionEngine()->GetContractPositions(positions, account, OpposingPositionQuery(order, hedge));
+            services.Engine()->GetContractPositions(positions, account, OpposingPositionQuery(order, hedge));
             int byDate[3] = { 0, 0, 0 };
             for (const Json::Value& position : positions) {
-                const wchar_t date = FirstChar(InsertionText(position, L"742"));
+                const wchar_t date = InsertionFlag(position, L"742");
                 if (date >= L'0' && date <= L'2') byDate[date - L'0'] += InsertionLots(position, L"137");
             }
             int closable = byDate[0] + byDate[1] + byDate[2];
@@ -169,6 +221,7 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
                 if (AskOrderQuestion(window, L"平仓数超过可用持仓数，将撤销所有同向平仓委托，是否继续？", OverCloseStyle, 0) !=
                     IDOK)
                     return false;
+                services.Forget();
                 if (AccountLeftSince(account, exits, order)) return false;
                 overClosing = true;
             }
@@ -176,22 +229,22 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     }
 
     Json::Value options;
-    InsertionEngine()->GetOrderConfirmInfo(options, account, order, orderKind);
+    services.Engine()->GetOrderConfirmInfo(options, account, order, orderKind);
     if (!options.isObject()) options = Json::Value(Json::objectValue);
 
     Json::Value request = order.isObject() ? order : Json::Value(Json::objectValue);
-    request[L"130"] = FormatText(L"%d", volume);
+    request[L"130"] = LotsText(volume);
     request[L"40"] = std::wstring(1, priceKind);
     // With the contract's decimals, so that what the tick check passed is what goes.
     request[L"129"] = OrderPriceText(price, tick);
     if (!todayApart && (offsetFlag == L'y' || offsetFlag == L'z')) request[L"117"] = L"1";
-    wchar_t condition41 = FirstChar(InsertionText(request, L"41"), L'3');
-    wchar_t condition42 = FirstChar(InsertionText(request, L"42"), L'1');
+    wchar_t condition41 = InsertionFlag(request, L"41", L'3');
+    wchar_t condition42 = InsertionFlag(request, L"42", L'1');
     {
         int unused = 0;
         wchar_t c41 = 0, c42 = 0;
         std::wstring first, second;
-        if (InsertionContracts()->GetPriceKindConditions(priceType, unused, c41, c42, first, second)) {
+        if (services.Contracts()->GetPriceKindConditions(priceType, unused, c41, c42, first, second)) {
             condition41 = c41;
             condition42 = c42;
         }
@@ -202,15 +255,19 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     trace(10, 0, 1);
     if (confirm) {
         if (orderKind == 2) options[L"NeedConfirm"] = true;
-        if (!InsertionConfig()->ConfirmInsertOrder(InsertionCategory, account, request, options, window.value, flag))
+        if (!services.Config()->ConfirmInsertOrder(InsertionCategory, account, request, options, window.value, flag))
             return false;
+        services.Forget();
         if (AccountLeftSince(account, exits, request)) return false;
     }
     trace(10, 0, 2);
 
     bool dropStop = false;
-    const auto cloud = Veko::Kernel::GetNamedService<Veko::Interface::CloudServiceI, L"CloudService">();
-    if (JsonGetBool(options, L"PositionStopEnable", false) && cloud) {
+    // The cloud is asked only for an order with an automatic stop.
+    const auto cloud = JsonGetBool(options, L"PositionStopEnable", false)
+                           ? Veko::Kernel::GetNamedService<Veko::Interface::CloudServiceI, L"CloudService">()
+                           : Veko::Utility::Handle<Veko::Interface::CloudServiceI>();
+    if (cloud) {
         const wchar_t* question = nullptr;
         if (!cloud->IsLoggedIn()) {
             question = L"您未登陆云账号，自动止损止盈无法生效，是否继续发出委托单？";
@@ -222,13 +279,15 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
         }
         if (question) {
             if (AskOrderQuestion(window, question, QuestionStyle, 0) != IDYES) return false;
+            services.Forget();
             if (AccountLeftSince(account, exits, request)) return false;
             dropStop = true;
         }
     }
-    if (confirm && InsertionConfig()->NeedTradePasswordCheck(account)) {
-        const bool limit = InsertionConfig()->LimitPasswordFailures(account);
-        if (!VKUI_CheckPwdWhenTrade2(account, limit, InsertionConfig()->GetPasswordFailureLimit(account))) return false;
+    if (confirm && services.Config()->NeedTradePasswordCheck(account)) {
+        const bool limit = services.Config()->LimitPasswordFailures(account);
+        if (!VKUI_CheckPwdWhenTrade2(account, limit, services.Config()->GetPasswordFailureLimit(account))) return false;
+        services.Forget();
         if (AccountLeftSince(account, exits, request)) return false;
     }
     if (dropStop) {
@@ -237,10 +296,11 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     }
     WriteOrderLog(L"", request);
 
-    const auto entities = Veko::Kernel::GetNamedService<Veko::Interface::EntityAccountMgrI, L"EntityAccountMgr">();
-    const auto entity = overClosing && overCloseSwitch && entities && account.isObject()
-                            ? entities->GetEntityAccount(account[L"EAccountID"])
-                            : Veko::Utility::Handle<Veko::Interface::EntityAccountI>();
+    Veko::Utility::Handle<Veko::Interface::EntityAccountI> entity;
+    if (overClosing && overCloseSwitch && account.isObject()) {
+        const auto entities = Veko::Kernel::GetNamedService<Veko::Interface::EntityAccountMgrI, L"EntityAccountMgr">();
+        if (entities) entity = entities->GetEntityAccount(account[L"EAccountID"]);
+    }
     if (entity) {
         Json::Value filter = BuildContractKey(request);
         filter[L"112"] = InsertionText(request, L"112");
@@ -261,13 +321,13 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
         }
         if (items.size() > 0) {
             Json::Value waiting = order;
-            waiting[L"130"] = FormatText(L"%d", volume);
+            waiting[L"130"] = LotsText(volume);
             AddCancelItems(items, waiting, orderKind);
             return true;
         }
     }
 
-    const wchar_t requestFlag = FirstChar(InsertionText(request, L"117"));
+    const wchar_t requestFlag = InsertionFlag(request, L"117");
     Json::Value sendList(Json::arrayValue);
     if (!IsCloseOffset(requestFlag)) {
         sendList.append(request);
@@ -280,13 +340,13 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
         const wchar_t date = todayApart ? (todayFirst ? L'2' : L'1') : L'0';
         const wchar_t otherDate = date == L'2' ? L'1' : L'2';
         Json::Value positions;
-        InsertionEngine()->GetContractPositions(positions, account, query);
+        services.Engine()->GetContractPositions(positions, account, query);
         if (positions.size() == 0 || requestFlag == L'1' || requestFlag == L'2') {
             sendList.append(WithVolumeAndFlag(request, volume, CloseFlagOfDate(date)));
         } else {
             query[L"742"] = std::wstring(1, date);
             Json::Value dated;
-            InsertionEngine()->GetContractPositions(dated, account, query);
+            services.Engine()->GetContractPositions(dated, account, query);
             if (dated.size() == 0) {
                 sendList.append(WithVolumeAndFlag(request, volume, CloseFlagOfDate(otherDate)));
             } else {
@@ -305,9 +365,9 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     // A combination close with no legs would report success with nothing sent.
     std::vector<Json::Value> legsOf(sendList.size());
     for (Json::ArrayIndex i = 0; i < sendList.size(); ++i) {
-        if (FirstChar(InsertionText(sendList[i], L"117")) != L'3') continue;
+        if (InsertionFlag(sendList[i], L"117") != L'3') continue;
         Json::Value legs;
-        InsertionEngine()->ExpandOrder(legs, account, sendList[i], Json::Value());
+        services.Engine()->ExpandOrder(legs, account, sendList[i], Json::Value());
         if (!legs.isArray() || legs.size() == 0) {
             ShowInsertionError(window, L"委托无法拆分为可发出的委托单，未下单！");
             return false;
@@ -319,17 +379,20 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     bool openingSent = false;
     for (Json::ArrayIndex i = 0; i < sendList.size(); ++i) {
         const bool combination = !legsOf[i].isNull();
-        Json::Value parts(Json::arrayValue);
-        if (combination) parts = legsOf[i];
-        else parts.append(sendList[i]);
-        for (const Json::Value& part : parts) {
+        std::vector<const Json::Value*> parts;
+        if (combination)
+            for (const Json::Value& leg : legsOf[i]) parts.push_back(&leg);
+        else
+            parts.push_back(&sendList[i]);
+        for (const Json::Value* const each : parts) {
+            const Json::Value& part = *each;
             trace(11, 1, 0);
             Json::Value built;
             // An order the engine cannot build is never sent.
-            if (!InsertionEngine()->BuildSmartOrder(built, account, part, orderKind)) continue;
-            built = CompleteRecord(built, options);
+            if (!services.Engine()->BuildSmartOrder(built, account, part, orderKind)) continue;
+            built = CompleteRecord(std::move(built), options);
             const bool opening = combination ? InsertionText(part, L"117") == L"0"
-                                             : FirstChar(InsertionText(part, L"117")) == L'0';
+                                             : InsertionFlag(part, L"117") == L'0';
             if (combination && !opening) {
                 built[L"PositionStopEnable"] = false;
                 built[L"PositionStop"] = Json::Value();
@@ -339,14 +402,14 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
                 trace(11, 0, 2);
             }
             Json::Value answer;
-            InsertionEngine()->CallAccountFunction(answer, account, built, L"InsertSmartOrder");
+            services.Engine()->CallAccountFunction(answer, account, built, L"InsertSmartOrder");
             AddSmartOrderToMonitor(answer);
             openingSent = openingSent || opening;
         }
     }
     trace(10, 0, 4);
 
-    InsertionConfig()->AfterOrderSent(InsertionCategory, AfterSentCode, account, request);
-    if (openingSent) InsertionConfig()->AfterOpenOrderSent(account, request);
+    services.Config()->AfterOrderSent(InsertionCategory, AfterSentCode, account, request);
+    if (openingSent) services.Config()->AfterOpenOrderSent(account, request);
     return true;
 }

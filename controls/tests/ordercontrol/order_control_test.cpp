@@ -101,6 +101,52 @@ TEST_F(OrderControlTest, TheAccountGivesTheLogIdAndTheEngineTheConnection)
     EXPECT_EQ(engine->connectedAsked[1], Parse(LR"({"EAccountID": "other"})"));
 }
 
+// The stand-in's engine: connected only while the account's "ConnectStatus" is the text "OK";
+// the account of a record without an entity id is the active one.
+TEST_F(OrderControlTest, TheEngineIsConnectedOnlyWhileTheAccountsStateIsOK)
+{
+    struct StatedAccount : accounttest::FakeAccount {
+        using FakeAccount::FakeAccount;
+        Json::Value GetStatus() override { return status; }
+        Json::Value status;
+    };
+    Handle<StatedAccount> account(new StatedAccount(Account()[L"EAccountID"], {}));
+    Handle<accounttest::FakeAccountMgr> entities(new accounttest::FakeAccountMgr);
+    entities->accounts.push_back(account);
+    stage.registry->RegisterAPI(entities);
+    Handle<Veko::TradeStandIn::TradeEngine> standIn(new Veko::TradeStandIn::TradeEngine);
+    const struct {
+        const wchar_t* status;
+        bool connected;
+    } cases[] = {
+        { LR"({"ConnectStatus": "OK"})", true },
+        { LR"({"ConnectStatus": "OK", "75": "20270105"})", true },
+        { LR"({"ConnectStatus": "Failed"})", false },
+        { LR"({"ConnectStatus": "ok"})", false },
+        { LR"({"ConnectStatus": "OK "})", false },
+        { LR"({"ConnectStatus": ["OK"]})", false },
+        { LR"({"ConnectStatus": null})", false },
+        { LR"({"Status": "OK"})", false },
+        { LR"("OK")", false },
+        { L"null", false },
+    };
+    for (const auto& c : cases) {
+        account->status = Parse(c.status);
+        EXPECT_EQ(standIn->IsTradeConnected(Account(), 0), c.connected) << c.status;
+        // A state set in the program (held wide) reads as the parsed one.
+        Json::Value set = account->status;
+        if (set.isObject() && set[L"ConnectStatus"].isString()) set[L"ConnectStatus"] = set[L"ConnectStatus"].asString();
+        account->status = set;
+        EXPECT_EQ(standIn->IsTradeConnected(Account(), 0), c.connected) << c.status;
+    }
+    account->status = Parse(LR"({"ConnectStatus": "OK"})");
+    EXPECT_FALSE(standIn->IsTradeConnected(Parse(LR"({"VAccountID": "V1"})"), 0)) << "no active account";
+    standIn->SetActiveAccount(Account());
+    EXPECT_TRUE(standIn->IsTradeConnected(Parse(LR"({"VAccountID": "V1"})"), 0)) << "the active account's";
+    EXPECT_FALSE(standIn->IsTradeConnected(Parse(LR"({"EAccountID": "other"})"), 0)) << "an account the manager lacks";
+    stage.registry->UnregisterAPI(entities);
+}
+
 TEST_F(OrderControlTest, TheFilterPassesOtherMessagesAndTheAnswersOfTheTenFunctions)
 {
     const struct {

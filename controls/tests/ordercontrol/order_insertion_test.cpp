@@ -14,6 +14,18 @@ using Sends = std::vector<std::pair<std::wstring, std::wstring>>;
 
 const auto* const g_screen = testing::AddGlobalTestEnvironment(new HeadlessScreen);
 
+// A configuration whose confirmation runs `during` (what a box's loop may do) and confirms.
+struct ConfirmingConfig : Veko::TradeStandIn::TradeConfig {
+    using TradeConfig::TradeConfig;
+    bool ConfirmInsertOrder(const std::wstring&, const Json::Value&, const Json::Value&, const Json::Value&,
+                            std::uint32_t, bool) override
+    {
+        during();
+        return true;
+    }
+    std::function<void()> during;
+};
+
 TEST_F(InsertionTest, ACloseIsSplitOverThePositionDatesOfItsContract)
 {
     const struct {
@@ -280,18 +292,8 @@ TEST_F(InsertionTest, WithoutAConnectionNothingHappens)
 // not sent, to the new account or any.
 TEST_F(InsertionTest, AnAccountSwitchedOrATradeLeftDuringTheConfirmationSendsNothing)
 {
-    struct SwitchingConfig : Veko::TradeStandIn::TradeConfig {
-        using TradeConfig::TradeConfig;
-        bool ConfirmInsertOrder(const std::wstring&, const Json::Value&, const Json::Value&, const Json::Value&,
-                                std::uint32_t, bool) override
-        {
-            during();
-            return true;
-        }
-        std::function<void()> during;
-    };
     stage.registry->UnregisterAPI(config);
-    Handle<SwitchingConfig> switching(new SwitchingConfig(Json::Value(Json::objectValue)));
+    Handle<ConfirmingConfig> switching(new ConfirmingConfig(Json::Value(Json::objectValue)));
     stage.registry->RegisterAPI(switching);
     switching->during = [this] { control.UpdateTradeAccount(Parse(LR"({"EAccountID": "E2"})")); };
     EXPECT_FALSE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, true, true, false));
@@ -305,6 +307,58 @@ TEST_F(InsertionTest, AnAccountSwitchedOrATradeLeftDuringTheConfirmationSendsNot
     ASSERT_EQ(sender->sent.size(), 1u);
     EXPECT_EQ(sender->sentTo[0], Account());
     stage.registry->UnregisterAPI(switching);
+}
+
+// The box's loop may replace a service: what follows the box asks the one registered then.
+TEST_F(InsertionTest, AnEngineReplacedDuringTheConfirmationIsTheOneThatSends)
+{
+    stage.registry->UnregisterAPI(config);
+    Handle<ConfirmingConfig> replacing(new ConfirmingConfig(Json::Value(Json::objectValue)));
+    stage.registry->RegisterAPI(replacing);
+    Handle<SendingEngine> other(new SendingEngine);
+    replacing->during = [&] {
+        stage.registry->UnregisterAPI(sender);
+        stage.registry->RegisterAPI(other);
+    };
+    ASSERT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, true, true, false));
+    EXPECT_TRUE(sender->sent.empty()) << "the engine gone during the box sends nothing";
+    EXPECT_TRUE(sender->builtKinds.empty());
+    ASSERT_EQ(other->sent.size(), 1u);
+    EXPECT_EQ(other->builtKinds, std::vector<int> { 1 });
+    EXPECT_EQ(control.m_mapSmartOrders.count(L"S1"), 1u);
+    stage.registry->UnregisterAPI(other);
+    stage.registry->UnregisterAPI(replacing);
+}
+
+// The conditions "41" and "42" go as their first character, whatever the text holds; one
+// missing, empty or no text takes its default.
+TEST_F(InsertionTest, TheOrdersConditionsGoAsTheirFirstCharacter)
+{
+    const struct {
+        Json::Value c41, c42;
+        const wchar_t* sent41;
+        const wchar_t* sent42;
+    } cases[] = {
+        { Json::Value(L"1"), Json::Value(L"3"), L"1", L"3" },
+        { Json::Value(L"止损"), Json::Value(L"€x"), L"止", L"€" },
+        { Json::Value(L"\U0001F600a"), Json::Value(L"b"), L"\U0001F600", L"b" },
+        { Json::Value(L""), Json::Value(), L"3", L"1" },
+        { Json::Value(5), Json::Value(true), L"3", L"1" },
+    };
+    for (const auto& c : cases) {
+        for (const bool parsed : { false, true }) {
+            sender->sent.clear();
+            Json::Value order = SellOrder(L"0", L"1");
+            if (!c.c41.isNull()) order[L"41"] = c.c41;
+            if (!c.c42.isNull()) order[L"42"] = c.c42;
+            // Parsed texts are held as UTF-8, set ones may be held wide: both read alike.
+            if (parsed) order = Parse(order.toFastString().c_str());
+            ASSERT_TRUE(control.InsertOrderWithConformProcess(order, HWND(), 1, false, true, false)) << c.sent41;
+            ASSERT_EQ(sender->sent.size(), 1u);
+            EXPECT_EQ(sender->sent[0][L"41"], Json::Value(c.sent41)) << c.sent41 << parsed;
+            EXPECT_EQ(sender->sent[0][L"42"], Json::Value(c.sent42)) << c.sent42 << parsed;
+        }
+    }
 }
 
 }  // namespace

@@ -256,6 +256,43 @@ TEST(TradeConfigDocument, TheShippedOrderDefaultsAndAccountOptionsAllOff)
     EXPECT_EQ(stored, Json::Value(5));
 }
 
+// An account's options are under its identity, an id without one under the id's compact text;
+// a section that is empty, no object or missing holds none.
+TEST(TradeConfigDocument, AnAccountsOptionIsFoundUnderItsKeyInEveryFormOfTheSection)
+{
+    Json::Value bare(Json::objectValue);
+    bare[L"EAccountID"] = Json::Value(L"E9");
+    const std::wstring bareKey = bare[L"EAccountID"].toFastString();
+    Json::Value e1(Json::objectValue);
+    e1[L"EAccountID"][L"Identity"] = L"E1";
+    Json::Value keyed(Json::objectValue);
+    keyed[L"E1"][L"下单无需确认"] = true;
+    keyed[bareKey][L"下单无需确认"] = true;
+    const struct {
+        const char* what;
+        Json::Value options;  // null: no section
+        bool e1, bare;
+    } cases[] = {
+        { "keyed", keyed, true, true },
+        { "empty", Json::Value(Json::objectValue), false, false },
+        { "no object", Json::Value(Json::arrayValue), false, false },
+        { "missing", Json::Value(), false, false },
+    };
+    for (const auto& c : cases) {
+        Json::Value document(Json::objectValue);
+        if (!c.options.isNull()) document[L"AccountOptions"] = c.options;
+        const Handle<Interface::VKTConfigI> config(new TradeConfig(document));
+        EXPECT_EQ(config->GetAccountOption(e1, L"下单无需确认"), c.e1) << c.what;
+        EXPECT_EQ(config->GetAccountOption(bare, L"下单无需确认"), c.bare) << c.what;
+        EXPECT_FALSE(config->GetAccountOption(e1, L"撤单无需确认")) << c.what;
+        // Asking leaves the document as it was: no section appears that was not there.
+        Json::Value section;
+        EXPECT_FALSE(config->GetSection(L"OrderDefaults", section)) << c.what;
+        EXPECT_TRUE(config->IsOrderCheckEnabled()) << c.what;
+        EXPECT_FALSE(config->GetSection(L"OrderDefaults", section)) << c.what;
+    }
+}
+
 TEST(TradeConfigDocument, AnOptionIsPerAccountAndBadValuesReadAsTheDefaults)
 {
     Json::Value document(Json::objectValue);

@@ -263,12 +263,24 @@ Json::Value ToTradeContractKey(const Json::Value& source)
     return Json::Value();
 }
 
+std::wstring ContractKeyText(const Json::Value& record, bool exchange)
+{
+    if (!record.isObject()) return {};
+    const wchar_t* name = nullptr;
+    if (record.isMember(L"ExchangeCode") && record.isMember(L"ContractCode"))
+        name = exchange ? L"ExchangeCode" : L"ContractCode";
+    else if (record.isMember(L"54") && record.isMember(L"63"))
+        name = exchange ? L"54" : L"63";
+    else
+        return {};
+    return JsonGetWString(record, name, std::wstring());
+}
+
 Json::Value BuildContractKey(const Json::Value& record)
 {
-    const Json::Value found = ToTradeContractKey(record);
     Json::Value key(Json::objectValue);
-    key[L"54"] = JsonGetWString(found, L"54", std::wstring());
-    key[L"63"] = JsonGetWString(found, L"63", std::wstring());
+    key[L"54"] = ContractKeyText(record, true);
+    key[L"63"] = ContractKeyText(record, false);
     return key;
 }
 
@@ -276,14 +288,34 @@ Json::Value CompleteRecord(const Json::Value& over, const Json::Value& base)
 {
     if (!over.isObject()) return base;
     Json::Value merged = base.isObject() ? base : Json::Value(Json::objectValue);
-    for (const std::wstring& name : over.getMemberNames()) {
-        const Json::Value& member = over[name];
-        if (member.isObject() && merged.isMember(name) && merged[name].isObject())
-            merged[name] = CompleteRecord(member, merged[name]);
+    // Each member of `over` found once (an order's record is merged on the way to the send).
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        const Json::Value& member = *it;
+        Json::Value& slot = merged[std::wstring(it.nameView())];
+        if (member.isObject() && slot.isObject())
+            slot = CompleteRecord(member, slot);
         else
-            merged[name] = member;
+            slot = member;
     }
     return merged;
+}
+
+Json::Value CompleteRecord(Json::Value&& over, const Json::Value& base)
+{
+    if (!over.isObject()) return base;
+    if (!base.isObject()) return std::move(over);
+    // The same record built the other way round: `base`'s members go into `over` where it has
+    // none, so that only the (few) members of `base` are copied.
+    for (auto it = base.begin(); it != base.end(); ++it) {
+        const std::wstring name(it.nameView());
+        if (!over.isMember(name)) {
+            over[name] = *it;
+            continue;
+        }
+        Json::Value& own = over[name];
+        if (own.isObject() && it->isObject()) own = CompleteRecord(std::move(own), *it);
+    }
+    return std::move(over);
 }
 
 bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> functions)

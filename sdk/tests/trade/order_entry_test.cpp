@@ -205,10 +205,19 @@ TEST(OrderEntry, BuildContractKey)
         { L"{\"54\":\"DCE\",\"63\":\"m2509\",\"112\":\"0\"}", L"{\"54\":\"DCE\",\"63\":\"m2509\"}" },
         { L"{\"54\":5,\"63\":[\"x\"]}", L"{\"54\":\"\",\"63\":\"\"}" },
         { L"{\"54\":\"DCE\"}", L"{\"54\":\"\",\"63\":\"\"}" },
+        { L"{\"ExchangeCode\":\"SHFE\",\"63\":\"rb2705\",\"54\":\"INE\"}", L"{\"54\":\"INE\",\"63\":\"rb2705\"}" },
+        { L"{\"ExchangeCode\":7,\"ContractCode\":\"rb2705\",\"54\":\"INE\",\"63\":\"x\"}",
+          L"{\"54\":\"\",\"63\":\"rb2705\"}" },
         { L"null", L"{\"54\":\"\",\"63\":\"\"}" },
         { L"[1,2]", L"{\"54\":\"\",\"63\":\"\"}" },
     };
-    for (const auto& c : cases) EXPECT_EQ(BuildContractKey(Parse(c.source)), Parse(c.key)) << c.source;
+    for (const auto& c : cases) {
+        const Json::Value key = Parse(c.key);
+        EXPECT_EQ(BuildContractKey(Parse(c.source)), key) << c.source;
+        // Each member alone reads as the key holds it.
+        EXPECT_EQ(ContractKeyText(Parse(c.source), true), key[L"54"].asString()) << c.source;
+        EXPECT_EQ(ContractKeyText(Parse(c.source), false), key[L"63"].asString()) << c.source;
+    }
 }
 
 TEST(OrderEntry, CompleteRecordSetsOverMembersAndMergesObjectsMemberByMember)
@@ -226,8 +235,20 @@ TEST(OrderEntry, CompleteRecordSetsOverMembersAndMergesObjectsMemberByMember)
         { L"{\"a\":null}", L"{\"a\":1}", L"{\"a\":null}" },
         { L"{\"a\":1}", L"null", L"{\"a\":1}" },
         { L"7", L"{\"a\":1}", L"{\"a\":1}" },
+        // Names beyond ASCII and with U+0000 in them are set and merged by their whole name.
+        { L"{\"止损\":{\"价\":1},\"a\\u0000b\":2}", L"{\"止损\":{\"量\":3},\"a\":4}",
+          L"{\"止损\":{\"价\":1,\"量\":3},\"a\":4,\"a\\u0000b\":2}" },
     };
-    for (const auto& c : cases) EXPECT_EQ(CompleteRecord(Parse(c.over), Parse(c.base)), Parse(c.merged)) << c.over;
+    for (const auto& c : cases) {
+        const Json::Value over = Parse(c.over), base = Parse(c.base), merged = Parse(c.merged);
+        EXPECT_EQ(CompleteRecord(over, base), merged) << c.over;
+        // Made from a copy of `over` itself, the record is the same, written alike.
+        const Json::Value made = CompleteRecord(Json::Value(over), base);
+        EXPECT_EQ(made, merged) << c.over;
+        EXPECT_EQ(made.toFastString(), merged.toFastString()) << c.over;
+        EXPECT_EQ(over, Parse(c.over));
+        EXPECT_EQ(base, Parse(c.base));
+    }
 }
 
 TEST(OrderEntry, IsStepFunctionWanted)

@@ -44,9 +44,13 @@ Json::Value ToTradeContractKey(const Json::Value& source);
 // takes them, with texts only (a member that is no text reads as ""). Never null: a null key
 // beside a side "112" would make a position or order query match every contract.
 Json::Value BuildContractKey(const Json::Value& record);
+// One member of BuildContractKey's key, without the key: the exchange ("54") or the code ("63").
+std::wstring ContractKeyText(const Json::Value& record, bool exchange);
 // A copy of `base` on which every member of `over` is set; an object member of `over` is merged
 // into `base`'s member the same way, member by member. `over` not an object leaves `base`.
 Json::Value CompleteRecord(const Json::Value& over, const Json::Value& base);
+// The same record, made from `over` itself.
+Json::Value CompleteRecord(Json::Value&& over, const Json::Value& base);
 // Messages other than 58007020 are wanted; that one when member "3" of the first element of
 // "RawContent" names a function of the set.
 bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> functions);
