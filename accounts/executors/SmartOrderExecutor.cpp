@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "executors/SmartOrderPrice.h"
@@ -11,6 +12,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "virtual/account/BaseVirtualAccount.h"
 #include "virtual/localdata/StepFields.h"
+#include "virtual/storage/HeldSaveWakes.h"
 
 namespace Veko::Account {
 
@@ -354,6 +356,10 @@ void SmartOrderExecutor::WaitForCancelResult(std::int32_t cancelRequest)
 
 void SmartOrderExecutor::RunAction()
 {
+    // What each step changes in the store is saved, but the saver is woken once the step's order
+    // has gone (or the step ended without one): its wake and its copy under the data lock would
+    // otherwise run beside the road to the broker.
+    std::optional<HeldSaveWakes> heldSaves(std::in_place);
     RegisterOrderMessages();
     SetActionStatus(L"Starting", Json::Value());
     Subscribe();
@@ -404,11 +410,14 @@ void SmartOrderExecutor::RunAction()
     const int timeout = SmartOrderInt(strategy, L"Timeout", 0);
     bool chase = false;
     do {
+        if (!heldSaves) heldSaves.emplace();
         ExitUnlessRunning();
         SetActionStatus(L"OrderInserting", request);
         // Announced before the order goes: the panel must know the re-order when its end comes.
         if (!chase) NotifyReorder(1, 2, std::wstring(), request);
-        if (PlaceOrder(*account, request, tradePlanId, positionDetailId) < 0) {
+        const int placed = PlaceOrder(*account, request, tradePlanId, positionDetailId);
+        heldSaves.reset();
+        if (placed < 0) {
             NotifyReorder(4, 4, L"委托未能发出", Json::Value());
             Exit(L"Error", -4, Json::Value());
         }
