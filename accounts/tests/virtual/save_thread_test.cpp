@@ -149,11 +149,14 @@ TEST_F(SaveThreadTest, AChangeUnderHeldWakesIsSavedHoweverItsScopeEnds)
         storage->GetStorageStatus(status);
         return status[L"SaveFlag"];
     };
+    // A change that is held stays pending until its scope ends; one that is not may be saved
+    // at once.
+    const auto unheldChange = [&] {
+        std::lock_guard lock(dataLock);
+        storage->SetTradePlan(plan, Record({ { L"Name", ++value } }));
+    };
     const auto change = [&] {
-        {
-            std::lock_guard lock(dataLock);
-            storage->SetTradePlan(plan, Record({ { L"Name", ++value } }));
-        }
+        unheldChange();
         EXPECT_EQ(saveFlag(), Json::Value(false)) << "marked pending at the change";
     };
     // The wake has not gone yet (a wake that was not held would have a save started by now
@@ -190,7 +193,7 @@ TEST_F(SaveThreadTest, AChangeUnderHeldWakesIsSavedHoweverItsScopeEnds)
               scope.Release();
               saved();
               savesBefore = storage->Saves();
-              change();
+              unheldChange();
               saved();
           } },
         { "an exception passing",
@@ -228,7 +231,7 @@ TEST_F(SaveThreadTest, AChangeUnderHeldWakesIsSavedHoweverItsScopeEnds)
         { "another thread's change, a scope standing here",
           [&] {
               HeldSaveWakes scope;
-              std::thread other(change);
+              std::thread other(unheldChange);
               other.join();
               saved();
           } },
