@@ -372,6 +372,16 @@ public:
         ASSERT_TRUE(executor);
     }
 
+    // Ends the last case's action and forgets what it posted and what the broker booked.
+    void NextCase()
+    {
+        if (executor) executor->Cancel(Json::Value());
+        executor = {};
+        centre->Clear();
+        broker->book.clear();
+        broker->requests.clear();
+    }
+
     std::vector<std::wstring> Statuses() { return executortest::Statuses(*centre); }
     std::size_t StatusCount(const std::wstring& status)
     {
@@ -477,11 +487,7 @@ TEST_F(SmartOrderTest, OneOrderWithoutATimeoutStopsWithTheOrderStillWorking)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (executor) executor->Cancel(Json::Value());
-        executor = {};
-        centre->Clear();
-        broker->book.clear();
-        broker->requests.clear();
+        NextCase();
         Json::Value data = Action(10, c.strategy);
         data[L"ExtRawData"] = Object({ { L"99", L"kept" }, { L"130", L"overwritten" } });
         if (!c.additional.isNull()) data[L"additional"] = c.additional;
@@ -918,11 +924,7 @@ TEST_F(SmartOrderTest, TheDetailMadeBeforeTheSendIsSavedOnceTheStepEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (executor) executor->Cancel(Json::Value());
-        executor = {};
-        centre->Clear();
-        broker->book.clear();
-        broker->requests.clear();
+        NextCase();
         broker->insert = c.insert;
         const std::size_t details = account->GetPositionDetails({}).size();
         Run(Action(10));
