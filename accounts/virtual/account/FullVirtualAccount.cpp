@@ -277,9 +277,9 @@ Json::Value FullVirtualAccount::AddPositionDetail(const Json::Value& detail, con
     Json::Value created;
     {
         std::lock_guard guard(DataLock());
-        created = Store().AddPositionDetail(MemberOf(detail, L"TradePlanID"), entityAccountId,
-                                            volume.isInt() ? volume.asInt() : 0, MemberOf(detail, L"PositionKey"),
-                                            MemberOf(detail, L"UserData"));
+        created = Store().AddPositionDetail(MemberIn(detail, L"TradePlanID"), entityAccountId,
+                                            volume.isInt() ? volume.asInt() : 0, MemberIn(detail, L"PositionKey"),
+                                            MemberIn(detail, L"UserData"));
     }
     WriteLine(L"] 添加持仓明细[", created);
     return created;

@@ -18,6 +18,7 @@
 #include "sdk/kernel/JPath.h"
 #include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/StepFields.h"
+#include "virtual/storage/HeldSaveWakes.h"
 
 namespace Veko::Account {
 
@@ -140,7 +141,7 @@ void LocalAccountStorage::SetPersistent(bool on)
 
 void LocalAccountStorage::OnDataChanged()
 {
-    if (m_saveThread) m_saveThread->Wake();
+    if (m_saveThread && !HeldSaveWakes::Hold(m_saveThread)) m_saveThread->Wake();
     LocalAccount::OnDataChanged();
 }
 
