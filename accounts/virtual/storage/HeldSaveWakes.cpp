@@ -35,9 +35,15 @@ bool HeldSaveWakes::Hold(const Utility::Handle<SaveThread>& thread)
     HeldSaveWakes* scope = t_innermost;
     while (scope && scope->m_released) scope = scope->m_outer;
     if (!scope || !thread) return false;
+    if (std::find(scope->m_held.begin(), scope->m_held.end(), thread) == scope->m_held.end()) {
+        try {
+            scope->m_held.push_back(thread);
+        } catch (...) {
+            // No room to hold it: the caller wakes it now, as without a scope.
+            return false;
+        }
+    }
     thread->MarkPending();
-    if (std::find(scope->m_held.begin(), scope->m_held.end(), thread) == scope->m_held.end())
-        scope->m_held.push_back(thread);
     return true;
 }
 
