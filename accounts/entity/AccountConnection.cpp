@@ -193,12 +193,15 @@ Json::Value BaseEntityAccount::Connect(const Json::Value& login, const Json::Val
         tradeApi.SetAddress(L"TRADEIP", std::wstring());
     }
 
-    tradeApi.SendRequest(login, LoginFunction);
+    // Said before the login goes: its answer, on the library's thread, may come before the send
+    // returns, and an OK written over with "Connecting" would leave the account logged in but
+    // never linked.
     {
         Matrix::CAutoLock guard(accountLock);
         statusRecord[L"ConnectStatus"] = L"Connecting";
     }
     PostAccountMsg(EAccountStatusMsg, GetAccountID());
+    tradeApi.SendRequest(login, LoginFunction);
     return Json::Value(true);
 }
 
