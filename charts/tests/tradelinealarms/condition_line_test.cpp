@@ -11,6 +11,7 @@
 #include "charts/tradelines/TradeLineMakers.h"
 #include "platform/windlg.h"
 #include "sdk/util/TextFormat.h"
+#include "testing/CursorHold.h"
 
 namespace condition_line_test {
 
@@ -196,19 +197,6 @@ TEST_F(ConditionLineTest, DraggedLabelsFollowTheCursorPrice)
     EXPECT_EQ(DraggedLabel(percent, L"3600"), L">= 买 开 2手") << "a benchmark of 0";
 }
 
-// True while the cursor is held in a rectangle (released, it may go over the whole screen).
-bool ConditionCursorHeld()
-{
-    RECT now {};
-    GetClipCursor(&now);
-    ClipCursor(nullptr);
-    RECT free {};
-    GetClipCursor(&free);
-    const bool held = !EqualRect(&now, &free);
-    if (held) ClipCursor(&now);
-    return held;
-}
-
 TEST_F(ConditionLineTest, ALineGoneWhileDraggedLetsTheCursorGoAndAnIdleOneLeavesAnotherHoldAlone)
 {
     struct Case {
@@ -230,15 +218,15 @@ TEST_F(ConditionLineTest, ALineGoneWhileDraggedLetsTheCursorGoAndAnIdleOneLeaves
         line->SetState(TradeLinePressed);
         line->Draw(HDC(), POINT { 0, 100 }, 4000, 3000, 0, relate.mainRect);
         ASSERT_TRUE(line->IsCursorClipped());
-        EXPECT_TRUE(ConditionCursorHeld()) << "a dragged line holds the cursor in the chart";
+        EXPECT_TRUE(chartstest::CursorHeld()) << "a dragged line holds the cursor in the chart";
         line.reset();
-        EXPECT_FALSE(ConditionCursorHeld()) << "nothing else would let it go";
+        EXPECT_FALSE(chartstest::CursorHeld()) << "nothing else would let it go";
 
         // The hold of another (the lens) stays when an idle line goes.
         const RECT lens { 10, 10, 60, 60 };
         ClipCursor(&lens);
         c.make(&lines).reset();
-        EXPECT_TRUE(ConditionCursorHeld());
+        EXPECT_TRUE(chartstest::CursorHeld());
         ClipCursor(nullptr);
     }
 }

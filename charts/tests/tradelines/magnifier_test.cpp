@@ -22,6 +22,7 @@
 #include "testing/HostWindow.h"
 #include "testing/RecordingDrawOrder.h"
 #include "testing/TrendServiceFakes.h"
+#include "testing/CursorHold.h"
 #include "rebar_kline_window.h"
 #include "trade_line_doubles.h"
 
@@ -30,19 +31,6 @@ namespace magnifier_test {
 
 using namespace tradelinetest;
 using Veko::Utility::Handle;
-
-// True while the cursor is held in a rectangle (released, it may go over the whole screen).
-bool MagnifierCursorHeld()
-{
-    RECT now {};
-    GetClipCursor(&now);
-    ClipCursor(nullptr);
-    RECT free {};
-    GetClipCursor(&free);
-    const bool held = !EqualRect(&now, &free);
-    if (held) ClipCursor(&now);
-    return held;
-}
 
 // A chart as the lens sees it: fixed rectangles, prices 1 per pixel row from 1000 at row 0.
 class RelateFake : public IMagnifierRelateWnd {
@@ -114,7 +102,7 @@ TEST(MagnifierTest, OpensOnlyInThePlotAreaAndASecondRightClickEscapeOrAClickClos
     EXPECT_EQ(lens.OnLButtonDown(0, 205, 117), 1);
     ASSERT_EQ(relate.picks.size(), 1u);
     EXPECT_EQ(relate.picks[0].y, 117);
-    EXPECT_FALSE(MagnifierCursorHeld()) << "the pick releases the clip";
+    EXPECT_FALSE(chartstest::CursorHeld()) << "the pick releases the clip";
 }
 
 TEST(MagnifierTest, TheCursorIsFreeInsideTheRadiusAndHeldBetweenCentreAndPointOutsideIt)
@@ -124,7 +112,7 @@ TEST(MagnifierTest, TheCursorIsFreeInsideTheRadiusAndHeldBetweenCentreAndPointOu
     ASSERT_EQ(lens.OnRButton(0, 200, 150), 1);
     RECT clip {};
     lens.OnMouseMove(0, 240, 180);  // 50 px away
-    EXPECT_FALSE(MagnifierCursorHeld());
+    EXPECT_FALSE(chartstest::CursorHeld());
     lens.OnMouseMove(0, 130, 200);  // about 86 px away
     ASSERT_TRUE(GetClipCursor(&clip));
     EXPECT_EQ(clip.left, 130);
@@ -325,7 +313,7 @@ TEST_F(MagnifierKLineTest, TwoRowsEquallyNearGiveTheUpperAndAClickBeyondEveryRow
     EXPECT_TRUE(order->params_.empty()) << "nothing handed on";
     EXPECT_EQ(order->finishes, 0);
     EXPECT_FALSE(window->m_magnifier->IsActive());
-    EXPECT_FALSE(MagnifierCursorHeld()) << "no clip left";
+    EXPECT_FALSE(chartstest::CursorHeld()) << "no clip left";
 }
 
 // The picture as a binary PPM, for a person to look at.
