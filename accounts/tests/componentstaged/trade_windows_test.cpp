@@ -807,15 +807,21 @@ TEST_F(TradeWindowsTest, ABrokerKilledAndRestartedWithItsBooksLeavesBothAccounts
         SCOPED_TRACE("round " + std::to_string(round));
         // A buy that fills, a buy that rests, a close of the filled lot, a sell that rests.
         const std::size_t filed = windows->Session().Orders().size();
+        // A kill can take the buy that fills with it: a close with no lot to close is refused, and
+        // nothing of it is ever filed.
+        const bool closable = accounttest::NetLots(Book()[L"positions"], 0, Utf8ToWide(Code).c_str()) > 0;
+        bool takeable = false;
         const int orders = 1 + int(random() % 3);
         for (int i = 0; i < orders; ++i, ++placed) {
             const int step = placed % 4;
             Stand::OrderLine line { Utf8ToWide(Code), step == 0 || step == 3 ? upper : lower, L"1", step != 2, step < 2 };
             ASSERT_EQ(windows->Session().PlaceOrder(line), L"");
+            takeable = takeable || step != 2 || closable;
         }
         // Killed with the orders on their way, or once the broker answered one of them.
-        if (random() % 2) {
-            ASSERT_TRUE(HoldsWithin([&] { return windows->Session().Orders().size() > filed; }));
+        if (random() % 2 && takeable) {
+            ASSERT_TRUE(HoldsWithin([&] { return windows->Session().Orders().size() > filed; }))
+                << Text(Book()) << " orders " << Text(windows->Session().Orders());
             ++waited;
         }
         ASSERT_NO_FATAL_FAILURE(restart());
@@ -824,12 +830,13 @@ TEST_F(TradeWindowsTest, ABrokerKilledAndRestartedWithItsBooksLeavesBothAccounts
         SendMessageW(trade, WM_CLOSE, 0, 0);
         platform::headless::PumpUntilIdle();
         trade = LogIn(L"739204");
-        ASSERT_TRUE(trade);
+        ASSERT_TRUE(trade) << LoginError();
         ASSERT_TRUE(Settles([&] {
             book = Book();
             for (const Json::Value& o : book[L"orders"])
                 if (o[L"156"] == Json::Value(L"1")) windows->Session().CancelOrder(o[L"65"].asString());
-            return BooksAgree(book);
+            // The next round's orders need the contracts the login asks for again.
+            return BooksAgree(book) && windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1;
         })) << Text(book) << " entity " << accounttest::NetLots(windows->Session().Entity()->GetPositions(Json::Value()), 1, Utf8ToWide(Code).c_str())
             << " details " << DetailLots() << " orders " << windows->Session().Orders().size();
         // The lost orders are the ones the broker never took: the book only grows.
@@ -854,10 +861,14 @@ TEST_F(TradeWindowsTest, ABrokerThatLostItsBooksIsFollowedAndItsReusedOrderNumbe
 
     trade = RestartWithoutBooks(trade);
     ASSERT_TRUE(trade);
-    ASSERT_TRUE(Settles([&] { return lots() == 0 && DetailLots() == 0; })) << DetailLots();
+    // The order line needs the contracts the login asks for again.
+    ASSERT_TRUE(Settles([&] {
+        return lots() == 0 && DetailLots() == 0 && windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1;
+    })) << DetailLots();
 
     Order(trade, lower, L"1", Stand::TradeControls::Buy);
-    ASSERT_TRUE(Settles([&] { return Book()[L"orders"].size() == 1 && DetailLots() == lots(); }));
+    ASSERT_TRUE(Settles([&] { return Book()[L"orders"].size() == 1 && DetailLots() == lots(); }))
+        << WideToUtf8(ItemText(trade, Stand::TradeControls::Error)) << Text(Book());
     book = Book();
     ASSERT_EQ(book[L"orders"][0u][L"65"].asString(), first) << "the broker numbers from 1 again";
     ASSERT_TRUE(Settles([&] {

@@ -72,12 +72,18 @@ protected:
     }
     std::vector<Json::Value> Children(const std::wstring& id) { return Caught(ReorderRequestMsg, L"SmartOrderId", id); }
     std::vector<Json::Value> States(const std::wstring& id) { return Caught(SmartOrderStateMsg, L"Id", id); }
-    bool Finished(const std::wstring& id)
+    int StateOf(const std::wstring& id) { return SmartOrders().GetSmartOrderState(id); }
+    // The state message of a finished order is its one with state 5, wherever it came: the centre
+    // hands posts on in no fixed order, so the last to come may be an earlier state's. An order
+    // not finished: the last to come.
+    Json::Value LatestState(const std::wstring& id)
     {
         const auto states = States(id);
-        return !states.empty() && states.back()[L"State"] == Json::Value(5);
+        for (const Json::Value& state : states)
+            if (state[L"State"] == Json::Value(5)) return state;
+        return states.empty() ? Json::Value() : states.back();
     }
-    int StateOf(const std::wstring& id) { return SmartOrders().GetSmartOrderState(id); }
+    bool Finished(const std::wstring& id) { return LatestState(id)[L"State"] == Json::Value(5); }
 
     // Moves the market clock half a second a round, holding the book against the smart order at
     // every round, until the condition holds.
@@ -137,9 +143,8 @@ protected:
         const int reported = SmartOrders().GetVolumeTraded(id);
         EXPECT_EQ(reported, traded);
         EXPECT_LE(reported, volume);
-        const auto states = States(id);
-        if (!states.empty()) {
-            EXPECT_EQ(states.back()[L"VolumeTraded"], Json::Value(traded));
+        if (!States(id).empty()) {
+            EXPECT_EQ(LatestState(id)[L"VolumeTraded"], Json::Value(traded));
         }
         EXPECT_EQ(accounttest::NetLots(book[L"positions"], 0, Code), traded) << "the book's position moved by its fills";
     }
@@ -162,10 +167,10 @@ TEST_P(SmartVksimTest, TenLotsCutInThreesFillAsFourOrdersBookedInOnePositionDeta
 {
     const auto executor = HandOver(Item(L"S1", 10, 3, 0));
     ASSERT_TRUE(Settles(L"S1", [&] { return Finished(L"S1"); })) << Text(Book());
-    const auto states = States(L"S1");
-    EXPECT_EQ(states.back()[L"VolumeTraded"], Json::Value(10));
-    EXPECT_EQ(states.back()[L"VolumeTotal"], Json::Value(10));
-    EXPECT_EQ(states.back()[L"VolumeRemain"], Json::Value(0));
+    const Json::Value state = LatestState(L"S1");
+    EXPECT_EQ(state[L"VolumeTraded"], Json::Value(10));
+    EXPECT_EQ(state[L"VolumeTotal"], Json::Value(10));
+    EXPECT_EQ(state[L"VolumeRemain"], Json::Value(0));
     std::vector<int> lots;
     for (const Json::Value& order : Book()[L"orders"]) lots.push_back(Lots(order, L"113"));
     std::sort(lots.begin(), lots.end());
@@ -189,7 +194,7 @@ TEST_P(SmartVksimTest, PartialFillsAndRepeatedPushesAddUpToTheOrderOnce)
     Control("repeat-push");
     const auto executor = HandOver(Item(L"S2", 5, 2, 0));
     ASSERT_TRUE(Settles(L"S2", [&] { return Finished(L"S2"); })) << Text(Book());
-    EXPECT_EQ(States(L"S2").back()[L"VolumeTraded"], Json::Value(5));
+    EXPECT_EQ(LatestState(L"S2")[L"VolumeTraded"], Json::Value(5));
     EXPECT_EQ(Children(L"S2").size(), 3u);
     HoldsAgainstTheBook(L"S2", 5);
     EXPECT_EQ(DetailTraded(*executor), 5);
@@ -200,9 +205,8 @@ TEST_P(SmartVksimTest, ARefusedChildAbortsAnOrderSentOneAtATimeAndNothingMoreGoe
     Control("reject 1 资金不足");
     const auto executor = HandOver(Item(L"S3", 3, 1, 0, 1));
     ASSERT_TRUE(Settles(L"S3", [&] { return StateOf(L"S3") == 3; })) << Text(Book());
-    const auto states = States(L"S3");
-    ASSERT_FALSE(states.empty());
-    EXPECT_EQ(states.back()[L"ResultCode"], Json::Value(1100));
+    ASSERT_FALSE(States(L"S3").empty());
+    EXPECT_EQ(LatestState(L"S3")[L"ResultCode"], Json::Value(1100));
     EXPECT_EQ(Children(L"S3").size(), 1u);
     EXPECT_EQ(Book()[L"orders"].size(), 0u);
     HoldsAgainstTheBook(L"S3", 3);
