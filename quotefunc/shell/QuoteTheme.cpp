@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "options/strategy/common/StgyTheme.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/ThemeSvcI.h"
 #include "sdk/ui/ThemeValues.h"
@@ -333,6 +334,8 @@ void ResetThemeValuesForTesting()
     DeleteSlot(t.underlinedNumberFont);
     DeleteSlot(t.selectedRowFont);
     t = QuoteThemeValues();
+    // Else the next test paints with pictures of a theme service that has gone.
+    stgy::StgyTheme = stgy::StgyThemeValues();
 }
 
 }  // namespace zrfunc

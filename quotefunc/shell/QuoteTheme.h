@@ -198,7 +198,8 @@ void BuildSelectedRowFont();
 // The theme's colour of that name, or `fallback`.
 COLORREF GetThemeColorOr(const std::wstring& name, COLORREF fallback);
 
-// Deletes every object, fonts included, and returns to the state before the first load; for tests.
+// Deletes every object, fonts included, and returns to the state before the first load, the
+// option strategy views' values too (their pictures belong to the theme service); for tests.
 void ResetThemeValuesForTesting();
 
 }  // namespace zrfunc

@@ -29,6 +29,7 @@
 #include "controls/OrderUniformControl.h"
 #include "controls/VKUIFunctions.h"
 #include "controls/VkDlgOrderPanelBase.h"
+#include "controls/ZRCtrlsApp.h"
 #include "market/live.h"
 #include "market/model.h"
 #include "platform/codec.h"
@@ -155,6 +156,9 @@ protected:
         session.reset();
         if (const auto registry = GetAPIMgr()) registry->UnregisterAPI(engine);
         if (entities) installation.Container().UnloadComponent(L"ZRAccount");
+        // The control library keeps the container it was given past this installation: the next
+        // test's controls would look their services up in the one that ends here.
+        SetControlsContainer({});
     }
     Json::Value Book() { return accounttest::TradeSimBook(*sim, "tester"); }
     // Moves the market clock until the condition holds.
@@ -372,8 +376,11 @@ TEST_F(SmartOrderEngineTest, AnOrderPanelShowsTheLotsTheSimulatorSaysCanBeOpened
     GetAPIMgr()->RegisterAPI(config);
     GetAPIMgr()->RegisterAPI(contracts);
     const Handle<RequestAnswers> answers(new RequestAnswers());
-    // The control library keeps its own container, as a component would give it at start.
+    // The control library keeps its own container, as a component would give it at start. Only
+    // the process's first VKUI_Init stores one (and loads the theme stores); a test that ran
+    // before this one left the library detached, so it is given this installation's again.
     VKUI_Init(&installation.Container());
+    SetControlsContainer(Handle<Interface::ContainerI>(&installation.Container()));
 
     sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
     const auto contract = model.GetUniverse().FindContract("rb2705");

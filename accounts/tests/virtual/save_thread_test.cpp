@@ -129,7 +129,13 @@ TEST_F(SaveThreadTest, AStopDuringASaveWaitsForItThenSavesLast)
     });
     storage->OpenGate();
     stopper.join();
-    EXPECT_EQ(storage->Saves(), 2);
+    // The stopper's change wakes the thread as well; when the thread sees that wake before the
+    // stop it starts one more save, which gives way to the stop at the data lock the stopper
+    // holds. So the thread saves once or twice, and the stop's own save is the one last made.
+    EXPECT_EQ(storage->Saves() - storage->ThreadSaves(), 1) << "one save by the stop";
+    EXPECT_FALSE(storage->LastOnSaveThread());
+    EXPECT_GE(storage->ThreadSaves(), 1) << "the save in progress ended before the stop's";
+    EXPECT_LE(storage->ThreadSaves(), 2) << "one save per wake-up";
     EXPECT_FALSE(storage->Overlapped());
     EXPECT_EQ(StoredPlanName(storage->DatabaseName()), Json::Value(L"after"));
 }

@@ -55,9 +55,12 @@ public:
             m_changed.wait(lock, [this] { return gateOpen || !Veko::Account::SaveThread::Current(); });
         }
         LocalAccountStorage::Save();
+        const bool onSaveThread = Veko::Account::SaveThread::Current() != nullptr;
         std::lock_guard guard(m_lock);
         --running;
         ++saves;
+        if (onSaveThread) ++threadSaves;
+        lastOnSaveThread = onSaveThread;
         m_changed.notify_all();
     }
     void CloseGate()
@@ -79,6 +82,17 @@ public:
         std::lock_guard guard(m_lock);
         return saves;
     }
+    // Of the finished saves, those the save thread made; the rest are a stop's last saves.
+    int ThreadSaves()
+    {
+        std::lock_guard guard(m_lock);
+        return threadSaves;
+    }
+    bool LastOnSaveThread()
+    {
+        std::lock_guard guard(m_lock);
+        return lastOnSaveThread;
+    }
     bool Overlapped()
     {
         std::lock_guard guard(m_lock);
@@ -99,6 +113,8 @@ private:
     int started { 0 };
     int running { 0 };
     int saves { 0 };
+    int threadSaves { 0 };
+    bool lastOnSaveThread { false };
     bool overlapped { false };
 };
 

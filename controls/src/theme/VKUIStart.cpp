@@ -19,7 +19,9 @@ extern "C" void VKUI_Init(Veko::Interface::ContainerI* container)
     Veko::Interface::ContainerI* none = nullptr;
     // The first container wins; the theme stores are loaded once.
     if (!container || !g_initContainer.compare_exchange_strong(none, container)) return;
-    Veko::Kernel::g_container.store(container, std::memory_order_release);
+    // Through the exchange, so that no service the library kept under a container set before
+    // (SetControlsContainer) is handed out under this one.
+    Veko::Kernel::ExchangeContainer(container);
     CVKTCtrlConfig::Load();
     CVKTCtrlConfig2::Load();
 }

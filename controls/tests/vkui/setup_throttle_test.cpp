@@ -145,7 +145,9 @@ TEST(LibraryInit, TheFirstContainerWinsAndTheThemeStoresLoadOnce)
         uitest::ContainerStage second;
         second.AddRegistry();
         second.AddTheme();
+        const std::uint32_t generation = Veko::Kernel::g_containerGeneration.load();
         VKUI_Init(first.container.get());
+        EXPECT_NE(Veko::Kernel::g_containerGeneration.load(), generation) << "services kept before are not handed out";
         const int loaded = first.theme->calls.load();
         EXPECT_GT(loaded, 0) << "both theme stores read the theme";
         EXPECT_EQ(Veko::Kernel::g_container.load(), first.container.get());

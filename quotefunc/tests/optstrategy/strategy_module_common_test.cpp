@@ -130,6 +130,22 @@ TEST(StrategyTheme, TheShippedThemeGivesTheColoursAndPictures)
     EXPECT_EQ(t.ImgMore, GetSkinImage(L"报价界面", L"更多"));
 }
 
+// The pictures belong to the theme service: once the theme is gone, a panel painted later (in
+// this process's next test) must find none of them.
+TEST(StrategyTheme, TheThemesEndTakesItsPicturesAndColoursAlong)
+{
+    frametest::ShellStage stage;
+    {
+        zrfunctest::ShippedTheme theme(stage.registry);
+        zrfunc::stgy::LoadStgyTheme();
+        ASSERT_NE(zrfunc::stgy::StgyTheme.ImgStrategy, nullptr);
+    }
+    const auto& t = zrfunc::stgy::StgyTheme;
+    for (Gdiplus::Bitmap* picture : { t.ImgChecked, t.ImgUnchecked, t.ImgKnob, t.ImgStrategy, t.ImgMore, t.ImgTriState, t.ImgSortable })
+        EXPECT_EQ(picture, nullptr);
+    EXPECT_EQ(t.StgyMarkColour, COLORREF(0x0000FF)) << "back at its default";
+}
+
 TEST(StrategyTheme, AThemeWithoutAPictureOrColourLeavesItNullOrAtItsDefault)
 {
     uitest::ContainerStage stage;
