@@ -82,6 +82,11 @@ function(veko_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     VEKO_TEST_PREFIX "${ARG_PREFIX}")
+  # A program with the controls' objects takes no controls' shared library through a library it
+  # links as well (outside/trade/CMakeLists.txt).
+  if("zrctrls_impl" IN_LIST ARG_LIBS)
+    set_target_properties(${name} PROPERTIES VEKO_CONTROLS_OBJECTS ON)
+  endif()
   # A folder whose tests need a process of their own program sets VEKO_TEST_OWN_PROCESS.
   if(VEKO_TEST_OWN_PROCESS)
     set_target_properties(${name} PROPERTIES VEKO_TEST_OWN_PROCESS ON)

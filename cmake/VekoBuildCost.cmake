@@ -25,13 +25,7 @@ elseif(NOT VEKO_DEBUG_INFO STREQUAL "full")
   message(FATAL_ERROR "VEKO_DEBUG_INFO is lines or full, not ${VEKO_DEBUG_INFO}")
 endif()
 
-# Programs and libraries keep their debug information compressed: it is three quarters of each
-# test program, and a build folder holds some three hundred of them. zstd costs the link little.
-include(CheckLinkerFlag)
-check_linker_flag(CXX "-Wl,--compress-debug-sections=zstd" VEKO_LINKER_ZSTD)
-if(VEKO_LINKER_ZSTD)
-  add_link_options(-Wl,--compress-debug-sections=zstd)
-endif()
+# The linker and the compression of debug information: VekoLinker.cmake.
 
 # veko_unity(<target> [BATCH <n>]): the target's C++ sources compile in batches of n, in the
 # order of their paths. A source stays alone when it carries SKIP_UNITY_BUILD_INCLUSION (set
@@ -303,7 +297,7 @@ set(VEKO_TEST_SHARED_SOURCES 32 CACHE STRING "Most sources in one shared test pr
 set(_VEKO_TEST_SHARED_PROPERTIES LINK_LIBRARIES
   SYSTEM_INCLUDE_DIRECTORIES COMPILE_OPTIONS COMPILE_FEATURES LINK_OPTIONS LINK_DIRECTORIES
   PRECOMPILE_HEADERS VEKO_TEST_PREFIX VEKO_TEST_CODE RUNTIME_OUTPUT_DIRECTORY BUILD_RPATH
-  ENABLE_EXPORTS CXX_VISIBILITY_PRESET)
+  ENABLE_EXPORTS CXX_VISIBILITY_PRESET VEKO_CONTROLS_OBJECTS)
 
 # _veko_test_libraries(<program> <out var>): the libraries the program links, without the marks
 # of the folder each was named in (a library another folder's CMakeLists.txt added): the shared

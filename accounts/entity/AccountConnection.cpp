@@ -193,12 +193,14 @@ Json::Value BaseEntityAccount::Connect(const Json::Value& login, const Json::Val
         tradeApi.SetAddress(L"TRADEIP", std::wstring());
     }
 
-    tradeApi.SendRequest(login, LoginFunction);
+    // Said before the send: the library answers on a thread of its own, maybe before its request
+    // call returns, and "Connecting" written after that answer left a logged-in link waiting.
     {
         Matrix::CAutoLock guard(accountLock);
         statusRecord[L"ConnectStatus"] = L"Connecting";
     }
     PostAccountMsg(EAccountStatusMsg, GetAccountID());
+    tradeApi.SendRequest(login, LoginFunction);
     return Json::Value(true);
 }
 
@@ -248,6 +250,7 @@ Json::Value BaseEntityAccount::Logout(const Json::Value&)
         pendingResults.clear();
         pendingByFunction.clear();
         pendingByNumber.clear();
+        cancelsByNumber.clear();
     }
     ForgetAwaitedAnswers();
     tradeApi.Close();

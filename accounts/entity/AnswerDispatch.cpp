@@ -75,8 +75,13 @@ int BaseEntityAccount::STEPRequestCallBack(Json::Value answer)
     const std::wstring number = numbered && header[L"5"].isString() ? header[L"5"].asString() : L"-1";
 
     if (numbered) NoteAnswerCame(number);
+    std::wstring cancelled;
     if (numbered) {
         Matrix::CAutoLock guard(pendingLock);
+        if (const auto cancel = cancelsByNumber.find(number); cancel != cancelsByNumber.end()) {
+            cancelled = std::move(cancel->second);
+            cancelsByNumber.erase(cancel);
+        }
         if (const auto found = pendingByNumber.find(number); found != pendingByNumber.end()) {
             const Json::Value request = found->second;
             pendingResults.erase(request);
@@ -162,6 +167,7 @@ int BaseEntityAccount::STEPRequestCallBack(Json::Value answer)
         message[L"RawContent"] = std::move(answer);
     }
     if (numbered && blockTable.Signal(header[L"5"])) message[L"BlockRequest"] = true;
+    if (!cancelled.empty()) message[L"CancelOrderID"] = cancelled;
     PostAccountMsg(EAccountRawAnswerMsg, std::move(message));
 
     Trace(TraceLevel, Json::Value(), L"BaseEntityAccount::STEPRequestCallBack end , vFuncNo:" + functionText,

@@ -461,6 +461,9 @@ protected:
     std::map<Json::Value, Json::Value> pendingResults;
     std::map<int, std::vector<Json::Value>> pendingByFunction;
     std::map<std::wstring, Json::Value> pendingByNumber;
+    // Request number -> the order a cancel in flight named, which its answer does not: the raw
+    // answer's message carries it on, so a refusal can be told apart by order.
+    std::map<std::wstring, std::wstring> cancelsByNumber;
     Matrix::CCSLock pendingLock;
     // In the order the tasks were first started.
     std::vector<TimedTask> timedTasks;

@@ -75,10 +75,12 @@ Json::Value BaseEntityAccount::Request(const Json::Value& function, const Json::
     if (traced) TraceOrder(log.get(), 11, 20);
 
     Json::Value copy = parameters;
+    std::wstring cancelled;
     if (f == CancelOrderFunction) {
         if (const auto behaviour = Kernel::GetNamedService<Interface::UserBehaviorSvcI, L"UserBehavior">())
             behaviour->CountEvent(CancelEvent);
         const std::wstring orderNo = copy.size() > 1 ? FieldText(copy[1u], L"65") : std::wstring();
+        cancelled = orderNo;
         Matrix::CAutoLock guard(accountLock);
         copy[1u] = Json::Value();
         OrderEntry entry {};
@@ -129,6 +131,7 @@ Json::Value BaseEntityAccount::Request(const Json::Value& function, const Json::
         pendingResults.try_emplace(copy, result);
         const std::wstring number = result.isObject() && result.isMember(L"5") ? FieldText(result, L"5") : L"-1";
         pendingByNumber.try_emplace(number, copy);
+        if (!cancelled.empty()) cancelsByNumber.insert_or_assign(number, cancelled);
         // Still under the lock that the answer's dispatch takes first, so billing always has the
         // request before its answer.
         if (billingEnabled && f == InsertOrderFunction && GetBillingModule()) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "executors/SmartOrderPrice.h"
@@ -11,6 +12,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "virtual/account/BaseVirtualAccount.h"
 #include "virtual/localdata/StepFields.h"
+#include "virtual/storage/HeldSaveWakes.h"
 
 namespace Veko::Account {
 
@@ -49,16 +51,16 @@ Json::Value SmartOrderWireRecord(const Json::Value& request)
 {
     if (!request.isObject()) return request;
     Json::Value wire = request;
-    for (const std::wstring& name : request.getMemberNames()) {
-        const Json::Value& value = request[name];
+    for (auto it = request.begin(); it != request.end(); ++it) {
+        const Json::Value& value = *it;
         if (value.isBool() || !(value.isIntegral() || value.isDouble())) continue;
         if (value.isIntegral() && !value.isDouble()) {
-            wire[name] = value.isInt64() ? std::to_wstring(value.asInt64()) : std::to_wstring(value.asUInt64());
+            wire[it.name()] = value.isInt64() ? std::to_wstring(value.asInt64()) : std::to_wstring(value.asUInt64());
             continue;
         }
         char text[64];
         const auto written = std::to_chars(text, text + sizeof(text), value.asDouble());
-        wire[name] = std::wstring(text, written.ptr);
+        wire[it.name()] = std::wstring(text, written.ptr);
     }
     return wire;
 }
@@ -283,7 +285,7 @@ int SmartOrderExecutor::PlaceOrder(Interface::EntityAccountI& account, const Jso
     {
         SmartOrderLock guard(*this);
         m_follow.acceptedRequest = -1;
-        m_follow.nextTradedBefore = SmartOrderInt(GetActionRecordData(), L"VolumeTraded", 0);
+        m_follow.nextTradedBefore = SmartOrderInt(MemberIn(ActionRecord(), L"ActionData"), L"VolumeTraded", 0);
     }
     const Json::Value wire = SmartOrderWireRecord(request);
     const Json::Value answer = account.InsertOrder(SmartOrderPair(wire), Json::Value());
@@ -354,32 +356,37 @@ void SmartOrderExecutor::WaitForCancelResult(std::int32_t cancelRequest)
 
 void SmartOrderExecutor::RunAction()
 {
+    // What each step changes in the store is saved, but the saver is woken once the step's order
+    // has gone (or the step ended without one): its wake and its copy under the data lock would
+    // otherwise run beside the road to the broker.
+    std::optional<HeldSaveWakes> heldSaves(std::in_place);
     RegisterOrderMessages();
     SetActionStatus(L"Starting", Json::Value());
     Subscribe();
 
     const auto manager = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
     if (!manager) Exit(L"Error", -1, Json::Value());
-    const Json::Value record = GetActionData();
-    Json::Value data = MemberOf(record, L"ActionData");
+    // One copy of the record; the step reads its data in place.
+    Json::Value record = GetActionData();
     const Json::Value tradePlanId = MemberOf(record, L"TradePlanID");
+    Json::Value data = record.isObject() ? std::move(record[L"ActionData"]) : Json::Value();
     const Json::Value entityAccountId = MemberOf(data, L"EntityAccountID");
     const auto account = manager->GetEntityAccount(entityAccountId);
     if (!account) Exit(L"Error", -2, Json::Value());
     SetActionStatus(L"Init", Json::Value());
 
-    const Json::Value extRaw = MemberOf(data, L"ExtRawData");
+    const Json::Value& extRaw = MemberIn(data, L"ExtRawData");
     Json::Value request = extRaw.isObject() ? extRaw : Json::Value(Json::objectValue);
-    const Json::Value contract = MemberOf(data, L"Contract");
+    const Json::Value& contract = MemberIn(data, L"Contract");
     request[L"54"] = MemberOf(contract, L"ExchangeCode");
     request[L"63"] = MemberOf(contract, L"ContractCode");
     request[L"112"] = MemberOf(data, L"Direction");
     request[L"117"] = MemberOf(data, L"OffsetFlag");
     if (ChoosePrice(data, request, this) < 0) Exit(L"Error", -7, Json::Value());
     request[L"130"] = MemberOf(data, L"Volume");
-    const Json::Value additional = MemberOf(data, L"additional");
+    const Json::Value& additional = MemberIn(data, L"additional");
     if (additional.isObject())
-        for (const std::wstring& name : additional.getMemberNames()) request[name] = additional[name];
+        for (auto it = additional.begin(); it != additional.end(); ++it) request[it.name()] = *it;
 
     Json::Value positionDetailId;
     {
@@ -393,7 +400,7 @@ void SmartOrderExecutor::RunAction()
             detail[L"PositionKey"] = request;
             positionDetailId = virtualAccount->AddPositionDetail(detail, Json::Value());
             StoreData(L"PositionDetailID", positionDetailId);
-            data = ReloadData();
+            // Read no further before the acceptance than its strategy, which no one changes.
         } else {
             positionDetailId = MemberOf(data, L"PositionDetailID");
         }
@@ -404,11 +411,14 @@ void SmartOrderExecutor::RunAction()
     const int timeout = SmartOrderInt(strategy, L"Timeout", 0);
     bool chase = false;
     do {
+        if (!heldSaves) heldSaves.emplace();
         ExitUnlessRunning();
         SetActionStatus(L"OrderInserting", request);
         // Announced before the order goes: the panel must know the re-order when its end comes.
         if (!chase) NotifyReorder(1, 2, std::wstring(), request);
-        if (PlaceOrder(*account, request, tradePlanId, positionDetailId) < 0) {
+        const int placed = PlaceOrder(*account, request, tradePlanId, positionDetailId);
+        heldSaves.reset();
+        if (placed < 0) {
             NotifyReorder(4, 4, L"委托未能发出", Json::Value());
             Exit(L"Error", -4, Json::Value());
         }

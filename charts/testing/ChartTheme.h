@@ -85,6 +85,15 @@ public:
         return platform::FormatW(L"0x%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
     }
 
+private:
+    // Destroyed last, once the stage has handed the library back the container it held before:
+    // what the library read or kept from this stage's services (theme values, services kept once
+    // found) is read again from that container, not kept past the services' life.
+    struct GenerationOnLeave {
+        ~GenerationOnLeave() { Veko::Kernel::g_containerGeneration.fetch_add(1, std::memory_order_acq_rel); }
+    } m_leave;
+
+public:
     uitest::ContainerStage stage;
     Veko::Utility::Handle<frametest::RecordingOptionSvc> options { new frametest::RecordingOptionSvc };
 };

@@ -19,7 +19,12 @@ bool TradeLineInRect(const RECT& rect, POINT point) { return PtInRect(&rect, poi
 
 CTradeLine::CTradeLine(TradeLineMgr* mgr) : m_mgr(mgr) {}
 
-CTradeLine::~CTradeLine() = default;
+// A line that goes while dragged (its order answered, the chart closed) would leave the cursor
+// held in the chart for good: nothing else releases it.
+CTradeLine::~CTradeLine()
+{
+    if (m_cursorClipped == 1) ClipCursor(nullptr);
+}
 
 void CTradeLine::SetKind(int kind) { m_kind = kind; }
 

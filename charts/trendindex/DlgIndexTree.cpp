@@ -75,7 +75,7 @@ BOOL CDlgIndexTree::OnInitDialog()
     CDialogEx::OnInitDialog();
     m_images.DeleteImageList();
     m_images.Create(20, 20, ILC_COLOR24 | ILC_MASK, 2, 1);
-    const std::wstring file = GetSkinFilePath(L"导航栏", L"导航栏树图标");
+    const std::wstring file = GetSkinFileOnDisk(L"导航栏", L"导航栏树图标");
     if (!file.empty()) {
         const HBITMAP bitmap = ::LoadImageW(HINSTANCE(), file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
         m_icons.DeleteObject();

@@ -53,9 +53,9 @@ void CDCReport::ApplyTabFontsAndImages()
 
     CCustomTab* tab = grid->GetTab();
     if (!tab) return;
-    const std::wstring marker = GetSkinFilePath(DCReportGridThemeTabGroup, L"页签三角形");
-    const std::wstring secondMarker = GetSkinFilePath(DCReportGridThemeTabGroup, L"页签三角形2");
-    const std::wstring ellipsis = GetSkinFilePath(DCReportGridThemeTabGroup, L"页签省略菜单");
+    const std::wstring marker = GetSkinFileOnDisk(DCReportGridThemeTabGroup, L"页签三角形");
+    const std::wstring secondMarker = GetSkinFileOnDisk(DCReportGridThemeTabGroup, L"页签三角形2");
+    const std::wstring ellipsis = GetSkinFileOnDisk(DCReportGridThemeTabGroup, L"页签省略菜单");
     tab->SetMenuImage(marker.c_str(), 0);
     tab->SetMenuImage(secondMarker.c_str(), 1);
     tab->SetMenuImage(secondMarker.c_str(), 2);

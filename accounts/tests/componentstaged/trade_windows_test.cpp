@@ -123,6 +123,12 @@ protected:
         ClickItem(login, Stand::LoginControls::LogIn);
         return windows->TradeWindow();
     }
+    // What the login window says after a login that opened no trade window.
+    std::string LoginError()
+    {
+        const HWND login = windows->LoginWindow();
+        return login ? WideToUtf8(ItemText(login, Stand::LoginControls::Error)) : std::string("no login window");
+    }
     void Order(HWND trade, const std::wstring& price, const std::wstring& volume, int side)
     {
         TypeInto(trade, Stand::TradeControls::Code, Utf8ToWide(Code));
@@ -204,11 +210,14 @@ protected:
     }
     void ChooseOffset(HWND trade, bool open) { ClickItem(trade, open ? Stand::TradeControls::Open : Stand::TradeControls::Close); }
     // The insertions (6021) the simulator's request log holds.
-    std::size_t InsertRequests()
+    std::size_t InsertRequests() { return RequestsOf(6021); }
+    // The requests of that function the simulator's request log holds.
+    std::size_t RequestsOf(int function)
     {
         std::ifstream in(installation.Root() / "requests.json", std::ios::binary);
+        const std::string type = "\"type\":" + std::to_string(function) + ",";
         std::size_t count = 0;
-        for (std::string line; std::getline(in, line);) count += line.find("\"type\":6021,") != std::string::npos;
+        for (std::string line; std::getline(in, line);) count += line.find(type) != std::string::npos;
         return count;
     }
     // The login file's members, with `change` applied (the simulator wrote it).
@@ -414,6 +423,90 @@ TEST_F(TradeWindowsTest, ABrokerWhoseNumbersWentBackIsFollowedAndItsBookMergedIn
         EXPECT_EQ(o[L"VolumeTraded"], Json::Value(1)) << Text(o);
         EXPECT_EQ(o[L"BrokerBookGone"], Json::Value(true)) << Text(o);
     }
+}
+
+// A working close the broker lost with its book (restarted without it) ends when the user cancels
+// it and the broker, refusing the cancel, does not list it either: cancelled, the refusal shown,
+// its frozen lot freed, nothing booked. A cancel refused while the broker holds the order leaves
+// it working.
+TEST_F(TradeWindowsTest, AWorkingOrderTheBrokerLostEndsAtItsRefusedCancelAndBooksNothing)
+{
+    HWND trade = LogIn(L"739204");
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return windows->Session().Entity()->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
+    Json::Value book;
+    ASSERT_EQ(windows->Session().PlaceOrder(Stand::OrderLine { Utf8ToWide(Code), upper, L"1", true, true }), L"");
+    ASSERT_TRUE(Settles([&] { return BooksAgree(book) && DetailLots() == 1; })) << Text(book);
+    // A close of the lot that rests at the upper limit, holding the lot frozen.
+    ASSERT_EQ(windows->Session().PlaceOrder(Stand::OrderLine { Utf8ToWide(Code), upper, L"1", false, false }), L"");
+    const auto held = [&](const wchar_t* id) {
+        for (const Json::Value& o : windows->Session().Orders())
+            if (o[L"OrderID"] == Json::Value(id)) return o;
+        return Json::Value();
+    };
+    const auto frozen = [&] {
+        int lots = 0;
+        for (const Json::Value& d : windows->Session().Virtual()->GetPositionDetails(Json::Value())) lots += d[L"VolumeFrozenByOrder"].asInt();
+        return lots;
+    };
+    ASSERT_TRUE(Settles([&] {
+        book = Book();
+        return book[L"orders"].size() == 2 && book[L"orders"][1u][L"156"] == Json::Value(L"1") && frozen() == 1;
+    })) << Text(book) << Text(windows->Session().Orders());
+    const auto cancelResting = [&](HWND window) {
+        const HWND list = GetDlgItem(window, Stand::TradeControls::Orders);
+        int resting = -1;
+        HoldsWithin([&] {
+            platform::headless::PumpUntilIdle();
+            for (int i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+                wchar_t line[256] {};
+                SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+                if (std::wstring(line).find(L"未成交") != std::wstring::npos) resting = i;
+            }
+            return resting >= 0;
+        });
+        ASSERT_GE(resting, 0);
+        SendMessageW(list, LB_SETCURSEL, resting, 0);
+        ClickItem(window, Stand::TradeControls::Cancel);
+    };
+
+    // Refused while the broker holds it: the refusal shows, the order works on once the book
+    // asked after the refusal came (an order placed and cancelled behind it).
+    Control("reject-cancel 1");
+    const std::size_t queries = RequestsOf(6019);
+    ASSERT_NO_FATAL_FAILURE(cancelResting(trade));
+    ASSERT_TRUE(Settles([&] { return ItemText(trade, Stand::TradeControls::Error) == L"撤单被拒绝" && RequestsOf(6019) > queries; }))
+        << WideToUtf8(ItemText(trade, Stand::TradeControls::Error));
+    ASSERT_EQ(windows->Session().PlaceOrder(Stand::OrderLine { Utf8ToWide(Code), lower, L"1", true, true }), L"");
+    ASSERT_TRUE(Settles([&] { return Book()[L"orders"].size() == 3 && held(L"3").isObject(); })) << Text(Book());
+    ASSERT_EQ(windows->Session().CancelOrder(L"3"), L"");
+    ASSERT_TRUE(Settles([&] { return Book()[L"orders"][2u][L"156"] == Json::Value(L"5") && JsonGetBool(held(L"3"), L"OrderEnded", false); }));
+    EXPECT_FALSE(JsonGetBool(held(L"2"), L"OrderEnded", false)) << Text(held(L"2"));
+    EXPECT_EQ(frozen(), 1);
+    EXPECT_EQ(Book()[L"orders"][1u][L"156"], Json::Value(L"1"));
+
+    // The broker restarted without its books: the held close still works and holds its lot.
+    trade = RestartWithoutBooks(trade);
+    ASSERT_TRUE(trade);
+    ASSERT_TRUE(Settles([&] { return JsonGetBool(held(L"1"), L"BrokerBookGone", false); })) << Text(windows->Session().Orders());
+    EXPECT_FALSE(JsonGetBool(held(L"2"), L"OrderEnded", false));
+    EXPECT_EQ(frozen(), 1);
+    ASSERT_NO_FATAL_FAILURE(cancelResting(trade));
+    ASSERT_TRUE(Settles([&] {
+        return ItemText(trade, Stand::TradeControls::Error) == L"委托不存在" && JsonGetBool(held(L"2"), L"OrderEnded", false) &&
+               DetailLots() == 0;
+    })) << WideToUtf8(ItemText(trade, Stand::TradeControls::Error)) << Text(windows->Session().Orders()) << " details " << DetailLots();
+    const Json::Value lost = held(L"2");
+    EXPECT_EQ(lost[L"OrderStatus"], Json::Value(L"Canceled"));
+    EXPECT_EQ(lost[L"VolumeTraded"], Json::Value(0)) << "nothing booked on it";
+    EXPECT_EQ(frozen(), 0);
+    EXPECT_EQ(held(L"1")[L"VolumeTraded"], Json::Value(1));
+    // The broker's book, where nothing was sent but the cancel: no order, no position, and both
+    // accounts on it.
+    book = Book();
+    EXPECT_EQ(book[L"orders"].size(), 0u) << Text(book);
+    EXPECT_EQ(accounttest::NetLots(book[L"positions"], 0, Utf8ToWide(Code).c_str()), 0);
+    EXPECT_EQ(lots(), 0);
 }
 
 }  // namespace tradewindows_test
@@ -666,7 +759,7 @@ TEST_F(TradeWindowsTest, ADayOfOrdersAndLoginsKeepsOnlyWhatTheBooksHold)
         SendMessageW(trade, WM_CLOSE, 0, 0);
         platform::headless::PumpUntilIdle();
         trade = LogIn(L"739204");
-        ASSERT_TRUE(trade) << drop;
+        ASSERT_TRUE(trade) << drop << ": " << LoginError();
     }
     ASSERT_TRUE(Settles([&] {
         book = Book();

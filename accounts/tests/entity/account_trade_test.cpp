@@ -194,6 +194,20 @@ TEST_F(AccountTradeTest, ADroppedLinkFailsTheAccountAndTheNextConnectLogsInAgain
     EXPECT_EQ(account->GetStatus()[L"Connect"], Json::Value(true));
 }
 
+// A loaded machine can run the library's thread first: the login's answer is handled before
+// Connect has returned. The account stays linked: a login that waits for its status ends.
+TEST_F(AccountTradeTest, ALoginAnswerThatOvertakesConnectLeavesTheAccountLinked)
+{
+    ASSERT_TRUE(account->Open());
+    ASSERT_EQ(accounttest::AnswerNextSend(account->GetUserHandle(),
+                                          R"([{"3": "6011", "1": "0"}, {"358": "0", "75": "2027-01-06"}])"),
+              0);
+    account->Connect(LoginOf(L"pw-a"), Json::Value(L"script:"));
+    ASSERT_EQ(stage.centre->Posts(EAccountStatusChangedMsg).size(), 1u) << "the answer came after the send";
+    EXPECT_EQ(account->GetStatus()[L"ConnectStatus"], Json::Value(L"OK"));
+    EXPECT_EQ(account->GetStatus()[L"Connect"], Json::Value(true));
+}
+
 TEST_F(AccountTradeTest, AScriptedLoginAnswerThatIsNoneChangesNothing)
 {
     ASSERT_TRUE(account->Open());

@@ -216,6 +216,11 @@ public:
         std::unique_lock guard(m_bookLock);
         return m_booked.wait_for(guard, std::chrono::seconds(20), [&] { return book.size() >= count; });
     }
+    std::size_t RequestCount()
+    {
+        std::lock_guard guard(m_bookLock);
+        return requests.size();
+    }
     std::size_t CancelCount()
     {
         std::lock_guard guard(m_bookLock);
@@ -367,6 +372,16 @@ public:
         ASSERT_TRUE(executor);
     }
 
+    // Ends the last case's action and forgets what it posted and what the broker booked.
+    void NextCase()
+    {
+        if (executor) executor->Cancel(Json::Value());
+        executor = {};
+        centre->Clear();
+        broker->book.clear();
+        broker->requests.clear();
+    }
+
     std::vector<std::wstring> Statuses() { return executortest::Statuses(*centre); }
     std::size_t StatusCount(const std::wstring& status)
     {
@@ -472,11 +487,7 @@ TEST_F(SmartOrderTest, OneOrderWithoutATimeoutStopsWithTheOrderStillWorking)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (executor) executor->Cancel(Json::Value());
-        executor = {};
-        centre->Clear();
-        broker->book.clear();
-        broker->requests.clear();
+        NextCase();
         Json::Value data = Action(10, c.strategy);
         data[L"ExtRawData"] = Object({ { L"99", L"kept" }, { L"130", L"overwritten" } });
         if (!c.additional.isNull()) data[L"additional"] = c.additional;
@@ -893,6 +904,41 @@ TEST_F(SmartOrderTest, AnAnswerDuringTheInsertionWaitsUntilTheOrderIsFollowed)
     EXPECT_EQ(exit[L"Status"], Json::Value(L"Stop"));
     EXPECT_EQ(Data()[L"OrderID"], Json::Value(L"O1"));
     CheckBooks("early answer");
+}
+
+// The store's saver is woken once the order's step ends, not at the change: the detail made
+// before the send is saved while the order still waits for its acceptance, and also when the
+// send failed and the action ended.
+TEST_F(SmartOrderTest, TheDetailMadeBeforeTheSendIsSavedOnceTheStepEnds)
+{
+    account->SetOptions(Object({ { L"EnablePersistent", true } }));
+    const auto savedAll = [&] { return account->GetStorageStatus({})[L"SaveFlag"] == Json::Value(true); };
+    struct Case {
+        const char* name;
+        BookBroker::Insert insert;
+        const wchar_t* exitStatus;
+    };
+    const Case cases[] = {
+        { "the order waits for its acceptance", BookBroker::Insert::Hold, L"Stop" },
+        { "the send failed", BookBroker::Insert::FailAtOnce, L"Error" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        broker->insert = c.insert;
+        const std::size_t details = account->GetPositionDetails({}).size();
+        Run(Action(10));
+        ASSERT_TRUE(Until([&] { return broker->RequestCount() == 1; }));
+        ASSERT_TRUE(Until(savedAll)) << "a change was left unsaved";
+        EXPECT_EQ(account->GetPositionDetails({}).size(), details + 1);
+        if (c.insert == BookBroker::Insert::Hold) {
+            EXPECT_TRUE(centre->Bodies(TradeActionExitMsg).empty()) << "saved before the acceptance came";
+            broker->AcceptHeld(0);
+        }
+        const Json::Value exit = Exited();
+        EXPECT_EQ(exit[L"Status"], Json::Value(c.exitStatus));
+        EXPECT_TRUE(Until(savedAll));
+    }
 }
 
 TEST_F(SmartOrderTest, AClosingOrderFollowsTheDetailItNamesAndMakesNone)

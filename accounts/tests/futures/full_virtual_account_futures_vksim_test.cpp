@@ -305,7 +305,10 @@ protected:
         check(detailHeld == simHeld, "details hold " + testing::PrintToString(detailHeld) + ", the simulator " +
                                          testing::PrintToString(simHeld));
         std::lock_guard guard(vaccount->DataLock());
-        for (const auto& [outer, inner] : vaccount->Store().PreOrders.Data()) check(inner.empty(), "pre-order left");
+        for (const auto& [outer, inner] : vaccount->Store().PreOrders.Data())
+            for (const auto& [requestNo, record] : inner)
+                check(false, "pre-order left: request " + platform::WideToUtf8(requestNo.toFastString()) + " " +
+                                 platform::WideToUtf8(record.toFastString()));
         return same;
     }
 

@@ -324,4 +324,34 @@ TEST_F(CreateEntityAccountTest, ALongOrMissingConfigurationFolderGivesAnEmptyTab
     EXPECT_TRUE(Create(login));
 }
 
+// The library answers on a thread of its own, which may be before its request call has returned:
+// a login answered so is logged in, and stays so, where it was left "Connecting" and the user's
+// login timed out.
+TEST_F(CreateEntityAccountTest, ALoginAnsweredBeforeItsSendReturnsIsLoggedIn)
+{
+    WriteTable(L"PlatForm1=777,VKTradeAPI_Rec.dll\r\n");
+    const auto account = Create(Login(L"8", L"777"));
+    ASSERT_TRUE(account);
+    struct AnswerAtSend : Account::ScriptTradeAPI::SendListener {
+        BaseEntityAccount* account { nullptr };
+        int answered { 0 };
+        void OnRequestSent(int functionNo, const Json::Value&) override
+        {
+            if (functionNo != 6011) return;
+            ++answered;
+            account->STEPRequestCallBack(J(LR"([{"3": "6011", "1": "0"}, {"358": "0", "75": "2027-01-05"}])"));
+        }
+    } answer;
+    answer.account = account.get();
+    account->GetTradeApi().SetSendListener(&answer);
+    EXPECT_TRUE(account->Connect(J(LR"([{}, {"67": "8", "53": "b1", "249": "ana", "58": "pw"}])"), Json::Value(L"127.0.0.1:1"))
+                    .asBool());
+    account->GetTradeApi().SetSendListener(nullptr);
+    EXPECT_EQ(answer.answered, 1);
+    const Json::Value status = account->GetStatus();
+    EXPECT_EQ(status[L"ConnectStatus"].asString(), L"OK");
+    EXPECT_EQ(status[L"Connect"], Json::Value(true));
+    EXPECT_EQ(status[L"TradeDate"], Json::Value(20270105));
+}
+
 }  // namespace createaccount_test

@@ -40,4 +40,13 @@ inline int DeliverScripted(int user, const char* json)
     return deliver ? deliver(user, json) : -2;
 }
 
+// Keeps an answer for a scripted user's next request, whose send returns once it was handled;
+// 0 when kept.
+inline int AnswerNextSend(int user, const char* json)
+{
+    const auto keep = reinterpret_cast<decltype(&StepScript_AnswerNextSend)>(
+        ::GetProcAddress(::GetModuleHandleW(TradeApiAccount::StandIn), "StepScript_AnswerNextSend"));
+    return keep ? keep(user, json) : -2;
+}
+
 }  // namespace accounttest

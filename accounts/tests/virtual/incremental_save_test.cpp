@@ -66,6 +66,16 @@ protected:
         EXPECT_FALSE(saved.text.empty());
         EXPECT_EQ(platform::WideToUtf8(saved.text), platform::WideToUtf8(whole.text));
     }
+    // Units read back from their files hold what a text holds: a number comes back in the least
+    // kind that holds it (0.0 as 0), so only their texts can be compared.
+    void ExpectSameTexts(const SavedUnits& read, const SavedUnits& whole)
+    {
+        for (std::size_t index = 0; index < read.units.size(); ++index) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(LocalAccountStorage::SectionNames[index])));
+            EXPECT_EQ(read.units[index].toFastString(), whole.units[index].toFastString());
+        }
+        EXPECT_EQ(platform::WideToUtf8(read.text), platform::WideToUtf8(whole.text));
+    }
 
     Handle<accounttest::LocalDataOwner> referenceOwner { new accounttest::LocalDataOwner(VAccountID(L"V2")) };
     std::unique_ptr<LocalAccountStorage> reference { StoreOf(*referenceOwner) };
@@ -107,7 +117,7 @@ std::vector<Operation> Operations(const Json::Value& ea, const std::vector<Json:
     using R = std::mt19937;
     return {
         { "AddPositionDetail", [=](S& s, Stage&, R& r) { s.AddPositionDetail(plan(r), ea, 1 + draw(r, 5), OpenOrder(2), Record({ { L"n", draw(r, 9) } })); } },
-        { "SetPosition", [=](S& s, Stage&, R& r) { s.SetPosition(detail(s, r), Record({ { L"TradePlanID", plan(r) }, { L"Volume", draw(r, 9) }, { L"OpenCost", 1.5 } })); } },
+        { "SetPosition", [=](S& s, Stage&, R& r) { s.SetPosition(detail(s, r), Record({ { L"TradePlanID", plan(r) }, { L"Volume", draw(r, 9) }, { L"OpenCost", draw(r, 2) ? Json::Value(1.5) : Json::Value(3500) } })); } },
         { "MovePositionDetail", [=](S& s, Stage&, R& r) { s.MovePositionDetail(detail(s, r), plan(r)); } },
         { "DeletePositionDetail", [=](S& s, Stage&, R& r) { s.DeletePositionDetail(detail(s, r)); } },
         { "DeleteTradePlanDetails", [=](S& s, Stage&, R& r) { s.DeleteTradePlanDetails(plan(r)); } },
@@ -177,7 +187,7 @@ TEST_F(IncrementalSaveTest, EveryChangeFollowedByASaveWritesWhatASaveOfEverythin
     }
     // Then random sequences, each save after a few changes, and a reload at the end; each
     // sequence in a database of its own.
-    for (const unsigned seed : { 1u, 2u, 3u }) {
+    for (unsigned seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE(seed);
         stage.account->net = false;
         stage.account->tradeDate = 0;
@@ -206,6 +216,7 @@ TEST_F(IncrementalSaveTest, EveryChangeFollowedByASaveWritesWhatASaveOfEverythin
             ExpectSame(saved, last);
         }
         const auto orders = storage->Orders.Data();
+        const auto details = storage->PositionDetails.Read();
         storage.reset();
         // A store keeps the database it opened: both come again after the restart.
         reference.reset();
@@ -215,9 +226,16 @@ TEST_F(IncrementalSaveTest, EveryChangeFollowedByASaveWritesWhatASaveOfEverythin
         auto loaded = StoreOf(*seedOwner);
         loaded->Load();
         EXPECT_EQ(loaded->Orders.Data(), orders);
+        // The details as they were, figures in their own kinds: a reader asking for a real cost
+        // gets one, and the next save writes what it would have written before the restart.
+        EXPECT_EQ(loaded->PositionDetails, details);
         // The files after the restart: the units as the save of everything left them, and the
         // same store as a load of that save (whose mends drop watches of vanished pre-orders).
-        ExpectSame(Read(*loaded), last);
+        ExpectSameTexts(Read(*loaded), last);
+        loaded->Save();
+        const std::size_t detailsUnit = 2;
+        ASSERT_EQ(std::wstring(LocalAccountStorage::SectionNames[detailsUnit]), L"PositionDetails");
+        EXPECT_EQ(Read(*loaded).units[detailsUnit], last.units[detailsUnit]);
         reference->Load();
         EXPECT_EQ(loaded->PreOrders.Data(), reference->PreOrders.Data());
         EXPECT_EQ(loaded->Orders.Data(), reference->Orders.Data());

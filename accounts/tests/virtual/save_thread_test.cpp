@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "storage_fixture.h"
+#include "virtual/storage/HeldSaveWakes.h"
 
 namespace storagetest {
 namespace {
@@ -129,6 +132,118 @@ TEST_F(SaveThreadTest, AStopDuringASaveWaitsForItThenSavesLast)
     EXPECT_EQ(storage->Saves(), 2);
     EXPECT_FALSE(storage->Overlapped());
     EXPECT_EQ(StoredPlanName(storage->DatabaseName()), Json::Value(L"after"));
+}
+
+// A change made while a HeldSaveWakes stands on its thread is pending at once, its wake waits
+// for the scope, and it is saved however the scope ends; scopes nest, and hold nothing of
+// another thread.
+TEST_F(SaveThreadTest, AChangeUnderHeldWakesIsSavedHoweverItsScopeEnds)
+{
+    using Veko::Account::HeldSaveWakes;
+    auto storage = NewStorage<CountingStorage>();
+    int value = 0;
+    int savesBefore = 0;
+    const auto saveFlag = [&] {
+        Json::Value status;
+        std::lock_guard lock(dataLock);
+        storage->GetStorageStatus(status);
+        return status[L"SaveFlag"];
+    };
+    // A change that is held stays pending until its scope ends; one that is not may be saved
+    // at once.
+    const auto unheldChange = [&] {
+        std::lock_guard lock(dataLock);
+        storage->SetTradePlan(plan, Record({ { L"Name", ++value } }));
+    };
+    const auto change = [&] {
+        unheldChange();
+        EXPECT_EQ(saveFlag(), Json::Value(false)) << "marked pending at the change";
+    };
+    // The wake has not gone yet (a wake that was not held would have a save started by now
+    // more often than not).
+    const auto held = [&] {
+        EXPECT_EQ(storage->Saves(), savesBefore);
+        EXPECT_EQ(saveFlag(), Json::Value(false));
+    };
+    // The last change reached the database.
+    const auto saved = [&] {
+        ASSERT_TRUE(storage->WaitSaves(savesBefore + 1));
+        EXPECT_EQ(StoredPlanName(storage->DatabaseName()), Json::Value(value));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        { "its end",
+          [&] {
+              {
+                  HeldSaveWakes scope;
+                  change();
+                  change();
+                  held();
+              }
+              saved();
+          } },
+        { "Release, then a change that is not held",
+          [&] {
+              HeldSaveWakes scope;
+              change();
+              held();
+              scope.Release();
+              saved();
+              savesBefore = storage->Saves();
+              unheldChange();
+              saved();
+          } },
+        { "an exception passing",
+          [&] {
+              try {
+                  HeldSaveWakes scope;
+                  change();
+                  held();
+                  throw std::runtime_error("step failed");
+              } catch (const std::runtime_error&) {
+              }
+              saved();
+          } },
+        { "an inner scope's end, the outer still standing",
+          [&] {
+              HeldSaveWakes outer;
+              {
+                  HeldSaveWakes inner;
+                  change();
+                  held();
+              }
+              saved();
+          } },
+        { "a change after an inner Release is the outer's",
+          [&] {
+              {
+                  HeldSaveWakes outer;
+                  HeldSaveWakes inner;
+                  inner.Release();
+                  change();
+                  held();
+              }
+              saved();
+          } },
+        { "another thread's change, a scope standing here",
+          [&] {
+              HeldSaveWakes scope;
+              std::thread other(unheldChange);
+              other.join();
+              saved();
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        savesBefore = storage->Saves();
+        c.run();
+        EXPECT_EQ(saveFlag(), Json::Value(true));
+    }
+    storage->SetPersistent(false);
+    EXPECT_FALSE(storage->Overlapped());
 }
 
 // ---- a process killed in the middle of a burst of changes

@@ -277,9 +277,9 @@ Json::Value FullVirtualAccount::AddPositionDetail(const Json::Value& detail, con
     Json::Value created;
     {
         std::lock_guard guard(DataLock());
-        created = Store().AddPositionDetail(MemberOf(detail, L"TradePlanID"), entityAccountId,
-                                            volume.isInt() ? volume.asInt() : 0, MemberOf(detail, L"PositionKey"),
-                                            MemberOf(detail, L"UserData"));
+        created = Store().AddPositionDetail(MemberIn(detail, L"TradePlanID"), entityAccountId,
+                                            volume.isInt() ? volume.asInt() : 0, MemberIn(detail, L"PositionKey"),
+                                            MemberIn(detail, L"UserData"));
     }
     WriteLine(L"] 添加持仓明细[", created);
     return created;
@@ -546,7 +546,9 @@ void FullVirtualAccount::HandleRawAnswer(const Json::Value& body)
     const int function = FullVATextInt(head, L"3", -1);
     switch (function) {
     case FullVAInsertFunction: HandleInsertAnswer(entityAccountId, answer); break;
-    case FullVACancelFunction: HandleCancelAnswer(entityAccountId, answer); break;
+    case FullVACancelFunction:
+        HandleCancelAnswer(entityAccountId, answer, FullVAFind(body, L"CancelOrderID") ? *FullVAFind(body, L"CancelOrderID") : Json::Value());
+        break;
     case FullVAOrderPush:
     case FullVATradePush:
         if (answer.size() > 1) HandlePush(entityAccountId, head, record, function);
@@ -607,12 +609,43 @@ void FullVirtualAccount::PostRequestFailed(const Json::Value& entityAccountId, i
     PostJsonMsgMove(FullVARequestFailedMsg, std::move(body));
 }
 
-void FullVirtualAccount::HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer)
+void FullVirtualAccount::HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer,
+                                            const Json::Value& orderId)
 {
     // A successful cancel is followed by its order push, which is what wakes the executor.
     const Json::Value& head = answer[0u];
     if (FullVATextInt(head, L"1", 0) >= 0) return;
     PostRequestFailed(entityAccountId, FullVATextInt(head, L"5", -1), StepText(head, L"2"));
+    // A working order the broker no longer holds (its book went back) can only end here: no
+    // push of it will ever come. Whether the broker holds it is its book's word, asked now.
+    {
+        std::lock_guard guard(DataLock());
+        const Json::Value* order = orderId.isString() ? Store().Orders.Find(entityAccountId, orderId) : nullptr;
+        if (!order || !order->isObject() || JsonGetBool(*order, L"OrderEnded", false)) return;
+        m_refusedCancels[entityAccountId].insert(orderId);
+    }
+    if (const auto account = FindEntityAccountOf(entityAccountId))
+        account->RefreshData(Json::Value(L"Order"), Json::Value(), Json::Value());
+}
+
+void FullVirtualAccount::EndOrdersTheBookLacks(const Json::Value& entityAccountId, const Json::Value& answer)
+{
+    const auto refused = m_refusedCancels.find(entityAccountId);
+    if (refused == m_refusedCancels.end()) return;
+    std::set<Json::Value> listed;
+    for (Json::ArrayIndex i = 1; i < answer.size(); ++i) listed.insert(MemberOf(answer[i], L"65"));
+    const std::set<Json::Value> orders = std::move(refused->second);
+    m_refusedCancels.erase(refused);
+    for (const Json::Value& orderId : orders) {
+        if (listed.count(orderId) || !Store().EndLostOrder(entityAccountId, orderId)) continue;
+        Json::Value body(Json::objectValue);
+        body[L"AccountID"] = GetAccountID();
+        body[L"EntityAccountID"] = entityAccountId;
+        body[L"OrderID"] = orderId;
+        body[L"CancelReason"] = L"e";
+        PostJsonMsgMove(FullVAOrderCanceledMsg, Json::Value(body));
+        PostJsonMsgMove(FullVAOrderChangedMsg, std::move(body));
+    }
 }
 
 void FullVirtualAccount::HandlePush(const Json::Value& entityAccountId, const Json::Value& head,
@@ -690,6 +723,7 @@ void FullVirtualAccount::HandleBookAnswer(const Json::Value& entityAccountId, co
         else
             ApplyTradePush(entityAccountId, orderId, record);
     }
+    if (pushed == FullVAOrderPush && FullVATextInt(answer[0u], L"1", 0) >= 0) EndOrdersTheBookLacks(entityAccountId, answer);
     // An order book of the session after a lost link settles what the link took with it: the
     // account is linked again. A book answered before the link was lost (the centre hands posts
     // on in no fixed order) comes while it is not, and would not hold the orders taken last.

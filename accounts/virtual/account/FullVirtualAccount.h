@@ -97,7 +97,10 @@ private:
     void WriteLine(const wchar_t* middle, const Json::Value& objectId);
     void HandleRawAnswer(const Json::Value& body);
     void HandleInsertAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
-    void HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
+    void HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer, const Json::Value& orderId);
+    // Held working orders whose cancel the broker refused and whose book is asked for again:
+    // the orders it does not list are ended.
+    void EndOrdersTheBookLacks(const Json::Value& entityAccountId, const Json::Value& answer);
     void HandlePush(const Json::Value& entityAccountId, const Json::Value& head, const Json::Value& record,
                     int function);
     void HandleBookAnswer(const Json::Value& entityAccountId, const Json::Value& answer, int pushed);
@@ -137,6 +140,9 @@ private:
     // went back, and for the others the orders accepted meanwhile (the book may not list them).
     std::set<Json::Value> m_checkedBooks;
     std::map<Json::Value, std::set<Json::Value>> m_acceptedUnchecked;
+    // By broker account, the held working orders whose cancel the broker refused, until the
+    // next order book says whether it holds them.
+    std::map<Json::Value, std::set<Json::Value>> m_refusedCancels;
 };
 
 }  // namespace Veko::Account

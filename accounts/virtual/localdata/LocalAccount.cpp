@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cwchar>
 
 #include "common/TradePlanID.h"
@@ -185,6 +186,23 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
     return id;
 }
 
+void LocalAccount::KeepDetailKinds(Json::Value& detail)
+{
+    if (!detail.isObject()) return;
+    const auto member = [&detail](const wchar_t* name) -> Json::Value* {
+        return detail.isMember(name) ? &detail[name] : nullptr;
+    };
+    // Integers of up to 53 bits are exact in a real.
+    constexpr Json::Int64 ExactInReal = Json::Int64(1) << 53;
+    if (Json::Value* cost = member(L"OpenCost");
+        cost && !cost->isDouble() && cost->isInt64() && std::llabs(cost->asInt64()) <= ExactInReal)
+        *cost = static_cast<double>(cost->asInt64());
+    if (Json::Value* created = member(L"CreatedAt"); created && created->isInt64()) *created = created->asInt64();
+    // Whole numbers only, of any kind: a volume with a fraction is kept as it came.
+    for (const wchar_t* name : { L"VolumeOriginal", L"VolumeFrozen", L"VolumeFrozenByOrder", L"VolumeCalculated", L"Volume" })
+        if (Json::Value* volume = member(name); volume && volume->isInt()) *volume = volume->asInt();
+}
+
 bool LocalAccount::SetPosition(const Json::Value& positionDetailId, const Json::Value& record)
 {
     if (!record.isObject() || !record.isMember(L"TradePlanID")) {
@@ -194,11 +212,14 @@ bool LocalAccount::SetPosition(const Json::Value& positionDetailId, const Json::
     }
     if (Json::Value* stored = FindDetail(positionDetailId); !stored) {
         const Json::KeptBlocks kept;
-        PositionDetails[positionDetailId] = record;
+        Json::Value& added = PositionDetails[positionDetailId];
+        added = record;
+        KeepDetailKinds(added);
     } else {
         const Json::Value oldPlan = MemberOf(*stored, L"TradePlanID");
         const Json::KeptBlocks kept;
         *stored = record;
+        KeepDetailKinds(*stored);
         IndexDetail(positionDetailId, oldPlan, record[L"TradePlanID"]);
     }
     OnDataChanged();

@@ -60,6 +60,12 @@ public:
     Json::Value AddPositionDetail(const Json::Value& tradePlanId, const Json::Value& entityAccountId, int volume,
                                   const Json::Value& order, const Json::Value& userData);
     bool SetPosition(const Json::Value& positionDetailId, const Json::Value& record);
+    // Puts a detail's own figures back in the kinds the account gives them ("OpenCost" a real,
+    // "CreatedAt" a 64-bit integer, the volumes integers). A text gives a number back as the
+    // least kind that holds it (0.0 as 0, a time past 2^31 as unsigned), so a detail read from a
+    // save or handed in by a caller would otherwise reach readers and the next save in another
+    // kind than the same detail made here. A number the kind cannot hold exactly stays as it is.
+    static void KeepDetailKinds(Json::Value& detail);
     bool MovePositionDetail(const Json::Value& positionDetailId, const Json::Value& tradePlanId);
     bool DeletePositionDetail(const Json::Value& positionDetailId);
     bool DeleteTradePlanDetails(const Json::Value& tradePlanId);
@@ -134,6 +140,11 @@ public:
     void NoteBookWentBack(const Json::Value& entityAccountId, const std::wstring& finding);
     // A held order of a book that went back: the broker's records of its id are another order's.
     bool IsOfGoneBook(const Json::Value& entityAccountId, const Json::Value& orderId) const;
+    // A working held order the broker refused to cancel and does not list: it ends as cancelled
+    // (failed), its frozen lots freed, nothing booked, its id taken by no later record; one line,
+    // and the broker's positions asked for, which the reconcile skipped its details for.
+    // False when it is not a working held order.
+    bool EndLostOrder(const Json::Value& entityAccountId, const Json::Value& orderId);
     void RemoveOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                           const Json::Value& positionDetailId);
 

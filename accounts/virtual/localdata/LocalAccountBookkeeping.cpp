@@ -220,6 +220,24 @@ bool LocalAccount::IsOfGoneBook(const Json::Value& entityAccountId, const Json::
     return order && JsonGetBool(*order, BookGone, false);
 }
 
+bool LocalAccount::EndLostOrder(const Json::Value& entityAccountId, const Json::Value& orderId)
+{
+    const Json::Value* held = Orders.Find(entityAccountId, orderId);
+    if (!held || !held->isObject() || JsonGetBool(*held, OrderEnded, false)) return false;
+    FinishOrder(entityAccountId, orderId, L"E");
+    if (Json::Value* order = Orders.Find(entityAccountId, orderId)) {
+        const Json::KeptBlocks kept;
+        (*order)[L"OrderStatus"] = L"Canceled";
+        (*order)[BookGone] = true;
+    }
+    OnDataChanged();
+    std::wstring id = orderId.toFastString();
+    if (!id.empty() && id.back() == L'\n') id.pop_back();
+    // The reconcile skipped the details this order worked on: the broker's positions settle them now.
+    NoteBookWentBack(entityAccountId, L"柜台没有委托" + id + L"（撤单被拒绝，委托列表中也没有），本地委托已作废，冻结的手数已释放；按柜台持仓核对");
+    return true;
+}
+
 void LocalAccount::NoteBookWentBack(const Json::Value& entityAccountId, const std::wstring& finding)
 {
     WriteVAccountLine(30, L"虚拟账号[" + OwnerAccountID().toFastString() + L"] " + finding);

@@ -74,6 +74,12 @@ Json::Value MemberOf(const Json::Value& record, const wchar_t* field)
     return member ? *member : Json::Value();
 }
 
+const Json::Value& MemberIn(const Json::Value& record, const wchar_t* field)
+{
+    const Json::Value* member = Find(record, field);
+    return member ? *member : Json::Value::null;
+}
+
 bool MemberEquals(const Json::Value& record, const wchar_t* field, const Json::Value& value)
 {
     const Json::Value* member = Find(record, field);

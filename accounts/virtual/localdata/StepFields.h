@@ -16,6 +16,8 @@ double StepReal(const Json::Value& record, const wchar_t* field, bool* number = 
 std::wstring StepText(const Json::Value& record, const wchar_t* field);
 // A member of a record, null when the record is no object or lacks it.
 Json::Value MemberOf(const Json::Value& record, const wchar_t* field);
+// The same read in place: valid while the record stands unchanged.
+const Json::Value& MemberIn(const Json::Value& record, const wchar_t* field);
 // MemberOf(record, field) == value, without the copy: for scans over every stored record.
 bool MemberEquals(const Json::Value& record, const wchar_t* field, const Json::Value& value);
 

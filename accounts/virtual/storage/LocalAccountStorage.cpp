@@ -18,6 +18,7 @@
 #include "sdk/kernel/JPath.h"
 #include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/StepFields.h"
+#include "virtual/storage/HeldSaveWakes.h"
 
 namespace Veko::Account {
 
@@ -140,7 +141,7 @@ void LocalAccountStorage::SetPersistent(bool on)
 
 void LocalAccountStorage::OnDataChanged()
 {
-    if (m_saveThread) m_saveThread->Wake();
+    if (m_saveThread && !HeldSaveWakes::Hold(m_saveThread)) m_saveThread->Wake();
     LocalAccount::OnDataChanged();
 }
 
@@ -308,7 +309,16 @@ bool LocalAccountStorage::LoadSection(std::size_t index, const Json::Value& valu
         auto& map = (index == DetailsSection ? PositionDetails : index == PlansSection ? TradePlans : DetailPlanIndex).Whole();
         map.clear();
         if (!value.isObject()) return true;
-        for (const auto& name : value.getMemberNames()) put(map, ReadKey(name), value[name]);
+        for (const auto& name : value.getMemberNames()) {
+            if (index != DetailsSection) {
+                put(map, ReadKey(name), value[name]);
+                continue;
+            }
+            // The save's text gave the figures back in the kinds a text holds.
+            Json::Value detail = value[name];
+            KeepDetailKinds(detail);
+            put(map, ReadKey(name), detail);
+        }
         if (index == IndexSection) RebuildPlanDetailIndex();
         return whole;
     }

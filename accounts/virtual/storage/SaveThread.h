@@ -1,6 +1,7 @@
-// SaveThread: the writer of one persistent local store. The store wakes it after every change;
-// it saves once per wake-up (wakes that come while it saves, or before it wakes, leave the auto
-// reset save event signalled once) and has no timer.
+// SaveThread: the writer of one persistent local store. The store wakes it after every change
+// (or, where a HeldSaveWakes stands on the changing thread, when that ends); it saves once per
+// wake-up (wakes that come while it saves, or before it wakes, leave the auto reset save event
+// signalled once) and has no timer.
 //
 // Threads: Wake may be called from any thread (the store's changing threads, under the owner's
 // data lock); Stop from the store's owner, who may hold that lock; Run on the thread itself.
@@ -26,6 +27,8 @@ public:
 
     // Marks a save pending and signals the save event.
     void Wake();
+    // Marks a save pending only: the caller wakes the thread later (see HeldSaveWakes).
+    void MarkPending() { m_pending.store(true); }
     // Signals the stop event, clears the running flag and waits for the thread to end.
     void Stop();
 

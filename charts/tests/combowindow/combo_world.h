@@ -139,7 +139,7 @@ struct World {
         library = std::make_unique<frametest::TestWindowsLibrary>(*stage.stage.container);
     }
 
-    chartstest::ChartStage stage;
+    chartstest::ChartStage stage { chartstest::FolderWorld {} };
     Veko::Utility::Handle<frametest::RecordingContentWindowSvc> windows { new frametest::RecordingContentWindowSvc };
     Veko::Utility::Handle<frametest::RecordingActivityMgr> activities { new frametest::RecordingActivityMgr };
     Veko::Utility::Handle<frametest::RecordingInstructSvc> instructions { new frametest::RecordingInstructSvc };
@@ -154,6 +154,7 @@ struct World {
 inline World& TheWorld()
 {
     static World* world = new World;
+    world->stage.Current();
     return *world;
 }
 

@@ -104,6 +104,8 @@ protected:
     HisTrendTest()
     {
         Stage();
+        // The dialog is played by hand; the tests after these get the program's setting back.
+        unattended = hl::IsUnattended();
         hl::SetUnattended(false);
         Stage().stage.registry->RegisterAPI(windows);
         Stage().stage.registry->RegisterAPI(calendar);
@@ -119,6 +121,7 @@ protected:
         hl::PumpUntilIdle();
         Stage().stage.registry->UnregisterAPI(calendar);
         Stage().stage.registry->UnregisterAPI(windows);
+        hl::SetUnattended(unattended);
     }
 
     std::vector<WindowCall> Calls(const std::wstring& operation)
@@ -144,6 +147,7 @@ protected:
     Veko::Utility::Handle<frametest::RecordingContentWindowSvc> windows { new frametest::RecordingContentWindowSvc };
     Veko::Utility::Handle<WeekdayCalendar> calendar { new WeekdayCalendar };
     std::unique_ptr<frametest::TestWindowsLibrary> library;
+    bool unattended { true };
     ParentWindow parent;
     Veko::STKPTR stock { 2000, L"zz9999" };
 };

@@ -191,6 +191,9 @@ public:
 struct PanelStage {
     PanelStage()
     {
+        // The stage stands for a container of its own: services the library kept once found
+        // from the one before (another test's alarm manager) are not this stage's.
+        Veko::Kernel::g_containerGeneration.fetch_add(1, std::memory_order_acq_rel);
         // Made before the centres: the process's manager registers nothing on them, so what
         // they record is the panels' own.
         GetWndMsgAgent();
@@ -224,6 +227,11 @@ struct PanelStage {
         return Handle<Veko::Utility::JsonDataUnit>::DynamicCast(container->GetService(name));
     }
 
+    // Destroyed last, once the scope handed the library back the container before: what the
+    // library kept from this stage is not handed out after it.
+    struct GenerationOnLeave {
+        ~GenerationOnLeave() { Veko::Kernel::g_containerGeneration.fetch_add(1, std::memory_order_acq_rel); }
+    } leave;
     Handle<Veko::Kernel::Container> container { new Veko::Kernel::Container };
     componenttest::ContainerGlobalScope scope { container.get() };
     Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };

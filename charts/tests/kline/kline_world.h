@@ -27,11 +27,13 @@ namespace kline_world {
 inline constexpr COLORREF Background = RGB(10, 20, 30);
 inline constexpr COLORREF HistoryBack = RGB(0, 0, 60);
 
-inline chartstest::ChartStage*& Stage()
-{
-    static chartstest::ChartStage* stage = nullptr;
-    return stage;
-}
+// A folder world with the window's theme and layout. Folders whose tests register services of
+// their own for the whole program (the library keeps some once found) keep them in a world of
+// their own, so that another folder's tests in the same program never meet them.
+struct WorldSlot {
+    chartstest::ChartStage* stage { nullptr };
+    std::uint32_t settled { 0 };
+};
 
 inline void PinDpi(int dpi)
 {
@@ -44,27 +46,27 @@ inline void PinDpi(int dpi)
     platform::headless::SetScreenDpi(dpi);
 }
 
-inline CUIPropertyMgr* World()
+// Makes the slot's world on first use and the library's container; answers the manager.
+inline CUIPropertyMgr* Enter(WorldSlot& slot)
 {
-    [[maybe_unused]] static CUIPropertyMgr* const made = [] {
+    if (!slot.stage) {
         setenv("VEKO_HEADLESS", "1", 1);
         PinDpi(96);
-        auto* stage = Stage() = new chartstest::ChartStage(chartstest::FolderWorld {});
+        auto* stage = slot.stage = new chartstest::ChartStage(chartstest::FolderWorld {});
         stage->Color(L"背景色", Background);
         stage->Color(L"历史背景颜色", HistoryBack);
         stage->Font(L"主副图标题字体", L"DejaVu Sans", 12);
         stage->Font(L"游标字体", L"DejaVu Sans", 12);
         GetWndMsgAgent();
-        return GetUIPropertyMgr();
-    }();
+        slot.settled = Veko::Kernel::g_containerGeneration.load() - 1;
+    }
     // The layout the window tests are written for, which the window takes over from the
     // settings: the value axis on the left, a tenth of the bar area as the right margin. Set
     // again whenever the manager read its settings anew (another folder's world came between).
-    static std::uint32_t settled = Veko::Kernel::g_containerGeneration.load() - 1;
-    Stage()->Current();
+    slot.stage->Current();
     CUIPropertyMgr* const read = GetUIPropertyMgr();
-    if (settled != Veko::Kernel::g_containerGeneration.load()) {
-        settled = Veko::Kernel::g_containerGeneration.load();
+    if (slot.settled != Veko::Kernel::g_containerGeneration.load()) {
+        slot.settled = Veko::Kernel::g_containerGeneration.load();
         read->settings.priceAxisRight = false;
         read->settings.showLeftAxis = true;
         read->settings.showRightAxis = false;
@@ -72,6 +74,16 @@ inline CUIPropertyMgr* World()
     }
     return read;
 }
+
+inline WorldSlot& KLineSlot()
+{
+    static WorldSlot slot;
+    return slot;
+}
+
+inline chartstest::ChartStage*& Stage() { return KLineSlot().stage; }
+
+inline CUIPropertyMgr* World() { return Enter(KLineSlot()); }
 
 // Counts what the handshake and the destruction ask of a subscriber.
 class FakeSubscriber : public KLineSubscriberI {

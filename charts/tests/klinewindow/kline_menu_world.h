@@ -92,7 +92,7 @@ struct ShownItem {
     HMENU sub {};
 };
 
-std::vector<ShownItem> Items(HMENU menu)
+inline std::vector<ShownItem> Items(HMENU menu)
 {
     std::vector<ShownItem> out;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -109,14 +109,14 @@ std::vector<ShownItem> Items(HMENU menu)
     return out;
 }
 
-std::vector<std::wstring> Texts(HMENU menu)
+inline std::vector<std::wstring> Texts(HMENU menu)
 {
     std::vector<std::wstring> out;
     for (const ShownItem& item : Items(menu)) out.push_back(item.separator ? L"-" : item.text);
     return out;
 }
 
-std::vector<std::wstring> Checked(HMENU menu)
+inline std::vector<std::wstring> Checked(HMENU menu)
 {
     std::vector<std::wstring> out;
     for (const ShownItem& item : Items(menu))
@@ -124,14 +124,14 @@ std::vector<std::wstring> Checked(HMENU menu)
     return out;
 }
 
-HMENU Submenu(HMENU menu, const std::wstring& title)
+inline HMENU Submenu(HMENU menu, const std::wstring& title)
 {
     for (const ShownItem& item : Items(menu))
         if (item.text == title) return item.sub;
     return HMENU();
 }
 
-bool HasMarker(const Attrs& attrs)
+inline bool HasMarker(const Attrs& attrs)
 {
     for (const auto& attr : attrs)
         if (attr.size() == 1 && attr.count(L"Identity") && attr.at(L"Identity") == L"NoDefaultMenu") return true;

@@ -8,7 +8,9 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/tradelines/DlgDrawOrder.h"
+#include "charts/trendindex/DlgIndexTree.h"
 #include "platform/codec.h"
+#include "platform/image.h"
 #include "platform/paths.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
@@ -115,6 +117,29 @@ TEST_F(StagedChartTheme, DefaultThemeNamesTheDrawOrderEraserAsAFileOfThreeStates
     ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), CDlgDrawOrder::IdEraser), &eraser);
     EXPECT_EQ(eraser.right - eraser.left, 16);
     EXPECT_EQ(eraser.bottom - eraser.top, 14);
+}
+
+// The indicator tree wears the skin's strip of tree icons, from whatever current folder.
+TEST_F(StagedChartTheme, TheIndicatorTreeShowsTheSkinsIconsFromAnotherCurrentFolder)
+{
+    namespace fs = std::filesystem;
+    const platform::PixelBuffer strip = platform::LoadImageFile(
+        (fs::path(platform::WideToUtf8(platform::GetProgramFolder())) / "Skins" / "Default" / "导航栏" / "树图标.png")
+            .string());
+    ASSERT_GE(strip.width, 20);
+    struct NoTarget : zrgraph::IndexTreeTargetI {
+        int IndexTreeSubGraph() override { return 0; }
+        std::vector<std::pair<WindowHandle, WindowHandle>> IndexTreeWindowPairs() override { return {}; }
+        void SetIndexTreeIndicator(const std::wstring&) override {}
+    } target;
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::temp_directory_path());
+    zrgraph::CDlgIndexTree dialog;
+    dialog.SetCatalogue([] { return IndicatorGroupMap(); });
+    dialog.Open(&target);
+    fs::current_path(previous);
+    EXPECT_EQ(dialog.ImageCount(), strip.width / 20);
+    dialog.DestroyWindow();
 }
 
 }  // namespace staged_theme_test

@@ -1,7 +1,7 @@
 // The services the alarm and condition lines call, as recording doubles registered once for
-// the program (the library keeps the cloud service once found): a cloud that keeps its queued
-// requests, an instruction service that keeps both kinds of call, a log that keeps its 2501
-// lines, a virtual-account manager knowing "V1", a broker account "8001" with settable
+// the program in the folder's own world (the library keeps the cloud service once found): a
+// cloud that keeps its queued requests, an instruction service that keeps both kinds of call, a
+// log that keeps its 2501 lines, a virtual-account manager knowing "V1", a broker account "8001" with settable
 // condition orders, quotes of rb2705 and the trade engine. Test thread only.
 #pragma once
 
@@ -131,11 +131,18 @@ public:
     Json::Value list;
 };
 
+// The folder's own world, with the K-line window's theme: the services below stay in it.
+inline kline_world::WorldSlot& AlarmWorld()
+{
+    static kline_world::WorldSlot slot;
+    return slot;
+}
+
 struct AlarmServices {
     AlarmServices()
     {
-        kline_world::World();
-        auto& registry = kline_world::Stage()->stage.registry;
+        kline_world::Enter(AlarmWorld());
+        auto& registry = AlarmWorld().stage->stage.registry;
         registry->RegisterAPI(cloud);
         registry->RegisterAPI(instructions);
         registry->RegisterAPI(log);
@@ -163,6 +170,7 @@ struct AlarmServices {
 inline AlarmServices& Services()
 {
     static AlarmServices* services = new AlarmServices;
+    kline_world::Enter(AlarmWorld());
     return *services;
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "alarm_lines_world.h"
+#include "charts/tradelines/AlarmDataLineTemp.h"
 #include "charts/tradelines/ConditionLine.h"
 #include "charts/tradelines/TradeLineMakers.h"
 #include "platform/windlg.h"
@@ -191,6 +194,53 @@ TEST_F(ConditionLineTest, DraggedLabelsFollowTheCursorPrice)
     ui->settings.changeMethod = 1;
     services->advance->refPrices[Veko::STKPTR(1, L"rb2705")] = 0;
     EXPECT_EQ(DraggedLabel(percent, L"3600"), L">= 买 开 2手") << "a benchmark of 0";
+}
+
+// True while the cursor is held in a rectangle (released, it may go over the whole screen).
+bool ConditionCursorHeld()
+{
+    RECT now {};
+    GetClipCursor(&now);
+    ClipCursor(nullptr);
+    RECT free {};
+    GetClipCursor(&free);
+    const bool held = !EqualRect(&now, &free);
+    if (held) ClipCursor(&now);
+    return held;
+}
+
+TEST_F(ConditionLineTest, ALineGoneWhileDraggedLetsTheCursorGoAndAnIdleOneLeavesAnotherHoldAlone)
+{
+    struct Case {
+        const char* kind;
+        std::function<std::unique_ptr<CTradeLine>(TradeLineMgr*)> make;
+    } cases[] = {
+        { "condition", [](TradeLineMgr* mgr) {
+             auto line = std::make_unique<CConditionLine>(mgr);
+             line->SetData(Order());
+             return std::unique_ptr<CTradeLine>(std::move(line));
+         } },
+        { "new alarm", [](TradeLineMgr* mgr) { return std::unique_ptr<CTradeLine>(std::make_unique<CAlarmDataLineTemp>(mgr)); } },
+    };
+    relate.cursorText = L"3600";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ClipCursor(nullptr);
+        std::unique_ptr<CTradeLine> line = c.make(&lines);
+        line->SetState(TradeLinePressed);
+        line->Draw(HDC(), POINT { 0, 100 }, 4000, 3000, 0, relate.mainRect);
+        ASSERT_TRUE(line->IsCursorClipped());
+        EXPECT_TRUE(ConditionCursorHeld()) << "a dragged line holds the cursor in the chart";
+        line.reset();
+        EXPECT_FALSE(ConditionCursorHeld()) << "nothing else would let it go";
+
+        // The hold of another (the lens) stays when an idle line goes.
+        const RECT lens { 10, 10, 60, 60 };
+        ClipCursor(&lens);
+        c.make(&lines).reset();
+        EXPECT_TRUE(ConditionCursorHeld());
+        ClipCursor(nullptr);
+    }
 }
 
 TEST_F(ConditionLineTest, DeletionAsksByTheSubTypeAndSendsTheOrderAndItsBinding)

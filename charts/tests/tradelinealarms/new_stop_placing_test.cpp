@@ -36,7 +36,7 @@ PlacingContracts& Contracts()
     static const Handle<PlacingContracts> contracts = [] {
         Services();
         const Handle<PlacingContracts> made(new PlacingContracts);
-        kline_world::Stage()->stage.registry->RegisterAPI(made);
+        AlarmWorld().stage->stage.registry->RegisterAPI(made);
         return made;
     }();
     return *contracts;

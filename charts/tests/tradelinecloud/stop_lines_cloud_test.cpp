@@ -30,8 +30,8 @@ class CloudStopLinesTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        kline_world::World();
-        auto& registry = *kline_world::Stage()->stage.registry;
+        kline_world::Enter(CloudWorld());
+        auto& registry = *CloudWorld().stage->stage.registry;
         platform::ClearDialogAnswers();
         engine->account = ParseRecord(LR"({"EAccountID": "E1", "VAccountID": "V1"})");
         auto item = std::make_shared<Veko::BaseItemData>();
@@ -47,14 +47,20 @@ protected:
     }
     void TearDown() override
     {
-        auto& registry = *kline_world::Stage()->stage.registry;
+        auto& registry = *CloudWorld().stage->stage.registry;
         registry.UnregisterAPI(instructions);
         registry.UnregisterAPI(advance);
         registry.UnregisterAPI(quotes);
         registry.UnregisterAPI(engine);
         platform::ClearDialogAnswers();
     }
-    // One for the program: the library keeps it once found.
+    // One for the program: the library keeps it once found. It stays in a world of the folder's
+    // own, which no other folder's tests in the program find it in.
+    static kline_world::WorldSlot& CloudWorld()
+    {
+        static kline_world::WorldSlot slot;
+        return slot;
+    }
     static Handle<cloudtest::CloudServiceDouble> Cloud()
     {
         static Handle<cloudtest::CloudServiceDouble> cloud { new cloudtest::CloudServiceDouble };

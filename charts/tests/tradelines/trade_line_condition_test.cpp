@@ -108,12 +108,19 @@ CTradeLine* MakeRecordLine(TradeLineMgr* mgr, int kind)
     return line;
 }
 
-// The services are kept once found by the library: one set for the program.
+// The services are kept once found by the library: one set for the program, in a world of
+// this file's own, which no other test of the program finds them in.
+kline_world::WorldSlot& ConditionWorld()
+{
+    static kline_world::WorldSlot slot;
+    return slot;
+}
+
 struct ConditionServices {
     ConditionServices()
     {
-        kline_world::World();
-        auto& registry = kline_world::Stage()->stage.registry;
+        kline_world::Enter(ConditionWorld());
+        auto& registry = ConditionWorld().stage->stage.registry;
         registry->RegisterAPI(cloud);
         registry->RegisterAPI(brokers);
         registry->RegisterAPI(contracts);
@@ -128,6 +135,7 @@ struct ConditionServices {
 ConditionServices& Services()
 {
     static ConditionServices* services = new ConditionServices;
+    kline_world::Enter(ConditionWorld());
     return *services;
 }
 
@@ -144,13 +152,13 @@ protected:
         engine->account = ParseRecord(LR"({"EAccountID": {"249": "8001"}})");
         engine->contractInfo = ParseRecord(LR"({"54": "SHFE", "63": "rb2705", "245": "1"})");
         engine->orders = Json::Value(Json::arrayValue);
-        kline_world::Stage()->stage.registry->RegisterAPI(engine);
+        ConditionWorld().stage->stage.registry->RegisterAPI(engine);
         SetTradeLineFactory(&MakeRecordLine);
         lines.SetShowNowPriceLine(false);
     }
     void TearDown() override
     {
-        kline_world::Stage()->stage.registry->UnregisterAPI(engine);
+        ConditionWorld().stage->stage.registry->UnregisterAPI(engine);
         SetTradeLineFactory(nullptr);
         ui->settings = saved;
     }

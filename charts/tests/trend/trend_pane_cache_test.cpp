@@ -16,6 +16,7 @@
 #include "charts/trendindex/IndexPaneCache.h"
 #include "charts/trendindex/SubIndexGraph.h"
 #include "qrcalc/CalcInterface.h"
+#include "testing/FormulaCatalogue.h"
 #include "testing/RecordingQuoteSubscribeSvc.h"
 #include "trend_world.h"
 #include "veko_test_path.h"
@@ -41,7 +42,7 @@ protected:
         GetWndMsgAgent();
         GetUIPropertyMgr();
         const std::string index = vekotest::Path("charts_trendindex_tests", "QRCALC_INDEX_DIR");
-        ASSERT_TRUE(CalcInterface::Init(DefaultMaxDataRecords, index.c_str(), "/nonexistent", 0, 4));
+        ASSERT_TRUE(chartstest::LoadFormulaCatalogue(index, "/nonexistent"));
         world.stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(subscriptions.get()));
         advance->refPrices[rb] = 3500;
         quotes->Series(quotes->TrendKey(rb, L"20261229"), Wave(Yesterday));

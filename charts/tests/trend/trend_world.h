@@ -21,6 +21,9 @@ class TrendWorld {
 public:
     TrendWorld()
     {
+        // The world stands for a container of its own: services the library kept from the
+        // world before (another folder's cloud service) are not this one's.
+        Veko::Kernel::g_containerGeneration.fetch_add(1, std::memory_order_acq_rel);
         Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
             x = y = 96;
             return true;

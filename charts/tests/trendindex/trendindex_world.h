@@ -27,6 +27,7 @@
 #include "platform/headless.h"
 #include "platform/paths.h"
 #include "qrcalc/CalcInterface.h"
+#include "testing/FormulaCatalogue.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
 #include "testing/HostWindow.h"
@@ -136,11 +137,12 @@ inline chartstest::ChartStage& Stage()
         made->Font(L"主副图指标字体", L"DejaVu Sans", 12);
         GetWndMsgAgent();
         GetUIPropertyMgr();
-        const std::string system = vekotest::Path("charts_trendindex_tests", "QRCALC_INDEX_DIR");
-        const std::string user = (Folders().root / "User" / "Index").string();
-        if (!CalcInterface::Init(DefaultMaxDataRecords, system.c_str(), user.c_str(), 0, 4)) ADD_FAILURE() << "catalogue";
         return made;
     }();
+    // The catalogue with the test formulas, again when another folder's tests loaded theirs.
+    const std::string system = vekotest::Path("charts_trendindex_tests", "QRCALC_INDEX_DIR");
+    const std::string user = (Folders().root / "User" / "Index").string();
+    if (!chartstest::KeepFormulaCatalogue(system, user)) ADD_FAILURE() << "catalogue";
     return stage->Current();
 }
 

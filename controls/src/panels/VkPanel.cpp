@@ -555,7 +555,7 @@ void CVkPanel::FillSolidRect(HDC dc, const RECT& rect, COLORREF color)
 HCURSOR CVkPanel::LoadSplitCursor(int orientation)
 {
     const std::wstring path =
-        GetSkinFilePath(L"交易", orientation == SideBySide ? L"交易分割条东西向光标" : L"交易分割条南北向光标");
+        GetSkinFileOnDisk(L"交易", orientation == SideBySide ? L"交易分割条东西向光标" : L"交易分割条南北向光标");
     if (path.empty()) return HCURSOR();
     return HCURSOR(::LoadImageW(HINSTANCE(), path.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
 }

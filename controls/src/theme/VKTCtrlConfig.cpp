@@ -212,10 +212,10 @@ namespace zrctrls {
 
 HBITMAP LoadSkinBitmap(const std::wstring& name)
 {
-    return C::GetBitmapHandle(GetSkinFilePath(L"交易", name), false, false);
+    return C::GetBitmapHandle(GetSkinFileOnDisk(L"交易", name), false, false);
 }
 
-HICON LoadSkinIcon(const std::wstring& name) { return C::GetIconHandle(GetSkinFilePath(L"交易", name)); }
+HICON LoadSkinIcon(const std::wstring& name) { return C::GetIconHandle(GetSkinFileOnDisk(L"交易", name)); }
 
 HFONT CreateThemeFont(LOGFONTW& description, const wchar_t* name)
 {
@@ -252,8 +252,8 @@ void CVKTCtrlConfig::Load()
         *entry.member = CreateFontIndirectW(&scaled);
     }
 
-    m_strSub = GetSkinFilePath(L"交易", L"交易价量减少按钮背景图");
-    m_strAdd = GetSkinFilePath(L"交易", L"交易价量增加按钮背景图");
+    m_strSub = GetSkinFileOnDisk(L"交易", L"交易价量减少按钮背景图");
+    m_strAdd = GetSkinFileOnDisk(L"交易", L"交易价量增加按钮背景图");
 
     for (const ImageEntry& entry : LeadingImages) *entry.member = zrctrls::LoadSkinBitmap(entry.name);
     LoadFamily(L"交易滚动条方向箭头背景图%i%i", &m_shScrollArrow[0][0], 4, 3);
@@ -296,7 +296,7 @@ void CVKTCtrlConfig::UpdateTheme() { ReloadColor(); }
 void CVKTCtrlConfig::ReloadPic()
 {
     for (int row = 0; row < 2; ++row) {
-        const HBITMAP bitmap = GetBitmapHandle(GetSkinFilePath(L"交易", EmbeddedCheckNames[row]), false, true);
+        const HBITMAP bitmap = GetBitmapHandle(GetSkinFileOnDisk(L"交易", EmbeddedCheckNames[row]), false, true);
         if (!bitmap) continue;
         if (m_shCheck_s[row][0]) DeleteObject(m_shCheck_s[row][0]);
         for (HBITMAP& slot : m_shCheck_s[row]) slot = bitmap;

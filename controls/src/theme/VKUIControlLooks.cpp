@@ -18,7 +18,7 @@ namespace {
 
 constexpr wchar_t TradeGroup[] = L"交易";
 
-std::wstring TradeSkinPath(const std::wstring& entry) { return GetSkinFilePath(TradeGroup, entry); }
+std::wstring TradeSkinPath(const std::wstring& entry) { return GetSkinFileOnDisk(TradeGroup, entry); }
 
 // A bitmap file as it is, any other picture through the picture cache, which keeps its own
 // whole: the caller gets a copy of its own.

@@ -164,7 +164,7 @@ void CDlgFunctionTree::ApplyTreeColours()
 void CDlgFunctionTree::LoadTreeImages()
 {
     m_imageList.Create(20, 20, ILC_COLOR24 | ILC_MASK, 2, 1);
-    const std::wstring file = GetSkinFilePath(L"导航栏", L"导航栏树图标");
+    const std::wstring file = GetSkinFileOnDisk(L"导航栏", L"导航栏树图标");
     if (!file.empty()) {
         const HBITMAP bitmap = ::LoadImageW(HINSTANCE(), file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
         if (bitmap && m_bmpTreeIcons.Attach(bitmap)) m_imageList.Add(&m_bmpTreeIcons, RGB(255, 255, 255));

@@ -98,7 +98,7 @@ void CDlgBlockTree::ApplyThemeColours()
 void CDlgBlockTree::LoadIcons()
 {
     m_treeIcons.Create(IconSize, IconSize, ILC_COLOR24 | ILC_MASK, 2, 1);
-    const std::wstring file = GetSkinFilePath(L"导航栏", L"导航栏树图标");
+    const std::wstring file = GetSkinFileOnDisk(L"导航栏", L"导航栏树图标");
     if (!file.empty()) {
         const HBITMAP bitmap = ::LoadImageW(HINSTANCE(), file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
         if (bitmap && m_iconBitmap.Attach(bitmap)) m_treeIcons.Add(&m_iconBitmap, RGB(255, 255, 255));

@@ -16,7 +16,7 @@ constexpr const wchar_t* PictureNames[CTransparentImage::PictureCount] = {
 
 HBITMAP LoadPicture(const wchar_t* name)
 {
-    const std::wstring path = GetSkinFilePath(PictureSection, name);
+    const std::wstring path = GetSkinFileOnDisk(PictureSection, name);
     if (path.empty()) return HBITMAP();
     return ::LoadImageW(HINSTANCE(), path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
 }

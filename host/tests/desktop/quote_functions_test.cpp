@@ -340,9 +340,16 @@ TEST_P(QuoteFunctionsOnTheDesktop, TheRankingsFillTheirNinePanesAndARowOpensItsT
     const POINT first = FirstPaneRow(0);
     const RECT row { PaneRows(0).left, first.y - 11, PaneRows(0).right, first.y + 12 };
     const auto unselected = SettledPixels(row);
-    m_x->Click(first);
-    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(row) != unselected; }, ShowLimit))
-        << "the click left the row as it was";
+    // Each refresh fills the panes anew, without a selection: a click that a refresh's answer
+    // overtook before its selection was painted is made once more, after that refresh.
+    bool selected = false;
+    for (int click = 0; click < 2 && !selected; ++click) {
+        const int queries = FieldQueries();
+        m_x->Click(first);
+        selected = desktoptest::WaitUntil([&] { return m_x->Pixels(row) != unselected; }, ShowLimit);
+        if (FieldQueries() == queries) break;
+    }
+    EXPECT_TRUE(selected) << "the click left the row as it was";
     EXPECT_EQ(FilledPanes(), PaneCount);
 
     // A double click under the last row, where the pane has none (its ground only), opens

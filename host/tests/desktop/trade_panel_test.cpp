@@ -163,6 +163,52 @@ protected:
         return FindPicture(rows, Stage / "bin" / "Skins" / "Default" / group / (std::string(picture) + ".png"));
     }
 
+    // The lock's form in sight, measured on its code picture (255,78 of the template, 42 by 13
+    // dialog units): from the status line's left (125) to its right (322), from the headline's
+    // top (42) to the status line's bottom (128).
+    static RECT LockFormArea(const Box& code)
+    {
+        const double unitX = code.Width() / 42.0, unitY = code.Height() / 13.0;
+        const auto x = [&](double units) { return code.rect.left + LONG(std::lround((units - 255) * unitX)); };
+        const auto y = [&](double units) { return code.rect.top + LONG(std::lround((units - 78) * unitY)); };
+        return RECT { x(125), y(42), x(322), y(128) };
+    }
+
+    static bool Overlap(const RECT& a, const RECT& b)
+    {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    }
+
+    // "模拟交易" where the login's arrangement put it (over the page's right) reaches down over
+    // the lock's headline: moved off the lock's form, above it where it fits on the screen, else
+    // beside it (partly off the screen if need be). True once no part of it covers the form.
+    bool MoveTheTradeWindowOffTheLock(const Box& code)
+    {
+        const RECT form = LockFormArea(code);
+        std::optional<XTopLevel> trade = Find(Titled("模拟交易"));
+        if (!trade) return false;
+        const SIZE screen = m_x->ScreenSize();
+        const LONG width = trade->rect.right - trade->rect.left, height = trade->rect.bottom - trade->rect.top;
+        LONG y = form.top - 8 - height;
+        const bool above = y >= 0;
+        const LONG x = above ? screen.cx - width - 10 : std::min<LONG>(form.right + 8, screen.cx - 60);
+        if (!above) y = trade->rect.top;
+        // A manager places its frame there, its title above the window: the second move takes
+        // the window up by what the first left over the form.
+        for (int move = 0; move < 2 && trade && Overlap(trade->rect, form); ++move) {
+            m_x->MoveWindow(trade->xid, x, y);
+            desktoptest::WaitUntil([&] {
+                trade = Find(Titled("模拟交易"));
+                return trade && std::abs(trade->rect.left - x) <= 40 && std::abs(trade->rect.top - y) <= 60;
+            }, ShowLimit);
+            if (above && trade) y -= std::max<LONG>(0, trade->rect.bottom - (form.top - 8));
+        }
+        return desktoptest::WaitUntil([&] {
+            const auto now = Find(Titled("模拟交易"));
+            return now && !Overlap(now->rect, form);
+        }, ShowLimit);
+    }
+
     // The book's orders, trades and positions: what locking and leaving must not change.
     static Json::Value Dealings(const Json::Value& book)
     {
@@ -274,8 +320,10 @@ void TradePanelOnTheDesktop::LockBehindTheMoneyBar()
     const bool locked = desktoptest::WaitUntil([&] {
         return !BarButton("资金栏", "还原交易", restore) && !OrderFields() && (code = LockFace()).has_value();
     }, 30s);
-    KeepScreen(locked ? "trade-lock.png" : "trade-lock-unready.png");
+    const bool whole = locked && MoveTheTradeWindowOffTheLock(*code);
+    KeepScreen(whole ? "trade-lock.png" : "trade-lock-unready.png");
     ASSERT_TRUE(locked) << "the restored panel showed no lock face\n" << DescribeWindows();
+    EXPECT_TRUE(whole) << "\"模拟交易\" covers the lock's form\n" << DescribeWindows();
     EXPECT_EQ(Dealings(Book()), dealt) << BookText(Book());
 
     // The password typed with a three-digit code (the face draws four): "提示" says the code is

@@ -162,10 +162,13 @@ TEST_P(TradingOnTheDesktop, ACloseTypedOverTheLotsOfTwoOpensLeavesNoPosition)
         m_x->Click(at(25, 27));
         ASSERT_TRUE(desktoptest::WaitUntil([&] { return (book = Book())[L"trades"].size() == trades + 1; }, 30s))
             << BookText(book) << "\n" << DescribeWindows();
+        // The fill's trade tip comes over the order line's lower right, 买入 with it, and takes
+        // the keyboard: the next lots go in once it is gone.
+        ASSERT_TRUE(WaitFor(Titled("交易日志"), 30s)) << "no trade tip for the fill\n" << DescribeWindows();
+        ClearTheTradeTip();
     }
     ASSERT_TRUE(desktoptest::WaitUntil([&] { return ListLines(positions).size() == 1; }, ShowLimit));
 
-    // The fills' trade tip covers the order line's lower right until it goes.
     ClearTheTradeTip();
     m_x->Click(at(245, 7));
     TypeInto(price, m_lower);

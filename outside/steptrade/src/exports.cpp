@@ -310,5 +310,16 @@ int StepScript_Deliver(int user, const char* json)
     return u->Deliver(std::move(answer)) ? 0 : -1;
 }
 
+int StepScript_AnswerNextSend(int user, const char* json)
+{
+    const auto u = Lib().FindUser(user);
+    if (!u || !json)
+        return -1;
+    auto answer = std::make_unique<steptrade::RecordSet>();
+    if (!answer->FromJson(json, nullptr))
+        return -1;
+    return u->AnswerNextSend(std::move(answer)) ? 0 : -1;
+}
+
 }  // extern "C"
 #pragma GCC visibility pop

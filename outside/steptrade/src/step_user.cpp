@@ -110,9 +110,16 @@ int StepUser::NextRequest()
 bool StepUser::Send(const std::string& body)
 {
     {
-        std::lock_guard guard(m_lock);
+        std::unique_lock guard(m_lock);
         if (m_scripted) {
             m_sent += (m_sent.empty() ? "" : ",") + body;
+            if (!m_answerOnSend || m_stop)
+                return true;
+            m_queue.push_back(std::move(m_answerOnSend));
+            const std::uint64_t handled = m_handed + m_queue.size();
+            Wake();
+            if (!OnOwnThread())
+                m_handedChanged.wait(guard, [&] { return m_stop || m_handed >= handled; });
             return true;
         }
     }
@@ -163,6 +170,15 @@ bool StepUser::Deliver(std::unique_ptr<RecordSet> answer)
     return true;
 }
 
+bool StepUser::AnswerNextSend(std::unique_ptr<RecordSet> answer)
+{
+    std::lock_guard guard(m_lock);
+    if (m_stop)
+        return false;
+    m_answerOnSend = std::move(answer);
+    return true;
+}
+
 std::unique_ptr<RecordSet> StepUser::EmptySet()
 {
     std::lock_guard guard(m_lock);
@@ -184,6 +200,7 @@ void StepUser::Stop()
         m_stop = true;
         m_queue.clear();
     }
+    m_handedChanged.notify_all();
     Wake();
     if (!m_thread.joinable())
         return;
@@ -225,6 +242,8 @@ void StepUser::Run()
             m_deliver(m_id, *answer);
             std::lock_guard guard(m_lock);
             m_spare = std::move(answer);
+            ++m_handed;
+            m_handedChanged.notify_all();
         }
         {
             std::lock_guard guard(m_lock);

@@ -51,6 +51,9 @@ public:
     bool Send(const std::string& body);
     // Scripted only: false for a user that is not scripted.
     bool Deliver(std::unique_ptr<RecordSet> answer);
+    // Scripted only: the answer the next Send queues and waits for the callback to have handled
+    // (unless it is sent from the user's own thread). False once stopped.
+    bool AnswerNextSend(std::unique_ptr<RecordSet> answer);
     // A set to read an answer into: the one the last delivery gave back, whose room is kept
     // (a large answer then costs no fresh memory), or a new one.
     std::unique_ptr<RecordSet> EmptySet();
@@ -83,6 +86,9 @@ private:
     bool m_stop { false };
     bool m_scripted { false };
     std::string m_sent;          // the script's requests, each [base, record...], comma-separated
+    std::unique_ptr<RecordSet> m_answerOnSend;  // the script's answer to its next request
+    std::uint64_t m_handed { 0 };               // answers the callback has handled
+    std::condition_variable m_handedChanged;
     int m_requests { 0 };
 
     std::mutex m_sendLock;

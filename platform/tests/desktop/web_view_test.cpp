@@ -214,13 +214,14 @@ TEST_F(BrowserDesktop, ABrowserRunsScriptsAndTellsItsOwnerOfLoadsWindowsMenusAnd
     ASSERT_TRUE(m_x.Click(OnScreen(view, 60, 100)));
     EXPECT_TRUE(PumpUntil([&] { return recorder.SawPrefix(L"window 2 file://"); })) << "a pop-up";
 
-    // Keys: in the field the page's focus takes text, on the page it does not.
+    // Keys: in the field the page's focus takes text, on the page it does not. The page tells
+    // where its focus went after the click, from its own process: the key goes once it did.
     ASSERT_TRUE(m_x.Click(OnScreen(view, 60, 165)));
-    PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(PumpUntil([&] { return web::EditableFocus(view); })) << "the click left the field without the focus";
     m_x.Type("r");
     EXPECT_TRUE(PumpUntil([&] { return recorder.Saw(L"key 82 field"); }));
     ASSERT_TRUE(m_x.Click(OnScreen(view, 400, 350)));
-    PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(PumpUntil([&] { return !web::EditableFocus(view); })) << "the field kept the focus";
     m_x.Type("b");
     EXPECT_TRUE(PumpUntil([&] { return recorder.Saw(L"key 66 page"); }));
 

@@ -250,22 +250,21 @@ LRESULT DrawingOwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
-// The visible pop-up menu windows, outermost first.
+// The visible pop-up menu windows, outermost first: each level opens above the one it came
+// from. Handle values say nothing of the order: once enough windows have gone, a new window
+// reuses an old slot, and a later menu may have the smaller handle.
 std::vector<RECT> MenuWindows()
 {
-    std::vector<std::pair<HWND, RECT>> found;
+    std::vector<RECT> found;
     for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
         wchar_t name[16] {};
         GetClassNameW(h, name, 16);
         if (std::wstring(name) != WC_MENU_POPUP || !IsWindowVisible(h)) continue;
         RECT r;
         GetWindowRect(h, &r);
-        found.push_back({ h, r });
+        found.insert(found.begin(), r);
     }
-    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first.value < b.first.value; });
-    std::vector<RECT> out;
-    for (auto& f : found) out.push_back(f.second);
-    return out;
+    return found;
 }
 
 using menutest::InLoopSteps;

@@ -1,19 +1,26 @@
 // The report grid's theme parts against a theme service that answers from tables: the tab
 // strip's menu images and fonts, the grid's text font, the measure of the "主" mark, again on a
-// theme change (2020), and the hidden tool tip made at creation.
+// theme change (2020), and the hidden tool tip made at creation; the shipped theme's markers
+// read from another current folder.
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "controls/CustomGrid.h"
 #include "controls/CustomTab.h"
 #include "dialogs/DlgToolTip.h"
 #include "platform/atlimage.h"
+#include "platform/paths.h"
 #include "report/DCReport.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "shell/QuoteTheme.h"
 #include "subscribe/QuoteSubscribeSvc.h"
 #include "support/ColumnStage.h"
 #include "support/ZRFuncStage.h"
+#include "theme/ThemeService.h"
 #include "ui/FakeTheme.h"
+#include "veko_test_path.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace dcreportgridthemetest {
@@ -71,20 +78,24 @@ protected:
         ASSERT_EQ(image.Save((folder.Path().wstring() + L"/" + file).c_str()), S_OK);
         theme->skins[L"页签"][name] = file;
     }
-    // What the tab strip draws for a menu image kind on white.
-    COLORREF DrawnImage(int kind)
+    // What the tab strip draws for a menu image kind on a square of `ground`, row by row.
+    std::vector<COLORREF> DrawnPixels(int kind, COLORREF ground, int size)
     {
         CDC memory;
         memory.CreateCompatibleDC(nullptr);
         CBitmap bitmap;
-        bitmap.CreateBitmap(8, 8, 1, 32, nullptr);
+        bitmap.CreateBitmap(size, size, 1, 32, nullptr);
         CBitmap* previous = memory.SelectObject(&bitmap);
-        memory.FillSolidRect(0, 0, 8, 8, RGB(255, 255, 255));
+        memory.FillSolidRect(0, 0, size, size, ground);
         report->grid->GetTab()->DrawMenuImage(&memory, 0, 0, kind);
-        const COLORREF pixel = memory.GetPixel(1, 1);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) pixels.push_back(memory.GetPixel(x, y));
         memory.SelectObject(previous);
-        return pixel;
+        return pixels;
     }
+    // What it draws at (1, 1) on white.
+    COLORREF DrawnImage(int kind) { return DrawnPixels(kind, RGB(255, 255, 255), 8)[8 + 1]; }
     static SIZE ExtentIn(HFONT font)
     {
         const HDC dc = ::GetDC(HWND());
@@ -151,6 +162,41 @@ TEST_F(DCReportGridThemeTest, CreationMeasuresTheMarkAndMakesTheHiddenToolTipUnd
     ASSERT_TRUE(report->toolTip && report->toolTip->GetSafeHwnd());
     EXPECT_EQ(::GetParent(report->toolTip->GetSafeHwnd()), report->grid->GetSafeHwnd());
     EXPECT_FALSE(report->toolTip->IsWindowVisible());
+}
+
+// The shipped theme names its skin folder from the program folder and with '\': from any other
+// current folder the markers are found all the same.
+TEST_F(DCReportGridThemeTest, TheShippedSkinsTabMarkersShowWhateverTheCurrentFolder)
+{
+    namespace fs = std::filesystem;
+    const Handle<Veko::Platform::ThemeService> shipped(new Veko::Platform::ThemeService([] { return std::wstring(); }));
+    // Undone however the test ends: the fixture's theme, program folder and current folder.
+    struct Elsewhere {
+        componenttest::CountingAPIMgr& registry;
+        const Handle<Veko::Platform::ThemeService>& shipped;
+        const Handle<uitest::FakeThemeSvc>& fake;
+        const fs::path previous { fs::current_path() };
+        ~Elsewhere()
+        {
+            registry.UnregisterAPI(shipped);
+            registry.RegisterAPI(fake);
+            platform::SetProgramFolderForTesting(L"");
+            fs::current_path(previous);
+        }
+    } elsewhere { *columns.stage.registry, shipped, theme };
+    fs::current_path(folder.Path());
+    platform::SetProgramFolderForTesting(fs::path(VEKO_STAGE_BIN_DIR).wstring());
+    shipped->LoadThemeManager();
+    columns.stage.registry->UnregisterAPI(theme);
+    columns.stage.registry->RegisterAPI(shipped);
+    report->OnPostedCommand(zrfunc::ReportCmdThemeChanged, 0, nullptr, 0);
+
+    for (int kind = 0; kind < 4; ++kind) {
+        // A black ground: the chosen tab's triangle is white.
+        const std::vector<COLORREF> pixels = DrawnPixels(kind, RGB(0, 0, 0), 32);
+        EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](COLORREF p) { return p != RGB(0, 0, 0); }), 0)
+            << "marker " << kind << " draws nothing";
+    }
 }
 
 }  // namespace dcreportgridthemetest

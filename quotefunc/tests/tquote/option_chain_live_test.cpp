@@ -97,10 +97,29 @@ TEST_F(OptionChainData, TheOptionsFollowTheirUnderlyingsPriceAndTheOtherMonthSta
     ASSERT_TRUE(WaitFor([&] {
         return std::abs(Quote(near[at].Call).Now - Quote(near[at].Put).Now) <= 2;
     })) << "call " << Quote(near[at].Call).Now << ", put " << Quote(near[at].Put).Now;
+    // The underlying and its options come in one batch, which the data service takes quote by
+    // quote: the ladder is read once no quote of it has changed over twenty polls, so that no
+    // strike still holds the price before the move.
     std::vector<int> calls, puts, farPrices;
-    for (const Veko::OptionTQuoteRow& row : near) {
-        calls.push_back(Quote(row.Call).Now);
-        puts.push_back(Quote(row.Put).Now);
+    const auto nearPrices = [&] {
+        std::vector<int> prices;
+        for (const Veko::OptionTQuoteRow& row : near) {
+            prices.push_back(Quote(row.Call).Now);
+            prices.push_back(Quote(row.Put).Now);
+        }
+        return prices;
+    };
+    std::vector<int> read = nearPrices();
+    int same = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        std::vector<int> again = nearPrices();
+        same = again == read ? same + 1 : 0;
+        read = std::move(again);
+        return same >= 20;
+    })) << "the ladder never came to rest";
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        calls.push_back(read[2 * i]);
+        puts.push_back(read[2 * i + 1]);
     }
     for (std::size_t i = 1; i < near.size(); ++i) {
         EXPECT_LE(calls[i], calls[i - 1]) << "calls never rise along the strikes";

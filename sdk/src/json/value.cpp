@@ -1283,7 +1283,7 @@ bool Value::operator<(const Value& other) const { return compareOrder(*this, oth
 // Three-way, so that each pair of nested values is compared once.
 int Value::compareOrder(const Value& a, const Value& b)
 {
-    auto order = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    auto order = [](const auto& x, const auto& y) { return x < y ? -1 : (y < x ? 1 : 0); };
     if (a.type() != b.type()) return order(a.type(), b.type());
     switch (a.type()) {
     case nullValue: return 0;

@@ -109,7 +109,7 @@ void CDlgCEFWeb::OnCloseButton()
 void CDlgCEFWeb::ShowCloseButton()
 {
     if (!m_closeButton.GetSafeHwnd()) return;
-    m_closeButton.LoadImageFile(GetSkinFilePath(L"框架图片资源", L"返回"), CloseButtonFrames);
+    m_closeButton.LoadImageFile(GetSkinFileOnDisk(L"框架图片资源", L"返回"), CloseButtonFrames);
     m_closeImage = m_closeButton.GetImage();
     m_closeButton.ResetBackColor(RGB(255, 255, 255));
     m_closeButton.Invalidate();
