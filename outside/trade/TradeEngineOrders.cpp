@@ -287,16 +287,17 @@ bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& accou
         EngineLogUnsent(name, L"无期货户");
         return false;
     }
-    const Json::Value plan = virtualAccount->CreateTradePlanID();
+    Json::Value plan = virtualAccount->CreateTradePlanID();
     const Json::Value action = virtualAccount->ExecuteTradeAction(plan, Json::Value(name), argument, Json::Value());
     const std::wstring id = EngineText(action, L"Identity");
     if (id.empty()) return false;
+    // The smart order's own thread runs beside this from here: nothing copied that can move.
     Json::Value entry(Json::objectValue);
     entry[L"SmartOrderId"] = id;
     entry[L"AccountId"] = AccountOf(account, L"EAccountID");
-    out[L"AccountIdList"].append(entry);
+    out[L"AccountIdList"].append(std::move(entry));
     Guard guard(m_lock);
-    m_smartOrderPlans[id] = plan;
+    m_smartOrderPlans.insert_or_assign(id, std::move(plan));
     return true;
 }
 

@@ -37,13 +37,13 @@ void COrderUniformControl::AddSmartOrderToMonitor(const Json::Value& answer)
     const Json::Value& list = answer.isObject() ? answer[L"AccountIdList"] : Json::Value::null;
     if (!list.isArray() && !list.isObject()) return;
     for (const Json::Value& element : list) {
-        const std::wstring id = JsonGetWString(element, L"SmartOrderId", std::wstring());
+        std::wstring id = JsonGetWString(element, L"SmartOrderId", std::wstring());
         if (id.empty()) continue;
         Json::Value entry(Json::objectValue);
         entry[L"AccountId"] = element[L"AccountId"];
         entry[L"ReorderItems"] = Json::Value();
         if (!m_jsonPlacingReplacement.isNull()) entry[L"Replacement"] = m_jsonPlacingReplacement;
-        m_mapSmartOrders[id] = std::move(entry);
+        m_mapSmartOrders.insert_or_assign(std::move(id), std::move(entry));
     }
 }
 
