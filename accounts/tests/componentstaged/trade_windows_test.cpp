@@ -308,6 +308,8 @@ TEST_F(TradeWindowsTest, ABuyAtTheUpperLimitFillsABuyAtTheLowerRestsAndItsCancel
     ASSERT_TRUE(trade);
     const auto entity = windows->Session().Entity();
     ASSERT_TRUE(Settles([&] { return Number(FundOf(entity->GetFund(Json::Value(), Json::Value())), L"93") > 0; }));
+    // The order line needs the contracts the login asks for; they may come after the fund.
+    ASSERT_TRUE(Settles([&] { return entity->GetContracts(Json::Value(), Json::Value()).size() > 1; }));
     const double availableBefore = Number(FundOf(Book()[L"fund"]), L"93");
 
     Order(trade, upper, L"1", Stand::TradeControls::Buy);
