@@ -147,13 +147,28 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
                                             int volume, const Json::Value& order, const Json::Value& userData)
 {
     if (!IsValidTradePlanID(tradePlanId)) return {};
-    const Json::Value positionKey = MakePositionKey(entityAccountId, order);
+    return AddPositionDetailOf(FindEntityAccountOf(entityAccountId), tradePlanId, entityAccountId, volume, order,
+                               userData);
+}
+
+Json::Value LocalAccount::AddPositionDetail(const EntityAccountHandle& account, const Json::Value& tradePlanId,
+                                            const Json::Value& entityAccountId, int volume, const Json::Value& order,
+                                            const Json::Value& userData)
+{
+    if (!IsValidTradePlanID(tradePlanId)) return {};
+    return AddPositionDetailOf(account, tradePlanId, entityAccountId, volume, order, userData);
+}
+
+Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account, const Json::Value& tradePlanId,
+                                              const Json::Value& entityAccountId, int volume,
+                                              const Json::Value& order, const Json::Value& userData)
+{
     const Json::Value id(CreateGuidString());
     Json::Value record(Json::objectValue);
     record[L"EntityAccountID"] = entityAccountId;
     record[L"TradePlanID"] = tradePlanId;
     record[L"PositionDetailID"] = id;
-    record[L"PositionKey"] = positionKey;
+    record[L"PositionKey"] = MakePositionKey(account, order);
     record[L"VolumeOriginal"] = volume;
     record[L"VolumeFrozen"] = 0;
     record[L"VolumeFrozenByOrder"] = 0;
@@ -328,7 +343,11 @@ Json::Value LocalAccount::GetRecordPositionKey(const Json::Value& record) { retu
 
 Json::Value LocalAccount::MakePositionKey(const Json::Value& entityAccountId, const Json::Value& order)
 {
-    const auto account = FindEntityAccountOf(entityAccountId);
+    return MakePositionKey(FindEntityAccountOf(entityAccountId), order);
+}
+
+Json::Value LocalAccount::MakePositionKey(const EntityAccountHandle& account, const Json::Value& order)
+{
     if (!account) return {};
     Json::Value key = account->GetData(Json::Value(L"GetPositionKey"), order);
     if (key.isObject()) key.removeMember(L"742");

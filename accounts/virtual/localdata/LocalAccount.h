@@ -27,6 +27,7 @@ public:
     using RecordSet = std::set<Json::Value>;
     using IdSet = std::set<Json::Value>;
     using OrderWatch = std::pair<Json::Value, Json::Value>;  // (EntityAccountID, RequestNo or OrderID)
+    using EntityAccountHandle = Utility::Handle<Interface::EntityAccountI>;
 
     // Removes, from Orders, records of a trading day before their broker account's current one.
     class RetireOrderOperator : public KVMgr::BaseDataOperator {
@@ -59,6 +60,11 @@ public:
     // Position details.
     Json::Value AddPositionDetail(const Json::Value& tradePlanId, const Json::Value& entityAccountId, int volume,
                                   const Json::Value& order, const Json::Value& userData);
+    // The same, for a caller that already found the broker account of `entityAccountId` (or
+    // found none): the key is asked of it without looking it up again.
+    Json::Value AddPositionDetail(const EntityAccountHandle& account, const Json::Value& tradePlanId,
+                                  const Json::Value& entityAccountId, int volume, const Json::Value& order,
+                                  const Json::Value& userData);
     bool SetPosition(const Json::Value& positionDetailId, const Json::Value& record);
     // Puts a detail's own figures back in the kinds the account gives them ("OpenCost" a real,
     // "CreatedAt" a 64-bit integer, the volumes integers). A text gives a number back as the
@@ -78,6 +84,7 @@ public:
     Json::Value FindDetailByKey(const Json::Value& tradePlanId, const Json::Value& positionKey) const;
     static Json::Value GetRecordPositionKey(const Json::Value& record);
     static Json::Value MakePositionKey(const Json::Value& entityAccountId, const Json::Value& order);
+    static Json::Value MakePositionKey(const EntityAccountHandle& account, const Json::Value& order);
     int CompareDirection(const Json::Value& positionDetailId, const Json::Value& direction) const;
 
     // Trade plans.
@@ -177,6 +184,9 @@ protected:
     void PostDetailChangedOf(const Json::Value& positionDetailId, const Json::Value& tradePlanId,
                              const Json::Value& entityAccountId) const;
     void PostDetailDeleted(const Json::Value& positionDetailId) const;
+    Json::Value AddPositionDetailOf(const EntityAccountHandle& account, const Json::Value& tradePlanId,
+                                    const Json::Value& entityAccountId, int volume, const Json::Value& order,
+                                    const Json::Value& userData);
     void AddOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                        const Json::Value& positionDetailId);
     // For change: marks the detail.
