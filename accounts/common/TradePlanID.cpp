@@ -61,12 +61,14 @@ bool WrittenAsItStands(std::wstring_view text)
     return true;
 }
 
-void AppendUtf16LE(std::string& bytes, std::wstring_view ascii)
+// ASCII as UTF-16LE at `at`; past its end.
+char* PutUtf16LE(char* at, std::wstring_view ascii)
 {
     for (const wchar_t c : ascii) {
-        bytes += static_cast<char>(c);
-        bytes += '\0';
+        *at++ = static_cast<char>(c);
+        *at++ = '\0';
     }
+    return at;
 }
 
 std::wstring ComputeCheckSum(const std::wstring& identity)
@@ -74,13 +76,15 @@ std::wstring ComputeCheckSum(const std::wstring& identity)
     std::string bytes;
     if (WrittenAsItStands(identity)) {
         // Every id this account makes: its text needs no writer and no conversion.
-        bytes.reserve(2 * (identity.size() + 32));
-        AppendUtf16LE(bytes, TradePlanSealHead);
-        AppendUtf16LE(bytes, L"\"");
-        AppendUtf16LE(bytes, identity);
-        AppendUtf16LE(bytes, L"\"\n");
-        AppendUtf16LE(bytes, TradePlanSealTail);
-        AppendUtf16LE(bytes, L"null\n");
+        constexpr std::wstring_view head = TradePlanSealHead, tail = TradePlanSealTail;
+        constexpr std::wstring_view open = L"\"", close = L"\"\n", null = L"null\n";
+        bytes.resize(2 * (head.size() + open.size() + identity.size() + close.size() + tail.size() + null.size()));
+        char* at = PutUtf16LE(bytes.data(), head);
+        at = PutUtf16LE(at, open);
+        at = PutUtf16LE(at, identity);
+        at = PutUtf16LE(at, close);
+        at = PutUtf16LE(at, tail);
+        PutUtf16LE(at, null);
     } else {
         bytes = platform::WideToUtf16LE(std::wstring(TradePlanSealHead) + Json::Value(identity).toFastString() +
                                         TradePlanSealTail + Json::Value().toFastString());
