@@ -7,6 +7,7 @@
 
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/json/value_hash.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/util/ModuleInfo.h"
 #include "virtual/localdata/LocalDataServices.h"
@@ -132,6 +133,15 @@ const Json::Value* LocalAccount::FindDetail(const Json::Value& positionDetailId)
     return found == PositionDetails.end() ? nullptr : &found->second;
 }
 
+std::size_t LocalAccount::PlanIdHash::operator()(const Json::Value& planId) const noexcept
+{
+    // Equivalent ids have equivalent members, and an "Identity" text is the same text in both.
+    const Json::Value* identity = planId.isObject() ? planId.find(L"Identity", L"Identity" + 8) : nullptr;
+    const std::uint64_t kindAndSize = Json::hashOf(planId);
+    if (!identity || !identity->isString()) return static_cast<std::size_t>(kindAndSize);
+    return static_cast<std::size_t>(kindAndSize ^ Json::hashOf(*identity));
+}
+
 // Moves the id from the old plan's set (an emptied set stays) into the new plan's.
 void LocalAccount::IndexDetail(const Json::Value& positionDetailId, const Json::Value& oldPlan,
                                const Json::Value& newPlan)
@@ -192,10 +202,11 @@ Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account
     }
     OnDataChanged();
 
+    // The record is done with: the message takes its ids.
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = OwnerAccountID();
-    body[L"TradePlanID"] = tradePlanId;
-    body[L"EntityAccountID"] = entityAccountId;
+    body[L"TradePlanID"] = std::move(record[L"TradePlanID"]);
+    body[L"EntityAccountID"] = std::move(record[L"EntityAccountID"]);
     body[L"PositionDetailID"] = id;
     Post(VAccountPositionDetailAddedMsg, std::move(body));
     return id;

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "sdk/component/VirtualAccountI.h"
@@ -173,8 +174,14 @@ public:
     RecordMap PositionDetails;
     RecordMap TradePlans;
     RecordMap DetailPlanIndex;
-    // Built from DetailPlanIndex at load, not stored.
-    std::map<Json::Value, IdSet> PlanDetailIndex;
+    // Plan ids hashed by their "Identity" text (equal ids have equal texts): every detail made
+    // looks its plan up here, and an ordered map of a day's plans read several plan objects on
+    // its way, each cold on the order's road.
+    struct PlanIdHash {
+        std::size_t operator()(const Json::Value& planId) const noexcept;
+    };
+    // Built from DetailPlanIndex at load, not stored, and read by plan only (never in order).
+    std::unordered_map<Json::Value, IdSet, PlanIdHash> PlanDetailIndex;
     WatchMap OrderWatchs;
 
 protected:
