@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "platform/codec.h"
@@ -51,13 +52,51 @@ RecentSums& Recent()
     return *sums;
 }
 
+// Printable ASCII other than the quotation mark and the backslash: the compact writer puts it
+// between its quotes as it stands.
+bool WrittenAsItStands(std::wstring_view text)
+{
+    for (const wchar_t c : text)
+        if (c < 0x20 || c > 0x7E || c == L'"' || c == L'\\') return false;
+    return true;
+}
+
+// ASCII as UTF-16LE at `at`; past its end.
+char* PutUtf16LE(char* at, std::wstring_view ascii)
+{
+    for (const wchar_t c : ascii) {
+        *at++ = static_cast<char>(c);
+        *at++ = '\0';
+    }
+    return at;
+}
+
 std::wstring ComputeCheckSum(const std::wstring& identity)
 {
-    const std::wstring text = std::wstring(TradePlanSealHead) + Json::Value(identity).toFastString() +
-                              TradePlanSealTail + Json::Value().toFastString();
-    const std::string bytes = platform::WideToUtf16LE(text);
-    const std::string hex = Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    return std::wstring(hex.begin(), hex.end());
+    std::string bytes;
+    if (WrittenAsItStands(identity)) {
+        // Every id this account makes: its text needs no writer and no conversion.
+        constexpr std::wstring_view head = TradePlanSealHead, tail = TradePlanSealTail;
+        constexpr std::wstring_view open = L"\"", close = L"\"\n", null = L"null\n";
+        bytes.resize(2 * (head.size() + open.size() + identity.size() + close.size() + tail.size() + null.size()));
+        char* at = PutUtf16LE(bytes.data(), head);
+        at = PutUtf16LE(at, open);
+        at = PutUtf16LE(at, identity);
+        at = PutUtf16LE(at, close);
+        at = PutUtf16LE(at, tail);
+        PutUtf16LE(at, null);
+    } else {
+        bytes = platform::WideToUtf16LE(std::wstring(TradePlanSealHead) + Json::Value(identity).toFastString() +
+                                        TradePlanSealTail + Json::Value().toFastString());
+    }
+    static constexpr wchar_t Digits[] = L"0123456789ABCDEF";
+    const auto digest = Utility::Md5Digest(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::wstring hex(2 * digest.size(), L'0');
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        hex[2 * i] = Digits[digest[i] >> 4];
+        hex[2 * i + 1] = Digits[digest[i] & 15];
+    }
+    return hex;
 }
 
 }  // namespace

@@ -123,6 +123,11 @@ TEST_F(VAccountTest, AnAccountWithoutIdPostsAndLogsNull)
     EXPECT_TRUE(bare->GetAccountID().isNull());
     bare->SetAccountID(Record({ { L"Type", L"vaccountid" } }));
     EXPECT_TRUE(bare->GetAccountID().isNull());
+    bare->SetAccountID(Record({ { L"Type", 1 } }));
+    EXPECT_TRUE(bare->GetAccountID().isNull());
+    bare->SetAccountID(Record({ { L"Type", L"VAccountID" }, { L"Identity", L"v" } }));
+    EXPECT_EQ(bare->GetAccountID(), Record({ { L"Type", L"VAccountID" }, { L"Identity", L"v" } }));
+    bare->SetAccountID(Record({ { L"Type", L"vaccountid" } }));
 
     bare->AttachEntityAccount(stage.account);
     ASSERT_EQ(stage.log->lines.size(), 1u);

@@ -49,7 +49,7 @@ TEST_F(StorageTest, SaveThenLoadAfterARestartGivesBackEqualContainers)
     const Json::Value secondPlan = Veko::Account::NewTradePlanID();
     std::map<Json::Value, LocalAccountStorage::KVMgr::InnerMap> preOrders, orders;
     std::map<Json::Value, Json::Value> details, plans, detailPlans;
-    std::map<Json::Value, LocalAccountStorage::IdSet> planDetails;
+    decltype(LocalAccountStorage::PlanDetailIndex) planDetails;
     std::map<Json::Value, std::set<LocalAccountStorage::OrderWatch>> watches;
     Json::Value userData;
     {

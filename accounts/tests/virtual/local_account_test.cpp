@@ -108,6 +108,58 @@ TEST_F(LocalDataTest, SetPositionAndMoveKeepTheIndexesInStep)
     EXPECT_TRUE(account.DetailPlanIndex.empty());
 }
 
+// Details are filed under their plan exactly as the plan ids compare as JSON, whatever their
+// shape: a plan id built anew with its members in another order is the same plan; ids sharing
+// an identity but not a checksum or a member, identities that are no text, and plan ids that are
+// no object are each their own plan.
+TEST_F(LocalDataTest, DetailsAreFiledUnderPlansThatAreEqualAsJsonAndNoOthers)
+{
+    const Json::Value reordered = Record({ { L"CheckSum", plan[L"CheckSum"] }, { L"Identity", plan[L"Identity"] },
+                                           { L"Type", L"PlanID" } });
+    Json::Value otherSum = plan;
+    otherSum[L"CheckSum"] = L"0";
+    Json::Value extra = plan;
+    extra[L"Extra"] = 1;
+    const std::vector<Json::Value> plans = {
+        plan,
+        otherSum,
+        extra,
+        Record({ { L"Identity", 7 } }),
+        Record({ { L"Identity", 7.0 } }),
+        Record({ { L"Identity", L"7" } }),
+        Json::Value(Json::objectValue),
+        Json::Value(L"plan"),
+        Json::Value(7),
+        Json::Value(),
+    };
+    std::vector<Json::Value> ids;
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        ids.push_back(Json::Value(L"D" + std::to_wstring(i)));
+        // Stored apart from any plan, then moved to its own, which files it.
+        ASSERT_TRUE(account.SetPosition(ids.back(), Record({ { L"TradePlanID", L"unfiled" } })));
+        ASSERT_TRUE(account.MovePositionDetail(ids.back(), plans[i]));
+    }
+    // Many plans of a day between them.
+    std::vector<Json::Value> day;
+    for (int i = 0; i < 200; ++i) {
+        day.push_back(NewTradePlanID());
+        account.AddPositionDetail(day.back(), ea, 1, OrderData(L"0", 1), {});
+    }
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        SCOPED_TRACE(plans[i].toFastString());
+        EXPECT_EQ(account.GetPlanDetailIDs(plans[i]), LocalAccount::IdSet { ids[i] });
+        EXPECT_EQ(account.GetDetailTradePlanID(ids[i]), plans[i]);
+    }
+    for (const Json::Value& dayPlan : day) EXPECT_EQ(account.GetPlanDetailIDs(dayPlan).size(), 1u);
+    EXPECT_EQ(account.GetPlanDetailIDs(reordered), LocalAccount::IdSet { ids[0] });
+    EXPECT_TRUE(account.GetPlanDetailIDs(Record({ { L"Identity", 8 } })).empty());
+
+    EXPECT_TRUE(account.DeleteTradePlanDetails(reordered));
+    EXPECT_TRUE(account.GetPositionDetail(ids[0]).isNull());
+    for (std::size_t i = 1; i < plans.size(); ++i) EXPECT_FALSE(account.GetPositionDetail(ids[i]).isNull()) << i;
+    EXPECT_EQ(account.PlanDetailIndex.size(), plans.size() - 1 + day.size());
+}
+
 TEST_F(LocalDataTest, DeleteTradePlanDetailsPostsOncePerDetailAndNotesTheChangeOnce)
 {
     const Json::Value a = account.AddPositionDetail(plan, ea, 1, OrderData(L"0", 1), {});

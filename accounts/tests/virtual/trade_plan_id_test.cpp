@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/TradePlanID.h"
+#include "platform/codec.h"
+#include "sdk/codec/md5.h"
 
 namespace tradeplanid_test {
 
@@ -84,6 +86,44 @@ TEST(TradePlanID, KeptSumsAnswerOnlyTheirOwnIdentity)
     ASSERT_TRUE(IsValidTradePlanID(id));
     id[L"CheckSum"] = sums.front();
     EXPECT_FALSE(IsValidTradePlanID(id));
+}
+
+// The sum of any identity is the digest of the text its definition gives, the compact writer's
+// quoting and escapes included: plain ASCII next to every character the writer escapes or does
+// not take as it stands, and text beyond ASCII.
+TEST(TradePlanID, TheSumOfAnyIdentityIsTheDigestOfItsWrittenText)
+{
+    const auto defined = [](const std::wstring& identity) {
+        const std::wstring text = std::wstring(Veko::Account::TradePlanSealHead) +
+                                  Json::Value(identity).toFastString() + Veko::Account::TradePlanSealTail +
+                                  Json::Value().toFastString();
+        const std::string bytes = platform::WideToUtf16LE(text);
+        const std::string hex =
+            Veko::Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        return std::wstring(hex.begin(), hex.end());
+    };
+    const std::wstring identities[] = {
+        L"3F2504E0-4F89-11D3-9A0C-0305E82C3301",
+        L"{3f2504e0-4f89-11d3-9a0c-0305e82c3301}",
+        L" !#$%&'()*+,-./:;<=>?@[]^_`{|}~",
+        L"quote\"d",
+        L"back\\slash",
+        L"tab\there",
+        L"line\nfeed",
+        std::wstring(1, wchar_t(0x1F)),
+        std::wstring(1, wchar_t(0x7F)),
+        std::wstring(L"nul") + wchar_t(0) + L"inside",
+        L"计划甲",
+        std::wstring(1, wchar_t(0x1F600)),
+    };
+    for (const std::wstring& identity : identities) {
+        EXPECT_EQ(TradePlanCheckSum(identity), defined(identity)) << Json::Value(identity).toFastString();
+        Json::Value id(Json::objectValue);
+        id[L"Type"] = L"PlanID";
+        id[L"Identity"] = identity;
+        id[L"CheckSum"] = defined(identity);
+        EXPECT_TRUE(IsValidTradePlanID(id)) << Json::Value(identity).toFastString();
+    }
 }
 
 TEST(TradePlanID, CheckTakesOnlyPlanObjects)

@@ -122,11 +122,16 @@ Json::Value FixedAnswer(const std::wstring& function)
     return {};
 }
 
+const Json::Value& VAccountIDType()
+{
+    static const Json::Value type(L"VAccountID");
+    return type;
+}
+
 bool IsVirtualAccountIDValue(const Json::Value& id)
 {
-    if (!id.isObject()) return false;
-    const Json::Value type = MemberOf(id, L"Type");
-    return type.isString() && type.asString() == L"VAccountID";
+    // Read in place: the id is asked for by nearly every message an account posts.
+    return id.isObject() && MemberEquals(id, L"Type", VAccountIDType());
 }
 
 }  // namespace

@@ -271,13 +271,15 @@ void FullVirtualAccount::UnlockPositionDetail(const Json::Value& positionDetailI
 
 Json::Value FullVirtualAccount::AddPositionDetail(const Json::Value& detail, const Json::Value& options)
 {
-    const Json::Value entityAccountId = MemberOf(detail, L"EntityAccountID");
-    if (FullVABoolOption(options, L"EAccountFilter", true) && !IsEntityAccountAttached(entityAccountId)) return {};
-    const Json::Value volume = MemberOf(detail, L"VolumeOriginal");
+    const Json::Value& entityAccountId = MemberIn(detail, L"EntityAccountID");
+    // One look-up of the broker account serves the attachment check and the position key.
+    const auto account = FindEntityAccountOf(entityAccountId);
+    if (FullVABoolOption(options, L"EAccountFilter", true) && !IsEntityAccountAttached(account)) return {};
+    const Json::Value& volume = MemberIn(detail, L"VolumeOriginal");
     Json::Value created;
     {
         std::lock_guard guard(DataLock());
-        created = Store().AddPositionDetail(MemberIn(detail, L"TradePlanID"), entityAccountId,
+        created = Store().AddPositionDetail(account, MemberIn(detail, L"TradePlanID"), entityAccountId,
                                             volume.isInt() ? volume.asInt() : 0, MemberIn(detail, L"PositionKey"),
                                             MemberIn(detail, L"UserData"));
     }

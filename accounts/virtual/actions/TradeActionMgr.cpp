@@ -8,6 +8,7 @@
 #include "executors/ComboOrderExecutors.h"
 #include "executors/SmartOrder2Executor.h"
 #include "executors/SmartOrderExecutor.h"
+#include "sdk/json/value_hash.h"
 
 namespace Veko::Account {
 
@@ -23,10 +24,14 @@ Json::Value IdentityText(const Json::Value& id)
 
 }  // namespace
 
-TradeActionMgr::ActionKey::ActionKey(Json::Value actionId) : identity(IdentityText(actionId)), id(std::move(actionId)) {}
+TradeActionMgr::ActionKey::ActionKey(Json::Value actionId)
+    : identity(IdentityText(actionId)), id(std::move(actionId)), rank(Json::hashOf(identity))
+{
+}
 
 bool TradeActionMgr::ActionKey::operator<(const ActionKey& other) const
 {
+    if (rank != other.rank) return rank < other.rank;
     if (identity < other.identity) return true;
     if (other.identity < identity) return false;
     return id < other.id;

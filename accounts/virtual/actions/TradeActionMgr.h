@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -53,14 +54,17 @@ public:
     std::set<ExecutorHandle> ListTradeActions();
 
 private:
-    // An id with its "Identity" (null unless a text) beside it. Keys go by the identity first (a
-    // GUID, which tells nearly every pair apart at once), then by the whole id: equal keys are
-    // exactly the JSON-equal ids. A registry of a day's actions compared whole objects at every
-    // step of its search.
+    // An id with its "Identity" (null unless a text) and that identity's hash beside it. Keys go
+    // by the hash first, held in the key itself, so that a search reads nearly no text on its
+    // way (a day's actions make a deep tree, whose texts were cold on every new order's road);
+    // then by the identity (a GUID, which tells nearly every pair apart at once), then by the
+    // whole id: equal keys are exactly the JSON-equal ids. The registry's order is no one's: it
+    // is listed as a set of executors.
     struct ActionKey {
         explicit ActionKey(Json::Value actionId);
         Json::Value identity;
         Json::Value id;
+        std::uint64_t rank;
         bool operator<(const ActionKey& other) const;
     };
 

@@ -7,6 +7,7 @@
 
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/json/value_hash.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/util/ModuleInfo.h"
 #include "virtual/localdata/LocalDataServices.h"
@@ -132,6 +133,15 @@ const Json::Value* LocalAccount::FindDetail(const Json::Value& positionDetailId)
     return found == PositionDetails.end() ? nullptr : &found->second;
 }
 
+std::size_t LocalAccount::PlanIdHash::operator()(const Json::Value& planId) const noexcept
+{
+    // Equivalent ids have equivalent members, and an "Identity" text is the same text in both.
+    const Json::Value* identity = planId.isObject() ? planId.find(L"Identity", L"Identity" + 8) : nullptr;
+    const std::uint64_t kindAndSize = Json::hashOf(planId);
+    if (!identity || !identity->isString()) return static_cast<std::size_t>(kindAndSize);
+    return static_cast<std::size_t>(kindAndSize ^ Json::hashOf(*identity));
+}
+
 // Moves the id from the old plan's set (an emptied set stays) into the new plan's.
 void LocalAccount::IndexDetail(const Json::Value& positionDetailId, const Json::Value& oldPlan,
                                const Json::Value& newPlan)
@@ -147,13 +157,28 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
                                             int volume, const Json::Value& order, const Json::Value& userData)
 {
     if (!IsValidTradePlanID(tradePlanId)) return {};
-    const Json::Value positionKey = MakePositionKey(entityAccountId, order);
+    return AddPositionDetailOf(FindEntityAccountOf(entityAccountId), tradePlanId, entityAccountId, volume, order,
+                               userData);
+}
+
+Json::Value LocalAccount::AddPositionDetail(const EntityAccountHandle& account, const Json::Value& tradePlanId,
+                                            const Json::Value& entityAccountId, int volume, const Json::Value& order,
+                                            const Json::Value& userData)
+{
+    if (!IsValidTradePlanID(tradePlanId)) return {};
+    return AddPositionDetailOf(account, tradePlanId, entityAccountId, volume, order, userData);
+}
+
+Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account, const Json::Value& tradePlanId,
+                                              const Json::Value& entityAccountId, int volume,
+                                              const Json::Value& order, const Json::Value& userData)
+{
     const Json::Value id(CreateGuidString());
     Json::Value record(Json::objectValue);
     record[L"EntityAccountID"] = entityAccountId;
     record[L"TradePlanID"] = tradePlanId;
     record[L"PositionDetailID"] = id;
-    record[L"PositionKey"] = positionKey;
+    record[L"PositionKey"] = MakePositionKey(account, order);
     record[L"VolumeOriginal"] = volume;
     record[L"VolumeFrozen"] = 0;
     record[L"VolumeFrozenByOrder"] = 0;
@@ -177,10 +202,11 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
     }
     OnDataChanged();
 
+    // The record is done with: the message takes its ids.
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = OwnerAccountID();
-    body[L"TradePlanID"] = tradePlanId;
-    body[L"EntityAccountID"] = entityAccountId;
+    body[L"TradePlanID"] = std::move(record[L"TradePlanID"]);
+    body[L"EntityAccountID"] = std::move(record[L"EntityAccountID"]);
     body[L"PositionDetailID"] = id;
     Post(VAccountPositionDetailAddedMsg, std::move(body));
     return id;
@@ -328,7 +354,11 @@ Json::Value LocalAccount::GetRecordPositionKey(const Json::Value& record) { retu
 
 Json::Value LocalAccount::MakePositionKey(const Json::Value& entityAccountId, const Json::Value& order)
 {
-    const auto account = FindEntityAccountOf(entityAccountId);
+    return MakePositionKey(FindEntityAccountOf(entityAccountId), order);
+}
+
+Json::Value LocalAccount::MakePositionKey(const EntityAccountHandle& account, const Json::Value& order)
+{
     if (!account) return {};
     Json::Value key = account->GetData(Json::Value(L"GetPositionKey"), order);
     if (key.isObject()) key.removeMember(L"742");

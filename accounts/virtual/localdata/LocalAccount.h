@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "sdk/component/VirtualAccountI.h"
@@ -27,6 +28,7 @@ public:
     using RecordSet = std::set<Json::Value>;
     using IdSet = std::set<Json::Value>;
     using OrderWatch = std::pair<Json::Value, Json::Value>;  // (EntityAccountID, RequestNo or OrderID)
+    using EntityAccountHandle = Utility::Handle<Interface::EntityAccountI>;
 
     // Removes, from Orders, records of a trading day before their broker account's current one.
     class RetireOrderOperator : public KVMgr::BaseDataOperator {
@@ -59,6 +61,11 @@ public:
     // Position details.
     Json::Value AddPositionDetail(const Json::Value& tradePlanId, const Json::Value& entityAccountId, int volume,
                                   const Json::Value& order, const Json::Value& userData);
+    // The same, for a caller that already found the broker account of `entityAccountId` (or
+    // found none): the key is asked of it without looking it up again.
+    Json::Value AddPositionDetail(const EntityAccountHandle& account, const Json::Value& tradePlanId,
+                                  const Json::Value& entityAccountId, int volume, const Json::Value& order,
+                                  const Json::Value& userData);
     bool SetPosition(const Json::Value& positionDetailId, const Json::Value& record);
     // Puts a detail's own figures back in the kinds the account gives them ("OpenCost" a real,
     // "CreatedAt" a 64-bit integer, the volumes integers). A text gives a number back as the
@@ -78,6 +85,7 @@ public:
     Json::Value FindDetailByKey(const Json::Value& tradePlanId, const Json::Value& positionKey) const;
     static Json::Value GetRecordPositionKey(const Json::Value& record);
     static Json::Value MakePositionKey(const Json::Value& entityAccountId, const Json::Value& order);
+    static Json::Value MakePositionKey(const EntityAccountHandle& account, const Json::Value& order);
     int CompareDirection(const Json::Value& positionDetailId, const Json::Value& direction) const;
 
     // Trade plans.
@@ -166,8 +174,14 @@ public:
     RecordMap PositionDetails;
     RecordMap TradePlans;
     RecordMap DetailPlanIndex;
-    // Built from DetailPlanIndex at load, not stored.
-    std::map<Json::Value, IdSet> PlanDetailIndex;
+    // Plan ids hashed by their "Identity" text (equal ids have equal texts): every detail made
+    // looks its plan up here, and an ordered map of a day's plans read several plan objects on
+    // its way, each cold on the order's road.
+    struct PlanIdHash {
+        std::size_t operator()(const Json::Value& planId) const noexcept;
+    };
+    // Built from DetailPlanIndex at load, not stored, and read by plan only (never in order).
+    std::unordered_map<Json::Value, IdSet, PlanIdHash> PlanDetailIndex;
     WatchMap OrderWatchs;
 
 protected:
@@ -177,6 +191,9 @@ protected:
     void PostDetailChangedOf(const Json::Value& positionDetailId, const Json::Value& tradePlanId,
                              const Json::Value& entityAccountId) const;
     void PostDetailDeleted(const Json::Value& positionDetailId) const;
+    Json::Value AddPositionDetailOf(const EntityAccountHandle& account, const Json::Value& tradePlanId,
+                                    const Json::Value& entityAccountId, int volume, const Json::Value& order,
+                                    const Json::Value& userData);
     void AddOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                        const Json::Value& positionDetailId);
     // For change: marks the detail.
