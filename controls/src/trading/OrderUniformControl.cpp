@@ -170,6 +170,19 @@ const ClassNames& ClassNamesOf(const std::type_info& type)
     return known->second;
 }
 
+// One of a panel's texts in the table, looked up once per panel rather than under the table's
+// lock at every order.
+const std::wstring& KeptClassText(std::atomic<const std::wstring*>& kept, const std::type_info& type,
+                                  std::wstring ClassNames::*text)
+{
+    const std::wstring* known = kept.load(std::memory_order_acquire);
+    if (!known) {
+        known = &(ClassNamesOf(type).*text);
+        kept.store(known, std::memory_order_release);
+    }
+    return *known;
+}
+
 // The module of every order line; never destroyed, as the table above.
 const std::wstring& OrderLogModule()
 {
@@ -183,24 +196,12 @@ std::wstring COrderUniformControl::RunTimeClassName() const { return ClassName()
 
 const std::wstring& COrderUniformControl::ClassName() const
 {
-    // Every order's log line names the class: looked up once per panel, not under the table's
-    // lock at every order.
-    const std::wstring* known = m_className.load(std::memory_order_acquire);
-    if (!known) {
-        known = &ClassNamesOf(typeid(*this)).className;
-        m_className.store(known, std::memory_order_release);
-    }
-    return *known;
+    return KeptClassText(m_className, typeid(*this), &ClassNames::className);
 }
 
 const std::wstring& COrderUniformControl::EntryName() const
 {
-    const std::wstring* known = m_entryName.load(std::memory_order_acquire);
-    if (!known) {
-        known = &ClassNamesOf(typeid(*this)).entryName;
-        m_entryName.store(known, std::memory_order_release);
-    }
-    return *known;
+    return KeptClassText(m_entryName, typeid(*this), &ClassNames::entryName);
 }
 
 void COrderUniformControl::WriteOrderLog(const std::wstring& suffix, const Json::Value& request)
