@@ -183,10 +183,12 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     }
     trace(10, 0, 12);
 
-    const bool overCloseSwitch = services.Config()->CancelSameSideOnOverClose(InsertionCategory, order);
-    const bool todayApart = services.Contracts()->SeparatesTodayPositions(order);
-    const int volume = InsertionLots(order, L"130");
     const wchar_t offsetFlag = InsertionFlag(order, L"117");
+    // Only a close asks what it does over the closable lots and over position dates.
+    const bool closing = IsCloseOffset(offsetFlag);
+    const bool overCloseSwitch = closing && services.Config()->CancelSameSideOnOverClose(InsertionCategory, order);
+    const bool todayApart = closing && services.Contracts()->SeparatesTodayPositions(order);
+    const int volume = InsertionLots(order, L"130");
     const bool marketKind = IsMarketPriceType(FirstChar(priceType));
 
     bool overClosing = false;
@@ -207,7 +209,7 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
             ShowInsertionError(window, failure);
             return false;
         }
-        if (IsCloseOffset(offsetFlag)) {
+        if (closing) {
             const Json::Value hedge = order.isMember(L"119") ? order[L"119"] : Json::Value();
             Json::Value positions;
             services.Engine()->GetContractPositions(positions, account, OpposingPositionQuery(order, hedge));

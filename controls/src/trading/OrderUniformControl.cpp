@@ -138,7 +138,8 @@ std::wstring COrderUniformControl::ConfiguredPriceType(int orderKind) const
 int COrderUniformControl::ConfiguredOffset(int orderKind, const std::wstring& orderPriceType) const
 {
     if (orderKind != 1 && orderKind != 2) return 0;
-    if (orderPriceType != ConfiguredPriceType(orderKind)) return 0;
+    // Compared with the configured type where it is kept: asked at every order.
+    if (orderPriceType != (orderKind == 1 ? m_strOpenPriceType : m_strClosePriceType)) return 0;
     return orderKind == 1 ? m_nOpenPriceOffset : m_nClosePriceOffset;
 }
 
