@@ -254,6 +254,45 @@ TEST_F(RemoteLogger, FullQueueDropsNewRecordsWithOneReport)
     EXPECT_EQ(Reports().size(), 1u);
 }
 
+// A line given as parts goes up as the record of the line written whole, without level filter,
+// and a full queue drops it as it drops a whole line.
+TEST_F(RemoteLogger, LinesGivenAsPartsGoUpAsWholeLinesAndAreDroppedAsThey)
+{
+    Json::Value record(Json::objectValue);
+    record[L"63"] = L"螺纹钢2705";
+    record[L"130"] = Json::Value(Json::Int64 { 9223372036854775807 });
+    const auto parts = [&record] {
+        Veko::Interface::LogLineParts made;
+        made.Add(L"闪电下单").Add(std::wstring(L"：撤单")).Extra().Add(record).OneLineExtra();
+        return made;
+    };
+    {
+        UseScriptedSession();
+        XLoggerRemote logger(Config(keyFile));
+        ASSERT_EQ(logger.Open(), 0);
+        logger.WriteParts(200, 3, L"Mod", parts());
+        // The panel's line as it was made whole: the writer's trailing line break dropped.
+        std::wstring extra = record.toFastString();
+        while (!extra.empty() && (extra.back() == L'\n' || extra.back() == L'\r')) extra.pop_back();
+        logger.Write(200, 3, L"Mod", L"闪电下单：撤单", extra);
+        ASSERT_TRUE(WaitUntil([&] { return scripted->Requests().size() == 2; }));
+        logger.Close();
+        const auto requests = scripted->Requests();
+        const auto partsBody = Veko::Utility::Base64DecodeBytes(requests[0][L"Content"].asString());
+        const auto wholeBody = Veko::Utility::Base64DecodeBytes(requests[1][L"Content"].asString());
+        ASSERT_EQ(partsBody.size(), wholeBody.size());
+        // Past the time, process and thread: level, tag and the texts.
+        EXPECT_EQ(std::string(partsBody.begin() + 16, partsBody.end()), std::string(wholeBody.begin() + 16, wholeBody.end()));
+    }
+    Json::Value config = Config(keyFile);
+    config[L"Sync"] = true;  // nothing drains the queue
+    XLoggerRemote logger(config);
+    ASSERT_EQ(logger.Open(), 0);
+    for (std::size_t i = 0; i < Veko::Log::RecordQueue::Capacity; ++i) logger.Write(1, 1, L"M", L"r", L"");
+    logger.WriteParts(1, 1, L"M", parts());
+    EXPECT_EQ(logger.Dropped(), 1u);
+}
+
 // Through a quote session to the simulator, which unwraps the key and deciphers the record.
 TEST_F(RemoteLogger, SimulatorReadsTheEncipheredRecord)
 {
