@@ -30,6 +30,22 @@ void OrderFilterSet(const LocalAccount::KVMgr& orders, const wchar_t* member, co
     }
 }
 
+// The members of a new detail, their values still to come: a copy of it is one block with every
+// name in place, where a record built member by member takes a block and a look-up of the shared
+// name for each of its twelve members.
+const Json::Value& BlankDetail()
+{
+    static const Json::Value blank = [] {
+        Json::Value record(Json::objectValue);
+        for (const wchar_t* name : { L"EntityAccountID", L"TradePlanID", L"PositionDetailID", L"PositionKey",
+                                     L"VolumeOriginal", L"VolumeFrozen", L"VolumeFrozenByOrder", L"VolumeCalculated",
+                                     L"Volume", L"OpenCost", L"UserData", L"CreatedAt" })
+            record[name] = Json::Value();
+        return record;
+    }();
+    return blank;
+}
+
 }  // namespace
 
 // ---- messages
@@ -174,7 +190,7 @@ Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account
                                               const Json::Value& order, const Json::Value& userData)
 {
     const Json::Value id(CreateGuidString());
-    Json::Value record(Json::objectValue);
+    Json::Value record = BlankDetail();
     record[L"EntityAccountID"] = entityAccountId;
     record[L"TradePlanID"] = tradePlanId;
     record[L"PositionDetailID"] = id;
