@@ -143,8 +143,9 @@ Json::Value NewTradePlanID()
 bool IsValidTradePlanID(const Json::Value& id)
 {
     if (!id.isObject()) return false;
+    static const Json::Value planType(L"PlanID");
     const Json::Value* type = id.find(L"Type", L"Type" + 4);
-    if (!type || !type->isString() || type->asString() != L"PlanID") return false;
+    if (!type || *type != planType) return false;
     return StringMember(id, L"CheckSum") == TradePlanCheckSum(StringMember(id, L"Identity"));
 }
 
