@@ -65,11 +65,11 @@ Json::Value SmartOrderWireRecord(const Json::Value& request)
     return wire;
 }
 
-Json::Value SmartOrderPair(const Json::Value& second)
+Json::Value SmartOrderPair(Json::Value second)
 {
     Json::Value pair(Json::arrayValue);
     pair.append(Json::Value());
-    pair.append(second);
+    pair.append(std::move(second));
     return pair;
 }
 
@@ -274,9 +274,10 @@ void SmartOrderExecutor::ExitOnEndedOrder(bool cancelSent)
 }
 
 int SmartOrderExecutor::PlaceOrder(Interface::EntityAccountI& account, const Json::Value& request,
-                                   const Json::Value& tradePlanId, const Json::Value& positionDetailId)
+                                   const Json::Value& tradePlanId, const Json::Value& positionDetailId,
+                                   Utility::Handle<BaseVirtualAccount> virtualAccount)
 {
-    const auto virtualAccount = GetVirtualAccount();
+    if (!virtualAccount) virtualAccount = GetVirtualAccount();
     // An order that nobody follows is never placed.
     if (!virtualAccount) Exit(L"Error", -2, Json::Value());
     // The answer, and the acceptance it brings, must not overtake the registration of the
@@ -287,8 +288,10 @@ int SmartOrderExecutor::PlaceOrder(Interface::EntityAccountI& account, const Jso
         m_follow.acceptedRequest = -1;
         m_follow.nextTradedBefore = SmartOrderInt(MemberIn(ActionRecord(), L"ActionData"), L"VolumeTraded", 0);
     }
-    const Json::Value wire = SmartOrderWireRecord(request);
-    const Json::Value answer = account.InsertOrder(SmartOrderPair(wire), Json::Value());
+    // The wire record is built into the pair the broker takes, and read there afterwards.
+    const Json::Value pair = SmartOrderPair(SmartOrderWireRecord(request));
+    const Json::Value& wire = pair[1u];
+    const Json::Value answer = account.InsertOrder(pair, Json::Value());
     const int code = StepInt(answer, L"1");
     if (code < 0) return code;
     m_requestNo = StepInt(answer, L"5");
@@ -366,10 +369,14 @@ void SmartOrderExecutor::RunAction()
 
     const auto manager = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
     if (!manager) Exit(L"Error", -1, Json::Value());
-    // One copy of the record; the step reads its data in place.
-    Json::Value record = GetActionData();
-    const Json::Value tradePlanId = MemberOf(record, L"TradePlanID");
-    Json::Value data = record.isObject() ? std::move(record[L"ActionData"]) : Json::Value();
+    // One copy of the action's data; the step reads it in place.
+    Json::Value tradePlanId, data;
+    {
+        SmartOrderLock guard(*this);
+        const Json::Value& record = ActionRecord();
+        tradePlanId = MemberOf(record, L"TradePlanID");
+        data = MemberOf(record, L"ActionData");
+    }
     const Json::Value entityAccountId = MemberOf(data, L"EntityAccountID");
     const auto account = manager->GetEntityAccount(entityAccountId);
     if (!account) Exit(L"Error", -2, Json::Value());
@@ -389,21 +396,22 @@ void SmartOrderExecutor::RunAction()
         for (auto it = additional.begin(); it != additional.end(); ++it) request[it.name()] = *it;
 
     Json::Value positionDetailId;
-    {
-        const auto virtualAccount = GetVirtualAccount();
-        if (!virtualAccount) Exit(L"Error", -2, Json::Value());
-        if (request[L"117"] == Json::Value(L"0")) {
-            Json::Value detail(Json::objectValue);
-            detail[L"TradePlanID"] = tradePlanId;
-            detail[L"EntityAccountID"] = entityAccountId;
-            detail[L"VolumeOriginal"] = MemberOf(data, L"Volume");
-            detail[L"PositionKey"] = request;
-            positionDetailId = virtualAccount->AddPositionDetail(detail, Json::Value());
-            StoreData(L"PositionDetailID", positionDetailId);
-            // Read no further before the acceptance than its strategy, which no one changes.
-        } else {
-            positionDetailId = MemberOf(data, L"PositionDetailID");
-        }
+    // Held for the first order only: a chase, much later, asks for the account again.
+    auto virtualAccount = GetVirtualAccount();
+    if (!virtualAccount) Exit(L"Error", -2, Json::Value());
+    if (request[L"117"] == Json::Value(L"0")) {
+        Json::Value detail(Json::objectValue);
+        detail[L"TradePlanID"] = tradePlanId;
+        detail[L"EntityAccountID"] = entityAccountId;
+        detail[L"VolumeOriginal"] = MemberOf(data, L"Volume");
+        // Lent to the detail for the call, which only reads it, and taken back after it.
+        detail[L"PositionKey"] = std::move(request);
+        positionDetailId = virtualAccount->AddPositionDetail(detail, Json::Value());
+        request = std::move(detail[L"PositionKey"]);
+        StoreData(L"PositionDetailID", positionDetailId);
+        // Read no further before the acceptance than its strategy, which no one changes.
+    } else {
+        positionDetailId = MemberOf(data, L"PositionDetailID");
     }
 
     const Json::Value strategy = MemberOf(data, L"OrderStrategy");
@@ -416,7 +424,7 @@ void SmartOrderExecutor::RunAction()
         SetActionStatus(L"OrderInserting", request);
         // Announced before the order goes: the panel must know the re-order when its end comes.
         if (!chase) NotifyReorder(1, 2, std::wstring(), request);
-        const int placed = PlaceOrder(*account, request, tradePlanId, positionDetailId);
+        const int placed = PlaceOrder(*account, request, tradePlanId, positionDetailId, std::move(virtualAccount));
         heldSaves.reset();
         if (placed < 0) {
             NotifyReorder(4, 4, L"委托未能发出", Json::Value());
@@ -495,7 +503,11 @@ void SmartOrderExecutor::RunAction()
 void SmartOrderExecutor::NotifyReorder(int state, int subState, const std::wstring& error, const Json::Value& order)
 {
     // The panels know the action by the identity its insertion answered with.
-    const std::wstring id = StepText(GetActionID(), L"Identity");
+    std::wstring id;
+    {
+        SmartOrderLock guard(*this);
+        id = StepText(MemberIn(ActionRecord(), L"ActionID"), L"Identity");
+    }
     if (id.empty()) return;
     Json::Value notice(Json::objectValue);
     notice[L"SmartOrderId"] = id;

@@ -88,9 +88,10 @@ private:
     bool ApplyOrderRecord(const Json::Value& entityAccountId, const Json::Value& orderId, const Json::Value& cancelReason);
     void OnOrderAccepted(const Json::Value& payload);
     void OnRequestAnswered(const Json::Value& payload);
-    // Places the request and registers it with the virtual account; the broker's return code.
+    // Places the request and registers it with the virtual account (the one given, else the
+    // owning account asked for now); the broker's return code.
     int PlaceOrder(Interface::EntityAccountI& account, const Json::Value& request, const Json::Value& tradePlanId,
-                   const Json::Value& positionDetailId);
+                   const Json::Value& positionDetailId, Utility::Handle<BaseVirtualAccount> virtualAccount);
     void WaitForAcceptance();
     void WaitForTimeout(int timeout);
     void WaitForCancelResult(std::int32_t cancelRequest);

@@ -56,8 +56,8 @@ void TradeActionExecutor::SetActionStatus(const std::wstring& status, const Json
         std::lock_guard guard(m_lock);
         // A record that is some other JSON kind keeps its shape; the message still goes out.
         if (m_record.isObject() || m_record.isNull()) m_record[L"ActionStatus"] = status;
-        body[L"TradePlanID"] = MemberOf(m_record, L"TradePlanID");
-        body[L"TradeActionID"] = MemberOf(m_record, L"ActionID");
+        body[L"TradePlanID"] = MemberIn(m_record, L"TradePlanID");
+        body[L"TradeActionID"] = MemberIn(m_record, L"ActionID");
     }
     body[L"AccountID"] = m_accountId;
     body[L"ActionStatus"] = status;

@@ -26,12 +26,14 @@ Utility::Handle<Interface::EntityAccountI> TradeContracts::Entity(const Json::Va
 {
     const auto entities = Kernel::GetNamedService<Interface::EntityAccountMgrI, L"EntityAccountMgr">();
     if (!entities) return {};
-    Json::Value id = account.isObject() ? account[L"EAccountID"] : Json::Value();
-    if (id.isNull())
-        if (const auto engine = Kernel::GetNamedService<Interface::VKTEngineI, L"VKTEngine">()) {
-            const Json::Value active = engine->GetActiveAccount();
-            id = active.isObject() ? active[L"EAccountID"] : Json::Value();
-        }
+    // The record's own id is read where it lies (asked at every order's tick).
+    const Json::Value& own = account.isObject() ? account[L"EAccountID"] : Json::Value::null;
+    if (!own.isNull()) return entities->GetEntityAccount(own);
+    Json::Value id;
+    if (const auto engine = Kernel::GetNamedService<Interface::VKTEngineI, L"VKTEngine">()) {
+        const Json::Value active = engine->GetActiveAccount();
+        id = active.isObject() ? active[L"EAccountID"] : Json::Value();
+    }
     return id.isNull() ? Utility::Handle<Interface::EntityAccountI>() : entities->GetEntityAccount(id);
 }
 
@@ -137,8 +139,8 @@ bool TradeContracts::FillQuoteBlock(const Json::Value& contractKey, DynItemData&
 
 bool TradeContracts::SeparatesTodayPositions(const Json::Value& order)
 {
-    const std::wstring exchange = ContractKeyText(order, true);
-    return exchange == L"SHFE" || exchange == L"INE";
+    const Json::Value* exchange = ContractKeyMember(order, true);
+    return exchange && (IsTextValue(*exchange, L"SHFE") || IsTextValue(*exchange, L"INE"));
 }
 
 bool TradeContracts::IsFOKFAKUnsupported(const Json::Value&) { return false; }

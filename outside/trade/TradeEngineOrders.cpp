@@ -8,6 +8,7 @@
 // virtual account ("CreateStopPosition"), which removes them itself.
 #include <cmath>
 #include <cwchar>
+#include <string_view>
 
 #include "TradeContracts.h"
 #include "TradeStandIn.h"
@@ -19,6 +20,8 @@
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VirtualAccountMgrI.h"
+#include "sdk/json/value_fill.h"
+#include "sdk/json/value_text.h"
 #include "sdk/trade/OrderEntry.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/util/ModuleInfo.h"
@@ -34,35 +37,41 @@ constexpr const wchar_t* StopPositionAction = L"CreateStopPosition";
 // commands work on the same list).
 constexpr const wchar_t* StopPositionList = L"StopPositionList";
 
-std::wstring EngineText(const Json::Value& record, const wchar_t* key)
-{
-    return JsonGetWString(record, key, std::wstring());
-}
-
-// A whole number of lots of at least 1, in digits; 0 otherwise.
-int EngineVolume(const Json::Value& order)
-{
-    const std::wstring text = EngineText(order, L"130");
-    if (text.empty() || text.size() > 9 || text.find_first_not_of(L"0123456789") != std::wstring::npos) return 0;
-    return _wtoi(text.c_str());
-}
-
-// The price kinds that carry no limit price.
-bool EngineMarketKind(const std::wstring& kind) { return kind == L"1" || kind == L"3" || kind == L"G"; }
-
 // A member read in place; null when the record is no object or lacks it.
 const Json::Value* EngineFind(const Json::Value& record, const wchar_t* key)
 {
     return record.isObject() ? record.find(key, key + std::wcslen(key)) : nullptr;
 }
 
+std::wstring EngineText(const Json::Value& record, const wchar_t* key)
+{
+    const Json::Value* member = EngineFind(record, key);
+    return member && member->isString() ? member->asString() : std::wstring();
+}
+
+// A whole number of lots of at least 1, in digits; 0 otherwise. Read where the order holds it.
+int EngineVolume(const Json::Value& order)
+{
+    const Json::Value* member = EngineFind(order, L"130");
+    Json::HeldText text;
+    if (!member || !Json::ViewString(*member, text) || text.length == 0 || text.length > 9) return 0;
+    int volume = 0;
+    for (std::size_t i = 0; i < text.length; ++i) {
+        const unsigned c = text.wide ? static_cast<unsigned>(text.wide[i]) : static_cast<unsigned char>(text.bytes[i]);
+        if (c < '0' || c > '9') return 0;
+        volume = volume * 10 + static_cast<int>(c - '0');
+    }
+    return volume;
+}
+
+// The price kinds that carry no limit price.
+bool EngineMarketKind(const std::wstring& kind) { return kind == L"1" || kind == L"3" || kind == L"G"; }
+
 Json::Value EngineMember(const Json::Value& record, const wchar_t* key)
 {
     return record.isObject() && record.isMember(key) ? record[key] : Json::Value();
 }
 
-// A smart order that BuildSmartOrder could have made: a volume of at least 1 and a market type
-// or a finite positive limit price.
 // An order road that ends before anything is sent says so in the system log.
 void EngineLogUnsent(const std::wstring& action, const std::wstring& why)
 {
@@ -70,15 +79,35 @@ void EngineLogUnsent(const std::wstring& action, const std::wstring& why)
         log->WriteToSystemLog(15, action + L": " + why + L"，未发送", L"", L"VKTrade");
 }
 
+// A new text value of a text member's characters, made from them as they are held (no wide
+// copy on the way); the member's comments and offsets stay behind.
+Json::Value EngineTextValue(const Json::Value& text)
+{
+    Json::HeldText held;
+    if (!Json::ViewString(text, held)) return Json::Value(L"");
+    if (held.wide) return Json::Value(std::wstring(held.wide, held.length));
+    Json::Value made;
+    if (!Json::assignUtf8(made, std::string_view(held.bytes, held.length))) made = Json::Value(text.asString());
+    return made;
+}
+
+// A member's text compared where the record holds it; false when it is absent or no text.
+bool EngineTextIs(const Json::Value& record, const wchar_t* key, std::wstring_view text)
+{
+    const Json::Value* member = EngineFind(record, key);
+    return member && IsTextValue(*member, text);
+}
+
+// A smart order that BuildSmartOrder could have made: a volume of at least 1 and a market type
+// or a finite positive limit price.
 bool EngineSendable(const Json::Value& argument)
 {
-    const Json::Value volume = EngineMember(argument, L"Volume");
-    const Json::Value price = EngineMember(argument, L"LimitPrice");
-    const std::wstring type = EngineText(argument, L"PriceType");
-    if (!volume.isInt() || volume.asInt() < 1) return false;
-    if (type == L"市价") return true;
-    return type == L"LimitPrice" && (price.isDouble() || price.isIntegral()) && std::isfinite(price.asDouble()) &&
-           price.asDouble() > 0;
+    const Json::Value* volume = EngineFind(argument, L"Volume");
+    if (!volume || !volume->isInt() || volume->asInt() < 1) return false;
+    if (EngineTextIs(argument, L"PriceType", L"市价")) return true;
+    const Json::Value* price = EngineFind(argument, L"LimitPrice");
+    return EngineTextIs(argument, L"PriceType", L"LimitPrice") && price && (price->isDouble() || price->isIntegral()) &&
+           std::isfinite(price->asDouble()) && price->asDouble() > 0;
 }
 
 // A combination goes only when every leg could go: a lone leg of a reversal would double the
@@ -181,8 +210,7 @@ bool TradeEngine::IsTradeConnected(const Json::Value& account, std::uint32_t win
     const auto entity = EntityOf(account);
     const Json::Value state = entity ? entity->GetStatus() : Json::Value();
     // Asked before every order: the state compared where the record holds it.
-    const Json::Value* connect = EngineFind(state, L"ConnectStatus");
-    if (connect && connect->isString() && *connect == Json::Value(L"OK")) return true;
+    if (EngineTextIs(state, L"ConnectStatus", L"OK")) return true;
     const std::wstring status = EngineText(state, L"ConnectStatus");
     // The window that asked is told why nothing goes, with the account's state.
     const HWND owner(window);
@@ -208,19 +236,25 @@ bool TradeEngine::GetOrderConfirmInfo(Json::Value& out, const Json::Value& accou
 bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, const Json::Value& order, int)
 {
     out = Json::Value();
-    const std::wstring code = ContractKeyText(order, false);
+    const Json::Value* code = ContractKeyMember(order, false);
     const int volume = EngineVolume(order);
-    const std::wstring side = EngineText(order, L"112");
-    if (code.empty() || volume < 1 || (side != L"0" && side != L"1")) return false;
+    const Json::Value* side = EngineFind(order, L"112");
+    if (!code || !code->isString() || IsTextValue(*code, L"") || volume < 1 || !side ||
+        !(IsTextValue(*side, L"0") || IsTextValue(*side, L"1")))
+        return false;
 
+    const auto textOr = [&order](const wchar_t* key, const wchar_t* fallback) {
+        const Json::Value* member = EngineFind(order, key);
+        return member && member->isString() && !IsTextValue(*member, L"") ? EngineTextValue(*member) : Json::Value(fallback);
+    };
     Json::Value built(Json::objectValue);
     built[L"EntityAccountID"] = AccountOf(account, L"EAccountID");
     Json::Value& contract = built[L"Contract"];
-    contract[L"ExchangeCode"] = ContractKeyText(order, true);
-    contract[L"ContractCode"] = code;
-    built[L"Direction"] = side;
-    const std::wstring offset = EngineText(order, L"117");
-    built[L"OffsetFlag"] = offset.empty() ? L"0" : offset;
+    const Json::Value* exchange = ContractKeyMember(order, true);
+    contract[L"ExchangeCode"] = exchange ? EngineTextValue(*exchange) : Json::Value(L"");
+    contract[L"ContractCode"] = EngineTextValue(*code);
+    built[L"Direction"] = EngineTextValue(*side);
+    built[L"OffsetFlag"] = textOr(L"117", L"0");
     built[L"Volume"] = volume;
     if (EngineMarketKind(EngineText(order, L"40"))) {
         built[L"PriceType"] = L"市价";
@@ -230,7 +264,7 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
         const double price = _wtof(text.c_str());
         if (!std::isfinite(price) || price <= 0) return false;
         if (const auto entity = EntityOf(account)) {
-            const Json::Value listed = entity->FindListedContract(std::wstring(), code, true);
+            const Json::Value listed = entity->FindListedContract(std::wstring(), code->asString(), true);
             const std::wstring tick = EngineText(listed, L"245");
             if (!tick.empty() && !IsPriceOnTick(price, _wtof(tick.c_str()))) return false;
         }
@@ -238,11 +272,10 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
         built[L"LimitPriceType"] = L"CustomPrice";
         built[L"LimitPrice"] = price;
     }
-    const std::wstring hedge = EngineText(order, L"119");
-    const std::wstring c41 = EngineText(order, L"41"), c42 = EngineText(order, L"42");
-    built[L"ExtRawData"][L"119"] = hedge.empty() ? L"1" : hedge;
-    built[L"ExtRawData"][L"41"] = c41.empty() ? L"3" : c41;
-    built[L"ExtRawData"][L"42"] = c42.empty() ? L"1" : c42;
+    Json::Value& raw = built[L"ExtRawData"];
+    raw[L"119"] = textOr(L"119", L"1");
+    raw[L"41"] = textOr(L"41", L"3");
+    raw[L"42"] = textOr(L"42", L"1");
     out = std::move(built);
     return true;
 }

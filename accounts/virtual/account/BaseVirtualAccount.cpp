@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "executors/ActionThreads.h"
 #include "executors/StrategyOrderExecutor.h"
 #include "common/TradePlanID.h"
 #include "sdk/component/LogServiceI.h"
@@ -241,7 +242,13 @@ void BaseVirtualAccount::SetEntityAccounts(const IdSet& ids)
 
 BaseVirtualAccount::IdSet BaseVirtualAccount::GetEntityAccounts(const Json::Value&) { return m_entityAccounts.GetIDs(); }
 
-Json::Value BaseVirtualAccount::CreateTradePlanID() { return NewTradePlanID(); }
+Json::Value BaseVirtualAccount::CreateTradePlanID()
+{
+    // A plan is made for the action that follows at once: its kept thread wakes meanwhile, so
+    // that the action's start hands it over awake.
+    ActionThreads::Instance().WakeAhead();
+    return NewTradePlanID();
+}
 
 // ---- trade actions
 

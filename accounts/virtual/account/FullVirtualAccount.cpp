@@ -225,9 +225,9 @@ Json::Value FullVirtualAccount::GetTradePlan(const Json::Value& tradePlanId, con
 
 void FullVirtualAccount::WriteLine(const wchar_t* middle, const Json::Value& objectId)
 {
-    WriteVAccountLineMade(40, [accountId = GetAccountID(), middle, objectId] {
-        return L"虚拟账号[" + accountId.toFastString() + middle + objectId.toFastString() + L"]";
-    });
+    Interface::LogLineParts parts;
+    parts.Add(L"虚拟账号[").Add(GetAccountID()).Add(middle).Add(objectId).Add(L"]");
+    WriteVAccountLineParts(40, std::move(parts));
 }
 
 void FullVirtualAccount::SetTradePlan(const Json::Value& tradePlanId, const Json::Value& plan)

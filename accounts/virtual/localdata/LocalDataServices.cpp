@@ -27,12 +27,13 @@ void WriteVAccountLine(unsigned char level, const std::wstring& text)
     log->WriteLog(1000, level, 1000, VAccountLogCategory, text, std::wstring());
 }
 
-void WriteVAccountLineMade(unsigned char level, std::function<std::wstring()> text)
+void WriteVAccountLineParts(unsigned char level, Interface::LogLineParts&& parts)
 {
     const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">();
     if (!log) return;
-    log->WriteLogMade(1000, level, 1000, VAccountLogCategory,
-                      [text = std::move(text)](std::wstring& line, std::wstring&) { line = text(); });
+    // Made once: the module is copied only into a line a logger takes.
+    static const std::wstring* const module = new std::wstring(VAccountLogCategory);
+    log->WriteLogParts(1000, level, 1000, *module, std::move(parts));
 }
 
 }  // namespace Veko::Account

@@ -2,10 +2,10 @@
 // the system log in the virtual accounts' category.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "sdk/component/EntityAccountI.h"
+#include "sdk/component/LogLineParts.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/value.h"
 
@@ -19,7 +19,7 @@ bool HasEntityAccountMgr();
 Utility::Handle<Interface::EntityAccountI> FindEntityAccountOf(const Json::Value& entityAccountId);
 // Into logger 1000 with tag 1000; skipped without the log service.
 void WriteVAccountLine(unsigned char level, const std::wstring& text);
-// The same line, made by `text` from the fields it holds where the logger writes it.
-void WriteVAccountLineMade(unsigned char level, std::function<std::wstring()> text);
+// The same line given as its parts, which the logger keeps and joins only when it takes the line.
+void WriteVAccountLineParts(unsigned char level, Interface::LogLineParts&& parts);
 
 }  // namespace Veko::Account

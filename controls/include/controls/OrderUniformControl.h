@@ -212,9 +212,12 @@ private:
     void WriteOrderLogText(int logId, const std::wstring& suffix, const std::wstring& text);
     // RunTimeClassName's text in the process's table of class names, which is never destroyed.
     const std::wstring& ClassName() const;
+    // GetOrderEntryName of ClassName, kept in the same table.
+    const std::wstring& EntryName() const;
 
-    // Set at the first ClassName, on whichever thread asks.
+    // Set at the first ClassName or EntryName, on whichever thread asks.
     mutable std::atomic<const std::wstring*> m_className { nullptr };
+    mutable std::atomic<const std::wstring*> m_entryName { nullptr };
 };
 
 // The price kind and price of an order record whose quote is looked up through the trade

@@ -76,9 +76,11 @@ private:
     Veko::Utility::Handle<VKTEngineI> m_engine;
 };
 
+// JsonGetWString's text, found without making a wide copy of the key.
 std::wstring InsertionText(const Json::Value& record, const wchar_t* key, const wchar_t* fallback = L"")
 {
-    return JsonGetWString(record, key, fallback);
+    const Json::Value* member = record.isObject() ? record.find(key, key + std::wcslen(key)) : nullptr;
+    return member && member->isString() ? member->asString() : std::wstring(fallback);
 }
 
 wchar_t FirstChar(const std::wstring& text, wchar_t fallback = 0) { return text.empty() ? fallback : text[0]; }
@@ -328,10 +330,9 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     }
 
     const wchar_t requestFlag = InsertionFlag(request, L"117");
-    Json::Value sendList(Json::arrayValue);
-    if (!IsCloseOffset(requestFlag)) {
-        sendList.append(request);
-    } else {
+    // The orders that go: the request itself, or the parts of a close split over position dates.
+    std::vector<Json::Value> split;
+    if (IsCloseOffset(requestFlag)) {
         const Json::Value hedge =
             request.isMember(L"119") ? Json::Value(InsertionText(request, L"119", std::wstring(1, wchar_t(m_chHedgeFlag)).c_str()))
                                      : Json::Value();
@@ -342,32 +343,37 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
         Json::Value positions;
         services.Engine()->GetContractPositions(positions, account, query);
         if (positions.size() == 0 || requestFlag == L'1' || requestFlag == L'2') {
-            sendList.append(WithVolumeAndFlag(request, volume, CloseFlagOfDate(date)));
+            split.push_back(WithVolumeAndFlag(request, volume, CloseFlagOfDate(date)));
         } else {
             query[L"742"] = std::wstring(1, date);
             Json::Value dated;
             services.Engine()->GetContractPositions(dated, account, query);
             if (dated.size() == 0) {
-                sendList.append(WithVolumeAndFlag(request, volume, CloseFlagOfDate(otherDate)));
+                split.push_back(WithVolumeAndFlag(request, volume, CloseFlagOfDate(otherDate)));
             } else {
                 const int available = InsertionLots(dated[0u], L"137");
                 if (available >= volume) {
-                    sendList.append(WithVolumeAndFlag(request, volume, CloseFlagOfDate(date)));
+                    split.push_back(WithVolumeAndFlag(request, volume, CloseFlagOfDate(date)));
                 } else {
-                    if (available >= 1) sendList.append(WithVolumeAndFlag(request, available, CloseFlagOfDate(date)));
-                    sendList.append(
+                    if (available >= 1) split.push_back(WithVolumeAndFlag(request, available, CloseFlagOfDate(date)));
+                    split.push_back(
                         WithVolumeAndFlag(request, volume - std::max(available, 0), CloseFlagOfDate(otherDate)));
                 }
             }
         }
     }
+    std::vector<const Json::Value*> sendList;
+    if (IsCloseOffset(requestFlag))
+        for (const Json::Value& each : split) sendList.push_back(&each);
+    else
+        sendList.push_back(&request);
 
     // A combination close with no legs would report success with nothing sent.
     std::vector<Json::Value> legsOf(sendList.size());
-    for (Json::ArrayIndex i = 0; i < sendList.size(); ++i) {
-        if (InsertionFlag(sendList[i], L"117") != L'3') continue;
+    for (std::size_t i = 0; i < sendList.size(); ++i) {
+        if (InsertionFlag(*sendList[i], L"117") != L'3') continue;
         Json::Value legs;
-        services.Engine()->ExpandOrder(legs, account, sendList[i], Json::Value());
+        services.Engine()->ExpandOrder(legs, account, *sendList[i], Json::Value());
         if (!legs.isArray() || legs.size() == 0) {
             ShowInsertionError(window, L"委托无法拆分为可发出的委托单，未下单！");
             return false;
@@ -377,13 +383,13 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
 
     trace(10, 0, 3);
     bool openingSent = false;
-    for (Json::ArrayIndex i = 0; i < sendList.size(); ++i) {
+    for (std::size_t i = 0; i < sendList.size(); ++i) {
         const bool combination = !legsOf[i].isNull();
         std::vector<const Json::Value*> parts;
         if (combination)
             for (const Json::Value& leg : legsOf[i]) parts.push_back(&leg);
         else
-            parts.push_back(&sendList[i]);
+            parts.push_back(sendList[i]);
         for (const Json::Value* const each : parts) {
             const Json::Value& part = *each;
             trace(11, 1, 0);

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "controls/VKUIFunctions.h"
 #include "platform/afx/afxwnd.h"
@@ -143,12 +144,17 @@ int COrderUniformControl::ConfiguredOffset(int orderKind, const std::wstring& or
 
 namespace {
 
-// A class's demangled name, made once per class. The table is never destroyed: a logger's
-// writer may still make an order line from one of its names while the process ends.
-const std::wstring& ClassNameOf(const std::type_info& type)
+struct ClassNames {
+    std::wstring className;
+    std::wstring entryName;
+};
+
+// A class's demangled name and its order-entry name, made once per class. The table is never
+// destroyed: a panel may still log while the process ends.
+const ClassNames& ClassNamesOf(const std::type_info& type)
 {
     static std::mutex* const lock = new std::mutex();
-    static auto* const names = new std::unordered_map<std::type_index, std::wstring>();
+    static auto* const names = new std::unordered_map<std::type_index, ClassNames>();
     std::lock_guard guard(*lock);
     auto known = names->find(type);
     if (known == names->end()) {
@@ -157,9 +163,31 @@ const std::wstring& ClassNameOf(const std::type_info& type)
         char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
         const std::string name = status == 0 && demangled ? demangled : mangled;
         std::free(demangled);
-        known = names->emplace(type, std::wstring(name.begin(), name.end())).first;
+        std::wstring className(name.begin(), name.end());
+        std::wstring entryName = GetOrderEntryName(className);
+        known = names->emplace(type, ClassNames { std::move(className), std::move(entryName) }).first;
     }
     return known->second;
+}
+
+// One of a panel's texts in the table, looked up once per panel rather than under the table's
+// lock at every order.
+const std::wstring& KeptClassText(std::atomic<const std::wstring*>& kept, const std::type_info& type,
+                                  std::wstring ClassNames::*text)
+{
+    const std::wstring* known = kept.load(std::memory_order_acquire);
+    if (!known) {
+        known = &(ClassNamesOf(type).*text);
+        kept.store(known, std::memory_order_release);
+    }
+    return *known;
+}
+
+// The module of every order line; never destroyed, as the table above.
+const std::wstring& OrderLogModule()
+{
+    static const std::wstring* const module = new std::wstring(L"下单入口");
+    return *module;
 }
 
 }  // namespace
@@ -168,28 +196,24 @@ std::wstring COrderUniformControl::RunTimeClassName() const { return ClassName()
 
 const std::wstring& COrderUniformControl::ClassName() const
 {
-    // Every order's log line names the class: looked up once per panel, not under the table's
-    // lock at every order.
-    const std::wstring* known = m_className.load(std::memory_order_acquire);
-    if (!known) {
-        known = &ClassNameOf(typeid(*this));
-        m_className.store(known, std::memory_order_release);
-    }
-    return *known;
+    return KeptClassText(m_className, typeid(*this), &ClassNames::className);
+}
+
+const std::wstring& COrderUniformControl::EntryName() const
+{
+    return KeptClassText(m_entryName, typeid(*this), &ClassNames::entryName);
 }
 
 void COrderUniformControl::WriteOrderLog(const std::wstring& suffix, const Json::Value& request)
 {
     const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
     if (!log) return;
-    // The order goes on at once: the logger formats the line where it writes it.
-    log->WriteLogMade(m_nLogId, 40, 14, L"下单入口",
-                      [className = &ClassName(), suffix, request](std::wstring& text, std::wstring& extra) {
-                          text = GetOrderEntryName(*className) + suffix;
-                          // One line: the writer ends its text with a line break, which the log line must not carry.
-                          extra = request.toFastString();
-                          while (!extra.empty() && (extra.back() == L'\n' || extra.back() == L'\r')) extra.pop_back();
-                      });
+    // The order goes on at once: the logger copies the request only when it takes the line, and
+    // writes it where it writes the line. One line: the JSON writer may end its text with a line
+    // break, which the log line must not carry.
+    Veko::Interface::LogLineParts parts;
+    parts.Add(EntryName()).Add(suffix).Extra().Add(request).OneLineExtra();
+    log->WriteLogParts(m_nLogId, 40, 14, OrderLogModule(), std::move(parts));
 }
 
 void COrderUniformControl::WriteOrderLogText(int logId, const std::wstring& suffix, const std::wstring& text)

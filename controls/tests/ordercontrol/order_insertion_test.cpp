@@ -62,6 +62,53 @@ TEST_F(InsertionTest, ACloseIsSplitOverThePositionDatesOfItsContract)
     EXPECT_EQ(control.m_mapSmartOrders.count(L"S1"), 1u) << "each answer goes to the monitor";
 }
 
+// Each record sent is the whole completed request (or a part of its split) with the options,
+// and the order line logs the request: a table of orders through every form of the send list.
+TEST_F(InsertionTest, TheRecordsSentAreTheCompletedRequestAndItsParts)
+{
+    const std::wstring options = LR"("NeedConfirm": false, "PositionStopEnable": false, "PositionStop": null)";
+    const struct {
+        const wchar_t* order;
+        std::vector<Json::Value> positions;
+        std::vector<std::wstring> sent;
+    } cases[] = {
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "129": "3500", "130": "2"})",
+          {},
+          { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "129": "3500", "130": "2",
+                 "41": "3", "42": "1", )" + options + L"}" } },
+        // Members the insertion does not read go as they came; given conditions stay.
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "129": "3500.0", "130": "1",
+               "119": "3", "41": "1", "42": "3", "备注": "手动", "n": 5})",
+          {},
+          { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "129": "3500", "130": "1",
+                 "119": "3", "41": "1", "42": "3", "备注": "手动", "n": 5, )" + options + L"}" } },
+        // A close of an exchange that keeps no dates apart goes as one close of every date.
+        { LR"({"54": "DCE", "63": "rb2705", "112": "1", "117": "z", "40": "2", "129": "3500", "130": "4"})",
+          { LongPosition(L"0", 5, L"DCE") },
+          { LR"({"54": "DCE", "63": "rb2705", "112": "1", "117": "1", "40": "2", "129": "3500", "130": "4",
+                 "41": "3", "42": "1", )" + options + L"}" } },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "1", "117": "z", "40": "2", "129": "3500", "130": "5"})",
+          { LongPosition(L"1", 3), LongPosition(L"2", 2) },
+          { LR"({"54": "SHFE", "63": "rb2705", "112": "1", "117": "1", "40": "2", "129": "3500", "130": "3",
+                 "41": "3", "42": "1", )" + options + L"}",
+            LR"({"54": "SHFE", "63": "rb2705", "112": "1", "117": "2", "40": "2", "129": "3500", "130": "2",
+                 "41": "3", "42": "1", )" + options + L"}" } },
+    };
+    for (const auto& c : cases) {
+        sender->sent.clear();
+        tracing->lines.clear();
+        sender->positions = Json::Value(Json::arrayValue);
+        for (const Json::Value& position : c.positions) sender->positions.append(position);
+        const Json::Value order = Parse(c.order);
+        ASSERT_TRUE(control.InsertOrderWithConformProcess(order, HWND(), 1, false, false, false)) << c.order;
+        std::vector<Json::Value> expected;
+        for (const std::wstring& text : c.sent) expected.push_back(Parse(text.c_str()));
+        EXPECT_EQ(sender->sent, expected) << c.order;
+        EXPECT_EQ(order, Parse(c.order)) << "the caller's order is left as it was";
+        ASSERT_EQ(tracing->lines.size(), 1u) << c.order;
+    }
+}
+
 TEST_F(InsertionTest, TheFirstFailingCheckShowsItsMessageAndNothingIsSent)
 {
     quotes->quotes[L"rb2705"] = {};

@@ -6,6 +6,7 @@
 #include "platform/windlg.h"
 #include "platform/winuser.h"
 #include "sdk/core/Handle.h"
+#include "sdk/json/reader.h"
 
 using namespace Veko;
 using TradeStandIn::DemoFunction;
@@ -16,6 +17,13 @@ using Utility::Handle;
 namespace {
 
 Handle<Interface::VKTEngineI> MakeEngine() { return Handle<Interface::VKTEngineI>(new TradeEngine()); }
+
+Json::Value StandInParse(const std::wstring& text)
+{
+    Json::Value value;
+    EXPECT_TRUE(Json::Reader().parse(text, value, false)) << platform::WideToUtf8(text);
+    return value;
+}
 
 }  // namespace
 
@@ -390,4 +398,80 @@ TEST(TradeEngineVersion, TheVersionNamesTheStandInAndAnUnknownAccountHasNoTradeA
     contract[L"ContractCode"] = L"rb2705";
     EXPECT_FALSE(engine->QueryTradeAccount(Json::Value(L"no such account"), contract, rows));
     EXPECT_EQ(rows, Json::Value(L"kept"));
+}
+
+// The smart order a panel's order becomes: its texts as they stand (also beyond ASCII and held
+// wide), the fallbacks of missing, empty and non-text members, and refusals of what cannot go.
+// Without an entity account no tick is asked.
+TEST(TradeEngineOrders, ASmartOrderIsBuiltFromTheOrdersTextsAndFallbacks)
+{
+    const auto engine = MakeEngine();
+    const Json::Value account = StandInParse(LR"({"EAccountID": {"Type": "E", "Identity": "a1"}})");
+    const std::wstring id = LR"("EntityAccountID": {"Type": "E", "Identity": "a1"})";
+    const struct {
+        const wchar_t* order;
+        std::wstring built;  // empty: refused
+    } cases[] = {
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "129": "3500", "130": "1",
+              "119": "1", "41": "3", "42": "1"})",
+          L"{" + id + LR"(, "Contract": {"ExchangeCode": "SHFE", "ContractCode": "rb2705"}, "Direction": "0",
+              "OffsetFlag": "0", "Volume": 1, "PriceType": "LimitPrice", "LimitPriceType": "CustomPrice",
+              "LimitPrice": 3500.0, "ExtRawData": {"119": "1", "41": "3", "42": "1"}})" },
+        // The whole-name pair before "54"/"63"; a market type carries no price.
+        { LR"({"ExchangeCode": "INE", "ContractCode": "sc2703", "54": "SHFE", "63": "rb2705", "112": "1",
+              "117": "1", "40": "1", "130": "12", "119": "2", "41": "1", "42": "3"})",
+          L"{" + id + LR"(, "Contract": {"ExchangeCode": "INE", "ContractCode": "sc2703"}, "Direction": "1",
+              "OffsetFlag": "1", "Volume": 12, "PriceType": "市价", "ExtRawData": {"119": "2", "41": "1", "42": "3"}})" },
+        { LR"({"54": "DCE", "63": "m2509", "112": "1", "129": "3500.5", "130": "3"})",
+          L"{" + id + LR"(, "Contract": {"ExchangeCode": "DCE", "ContractCode": "m2509"}, "Direction": "1",
+              "OffsetFlag": "0", "Volume": 3, "PriceType": "LimitPrice", "LimitPriceType": "CustomPrice",
+              "LimitPrice": 3500.5, "ExtRawData": {"119": "1", "41": "3", "42": "1"}})" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "1", "130": "123456789"})",
+          L"{" + id + LR"(, "Contract": {"ExchangeCode": "SHFE", "ContractCode": "rb2705"}, "Direction": "0",
+              "OffsetFlag": "0", "Volume": 123456789, "PriceType": "市价", "ExtRawData": {"119": "1", "41": "3", "42": "1"}})" },
+        // Empty texts and members that are no text take the fallbacks, an exchange too.
+        { LR"({"54": 7, "63": "m2509", "112": "0", "117": "", "119": 5, "41": "", "42": null, "40": "G", "130": "2"})",
+          L"{" + id + LR"(, "Contract": {"ExchangeCode": "", "ContractCode": "m2509"}, "Direction": "0",
+              "OffsetFlag": "0", "Volume": 2, "PriceType": "市价", "ExtRawData": {"119": "1", "41": "3", "42": "1"}})" },
+        { LR"({"54": "郑商所", "63": "螺纹2705", "112": "0", "117": "平", "42": "市", "40": "3", "130": "1"})",
+          L"{" + id + LR"(, "Contract": {"ExchangeCode": "郑商所", "ContractCode": "螺纹2705"}, "Direction": "0",
+              "OffsetFlag": "平", "Volume": 1, "PriceType": "市价", "ExtRawData": {"119": "1", "41": "3", "42": "市"}})" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "2", "129": "3500", "130": "1"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": 0, "129": "3500", "130": "1"})", L"" },
+        { LR"({"54": "SHFE", "63": "", "112": "0", "129": "3500", "130": "1"})", L"" },
+        { LR"({"54": "SHFE", "63": 5, "112": "0", "129": "3500", "130": "1"})", L"" },
+        { LR"({"63": "rb2705", "112": "0", "129": "3500", "130": "1"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "129": "3500", "130": "0"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "129": "3500", "130": "1.5"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "129": "3500"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "40": "1", "130": 1})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "40": "1", "130": "1234567890"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "40": "1", "130": "+1"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "40": "1", "130": " 1"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "40": "1", "130": "١"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "40": "1", "130": "1１"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "129": "abc", "130": "1"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "129": "0", "130": "1"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "129": "-1", "130": "1"})", L"" },
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "130": "1"})", L"" },
+    };
+    for (const auto& c : cases) {
+        Json::Value built(L"left over");
+        const bool made = engine->BuildSmartOrder(built, account, StandInParse(c.order), 1);
+        EXPECT_EQ(made, !c.built.empty()) << platform::WideToUtf8(c.order);
+        const Json::Value expected = c.built.empty() ? Json::Value() : StandInParse(c.built);
+        EXPECT_EQ(built, expected) << platform::WideToUtf8(c.order) << "\n" << platform::WideToUtf8(built.toStyledString());
+        EXPECT_EQ(built.toStyledString(), expected.toStyledString()) << platform::WideToUtf8(c.order);
+    }
+
+    // Texts held wide (an unpaired surrogate is no UTF-8) go as they are.
+    const std::wstring unpaired(L"rb\xD800");
+    Json::Value order = StandInParse(LR"({"54": "SHFE", "112": "0", "40": "1", "130": "1"})");
+    order[L"63"] = unpaired;
+    order[L"119"] = std::wstring(L"\xDC00");
+    Json::Value built;
+    ASSERT_TRUE(engine->BuildSmartOrder(built, account, order, 1));
+    EXPECT_EQ(built[L"Contract"][L"ContractCode"].asString(), unpaired);
+    EXPECT_EQ(built[L"ExtRawData"][L"119"].asString(), std::wstring(L"\xDC00"));
+    EXPECT_EQ(built[L"Contract"][L"ExchangeCode"], Json::Value(L"SHFE"));
 }

@@ -11,6 +11,11 @@
 // up to megabytes that grew for hours. So a thread's first chunks are smaller: 4, 8, 16 KiB,
 // all aligned as a whole one, and only its fourth and later are whole.
 //
+// A chunk emptied elsewhere goes back to the thread that cut it: the values a thread builds are
+// often dropped on another thread, or by another library's copy of this code on the same
+// thread (each copy keeps its own spare chunks), and a chunk handed back to malloc comes back
+// as fresh pages, each of which faults on its first touch.
+//
 // A shared block counts once per holder. While a thread shares, every chunk it stops cutting
 // keeps a large bias in its count, so that no count can reach zero while holders are still
 // being added; the holders added meanwhile are counted in the chunk's header and put into
@@ -94,6 +99,8 @@ constexpr std::int64_t kCutting = std::int64_t(1) << 40;
 constexpr std::int64_t kSharingBias = std::int64_t(1) << 39;
 // Emptied chunks a thread keeps for its next values; whole ones only.
 constexpr int kSpareChunks = 8;
+// Chunks emptied elsewhere that wait for the thread that cut them, at most.
+constexpr int kReturnedChunks = kSpareChunks;
 // The size of a thread's first chunk, as a shift below the whole one: each next one doubles.
 constexpr int kGrowthSteps = 3;
 
@@ -102,6 +109,16 @@ std::atomic<long> g_heldBytes { 0 };
 
 struct Chunk;
 void freeChunk(Chunk* chunk) noexcept;
+
+// The chunks given back to one thread (in one library's copy of this code). Pushed by any
+// thread, taken all at once by its own; once the thread ends it takes none, and what is given
+// back meanwhile goes the usual way. It lives as long as its thread or a chunk that names it.
+struct Inbox {
+    std::atomic<Chunk*> head;
+    std::atomic<int> count;
+    std::atomic<long> holders;  // its thread, and each chunk that names it
+};
+Chunk* const kClosedInbox = reinterpret_cast<Chunk*>(std::uintptr_t(1));
 
 struct alignas(kHeaderSize) Chunk {
     std::atomic<std::int64_t> live;
@@ -112,6 +129,10 @@ struct alignas(kHeaderSize) Chunk {
     bool biased;
     std::int64_t sharedHolders;
     Chunk* nextBiased;
+    // While a whole chunk is in use, the inbox of the thread that cut it; and the next chunk
+    // given back to that inbox.
+    Inbox* inbox;
+    Chunk* nextReturned;
 };
 static_assert(sizeof(Chunk) <= kHeaderSize);
 
@@ -132,6 +153,7 @@ struct ThreadBlocks {
     Chunk* biased;  // the chunks cut while sharing, but for the current one
     int started;    // chunks started, up to kGrowthSteps: the size of the next
     bool keeping;   // the kept stream is the one being cut
+    Inbox* inbox;   // made with the thread's first whole chunk
 };
 constinit thread_local ThreadBlocks t_blocks {};
 
@@ -173,6 +195,60 @@ struct ThreadCloser {
 };
 thread_local ThreadCloser t_closer;
 
+void dropInboxHolder(Inbox* inbox) noexcept
+{
+    if (inbox->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(inbox);
+}
+
+// False when the inbox's thread has ended or has enough waiting.
+bool giveBackTo(Inbox* inbox, Chunk* chunk) noexcept
+{
+    if (inbox->count.load(std::memory_order_relaxed) >= kReturnedChunks) return false;
+    Chunk* head = inbox->head.load(std::memory_order_acquire);
+    do {
+        if (head == kClosedInbox) return false;
+        chunk->nextReturned = head;
+    } while (!inbox->head.compare_exchange_weak(head, chunk, std::memory_order_release, std::memory_order_acquire));
+    inbox->count.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+// The chunks given back to this thread become its spare ones.
+void takeGivenBack() noexcept
+{
+    ThreadBlocks& t = t_blocks;
+    Inbox* const inbox = t.inbox;
+    if (inbox == nullptr || inbox->head.load(std::memory_order_relaxed) == nullptr) return;
+    Chunk* chunk = inbox->head.exchange(nullptr, std::memory_order_acquire);
+    int taken = 0;
+    while (chunk != nullptr) {
+        Chunk* const next = chunk->nextReturned;
+        ++taken;
+        if (t.spareCount < kSpareChunks)
+            t.spare[t.spareCount++] = chunk;
+        else
+            freeChunk(chunk);
+        chunk = next;
+    }
+    inbox->count.fetch_sub(taken, std::memory_order_relaxed);
+}
+
+// The thread ends: what waits is freed, and nothing more is taken in.
+void closeInbox() noexcept
+{
+    ThreadBlocks& t = t_blocks;
+    Inbox* const inbox = t.inbox;
+    if (inbox == nullptr) return;
+    t.inbox = nullptr;
+    Chunk* chunk = inbox->head.exchange(kClosedInbox, std::memory_order_acq_rel);
+    while (chunk != nullptr) {
+        Chunk* const next = chunk->nextReturned;
+        freeChunk(chunk);
+        chunk = next;
+    }
+    dropInboxHolder(inbox);
+}
+
 Chunk* chunkOf(void* block)
 {
     return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t(kChunkSize - 1));
@@ -181,6 +257,13 @@ Chunk* chunkOf(void* block)
 void releaseChunk(Chunk* chunk) noexcept
 {
     ThreadBlocks& t = t_blocks;
+    if (Inbox* const inbox = chunk->inbox) {
+        chunk->inbox = nullptr;
+        // The thread's own chunks become its spare ones right here.
+        const bool givenBack = inbox != t.inbox && giveBackTo(inbox, chunk);
+        dropInboxHolder(inbox);
+        if (givenBack) return;
+    }
     if (!chunk->single && chunk->size == kChunkSize && !t.closed && t.spareCount < kSpareChunks) {
         t_closer.armed = true;  // the thread's end frees its spare chunks
         t.spare[t.spareCount++] = chunk;
@@ -235,6 +318,7 @@ void closeThread() noexcept
         swapStreams();
         stopCutting();
     }
+    closeInbox();
     t.closed = true;
     while (t.spareCount > 0) freeChunk(t.spare[--t.spareCount]);
 }
@@ -250,6 +334,7 @@ Chunk* newChunk(std::size_t bytes, std::int64_t live, bool single) noexcept
     chunk->size = static_cast<std::uint32_t>(bytes);
     chunk->single = single;
     chunk->biased = false;
+    chunk->inbox = nullptr;
     return chunk;
 }
 
@@ -270,6 +355,7 @@ bool startCutting(std::size_t need) noexcept
     while (bytes < kHeaderSize + need) bytes *= 2;
     if (t.started < kGrowthSteps) ++t.started;
     Chunk* chunk = nullptr;
+    if (bytes == kChunkSize && t.spareCount == 0) takeGivenBack();
     if (bytes == kChunkSize && t.spareCount > 0) {
         chunk = t.spare[--t.spareCount];
         chunk->live.store(kCutting, std::memory_order_relaxed);
@@ -277,6 +363,22 @@ bool startCutting(std::size_t need) noexcept
         chunk = newChunk(bytes, kCutting, false);
         if (chunk == nullptr) return false;
         t_closer.armed = true;  // registers the clean-up at thread end
+    }
+    if (bytes == kChunkSize) {
+        if (t.inbox == nullptr) {
+            auto* inbox = static_cast<Inbox*>(std::malloc(sizeof(Inbox)));
+            if (inbox != nullptr) {
+                new (&inbox->head) std::atomic<Chunk*>(nullptr);
+                new (&inbox->count) std::atomic<int>(0);
+                new (&inbox->holders) std::atomic<long>(1);
+                t.inbox = inbox;
+                t_closer.armed = true;  // the thread's end closes it
+            }
+        }
+        if (t.inbox != nullptr) {
+            t.inbox->holders.fetch_add(1, std::memory_order_relaxed);
+            chunk->inbox = t.inbox;
+        }
     }
     t.current = chunk;
     t_blockCursor.next = reinterpret_cast<char*>(chunk) + kHeaderSize;

@@ -43,11 +43,28 @@ bool holds(const Name* name, const wchar_t* text, unsigned length) noexcept
     return name->length == length && std::wmemcmp(name->text(), text, length) == 0;
 }
 
-}  // namespace
+const Name* nameOf(const wchar_t* shared) noexcept { return reinterpret_cast<const Name*>(shared) - 1; }
 
-const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept
+// Each thread remembers the shared names it was handed last, in a small table of its own that
+// stays in the cache: the table of the process costs a hash of every character and a slot that
+// seldom is. The thread's table is indexed by the length and the characters at both ends only
+// (the road's names are a few hundred, many of them numbers such as "112" and "113"), and an
+// entry is the shared copy itself, compared in full before it is handed out.
+constexpr unsigned kRememberedBits = 8;
+constinit thread_local const Name* t_remembered[1u << kRememberedBits] {};
+
+const Name*& rememberedFor(const wchar_t* text, unsigned length) noexcept
 {
-    if (length > kLongestSharedName || (length != 0 && text == nullptr)) return nullptr;
+    std::uint64_t key = length;
+    if (length != 0) {
+        const auto at = [text](unsigned i) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(text[i])); };
+        key ^= at(0) << 8 ^ at(length - 1) << 24 ^ at(length / 2) << 40 ^ at(length > 1 ? length - 2 : 0) << 52;
+    }
+    return t_remembered[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRememberedBits)];
+}
+
+const wchar_t* lookUp(const wchar_t* text, unsigned length) noexcept
+{
     const std::uint32_t hash = hashOf(text, length);
     Name* made = nullptr;
     for (unsigned probe = 0; probe < kProbes; ++probe) {
@@ -86,6 +103,18 @@ const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept
         g_count.fetch_sub(1, std::memory_order_relaxed);
     }
     return nullptr;
+}
+
+}  // namespace
+
+const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept
+{
+    if (length > kLongestSharedName || (length != 0 && text == nullptr)) return nullptr;
+    const Name*& remembered = rememberedFor(text, length);
+    if (remembered != nullptr && holds(remembered, text, length)) return remembered->text();
+    const wchar_t* const shared = lookUp(text, length);
+    if (shared != nullptr) remembered = nameOf(shared);
+    return shared;
 }
 
 }  // namespace Json::detail

@@ -1,6 +1,7 @@
 #include "sdk/trade/OrderEntry.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "platform/codec.h"
 #include "platform/crt.h"
 #include "platform/format.h"
+#include "sdk/json/value_text.h"
 #include "sdk/util/JsonGetters.h"
 
 namespace {
@@ -160,6 +162,17 @@ int TickDecimals(double tickSize)
     return -1;
 }
 
+// 10^-decimals for 0..10 decimals, as std::pow makes it (made once: every order's price text asks).
+double DecimalUnit(int decimals)
+{
+    static const auto units = [] {
+        std::array<double, 11> made {};
+        for (int i = 0; i < static_cast<int>(made.size()); ++i) made[static_cast<std::size_t>(i)] = std::pow(10.0, -i);
+        return made;
+    }();
+    return units[static_cast<std::size_t>(decimals)];
+}
+
 bool ReadsBack(const std::wstring& text, double price)
 {
     return std::wcstod(text.c_str(), nullptr) == price;
@@ -178,7 +191,7 @@ std::wstring OrderPriceText(double price, double tickSize)
         double readBack = 0;
         std::from_chars(digits, written.ptr, readBack);
         // A price off its tick keeps every digit it has: the text never changes the price.
-        if (std::fabs(readBack - price) <= std::pow(10.0, -decimals) * 1e-6) return std::wstring(digits, written.ptr);
+        if (std::fabs(readBack - price) <= DecimalUnit(decimals) * 1e-6) return std::wstring(digits, written.ptr);
     }
     char buffer[64] = {};
     const auto done = std::to_chars(buffer, buffer + sizeof buffer, price, std::chars_format::fixed);
@@ -263,17 +276,33 @@ Json::Value ToTradeContractKey(const Json::Value& source)
     return Json::Value();
 }
 
+const Json::Value* ContractKeyMember(const Json::Value& record, bool exchange)
+{
+    if (!record.isObject()) return nullptr;
+    const auto member = [&record](std::wstring_view name) { return record.find(name.data(), name.data() + name.size()); };
+    if (const Json::Value* code = member(L"ContractCode"); code && member(L"ExchangeCode"))
+        return exchange ? member(L"ExchangeCode") : code;
+    if (const Json::Value* code = member(L"63"); code && member(L"54")) return exchange ? member(L"54") : code;
+    return nullptr;
+}
+
 std::wstring ContractKeyText(const Json::Value& record, bool exchange)
 {
-    if (!record.isObject()) return {};
-    const wchar_t* name = nullptr;
-    if (record.isMember(L"ExchangeCode") && record.isMember(L"ContractCode"))
-        name = exchange ? L"ExchangeCode" : L"ContractCode";
-    else if (record.isMember(L"54") && record.isMember(L"63"))
-        name = exchange ? L"54" : L"63";
-    else
-        return {};
-    return JsonGetWString(record, name, std::wstring());
+    const Json::Value* member = ContractKeyMember(record, exchange);
+    return member && member->isString() ? member->asString() : std::wstring();
+}
+
+bool IsTextValue(const Json::Value& value, std::wstring_view text)
+{
+    Json::HeldText held;
+    if (!Json::ViewString(value, held)) return false;
+    if (held.wide) return std::wstring_view(held.wide, held.length) == text;
+    // UTF-8 bytes: an ASCII text is the same bytes; anything else is compared as wide text.
+    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
+        return held.length == text.size() &&
+               std::equal(text.begin(), text.end(), held.bytes,
+                          [](wchar_t c, char byte) { return static_cast<unsigned char>(byte) == c; });
+    return value.asString() == text;
 }
 
 Json::Value BuildContractKey(const Json::Value& record)
@@ -327,7 +356,7 @@ bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> 
     return functions.contains(StepFunctionNumber(*rawContent));
 }
 
-bool IsNumberText(std::wstring text)
+bool IsNumberText(std::wstring_view text)
 {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) ++i;

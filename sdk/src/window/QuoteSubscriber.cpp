@@ -1,8 +1,6 @@
 #include "sdk/window/QuoteSubscriber.h"
 
-#include "sdk/component/APIMgrI.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/kernel/ContainerAccess.h"
 #include "sdk/window/SubscriberEdits.h"
 #include "WantedStockSet.h"
 
@@ -11,25 +9,15 @@
 
 namespace Veko::Kernel {
 
-using Interface::APIMgrI;
 using Interface::QuoteSubscribeSvcI;
 using Interface::QuoteSubscriberI;
 using Utility::Handle;
 
 namespace {
 
-const std::wstring APIMgrName = L"Veko.Platform.Service.APIMgr";
-const std::wstring QuoteSubscribeSvcName = L"Veko.Platform.Service.QuoteSubscribeSvc";
-
-// Looked up afresh each time, straight through the container's registry.
-Handle<QuoteSubscribeSvcI> FindSubscribeService()
-{
-    const auto container = GetContainer();
-    if (!container) return {};
-    const auto registry = Handle<APIMgrI>::DynamicCast(container->GetService(APIMgrName));
-    if (!registry) return {};
-    return LookUpService<QuoteSubscribeSvcI>(*registry, QuoteSubscribeSvcName);
-}
+// The system's own getter: kept while the container runs, as every library keeps this service,
+// instead of a look-up in the container and then the API registry for each call.
+Handle<QuoteSubscribeSvcI> FindSubscribeService() { return GetNamedService<QuoteSubscribeSvcI, L"QuoteSubscribeSvc">(); }
 
 // Each thread holds the shared copies it read last, a few subscribers' at a time. A held copy
 // cannot be freed, so its address stands for it: while a subscriber still points at that very

@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,6 +271,89 @@ TEST(JsonRobustness, ThreadsGiveTheirChunksBackWhenTheyEnd)
     EXPECT_EQ(Json::detail::heldChunks(), before);
 }
 
+// Values one thread builds and another drops (a record posted to a centre's worker, or dropped
+// by another library's copy of these blocks): their emptied chunks go back to the thread that
+// cut them, which cuts them again, so the process holds no more chunks for a second round of
+// the same values; a dropping thread that keeps them as its spare ones would hold them all.
+// Cutters that end while their values are dropped elsewhere still give every chunk back.
+TEST(JsonRobustness, ChunksEmptiedOnAnotherThreadGoBackToTheThreadThatCutThem)
+{
+    const long before = Json::detail::heldChunks();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    // A thread that drops what it is handed, and lives on meanwhile.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Value> handed;
+    bool stop = false;
+    std::thread dropper([&] {
+        std::unique_lock guard(lock);
+        while (!stop) {
+            changed.wait(guard, [&] { return stop || !handed.empty(); });
+            handed.clear();
+            changed.notify_all();
+        }
+    });
+    const auto handOver = [&](std::vector<Value>& values) {
+        std::unique_lock guard(lock);
+        handed.swap(values);
+        changed.notify_all();
+        changed.wait(guard, [&] { return handed.empty(); });
+    };
+    // About twenty whole chunks of records.
+    const auto build = [] {
+        std::vector<Value> values;
+        for (int i = 0; i < 400; ++i) {
+            Value record(Json::objectValue);
+            for (int j = 0; j < 12; ++j) record[L"Field" + std::to_wstring(j)] = L"a value of some length " + std::to_wstring(i * j);
+            values.push_back(std::move(record));
+        }
+        return values;
+    };
+    // The chunks that hold the records' first members.
+    const auto chunksOf = [](const std::vector<Value>& values) {
+        std::set<std::uintptr_t> chunks;
+        for (const Value& value : values)
+            chunks.insert(reinterpret_cast<std::uintptr_t>(&*value.begin()) & ~std::uintptr_t(32 * 1024 - 1));
+        return chunks;
+    };
+    std::size_t firstChunks = 0, cutAgain = 0;
+    std::thread([&] {
+        std::vector<Value> values = build();
+        const std::set<std::uintptr_t> first = chunksOf(values);
+        firstChunks = first.size();
+        handOver(values);
+        values = build();
+        for (const std::uintptr_t chunk : chunksOf(values)) cutAgain += first.count(chunk);
+        const std::vector<Value> expected = build();
+        EXPECT_EQ(values, expected);
+        handOver(values);
+    }).join();
+    EXPECT_GE(firstChunks, 12u);
+    // As many as wait for a thread at most; a few may wait in the dropper's count of frees.
+    EXPECT_GE(cutAgain, 6u);
+
+    // Cutters that end at once with the drops of their values.
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Value> values;
+        std::thread cutter([&] {
+            std::vector<Value> built = build();
+            std::lock_guard guard(lock);
+            handed.swap(built);
+            changed.notify_all();
+        });
+        cutter.join();
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return handed.empty(); });
+    }
+    {
+        std::lock_guard guard(lock);
+        stop = true;
+    }
+    changed.notify_all();
+    dropper.join();
+    EXPECT_EQ(Json::detail::heldChunks(), before);
+}
+
 // Threads that each cut a value now and then (a message centre's workers in a component they
 // seldom run) hold a small chunk each, not a whole one: two dozen of them, in every library,
 // kept megabytes that grew for as long as the program ran.
@@ -425,6 +509,54 @@ TEST(JsonRobustness, RecordsHoldTheirMemberNamesSharedAndEveryNameReadsBack)
             }
         });
     for (std::thread& thread : threads) thread.join();
+}
+
+// Names asked for one after the other from the same buffer, and names that differ only inside
+// (same length, same characters at both ends and in the middle), each get their own key, shared
+// with every other record that names it; so do names beyond ASCII, with U+0000, the empty one
+// and names too long to share, in records, their copies and copies of those.
+TEST(JsonRobustness, NamesAlikeOrAskedFromOneBufferKeepTheirOwnSharedKeys)
+{
+    using namespace std::string_literals;
+    const std::vector<std::wstring> names = {
+        L"P1ceAB", L"P2ceAB", L"P3ceAB", L"PxceAB", L"112", L"113", L"1x3", L"63", L"36",
+        L"成交量", L"成本量", L"成x量", L"价格", L"a\0c"s, L"abc", L"a\0\0c"s, L"\0"s, L""s,
+        L"VolumeFrozen", L"VolumeFrozenByOrder", std::wstring(31, L'q'), std::wstring(30, L'q') + L"r",
+        std::wstring(32, L'q'), std::wstring(32, L'q') + L"s",
+    };
+    for (int round = 0; round < 3; ++round) {
+        Value record(Json::objectValue);
+        std::wstring buffer;
+        buffer.reserve(64);
+        const wchar_t* const at = buffer.data();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            buffer.assign(names[i]);
+            ASSERT_EQ(buffer.data(), at);
+            record[buffer] = static_cast<int>(i);
+        }
+        // The same names from buffers of their own, in the other order.
+        Value own(Json::objectValue);
+        for (std::size_t i = names.size(); i-- > 0;) own[std::wstring(names[i])] = static_cast<int>(i);
+        const Value copy = record;
+        const Value copyOfCopy = copy;
+        ASSERT_EQ(record.size(), names.size());
+        const Value* const all[] = { &record, &own, &copy, &copyOfCopy };
+        for (const Value* value : all) {
+            EXPECT_EQ(*value, own);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                ASSERT_TRUE(value->isMember(names[i])) << i;
+                EXPECT_EQ((*value)[names[i]], Value(static_cast<int>(i))) << i;
+            }
+            // Key by key, in key order: the same text, and for a shared name the same copy.
+            auto mine = value->begin();
+            for (auto theirs = own.begin(); theirs != own.end(); ++theirs, ++mine) {
+                ASSERT_EQ(mine.nameView(), theirs.nameView());
+                if (theirs.nameView().size() <= 31) {
+                    EXPECT_EQ(mine.nameView().data(), theirs.nameView().data()) << mine->asInt();
+                }
+            }
+        }
+    }
 }
 
 // A parsed tree changed through any way of writing, and the parts taken out of it, hold

@@ -214,10 +214,62 @@ TEST(OrderEntry, BuildContractKey)
     for (const auto& c : cases) {
         const Json::Value key = Parse(c.key);
         EXPECT_EQ(BuildContractKey(Parse(c.source)), key) << c.source;
-        // Each member alone reads as the key holds it.
-        EXPECT_EQ(ContractKeyText(Parse(c.source), true), key[L"54"].asString()) << c.source;
-        EXPECT_EQ(ContractKeyText(Parse(c.source), false), key[L"63"].asString()) << c.source;
+        // Each member alone reads as the key holds it, also where the record holds it.
+        const Json::Value source = Parse(c.source);
+        for (const bool exchange : { true, false }) {
+            const std::wstring text = key[exchange ? L"54" : L"63"].asString();
+            EXPECT_EQ(ContractKeyText(source, exchange), text) << c.source;
+            const Json::Value* member = ContractKeyMember(source, exchange);
+            EXPECT_EQ(member && member->isString() ? member->asString() : std::wstring(), text) << c.source;
+        }
     }
+    // The member itself, not a copy; null without a whole pair.
+    const Json::Value both = Parse(L"{\"ExchangeCode\":\"SHFE\",\"ContractCode\":\"rb2705\",\"54\":\"X\",\"63\":\"y\"}");
+    EXPECT_EQ(ContractKeyMember(both, true), &both[L"ExchangeCode"]);
+    EXPECT_EQ(ContractKeyMember(both, false), &both[L"ContractCode"]);
+    const Json::Value numbered = Parse(L"{\"54\":5,\"63\":\"y\"}");
+    EXPECT_EQ(ContractKeyMember(numbered, true), &numbered[L"54"]);
+    for (const wchar_t* half : { L"{\"54\":\"DCE\"}", L"{\"ContractCode\":\"rb2705\",\"54\":\"X\"}", L"[1,2]", L"null" }) {
+        EXPECT_EQ(ContractKeyMember(Parse(half), true), nullptr) << half;
+        EXPECT_EQ(ContractKeyMember(Parse(half), false), nullptr) << half;
+    }
+}
+
+// Texts held as UTF-8 bytes (ASCII or not) and held wide compare as their characters; no other
+// value is a text.
+TEST(OrderEntry, IsTextValueComparesTheCharactersWhereverTheValueHoldsThem)
+{
+    const std::wstring unpaired(L"a\xD800");  // not UTF-8: held wide
+    const struct {
+        Json::Value value;
+        const wchar_t* text;
+        bool equal;
+    } cases[] = {
+        { Json::Value(L"SHFE"), L"SHFE", true },
+        { Json::Value(L"SHFE"), L"SHF", false },
+        { Json::Value(L"SHF"), L"SHFE", false },
+        { Json::Value(L"shfe"), L"SHFE", false },
+        { Json::Value(L""), L"", true },
+        { Json::Value(L"0"), L"", false },
+        { Parse(L"\"OK\""), L"OK", true },
+        { Json::Value(L"市价"), L"市价", true },
+        { Json::Value(L"市价"), L"市", false },
+        { Json::Value(L"市价"), L"LimitPrice", false },
+        { Json::Value(L"LimitPrice"), L"市价", false },
+        // One character beyond ASCII is two bytes held.
+        { Json::Value(L"\u00E9"), L"\u00E9", true },
+        { Json::Value(L"\u00C3\u00A9"), L"\u00E9", false },
+        { Json::Value(L"\U0001F600"), L"\U0001F600", true },
+        { Json::Value(unpaired), unpaired.c_str(), true },
+        { Json::Value(unpaired), L"a", false },
+        { Json::Value(0), L"0", false },
+        { Json::Value(true), L"true", false },
+        { Json::Value(), L"", false },
+        { Parse(L"{\"OK\":\"OK\"}"), L"OK", false },
+        { Parse(L"[\"OK\"]"), L"OK", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsTextValue(c.value, c.text), c.equal) << c.value.toStyledString();
 }
 
 TEST(OrderEntry, CompleteRecordSetsOverMembersAndMergesObjectsMemberByMember)

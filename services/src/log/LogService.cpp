@@ -36,6 +36,12 @@ void LogService::WriteLogMade(int id, unsigned char level, int tag, const std::w
     m_manager.WriteMade(id, level, tag, module, std::move(make));
 }
 
+void LogService::WriteLogParts(int id, unsigned char level, int tag, const std::wstring& module,
+                               Interface::LogLineParts&& parts)
+{
+    m_manager.WriteParts(id, level, tag, module, std::move(parts));
+}
+
 void LogService::CloseLogger(int id) { m_manager.CloseLogger(id); }
 
 unsigned char LogService::GetLogLevel(int id) { return m_manager.GetLevel(id); }

@@ -42,6 +42,8 @@ public:
                           const std::wstring& module) override;
     void WriteLogMade(int id, unsigned char level, int tag, const std::wstring& module,
                       Interface::LogLineMaker make) override;
+    void WriteLogParts(int id, unsigned char level, int tag, const std::wstring& module,
+                       Interface::LogLineParts&& parts) override;
 
 private:
     Interface::LoggerMgrI& m_manager;

@@ -60,6 +60,12 @@ void LoggerMgr::WriteMade(int id, unsigned char level, int tag, const std::wstri
     if (const auto logger = Find(id)) logger->WriteMade(level, tag, module, std::move(make));
 }
 
+void LoggerMgr::WriteParts(int id, unsigned char level, int tag, const std::wstring& module,
+                           Interface::LogLineParts&& parts)
+{
+    if (const auto logger = Find(id)) logger->WriteParts(level, tag, module, std::move(parts));
+}
+
 void LoggerMgr::CloseLogger(int id)
 {
     std::shared_ptr<XLogger> logger;

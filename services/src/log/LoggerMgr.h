@@ -33,6 +33,8 @@ public:
     unsigned char GetLevel(int id) override;
     int NewLogId() override;
     void WriteMade(int id, unsigned char level, int tag, const std::wstring& module, Interface::LogLineMaker make) override;
+    void WriteParts(int id, unsigned char level, int tag, const std::wstring& module,
+                    Interface::LogLineParts&& parts) override;
 
 protected:
     // A local file logger of the configuration, not yet opened.

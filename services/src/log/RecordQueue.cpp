@@ -69,12 +69,13 @@ void RecordQueue::Stop()
     m_stopped = true;
     m_notEmpty.notify_all();
     m_notFull.notify_all();
+    m_stopping.notify_all();
 }
 
 void RecordQueue::WaitStopped(std::chrono::milliseconds pause)
 {
     std::unique_lock lock(m_lock);
-    m_notEmpty.wait_for(lock, pause, [this] { return m_stopped; });
+    m_stopping.wait_for(lock, pause, [this] { return m_stopped; });
 }
 
 bool RecordQueue::IsClosed() const

@@ -34,7 +34,7 @@ public:
     void WaitEmpty();
     // Ends every wait; queued records stay unwritten.
     void Stop();
-    // Waits at most `pause` for Stop.
+    // Waits at most `pause` for Stop; records coming in meanwhile do not end the wait.
     void WaitStopped(std::chrono::milliseconds pause);
 
     bool IsClosed() const;
@@ -46,6 +46,8 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_notEmpty;
     std::condition_variable m_notFull;
+    // The writer's pause between batches: a producer's wake for records must not end it.
+    std::condition_variable m_stopping;
     std::deque<LogRecord> m_records;
     std::size_t m_waitingProducers { 0 };
     bool m_closed { false };

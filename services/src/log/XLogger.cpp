@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -185,6 +186,18 @@ void XLogger::WriteMade(unsigned char level, int tag, const std::wstring& module
     LogRecord record = MakeRecord(level, tag, module, std::wstring(), std::wstring(), false);
     record.make = std::move(make);
     WriteOrQueue(std::move(record));
+}
+
+void XLogger::WriteParts(unsigned char level, int tag, const std::wstring& module, Interface::LogLineParts&& parts)
+{
+    if (level > m_level) return;
+    if (m_closed.load(std::memory_order_relaxed)) return;
+    WriteMade(level, tag, module, JoinerOf(std::move(parts)));
+}
+
+std::function<void(std::wstring& text, std::wstring& extra)> XLogger::JoinerOf(Interface::LogLineParts&& parts)
+{
+    return [kept = std::move(parts).Kept()](std::wstring& text, std::wstring& extra) { kept.Join(text, extra); };
 }
 
 // A record is numbered where its place in the file is decided, so that the file's numbers rise

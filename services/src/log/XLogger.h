@@ -18,6 +18,7 @@
 
 #include "log/LogRecord.h"
 #include "log/RecordQueue.h"
+#include "sdk/component/LogLineParts.h"
 #include "sdk/json/value.h"
 
 namespace Veko::Log {
@@ -46,6 +47,9 @@ public:
     // Sync; never for a record Write would drop.
     virtual void WriteMade(unsigned char level, int tag, const std::wstring& module,
                            std::function<void(std::wstring& text, std::wstring& extra)> make);
+    // WriteMade of the line that `parts` join; the parts are kept (their references copied)
+    // only for a record Write would take.
+    virtual void WriteParts(unsigned char level, int tag, const std::wstring& module, Interface::LogLineParts&& parts);
     // Writes out every queued record, stops the writer and closes the file.
     virtual void Close();
 
@@ -62,6 +66,8 @@ public:
     std::vector<LogFileEntry> ListLogFiles() const;
 
 protected:
+    // The maker that joins what the parts keep.
+    static std::function<void(std::wstring& text, std::wstring& extra)> JoinerOf(Interface::LogLineParts&& parts);
     // Body of the writer thread: takes every queued record, writes them, pauses 5 ms.
     virtual void WriterLoop();
     // Milliseconds since 1970 UTC; tests replace the clock.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "platform/codec.h"
 #include "platform/format.h"
@@ -141,6 +142,13 @@ void XLoggerRemote::WriteMade(unsigned char level, int tag, const std::wstring& 
     LogRecord record = MakeRecord(level, tag, module, std::wstring(), std::wstring());
     record.make = std::move(make);
     Enqueue(std::move(record));
+}
+
+void XLoggerRemote::WriteParts(unsigned char level, int tag, const std::wstring& module,
+                               Interface::LogLineParts&& parts)
+{
+    if (m_remoteClosed.load()) return;
+    WriteMade(level, tag, module, JoinerOf(std::move(parts)));
 }
 
 void XLoggerRemote::Enqueue(LogRecord&& record)

@@ -38,6 +38,7 @@ public:
                const std::wstring& extra) override;
     void WriteMade(unsigned char level, int tag, const std::wstring& module,
                    std::function<void(std::wstring& text, std::wstring& extra)> make) override;
+    void WriteParts(unsigned char level, int tag, const std::wstring& module, Interface::LogLineParts&& parts) override;
     // Gives the queue a moment to empty, then stops the upload thread; what is left is lost.
     void Close() override;
 

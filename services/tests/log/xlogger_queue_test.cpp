@@ -219,3 +219,29 @@ TEST(XLoggerQueue, AQueuedLineIsMadeOnlyOnceTheWriterTakesIt)
 }
 
 }  // namespace xlogger_queue_test
+
+namespace xlogger_queue_test {
+
+// The writer's pause between batches lasts through records coming in (they wait for the next
+// batch), and Stop ends it at once.
+TEST(RecordQueuePause, RecordsWaitForThePauseAndStopEndsIt)
+{
+    RecordQueue queue;
+    std::atomic<bool> paused { false }, ended { false };
+    std::thread writer([&] {
+        paused = true;
+        queue.WaitStopped(std::chrono::minutes(10));
+        ended = true;
+    });
+    WaitUntil([&] { return paused.load(); });
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(queue.Push(Veko::Log::LogRecord {}));
+    EXPECT_EQ(queue.Count(), 3u);
+    queue.Stop();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_TRUE(ended);
+    writer.join();
+    EXPECT_FALSE(queue.Push(Veko::Log::LogRecord {}));
+}
+
+}  // namespace xlogger_queue_test

@@ -59,6 +59,15 @@ public:
         if (make) make(text, extra);
         WriteLog(id, level, tag, module, text, extra);
     }
+    // WriteLog of the line that `parts` join: the logger keeps the parts only when it takes the
+    // line, and joins them where it writes. The same text reaches the log. Appended.
+    virtual void WriteLogParts(int id, unsigned char level, int tag, const std::wstring& module,
+                               LogLineParts&& parts)
+    {
+        std::wstring text, extra;
+        parts.Join(text, extra);
+        WriteLog(id, level, tag, module, text, extra);
+    }
 };
 
 }  // namespace Veko::Interface

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "sdk/component/LogLineParts.h"
 #include "sdk/json/value.h"
 
 namespace Veko::Interface {
@@ -36,6 +37,13 @@ public:
     {
         std::wstring text, extra;
         if (make) make(text, extra);
+        Write(id, level, tag, module, text, extra);
+    }
+    // Write of the line that `parts` join, kept and joined only when the logger takes it. Appended.
+    virtual void WriteParts(int id, unsigned char level, int tag, const std::wstring& module, LogLineParts&& parts)
+    {
+        std::wstring text, extra;
+        parts.Join(text, extra);
         Write(id, level, tag, module, text, extra);
     }
 

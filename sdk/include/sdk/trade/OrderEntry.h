@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "sdk/json/value.h"
 #include "sdk/util/ItemData.h"
@@ -46,6 +47,11 @@ Json::Value ToTradeContractKey(const Json::Value& source);
 Json::Value BuildContractKey(const Json::Value& record);
 // One member of BuildContractKey's key, without the key: the exchange ("54") or the code ("63").
 std::wstring ContractKeyText(const Json::Value& record, bool exchange);
+// The member ContractKeyText reads, where the record holds it; null when the record has neither
+// pair. It may be no text (ContractKeyText reads that as "").
+const Json::Value* ContractKeyMember(const Json::Value& record, bool exchange);
+// Whether the value is a text equal to `text`, compared where the value holds it.
+bool IsTextValue(const Json::Value& value, std::wstring_view text);
 // A copy of `base` on which every member of `over` is set; an object member of `over` is merged
 // into `base`'s member the same way, member by member. `over` not an object leaves `base`.
 Json::Value CompleteRecord(const Json::Value& over, const Json::Value& base);
@@ -55,7 +61,7 @@ Json::Value CompleteRecord(Json::Value&& over, const Json::Value& base);
 // "RawContent" names a function of the set.
 bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> functions);
 // An optional sign, digits, and optionally a point followed by digits.
-bool IsNumberText(std::wstring text);
+bool IsNumberText(std::wstring_view text);
 
 // Code page 0 is the ANSI setting (GBK by default), 936 GBK, 65001 UTF-8; others give false.
 // The size counts the terminator, in bytes for the narrow buffer and in characters for the

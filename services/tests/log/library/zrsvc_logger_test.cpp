@@ -69,6 +69,13 @@ TEST_F(StagedProgram, EarlyLoadAndContainerShareOneLoggerManager)
     ASSERT_TRUE(service);
     EXPECT_EQ(service->GetLogLevel(1000), 10);
     service->WriteToSystemLog(5, L"from a component", L"", L"Comp");
+    // A line given as parts, its record made by this program's copy of the kit and moved into
+    // the library's logger.
+    Json::Value request(Json::objectValue);
+    request[L"63"] = L"rb2705";
+    Veko::Interface::LogLineParts parts;
+    parts.Add(L"闪电下单").Add(std::wstring(L"：撤单")).Extra().Add(std::move(request)).OneLineExtra();
+    service->WriteLogParts(1000, 10, 14, L"下单入口", std::move(parts));
     service->StartOrderTrace();
     service->AddOrderTraceNode(10, 0, 0);
     container->Stop();
@@ -83,8 +90,9 @@ TEST_F(StagedProgram, EarlyLoadAndContainerShareOneLoggerManager)
 
     manager->CloseLogger(1000);
     const auto lines = ReadLines(m_logs.Path() / ("VekoApp_" + std::to_string(TodayDate()) + ".log"));
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find(L" VekoApp L10 T1 [ 进程启动>>>>>>>>"), std::wstring::npos);
     EXPECT_NE(lines[1].find(L" Comp L0 T5 [ from a component"), std::wstring::npos);
+    EXPECT_NE(lines[2].find(L" 下单入口 L10 T14 [ 闪电下单：撤单"), std::wstring::npos);
     FreeLibrary(library);
 }
