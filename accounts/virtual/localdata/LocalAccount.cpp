@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cwchar>
+#include <string_view>
 
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -151,8 +152,9 @@ const Json::Value* LocalAccount::FindDetail(const Json::Value& positionDetailId)
 
 std::size_t LocalAccount::PlanIdHash::operator()(const Json::Value& planId) const noexcept
 {
-    // Equivalent ids have equivalent members, and an "Identity" text is the same text in both.
-    const Json::Value* identity = planId.isObject() ? planId.find(L"Identity", L"Identity" + 8) : nullptr;
+    // Equal ids have equal members, and an "Identity" text is the same text in both.
+    constexpr std::wstring_view name = L"Identity";
+    const Json::Value* identity = planId.isObject() ? planId.find(name.data(), name.data() + name.size()) : nullptr;
     const std::uint64_t kindAndSize = Json::hashOf(planId);
     if (!identity || !identity->isString()) return static_cast<std::size_t>(kindAndSize);
     return static_cast<std::size_t>(kindAndSize ^ Json::hashOf(*identity));
