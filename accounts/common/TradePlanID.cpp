@@ -1,6 +1,7 @@
 #include "common/TradePlanID.h"
 
 #include <array>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -20,29 +21,45 @@ std::wstring StringMember(const Json::Value& id, const wchar_t* name)
 }
 
 // The sums made last: a plan id is checked again on its way soon after it was made, and the
-// digest is a good part of an order's road.
+// digest is a good part of an order's road. Each is kept with its identity's hash, beside it, so
+// that a look-up reads the texts only of an entry that may be its own (they are cold on the road),
+// newest first: the check after a plan is made finds it at once.
 class RecentSums {
 public:
     bool Find(const std::wstring& identity, std::wstring& sum)
     {
+        const std::size_t hash = HashOf(identity);
         std::lock_guard guard(m_lock);
-        for (const auto& [kept, keptSum] : m_sums) {
-            if (kept != identity || keptSum.empty()) continue;
-            sum = keptSum;
+        for (std::size_t age = 1; age <= m_sums.size(); ++age) {
+            const Kept& kept = m_sums[(m_next + m_sums.size() - age) % m_sums.size()];
+            if (kept.hash != hash || kept.sum.empty() || kept.identity != identity) continue;
+            sum = kept.sum;
             return true;
         }
         return false;
     }
     void Keep(const std::wstring& identity, const std::wstring& sum)
     {
+        const std::size_t hash = HashOf(identity);
         std::lock_guard guard(m_lock);
-        m_sums[m_next] = { identity, sum };
+        Kept& kept = m_sums[m_next];
+        // Into the texts' own room: a kept entry's texts are reused, not freed and made again.
+        kept.hash = hash;
+        kept.identity.assign(identity);
+        kept.sum.assign(sum);
         m_next = (m_next + 1) % m_sums.size();
     }
 
 private:
+    struct Kept {
+        std::size_t hash { 0 };
+        std::wstring identity;
+        std::wstring sum;
+    };
+    static std::size_t HashOf(const std::wstring& identity) { return std::hash<std::wstring> {}(identity); }
+
     std::mutex m_lock;
-    std::array<std::pair<std::wstring, std::wstring>, 8> m_sums;
+    std::array<Kept, 8> m_sums;
     std::size_t m_next { 0 };
 };
 
@@ -116,15 +133,19 @@ Json::Value NewTradePlanID()
     id[L"Type"] = L"PlanID";
     const std::wstring identity = CreateGuidString();
     id[L"Identity"] = identity;
-    id[L"CheckSum"] = TradePlanCheckSum(identity);
+    // A new identity has no kept sum to look for.
+    std::wstring sum = ComputeCheckSum(identity);
+    Recent().Keep(identity, sum);
+    id[L"CheckSum"] = std::move(sum);
     return id;
 }
 
 bool IsValidTradePlanID(const Json::Value& id)
 {
     if (!id.isObject()) return false;
+    static const Json::Value planType(L"PlanID");
     const Json::Value* type = id.find(L"Type", L"Type" + 4);
-    if (!type || !type->isString() || type->asString() != L"PlanID") return false;
+    if (!type || *type != planType) return false;
     return StringMember(id, L"CheckSum") == TradePlanCheckSum(StringMember(id, L"Identity"));
 }
 

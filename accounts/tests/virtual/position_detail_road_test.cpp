@@ -143,9 +143,11 @@ TEST_F(PositionDetailRoadTest, TheDetailIsTheOneTheLocalDataMakesForTheRequest)
                                               { L"Volume", 0 }, { L"OpenCost", 0.0 }, { L"UserData", userData },
                                               { L"CreatedAt", stored[L"CreatedAt"] } });
         EXPECT_EQ(stored, expected) << stored.toFastString();
-        // Equal JSON does not tell 0 from 0.0: the kinds are the stored form's.
-        EXPECT_TRUE(stored[L"OpenCost"].isDouble());
-        EXPECT_TRUE(stored[L"Volume"].isInt());
+        // The kinds are the stored form's: integers, and a real cost.
+        for (const wchar_t* name : { L"VolumeOriginal", L"VolumeFrozen", L"VolumeFrozenByOrder", L"VolumeCalculated",
+                                     L"Volume", L"CreatedAt" })
+            EXPECT_EQ(stored[name].type(), Json::intValue) << name;
+        EXPECT_EQ(stored[L"OpenCost"].type(), Json::realValue);
         ASSERT_TRUE(stored[L"CreatedAt"].isInt64());
         EXPECT_GT(stored[L"CreatedAt"].asInt64(), lastCreated) << "details keep the order they were made in";
         lastCreated = stored[L"CreatedAt"].asInt64();
@@ -205,6 +207,9 @@ TEST_F(PositionDetailRoadTest, TheBrokerAccountFilterDecidesBeforeAnythingIsMade
         const Json::Value stored = Stored(id);
         EXPECT_EQ(stored[L"EntityAccountID"], f.entityAccountId);
         EXPECT_EQ(stored[L"PositionKey"], f.key);
+        EXPECT_TRUE(stored.isMember(L"UserData")) << "a detail without user data holds it as null";
+        EXPECT_TRUE(stored[L"UserData"].isNull());
+        EXPECT_EQ(stored.size(), 12u);
     }
 }
 

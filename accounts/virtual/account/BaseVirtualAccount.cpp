@@ -281,20 +281,29 @@ Json::Value BaseVirtualAccount::ExecuteTradeAction(const Json::Value& planId, co
 {
     // An executor's Cancel joins its thread, which may be waiting for the data lock.
     assert(!HoldsDataLock());
-    if (type == Json::Value(L"CancelOrder2")) {
+    static const Json::Value cancelOrders(L"CancelOrder2"), cancelAction(L"CancelAction");
+    if (type == cancelOrders) {
         Json::Value body(Json::objectValue);
         body[L"PlanId"] = planId;
         body[L"OrderIdList"] = MemberOf(data, L"OrderIdList");
         PostBody(TradeActionCancelMsg, std::move(body));
         return Json::Value(false);
     }
-    if (type == Json::Value(L"CancelAction")) {
+    if (type == cancelAction) {
         const auto executor = m_tradeActions.FindTradeAction(data);
         if (!executor) return Json::Value(false);
         executor->Cancel(option);
         return Json::Value(true);
     }
-    Json::Value record(Json::objectValue);
+    // The action's record on a copy of its members in place (one block, no name looked up); the
+    // registry gives it its "ActionID".
+    static const Json::Value blank = [] {
+        Json::Value members(Json::objectValue);
+        for (const wchar_t* name : { L"ActionData", L"ActionID", L"ActionStatus", L"TradePlanID" })
+            members[name] = Json::Value();
+        return members;
+    }();
+    Json::Value record = blank;
     record[L"TradePlanID"] = planId;
     record[L"ActionData"] = data;
     record[L"ActionStatus"] = L"Init";

@@ -59,10 +59,16 @@ Json::Value TradeActionMgr::NewActionID() { return NewUuidID(L"ActionID"); }
 TradeActionMgr::ExecutorHandle TradeActionMgr::CreateTradeAction(const Json::Value& type, Json::Value record)
 {
     if (!record.isObject() && !record.isNull()) return {};
+    // The rows' names are fixed: made into values once.
+    static const std::array<Json::Value, ExecutorKindCount> names = [] {
+        std::array<Json::Value, ExecutorKindCount> made;
+        for (std::size_t i = 0; i < ExecutorKindCount; ++i) made[i] = Json::Value(ExecutorKinds()[i].name);
+        return made;
+    }();
     ExecutorMaker make = nullptr;
-    for (const ExecutorKind& kind : ExecutorKinds()) {
-        if (type != Json::Value(kind.name)) continue;
-        make = kind.make;
+    for (std::size_t i = 0; i < ExecutorKindCount; ++i) {
+        if (type != names[i]) continue;
+        make = ExecutorKinds()[i].make;
         break;
     }
     if (!make) return {};

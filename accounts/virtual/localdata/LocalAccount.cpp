@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cwchar>
+#include <string_view>
 
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -28,6 +29,22 @@ void OrderFilterSet(const LocalAccount::KVMgr& orders, const wchar_t* member, co
             if (found ? *found == value : value.isNull()) out.insert(record);
         }
     }
+}
+
+// The members of a new detail, their values still to come: a copy of it is one block with every
+// name in place, where a record built member by member takes a block and a look-up of the shared
+// name for each of its twelve members.
+const Json::Value& BlankDetail()
+{
+    static const Json::Value blank = [] {
+        Json::Value record(Json::objectValue);
+        for (const wchar_t* name : { L"EntityAccountID", L"TradePlanID", L"PositionDetailID", L"PositionKey",
+                                     L"VolumeOriginal", L"VolumeFrozen", L"VolumeFrozenByOrder", L"VolumeCalculated",
+                                     L"Volume", L"OpenCost", L"UserData", L"CreatedAt" })
+            record[name] = Json::Value();
+        return record;
+    }();
+    return blank;
 }
 
 }  // namespace
@@ -135,8 +152,9 @@ const Json::Value* LocalAccount::FindDetail(const Json::Value& positionDetailId)
 
 std::size_t LocalAccount::PlanIdHash::operator()(const Json::Value& planId) const noexcept
 {
-    // Equivalent ids have equivalent members, and an "Identity" text is the same text in both.
-    const Json::Value* identity = planId.isObject() ? planId.find(L"Identity", L"Identity" + 8) : nullptr;
+    // Equal ids have equal members, and an "Identity" text is the same text in both.
+    constexpr std::wstring_view name = L"Identity";
+    const Json::Value* identity = planId.isObject() ? planId.find(name.data(), name.data() + name.size()) : nullptr;
     const std::uint64_t kindAndSize = Json::hashOf(planId);
     if (!identity || !identity->isString()) return static_cast<std::size_t>(kindAndSize);
     return static_cast<std::size_t>(kindAndSize ^ Json::hashOf(*identity));
@@ -174,7 +192,7 @@ Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account
                                               const Json::Value& order, const Json::Value& userData)
 {
     const Json::Value id(CreateGuidString());
-    Json::Value record(Json::objectValue);
+    Json::Value record = BlankDetail();
     record[L"EntityAccountID"] = entityAccountId;
     record[L"TradePlanID"] = tradePlanId;
     record[L"PositionDetailID"] = id;
