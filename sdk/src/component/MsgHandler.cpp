@@ -3,6 +3,8 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/core/Lock.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Veko::Kernel {
@@ -11,6 +13,27 @@ using Interface::MsgHandlerI;
 using Utility::Handle;
 using Utility::LockT;
 using Utility::RecMutex;
+
+namespace {
+
+void Note(std::vector<std::uint32_t>& ids, std::uint32_t msgId)
+{
+    const auto at = std::lower_bound(ids.begin(), ids.end(), msgId);
+    if (at == ids.end() || *at != msgId) ids.insert(at, msgId);
+}
+
+void Note(std::vector<std::uint32_t>& ids, std::initializer_list<std::uint32_t> msgIds)
+{
+    for (const std::uint32_t msgId : msgIds) Note(ids, msgId);
+}
+
+void Forget(std::vector<std::uint32_t>& ids, std::uint32_t msgId)
+{
+    const auto at = std::lower_bound(ids.begin(), ids.end(), msgId);
+    if (at != ids.end() && *at == msgId) ids.erase(at);
+}
+
+}  // namespace
 
 MsgHandler::MsgHandler() = default;
 
@@ -22,7 +45,7 @@ void MsgHandler::AddMsg(std::uint32_t msgId)
     if (!centre) return;
     centre->Register(msgId, Handle<MsgHandlerI>(this));
     LockT<RecMutex> lock(m_lock);
-    m_normalIds.insert(msgId);
+    Note(m_normalIds, msgId);
 }
 
 void MsgHandler::AddHPMsg(std::uint32_t msgId)
@@ -31,7 +54,7 @@ void MsgHandler::AddHPMsg(std::uint32_t msgId)
     if (!centre) return;
     centre->Register(msgId, Handle<MsgHandlerI>(this));
     LockT<RecMutex> lock(m_lock);
-    m_hpIds.insert(msgId);
+    Note(m_hpIds, msgId);
 }
 
 void MsgHandler::AddMsgs(std::initializer_list<std::uint32_t> msgIds)
@@ -40,7 +63,7 @@ void MsgHandler::AddMsgs(std::initializer_list<std::uint32_t> msgIds)
     if (!centre) return;
     centre->RegisterEach(msgIds.begin(), msgIds.size(), Handle<MsgHandlerI>(this));
     LockT<RecMutex> lock(m_lock);
-    m_normalIds.insert(msgIds.begin(), msgIds.end());
+    Note(m_normalIds, msgIds);
 }
 
 void MsgHandler::AddHPMsgs(std::initializer_list<std::uint32_t> msgIds)
@@ -49,7 +72,7 @@ void MsgHandler::AddHPMsgs(std::initializer_list<std::uint32_t> msgIds)
     if (!centre) return;
     centre->RegisterEach(msgIds.begin(), msgIds.size(), Handle<MsgHandlerI>(this));
     LockT<RecMutex> lock(m_lock);
-    m_hpIds.insert(msgIds.begin(), msgIds.end());
+    Note(m_hpIds, msgIds);
 }
 
 // The Remove operations hold a handle of their own while they run: the centre's handle may
@@ -62,7 +85,7 @@ void MsgHandler::RemoveMsg(std::uint32_t msgId)
     const Handle<MsgHandlerI> self(this);
     centre->Unregister(msgId, self);
     LockT<RecMutex> lock(m_lock);
-    m_normalIds.erase(msgId);
+    Forget(m_normalIds, msgId);
 }
 
 void MsgHandler::RemoveHPMsg(std::uint32_t msgId)
@@ -72,7 +95,7 @@ void MsgHandler::RemoveHPMsg(std::uint32_t msgId)
     const Handle<MsgHandlerI> self(this);
     centre->Unregister(msgId, self);
     LockT<RecMutex> lock(m_lock);
-    m_hpIds.erase(msgId);
+    Forget(m_hpIds, msgId);
 }
 
 void MsgHandler::RemoveAllMsgs()
@@ -82,14 +105,12 @@ void MsgHandler::RemoveAllMsgs()
     const Handle<MsgHandlerI> self(this);
     LockT<RecMutex> lock(m_lock);
     if (normal && !m_normalIds.empty()) {
-        const std::vector<std::uint32_t> ids(m_normalIds.begin(), m_normalIds.end());
+        const std::vector<std::uint32_t> ids = std::exchange(m_normalIds, {});
         normal->UnregisterEach(ids.data(), ids.size(), self);
-        m_normalIds.clear();
     }
     if (highPerformance && !m_hpIds.empty()) {
-        const std::vector<std::uint32_t> ids(m_hpIds.begin(), m_hpIds.end());
+        const std::vector<std::uint32_t> ids = std::exchange(m_hpIds, {});
         highPerformance->UnregisterEach(ids.data(), ids.size(), self);
-        m_hpIds.clear();
     }
 }
 

@@ -205,3 +205,37 @@ TEST_F(Messaging, BatchesAreRegisteredNumberByNumberAndAllRemovedAgain)
     EXPECT_EQ(Operations(m_hp->calls).size(), 4u);
     EXPECT_EQ(handler->GetRef(), 1);
 }
+
+// Numbers given twice, out of order, or removed without being added: RemoveAll unregisters
+// each number still followed once, and none removed before.
+TEST_F(Messaging, RemoveAllUnregistersEachNumberStillFollowedOnce)
+{
+    AddCentres();
+    Handle<MsgHandler> handler(new MsgHandler);
+    handler->AddMsgs({ 9, 3, 9, 7 });
+    handler->AddMsg(3);
+    handler->AddMsg(1);
+    handler->AddHPMsgs({ 5, 4, 5 });
+    handler->AddHPMsg(8);
+    handler->RemoveMsg(7);
+    handler->RemoveMsg(2);
+    handler->RemoveHPMsg(4);
+    m_normal->calls.clear();
+    m_hp->calls.clear();
+    handler->RemoveAllMsgs();
+    const auto unregistered = [](const auto& calls) {
+        Strings numbers;
+        for (const auto& call : calls) {
+            EXPECT_EQ(call.operation, "Unregister");
+            numbers.push_back(std::to_string(call.msgId));
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    };
+    EXPECT_EQ(unregistered(m_normal->calls), (Strings { "1", "3", "9" }));
+    EXPECT_EQ(unregistered(m_hp->calls), (Strings { "5", "8" }));
+    // Nothing is left to remove.
+    handler->RemoveAllMsgs();
+    EXPECT_EQ(m_normal->calls.size(), 3u);
+    EXPECT_EQ(m_hp->calls.size(), 2u);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <thread>
 #include <vector>
@@ -226,6 +227,43 @@ TEST_F(Getters, FormCHoldsNoReferenceAndForgetsWhatItsProviderUnregistered)
     EXPECT_EQ(get().get(), replacement.get());
     m_container->running = false;
     EXPECT_EQ(get().get(), replacement.get());
+}
+
+// Getters on several threads while the provider replaces its object again and again: every
+// answer is null or one of the objects, whole (its interface answers), the last answer is the
+// object registered last, and no answer keeps a reference once it is dropped.
+TEST_F(Getters, FormCOnManyThreadsWhileItsProviderReplacesTheObject)
+{
+    auto get = [] { return GetNamedService<ProbeI<13>, L"VKTContract">(); };
+    m_container->running = true;
+    const Handle<Probe<13>> objects[] = { Provide<13>(L"VKTContract"), Handle<Probe<13>>(new Probe<13>(L"VKTContract")) };
+    m_registry->UnregisterAPI(objects[0]);
+    const int refs[] = { objects[0]->GetRef(), objects[1]->GetRef() };
+    std::atomic<bool> stop { false };
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> getters;
+    for (int t = 0; t < 3; ++t)
+        getters.emplace_back([&] {
+            while (!stop.load()) {
+                const auto answer = get();
+                if (answer && ((answer.get() != objects[0].get() && answer.get() != objects[1].get()) || answer->Tagged() != 13))
+                    ++wrong;
+            }
+        });
+    for (int round = 0; round < 400; ++round) {
+        m_registry->RegisterAPI(objects[round % 2]);
+        m_registry->UnregisterAPI(objects[round % 2]);
+    }
+    m_registry->RegisterAPI(objects[1]);
+    stop = true;
+    for (std::thread& thread : getters) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(get().get(), objects[1].get());
+    EXPECT_EQ(get().get(), objects[1].get());
+    m_registry->UnregisterAPI(objects[1]);
+    EXPECT_FALSE(get());
+    EXPECT_EQ(objects[0]->GetRef(), refs[0]);
+    EXPECT_EQ(objects[1]->GetRef(), refs[1]);
 }
 
 // A later container, or a later load of the library, makes the library's component again while

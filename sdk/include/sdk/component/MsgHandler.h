@@ -11,7 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <unordered_set>
+#include <vector>
 
 #include "sdk/core/RecMutex.h"
 #include "sdk/kernel/MsgHandlerI.h"
@@ -39,8 +39,10 @@ public:
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
 
 private:
-    std::unordered_set<std::uint32_t> m_normalIds;
-    std::unordered_set<std::uint32_t> m_hpIds;
+    // Each in ascending order, each number once: a handler follows a few numbers, which one
+    // block holds.
+    std::vector<std::uint32_t> m_normalIds;
+    std::vector<std::uint32_t> m_hpIds;
     Utility::RecMutex m_lock;
 };
 

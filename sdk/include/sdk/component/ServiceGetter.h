@@ -16,14 +16,15 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ServiceCache.h"
 #include "sdk/core/Handle.h"
+#include "sdk/core/SpinLock.h"
 #include "sdk/kernel/ContainerAccess.h"
 
 namespace Veko::Kernel {
@@ -158,18 +159,37 @@ Utility::Handle<I> GetNamedService()
         if (!registry) return {};
         return cache.Fill(LookUpService<I>(*registry, name));
     } else {
-        // Holds no reference: the object is its provider's to release.
-        static std::atomic<I*> remembered { nullptr };
+        // Holds no reference: the object is its provider's to release. The interface is kept
+        // with the object as the container holds it, both written together, so that the
+        // registry's confirmation is a comparison of addresses rather than a cast.
+        struct Remembered {
+            I* service { nullptr };
+            const Utility::Shared* object { nullptr };
+        };
+        static Utility::SpinLock lock;
+        static Remembered remembered;
         static const std::wstring fullName = name + L".1";
         const auto registry = GetAPIMgr();
         if (!registry) return {};
         const auto container = GetContainer();
-        if (container && container->IsRunning() && remembered.load()) {
-            auto confirmed = Utility::Handle<I>::DynamicCast(container->GetService(fullName));
-            if (confirmed && confirmed.get() == remembered.load()) return confirmed;
+        if (container && container->IsRunning()) {
+            Remembered last;
+            {
+                std::lock_guard guard(lock);
+                last = remembered;
+            }
+            if (last.service != nullptr) {
+                // While `held` holds the very object, the interface of it is alive.
+                const Utility::Handle<Utility::Shared> held = container->GetService(fullName);
+                if (held && held.get() == last.object) return Utility::Handle<I>(last.service);
+            }
         }
         Utility::Handle<I> found = LookUpService<I>(*registry, name);
-        remembered = found.get();
+        const Remembered now { found.get(), found ? static_cast<const Utility::Shared*>(found.get()) : nullptr };
+        {
+            std::lock_guard guard(lock);
+            remembered = now;
+        }
         return found;
     }
 }
