@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <new>
 #include <set>
 #include <thread>
 #include <vector>
@@ -264,6 +267,52 @@ TEST_F(Getters, FormCOnManyThreadsWhileItsProviderReplacesTheObject)
     EXPECT_FALSE(get());
     EXPECT_EQ(objects[0]->GetRef(), refs[0]);
     EXPECT_EQ(objects[1]->GetRef(), refs[1]);
+}
+
+// A provider's object freed and another class's made where it was, under the same name: the
+// getter hands out the new object's interface, not the old one's place in it.
+TEST_F(Getters, FormCTellsAnObjectMadeAtTheFreedOnesAddressByItsClass)
+{
+    struct Padding {
+        virtual ~Padding() = default;
+        virtual int Pad() { return 0; }
+        char room[40] {};
+    };
+    // The interface lies elsewhere in this class than in Probe.
+    struct Other : public ServiceInterface, public Padding, public ProbeI<14> {
+        Other() : ServiceInterface(L"Veko.Platform.Service.VKTEngine", 1) {}
+        int Tagged() override { return -14; }
+    };
+    alignas(64) static unsigned char room[4096];
+    auto* probe = new (room + 1024) Probe<14>(L"VKTEngine");
+    probe->SetNoDelete(true);
+    const auto* sharedAt = reinterpret_cast<const unsigned char*>(static_cast<const Shared*>(probe));
+    // Where an Other must start for its shared part to be where the probe's was.
+    std::ptrdiff_t otherOffset = 0;
+    {
+        Other measured;
+        otherOffset = reinterpret_cast<const unsigned char*>(static_cast<const Shared*>(&measured)) -
+                      reinterpret_cast<const unsigned char*>(&measured);
+    }
+    unsigned char* const otherAt = room + (sharedAt - room) - otherOffset;
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(otherAt) % alignof(Other), 0u);
+
+    auto get = [] { return GetNamedService<ProbeI<14>, L"VKTEngine">(); };
+    m_container->running = true;
+    m_registry->RegisterAPI(Handle<Probe<14>>(probe));
+    ASSERT_EQ(get().get(), static_cast<ProbeI<14>*>(probe));
+    m_registry->UnregisterAPI(Handle<Probe<14>>(probe));
+    probe->~Probe<14>();
+
+    auto* other = new (otherAt) Other();
+    other->SetNoDelete(true);
+    ASSERT_EQ(reinterpret_cast<const unsigned char*>(static_cast<const Shared*>(other)), sharedAt);
+    m_registry->RegisterAPI(Handle<Other>(other));
+    const auto answer = get();
+    ASSERT_EQ(answer.get(), static_cast<ProbeI<14>*>(other));
+    EXPECT_EQ(answer->Tagged(), -14);
+    m_registry->UnregisterAPI(Handle<Other>(other));
+    other->~Other();
 }
 
 // A later container, or a later load of the library, makes the library's component again while

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ServiceCache.h"
@@ -160,11 +161,13 @@ Utility::Handle<I> GetNamedService()
         return cache.Fill(LookUpService<I>(*registry, name));
     } else {
         // Holds no reference: the object is its provider's to release. The interface is kept
-        // with the object as the container holds it, both written together, so that the
-        // registry's confirmation is a comparison of addresses rather than a cast.
+        // with the object as the container holds it and the object's class, all written
+        // together, so that the registry's confirmation compares addresses rather than casts;
+        // the class tells an object made later at the freed one's address apart.
         struct Remembered {
             I* service { nullptr };
             const Utility::Shared* object { nullptr };
+            const std::type_info* type { nullptr };
         };
         static Utility::SpinLock lock;
         static Remembered remembered;
@@ -181,11 +184,13 @@ Utility::Handle<I> GetNamedService()
             if (last.service != nullptr) {
                 // While `held` holds the very object, the interface of it is alive.
                 const Utility::Handle<Utility::Shared> held = container->GetService(fullName);
-                if (held && held.get() == last.object) return Utility::Handle<I>(last.service);
+                if (held && held.get() == last.object && typeid(*held) == *last.type)
+                    return Utility::Handle<I>(last.service);
             }
         }
         Utility::Handle<I> found = LookUpService<I>(*registry, name);
-        const Remembered now { found.get(), found ? static_cast<const Utility::Shared*>(found.get()) : nullptr };
+        const Remembered now { found.get(), found ? static_cast<const Utility::Shared*>(found.get()) : nullptr,
+                               found ? &typeid(*found) : nullptr };
         {
             std::lock_guard guard(lock);
             remembered = now;
