@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "TradeConfig.h"
@@ -130,7 +131,8 @@ private:
     int m_userActivity { 0 };
     bool m_cloudBound { true };
     std::vector<Json::Value> m_messages;
-    std::map<std::wstring, Json::Value> m_smartOrderPlans;
+    // By smart order id; filled at every send, beside the smart order's own thread.
+    std::unordered_map<std::wstring, Json::Value> m_smartOrderPlans;
 };
 
 class DemoFunction : public Kernel::ServiceInterface, public Interface::VKTI {

@@ -1,6 +1,7 @@
 // The smart orders a window sent and the re-orders the trade engine reports for them. A re-order
 // that ends in failure is reported to the engine after the lock is left; when the engine does
 // not take it, its error text is shown.
+#include <string_view>
 #include <utility>
 
 #include "controls/OrderUniformControl.h"
@@ -37,7 +38,10 @@ void COrderUniformControl::AddSmartOrderToMonitor(const Json::Value& answer)
     const Json::Value& list = answer.isObject() ? answer[L"AccountIdList"] : Json::Value::null;
     if (!list.isArray() && !list.isObject()) return;
     for (const Json::Value& element : list) {
-        std::wstring id = JsonGetWString(element, L"SmartOrderId", std::wstring());
+        // Read in place: every send's answer comes here, beside the smart order's own thread.
+        constexpr std::wstring_view key = L"SmartOrderId";
+        const Json::Value* text = element.isObject() ? element.find(key.data(), key.data() + key.size()) : nullptr;
+        std::wstring id = text && text->isString() ? text->asString() : std::wstring();
         if (id.empty()) continue;
         Json::Value entry(Json::objectValue);
         entry[L"AccountId"] = element[L"AccountId"];
