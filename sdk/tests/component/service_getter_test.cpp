@@ -279,7 +279,7 @@ TEST_F(Getters, FormCTellsAnObjectMadeAtTheFreedOnesAddressByItsClass)
         char room[40] {};
     };
     // The interface lies elsewhere in this class than in Probe.
-    struct Other : public ServiceInterface, public Padding, public ProbeI<14> {
+    struct Other : public ServiceInterface, public ProbeI<14>, public Padding {
         Other() : ServiceInterface(L"Veko.Platform.Service.VKTEngine", 1) {}
         int Tagged() override { return -14; }
     };
@@ -307,6 +307,8 @@ TEST_F(Getters, FormCTellsAnObjectMadeAtTheFreedOnesAddressByItsClass)
     auto* other = new (otherAt) Other();
     other->SetNoDelete(true);
     ASSERT_EQ(reinterpret_cast<const unsigned char*>(static_cast<const Shared*>(other)), sharedAt);
+    ASSERT_NE(static_cast<void*>(static_cast<ProbeI<14>*>(other)), static_cast<void*>(static_cast<ProbeI<14>*>(probe)))
+        << "the interface must lie elsewhere for the case to mean anything";
     m_registry->RegisterAPI(Handle<Other>(other));
     const auto answer = get();
     ASSERT_EQ(answer.get(), static_cast<ProbeI<14>*>(other));
