@@ -8,8 +8,9 @@
 // runs or a handler object can be destroyed.
 //
 // Every change gives the table a new version. Worker threads may keep the lists they looked up
-// (Kept, see KeptHandlers) and use them again while the version stays; a change drops the kept
-// lists it made stale, so they hold no handler the table let go beyond a running delivery.
+// (Kept, see KeptHandlers) and use them again while the version stays; a change that lets a
+// handler go drops the kept lists it made stale, so they hold no handler the table let go
+// beyond a running delivery.
 #pragma once
 
 #include <algorithm>
@@ -79,7 +80,8 @@ public:
             if (old.empty()) return;
             Changed();
         }
-        DropKept();
+        // Lists kept from before hold no handler the table let go: they are left to be found
+        // stale at their next use, and a later removal drops them with its own.
     }
 
     void UnregisterEach(const std::uint32_t* msgIds, std::size_t count, const Utility::Handle<Interface::MsgHandlerI>& handler)

@@ -267,8 +267,9 @@ TEST(HPMsgCenter, EveryPostAfterAChangeReachesExactlyTheHandlersThenRegistered)
 // idle: the last outside handle then deletes it.
 TEST(HPMsgCenter, AHandlerLetGoIsDeletedThoughIdleWorkersDeliveredToIt)
 {
-    enum class LetGo { Unregister, UnregisterItselfInADelivery, Stop };
-    for (LetGo way : { LetGo::Unregister, LetGo::UnregisterItselfInADelivery, LetGo::Stop }) {
+    enum class LetGo { Unregister, UnregisterAfterAnotherRegistered, UnregisterItselfInADelivery, Stop };
+    for (LetGo way : { LetGo::Unregister, LetGo::UnregisterAfterAnotherRegistered, LetGo::UnregisterItselfInADelivery,
+                       LetGo::Stop }) {
         SCOPED_TRACE(static_cast<int>(way));
         CallLog log;
         auto released = std::make_shared<Released>();
@@ -285,8 +286,17 @@ TEST(HPMsgCenter, AHandlerLetGoIsDeletedThoughIdleWorkersDeliveredToIt)
         centre->Register(kQuote + 1, handler);
         for (int i = 0; i < kBurst; ++i) centre->PostAsync(kQuote, nullptr, recycler, nullptr);
         ASSERT_TRUE(recycler->WaitFor(kBurst));
+        // A registration after the deliveries leaves the workers' lists, with the handler, to
+        // their next use.
+        Handle<RoundCounter> other(new RoundCounter);
         switch (way) {
         case LetGo::Unregister:
+            centre->Unregister(kQuote, handler);
+            centre->Unregister(kQuote + 1, handler);
+            break;
+        case LetGo::UnregisterAfterAnotherRegistered:
+            centre->Register(kQuote, other);
+            centre->Register(kQuote + 1, other);
             centre->Unregister(kQuote, handler);
             centre->Unregister(kQuote + 1, handler);
             break;
