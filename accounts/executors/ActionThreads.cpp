@@ -6,6 +6,8 @@
 #include <atomic>
 #include <utility>
 
+#include "sdk/json/value.h"
+
 namespace Veko::Account {
 
 namespace {
@@ -131,6 +133,9 @@ void ActionThreads::Serve(Worker& worker)
             job();
             // Released before the lock is taken: it may hold the last reference to an executor.
             job = nullptr;
+            // A body's records are kept, so its thread cuts fresh chunks for good: their pages
+            // fault in now, while idle, rather than on the next order's road.
+            Json::detail::prepareChunks();
             lock.lock();
         }
         if (worker.Generation() != m_generation) break;

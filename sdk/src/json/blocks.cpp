@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <unistd.h>
+
 #include "blocks.h"
 #include "sanitized.h"
 
@@ -59,6 +61,8 @@ void giveBlock(void* block) noexcept
 long heldChunks() noexcept { return -1; }
 
 long heldChunkBytes() noexcept { return -1; }
+
+void prepareChunks() noexcept {}
 
 bool beginKeeping() noexcept { return false; }
 
@@ -392,6 +396,33 @@ bool startCutting(std::size_t need) noexcept
 long heldChunks() noexcept { return g_heldChunks.load(std::memory_order_relaxed); }
 
 long heldChunkBytes() noexcept { return g_heldBytes.load(std::memory_order_relaxed); }
+
+void prepareChunks() noexcept
+{
+    ThreadBlocks& t = t_blocks;
+    if (t.closed || t.sharing) return;
+    static const std::uintptr_t page = [] {
+        const long size = ::sysconf(_SC_PAGESIZE);
+        return size > 0 ? static_cast<std::uintptr_t>(size) : std::uintptr_t(4096);
+    }();
+    // One write a page into room not cut yet: nothing lives there.
+    const auto touch = [](char* from, char* to) {
+        if (from == nullptr || to == nullptr) return;
+        auto at = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+        for (; at < reinterpret_cast<std::uintptr_t>(to); at += page) *reinterpret_cast<volatile char*>(at) = 0;
+    };
+    touch(t_blockCursor.next, t_blockCursor.limit);
+    touch(t_waiting.next, t_waiting.limit);
+    // A thread still on its first, smaller chunks takes no spare.
+    if (t.started < kGrowthSteps || t.spareCount > 0) return;
+    takeGivenBack();
+    if (t.spareCount > 0) return;
+    Chunk* const chunk = newChunk(kChunkSize, 0, false);
+    if (chunk == nullptr) return;
+    t_closer.armed = true;  // the thread's end frees its spare chunks
+    touch(reinterpret_cast<char*>(chunk) + kHeaderSize, reinterpret_cast<char*>(chunk) + chunk->size);
+    t.spare[t.spareCount++] = chunk;
+}
 
 bool beginKeeping() noexcept
 {

@@ -444,6 +444,47 @@ TEST(JsonRobustness, KeptRecordsHoldNoChunkOfTheShortLivedValuesBesideThem)
     EXPECT_EQ(Json::detail::heldChunks(), before);
 }
 
+// A thread prepared while idle faults in the room it cuts next and makes a spare chunk: its
+// values stay as they were, a second call makes no second spare, the next chunk it needs is
+// that spare (so a fresh chunk is asked for only a chunk's worth of values later than without),
+// and its end gives the spare back.
+TEST(JsonRobustness, AThreadPreparedWhileIdleCutsItsNextChunkFromTheSpareItMade)
+{
+    const long before = Json::detail::heldChunks();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    // Values made (and kept) after the preparation until the thread asks for a fresh chunk.
+    const auto valuesUntilAFreshChunk = [](bool prepared) {
+        int made = 0;
+        std::thread([&] {
+            std::vector<Value> kept;
+            const auto text = [](int i) { return L"a kept text number " + std::to_wstring(i); };
+            // Past the first, smaller chunks.
+            for (int i = 0; i < 4000; ++i) kept.emplace_back(text(i));
+            const long held = Json::detail::heldChunks();
+            if (prepared) {
+                Json::detail::prepareChunks();
+                EXPECT_EQ(Json::detail::heldChunks(), held + 1) << "one spare chunk";
+                Json::detail::prepareChunks();
+                EXPECT_EQ(Json::detail::heldChunks(), held + 1) << "no second spare";
+                for (int i = 0; i < 4000; ++i) ASSERT_EQ(kept[static_cast<std::size_t>(i)].asString(), text(i));
+            }
+            const long start = Json::detail::heldChunks();
+            while (Json::detail::heldChunks() == start && made < 100000) {
+                kept.emplace_back(text(made));
+                ++made;
+            }
+        }).join();
+        return made;
+    };
+    const int plain = valuesUntilAFreshChunk(false);
+    const int prepared = valuesUntilAFreshChunk(true);
+    EXPECT_LT(plain, 100000);
+    EXPECT_LT(prepared, 100000);
+    // A whole chunk holds about 32 KiB of these texts.
+    EXPECT_GT(prepared, plain + 200) << "the spare was not the next chunk cut";
+    EXPECT_EQ(Json::detail::heldChunks(), before);
+}
+
 // Records keep their member names shared: a name is held by pointer whatever its length up to
 // 31 characters, so a record built member by member and a copy of one take a few bytes a member,
 // not the room of their longest name; every key still reads back, also names with U+0000, names

@@ -62,6 +62,9 @@ void giveBlock(void* block) noexcept;
 // for tests.
 long heldChunks() noexcept;
 long heldChunkBytes() noexcept;
+// Faults in the pages the calling thread cuts next (the rest of both its streams' chunks and a
+// spare whole chunk), for a thread about to idle before work that must not wait on them.
+void prepareChunks() noexcept;
 class GivenBlocks;
 // Switches the calling thread to its stream of chunks for kept values, or back; see KeptBlocks.
 bool beginKeeping() noexcept;
