@@ -86,6 +86,7 @@ void BaseEntityAccount::OnContractAnswer(Json::Value& answer)
         Matrix::CAutoLock guard(accountLock);
         const Json::KeptBlocks kept;
         contractCache = answer;
+        ++contractCacheGeneration;
     }
     OnContractsUpdated();
 }

@@ -100,6 +100,12 @@ Json::Value BaseEntityAccount::GetStatus()
     return statusRecord;
 }
 
+Json::Value BaseEntityAccount::GetStatusMember(const std::wstring& name)
+{
+    Matrix::CAutoLock guard(accountLock);
+    return statusRecord.isObject() ? std::as_const(statusRecord)[name] : Json::Value();
+}
+
 std::wstring BaseEntityAccount::GetTradingDate()
 {
     Matrix::CAutoLock guard(accountLock);
@@ -199,6 +205,10 @@ Json::Value BaseEntityAccount::FindListedContract(const std::wstring& exchange, 
 {
     // Read in place: the list is long, and copying it for one record cost more than the search.
     Matrix::CAutoLock guard(accountLock);
+    if (const Json::Value* listed = contractIndex.Find(contractCache, contractCacheGeneration, exchange, code, last))
+        return *listed;
+    // The index holds no such record: the list's own search decides, so that a list written in
+    // place without moving the generation still answers as it reads.
     return PickListedContract(contractCache, exchange, code, last);
 }
 
@@ -249,6 +259,8 @@ Json::Value BaseEntityAccount::GetPositions(const Json::Value& parameters)
 Json::Value BaseEntityAccount::GetData(const Json::Value& type, const Json::Value& parameters)
 {
     const std::wstring name = type.isString() ? type.asString() : std::wstring();
+    // First: every position detail of an order asks it, before the order goes.
+    if (name == L"GetPositionKey" || name == L"PositionKey") return GetPositionKey(parameters);
     const Json::Value none;
     const Json::Value& contract = parameters.isObject() ? parameters[L"Contract"] : none;
     if (name == L"Contract") return GetContracts(parameters, Json::Value());
@@ -269,7 +281,6 @@ Json::Value BaseEntityAccount::GetData(const Json::Value& type, const Json::Valu
         instrument.FromJson(key);
         return instrument.MarketID >= 0 ? FindContractByKey(instrument, true) : Json::Value();
     }
-    if (name == L"GetPositionKey" || name == L"PositionKey") return GetPositionKey(parameters);
     if (name == L"NetPositionFlag") {
         const Json::Value info = GetData(Json::Value(L"ContractInfo"), parameters);
         const Json::Value& flag = info.isObject() ? info[L"999"] : none;

@@ -41,6 +41,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "entity/ListedContractIndex.h"
 #include "entity/TListBuffer.h"
 #include "entity/books/AveragePrices.h"
 #include "entity/books/BookRecords.h"
@@ -104,6 +105,7 @@ public:
     Json::Value GetAccountID() override;
     Json::Value GetLoginInfo() override;
     Json::Value GetStatus() override;
+    Json::Value GetStatusMember(const std::wstring& name) override;
     Json::Value GetOption(const std::wstring& key) override;
     void SetOption(const std::wstring& key, const Json::Value& value) override;
     void SetOptions(const Json::Value& value) override;
@@ -439,6 +441,10 @@ protected:
     // Every change is followed by OnContractsUpdated: the contract-list kinds keep its keys
     // for their map-only rebuilds until then.
     Json::Value contractCache;
+    // Moves, under accountLock, each time contractCache is replaced.
+    std::uint64_t contractCacheGeneration { 0 };
+    // contractCache's records by code, under accountLock with it.
+    ListedContractIndex contractIndex;
     Json::Value positionCache;
     // Moves, under accountLock, with every write that adds, removes or replaces positionCache's
     // records; writes of a record's volumes, costs and frozen parts in place keep its codes and

@@ -230,6 +230,7 @@ void BaseEntityAccount::SetQueryResult(const Json::Value& function, const Json::
         {
             Matrix::CAutoLock guard(accountLock);
             contractCache = result;
+            ++contractCacheGeneration;
         }
         OnContractsUpdated();
     } else if (number == 6040) {

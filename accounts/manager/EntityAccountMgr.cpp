@@ -9,6 +9,7 @@
 #include "manager/AccountKinds.h"
 #include "manager/ExchangeMgr.h"
 #include "sdk/core/Lock.h"
+#include "sdk/json/value_hash.h"
 
 namespace Veko::Account {
 
@@ -44,6 +45,19 @@ std::wstring StringMember(const Json::Value& id, const wchar_t* name)
     return member.isString() ? member.asString() : std::wstring();
 }
 
+// Alike for ids the map holds as one key: a container by its members' values in order (equal ids
+// have the same names too), a real by nothing, since the map's order takes a NaN as equal to
+// every real.
+std::uint64_t IdHash(const Json::Value& id)
+{
+    if (id.isArray() || id.isObject()) {
+        std::uint64_t h = Json::hashOf(id);
+        for (const Json::Value& member : id) h = (h ^ IdHash(member)) * 0x9E3779B97F4A7C15u;
+        return h ^ (h >> 31);
+    }
+    return id.type() == Json::realValue ? 0x5A17u : Json::hashOf(id);
+}
+
 }  // namespace
 
 EntityAccountMgr::EntityAccountMgr() : ServiceInterface(ServiceName, ServiceVersion) {}
@@ -71,6 +85,7 @@ void EntityAccountMgr::DestroyEntityAccount(const Json::Value& id)
         account->Logout(Json::Value());
         Guard guard(m_idLock);
         std::erase_if(m_byId, [&](const auto& entry) { return entry.second == account; });
+        IndexIds();
     }
     Guard guard(m_userLock);
     for (auto entry = m_byUser.begin(); entry != m_byUser.end(); ++entry) {
@@ -115,8 +130,19 @@ Utility::Handle<Interface::EntityAccountI> EntityAccountMgr::GetEntityAccount(co
 EntityAccountMgr::AccountHandle EntityAccountMgr::FindFiled(const Json::Value& id)
 {
     Guard guard(m_idLock);
+    const auto [first, last] = m_idIndex.equal_range(IdHash(id));
+    if (first == last) return {};
+    for (auto entry = first; entry != last; ++entry)
+        if (entry->second->first == id) return entry->second->second;
+    // Held as one key by the map's order without being equal (a NaN member): the map decides.
     const auto found = m_byId.find(id);
     return found == m_byId.end() ? AccountHandle() : found->second;
+}
+
+void EntityAccountMgr::IndexIds()
+{
+    m_idIndex.clear();
+    for (auto entry = m_byId.cbegin(); entry != m_byId.cend(); ++entry) m_idIndex.emplace(IdHash(entry->first), entry);
 }
 
 std::set<Json::Value> EntityAccountMgr::GetEntityAccountIDs()
@@ -194,6 +220,7 @@ void EntityAccountMgr::AddEntityAccount(Utility::Handle<Interface::EntityAccount
     {
         Guard idGuard(m_idLock);
         m_byId[id] = filed;
+        IndexIds();
         Guard userGuard(m_userLock);
         m_byUser[user] = filed;
     }
@@ -252,6 +279,7 @@ void EntityAccountMgr::OnRenamed(const Json::Value& payload)
     AccountHandle account = std::move(found->second);
     m_byId.erase(found);
     m_byId[newId] = std::move(account);
+    IndexIds();
 }
 
 void EntityAccountMgr::OnRemoved(const Json::Value& payload)
@@ -261,6 +289,7 @@ void EntityAccountMgr::OnRemoved(const Json::Value& payload)
     if (!IsEAccountID(id)) return;
     Guard guard(m_idLock);
     m_byId.erase(id);
+    IndexIds();
 }
 
 }  // namespace Veko::Account

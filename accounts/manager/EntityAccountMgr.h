@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 
 #include "entity/billing/Config.h"
@@ -86,8 +87,15 @@ private:
     // The trade-API library of a platform type: the table's entry, else the built-in one.
     std::wstring ChooseTradeApiDll(const std::wstring& platformType);
 
+    using ById = std::map<Json::Value, AccountHandle>;
+    // Made again from m_byId after each change of it, under m_idLock.
+    void IndexIds();
+
     Utility::RecMutex m_idLock;
-    std::map<Json::Value, AccountHandle> m_byId;
+    ById m_byId;
+    // m_byId's entries by a hash of their id: an order asks for its account several times on its
+    // way, and the map's search compares whole ids, text by text, at every node it passes.
+    std::unordered_multimap<std::uint64_t, ById::const_iterator> m_idIndex;
     // Read again from "796" on every creation, under m_idLock.
     Config m_platforms;
     Utility::RecMutex m_userLock;

@@ -18,6 +18,13 @@ constexpr int FuturesExecOrderQuery = 6103;
 constexpr std::int32_t FuturesTradePushCode = 3013;
 const wchar_t* const ExecOrderDataType = L"ExecOrder";
 
+// Every GetData and Request of the account asks it: the text is made once.
+bool IsExecOrderType(const Json::Value& type)
+{
+    static const Json::Value execOrder(ExecOrderDataType);
+    return type == execOrder;
+}
+
 bool IsTodaySplitFilter(const Json::Value& filter)
 {
     if (!filter.isObject() || !filter.isMember(L"54")) return false;
@@ -43,7 +50,7 @@ FuturesEntityAccount::FuturesEntityAccount()
 
 Json::Value FuturesEntityAccount::GetData(const Json::Value& type, const Json::Value& parameters)
 {
-    if (type == Json::Value(ExecOrderDataType)) return execOrders.GetExecOrders(parameters);
+    if (IsExecOrderType(type)) return execOrders.GetExecOrders(parameters);
     return ExecOrderEntityAccount::GetData(type, parameters);
 }
 
@@ -66,7 +73,7 @@ Json::Value FuturesEntityAccount::Request(const Json::Value& function, const Jso
 Json::Value FuturesEntityAccount::RefreshData(const Json::Value& type, const Json::Value& parameters,
                                               const Json::Value& options)
 {
-    if (type == Json::Value(ExecOrderDataType)) return Request(Json::Value(FuturesExecOrderQuery), parameters, options);
+    if (IsExecOrderType(type)) return Request(Json::Value(FuturesExecOrderQuery), parameters, options);
     return ExecOrderEntityAccount::RefreshData(type, parameters, options);
 }
 

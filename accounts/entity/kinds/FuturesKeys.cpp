@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "common/AsciiUpper.h"
 #include "entity/positions/PositionRecord.h"
@@ -15,20 +16,25 @@ Json::Value KindMemberOrNull(const Json::Value& record, const wchar_t* name)
     return record.isObject() && record.isMember(name) ? record[name] : Json::Value();
 }
 
+// The exchanges' texts are made once: the checks run for every position key.
 bool IsTodaySplitExchange(const Json::Value& exchange)
 {
-    return exchange == Json::Value(L"SHFE") || exchange == Json::Value(L"INE");
+    static const Json::Value shfe(L"SHFE"), ine(L"INE");
+    return exchange == shfe || exchange == ine;
 }
 
 bool IsSpeculationFlagExchange(const Json::Value& exchange)
 {
-    return exchange == Json::Value(L"DCE") || exchange == Json::Value(L"CZCE") || exchange == Json::Value(L"CFFEX");
+    static const Json::Value dce(L"DCE"), czce(L"CZCE"), cffex(L"CFFEX");
+    return exchange == dce || exchange == czce || exchange == cffex;
 }
 
-std::wstring SpeculationFlagOf(const Json::Value& record)
+// "119" when it is a text that is not empty, else "1"; copied as the record holds it.
+Json::Value SpeculationFlagOf(const Json::Value& record)
 {
-    const std::wstring flag = KindMemberText(record, L"119", L"1");
-    return flag.empty() ? L"1" : flag;
+    static const Json::Value speculation(L"1"), empty(L"");
+    const Json::Value* flag = record.isObject() ? record.find(L"119", L"119" + 3) : nullptr;
+    return flag && flag->isString() && *flag != empty ? *flag : speculation;
 }
 
 }  // namespace
@@ -58,19 +64,22 @@ Json::Value FuturesPositionKey(const Json::Value& record)
 {
     if (!record.isObject()) return {};
     Json::Value key = MakePositionKey(record);
-    const Json::Value exchange = key[L"54"];
-    if (IsTodaySplitExchange(exchange)) {
-        if (record.isMember(L"117")) {
-            const Json::Value& openClose = record[L"117"];
-            if (openClose == Json::Value(L"0") || openClose == Json::Value(L"2"))
+    // Read before the key takes more members.
+    const Json::Value& exchange = std::as_const(key)[L"54"];
+    const bool todaySplit = IsTodaySplitExchange(exchange);
+    const bool speculationFlag = !todaySplit && IsSpeculationFlagExchange(exchange);
+    if (todaySplit) {
+        static const Json::Value opens(L"0"), closes(L"1"), closesToday(L"2");
+        if (const Json::Value* openClose = record.find(L"117", L"117" + 3)) {
+            if (*openClose == opens || *openClose == closesToday)
                 key[L"742"] = L"2";
-            else if (openClose == Json::Value(L"1"))
+            else if (*openClose == closes)
                 key[L"742"] = L"1";
         } else {
             key[L"742"] = KindMemberOrNull(record, L"742");
         }
         key[L"119"] = SpeculationFlagOf(record);
-    } else if (IsSpeculationFlagExchange(exchange)) {
+    } else if (speculationFlag) {
         key[L"119"] = SpeculationFlagOf(record);
     }
     return key;

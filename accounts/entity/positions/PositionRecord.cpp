@@ -33,6 +33,12 @@ Json::Value MemberOrNull(const Json::Value& record, const wchar_t* name)
     return record.isMember(name) ? record[name] : Json::Value();
 }
 
+// The member where the record holds it, found once; null when it has none.
+const Json::Value* FoundMember(const Json::Value& record, const wchar_t* name)
+{
+    return record.find(name, name + std::char_traits<wchar_t>::length(name));
+}
+
 }  // namespace
 
 bool PositionRecordIsOf(const Json::Value& record, const std::wstring& exchange, const std::wstring& contract)
@@ -106,15 +112,20 @@ bool IsStockExchangeOrder(const OrderEntry& order)
 Json::Value MakePositionKey(const Json::Value& record)
 {
     if (!record.isObject()) return {};
+    // Asked for every position detail an order makes: each member is found once and copied
+    // only into the key.
+    static const Json::Value opens(L"0");
+    const Json::Value* exchange = FoundMember(record, L"54");
+    const Json::Value* code = FoundMember(record, L"63");
+    const Json::Value* direction = FoundMember(record, L"112");
+    const Json::Value* openClose = FoundMember(record, L"117");
     Json::Value key(Json::objectValue);
-    key[L"54"] = MemberOrNull(record, L"54");
-    key[L"63"] = MemberOrNull(record, L"63");
-    const Json::Value direction = MemberOrNull(record, L"112");
-    const bool opening = !record.isMember(L"117") || record[L"117"] == Json::Value(L"0");
-    if (opening) {
-        key[L"112"] = direction;
+    key[L"54"] = exchange ? *exchange : Json::Value();
+    key[L"63"] = code ? *code : Json::Value();
+    if (!openClose || *openClose == opens) {
+        key[L"112"] = direction ? *direction : Json::Value();
     } else {
-        key[L"112"] = EnsureCommonFunc().OppositeDirection(direction);
+        key[L"112"] = EnsureCommonFunc().OppositeDirection(direction ? *direction : Json::Value::null);
     }
     return key;
 }

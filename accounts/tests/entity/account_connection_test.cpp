@@ -178,6 +178,27 @@ TEST_F(AccountConnectionTest, TheQuoteLoginRecordSwitchesBillingOnlyWhenItIsWhol
     }
 }
 
+// One member read alone answers as the whole record's copy does, through every state; a copy
+// taken before keeps what it had.
+TEST_F(AccountConnectionTest, AStatusMemberReadsAsTheStatusRecordHoldsIt)
+{
+    const auto same = [&](const char* when) {
+        const Json::Value status = account->GetStatus();
+        for (const wchar_t* name : { L"ConnectStatus", L"Connect", L"75", L"NoSuchMember" })
+            EXPECT_EQ(account->GetStatusMember(name), status[name]) << when << " " << WideToUtf8(name);
+    };
+    same("created");
+    const Json::Value before = account->GetStatus();
+    ASSERT_TRUE(account->Connect(LoginOf(L"ana"), Json::Value()).asBool());
+    same("connected");
+    account->MarkDead();
+    EXPECT_EQ(account->GetStatusMember(L"ConnectStatus"), Json::Value(L"Dead"));
+    same("dead");
+    EXPECT_TRUE(account->Logout(Json::Value()).asBool());
+    same("logged out");
+    EXPECT_EQ(before[L"ConnectStatus"], Json::Value(L"Unknown"));
+}
+
 TEST_F(AccountConnectionTest, LogoutStopsEverythingAndSaysFailedEachTime)
 {
     EXPECT_TRUE(account->Logout(Json::Value()).asBool());

@@ -269,9 +269,42 @@ TEST_F(BaseEntityAccountTest, AListedContractIsFoundByItsCodeAndExchangeAsTheLis
             EXPECT_EQ(found[L"63"], Json::Value(row.code)) << what;
         }
     }
+    // The interface's own status member, of an account whose status is no record.
+    EXPECT_TRUE(listOnly->GetStatusMember(L"ConnectStatus").isNull());
     // A list that is no array has no records.
     account->Fill(Cache::Contract, Json::Value(L"broken"));
     EXPECT_TRUE(account->FindListedContract(L"", L"m2405", false).isNull());
+}
+
+// The account's look-up against a search of the same list, while the list is replaced by 6018
+// answers of the same size with the codes moved, appended to, emptied and refilled.
+TEST_F(BaseEntityAccountTest, AListedContractFollowsEveryReplacementOfTheList)
+{
+    const wchar_t* const lists[] = {
+        LR"([{"3": "6018"}, {"54": "DCE", "63": "A", "245": "1"}, {"54": "SHFE", "63": "B", "245": "2"},
+             {"54": "CZCE", "63": "A", "245": "3"}])",
+        LR"([{"3": "6018"}, {"54": "DCE", "63": "B", "245": "4"}, {"54": "SHFE", "63": "A", "245": "5"},
+             {"54": "DCE", "63": "A", "245": "6"}])",
+        LR"([{"3": "6018"}, {"54": "DCE", "63": "B", "245": "4"}, {"54": "SHFE", "63": "A", "245": "5"},
+             {"54": "DCE", "63": "A", "245": "6"}, {"54": "DCE", "63": "A", "245": "7"}, {"63": "C", "245": "8"}])",
+        LR"([])",
+        LR"([{"3": "6018"}, {"54": "上期所", "63": "螺纹", "245": "9"}, {"54": "DCE", "63": "螺纹", "245": "10"},
+             {"54": "DCE", "63": "A"}])",
+    };
+    for (const wchar_t* list : lists) {
+        account->SetQueryResult(Json::Value(6018), Json(list));
+        const Handle<Veko::Interface::EntityAccountI> scan(new ListOnlyAccount(Json(list)));
+        for (const wchar_t* exchange : { L"", L"DCE", L"SHFE", L"CZCE", L"上期所" })
+            for (const wchar_t* code : { L"A", L"B", L"C", L"螺纹", L"a" })
+                for (const bool last : { false, true })
+                    EXPECT_EQ(account->FindListedContract(exchange, code, last), scan->FindListedContract(exchange, code, last))
+                        << WideToUtf8(std::wstring(list) + L" " + exchange + L"/" + code) << (last ? " last" : " first");
+    }
+    // A record found is a copy: a later list leaves it as it was given.
+    account->SetQueryResult(Json::Value(6018), Json(lists[0]));
+    const Json::Value found = account->FindListedContract(L"", L"A", true);
+    account->SetQueryResult(Json::Value(6018), Json(lists[1]));
+    EXPECT_EQ(found[L"245"], Json::Value(L"3"));
 }
 
 TEST_F(BaseEntityAccountTest, InvokeRunsTheNamedFunctionsAndStealDataKeepsContractsAndTradeAccounts)

@@ -44,6 +44,15 @@ TEST(FuturesKeysTest, KeysFollowTheExchangeRules)
         { LR"({"54": "SSE", "63": "600000", "112": "0", "117": "0", "119": "2"})",
           LR"({"54": "SSE", "63": "600000", "112": "0"})" },
         { LR"(["SHFE"])", LR"(null)" },
+        // Members missing or of another type: null members, a number is no open-close text
+        // nor a speculation flag; texts beyond ASCII are kept as they are.
+        { LR"({"63": "x", "117": 1})", LR"({"54": null, "63": "x", "112": null})" },
+        { LR"({"54": "DCE", "63": "m2705", "112": "1", "117": "1", "119": 2})",
+          LR"({"54": "DCE", "63": "m2705", "112": "0", "119": "1"})" },
+        { LR"({"54": "SHFE", "63": "螺纹2705", "112": "0", "117": 0})",
+          LR"({"54": "SHFE", "63": "螺纹2705", "112": "1", "119": "1"})" },
+        { LR"({"54": "CZCE", "112": "0"})", LR"({"54": "CZCE", "63": null, "112": "0", "119": "1"})" },
+        { LR"({"54": "上期所", "63": "rb2701", "112": "1", "117": "1"})", LR"({"54": "上期所", "63": "rb2701", "112": "0"})" },
     };
     for (const Case& c : cases) EXPECT_EQ(FuturesPositionKey(Json(c.record)), Json(c.key)) << c.record;
 }
@@ -100,6 +109,9 @@ TEST(FuturesKeysTest, TheAccountUsesItsKindsKeys)
     Handle<StockOptionsProbe> options(new StockOptionsProbe);
     const Json::Value record = Json(LR"({"54": "SHFE", "63": "rb2701", "112": "0", "117": "0", "125": "1"})");
     EXPECT_EQ(futures->GetPositionKey(record), FuturesPositionKey(record));
+    // Asked by name, as the virtual account's position detail asks it.
+    for (const wchar_t* name : { L"GetPositionKey", L"PositionKey" })
+        EXPECT_EQ(futures->GetData(Json::Value(name), record), FuturesPositionKey(record)) << platform::WideToUtf8(name);
     EXPECT_EQ(options->GetPositionKey(record), Json(LR"({"54": "SHFE", "63": "rb2701", "112": "0", "125": "1"})"));
     EXPECT_FALSE(futures->MatchPositionKey(Json(LR"({"54": "X", "63": "a", "112": "0"})"),
                                            Json(LR"({"54": "X", "63": "a", "112": "0"})")));

@@ -177,6 +177,7 @@ public:
     {
         Veko::Matrix::CAutoLock guard(this->accountLock);
         this->contractCache = list;
+        ++this->contractCacheGeneration;
     }
     void SetTradingDate(const std::wstring& date)
     {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -310,6 +312,68 @@ TEST_F(EntityAccountMgrTest, ALogOutInProgressKeepsItsAccountAliveWhenAnotherDes
     destroying.join();
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(*gone);
+}
+
+
+// The look-up against a map of the same ids searched the way the manager's map is ordered: ids
+// that differ in one text, a number or a member, ids built again member by member, non-ASCII
+// texts, reals (a NaN is held as equal to every real by the map's order), after renames,
+// removals and a destroy.
+TEST_F(EntityAccountMgrTest, LookUpsAnswerAsASearchOfTheFiledIdsDoes)
+{
+    const auto id = [](const wchar_t* text) { return ParseJsonText(text); };
+    const Json::Value filed[] = {
+        UuidId(L"c1"),
+        UuidId(L"c2"),
+        UuidId(L"账户一"),
+        id(LR"({"Type": "EAccountID", "Identity": "n", "Number": 7})"),
+        id(LR"({"Type": "EAccountID", "Identity": "n", "Number": 7.5})"),
+        id(LR"({"Type": "EAccountID", "Identity": "n", "Parts": ["a", {"b": 1}]})"),
+    };
+    std::map<Json::Value, Handle<Veko::Interface::EntityAccountI>> expected;
+    for (const Json::Value& each : filed) expected[each] = stage.File(each);
+    Json::Value nan = filed[4];
+    nan[L"Number"] = std::nan("");
+    const Json::Value asked[] = {
+        id(LR"({"Identity": "c1", "Generator": "UUID", "Type": "EAccountID"})"),
+        UuidId(L"c3"),
+        UuidId(L"C1"),
+        UuidId(L"账户一"),
+        UuidId(L"账户二"),
+        id(LR"({"Type": "EAccountID", "Identity": "n", "Number": 8})"),
+        id(LR"({"Type": "EAccountID", "Identity": "n", "Number": 7.5})"),
+        nan,
+        id(LR"({"Type": "EAccountID", "Identity": "n", "Parts": ["a", {"b": 1}]})"),
+        id(LR"({"Type": "EAccountID", "Identity": "n", "Parts": ["a", {"b": 2}]})"),
+        id(LR"({"Type": "EAccountID", "Identity": "n"})"),
+        id(LR"({"Type": "EAccountID", "Identity": "c1", "Generator": "UUID", "More": 1})"),
+        Json::Value(L"c1"),
+        Json::Value(),
+    };
+    const auto compare = [&](const char* when) {
+        for (const Json::Value& each : asked) {
+            const auto found = expected.find(each);
+            EXPECT_EQ(manager.GetEntityAccount(each).get(), found == expected.end() ? nullptr : found->second.get())
+                << when << ": " << JsonToFastText(each);
+        }
+    };
+    compare("filed");
+
+    Json::Value rename(Json::objectValue);
+    rename[L"AccountID"] = filed[0];
+    rename[L"NewAccountID"] = UuidId(L"c3");
+    manager.OnVekoNotify(Msg::EAccountRenamedMsg, rename, Json::Value());
+    expected[UuidId(L"c3")] = expected[filed[0]];
+    expected.erase(filed[0]);
+    compare("renamed");
+
+    Json::Value removal(Json::objectValue);
+    removal[L"AccountID"] = filed[2];
+    manager.OnVekoNotify(Msg::EAccountRemovedMsg, removal, Json::Value());
+    expected.erase(filed[2]);
+    manager.DestroyEntityAccount(filed[4]);
+    expected.erase(filed[4]);
+    compare("removed and destroyed");
 }
 
 }  // namespace entityaccountmgr_test

@@ -69,6 +69,7 @@ public:
     {
         Veko::Matrix::CAutoLock guard(accountLock);
         Slot(cache) = std::move(value);
+        if (cache == Cache::Contract) ++contractCacheGeneration;
     }
     Json::Value Cached(Cache cache)
     {

@@ -210,6 +210,13 @@ public:
     {
         return PickListedContract(GetContracts(Json::Value(), Json::Value()), exchange, code, last);
     }
+    // A copy of the status record's member `name`, null when it has none: for callers that read
+    // one member (the connection state before every order) without a copy of the whole record.
+    virtual Json::Value GetStatusMember(const std::wstring& name)
+    {
+        const Json::Value status = GetStatus();
+        return status.isObject() ? status[name] : Json::Value();
+    }
 
 protected:
     static Json::Value PickListedContract(const Json::Value& contracts, const std::wstring& exchange,

@@ -1,0 +1,52 @@
+#include "entity/ListedContractIndex.h"
+
+#include "sdk/json/value_hash.h"
+
+namespace Veko::Account {
+
+namespace {
+
+bool TextMemberIs(const Json::Value& record, const wchar_t* name, const Json::Value& text)
+{
+    if (!record.isObject()) return false;
+    const Json::Value* member = record.find(name, name + std::char_traits<wchar_t>::length(name));
+    return member && member->isString() && *member == text;
+}
+
+}  // namespace
+
+const Json::Value* ListedContractIndex::Find(const Json::Value& list, std::uint64_t generation,
+                                             const std::wstring& exchange, const std::wstring& code, bool last)
+{
+    if (code.empty() || !list.isArray()) return nullptr;
+    if (!m_built || m_generation != generation || m_size != list.size()) Rebuild(list, generation);
+    const Json::Value codeText(code);
+    const auto found = m_byCode.find(Json::hashOf(codeText));
+    if (found == m_byCode.end()) return nullptr;
+    const Json::Value exchangeText(exchange);
+    const Json::Value* picked = nullptr;
+    for (const Json::ArrayIndex position : found->second) {
+        const Json::Value& record = list[position];
+        if (!TextMemberIs(record, L"63", codeText) || (!exchange.empty() && !TextMemberIs(record, L"54", exchangeText)))
+            continue;
+        picked = &record;
+        if (!last) break;
+    }
+    return picked;
+}
+
+void ListedContractIndex::Rebuild(const Json::Value& list, std::uint64_t generation)
+{
+    m_byCode.clear();
+    m_built = true;
+    m_generation = generation;
+    m_size = list.size();
+    for (Json::ArrayIndex position = 0; position < m_size; ++position) {
+        const Json::Value& record = list[position];
+        if (!record.isObject()) continue;
+        const Json::Value* code = record.find(L"63", L"63" + 2);
+        if (code && code->isString()) m_byCode[Json::hashOf(*code)].push_back(position);
+    }
+}
+
+}  // namespace Veko::Account
