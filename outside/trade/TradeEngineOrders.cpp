@@ -208,10 +208,10 @@ Utility::Handle<Interface::VirtualAccountI> TradeEngine::VirtualOf(const Json::V
 bool TradeEngine::IsTradeConnected(const Json::Value& account, std::uint32_t window)
 {
     const auto entity = EntityOf(account);
-    const Json::Value state = entity ? entity->GetStatus() : Json::Value();
-    // Asked before every order: the state compared where the record holds it.
-    if (EngineTextIs(state, L"ConnectStatus", L"OK")) return true;
-    const std::wstring status = EngineText(state, L"ConnectStatus");
+    // Asked before every order: the state alone, without a copy of the whole status record.
+    const Json::Value connect = entity ? entity->GetStatusMember(L"ConnectStatus") : Json::Value();
+    if (IsTextValue(connect, L"OK")) return true;
+    const std::wstring status = connect.isString() ? connect.asString() : std::wstring();
     // The window that asked is told why nothing goes, with the account's state.
     const HWND owner(window);
     if (window != 0 && ::IsWindow(owner)) {
