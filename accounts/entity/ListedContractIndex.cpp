@@ -1,19 +1,9 @@
 #include "entity/ListedContractIndex.h"
 
+#include "sdk/component/EntityAccountI.h"
 #include "sdk/json/value_hash.h"
 
 namespace Veko::Account {
-
-namespace {
-
-bool TextMemberIs(const Json::Value& record, const wchar_t* name, const Json::Value& text)
-{
-    if (!record.isObject()) return false;
-    const Json::Value* member = record.find(name, name + std::char_traits<wchar_t>::length(name));
-    return member && member->isString() && *member == text;
-}
-
-}  // namespace
 
 const Json::Value* ListedContractIndex::Find(const Json::Value& list, std::uint64_t generation,
                                              const std::wstring& exchange, const std::wstring& code, bool last)
@@ -23,12 +13,11 @@ const Json::Value* ListedContractIndex::Find(const Json::Value& list, std::uint6
     const Json::Value codeText(code);
     const auto found = m_byCode.find(Json::hashOf(codeText));
     if (found == m_byCode.end()) return nullptr;
-    const Json::Value exchangeText(exchange);
+    const Json::Value exchangeText = exchange.empty() ? Json::Value() : Json::Value(exchange);
     const Json::Value* picked = nullptr;
     for (const Json::ArrayIndex position : found->second) {
         const Json::Value& record = list[position];
-        if (!TextMemberIs(record, L"63", codeText) || (!exchange.empty() && !TextMemberIs(record, L"54", exchangeText)))
-            continue;
+        if (!Interface::EntityAccountI::ListsContract(record, codeText, exchangeText)) continue;
         picked = &record;
         if (!last) break;
     }

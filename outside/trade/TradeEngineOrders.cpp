@@ -20,6 +20,7 @@
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VirtualAccountMgrI.h"
+#include "sdk/json/json_helpers.h"
 #include "sdk/json/value_fill.h"
 #include "sdk/json/value_text.h"
 #include "sdk/trade/OrderEntry.h"
@@ -37,22 +38,16 @@ constexpr const wchar_t* StopPositionAction = L"CreateStopPosition";
 // commands work on the same list).
 constexpr const wchar_t* StopPositionList = L"StopPositionList";
 
-// A member read in place; null when the record is no object or lacks it.
-const Json::Value* EngineFind(const Json::Value& record, const wchar_t* key)
-{
-    return record.isObject() ? record.find(key, key + std::wcslen(key)) : nullptr;
-}
-
 std::wstring EngineText(const Json::Value& record, const wchar_t* key)
 {
-    const Json::Value* member = EngineFind(record, key);
+    const Json::Value* member = JsonFindMember(record, key);
     return member && member->isString() ? member->asString() : std::wstring();
 }
 
 // A whole number of lots of at least 1, in digits; 0 otherwise. Read where the order holds it.
 int EngineVolume(const Json::Value& order)
 {
-    const Json::Value* member = EngineFind(order, L"130");
+    const Json::Value* member = JsonFindMember(order, L"130");
     Json::HeldText text;
     if (!member || !Json::ViewString(*member, text) || text.length == 0 || text.length > 9) return 0;
     int volume = 0;
@@ -94,7 +89,7 @@ Json::Value EngineTextValue(const Json::Value& text)
 // A member's text compared where the record holds it; false when it is absent or no text.
 bool EngineTextIs(const Json::Value& record, const wchar_t* key, std::wstring_view text)
 {
-    const Json::Value* member = EngineFind(record, key);
+    const Json::Value* member = JsonFindMember(record, key);
     return member && IsTextValue(*member, text);
 }
 
@@ -102,10 +97,10 @@ bool EngineTextIs(const Json::Value& record, const wchar_t* key, std::wstring_vi
 // or a finite positive limit price.
 bool EngineSendable(const Json::Value& argument)
 {
-    const Json::Value* volume = EngineFind(argument, L"Volume");
+    const Json::Value* volume = JsonFindMember(argument, L"Volume");
     if (!volume || !volume->isInt() || volume->asInt() < 1) return false;
     if (EngineTextIs(argument, L"PriceType", L"市价")) return true;
-    const Json::Value* price = EngineFind(argument, L"LimitPrice");
+    const Json::Value* price = JsonFindMember(argument, L"LimitPrice");
     return EngineTextIs(argument, L"PriceType", L"LimitPrice") && price && (price->isDouble() || price->isIntegral()) &&
            std::isfinite(price->asDouble()) && price->asDouble() > 0;
 }
@@ -181,7 +176,7 @@ Json::Value TradeEngine::AccountOf(const Json::Value& account, const wchar_t* ke
 
 const Json::Value& TradeEngine::AccountOf(const Json::Value& account, const wchar_t* key, Json::Value& kept)
 {
-    const Json::Value* own = EngineFind(account, key);
+    const Json::Value* own = JsonFindMember(account, key);
     if (own && !own->isNull()) return *own;
     kept = EngineMember(GetActiveAccount(), key);
     return kept;
@@ -238,13 +233,13 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
     out = Json::Value();
     const Json::Value* code = ContractKeyMember(order, false);
     const int volume = EngineVolume(order);
-    const Json::Value* side = EngineFind(order, L"112");
+    const Json::Value* side = JsonFindMember(order, L"112");
     if (!code || !code->isString() || IsTextValue(*code, L"") || volume < 1 || !side ||
         !(IsTextValue(*side, L"0") || IsTextValue(*side, L"1")))
         return false;
 
     const auto textOr = [&order](const wchar_t* key, const wchar_t* fallback) {
-        const Json::Value* member = EngineFind(order, key);
+        const Json::Value* member = JsonFindMember(order, key);
         return member && member->isString() && !IsTextValue(*member, L"") ? EngineTextValue(*member) : Json::Value(fallback);
     };
     Json::Value built(Json::objectValue);

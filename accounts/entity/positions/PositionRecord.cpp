@@ -5,6 +5,7 @@
 
 #include "entity/billing/CommonFunc.h"
 #include "manager/ExchangeMgr.h"
+#include "sdk/json/json_helpers.h"
 #include "sdk/util/TextFormat.h"
 
 namespace Veko::Account {
@@ -31,12 +32,6 @@ bool IsOneOf(const std::wstring& code, std::initializer_list<const wchar_t*> cod
 Json::Value MemberOrNull(const Json::Value& record, const wchar_t* name)
 {
     return record.isMember(name) ? record[name] : Json::Value();
-}
-
-// The member where the record holds it, found once; null when it has none.
-const Json::Value* FoundMember(const Json::Value& record, const wchar_t* name)
-{
-    return record.find(name, name + std::char_traits<wchar_t>::length(name));
 }
 
 }  // namespace
@@ -115,10 +110,10 @@ Json::Value MakePositionKey(const Json::Value& record)
     // Asked for every position detail an order makes: each member is found once and copied
     // only into the key.
     static const Json::Value opens(L"0");
-    const Json::Value* exchange = FoundMember(record, L"54");
-    const Json::Value* code = FoundMember(record, L"63");
-    const Json::Value* direction = FoundMember(record, L"112");
-    const Json::Value* openClose = FoundMember(record, L"117");
+    const Json::Value* exchange = JsonFindMember(record, L"54");
+    const Json::Value* code = JsonFindMember(record, L"63");
+    const Json::Value* direction = JsonFindMember(record, L"112");
+    const Json::Value* openClose = JsonFindMember(record, L"117");
     Json::Value key(Json::objectValue);
     key[L"54"] = exchange ? *exchange : Json::Value();
     key[L"63"] = code ? *code : Json::Value();

@@ -25,6 +25,7 @@
 #include "sdk/component/VKTConfigI.h"
 #include "sdk/component/VKTContractI.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/json/json_helpers.h"
 #include "sdk/json/value_text.h"
 #include "sdk/trade/OrderEntry.h"
 #include "sdk/util/JsonGetters.h"
@@ -79,7 +80,7 @@ private:
 // JsonGetWString's text, found without making a wide copy of the key.
 std::wstring InsertionText(const Json::Value& record, const wchar_t* key, const wchar_t* fallback = L"")
 {
-    const Json::Value* member = record.isObject() ? record.find(key, key + std::wcslen(key)) : nullptr;
+    const Json::Value* member = JsonFindMember(record, key);
     return member && member->isString() ? member->asString() : std::wstring(fallback);
 }
 
@@ -89,7 +90,7 @@ wchar_t FirstChar(const std::wstring& text, wchar_t fallback = 0) { return text.
 // flags are one-character codes, and the order's steps ask for several of them.
 wchar_t InsertionFlag(const Json::Value& record, const wchar_t* key, wchar_t fallback = 0)
 {
-    const Json::Value* member = record.isObject() ? record.find(key, key + std::wcslen(key)) : nullptr;
+    const Json::Value* member = JsonFindMember(record, key);
     Json::HeldText text;
     if (!member || !Json::ViewString(*member, text) || text.length == 0) return fallback;
     if (text.wide) return text.wide[0];

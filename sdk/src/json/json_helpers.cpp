@@ -81,6 +81,11 @@ const Json::Value& JsonGetMember(const Json::Value& object, const std::wstring& 
     return *object.find(name.data(), name.data() + name.size());
 }
 
+const Json::Value* JsonFindMember(const Json::Value& record, const wchar_t* name)
+{
+    return record.isObject() ? record.find(name, name + std::char_traits<wchar_t>::length(name)) : nullptr;
+}
+
 void JsonObjectToStringMap(const Json::Value& object, std::map<std::wstring, std::wstring>& map)
 {
     if (!object.isObject()) return;

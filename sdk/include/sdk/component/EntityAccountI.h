@@ -226,15 +226,22 @@ protected:
         // Compared as JSON texts, in place: a wide view of each record's UTF-8 text would go
         // through the process's shared table of widened texts, under its lock, record by record.
         const Json::Value codeText(code);
-        const Json::Value exchangeText(exchange);
+        const Json::Value exchangeText = exchange.empty() ? Json::Value() : Json::Value(exchange);
         const Json::Value* picked = nullptr;
         for (const Json::Value& record : contracts) {
-            if (!TextMemberIs(record, L"63", codeText) || (!exchange.empty() && !TextMemberIs(record, L"54", exchangeText)))
-                continue;
+            if (!ListsContract(record, codeText, exchangeText)) continue;
             picked = &record;
             if (!last) break;
         }
         return picked ? *picked : Json::Value();
+    }
+
+public:
+    // Whether a record of the contract list is the one PickListedContract looks for: its "63" the
+    // text `code` and, unless `exchange` is null (any exchange), its "54" the text `exchange`.
+    static bool ListsContract(const Json::Value& record, const Json::Value& code, const Json::Value& exchange)
+    {
+        return TextMemberIs(record, L"63", code) && (exchange.isNull() || TextMemberIs(record, L"54", exchange));
     }
 
 private:

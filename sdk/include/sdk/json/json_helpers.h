@@ -16,6 +16,9 @@ std::wstring JsonValueToString(const Json::Value& value);
 bool JsonHasMember(const Json::Value& object, const Json::Value& name);
 // The member itself, or the shared Json::Value::null; refers into the object.
 const Json::Value& JsonGetMember(const Json::Value& object, const std::wstring& name);
+// The member where the record holds it, found without a copy of the name; null when the record
+// is no object or has no such member.
+const Json::Value* JsonFindMember(const Json::Value& record, const wchar_t* name);
 // An object's string members into the map; a value that is not an object leaves it as it was.
 void JsonObjectToStringMap(const Json::Value& object, std::map<std::wstring, std::wstring>& map);
 
