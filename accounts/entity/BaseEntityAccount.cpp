@@ -258,9 +258,11 @@ Json::Value BaseEntityAccount::GetPositions(const Json::Value& parameters)
 
 Json::Value BaseEntityAccount::GetData(const Json::Value& type, const Json::Value& parameters)
 {
+    // First, and before the name is copied out: every position detail of an order asks it,
+    // before the order goes.
+    static const Json::Value getPositionKey(L"GetPositionKey"), positionKey(L"PositionKey");
+    if (type == getPositionKey || type == positionKey) return GetPositionKey(parameters);
     const std::wstring name = type.isString() ? type.asString() : std::wstring();
-    // First: every position detail of an order asks it, before the order goes.
-    if (name == L"GetPositionKey" || name == L"PositionKey") return GetPositionKey(parameters);
     const Json::Value none;
     const Json::Value& contract = parameters.isObject() ? parameters[L"Contract"] : none;
     if (name == L"Contract") return GetContracts(parameters, Json::Value());

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cwchar>
+#include <iterator>
 #include <string_view>
 
 #include "common/TradePlanID.h"
@@ -31,21 +32,42 @@ void OrderFilterSet(const LocalAccount::KVMgr& orders, const wchar_t* member, co
     }
 }
 
-// The members of a new detail, their values still to come: a copy of it is one block with every
-// name in place, where a record built member by member takes a block and a look-up of the shared
-// name for each of its twelve members.
-const Json::Value& BlankDetail()
-{
-    static const Json::Value blank = [] {
-        Json::Value record(Json::objectValue);
-        for (const wchar_t* name : { L"EntityAccountID", L"TradePlanID", L"PositionDetailID", L"PositionKey",
-                                     L"VolumeOriginal", L"VolumeFrozen", L"VolumeFrozenByOrder", L"VolumeCalculated",
-                                     L"Volume", L"OpenCost", L"UserData", L"CreatedAt" })
-            record[name] = Json::Value();
-        return record;
-    }();
-    return blank;
-}
+// The members of a new detail, in the order a record is built with.
+enum class DetailMember : unsigned char {
+    EntityAccountID, TradePlanID, PositionDetailID, PositionKey, VolumeOriginal, VolumeFrozen,
+    VolumeFrozenByOrder, VolumeCalculated, Volume, OpenCost, UserData, CreatedAt, Count
+};
+constexpr const wchar_t* DetailMemberNames[] = { L"EntityAccountID", L"TradePlanID", L"PositionDetailID",
+                                                 L"PositionKey", L"VolumeOriginal", L"VolumeFrozen",
+                                                 L"VolumeFrozenByOrder", L"VolumeCalculated", L"Volume",
+                                                 L"OpenCost", L"UserData", L"CreatedAt" };
+static_assert(std::size(DetailMemberNames) == static_cast<std::size_t>(DetailMember::Count));
+
+// A new detail's members, their values still to come, and which member each place of the
+// record holds: a copy of it is one block with every name in place, and its values are set by
+// walking it once. Built member by member, a record takes a block and a look-up of the shared
+// name for each of its twelve members, and setting them by name searches the names again.
+struct BlankDetail {
+    Json::Value record { Json::objectValue };
+    DetailMember places[static_cast<std::size_t>(DetailMember::Count)] {};
+
+    BlankDetail()
+    {
+        for (const wchar_t* name : DetailMemberNames) record[name] = Json::Value();
+        std::size_t place = 0;
+        for (auto it = record.begin(); it != record.end(); ++it, ++place) {
+            const auto named = std::find_if(std::begin(DetailMemberNames), std::end(DetailMemberNames),
+                                            [&it](const wchar_t* name) { return it.nameView() == name; });
+            places[place] = static_cast<DetailMember>(named - std::begin(DetailMemberNames));
+        }
+    }
+
+    static const BlankDetail& Get()
+    {
+        static const BlankDetail blank;
+        return blank;
+    }
+};
 
 }  // namespace
 
@@ -55,10 +77,10 @@ Json::Value LocalAccount::OwnerAccountID() const { return m_owner ? m_owner->Get
 
 void LocalAccount::Post(std::uint32_t msgId, Json::Value&& body) const { PostJsonMsgMove(msgId, std::move(body)); }
 
-void LocalAccount::OnDataChanged()
+void LocalAccount::OnDataChangedOf(const Json::Value& ownerId)
 {
     Json::Value body(Json::objectValue);
-    body[L"AccountID"] = OwnerAccountID();
+    body[L"AccountID"] = ownerId;
     Post(VAccountDataChangedMsg, std::move(body));
 }
 
@@ -150,7 +172,7 @@ const Json::Value* LocalAccount::FindDetail(const Json::Value& positionDetailId)
     return found == PositionDetails.end() ? nullptr : &found->second;
 }
 
-std::size_t LocalAccount::PlanIdHash::operator()(const Json::Value& planId) const noexcept
+std::size_t LocalAccount::PlanIdHash::operator()(const Json::Value& planId) const
 {
     // Equal ids have equal members, and an "Identity" text is the same text in both.
     constexpr std::wstring_view name = L"Identity";
@@ -192,37 +214,48 @@ Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account
                                               const Json::Value& order, const Json::Value& userData)
 {
     const Json::Value id(CreateGuidString());
-    Json::Value record = BlankDetail();
-    record[L"EntityAccountID"] = entityAccountId;
-    record[L"TradePlanID"] = tradePlanId;
-    record[L"PositionDetailID"] = id;
-    record[L"PositionKey"] = MakePositionKey(account, order);
-    record[L"VolumeOriginal"] = volume;
-    record[L"VolumeFrozen"] = 0;
-    record[L"VolumeFrozenByOrder"] = 0;
-    record[L"VolumeCalculated"] = 0;
-    record[L"Volume"] = 0;
-    record[L"OpenCost"] = 0.0;
-    record[L"UserData"] = userData;
+    Json::Value positionKey = MakePositionKey(account, order);
     // Closes that name no detail take the oldest lots first.
     const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
     m_lastCreated = std::max(now, m_lastCreated + 1);
-    record[L"CreatedAt"] = static_cast<Json::Int64>(m_lastCreated);
+    const BlankDetail& blank = BlankDetail::Get();
+    Json::Value record = blank.record;
+    const DetailMember* place = blank.places;
+    for (auto it = record.begin(); it != record.end(); ++it, ++place) {
+        Json::Value& member = *it;
+        switch (*place) {
+        case DetailMember::EntityAccountID: member = entityAccountId; break;
+        case DetailMember::TradePlanID: member = tradePlanId; break;
+        case DetailMember::PositionDetailID: member = id; break;
+        case DetailMember::PositionKey: member = std::move(positionKey); break;
+        case DetailMember::VolumeOriginal: member = volume; break;
+        case DetailMember::VolumeFrozen:
+        case DetailMember::VolumeFrozenByOrder:
+        case DetailMember::VolumeCalculated:
+        case DetailMember::Volume: member = 0; break;
+        case DetailMember::OpenCost: member = 0.0; break;
+        case DetailMember::UserData: member = userData; break;
+        case DetailMember::CreatedAt: member = static_cast<Json::Int64>(m_lastCreated); break;
+        case DetailMember::Count: break;
+        }
+    }
     {
         // The detail (a copy made whole, in one block), its indexes and its id are kept; the
-        // record built member by member and the message are not.
+        // record built here and the message are not.
         const Json::KeptBlocks kept;
         PositionDetails[id] = static_cast<const Json::Value&>(record);
         PlanDetailIndex[tradePlanId].insert(id);
         DetailPlanIndex[id] = tradePlanId;
     }
-    OnDataChanged();
+    // Both messages name the owner: its id is asked for once.
+    Json::Value ownerId = OwnerAccountID();
+    OnDataChangedOf(ownerId);
 
     // The record is done with: the message takes its ids.
     Json::Value body(Json::objectValue);
-    body[L"AccountID"] = OwnerAccountID();
+    body[L"AccountID"] = std::move(ownerId);
     body[L"TradePlanID"] = std::move(record[L"TradePlanID"]);
     body[L"EntityAccountID"] = std::move(record[L"EntityAccountID"]);
     body[L"PositionDetailID"] = id;
@@ -378,8 +411,10 @@ Json::Value LocalAccount::MakePositionKey(const Json::Value& entityAccountId, co
 Json::Value LocalAccount::MakePositionKey(const EntityAccountHandle& account, const Json::Value& order)
 {
     if (!account) return {};
-    Json::Value key = account->GetData(Json::Value(L"GetPositionKey"), order);
-    if (key.isObject()) key.removeMember(L"742");
+    static const Json::Value type(L"GetPositionKey");
+    Json::Value key = account->GetData(type, order);
+    static constexpr std::wstring_view dropped = L"742";
+    if (key.isObject()) key.removeMember(dropped.data(), dropped.data() + dropped.size(), nullptr);
     return key;
 }
 

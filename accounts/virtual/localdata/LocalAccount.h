@@ -45,7 +45,9 @@ public:
     virtual void Load() {}
     virtual void Save() {}
     // Posts the data-changed message; storage wakes its writer first.
-    virtual void OnDataChanged();
+    void OnDataChanged() { OnDataChangedOf(OwnerAccountID()); }
+    // The same, for a caller that holds the owner's id already.
+    virtual void OnDataChangedOf(const Json::Value& ownerId);
 
     void SetOwner(Interface::VirtualAccountI* owner) { m_owner = owner; }
     Interface::VirtualAccountI* GetOwner() const { return m_owner; }
@@ -177,8 +179,10 @@ public:
     // Plan ids hashed by their "Identity" text (equal ids have equal texts): every detail made
     // looks its plan up here, and an ordered map of a day's plans read several plan objects on
     // its way, each cold on the order's road.
+    // Not noexcept, so that the map keeps each key's hash beside it: a search or a rehash then
+    // reads no plan but those of the same hash.
     struct PlanIdHash {
-        std::size_t operator()(const Json::Value& planId) const noexcept;
+        std::size_t operator()(const Json::Value& planId) const;
     };
     // Built from DetailPlanIndex at load, not stored, and read by plan only (never in order).
     std::unordered_map<Json::Value, IdSet, PlanIdHash> PlanDetailIndex;

@@ -139,10 +139,10 @@ void LocalAccountStorage::SetPersistent(bool on)
     m_persistent.store(false);
 }
 
-void LocalAccountStorage::OnDataChanged()
+void LocalAccountStorage::OnDataChangedOf(const Json::Value& ownerId)
 {
     if (m_saveThread && !HeldSaveWakes::Hold(m_saveThread)) m_saveThread->Wake();
-    LocalAccount::OnDataChanged();
+    LocalAccount::OnDataChangedOf(ownerId);
 }
 
 void LocalAccountStorage::GetStorageStatus(Json::Value& status) const

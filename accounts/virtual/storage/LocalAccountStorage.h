@@ -54,7 +54,7 @@ public:
     bool IsPersistent() const { return m_persistent.load(); }
     void Load() override;
     void Save() override;
-    void OnDataChanged() override;
+    void OnDataChangedOf(const Json::Value& ownerId) override;
     // Sets "SaveFlag" and "LastSaveTime" while a save thread exists, and always
     // "ReconcileStatus" false and "DataTradeDate" 0.
     void GetStorageStatus(Json::Value& status) const;
