@@ -3,6 +3,7 @@
 #include <charconv>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "executors/SmartOrderPrice.h"
@@ -10,6 +11,7 @@
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/json/value_text.h"
 #include "virtual/account/BaseVirtualAccount.h"
 #include "virtual/localdata/StepFields.h"
 #include "virtual/storage/HeldSaveWakes.h"
@@ -45,22 +47,29 @@ private:
     TradeActionExecutor& m_executor;
 };
 
+// A number's shortest decimal text. Its characters are ASCII, so the value takes them as they are,
+// with no wide string made and encoded again.
+template <class Number>
+Json::Value SmartOrderDecimal(Number number)
+{
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof(text), number);
+    return Json::Value::fromUtf8(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
+}
+
 // The broker's wire carries texts only and drops any other member of a record, so the price and
 // volumes the executor holds as numbers go as their decimal texts.
 Json::Value SmartOrderWireRecord(const Json::Value& request)
 {
     if (!request.isObject()) return request;
     Json::Value wire = request;
-    for (auto it = request.begin(); it != request.end(); ++it) {
-        const Json::Value& value = *it;
+    // Rewritten where they stand in the copy: no member is looked up again by its name.
+    for (Json::Value& value : wire) {
         if (value.isBool() || !(value.isIntegral() || value.isDouble())) continue;
-        if (value.isIntegral() && !value.isDouble()) {
-            wire[it.name()] = value.isInt64() ? std::to_wstring(value.asInt64()) : std::to_wstring(value.asUInt64());
-            continue;
-        }
-        char text[64];
-        const auto written = std::to_chars(text, text + sizeof(text), value.asDouble());
-        wire[it.name()] = std::wstring(text, written.ptr);
+        if (value.isIntegral() && !value.isDouble())
+            value = value.isInt64() ? SmartOrderDecimal(value.asInt64()) : SmartOrderDecimal(value.asUInt64());
+        else
+            value = SmartOrderDecimal(value.asDouble());
     }
     return wire;
 }
@@ -503,19 +512,21 @@ void SmartOrderExecutor::RunAction()
 void SmartOrderExecutor::NotifyReorder(int state, int subState, const std::wstring& error, const Json::Value& order)
 {
     // The panels know the action by the identity its insertion answered with.
-    std::wstring id;
+    Json::Value id;
     {
         SmartOrderLock guard(*this);
-        id = StepText(MemberIn(ActionRecord(), L"ActionID"), L"Identity");
+        id = MemberOf(MemberIn(ActionRecord(), L"ActionID"), L"Identity");
     }
-    if (id.empty()) return;
+    Json::HeldText text;
+    if (!Json::ViewString(id, text) || text.length == 0) return;
+    // Members in their key order: each one lands at the end.
     Json::Value notice(Json::objectValue);
-    notice[L"SmartOrderId"] = id;
+    if (!error.empty()) notice[L"ErrorMsg"] = error;
+    if (!order.isNull()) notice[L"Order"] = order;
     notice[L"ReorderId"] = id;
+    notice[L"SmartOrderId"] = std::move(id);
     notice[L"State"] = state;
     notice[L"SubState"] = subState;
-    if (!order.isNull()) notice[L"Order"] = order;
-    if (!error.empty()) notice[L"ErrorMsg"] = error;
     PostJsonMsgMove(SmartOrderNoticeMsg, std::move(notice));
 }
 

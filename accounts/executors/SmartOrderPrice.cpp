@@ -10,6 +10,7 @@
 #include "sdk/component/EntityAccountI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/json/value_text.h"
 #include "sdk/util/ItemData.h"
 #include "sdk/window/QuoteSubscriber.h"
 #include "virtual/localdata/LocalDataServices.h"
@@ -81,6 +82,29 @@ double PriceByType(const std::wstring& type, bool buy, double base, double delta
     return buy ? base + delta : base - delta;
 }
 
+// The texts the rule compares with and writes, made once.
+struct PriceTexts {
+    const Json::Value limit { L"LimitPrice" };
+    const Json::Value market { L"市价" };
+    const Json::Value custom { L"CustomPrice" };
+    const Json::Value zero { L"0" };
+    const Json::Value one { L"1" };
+    const Json::Value two { L"2" };
+};
+
+const PriceTexts& Texts()
+{
+    static const PriceTexts* const texts = new PriceTexts();  // never destroyed: read on any thread until exit
+    return *texts;
+}
+
+// A text of at least one character; absent members and other kinds are none.
+bool FilledText(const Json::Value& value)
+{
+    Json::HeldText text;
+    return Json::ViewString(value, text) && text.length != 0;
+}
+
 double Bounded(double price, const QuotePrices& q)
 {
     if (price - q.upper > PriceRuleEpsilon) return q.upper;
@@ -92,27 +116,30 @@ double Bounded(double price, const QuotePrices& q)
 
 int ChoosePrice(const Json::Value& data, Json::Value& request, Kernel::QuoteSubscriber* subscriber)
 {
-    const std::wstring priceType = StepText(data, L"PriceType");
-    if (priceType.empty()) return PriceNoPriceType;
-    if (priceType != L"LimitPrice") {
-        if (priceType == L"市价") {
+    // The types are compared where the data holds them: the first order's price is on the road
+    // to the broker, and a wide copy of each text would be made only to be compared.
+    const PriceTexts& texts = Texts();
+    const Json::Value& priceType = MemberIn(data, L"PriceType");
+    if (!FilledText(priceType)) return PriceNoPriceType;
+    if (priceType != texts.limit) {
+        if (priceType == texts.market) {
             request[L"127"] = MemberOf(data, L"AnyPriceType");
-            request[L"40"] = L"1";
+            request[L"40"] = texts.one;
         }
         return PriceChosen;
     }
 
-    const Json::Value limitPrice = MemberOf(data, L"LimitPrice");
+    const Json::Value& limitPrice = MemberIn(data, L"LimitPrice");
     const bool hasLimitPrice = limitPrice.isDouble() || limitPrice.isIntegral();
-    const std::wstring limitType = StepText(data, L"LimitPriceType");
-    if (!hasLimitPrice && limitType.empty()) return PriceNoLimitPrice;
+    const Json::Value& limitType = MemberIn(data, L"LimitPriceType");
+    if (!hasLimitPrice && !FilledText(limitType)) return PriceNoLimitPrice;
     // A limit price given as text or any other kind is no price: an order is not priced from
     // it, nor from the zero it would read as.
     if (!hasLimitPrice && !limitPrice.isNull()) return PriceNoLimitPrice;
-    request[L"127"] = L"0";
-    request[L"40"] = L"2";
+    request[L"127"] = texts.zero;
+    request[L"40"] = texts.two;
     const double base = hasLimitPrice ? limitPrice.asDouble() : 0.0;
-    if (limitType == L"CustomPrice") {
+    if (limitType == texts.custom) {
         if (!std::isfinite(base)) return PriceZero;
         request[L"129"] = hasLimitPrice ? limitPrice : Json::Value();
         return PriceChosen;
@@ -131,7 +158,7 @@ int ChoosePrice(const Json::Value& data, Json::Value& request, Kernel::QuoteSubs
         const std::wstring direction = StepText(data, L"Direction");
         if (direction.empty()) return PriceNoDirection;
         const QuotePrices prices = ReadQuote(*quotes, *advance, key);
-        price = PriceByType(limitType, direction == L"0", base, delta, prices);
+        price = PriceByType(StepText(data, L"LimitPriceType"), direction == L"0", base, delta, prices);
         // NaN fails every comparison and would pass the bounds and the zero test alike.
         if (!std::isfinite(price)) return PriceZero;
         price = Bounded(price, prices);

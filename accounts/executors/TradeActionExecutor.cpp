@@ -51,16 +51,19 @@ void TradeActionExecutor::Unlock()
 
 void TradeActionExecutor::SetActionStatus(const std::wstring& status, const Json::Value& tradeInfo)
 {
+    // The text is made once, for the record and the message alike.
+    Json::Value text(status);
+    // Members in their key order, mostly: each one lands at the end.
     Json::Value body(Json::objectValue);
+    body[L"AccountID"] = m_accountId;
+    body[L"ActionStatus"] = text;
     {
         std::lock_guard guard(m_lock);
         // A record that is some other JSON kind keeps its shape; the message still goes out.
-        if (m_record.isObject() || m_record.isNull()) m_record[L"ActionStatus"] = status;
-        body[L"TradePlanID"] = MemberIn(m_record, L"TradePlanID");
+        if (m_record.isObject() || m_record.isNull()) m_record[L"ActionStatus"] = std::move(text);
         body[L"TradeActionID"] = MemberIn(m_record, L"ActionID");
+        body[L"TradePlanID"] = MemberIn(m_record, L"TradePlanID");
     }
-    body[L"AccountID"] = m_accountId;
-    body[L"ActionStatus"] = status;
     if (!tradeInfo.isNull()) body[L"TradeInfo"] = tradeInfo;
     PostJsonMsgMove(TradeActionStatusMsg, std::move(body));
 }

@@ -528,6 +528,74 @@ TEST_F(SmartOrderTest, OneOrderWithoutATimeoutStopsWithTheOrderStillWorking)
     }
 }
 
+// Numbers of every kind go to the broker as their decimal texts, in the copy the broker takes
+// only: the status and the panels' notice carry the request as the executor holds it. The panels
+// hear of the order before it goes and of its end, under the action's identity.
+TEST_F(SmartOrderTest, TheBrokerGetsNumbersAsTextsAndTheStatusAndNoticeTheRequestAsHeld)
+{
+    struct Member {
+        const wchar_t* name;
+        Json::Value held;
+        Json::Value sent;
+    };
+    const Member members[] = {
+        { L"901", Json::Value(7), Json::Value(L"7") },
+        { L"902", Json::Value(Json::Int64(-9000000000)), Json::Value(L"-9000000000") },
+        { L"903", Json::Value(Json::UInt64(18446744073709551615u)), Json::Value(L"18446744073709551615") },
+        { L"904", Json::Value(0.1), Json::Value(L"0.1") },
+        { L"905", Json::Value(-2.5e-7), Json::Value(L"-2.5e-07") },
+        { L"906", Json::Value(true), Json::Value(true) },
+        { L"907", Json::Value(L"文本"), Json::Value(L"文本") },
+        { L"908", Object({ { L"a", 1 } }), Object({ { L"a", 1 } }) },
+        { L"909", Json::Value(), Json::Value() },
+    };
+    struct Case {
+        const char* name;
+        BookBroker::Insert insert;
+        const wchar_t* exit;
+        int endState;
+        Json::Value endError;
+    };
+    const Case cases[] = {
+        { "accepted", BookBroker::Insert::Accept, L"Stop", 3, Json::Value() },
+        { "refused", BookBroker::Insert::RefuseLater, L"Rejected", 4, Json::Value(L"委托被拒绝") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        broker->insert = c.insert;
+        Json::Value data = Action(10);
+        for (const Member& m : members) data[L"additional"][m.name] = m.held;
+        Run(data);
+        EXPECT_EQ(Exited()[L"Status"], Json::Value(c.exit));
+        ASSERT_EQ(broker->requests.size(), 1u);
+        const Json::Value& sent = broker->requests[0];
+        const Json::Value held = centre->Bodies(TradeActionStatusMsg).at(2)[L"TradeInfo"];
+        for (const Member& m : members) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(m.name)));
+            EXPECT_EQ(sent[m.name], m.sent);
+            EXPECT_EQ(held[m.name], m.held);
+        }
+        EXPECT_EQ(sent[L"130"], Json::Value(L"10"));
+        EXPECT_EQ(sent[L"129"], Json::Value(L"3500"));
+        EXPECT_EQ(held[L"130"], Json::Value(10));
+        EXPECT_EQ(held[L"129"], Json::Value(3500.0));
+        EXPECT_EQ(sent.size(), held.size());
+
+        const Json::Value identity = executor->GetActionID()[L"Identity"];
+        ASSERT_TRUE(identity.isString());
+        const auto notices = centre->Bodies(Veko::Account::SmartOrderNoticeMsg);
+        ASSERT_EQ(notices.size(), 2u);
+        EXPECT_EQ(notices[0], Object({ { L"SmartOrderId", identity }, { L"ReorderId", identity }, { L"State", 1 },
+                                       { L"SubState", 2 }, { L"Order", held } }));
+        Json::Value end = Object({ { L"SmartOrderId", identity }, { L"ReorderId", identity }, { L"State", 4 },
+                                   { L"SubState", c.endState } });
+        if (!c.endError.isNull()) end[L"ErrorMsg"] = c.endError;
+        EXPECT_EQ(notices[1], end);
+    }
+    broker->insert = BookBroker::Insert::Accept;
+}
+
 // The second action's body runs on the thread the first one's left: each order goes once, with
 // its own request number, order and position detail.
 TEST_F(SmartOrderTest, TwoOrdersInARowOnAKeptThreadEachGoOnce)
