@@ -6,8 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "common/CompactMd5.h"
+#include "common/MemberFill.h"
 #include "platform/codec.h"
-#include "sdk/codec/md5.h"
 #include "sdk/util/ModuleInfo.h"
 
 namespace Veko::Account {
@@ -38,7 +39,7 @@ public:
         }
         return false;
     }
-    void Keep(const std::wstring& identity, const std::wstring& sum)
+    void Keep(const std::wstring& identity, std::wstring_view sum)
     {
         const std::size_t hash = HashOf(identity);
         std::lock_guard guard(m_lock);
@@ -88,32 +89,42 @@ char* PutUtf16LE(char* at, std::wstring_view ascii)
     return at;
 }
 
-std::wstring ComputeCheckSum(const std::wstring& identity)
+// The sum as 32 upper-case hexadecimal digits and a terminating zero.
+using SumText = std::array<wchar_t, 33>;
+
+void ComputeCheckSum(std::wstring_view identity, SumText& hex)
 {
-    std::string bytes;
-    if (WrittenAsItStands(identity)) {
+    constexpr std::wstring_view head = TradePlanSealHead, tail = TradePlanSealTail;
+    constexpr std::wstring_view open = L"\"", close = L"\"\n", null = L"null\n";
+    constexpr std::size_t fixed = head.size() + open.size() + close.size() + tail.size() + null.size();
+    // A GUID's text and a little more fit on the stack.
+    char room[2 * (fixed + 64)];
+    std::string written;
+    const char* bytes = room;
+    std::size_t length = 0;
+    if (identity.size() <= 64 && WrittenAsItStands(identity)) {
         // Every id this account makes: its text needs no writer and no conversion.
-        constexpr std::wstring_view head = TradePlanSealHead, tail = TradePlanSealTail;
-        constexpr std::wstring_view open = L"\"", close = L"\"\n", null = L"null\n";
-        bytes.resize(2 * (head.size() + open.size() + identity.size() + close.size() + tail.size() + null.size()));
-        char* at = PutUtf16LE(bytes.data(), head);
+        char* at = PutUtf16LE(room, head);
         at = PutUtf16LE(at, open);
         at = PutUtf16LE(at, identity);
         at = PutUtf16LE(at, close);
         at = PutUtf16LE(at, tail);
-        PutUtf16LE(at, null);
+        at = PutUtf16LE(at, null);
+        length = static_cast<std::size_t>(at - room);
     } else {
-        bytes = platform::WideToUtf16LE(std::wstring(TradePlanSealHead) + Json::Value(identity).toFastString() +
-                                        TradePlanSealTail + Json::Value().toFastString());
+        written = platform::WideToUtf16LE(std::wstring(TradePlanSealHead) +
+                                          Json::Value(std::wstring(identity)).toFastString() + TradePlanSealTail +
+                                          Json::Value().toFastString());
+        bytes = written.data();
+        length = written.size();
     }
     static constexpr wchar_t Digits[] = L"0123456789ABCDEF";
-    const auto digest = Utility::Md5Digest(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    std::wstring hex(2 * digest.size(), L'0');
+    const auto digest = CompactMd5(reinterpret_cast<const std::uint8_t*>(bytes), length);
     for (std::size_t i = 0; i < digest.size(); ++i) {
         hex[2 * i] = Digits[digest[i] >> 4];
         hex[2 * i + 1] = Digits[digest[i] & 15];
     }
-    return hex;
+    hex[32] = L'\0';
 }
 
 }  // namespace
@@ -122,21 +133,29 @@ std::wstring TradePlanCheckSum(const std::wstring& identity)
 {
     std::wstring sum;
     if (Recent().Find(identity, sum)) return sum;
-    sum = ComputeCheckSum(identity);
-    Recent().Keep(identity, sum);
-    return sum;
+    SumText hex;
+    ComputeCheckSum(identity, hex);
+    Recent().Keep(identity, hex.data());
+    return hex.data();
 }
 
 Json::Value NewTradePlanID()
 {
-    Json::Value id(Json::objectValue);
-    id[L"Type"] = L"PlanID";
+    // Made on a copy of its members in place: no name looked up.
+    static const Json::Value blank = [] {
+        Json::Value id = BlankRecord({ L"CheckSum", L"Identity", L"Type" });
+        id[L"Type"] = L"PlanID";
+        return id;
+    }();
+    Json::Value id = blank;
     const std::wstring identity = CreateGuidString();
-    id[L"Identity"] = identity;
     // A new identity has no kept sum to look for.
-    std::wstring sum = ComputeCheckSum(identity);
-    Recent().Keep(identity, sum);
-    id[L"CheckSum"] = std::move(sum);
+    SumText hex;
+    ComputeCheckSum(identity, hex);
+    Recent().Keep(identity, hex.data());
+    MemberFill members(id);
+    members[L"CheckSum"] = hex.data();
+    members[L"Identity"] = identity;
     return id;
 }
 

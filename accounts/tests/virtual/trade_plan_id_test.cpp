@@ -4,11 +4,15 @@
 
 #include <atomic>
 #include <cwctype>
+#include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/CompactMd5.h"
+#include "common/MemberFill.h"
 #include "common/TradePlanID.h"
 #include "platform/codec.h"
 #include "sdk/codec/md5.h"
@@ -115,6 +119,9 @@ TEST(TradePlanID, TheSumOfAnyIdentityIsTheDigestOfItsWrittenText)
         std::wstring(L"nul") + wchar_t(0) + L"inside",
         L"计划甲",
         std::wstring(1, wchar_t(0x1F600)),
+        // Longer than the room kept for a GUID's text, and over several blocks of the digest.
+        std::wstring(65, L'x'),
+        std::wstring(200, L'7'),
     };
     for (const std::wstring& identity : identities) {
         EXPECT_EQ(TradePlanCheckSum(identity), defined(identity)) << Json::Value(identity).toFastString();
@@ -160,6 +167,102 @@ TEST(TradePlanID, CheckTakesOnlyPlanObjects)
         { "identity not a text", numberIdentity, true },
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidTradePlanID(c.id), c.valid) << c.name;
+}
+
+std::string Hex(const std::array<std::uint8_t, 16>& digest)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t b : digest) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+
+// The digest of the plan sums is MD5 itself: the known digests, and the crypto library's digest
+// of random bytes at every length across the padding's one- and two-block cases.
+TEST(TradePlanID, TheCompactDigestIsMd5AtEveryLength)
+{
+    const struct {
+        const char* text;
+        const char* digest;
+    } known[] = {
+        { "", "d41d8cd98f00b204e9800998ecf8427e" },
+        { "a", "0cc175b9c0f1b6a831c399e269772661" },
+        { "abc", "900150983cd24fb0d6963f7d28e17f72" },
+        { "message digest", "f96b697d7cb7938d525a2f31aaf161d0" },
+        { "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b" },
+        { "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f" },
+        { "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+          "57edf4a22be3c955ac49da2e2107b67a" },
+    };
+    for (const auto& k : known) {
+        const std::string text = k.text;
+        EXPECT_EQ(Hex(Veko::Account::CompactMd5(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())),
+                  k.digest)
+            << text;
+    }
+    EXPECT_EQ(Hex(Veko::Account::CompactMd5(nullptr, 0)), "d41d8cd98f00b204e9800998ecf8427e");
+
+    std::mt19937 random(272);
+    std::vector<std::uint8_t> bytes(300);
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+    for (std::size_t length = 0; length <= bytes.size(); ++length)
+        ASSERT_EQ(Hex(Veko::Account::CompactMd5(bytes.data(), length)),
+                  Hex(Veko::Utility::Md5Digest(bytes.data(), length)))
+            << length;
+}
+
+// A new id is exactly its three members, texts all, whatever was done to the ids made before it.
+TEST(TradePlanID, NewIdsHoldTheirThreeMembersAndNothingElse)
+{
+    const std::wregex shape(
+        LR"(\{"CheckSum":"[0-9A-F]{32}","Identity":"[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}","Type":"PlanID"\}\n)");
+    for (int i = 0; i < 3; ++i) {
+        Json::Value id = NewTradePlanID();
+        ASSERT_TRUE(std::regex_match(id.toFastString(), shape)) << id.toFastString();
+        Json::Value byName(Json::objectValue);
+        byName[L"Type"] = L"PlanID";
+        byName[L"Identity"] = id[L"Identity"].asString();
+        byName[L"CheckSum"] = TradePlanCheckSum(id[L"Identity"].asString());
+        EXPECT_EQ(id, byName);
+        // Changes to an id given out reach no later one.
+        id[L"Type"] = L"Other";
+        id[L"Extra"] = 1;
+        id[L"CheckSum"] = Json::Value();
+    }
+}
+
+// Members are set in key order where they lie; a name out of that order, or missing from the
+// blank, is set by name, and the names after it too: the record is the one built by name.
+TEST(TradePlanID, FilledBlankRecordsEqualRecordsBuiltByName)
+{
+    const Json::Value blank = Veko::Account::BlankRecord({ L"Alpha", L"Beta", L"Gamma" });
+    const struct {
+        const char* name;
+        std::vector<const wchar_t*> order;
+    } cases[] = {
+        { "in key order", { L"Alpha", L"Beta", L"Gamma" } },
+        { "some left null", { L"Alpha", L"Gamma" } },
+        { "out of order", { L"Gamma", L"Alpha", L"Beta" } },
+        { "a name the blank lacks first", { L"Aaa", L"Alpha", L"Beta", L"Gamma" } },
+        { "a name the blank lacks between", { L"Alpha", L"Axe", L"Beta", L"Gamma" } },
+        { "one name twice", { L"Alpha", L"Alpha", L"Beta" } },
+    };
+    for (const auto& c : cases) {
+        Json::Value filled = blank;
+        Json::Value byName = blank;
+        Veko::Account::MemberFill members(filled);
+        int n = 0;
+        for (const wchar_t* name : c.order) {
+            members[name] = Json::Value(std::wstring(name) + std::to_wstring(++n));
+            byName[name] = Json::Value(std::wstring(name) + std::to_wstring(n));
+        }
+        EXPECT_EQ(filled, byName) << c.name << ": " << filled.toFastString();
+        EXPECT_EQ(filled.toFastString(), byName.toFastString()) << c.name;
+    }
+    EXPECT_EQ(blank.toFastString(), L"{\"Alpha\":null,\"Beta\":null,\"Gamma\":null}\n");
 }
 
 }  // namespace tradeplanid_test
