@@ -204,7 +204,8 @@ bool TradeEngine::IsTradeConnected(const Json::Value& account, std::uint32_t win
 {
     const auto entity = EntityOf(account);
     // Asked before every order: the state alone, without a copy of the whole status record.
-    const Json::Value connect = entity ? entity->GetStatusMember(L"ConnectStatus") : Json::Value();
+    static const std::wstring connectName = L"ConnectStatus";
+    const Json::Value connect = entity ? entity->GetStatusMember(connectName) : Json::Value();
     if (IsTextValue(connect, L"OK")) return true;
     const std::wstring status = connect.isString() ? connect.asString() : std::wstring();
     // The window that asked is told why nothing goes, with the account's state.
@@ -254,14 +255,17 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
     if (EngineMarketKind(EngineText(order, L"40"))) {
         built[L"PriceType"] = L"市价";
     } else {
-        const std::wstring text = EngineText(order, L"129");
-        if (!IsNumberText(text)) return false;
-        const double price = _wtof(text.c_str());
+        const Json::Value* text = JsonFindMember(order, L"129");
+        double price = 0;
+        if (!text || !NumberOfTextValue(*text, price)) return false;
         if (!std::isfinite(price) || price <= 0) return false;
         if (const auto entity = EntityOf(account)) {
             const Json::Value listed = entity->FindListedContract(std::wstring(), code->asString(), true);
-            const std::wstring tick = EngineText(listed, L"245");
-            if (!tick.empty() && !IsPriceOnTick(price, _wtof(tick.c_str()))) return false;
+            if (const Json::Value* tick = JsonFindMember(listed, L"245"); tick && tick->isString() && !IsTextValue(*tick, L"")) {
+                double size = 0;
+                if (!NumberOfTextValue(*tick, size)) size = _wtof(tick->asString().c_str());
+                if (!IsPriceOnTick(price, size)) return false;
+            }
         }
         built[L"PriceType"] = L"LimitPrice";
         built[L"LimitPriceType"] = L"CustomPrice";

@@ -106,8 +106,30 @@ int InsertionLots(const Json::Value& record, const wchar_t* key, const wchar_t* 
     return _wtoi((value.isString() ? value.asString() : std::wstring(fallback)).c_str());
 }
 
-// As "%d" writes it.
-std::wstring LotsText(int volume) { return std::to_wstring(volume); }
+// As "%d" writes it, without the C library's formatter on every order.
+std::wstring LotsText(int volume)
+{
+    wchar_t digits[12];
+    wchar_t* const end = digits + sizeof digits / sizeof digits[0];
+    wchar_t* at = end;
+    auto rest = static_cast<unsigned>(volume);
+    if (volume < 0) rest = 0u - rest;
+    do {
+        *--at = static_cast<wchar_t>(L'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (volume < 0) *--at = L'-';
+    return std::wstring(at, end);
+}
+
+// _wtof(InsertionText(record, key, fallback)), read where the record holds a number text.
+double InsertionNumber(const Json::Value& record, const wchar_t* key, const wchar_t* fallback)
+{
+    const Json::Value* member = JsonFindMember(record, key);
+    double value = 0;
+    if (member && NumberOfTextValue(*member, value)) return value;
+    return _wtof(InsertionText(record, key, fallback).c_str());
+}
 
 bool IsCloseOffset(wchar_t c) { return c == L'y' || c == L'z' || c == L'1' || c == L'2'; }
 std::wstring OppositeSide(const std::wstring& side) { return side == L"0" ? L"1" : L"0"; }
@@ -176,11 +198,11 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     trace(10, 0, 11);
     double tick = 0;
     if (order.isObject() && order.isMember(L"245")) {
-        tick = _wtof(InsertionText(order, L"245", L"0.0").c_str());
+        tick = InsertionNumber(order, L"245", L"0.0");
     } else {
         Json::Value contract;
         services.Contracts()->FindContractOfCode(contract, account, InsertionText(order, L"63"));
-        tick = _wtof(InsertionText(contract, L"245", L"0.0").c_str());
+        tick = InsertionNumber(contract, L"245", L"0.0");
     }
     trace(10, 0, 12);
 

@@ -17,9 +17,7 @@ constexpr wchar_t LimitPriceKind = L'2';
 // through to the price type.
 bool PriceOfText(const std::wstring& priceText, double& price)
 {
-    if (priceText.empty() || !IsNumberText(priceText)) return false;
-    price = _wtof(priceText.c_str());
-    return true;
+    return NumberTextValue(priceText, price);
 }
 
 }  // namespace

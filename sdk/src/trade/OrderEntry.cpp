@@ -178,12 +178,47 @@ bool ReadsBack(const std::wstring& text, double price)
     return std::wcstod(text.c_str(), nullptr) == price;
 }
 
+// 10^n for 0..22 decimals: every one of them is a double exactly.
+constexpr std::array<double, 23> ExactPowersOfTen { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
+// Below this many units of the last decimal the product price * 10^d is off the exact one by far
+// less than the tolerance, so its nearest whole number is the rounding "%.*f" makes.
+constexpr double WholeUnitsLimit = 1099511627776.0;  // 2^40
+
+// The tick's text of a price on it, made from the whole number of last decimals: no formatter and
+// no parser on every order. False where that number is too large (the general path answers).
+// Units divided by 10^d round once, as the text reads back, so the tolerance test is the same.
+bool WholeUnitsText(double price, int decimals, std::wstring& text)
+{
+    const double scaled = price * ExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    if (!(std::fabs(scaled) < WholeUnitsLimit)) return false;
+    const auto units = static_cast<std::int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    const double readBack = static_cast<double>(units) / ExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    if (!(std::fabs(readBack - price) <= DecimalUnit(decimals) * 1e-6)) return false;
+    wchar_t digits[32];
+    wchar_t* end = digits + sizeof digits / sizeof digits[0];
+    wchar_t* at = end;
+    std::uint64_t rest = static_cast<std::uint64_t>(units < 0 ? -units : units);
+    for (int written = 0; rest != 0 || written <= decimals; ++written) {
+        if (written == decimals && decimals > 0) *--at = L'.';
+        *--at = static_cast<wchar_t>(L'0' + rest % 10);
+        rest /= 10;
+    }
+    // "%.*f" keeps the sign of a negative price that rounds to zero.
+    if (std::signbit(price)) *--at = L'-';
+    text.assign(at, end);
+    return true;
+}
+
 }  // namespace
 
 std::wstring OrderPriceText(double price, double tickSize)
 {
     if (!std::isfinite(price) || std::fabs(price) >= 1e15) return platform::FormatW(L"%g", price);
     if (const int decimals = TickDecimals(tickSize); decimals >= 0) {
+        if (std::wstring text; WholeUnitsText(price, decimals, text)) return text;
         // As "%.*f" writes it in the "C" locale, without the formatter's locale switch.
         char digits[64] = {};
         const auto written = std::to_chars(digits, digits + sizeof digits, price, std::chars_format::fixed, decimals);
@@ -368,6 +403,55 @@ bool IsNumberText(std::wstring_view text)
     const std::size_t fractionStart = ++i;
     while (i < text.size() && IsDigit(text[i])) ++i;
     return i > fractionStart && i == text.size();
+}
+
+namespace {
+
+// IsNumberText's form read as the C library reads it. A text of at most 15 digits and 22
+// decimals is its digits as a whole number divided by a power of ten: both are doubles exactly,
+// and the division rounds once, to the double nearest the text, as the C library does. Longer
+// texts go to the C library.
+template <class Char>
+bool NumberOfText(const Char* text, std::size_t length, double& value)
+{
+    std::size_t i = 0;
+    const bool negative = i < length && text[i] == '-';
+    if (i < length && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t integerStart = i;
+    std::uint64_t digits = 0;
+    int significant = 0, decimals = 0;
+    const auto digit = [&](Char c) {
+        if (digits != 0 || c != '0') ++significant;
+        if (significant <= 15) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    };
+    while (i < length && text[i] >= '0' && text[i] <= '9') digit(text[i++]);
+    if (i == integerStart) return false;
+    if (i < length) {
+        if (text[i] != '.') return false;
+        const std::size_t fractionStart = ++i;
+        while (i < length && text[i] >= '0' && text[i] <= '9') digit(text[i++]);
+        if (i == fractionStart || i != length) return false;
+        decimals = static_cast<int>(i - fractionStart);
+    }
+    if (significant > 15 || decimals >= static_cast<int>(ExactPowersOfTen.size())) {
+        const std::wstring wide(text, text + length);
+        value = _wtof(wide.c_str());
+        return true;
+    }
+    const double magnitude = static_cast<double>(digits) / ExactPowersOfTen[static_cast<std::size_t>(decimals)];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+bool NumberTextValue(std::wstring_view text, double& value) { return NumberOfText(text.data(), text.size(), value); }
+
+bool NumberOfTextValue(const Json::Value& text, double& value)
+{
+    Json::HeldText held;
+    if (!Json::ViewString(text, held)) return false;
+    return held.wide ? NumberOfText(held.wide, held.length, value) : NumberOfText(held.bytes, held.length, value);
 }
 
 bool WideToCodePageBuffer(const wchar_t* text, char* buffer, unsigned bufferSize, int codePage)

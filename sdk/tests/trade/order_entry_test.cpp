@@ -2,11 +2,14 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "sdk/json/reader.h"
 #include "sdk/trade/OrderEntry.h"
@@ -158,6 +161,100 @@ TEST(OrderEntry, OrderPriceTextKeepsEveryDigitOfThePrice)
     // What no broker takes keeps its old form.
     EXPECT_EQ(OrderPriceText(DBL_MAX, 1), L"1.79769e+308");
     EXPECT_EQ(OrderPriceText(std::nan(""), 1), L"nan");
+}
+
+// The decimals a price is written with are the tick's; the text then is what "%.*f" writes as
+// long as it reads back within a millionth of the last decimal, and otherwise reads back as the
+// price itself. Prices on and off the ticks, both signs, both ends of the range.
+TEST(OrderEntry, OrderPriceTextOfATicksPriceIsWhatTheCLibraryWrites)
+{
+    const struct {
+        double tick;
+        int decimals;
+    } ticks[] = { { 1, 0 },      { 5, 0 },      { 10, 0 },      { 0.5, 1 },    { 0.2, 1 },
+                  { 0.25, 2 },   { 0.1, 1 },    { 0.05, 2 },    { 0.02, 2 },   { 0.01, 2 },
+                  { 0.005, 3 },  { 0.001, 3 },  { 0.0001, 4 },  { 2.5e-7, 8 }, { 1e-6, 6 } };
+    const auto check = [](double price, double tick, int decimals) {
+        char digits[400];
+        std::snprintf(digits, sizeof digits, "%.*f", decimals, price);
+        const double back = std::strtod(digits, nullptr);
+        const std::wstring text = OrderPriceText(price, tick);
+        if (std::fabs(back - price) <= std::pow(10.0, -decimals) * 1e-6)
+            EXPECT_EQ(text, std::wstring(digits, digits + std::strlen(digits))) << price << " tick " << tick;
+        else
+            EXPECT_EQ(std::wcstod(text.c_str(), nullptr), price) << price << " tick " << tick << ": " << text;
+    };
+    for (const auto& t : ticks) {
+        const double unit = std::pow(10.0, t.decimals);
+        for (double ticks : { 0.0, 1.0, 2.0, 3.0, 7.0, 49.0, 123.0, 9999.0, 35001.0, 1234567.0, 98765432.0 }) {
+            for (double sign : { 1.0, -1.0 }) {
+                const double price = sign * ticks * t.tick;
+                check(price, t.tick, t.decimals);
+                // Off the tick by a little, by a third, by half a last decimal; beside the
+                // largest count of last decimals the short way takes.
+                for (double off : { 1e-12, t.tick / 3, 0.5 / unit, 0.49999 / unit, 4e-7 / unit, 2e-6 / unit })
+                    check(price + off, t.tick, t.decimals);
+            }
+        }
+        for (double units : { 1099511627775.0, 1099511627776.0, 1099511627777.0, 4503599627370495.0 })
+            if (units / unit < 1e15) check(units / unit, t.tick, t.decimals);
+    }
+    // A negative price that rounds to zero keeps its sign, as "%.*f" writes it.
+    EXPECT_EQ(OrderPriceText(-1e-12, 0.01), L"-0.00");
+    EXPECT_EQ(OrderPriceText(-0.0, 1), L"-0");
+    EXPECT_EQ(OrderPriceText(0.0, 0.5), L"0.0");
+}
+
+// Number texts read to the very double the C library reads; texts of any other form are no
+// number and leave the value as it was.
+TEST(OrderEntry, NumberTextValueReadsTheDoubleTheCLibraryReads)
+{
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    std::vector<std::wstring> texts = {
+        L"0", L"-0", L"+0", L"-0.000", L"007.0", L"3500", L"3500.2", L"0.1", L"0.3", L"2.675", L"-12.5",
+        L"123456789012345", L"1234567890123456", L"9007199254740993", L"999999999999999.9",
+        L"0.000000000000000000001", L"0.0000000000000000000001", L"1.0000000000000000000000",
+        L"0000000000000000000001.5", L"179769313486231570000000000000000000000000000000000000000000000000000",
+    };
+    // Digits and points at random: every length up to 24, every place of the point.
+    unsigned seed = 7;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int length = 1; length <= 24; ++length)
+        for (int round = 0; round < 40; ++round) {
+            std::wstring text;
+            for (int i = 0; i < length; ++i) text += static_cast<wchar_t>(L'0' + next() % 10);
+            const int point = static_cast<int>(next() % static_cast<unsigned>(length + 1));
+            if (point > 0 && point < length) text.insert(static_cast<std::size_t>(point), 1, L'.');
+            if (next() % 3 == 0) text.insert(0, 1, next() % 2 ? L'-' : L'+');
+            texts.push_back(text);
+        }
+    for (const std::wstring& text : texts) {
+        ASSERT_TRUE(IsNumberText(text)) << text;
+        const double expected = std::wcstod(text.c_str(), nullptr);
+        double value = Unchanged;
+        ASSERT_TRUE(NumberTextValue(text, value)) << text;
+        EXPECT_TRUE(same(value, expected)) << text << ": " << value << " against " << expected;
+        value = Unchanged;
+        ASSERT_TRUE(NumberOfTextValue(Json::Value(text), value)) << text;
+        EXPECT_TRUE(same(value, expected)) << text;
+    }
+    const std::wstring no[] = { L"1.", L".5", L"1e3", L"", L"-", L" 1", L"1 ", L"\uFF11", L"1.2.3", L"0x10",
+                                std::wstring(L"1\0", 2), L"a\xD800" };
+    for (const std::wstring& text : no) {
+        double value = Unchanged;
+        EXPECT_FALSE(NumberTextValue(text, value)) << text;
+        const Json::Value held(text);
+        if (held.asString() == text) {
+            EXPECT_FALSE(NumberOfTextValue(held, value)) << text;
+        }
+        EXPECT_EQ(value, Unchanged) << text;
+    }
+    for (const Json::Value& other : { Json::Value(), Json::Value(5), Json::Value(0.5), Json::Value(true),
+                                      Json::Value(Json::objectValue), Parse(LR"(["1"])") }) {
+        double value = Unchanged;
+        EXPECT_FALSE(NumberOfTextValue(other, value));
+        EXPECT_EQ(value, Unchanged);
+    }
 }
 
 TEST(OrderEntry, IsNumberText)

@@ -62,6 +62,11 @@ Json::Value CompleteRecord(Json::Value&& over, const Json::Value& base);
 bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> functions);
 // An optional sign, digits, and optionally a point followed by digits.
 bool IsNumberText(std::wstring_view text);
+// True and `value` set, as _wtof reads it, for a text of IsNumberText's form; false, `value`
+// untouched, for any other text. NumberOfTextValue reads a text value where it holds it, and is
+// false for any value that is no text.
+bool NumberTextValue(std::wstring_view text, double& value);
+bool NumberOfTextValue(const Json::Value& text, double& value);
 
 // Code page 0 is the ANSI setting (GBK by default), 936 GBK, 65001 UTF-8; others give false.
 // The size counts the terminator, in bytes for the narrow buffer and in characters for the
