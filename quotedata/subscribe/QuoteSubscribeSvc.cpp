@@ -67,6 +67,12 @@ PushFlags ReadPushFlags(const Json::Value& flags)
     return read;
 }
 
+// Most callers pass no options at all: their defaults then hold without a member name made.
+bool OptionOr(const Json::Value& options, const wchar_t* name, bool fallback)
+{
+    return options.isObject() ? JsonGetBool(options, name, fallback) : fallback;
+}
+
 bool IsTrue(const Json::Value* member) { return member && member->isBool() && member->asBool(); }
 
 // Moves the nodes of `from` into `into`; equal ones are dropped. Both are ordered, so each next
@@ -149,7 +155,7 @@ std::int32_t QuoteSubscribeSvc::AddSubscriber(SubscriberHandle subscriber, const
     Guard guard(m_lock);
     Interface::QuoteSubscriberI* const added = subscriber.get();
     if (m_subscribers.insert(std::move(subscriber)).second) m_tally.Add(added);
-    if (JsonGetBool(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
+    if (OptionOr(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
     return 0;
 }
 
@@ -159,7 +165,7 @@ std::int32_t QuoteSubscribeSvc::RemoveSubscriber(SubscriberHandle subscriber, co
     Guard guard(m_lock);
     m_tally.Remove(subscriber.get());
     m_subscribers.erase(subscriber);
-    if (JsonGetBool(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
+    if (OptionOr(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
     return 0;
 }
 
@@ -198,8 +204,8 @@ void QuoteSubscribeSvc::SendToSessions(const BaseQuoteHandle& base, const StockS
 
 void QuoteSubscribeSvc::RefreshSubscriptions(const Json::Value& options)
 {
-    const bool withRequests = !JsonGetBool(options, L"IgnoreDataKey", false);
-    const bool withStocks = !JsonGetBool(options, L"IgnoreQuote", false);
+    const bool withRequests = !OptionOr(options, L"IgnoreDataKey", false);
+    const bool withStocks = !OptionOr(options, L"IgnoreQuote", false);
     Guard guard(m_lock);
     // Only subscribers that changed are read again, and only keys whose wanted state moved are
     // looked at; a part skipped here keeps its moved keys for the next refresh.

@@ -130,7 +130,7 @@ SubscriberTally::~SubscriberTally()
 void SubscriberTally::Add(Interface::QuoteSubscriberI* subscriber)
 {
     Seen seen;
-    seen.counted = dynamic_cast<Kernel::QuoteSubscriber*>(subscriber);
+    seen.counted = subscriber->SdkSubscriber();
     const auto [entry, added] = m_seen.try_emplace(subscriber, std::move(seen));
     if (!added) return;
     Seen& kept = entry->second;
@@ -181,10 +181,15 @@ void SubscriberTally::Read()
         if (const auto found = m_seen.find(subscriber); found != m_seen.end() && found->second.watched)
             ReadOne(subscriber, found->second);
     }
-    for (Interface::QuoteSubscriberI* subscriber : std::exchange(m_unread, {})) {
-        Seen& seen = m_seen.at(subscriber);
-        if (!seen.read && seen.watched) ReadOne(subscriber, seen);
+    // Taken out first: a subscriber read may add another. The list's room is kept for the next.
+    std::vector<Interface::QuoteSubscriberI*> unread;
+    unread.swap(m_unread);
+    for (Interface::QuoteSubscriberI* subscriber : unread) {
+        const auto found = m_seen.find(subscriber);
+        if (found != m_seen.end() && !found->second.read && found->second.watched) ReadOne(subscriber, found->second);
     }
+    unread.clear();
+    if (m_unread.empty()) m_unread.swap(unread);
     for (Interface::QuoteSubscriberI* subscriber : m_unwatched) ReadOne(subscriber, m_seen.at(subscriber));
 }
 

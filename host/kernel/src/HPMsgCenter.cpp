@@ -117,8 +117,8 @@ void HPMsgCenter::Dispatch(const HandlerList* handlers, std::uint32_t msgId, voi
                            const Utility::Handle<Interface::MsgRecycleI>& recycler, Interface::MsgHandlerI* sender)
 {
     if (handlers) {
-        for (const auto& handler : *handlers) {
-            if (handler.get() == sender) continue;
+        for (Interface::MsgHandlerI* const handler : *handlers) {
+            if (handler == sender) continue;
             RunInCrashGuard([&] { handler->OnHPMsg(msgId, data, Json::Value::null); });
         }
     }

@@ -65,8 +65,8 @@ void MsgCenter::Send(std::uint32_t msgId, const Json::Value& payload, Interface:
 {
     const auto handlers = m_handlers.Handlers(msgId);
     if (!handlers) return;
-    for (const auto& handler : *handlers) {
-        if (handler.get() == sender) continue;
+    for (Interface::MsgHandlerI* const handler : *handlers) {
+        if (handler == sender) continue;
         RunInCrashGuard([&] { handler->OnVekoNotify(msgId, payload, Json::Value::null); });
     }
 }
@@ -77,9 +77,10 @@ void MsgCenter::Queue(const std::shared_ptr<VekoMsg2>& msg)
     if (!handlers) return;
     Pool* pool = m_pool.Current();
     if (!pool) return;
-    for (const auto& handler : *handlers) {
-        if (handler.get() == msg->sender) continue;
-        m_pool.Queue(*pool, VekoMsgTask { msg, handler });
+    // The snapshot keeps its handlers alive while each task takes a count of its own.
+    for (Interface::MsgHandlerI* const handler : *handlers) {
+        if (handler == msg->sender) continue;
+        m_pool.Queue(*pool, VekoMsgTask { msg, Utility::Handle<Interface::MsgHandlerI>(handler) });
     }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "SubscribeStage.h"
+#include "sdk/window/SubscriberEdits.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace refresh_test {
@@ -308,6 +309,36 @@ TEST_F(Refreshes, ASubscriberWithoutAnEditCountIsReadEveryTime)
     service->RemoveSubscriber(QuoteSubscribeSvc::SubscriberHandle(plain), Json::Value());
     EXPECT_THAT(journal.Take(), ElementsAre(L"unreg 1:B Trend", L"S2 unsub 2:C"));
     EXPECT_TRUE(service->IsStockSubscribed(B));
+}
+
+// A subscriber built on the SDK's base, also behind other bases as the order executors are, is
+// watched by the service from the moment it is added (so it is read only after an edit) until it
+// is removed.
+class Listener {
+public:
+    virtual ~Listener() = default;
+    virtual void Heard() {}
+};
+
+class WithMoreBases : public Listener, public Kernel::QuoteSubscriber {};
+
+TEST_F(Refreshes, ASubscriberBehindOtherBasesIsWatchedWhileAdded)
+{
+    const Handle<WithMoreBases> subscriber(new WithMoreBases());
+    subscriber->SetStocks({ A });
+    Kernel::SubscriberEdits probe;
+    service->AddSubscriber(QuoteSubscribeSvc::SubscriberHandle(subscriber), Json::Value());
+    EXPECT_THAT(journal.Take(), ElementsAre(L"S1 sub 1:A"));
+    EXPECT_FALSE(subscriber->Watch(&probe)) << "the service watches it already";
+    subscriber->AddStock(B);
+    Refresh();
+    EXPECT_THAT(journal.Take(), ElementsAre(L"S1 sub 1:B"));
+    EXPECT_TRUE(probe.Take().empty());
+
+    service->RemoveSubscriber(QuoteSubscribeSvc::SubscriberHandle(subscriber), Json::Value());
+    EXPECT_THAT(journal.Take(), ElementsAre(L"S1 unsub 1:A,1:B"));
+    EXPECT_TRUE(subscriber->Watch(&probe)) << "let go when removed";
+    subscriber->Unwatch(&probe);
 }
 
 TEST_F(Refreshes, ASubscriberOfTwoServicesIsReadAgainByBothAfterAnEdit)

@@ -7,6 +7,11 @@
 // any operation; `Lock` (Mutex or RecMutex) guards m_lists and is never held while a handler
 // runs or a handler object can be destroyed.
 //
+// The lists name their handlers by plain pointer (HandlerList): a change copies the pointers
+// and touches none of the handlers already there, however many there are. The table holds one
+// count of a handler for each number it is registered for; a handler let go passes that count
+// to the number's LetGo node, so it lives while a list made before still names it.
+//
 // Every change gives the table a new version. Worker threads may keep the lists they looked up
 // (Kept, see KeptHandlers) and use them again while the version stays; a change that lets a
 // handler go drops the kept lists it made stale, so they hold no handler the table let go
@@ -14,15 +19,18 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "kernel/HandlerList.h"
 #include "kernel/KeptHandlers.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/Lock.h"
@@ -33,12 +41,12 @@ namespace Veko::Kernel {
 template <class Lock>
 class HandlerTable {
 public:
-    using HandlerList = Kernel::HandlerList;
     using Snapshot = HandlerSnapshot;
 
     HandlerTable() = default;
     ~HandlerTable()
     {
+        Clear();
         if (m_kept.load(std::memory_order_relaxed))
             KeptHandlers::DropStale(m_id, std::numeric_limits<std::uint64_t>::max());
     }
@@ -61,24 +69,22 @@ public:
     void RegisterEach(const std::uint32_t* msgIds, std::size_t count, const Utility::Handle<Interface::MsgHandlerI>& handler)
     {
         if (!handler || count == 0) return;
-        std::vector<Snapshot> old;
-        old.reserve(count);
+        Interface::MsgHandlerI* const added = handler.get();
+        Replaced old(count);
         {
             Utility::LockT<Lock> lock(m_lock);
+            ChangeMark mark(*this);
             for (std::size_t i = 0; i < count; ++i) {
-                Snapshot& slot = m_lists[msgIds[i]];
-                const HandlerList& current = slot ? *slot : Empty();
-                const auto at = std::lower_bound(current.begin(), current.end(), handler);
-                if (at != current.end() && *at == handler) continue;
-                auto next = std::make_shared<HandlerList>();
-                next->reserve(current.size() + 1);
-                next->insert(next->end(), current.begin(), at);
-                next->push_back(handler);
-                next->insert(next->end(), at, current.end());
-                old.push_back(std::exchange(slot, std::move(next)));
+                Number& number = m_lists[msgIds[i]];
+                const HandlerList* const current = number.list.get();
+                const std::size_t at = current ? Place(*current, added) : 0;
+                if (current && at < current->size() && (*current)[at] == added) continue;
+                if (!number.letGo) number.letGo = std::make_shared<LetGo>();
+                Snapshot next = HandlerList::With(current, at, added, number.letGo);
+                added->IncRef();  // the number's count
+                old.Add(std::exchange(number.list, std::move(next)));
+                mark.changed = true;
             }
-            if (old.empty()) return;
-            Changed();
         }
         // Lists kept from before hold no handler the table let go: they are left to be found
         // stale at their next use, and a later removal drops them with its own.
@@ -86,26 +92,34 @@ public:
 
     void UnregisterEach(const std::uint32_t* msgIds, std::size_t count, const Utility::Handle<Interface::MsgHandlerI>& handler)
     {
-        // The lists let go may hold the last handles to handlers: released after the lock.
-        std::vector<Snapshot> old;
-        old.reserve(count);
+        if (!handler || count == 0) return;
+        Interface::MsgHandlerI* const removed = handler.get();
+        // The lists and nodes let go may hold the last counts of handlers: released after the lock.
+        Replaced old(count);
+        std::vector<std::shared_ptr<LetGo>> passed;
+        passed.reserve(count);
         {
             Utility::LockT<Lock> lock(m_lock);
+            ChangeMark mark(*this);
             for (std::size_t i = 0; i < count; ++i) {
                 const auto found = m_lists.find(msgIds[i]);
-                if (found == m_lists.end() || !found->second) continue;
-                const HandlerList& current = *found->second;
-                const auto at = std::lower_bound(current.begin(), current.end(), handler);
-                if (at == current.end() || *at != handler) continue;
-                auto next = std::make_shared<HandlerList>();
-                next->reserve(current.size() - 1);
-                next->insert(next->end(), current.begin(), at);
-                next->insert(next->end(), at + 1, current.end());
-                old.push_back(std::exchange(found->second, std::move(next)));
+                if (found == m_lists.end() || !found->second.list) continue;
+                Number& number = found->second;
+                const HandlerList& current = *number.list;
+                const std::size_t at = Place(current, removed);
+                if (at == current.size() || current[at] != removed) continue;
+                auto fresh = std::make_shared<LetGo>();
+                Snapshot next = HandlerList::Without(current, at, fresh);
+                number.letGo->handlers.push_back(removed);  // the number's count goes with it
+                number.letGo->next = fresh;
+                passed.push_back(std::exchange(number.letGo, std::move(fresh)));
+                old.Add(std::exchange(number.list, std::move(next)));
+                mark.changed = true;
             }
-            if (old.empty()) return;
-            Changed();
+            if (!mark.changed) return;
         }
+        old.Release();
+        passed.clear();
         DropKept();
     }
 
@@ -114,19 +128,31 @@ public:
     {
         Utility::LockT<Lock> lock(m_lock);
         const auto found = m_lists.find(msgId);
-        return found == m_lists.end() ? Snapshot() : found->second;
+        return found == m_lists.end() ? Snapshot() : found->second.list;
     }
 
     // Every number keeps its entry, with no handler left.
     void Clear()
     {
         std::vector<Snapshot> dropped;
+        std::vector<std::shared_ptr<LetGo>> passed;
         {
             Utility::LockT<Lock> lock(m_lock);
             dropped.reserve(m_lists.size());
-            for (auto& [msgId, list] : m_lists) dropped.push_back(std::exchange(list, Snapshot()));
+            passed.reserve(m_lists.size());
+            for (auto& [msgId, number] : m_lists) {
+                if (!number.list) continue;
+                auto fresh = std::make_shared<LetGo>();
+                std::vector<Interface::MsgHandlerI*>& counts = number.letGo->handlers;
+                counts.insert(counts.end(), number.list->begin(), number.list->end());
+                number.letGo->next = fresh;
+                passed.push_back(std::exchange(number.letGo, std::move(fresh)));
+                dropped.push_back(std::exchange(number.list, Snapshot()));
+            }
             Changed();
         }
+        dropped.clear();
+        passed.clear();
         DropKept();
     }
 
@@ -146,6 +172,60 @@ public:
     std::uint64_t Version() const { return m_version.load(std::memory_order_seq_cst); }
 
 private:
+    struct Number {
+        Snapshot list;
+        // Where the counts of handlers let go wait for the lists made before; set at the first
+        // registration of the number.
+        std::shared_ptr<LetGo> letGo;
+    };
+
+    // The lists a change replaced, released once the lock is left: one may hold the last count
+    // of a handler let go before. A batch is a few numbers, kept without an allocation.
+    class Replaced {
+    public:
+        explicit Replaced(std::size_t count)
+        {
+            if (count > m_few.size()) m_many.reserve(count - m_few.size());
+        }
+        void Add(Snapshot list)
+        {
+            if (m_used < m_few.size())
+                m_few[m_used++] = std::move(list);
+            else
+                m_many.push_back(std::move(list));
+        }
+        void Release()
+        {
+            for (std::size_t i = 0; i < m_used; ++i) m_few[i].reset();
+            m_used = 0;
+            m_many.clear();
+        }
+
+    private:
+        std::array<Snapshot, 8> m_few;
+        std::size_t m_used { 0 };
+        std::vector<Snapshot> m_many;
+    };
+
+    // Gives the table its new version when the change ends, also one cut short by a failed
+    // allocation after some numbers changed.
+    struct ChangeMark {
+        explicit ChangeMark(HandlerTable& table) : table(table) {}
+        ~ChangeMark()
+        {
+            if (changed) table.Changed();
+        }
+        HandlerTable& table;
+        bool changed { false };
+    };
+
+    // Where `handler` is or would go in `list`.
+    static std::size_t Place(const HandlerList& list, const Interface::MsgHandlerI* handler)
+    {
+        return static_cast<std::size_t>(
+            std::lower_bound(list.begin(), list.end(), handler, std::less<const Interface::MsgHandlerI*>()) - list.begin());
+    }
+
     // Kept's way when the entry is stale, kept apart so that the usual way stays short.
     [[gnu::noinline]] const HandlerList* Refresh(KeptHandlers::Entry& entry, std::uint32_t msgId, std::uint64_t& version)
     {
@@ -153,7 +233,7 @@ private:
         {
             Utility::LockT<Lock> lock(m_lock);
             const auto found = m_lists.find(msgId);
-            if (found != m_lists.end()) fresh = found->second;
+            if (found != m_lists.end()) fresh = found->second.list;
             version = m_version.load(std::memory_order_relaxed);
             if (!m_kept.load(std::memory_order_relaxed)) m_kept.store(true, std::memory_order_relaxed);  // shares m_version's line
         }
@@ -174,13 +254,7 @@ private:
             KeptHandlers::DropStale(m_id, m_version.load(std::memory_order_seq_cst));
     }
 
-    static const HandlerList& Empty()
-    {
-        static const HandlerList empty;
-        return empty;
-    }
-
-    std::unordered_map<std::uint32_t, Snapshot> m_lists;
+    std::unordered_map<std::uint32_t, Number> m_lists;
     Lock m_lock;
     const std::uint64_t m_id { KeptHandlers::NextNumber() };
     // Read by every delivery through kept lists, written only on changes: on a line of its own.

@@ -22,13 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "sdk/core/Handle.h"
-#include "sdk/kernel/MsgHandlerI.h"
+#include "kernel/HandlerList.h"
 
 namespace Veko::Kernel {
-
-using HandlerList = std::vector<Utility::Handle<Interface::MsgHandlerI>>;
-using HandlerSnapshot = std::shared_ptr<const HandlerList>;
 
 class KeptHandlers {
 public:

@@ -55,6 +55,7 @@ public:
 
     std::set<STKPTR> GetStocks() final;
     std::set<DataKey> GetRequests() final;
+    QuoteSubscriber* SdkSubscriber() final { return this; }
     // Moves with every call that edits the wanted sets, changed or not. Read it before the
     // sets: an edit after that shows as a newer count next time.
     std::uint64_t Revision();

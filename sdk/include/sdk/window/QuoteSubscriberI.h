@@ -12,6 +12,10 @@
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/STKPTR.h"
 
+namespace Veko::Kernel {
+class QuoteSubscriber;
+}
+
 namespace Veko::Interface {
 
 class QuoteSubscriberI : public virtual Utility::Shared {
@@ -21,6 +25,10 @@ public:
     virtual std::set<DataKey> GetRequests() = 0;
     virtual void Subscribe() = 0;
     virtual void Unsubscribe() = 0;
+    // The SDK's subscriber base of this object, whose edit count tells the service when to read
+    // the sets again; null for a subscriber not built on it. Spares the service a cast through
+    // the whole class of every subscriber it files.
+    virtual Kernel::QuoteSubscriber* SdkSubscriber() { return nullptr; }
 };
 
 class QuoteProxyI : public virtual Utility::Shared {
