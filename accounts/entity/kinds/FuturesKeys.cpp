@@ -63,26 +63,36 @@ std::int64_t KindLeadingInt(const Json::Value& record, const wchar_t* name)
 Json::Value FuturesPositionKey(const Json::Value& record)
 {
     if (!record.isObject()) return {};
-    Json::Value key = MakePositionKey(record);
-    // Read before the key takes more members.
-    const Json::Value& exchange = std::as_const(key)[L"54"];
-    const bool todaySplit = IsTodaySplitExchange(exchange);
-    const bool speculationFlag = !todaySplit && IsSpeculationFlagExchange(exchange);
-    if (todaySplit) {
+    // Every position detail of an order asks it: the key is made whole in one of its three
+    // shapes (values as MakePositionKey's, then "119", then "742").
+    static const KeyBlank common { L"54", L"63", L"112" };
+    static const KeyBlank flagged { L"54", L"63", L"112", L"119" };
+    static const KeyBlank split { L"54", L"63", L"112", L"119", L"742" };
+    PositionKeyValues base = PositionKeyValuesOf(record);
+    const Json::Value& exchange = base.values[0];
+    if (IsTodaySplitExchange(exchange)) {
         static const Json::Value opens(L"0"), closes(L"1"), closesToday(L"2");
+        Json::Value values[5] = { std::move(base.values[0]), std::move(base.values[1]), std::move(base.values[2]),
+                                  SpeculationFlagOf(record), Json::Value() };
         if (const Json::Value* openClose = record.find(L"117", L"117" + 3)) {
-            if (*openClose == opens || *openClose == closesToday)
-                key[L"742"] = L"2";
-            else if (*openClose == closes)
-                key[L"742"] = L"1";
+            if (*openClose == opens || *openClose == closesToday) {
+                values[4] = L"2";
+            } else if (*openClose == closes) {
+                values[4] = L"1";
+            } else {
+                return flagged.Make(values);
+            }
         } else {
-            key[L"742"] = KindMemberOrNull(record, L"742");
+            values[4] = KindMemberOrNull(record, L"742");
         }
-        key[L"119"] = SpeculationFlagOf(record);
-    } else if (speculationFlag) {
-        key[L"119"] = SpeculationFlagOf(record);
+        return split.Make(values);
     }
-    return key;
+    if (IsSpeculationFlagExchange(exchange)) {
+        Json::Value values[4] = { std::move(base.values[0]), std::move(base.values[1]), std::move(base.values[2]),
+                                  SpeculationFlagOf(record) };
+        return flagged.Make(values);
+    }
+    return common.Make(base.values);
 }
 
 bool FuturesPositionKeysMatch(const Json::Value& a, const Json::Value& b)

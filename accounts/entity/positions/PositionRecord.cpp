@@ -104,9 +104,8 @@ bool IsStockExchangeOrder(const OrderEntry& order)
     return IsOneOf(BookTextToWide(order.exchangeCode), { L"SHSE-A", L"SZSE-A", L"SHSE-B", L"SZSE-B" });
 }
 
-Json::Value MakePositionKey(const Json::Value& record)
+PositionKeyValues PositionKeyValuesOf(const Json::Value& record)
 {
-    if (!record.isObject()) return {};
     // Asked for every position detail an order makes: each member is found once and copied
     // only into the key.
     static const Json::Value opens(L"0");
@@ -114,14 +113,42 @@ Json::Value MakePositionKey(const Json::Value& record)
     const Json::Value* code = JsonFindMember(record, L"63");
     const Json::Value* direction = JsonFindMember(record, L"112");
     const Json::Value* openClose = JsonFindMember(record, L"117");
-    Json::Value key(Json::objectValue);
-    key[L"54"] = exchange ? *exchange : Json::Value();
-    key[L"63"] = code ? *code : Json::Value();
+    PositionKeyValues key;
+    if (exchange) key.values[0] = *exchange;
+    if (code) key.values[1] = *code;
     if (!openClose || *openClose == opens) {
-        key[L"112"] = direction ? *direction : Json::Value();
+        if (direction) key.values[2] = *direction;
     } else {
-        key[L"112"] = EnsureCommonFunc().OppositeDirection(direction ? *direction : Json::Value::null);
+        key.values[2] = EnsureCommonFunc().OppositeDirection(direction ? *direction : Json::Value::null);
     }
+    return key;
+}
+
+Json::Value MakePositionKey(const Json::Value& record)
+{
+    if (!record.isObject()) return {};
+    static const KeyBlank blank { L"54", L"63", L"112" };
+    return blank.Make(PositionKeyValuesOf(record).values);
+}
+
+KeyBlank::KeyBlank(std::initializer_list<const wchar_t*> names) : m_blank(Json::objectValue)
+{
+    for (const wchar_t* name : names) m_blank[name] = Json::Value();
+    for (auto member = m_blank.begin(); member != m_blank.end(); ++member) {
+        unsigned char index = 0;
+        for (const wchar_t* name : names) {
+            if (member.nameView() == name) break;
+            ++index;
+        }
+        m_places.push_back(index);
+    }
+}
+
+Json::Value KeyBlank::Make(Json::Value* values) const
+{
+    Json::Value key = m_blank;
+    auto place = m_places.begin();
+    for (auto member = key.begin(); member != key.end(); ++member, ++place) *member = std::move(values[*place]);
     return key;
 }
 

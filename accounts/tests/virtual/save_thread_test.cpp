@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "storage_fixture.h"
 #include "virtual/storage/HeldSaveWakes.h"
@@ -250,6 +251,48 @@ TEST_F(SaveThreadTest, AChangeUnderHeldWakesIsSavedHoweverItsScopeEnds)
     }
     storage->SetPersistent(false);
     EXPECT_FALSE(storage->Overlapped());
+}
+
+// One scope over the changes of several accounts, one of them changed again after the others:
+// none is saved while it stands, and each is saved with its last change once it ends.
+TEST_F(SaveThreadTest, EveryAccountAScopeHeldIsSavedWithItsLastChangeWhenItEnds)
+{
+    using Veko::Account::HeldSaveWakes;
+    struct Account {
+        Handle<accounttest::LocalDataOwner> owner;
+        std::unique_ptr<CountingStorage> storage;
+        int saves { 0 };
+        int value { 0 };
+    };
+    std::vector<Account> accounts;
+    for (const wchar_t* name : { L"V1", L"V2", L"V3" }) {
+        Account account { Handle<accounttest::LocalDataOwner>(new accounttest::LocalDataOwner(VAccountID(name))),
+                          std::make_unique<CountingStorage>() };
+        account.storage->SetOwner(account.owner.get());
+        account.storage->SetDataLock(&dataLock);
+        account.storage->SetPersistent(true);
+        accounts.push_back(std::move(account));
+    }
+    for (Account& account : accounts) account.saves = account.storage->Saves();
+    const auto change = [&](std::size_t index) {
+        std::lock_guard lock(dataLock);
+        accounts[index].storage->SetTradePlan(plan, Record({ { L"Name", ++accounts[index].value } }));
+    };
+    {
+        HeldSaveWakes scope;
+        for (const std::size_t index : { 0u, 1u, 0u, 2u, 1u, 0u }) change(index);
+        for (Account& account : accounts)
+            EXPECT_EQ(account.storage->Saves(), account.saves) << account.owner->GetAccountID().toFastString();
+    }
+    for (Account& account : accounts) {
+        SCOPED_TRACE(account.owner->GetAccountID().toFastString());
+        ASSERT_TRUE(account.storage->WaitSaves(account.saves + 1));
+        EXPECT_EQ(StoredPlanName(account.storage->DatabaseName()), Json::Value(account.value));
+    }
+    for (Account& account : accounts) {
+        account.storage->SetPersistent(false);
+        EXPECT_FALSE(account.storage->Overlapped());
+    }
 }
 
 // ---- a process killed in the middle of a burst of changes

@@ -225,8 +225,13 @@ Json::Value FullVirtualAccount::GetTradePlan(const Json::Value& tradePlanId, con
 
 void FullVirtualAccount::WriteLine(const wchar_t* middle, const Json::Value& objectId)
 {
+    WriteLineOf(GetAccountID(), middle, objectId);
+}
+
+void FullVirtualAccount::WriteLineOf(const Json::Value& accountId, const wchar_t* middle, const Json::Value& objectId)
+{
     Interface::LogLineParts parts;
-    parts.Add(L"虚拟账号[").Add(GetAccountID()).Add(middle).Add(objectId).Add(L"]");
+    parts.Add(L"虚拟账号[").Add(accountId).Add(middle).Add(objectId).Add(L"]");
     WriteVAccountLineParts(40, std::move(parts));
 }
 
@@ -276,14 +281,16 @@ Json::Value FullVirtualAccount::AddPositionDetail(const Json::Value& detail, con
     const auto account = FindEntityAccountOf(entityAccountId);
     if (FullVABoolOption(options, L"EAccountFilter", true) && !IsEntityAccountAttached(account)) return {};
     const Json::Value& volume = MemberIn(detail, L"VolumeOriginal");
+    // The detail's two messages and its line name the account: its id is asked for once.
+    const Json::Value accountId = GetAccountID();
     Json::Value created;
     {
         std::lock_guard guard(DataLock());
-        created = Store().AddPositionDetail(account, MemberIn(detail, L"TradePlanID"), entityAccountId,
+        created = Store().AddPositionDetail(account, accountId, MemberIn(detail, L"TradePlanID"), entityAccountId,
                                             volume.isInt() ? volume.asInt() : 0, MemberIn(detail, L"PositionKey"),
                                             MemberIn(detail, L"UserData"));
     }
-    WriteLine(L"] 添加持仓明细[", created);
+    WriteLineOf(accountId, L"] 添加持仓明细[", created);
     return created;
 }
 

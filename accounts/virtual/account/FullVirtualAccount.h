@@ -95,6 +95,7 @@ private:
     Json::Value InsertOrder(const Json::Value& parameters);
     Json::Value BeginFollowOrder(const Json::Value& parameters);
     void WriteLine(const wchar_t* middle, const Json::Value& objectId);
+    void WriteLineOf(const Json::Value& accountId, const wchar_t* middle, const Json::Value& objectId);
     void HandleRawAnswer(const Json::Value& body);
     void HandleInsertAnswer(const Json::Value& entityAccountId, const Json::Value& answer);
     void HandleCancelAnswer(const Json::Value& entityAccountId, const Json::Value& answer, const Json::Value& orderId);

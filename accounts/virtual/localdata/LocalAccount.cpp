@@ -197,21 +197,21 @@ Json::Value LocalAccount::AddPositionDetail(const Json::Value& tradePlanId, cons
                                             int volume, const Json::Value& order, const Json::Value& userData)
 {
     if (!IsValidTradePlanID(tradePlanId)) return {};
-    return AddPositionDetailOf(FindEntityAccountOf(entityAccountId), tradePlanId, entityAccountId, volume, order,
-                               userData);
+    return AddPositionDetailOf(FindEntityAccountOf(entityAccountId), OwnerAccountID(), tradePlanId, entityAccountId,
+                               volume, order, userData);
 }
 
-Json::Value LocalAccount::AddPositionDetail(const EntityAccountHandle& account, const Json::Value& tradePlanId,
-                                            const Json::Value& entityAccountId, int volume, const Json::Value& order,
-                                            const Json::Value& userData)
+Json::Value LocalAccount::AddPositionDetail(const EntityAccountHandle& account, const Json::Value& ownerId,
+                                            const Json::Value& tradePlanId, const Json::Value& entityAccountId,
+                                            int volume, const Json::Value& order, const Json::Value& userData)
 {
     if (!IsValidTradePlanID(tradePlanId)) return {};
-    return AddPositionDetailOf(account, tradePlanId, entityAccountId, volume, order, userData);
+    return AddPositionDetailOf(account, ownerId, tradePlanId, entityAccountId, volume, order, userData);
 }
 
-Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account, const Json::Value& tradePlanId,
-                                              const Json::Value& entityAccountId, int volume,
-                                              const Json::Value& order, const Json::Value& userData)
+Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account, Json::Value ownerId,
+                                              const Json::Value& tradePlanId, const Json::Value& entityAccountId,
+                                              int volume, const Json::Value& order, const Json::Value& userData)
 {
     const Json::Value id(CreateGuidString());
     Json::Value positionKey = MakePositionKey(account, order);
@@ -249,8 +249,6 @@ Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account
         PlanDetailIndex[tradePlanId].insert(id);
         DetailPlanIndex[id] = tradePlanId;
     }
-    // Both messages name the owner: its id is asked for once.
-    Json::Value ownerId = OwnerAccountID();
     OnDataChangedOf(ownerId);
 
     // The record is done with: the message takes its ids.

@@ -64,10 +64,11 @@ public:
     Json::Value AddPositionDetail(const Json::Value& tradePlanId, const Json::Value& entityAccountId, int volume,
                                   const Json::Value& order, const Json::Value& userData);
     // The same, for a caller that already found the broker account of `entityAccountId` (or
-    // found none): the key is asked of it without looking it up again.
-    Json::Value AddPositionDetail(const EntityAccountHandle& account, const Json::Value& tradePlanId,
-                                  const Json::Value& entityAccountId, int volume, const Json::Value& order,
-                                  const Json::Value& userData);
+    // found none) and holds the owner's id: the key is asked of it without looking it up again,
+    // and the messages name `ownerId`.
+    Json::Value AddPositionDetail(const EntityAccountHandle& account, const Json::Value& ownerId,
+                                  const Json::Value& tradePlanId, const Json::Value& entityAccountId, int volume,
+                                  const Json::Value& order, const Json::Value& userData);
     bool SetPosition(const Json::Value& positionDetailId, const Json::Value& record);
     // Puts a detail's own figures back in the kinds the account gives them ("OpenCost" a real,
     // "CreatedAt" a 64-bit integer, the volumes integers). A text gives a number back as the
@@ -195,9 +196,9 @@ protected:
     void PostDetailChangedOf(const Json::Value& positionDetailId, const Json::Value& tradePlanId,
                              const Json::Value& entityAccountId) const;
     void PostDetailDeleted(const Json::Value& positionDetailId) const;
-    Json::Value AddPositionDetailOf(const EntityAccountHandle& account, const Json::Value& tradePlanId,
-                                    const Json::Value& entityAccountId, int volume, const Json::Value& order,
-                                    const Json::Value& userData);
+    Json::Value AddPositionDetailOf(const EntityAccountHandle& account, Json::Value ownerId,
+                                    const Json::Value& tradePlanId, const Json::Value& entityAccountId, int volume,
+                                    const Json::Value& order, const Json::Value& userData);
     void AddOrderWatch(const Json::Value& entityAccountId, const Json::Value& orderKey,
                        const Json::Value& positionDetailId);
     // For change: marks the detail.

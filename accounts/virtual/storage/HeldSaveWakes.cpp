@@ -26,8 +26,10 @@ void HeldSaveWakes::Release()
 
 void HeldSaveWakes::WakeHeld()
 {
-    for (const auto& thread : m_held) thread->Wake();
-    m_held.clear();
+    if (m_first) m_first->Wake();
+    for (const auto& thread : m_more) thread->Wake();
+    m_first = nullptr;
+    m_more.clear();
 }
 
 bool HeldSaveWakes::Hold(const Utility::Handle<SaveThread>& thread)
@@ -35,9 +37,12 @@ bool HeldSaveWakes::Hold(const Utility::Handle<SaveThread>& thread)
     HeldSaveWakes* scope = t_innermost;
     while (scope && scope->m_released) scope = scope->m_outer;
     if (!scope || !thread) return false;
-    if (std::find(scope->m_held.begin(), scope->m_held.end(), thread) == scope->m_held.end()) {
+    if (!scope->m_first) {
+        scope->m_first = thread;
+    } else if (scope->m_first != thread &&
+               std::find(scope->m_more.begin(), scope->m_more.end(), thread) == scope->m_more.end()) {
         try {
-            scope->m_held.push_back(thread);
+            scope->m_more.push_back(thread);
         } catch (...) {
             // No room to hold it: the caller wakes it now, as without a scope.
             return false;

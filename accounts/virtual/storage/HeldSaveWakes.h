@@ -37,7 +37,10 @@ private:
 
     HeldSaveWakes* const m_outer;
     bool m_released { false };
-    std::vector<Utility::Handle<SaveThread>> m_held;
+    // In the order of their first change; the first apart, so that a scope over one account's
+    // changes (an order's road) takes no block for it.
+    Utility::Handle<SaveThread> m_first;
+    std::vector<Utility::Handle<SaveThread>> m_more;
 };
 
 }  // namespace Veko::Account
