@@ -1,12 +1,14 @@
 #include "executors/TradeActionExecutor.h"
 
 #include <mutex>
+#include <typeinfo>
 #include <utility>
 
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "virtual/account/BaseVirtualAccount.h"
+#include "virtual/account/FullVirtualAccount.h"
 #include "virtual/localdata/StepFields.h"
 
 namespace Veko::Account {
@@ -94,12 +96,26 @@ void TradeActionExecutor::Cancel(const Json::Value&)
     PostJsonMsgMove(TradeActionCancelDoneMsg, std::move(body));
 }
 
+namespace {
+
+// The manager makes full accounts: their class is tested first, in one read of the object's class
+// record, where a cast through the virtual bases searches the whole tree of classes.
+BaseVirtualAccount* AsBaseAccount(Interface::VirtualAccountI* account)
+{
+    if (!account) return nullptr;
+    if (typeid(*account) == typeid(FullVirtualAccount))
+        return static_cast<FullVirtualAccount*>(dynamic_cast<void*>(account));
+    return dynamic_cast<BaseVirtualAccount*>(account);
+}
+
+}  // namespace
+
 Utility::Handle<BaseVirtualAccount> TradeActionExecutor::GetVirtualAccount()
 {
     const auto manager = Kernel::GetNamedService<Interface::VirtualAccountMgrI, L"VirtualAccountMgr">();
     if (!manager) return {};
     const auto account = manager->GetVirtualAccount(m_accountId);
-    return Utility::Handle<BaseVirtualAccount>(dynamic_cast<BaseVirtualAccount*>(account.get()));
+    return Utility::Handle<BaseVirtualAccount>(AsBaseAccount(account.get()));
 }
 
 }  // namespace Veko::Account

@@ -16,6 +16,7 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/VirtualAccountMgrI.h"
 #include "virtual/account/BaseVirtualAccount.h"
+#include "virtual/account/FullVirtualAccount.h"
 
 namespace executortest {
 namespace {
@@ -64,6 +65,8 @@ public:
 private:
     WaitingCentre& m_centre;
 };
+
+class DerivedFullAccount : public Veko::Account::FullVirtualAccount {};
 
 class ExecutorTest : public ::testing::Test {
 protected:
@@ -306,6 +309,17 @@ TEST_F(ExecutorTest, TheVirtualAccountIsTheManagersBaseAccountUnderTheId)
     Handle<Veko::Account::BaseVirtualAccount> base(new Veko::Account::BaseVirtualAccount);
     manager->account = base;
     EXPECT_EQ(executor->GetVirtualAccount().get(), base.get());
+    // The manager's own kind, and a class made from it: each found as its base, which answers.
+    const Handle<Veko::Account::FullVirtualAccount> accounts[] = { new Veko::Account::FullVirtualAccount,
+                                                                   new DerivedFullAccount };
+    for (const auto& account : accounts) {
+        account->SetAccountID(AccountID());
+        manager->account = account;
+        const auto found = executor->GetVirtualAccount();
+        EXPECT_EQ(found.get(), static_cast<Veko::Account::BaseVirtualAccount*>(account.get()));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->GetAccountID(), AccountID());
+    }
     stage.Remove(manager);
 }
 
