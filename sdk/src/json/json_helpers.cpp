@@ -1,6 +1,7 @@
 #include "sdk/json/json_helpers.h"
 
 #include "json_text.h"
+#include "names.h"
 #include "sdk/json/value_text.h"
 #include "texts.h"
 #include "value_access.h"
@@ -83,7 +84,7 @@ const Json::Value& JsonGetMember(const Json::Value& object, const std::wstring& 
 
 const Json::Value* JsonFindMember(const Json::Value& record, const wchar_t* name)
 {
-    return record.isObject() ? record.find(name, name + std::char_traits<wchar_t>::length(name)) : nullptr;
+    return record.isObject() ? record.find(name, Json::detail::nameEnd(name)) : nullptr;
 }
 
 void JsonObjectToStringMap(const Json::Value& object, std::map<std::wstring, std::wstring>& map)

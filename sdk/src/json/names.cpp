@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <new>
 
+#include "texts.h"
+
 namespace Json::detail {
 namespace {
 
@@ -40,27 +42,40 @@ std::uint32_t hashOf(const wchar_t* text, unsigned length) noexcept
 
 bool holds(const Name* name, const wchar_t* text, unsigned length) noexcept
 {
-    return name->length == length && std::wmemcmp(name->text(), text, length) == 0;
+    return name->length == length && sameBytes(name->text(), text, length * sizeof(wchar_t));
 }
 
 const Name* nameOf(const wchar_t* shared) noexcept { return reinterpret_cast<const Name*>(shared) - 1; }
 
 // Each thread remembers the shared names it was handed last, in a small table of its own that
 // stays in the cache: the table of the process costs a hash of every character and a slot that
-// seldom is. The thread's table is indexed by the length and the characters at both ends only
-// (the road's names are a few hundred, many of them numbers such as "112" and "113"), and an
-// entry is the shared copy itself, compared in full before it is handed out.
-constexpr unsigned kRememberedBits = 8;
-constinit thread_local const Name* t_remembered[1u << kRememberedBits] {};
+// seldom is. The thread's table is keyed by the length and the characters at both ends and the
+// middle only (the road's names are a few hundred, many of them numbers such as "112" and
+// "113"), and an entry is the shared copy itself, compared in full before it is handed out.
+// Entries come in sets of four in half a cache line, the last one handed out first: names alike
+// at those characters, or whose keys meet in one set, then stay remembered side by side instead
+// of evicting each other. Each entry carries eight more bits of its key in its top byte (user
+// addresses have fewer than 57 bits), so an entry of another name is passed over without reading
+// its text.
+constexpr unsigned kSetBits = 6;
+constexpr unsigned kWays = 4;
+constexpr std::uint64_t kTagBits = 0xFFull << 56;
+alignas(kWays * sizeof(std::uint64_t)) constinit thread_local std::uint64_t t_remembered[kWays << kSetBits] {};
 
-const Name*& rememberedFor(const wchar_t* text, unsigned length) noexcept
+struct RememberedKey {
+    std::uint64_t* set;
+    std::uint64_t tag;
+};
+
+RememberedKey rememberedFor(const wchar_t* text, unsigned length) noexcept
 {
     std::uint64_t key = length;
     if (length != 0) {
         const auto at = [text](unsigned i) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(text[i])); };
         key ^= at(0) << 8 ^ at(length - 1) << 24 ^ at(length / 2) << 40 ^ at(length > 1 ? length - 2 : 0) << 52;
     }
-    return t_remembered[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRememberedBits)];
+    const std::uint64_t mixed = key * 0x9E3779B97F4A7C15ull;
+    return { &t_remembered[(mixed >> (64 - kSetBits)) * kWays], (mixed << 8) & kTagBits };
 }
 
 const wchar_t* lookUp(const wchar_t* text, unsigned length) noexcept
@@ -110,10 +125,24 @@ const wchar_t* lookUp(const wchar_t* text, unsigned length) noexcept
 const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept
 {
     if (length > kLongestSharedName || (length != 0 && text == nullptr)) return nullptr;
-    const Name*& remembered = rememberedFor(text, length);
-    if (remembered != nullptr && holds(remembered, text, length)) return remembered->text();
+    const RememberedKey remembered = rememberedFor(text, length);
+    std::uint64_t* const set = remembered.set;
+    for (unsigned way = 0; way < kWays; ++way) {
+        const std::uint64_t entry = set[way];
+        if ((entry & kTagBits) != remembered.tag || entry == remembered.tag) continue;
+        const Name* const name = reinterpret_cast<const Name*>(entry & ~kTagBits);
+        if (!holds(name, text, length)) continue;
+        // The last one handed out first.
+        for (unsigned i = way; i > 0; --i) set[i] = set[i - 1];
+        set[0] = entry;
+        return name->text();
+    }
     const wchar_t* const shared = lookUp(text, length);
-    if (shared != nullptr) remembered = nameOf(shared);
+    const auto address = reinterpret_cast<std::uintptr_t>(shared != nullptr ? nameOf(shared) : nullptr);
+    if (address != 0 && (address & kTagBits) == 0) {
+        for (unsigned i = kWays - 1; i > 0; --i) set[i] = set[i - 1];
+        set[0] = address | remembered.tag;
+    }
     return shared;
 }
 

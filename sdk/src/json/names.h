@@ -20,4 +20,12 @@ inline constexpr std::size_t kMostSharingMembers = 256;
 // the first names it is offered; any thread may call.
 const wchar_t* sharedName(const wchar_t* text, unsigned length) noexcept;
 
+// The end of a terminated member name. Names are short and mostly literals: a loop here costs
+// less than a call into the C library on every look-up.
+inline const wchar_t* nameEnd(const wchar_t* name) noexcept
+{
+    while (*name != L'\0') ++name;
+    return name;
+}
+
 }  // namespace Json::detail

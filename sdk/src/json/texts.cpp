@@ -195,19 +195,6 @@ void freeText(char* text) noexcept
     giveBlockQuickly(text);
 }
 
-TextView viewText(const char* text) noexcept
-{
-    const std::uint32_t head = headOf(text).load(std::memory_order_relaxed);
-    const char* data = text + kHeadSize;
-    if (head & kWideForm) {
-        const auto* wide = reinterpret_cast<const wchar_t*>(data);
-        const std::size_t length = (head & kLengthBits) != kLengthBits ? head & kLengthBits : std::wcslen(wide);
-        return { nullptr, wide, length };
-    }
-    const std::size_t length = (head & kLengthBits) != kLengthBits ? head & kLengthBits : std::strlen(data);
-    return { data, nullptr, length };
-}
-
 const wchar_t* wideText(const char* text, std::size_t& length)
 {
     const TextView view = viewText(text);
@@ -280,7 +267,18 @@ int compareTexts(const char* a, const char* b)
         // Up to the first byte that differs the characters are the same; from the start of the
         // character that holds it, that one character decides.
         const std::size_t common = x.length < y.length ? x.length : y.length;
+        // Eight bytes at a time: ids and codes share long heads ("rb2405", uuids).
         std::size_t i = 0;
+        for (; common - i >= 8; i += 8) {
+            std::uint64_t wx, wy;
+            std::memcpy(&wx, x.bytes + i, sizeof wx);
+            std::memcpy(&wy, y.bytes + i, sizeof wy);
+            if (wx != wy) {
+                // The lowest byte of the word is the first: the lowest set bit finds it.
+                i += static_cast<std::size_t>(__builtin_ctzll(wx ^ wy)) / 8;
+                break;
+            }
+        }
         while (i < common && x.bytes[i] == y.bytes[i]) ++i;
         if (i == common) return x.length < y.length ? -1 : (x.length > y.length ? 1 : 0);
         while (i > 0 && (static_cast<unsigned char>(x.bytes[i]) & 0xC0) == 0x80) --i;

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <new>
 #include <string>
 
@@ -81,7 +83,7 @@ inline void freeTextQuickly(char* text) noexcept
         freeText(text);
 }
 
-TextView viewText(const char* text) noexcept;
+inline TextView viewText(const char* text) noexcept;
 // The text as wide characters, valid while the text lives; a UTF-8 text is widened once.
 const wchar_t* wideText(const char* text, std::size_t& length);
 void appendWide(std::wstring& out, const TextView& text);
@@ -177,6 +179,19 @@ inline void copyBytes(char* to, const char* from, std::size_t count) noexcept
 inline constexpr std::uint32_t kTextLengthBits = 0x3FFFFFFF;
 inline constexpr std::uint32_t kTextWideForm = 1u << 30;
 inline constexpr std::uint32_t kTextWidened = 1u << 31;
+
+// Inline: comparisons and copies of texts, map keys above all, read two heads each.
+inline TextView viewText(const char* text) noexcept
+{
+    const std::uint32_t head = reinterpret_cast<const std::atomic<std::uint32_t>*>(text)->load(std::memory_order_relaxed);
+    const char* data = text + sizeof head;
+    const std::uint32_t length = head & kTextLengthBits;
+    if (head & kTextWideForm) {
+        const auto* wide = reinterpret_cast<const wchar_t*>(data);
+        return { nullptr, wide, length != kTextLengthBits ? length : std::wcslen(wide) };
+    }
+    return { data, nullptr, length != kTextLengthBits ? length : std::strlen(data) };
+}
 
 // Alike for equal texts.
 std::uint64_t hashText(const char* text) noexcept;

@@ -459,7 +459,7 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
             index = indexOf(lower_bound(CZString(name, length, CZString::noDuplication)));
         }
         const CZString& found = at(index).first;
-        if (found.length() == length && (length == 0 || std::wmemcmp(found.data(), name, length) == 0))
+        if (found.length() == length && detail::sameBytes(found.data(), name, length * sizeof(wchar_t)))
             return at(index).second;
     }
     const wchar_t* const shared = m_size < detail::kMostSharingMembers ? detail::sharedName(name, length) : nullptr;
@@ -582,8 +582,26 @@ bool Value::CZString::operator<(const CZString& other) const
 bool Value::CZString::operator==(const CZString& other) const
 {
     if (!isName()) return m_index == other.m_index;
-    return m_bits >> 2 == other.m_bits >> 2 && detail::sameBytes(data(), other.data(), length() * sizeof(wchar_t));
+    // Keys of two records that point at one shared name are equal without reading it.
+    if (m_bits >> 2 != other.m_bits >> 2) return false;
+    const wchar_t* const text = data();
+    const wchar_t* const otherText = other.data();
+    return text == otherText || detail::sameBytes(text, otherText, length() * sizeof(wchar_t));
 }
+
+namespace {
+
+// Three-way, as operator< orders keys; keys that point at one shared name, as two records'
+// keys mostly do, are equal without reading it.
+int compareKeys(const Value::CZString& a, const Value::CZString& b)
+{
+    if (!a.isName()) return a.index() < b.index() ? -1 : (b.index() < a.index() ? 1 : 0);
+    if (a.data() == b.data() && a.length() == b.length()) return 0;
+    const int order = detail::compareUtf16Bytes(a.data(), a.length(), b.data(), b.length());
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+}  // namespace
 
 // ---- construction
 
@@ -1048,7 +1066,7 @@ Value& Value::resolveReference(const wchar_t* key, const wchar_t* end)
     return m_value.m_map->nameSlot(key, static_cast<unsigned>(end - key));
 }
 
-Value& Value::operator[](const wchar_t* key) { return resolveReference(key, key + std::wcslen(key)); }
+Value& Value::operator[](const wchar_t* key) { return resolveReference(key, detail::nameEnd(key)); }
 
 Value& Value::operator[](const std::wstring& key) { return resolveReference(key.data(), key.data() + key.size()); }
 
@@ -1068,7 +1086,7 @@ const Value* Value::find(const wchar_t* key, const wchar_t* end) const
 
 const Value& Value::operator[](const wchar_t* key) const
 {
-    const Value* found = find(key, key + std::wcslen(key));
+    const Value* found = find(key, detail::nameEnd(key));
     return found ? *found : null;
 }
 
@@ -1086,7 +1104,7 @@ Value Value::get(const wchar_t* key, const wchar_t* end, const Value& defaultVal
 
 Value Value::get(const wchar_t* key, const Value& defaultValue) const
 {
-    return get(key, key + std::wcslen(key), defaultValue);
+    return get(key, detail::nameEnd(key), defaultValue);
 }
 
 Value Value::get(const std::wstring& key, const Value& defaultValue) const
@@ -1096,7 +1114,7 @@ Value Value::get(const std::wstring& key, const Value& defaultValue) const
 
 bool Value::isMember(const wchar_t* key, const wchar_t* end) const { return find(key, end) != nullptr; }
 
-bool Value::isMember(const wchar_t* key) const { return isMember(key, key + std::wcslen(key)); }
+bool Value::isMember(const wchar_t* key) const { return isMember(key, detail::nameEnd(key)); }
 
 bool Value::isMember(const std::wstring& key) const { return isMember(key.data(), key.data() + key.size()); }
 
@@ -1112,16 +1130,23 @@ bool Value::removeMember(const wchar_t* key, const wchar_t* end, Value* removed)
     return true;
 }
 
-Value Value::removeMember(const wchar_t* key) { return removeMember(std::wstring(key)); }
+namespace {
 
-Value Value::removeMember(const std::wstring& key)
+Value removedMember(Value& object, const wchar_t* key, const wchar_t* end)
 {
-    if (type() == nullValue) return null;
-    if (type() != objectValue) throwLogicError(L"in Json::Value::removeMember(): requires objectValue");
+    if (object.type() == nullValue) return Value::null;
+    if (object.type() != objectValue) throwLogicError(L"in Json::Value::removeMember(): requires objectValue");
     Value removed;
-    removeMember(key.data(), key.data() + key.size(), &removed);
+    object.removeMember(key, end, &removed);
     return removed;
 }
+
+}  // namespace
+
+// Without a copy of the name.
+Value Value::removeMember(const wchar_t* key) { return removedMember(*this, key, detail::nameEnd(key)); }
+
+Value Value::removeMember(const std::wstring& key) { return removedMember(*this, key.data(), key.data() + key.size()); }
 
 Value::Members Value::getMemberNames() const
 {
@@ -1299,7 +1324,7 @@ int Value::compareOrder(const Value& a, const Value& b)
         if (ma.size() != mb.size()) return order(ma.size(), mb.size());
         return detail::nested([&] {
             for (auto ia = ma.begin(), ib = mb.begin(); ia != ma.end(); ++ia, ++ib) {
-                if (int keys = order(ia->first, ib->first)) return keys;
+                if (int keys = compareKeys(ia->first, ib->first)) return keys;
                 if (int values = compareOrder(ia->second, ib->second)) return values;
             }
             return 0;

@@ -600,6 +600,42 @@ TEST(JsonRobustness, NamesAlikeOrAskedFromOneBufferKeepTheirOwnSharedKeys)
     }
 }
 
+// Names that a thread's remembered shared names cannot tell apart by their length and the
+// characters at their ends and middle, more of them than it keeps side by side, asked for over
+// and over in changing orders among other names: each keeps its one shared copy.
+TEST(JsonRobustness, ManyNamesAlikeAtTheirEndsAndMiddleKeepTheirOwnSharedCopies)
+{
+    // Length 7: alike at 0, 3, 5 and 6, different at 1, 2 and 4.
+    std::vector<std::wstring> alike;
+    for (wchar_t c : std::wstring(L"0123456789")) alike.push_back(std::wstring(L"Pa") + c + L"x" + c + L"yz");
+    for (wchar_t c : std::wstring(L"0123")) alike.push_back(std::wstring(L"P") + c + L"bxqyz");
+    std::vector<std::wstring> others;
+    for (int i = 0; i < 300; ++i) others.push_back(L"Other" + std::to_wstring(i));
+    auto sharedOf = [](const std::wstring& name) {
+        Value record(Json::objectValue);
+        record[name.c_str()] = 1;
+        const std::wstring_view key = record.begin().nameView();
+        EXPECT_EQ(key, name);
+        return key.data();
+    };
+    std::vector<const wchar_t*> first;
+    for (const std::wstring& name : alike) first.push_back(sharedOf(name));
+    std::set<const wchar_t*> distinct(first.begin(), first.end());
+    EXPECT_EQ(distinct.size(), alike.size());
+    std::mt19937 random(5);
+    for (int round = 0; round < 40; ++round) {
+        const std::size_t i = random() % alike.size();
+        EXPECT_EQ(sharedOf(alike[i]), first[i]) << round;
+        // A run of the alike ones, back to front, then others that fill the thread's table.
+        for (std::size_t k = alike.size(); k-- > 0;) {
+            if ((k + round) % 3 != 0) {
+                EXPECT_EQ(sharedOf(alike[k]), first[k]) << round << " " << k;
+            }
+        }
+        for (int k = 0; k < 20; ++k) sharedOf(others[random() % others.size()]);
+    }
+}
+
 // A parsed tree changed through any way of writing, and the parts taken out of it, hold
 // their blocks to the end and give every chunk back: writes reach members of maps the parse
 // made whole, which reads alone never change.

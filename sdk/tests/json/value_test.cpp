@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,118 @@ TEST(JsonValue, KeyOrderMatchesUtf16LeBytesOnRandomNames)
     const auto names = v.getMemberNames();
     for (std::size_t i = 1; i < names.size(); ++i) {
         EXPECT_LE(platform::WideToUtf16LE(names[i - 1]), platform::WideToUtf16LE(names[i]));
+    }
+}
+
+// Texts alike up to a character that differs anywhere in their first forty bytes, and in
+// each of UTF-8's lengths (one to four bytes, or none: the text ends there), order by their
+// UTF-16LE bytes; equal texts made apart (built, parsed, copied) are equal.
+TEST(JsonValue, TextsAlikeUpToAnyByteOrderByUtf16LeBytes)
+{
+    // Heads of 0 to 40 bytes in every mix of UTF-8 lengths, so that the first byte that differs
+    // falls at each place of an eight-byte word and inside a character.
+    const std::wstring pieces[] = { L"a", L"é", L"行", std::wstring(1, wchar_t(0x1F600)) };
+    const std::wstring tails[] = { L"", L"0", L"z", L"\u00E9", L"\u00FF", L"\u0100", L"行", L"\uFF3D",
+                                   std::wstring(1, wchar_t(0x1F600)), std::wstring(1, wchar_t(0x10000)), L"\uE000" };
+    std::vector<std::wstring> heads = { L"" };
+    for (int i = 0; heads.back().size() < 24; ++i) heads.push_back(heads.back() + pieces[i * 7 % 4] + pieces[i % 4]);
+    Json::Reader reader;
+    for (const std::wstring& head : heads) {
+        std::vector<std::wstring> texts;
+        for (const std::wstring& tail : tails) texts.push_back(head + tail);
+        std::vector<Value> parsed(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            Value document;
+            ASSERT_TRUE(reader.parseUtf8("[\"" + platform::WideToUtf8(texts[i]) + "\"]", document));
+            parsed[i] = document[0];
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const Value built(texts[i]);
+            const Value copy(parsed[i]);
+            for (std::size_t k = 0; k < texts.size(); ++k) {
+                const bool less = platform::WideToUtf16LE(texts[i]) < platform::WideToUtf16LE(texts[k]);
+                const std::string shown = platform::WideToUtf8(texts[i]) + " against " + platform::WideToUtf8(texts[k]);
+                EXPECT_EQ(built < parsed[k], less) << shown;
+                EXPECT_EQ(copy < Value(texts[k]), less) << shown;
+                EXPECT_EQ(built == parsed[k], i == k) << shown;
+                EXPECT_EQ(copy == Value(texts[k]), i == k) << shown;
+            }
+        }
+    }
+}
+
+// Records order by their member count, then member by member by name and value; the names
+// are held shared (short names of small records), as copies of their own (long names, records
+// of more than 256 members) or as the parse left them, and the order is the same every way.
+TEST(JsonValue, RecordsOrderByTheirNamesWhereverTheNamesAreHeld)
+{
+    const std::wstring longName(40, L'n');
+    using Fields = std::vector<std::pair<std::wstring, int>>;
+    std::vector<Fields> kinds = {
+        { { L"AccountID", 1 }, { L"Contract", 2 } },
+        { { L"AccountID", 1 }, { L"Contracts", 2 } },
+        { { L"AccountID", 1 }, { L"Contract", 3 } },
+        { { L"Account", 1 }, { L"Contract", 2 } },
+        { { L"AccountID", 1 }, { L"合约", 2 } },
+        { { L"AccountID", 1 }, { L"合计", 2 } },
+        { { longName, 1 } },
+        { { longName + L"x", 1 } },
+        { { longName, 2 } },
+        { { L"", 1 } },
+    };
+    for (int big = 0; big < 2; ++big) {
+        Fields many;
+        for (int i = 0; i < 300; ++i) many.emplace_back(L"f" + std::to_wstring(i), i);
+        many.emplace_back(big ? L"zz" : L"zy", 0);
+        kinds.push_back(many);
+    }
+    // Each record's fields in key order, compared as the order is written down.
+    auto sorted = [](Fields fields) {
+        std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+            return platform::WideToUtf16LE(a.first) < platform::WideToUtf16LE(b.first);
+        });
+        return fields;
+    };
+    auto expectLess = [&](const Fields& a, const Fields& b) {
+        if (a.size() != b.size()) return a.size() < b.size();
+        const Fields x = sorted(a), y = sorted(b);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const std::string kx = platform::WideToUtf16LE(x[i].first), ky = platform::WideToUtf16LE(y[i].first);
+            if (kx != ky) return kx < ky;
+            if (x[i].second != y[i].second) return x[i].second < y[i].second;
+        }
+        return false;
+    };
+    // Built member by member, parsed, and copies of both.
+    std::vector<std::vector<Value>> made(kinds.size());
+    Json::Reader reader;
+    Json::FastWriter writer;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        Value built(Json::objectValue);
+        for (const auto& [name, value] : kinds[i]) built[name] = value;
+        Value parsed;
+        ASSERT_TRUE(reader.parseUtf8(writer.writeUtf8(built), parsed));
+        const Value builtCopy(built), parsedCopy(parsed);
+        made[i] = { built, parsed, builtCopy, parsedCopy };
+    }
+    std::map<Value, std::size_t> index;
+    for (std::size_t i = 0; i < kinds.size(); ++i) index.emplace(made[i][i % 4], i);
+    ASSERT_EQ(index.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            const bool less = expectLess(kinds[i], kinds[k]);
+            for (const Value& a : made[i]) {
+                for (const Value& b : made[k]) {
+                    EXPECT_EQ(a < b, less) << i << " against " << k;
+                    EXPECT_EQ(a == b, i == k) << i << " against " << k;
+                }
+            }
+        }
+        for (const Value& a : made[i]) {
+            const auto found = index.find(a);
+            ASSERT_NE(found, index.end()) << i;
+            EXPECT_EQ(found->second, i);
+        }
     }
 }
 
