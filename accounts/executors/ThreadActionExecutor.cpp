@@ -19,7 +19,22 @@ ThreadActionExecutor::ThreadActionExecutor(Json::Value accountId, Json::Value re
 {
 }
 
-ThreadActionExecutor::~ThreadActionExecutor() = default;
+ThreadActionExecutor::~ThreadActionExecutor()
+{
+    if (const HANDLE event = m_wakeUp.load()) ::CloseHandle(event);
+}
+
+HANDLE ThreadActionExecutor::WakeUpEvent()
+{
+    HANDLE event = m_wakeUp.load(std::memory_order_acquire);
+    if (event) return event;
+    const HANDLE made = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!made) return nullptr;
+    // Two threads may make one at once: the first stored is the executor's.
+    if (m_wakeUp.compare_exchange_strong(event, made, std::memory_order_acq_rel)) return made;
+    ::CloseHandle(made);
+    return event;
+}
 
 void ThreadActionExecutor::Start()
 {
@@ -38,7 +53,7 @@ void ThreadActionExecutor::Start()
 void ThreadActionExecutor::Cancel(const Json::Value& option)
 {
     m_actionRunning = false;
-    ::SetEvent(m_wakeUp.GetHandle());
+    ::SetEvent(WakeUpEvent());
     {
         std::unique_lock guard(m_controlLock);
         if (m_started && !OnOwnThread()) m_ended.wait(guard, [this] { return m_bodyEnded; });
@@ -56,19 +71,19 @@ void ThreadActionExecutor::OnAfterExit(const std::wstring&, std::int32_t, const 
 {
     if (OnOwnThread()) throw ActionExitSignal {};
     m_actionRunning = false;
-    ::SetEvent(m_wakeUp.GetHandle());
+    ::SetEvent(WakeUpEvent());
 }
 
 bool ThreadActionExecutor::Wait(unsigned int milliseconds)
 {
-    const HANDLE event = m_wakeUp.GetHandle();
+    const HANDLE event = WakeUpEvent();
     if (!event) return false;
     if (::WaitForSingleObject(event, milliseconds) != WAIT_OBJECT_0) return false;
     ::ResetEvent(event);
     return true;
 }
 
-void ThreadActionExecutor::WakeUp() { ::SetEvent(m_wakeUp.GetHandle()); }
+void ThreadActionExecutor::WakeUp() { ::SetEvent(WakeUpEvent()); }
 
 bool ThreadActionExecutor::OnOwnThread()
 {

@@ -20,7 +20,7 @@
 
 #include "executors/TradeActionExecutor.h"
 #include "sdk/core/Thread.h"
-#include "sdk/matrix/CEventT.h"
+#include "platform/sync.h"
 
 namespace Veko::Account {
 
@@ -53,8 +53,12 @@ protected:
 
 private:
     void run() final;
+    // The wake-up event, made by whoever first sets it or waits on it (null if it cannot be
+    // made): an executor is made on the order's road, and its body waits only after its order
+    // has gone.
+    HANDLE WakeUpEvent();
 
-    Matrix::CEventT<1> m_wakeUp;
+    std::atomic<HANDLE> m_wakeUp { nullptr };
     std::atomic<bool> m_actionRunning { false };
     std::mutex m_controlLock;
     std::condition_variable m_ended;

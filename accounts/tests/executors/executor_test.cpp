@@ -236,6 +236,44 @@ bool WaitUntil(Ready ready)
     return true;
 }
 
+// Wakes a body from outside, as the order messages' handlers do.
+class WakeableExecutor : public Veko::Account::ThreadActionExecutor {
+public:
+    WakeableExecutor() : TradeActionExecutor(AccountID(), Record()), ThreadActionExecutor(AccountID(), Record()) {}
+    using ThreadActionExecutor::WakeUp;
+
+protected:
+    void RunAction() override {}
+};
+
+// The wake-up event is made by the first to set it or wait on it: a wake before any wait is
+// kept, and a first wake and a first wait racing each other meet on one event (on the real
+// clock: a wait that missed its wake would run to its end and fail).
+TEST(ExecutorWakeUp, TheFirstWakeAndTheFirstWaitMeetOnOneEvent)
+{
+    {
+        Handle<WakeableExecutor> executor(new WakeableExecutor);
+        executor->WakeUp();
+        EXPECT_TRUE(executor->Wait(0));
+        EXPECT_FALSE(executor->Wait(0));
+    }
+    for (int round = 0; round < 200; ++round) {
+        Handle<WakeableExecutor> executor(new WakeableExecutor);
+        std::atomic<int> ready { 0 };
+        std::atomic<bool> woken { false };
+        std::thread waiter([&] {
+            ++ready;
+            while (ready.load() < 2) {}
+            woken = executor->Wait(20000);
+        });
+        ++ready;
+        while (ready.load() < 2) {}
+        executor->WakeUp();
+        waiter.join();
+        ASSERT_TRUE(woken.load()) << "round " << round;
+    }
+}
+
 TEST_F(ExecutorTest, AnEndedBodysThreadRunsTheNextBodyOnceAndIsNoLongerTheEndedExecutorsOwn)
 {
     auto& threads = Veko::Account::ActionThreads::Instance();

@@ -155,6 +155,38 @@ TEST(TradeActionRegistry, IdsAreFiledApartExactlyWhenTheyDifferAsJson)
     EXPECT_EQ(registry.ListTradeActions().size(), ids.size() + day.size());
 }
 
+// Actions made through the registry are filed under the id each carries, more of them than the
+// table first has room for; each is found by its id (and by the same id rebuilt in another
+// member order), none by another, and all are let go with the registry.
+TEST(TradeActionRegistry, MadeActionsAreFoundByTheirOwnIdsAndLetGoWithTheRegistry)
+{
+    FilledKind kind(L"InsertSmartOrder", &executortest::Make<CountedKind>);
+    std::vector<TradeActionMgr::ExecutorHandle> made;
+    std::vector<int> held;
+    {
+        TradeActionMgr registry;
+        for (int i = 0; i < 600; ++i) {
+            made.push_back(registry.CreateTradeAction(Json::Value(L"InsertSmartOrder"),
+                                                      Record({ { L"ActionStatus", L"Init" }, { L"N", i } })));
+            ASSERT_TRUE(made.back());
+        }
+        EXPECT_EQ(registry.ListTradeActions().size(), made.size());
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const Json::Value id = made[i]->GetActionID();
+            ASSERT_EQ(registry.FindTradeAction(id).get(), made[i].get()) << i;
+            EXPECT_EQ(made[i]->GetActionData()[L"N"], Json::Value(static_cast<int>(i)));
+            Json::Value rebuilt(Json::objectValue);
+            for (const wchar_t* name : { L"Identity", L"Generator", L"Type" }) rebuilt[name] = id[name];
+            EXPECT_EQ(registry.FindTradeAction(rebuilt).get(), made[i].get()) << i;
+            Json::Value other = id;
+            other[L"Type"] = L"PlanID";
+            EXPECT_FALSE(registry.FindTradeAction(other)) << i;
+        }
+        for (const auto& executor : made) held.push_back(executor->GetRef());
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->GetRef(), held[i] - 1) << i;
+}
+
 TEST(TradeActionRegistry, ARowWithoutAKindMakesNoExecutor)
 {
     TradeActionMgr registry;

@@ -14,27 +14,29 @@ namespace Veko::Account {
 
 namespace {
 
-Json::Value IdentityText(const Json::Value& id)
+// The hash of the id's "Identity", read in place; of null unless the identity is a text.
+std::uint64_t IdentityHash(const Json::Value& id)
 {
-    if (!id.isObject()) return {};
+    static const std::uint64_t none = Json::hashOf(Json::Value());
+    if (!id.isObject()) return none;
     constexpr std::wstring_view name = L"Identity";
     const Json::Value* identity = id.find(name.data(), name.data() + name.size());
-    return identity && identity->isString() ? *identity : Json::Value();
+    return identity && identity->isString() ? Json::hashOf(*identity) : none;
 }
 
 }  // namespace
 
-TradeActionMgr::ActionKey::ActionKey(Json::Value actionId)
-    : identity(IdentityText(actionId)), id(std::move(actionId)), rank(Json::hashOf(identity))
+TradeActionMgr::ActionKey::ActionKey(Json::Value actionId) : id(std::move(actionId)), rank(IdentityHash(id)) {}
+
+bool TradeActionMgr::ActionKey::operator==(const ActionKey& other) const
 {
+    return rank == other.rank && id == other.id;
 }
 
-bool TradeActionMgr::ActionKey::operator<(const ActionKey& other) const
+TradeActionMgr::TradeActionMgr()
 {
-    if (rank != other.rank) return rank < other.rank;
-    if (identity < other.identity) return true;
-    if (other.identity < identity) return false;
-    return id < other.id;
+    // Room for a day's actions from the start: growing the table rehashes every action filed.
+    m_actions.reserve(256);
 }
 
 TradeActionMgr::~TradeActionMgr()
@@ -72,9 +74,12 @@ TradeActionMgr::ExecutorHandle TradeActionMgr::CreateTradeAction(const Json::Val
         break;
     }
     if (!make) return {};
-    record[L"ActionID"] = NewActionID();
+    Json::Value actionId = NewActionID();
+    // Keyed by the id it is given, before the record takes it: not read back from the executor.
+    ActionKey key(actionId);
+    record[L"ActionID"] = std::move(actionId);
     ExecutorHandle executor = make(m_owner ? m_owner->GetAccountID() : Json::Value(), std::move(record));
-    Register(executor);
+    if (executor) File(std::move(key), executor);
     return executor;
 }
 
@@ -82,8 +87,13 @@ void TradeActionMgr::Register(ExecutorHandle executor)
 {
     if (!executor) return;
     ActionKey key(executor->GetActionID());
+    File(std::move(key), std::move(executor));
+}
+
+void TradeActionMgr::File(ActionKey key, ExecutorHandle executor)
+{
     std::lock_guard guard(m_lock);
-    m_actions[std::move(key)] = executor;
+    m_actions.insert_or_assign(std::move(key), std::move(executor));
 }
 
 TradeActionMgr::ExecutorHandle TradeActionMgr::FindTradeAction(const Json::Value& actionId)

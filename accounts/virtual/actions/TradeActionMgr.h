@@ -8,8 +8,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <set>
+#include <unordered_map>
 
 #include "sdk/component/VirtualAccountI.h"
 #include "sdk/core/Handle.h"
@@ -36,7 +36,7 @@ public:
     // A new {"Type": "ActionID", "Generator": "UUID", "Identity": a new GUID text}.
     static Json::Value NewActionID();
 
-    TradeActionMgr() = default;
+    TradeActionMgr();
     virtual ~TradeActionMgr();
     TradeActionMgr(const TradeActionMgr&) = delete;
     TradeActionMgr& operator=(const TradeActionMgr&) = delete;
@@ -54,23 +54,25 @@ public:
     std::set<ExecutorHandle> ListTradeActions();
 
 private:
-    // An id with its "Identity" (null unless a text) and that identity's hash beside it. Keys go
-    // by the hash first, held in the key itself, so that a search reads nearly no text on its
-    // way (a day's actions make a deep tree, whose texts were cold on every new order's road);
-    // then by the identity (a GUID, which tells nearly every pair apart at once), then by the
-    // whole id: equal keys are exactly the JSON-equal ids. The registry's order is no one's: it
-    // is listed as a set of executors.
+    // An id with the hash of its "Identity" (of null unless a text) beside it. Keys are filed
+    // by that hash, held in the key itself, so that a look-up reads the texts of nearly no other
+    // key (a day's actions stay filed, and were cold on every new order's road); equal keys are
+    // exactly the JSON-equal ids. The registry's order is no one's: it is listed as a set of
+    // executors.
     struct ActionKey {
         explicit ActionKey(Json::Value actionId);
-        Json::Value identity;
         Json::Value id;
         std::uint64_t rank;
-        bool operator<(const ActionKey& other) const;
+        bool operator==(const ActionKey& other) const;
     };
+    struct ActionKeyHash {
+        std::size_t operator()(const ActionKey& key) const { return static_cast<std::size_t>(key.rank); }
+    };
+    void File(ActionKey key, ExecutorHandle executor);
 
     Utility::RecMutex m_lock;
     Interface::VirtualAccountI* m_owner { nullptr };
-    std::map<ActionKey, ExecutorHandle> m_actions;
+    std::unordered_map<ActionKey, ExecutorHandle, ActionKeyHash> m_actions;
 };
 
 }  // namespace Veko::Account
