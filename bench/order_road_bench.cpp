@@ -335,7 +335,11 @@ void BM_OrderRoadPanelAgainstEntityAccount(benchmark::State& state)
         state.SkipWithError("the panel's first order never reached the simulator");
         return;
     }
-    const fs::path traceFolder = fs::temp_directory_path() / ("order_road_trace_" + std::to_string(::getpid()));
+    // The trace is saved after every order: in memory where the system has such a folder, so that
+    // the disk's writeback and discards of its files do not run on the cores the next order needs.
+    std::error_code noShm;
+    const fs::path traceRoot = fs::is_directory("/dev/shm", noShm) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path traceFolder = traceRoot / ("order_road_trace_" + std::to_string(::getpid()));
     std::map<std::string, std::vector<double>> steps;
     std::vector<double> panel, entity, panelWire, entityWire;
     const auto micro = [](Clock::time_point from, Clock::time_point to) {
