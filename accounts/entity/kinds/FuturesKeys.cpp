@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/AsciiUpper.h"
+#include "common/RecordBlank.h"
 #include "entity/positions/PositionRecord.h"
 
 namespace Veko::Account {
@@ -65,9 +66,9 @@ Json::Value FuturesPositionKey(const Json::Value& record)
     if (!record.isObject()) return {};
     // Every position detail of an order asks it: the key is made whole in one of its three
     // shapes (values as MakePositionKey's, then "119", then "742").
-    static const KeyBlank common { L"54", L"63", L"112" };
-    static const KeyBlank flagged { L"54", L"63", L"112", L"119" };
-    static const KeyBlank split { L"54", L"63", L"112", L"119", L"742" };
+    static const RecordBlank common { L"54", L"63", L"112" };
+    static const RecordBlank flagged { L"54", L"63", L"112", L"119" };
+    static const RecordBlank split { L"54", L"63", L"112", L"119", L"742" };
     PositionKeyValues base = PositionKeyValuesOf(record);
     const Json::Value& exchange = base.values[0];
     if (IsTodaySplitExchange(exchange)) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/RecordBlank.h"
 #include "entity/billing/CommonFunc.h"
 #include "manager/ExchangeMgr.h"
 #include "sdk/json/json_helpers.h"
@@ -127,29 +128,8 @@ PositionKeyValues PositionKeyValuesOf(const Json::Value& record)
 Json::Value MakePositionKey(const Json::Value& record)
 {
     if (!record.isObject()) return {};
-    static const KeyBlank blank { L"54", L"63", L"112" };
+    static const RecordBlank blank { L"54", L"63", L"112" };
     return blank.Make(PositionKeyValuesOf(record).values);
-}
-
-KeyBlank::KeyBlank(std::initializer_list<const wchar_t*> names) : m_blank(Json::objectValue)
-{
-    for (const wchar_t* name : names) m_blank[name] = Json::Value();
-    for (auto member = m_blank.begin(); member != m_blank.end(); ++member) {
-        unsigned char index = 0;
-        for (const wchar_t* name : names) {
-            if (member.nameView() == name) break;
-            ++index;
-        }
-        m_places.push_back(index);
-    }
-}
-
-Json::Value KeyBlank::Make(Json::Value* values) const
-{
-    Json::Value key = m_blank;
-    auto place = m_places.begin();
-    for (auto member = key.begin(); member != key.end(); ++member, ++place) *member = std::move(values[*place]);
-    return key;
 }
 
 bool PositionKeysMatch(const Json::Value& key, const Json::Value& other)

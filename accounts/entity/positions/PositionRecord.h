@@ -6,9 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "entity/books/BookRecords.h"
 #include "sdk/json/value.h"
@@ -59,19 +57,6 @@ struct PositionKeyValues {
     Json::Value values[3];
 };
 PositionKeyValues PositionKeyValuesOf(const Json::Value& record);
-
-// Keys of one set of member names, each a copy of one blank record of them whose values are then
-// set by walking it once: no name is looked up or added for a key, and its members are one block.
-class KeyBlank {
-public:
-    explicit KeyBlank(std::initializer_list<const wchar_t*> names);
-    // `values[i]` for the i-th name given, moved into the key.
-    Json::Value Make(Json::Value* values) const;
-
-private:
-    Json::Value m_blank;
-    std::vector<unsigned char> m_places;  // the given name's index, member by member
-};
 // Both objects and "54", "63" and "112" equal, a missing member counting as null.
 bool PositionKeysMatch(const Json::Value& key, const Json::Value& other);
 

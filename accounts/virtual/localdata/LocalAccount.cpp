@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cwchar>
-#include <iterator>
 #include <string_view>
 
+#include "common/RecordBlank.h"
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/json/value_hash.h"
@@ -32,42 +32,20 @@ void OrderFilterSet(const LocalAccount::KVMgr& orders, const wchar_t* member, co
     }
 }
 
-// The members of a new detail, in the order a record is built with.
-enum class DetailMember : unsigned char {
-    EntityAccountID, TradePlanID, PositionDetailID, PositionKey, VolumeOriginal, VolumeFrozen,
-    VolumeFrozenByOrder, VolumeCalculated, Volume, OpenCost, UserData, CreatedAt, Count
-};
-constexpr const wchar_t* DetailMemberNames[] = { L"EntityAccountID", L"TradePlanID", L"PositionDetailID",
-                                                 L"PositionKey", L"VolumeOriginal", L"VolumeFrozen",
-                                                 L"VolumeFrozenByOrder", L"VolumeCalculated", L"Volume",
-                                                 L"OpenCost", L"UserData", L"CreatedAt" };
-static_assert(std::size(DetailMemberNames) == static_cast<std::size_t>(DetailMember::Count));
+// A new detail's members, and the detail-added message's.
+const RecordBlank& DetailBlank()
+{
+    static const RecordBlank blank { L"EntityAccountID", L"TradePlanID", L"PositionDetailID", L"PositionKey",
+                                     L"VolumeOriginal", L"VolumeFrozen", L"VolumeFrozenByOrder", L"VolumeCalculated",
+                                     L"Volume", L"OpenCost", L"UserData", L"CreatedAt" };
+    return blank;
+}
 
-// A new detail's members, their values still to come, and which member each place of the
-// record holds: a copy of it is one block with every name in place, and its values are set by
-// walking it once. Built member by member, a record takes a block and a look-up of the shared
-// name for each of its twelve members, and setting them by name searches the names again.
-struct BlankDetail {
-    Json::Value record { Json::objectValue };
-    DetailMember places[static_cast<std::size_t>(DetailMember::Count)] {};
-
-    BlankDetail()
-    {
-        for (const wchar_t* name : DetailMemberNames) record[name] = Json::Value();
-        std::size_t place = 0;
-        for (auto it = record.begin(); it != record.end(); ++it, ++place) {
-            const auto named = std::find_if(std::begin(DetailMemberNames), std::end(DetailMemberNames),
-                                            [&it](const wchar_t* name) { return it.nameView() == name; });
-            places[place] = static_cast<DetailMember>(named - std::begin(DetailMemberNames));
-        }
-    }
-
-    static const BlankDetail& Get()
-    {
-        static const BlankDetail blank;
-        return blank;
-    }
-};
+const RecordBlank& DetailAddedBlank()
+{
+    static const RecordBlank blank { L"AccountID", L"TradePlanID", L"EntityAccountID", L"PositionDetailID" };
+    return blank;
+}
 
 }  // namespace
 
@@ -79,9 +57,10 @@ void LocalAccount::Post(std::uint32_t msgId, Json::Value&& body) const { PostJso
 
 void LocalAccount::OnDataChangedOf(const Json::Value& ownerId)
 {
-    Json::Value body(Json::objectValue);
-    body[L"AccountID"] = ownerId;
-    Post(VAccountDataChangedMsg, std::move(body));
+    // Posted at every change.
+    static const RecordBlank blank { L"AccountID" };
+    Json::Value body[] = { ownerId };
+    Post(VAccountDataChangedMsg, blank.Make(body));
 }
 
 void LocalAccount::PostDetailChanged(const Json::Value& positionDetailId) const
@@ -220,27 +199,9 @@ Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
     m_lastCreated = std::max(now, m_lastCreated + 1);
-    const BlankDetail& blank = BlankDetail::Get();
-    Json::Value record = blank.record;
-    const DetailMember* place = blank.places;
-    for (auto it = record.begin(); it != record.end(); ++it, ++place) {
-        Json::Value& member = *it;
-        switch (*place) {
-        case DetailMember::EntityAccountID: member = entityAccountId; break;
-        case DetailMember::TradePlanID: member = tradePlanId; break;
-        case DetailMember::PositionDetailID: member = id; break;
-        case DetailMember::PositionKey: member = std::move(positionKey); break;
-        case DetailMember::VolumeOriginal: member = volume; break;
-        case DetailMember::VolumeFrozen:
-        case DetailMember::VolumeFrozenByOrder:
-        case DetailMember::VolumeCalculated:
-        case DetailMember::Volume: member = 0; break;
-        case DetailMember::OpenCost: member = 0.0; break;
-        case DetailMember::UserData: member = userData; break;
-        case DetailMember::CreatedAt: member = static_cast<Json::Int64>(m_lastCreated); break;
-        case DetailMember::Count: break;
-        }
-    }
+    Json::Value values[] = { entityAccountId, tradePlanId, id, std::move(positionKey), volume, 0, 0, 0, 0, 0.0, userData,
+                             static_cast<Json::Int64>(m_lastCreated) };
+    Json::Value record = DetailBlank().Make(values);
     {
         // The detail (a copy made whole, in one block), its indexes and its id are kept; the
         // record built here and the message are not.
@@ -252,12 +213,9 @@ Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account
     OnDataChangedOf(ownerId);
 
     // The record is done with: the message takes its ids.
-    Json::Value body(Json::objectValue);
-    body[L"AccountID"] = std::move(ownerId);
-    body[L"TradePlanID"] = std::move(record[L"TradePlanID"]);
-    body[L"EntityAccountID"] = std::move(record[L"EntityAccountID"]);
-    body[L"PositionDetailID"] = id;
-    Post(VAccountPositionDetailAddedMsg, std::move(body));
+    Json::Value body[] = { std::move(ownerId), std::move(record[L"TradePlanID"]), std::move(record[L"EntityAccountID"]),
+                           id };
+    Post(VAccountPositionDetailAddedMsg, DetailAddedBlank().Make(body));
     return id;
 }
 
