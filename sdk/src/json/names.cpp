@@ -22,7 +22,7 @@ constexpr unsigned kProbes = 64;
 struct Name {
     unsigned length;
 
-    static std::size_t bytesFor(unsigned length) { return sizeof(Name) + (length + 1) * sizeof(wchar_t); }
+    static constexpr std::size_t bytesFor(unsigned length) { return sizeof(Name) + (length + 1) * sizeof(wchar_t); }
     wchar_t* text() { return reinterpret_cast<wchar_t*>(this + 1); }
     const wchar_t* text() const { return reinterpret_cast<const wchar_t*>(this + 1); }
 };
@@ -32,6 +32,54 @@ static_assert(sizeof(Name) % alignof(wchar_t) == 0);
 // and never destroyed, as the values that point into it may outlive them.
 constinit std::atomic<const Name*> g_slots[kSlots] {};
 constinit std::atomic<unsigned> g_count { 0 };
+
+// Shared copies lie side by side in blocks of their own, in the order they were first asked for:
+// the names of one kind of record, made together, then share cache lines, and a search through
+// such a record reads a few lines of names instead of a line for each. A copy is never freed.
+constexpr std::size_t kNamesBlock = 1u << 16;
+static_assert(Name::bytesFor(kLongestSharedName) <= kNamesBlock);
+constinit std::atomic<bool> g_namesLocked { false };
+constinit char* g_namesNext = nullptr;
+constinit char* g_namesEnd = nullptr;
+
+class NamesLock {
+public:
+    NamesLock() noexcept
+    {
+        while (g_namesLocked.exchange(true, std::memory_order_acquire)) {
+            while (g_namesLocked.load(std::memory_order_relaxed)) __builtin_ia32_pause();
+        }
+    }
+    ~NamesLock() { g_namesLocked.store(false, std::memory_order_release); }
+    NamesLock(const NamesLock&) = delete;
+    NamesLock& operator=(const NamesLock&) = delete;
+};
+
+// Room for a copy of a name this long; null when memory is out.
+Name* takeName(unsigned length) noexcept
+{
+    const std::size_t bytes = Name::bytesFor(length);
+    NamesLock lock;
+    if (g_namesNext == nullptr || static_cast<std::size_t>(g_namesEnd - g_namesNext) < bytes) {
+        // The rest of the last block stays unused.
+        auto* block = static_cast<char*>(std::malloc(kNamesBlock));
+        if (block == nullptr) return nullptr;
+        g_namesNext = block;
+        g_namesEnd = block + kNamesBlock;
+    }
+    auto* name = reinterpret_cast<Name*>(g_namesNext);
+    g_namesNext += bytes;
+    return name;
+}
+
+// A copy that lost its slot to another thread: its room is taken again when it was the last
+// one made, and stays unused otherwise.
+void dropName(Name* name) noexcept
+{
+    char* const end = reinterpret_cast<char*>(name) + Name::bytesFor(name->length);
+    NamesLock lock;
+    if (g_namesNext == end) g_namesNext = reinterpret_cast<char*>(name);
+}
 
 std::uint32_t hashOf(const wchar_t* text, unsigned length) noexcept
 {
@@ -92,7 +140,7 @@ const wchar_t* lookUp(const wchar_t* text, unsigned length) noexcept
                     g_count.fetch_sub(1, std::memory_order_relaxed);
                     return nullptr;
                 }
-                made = static_cast<Name*>(std::malloc(Name::bytesFor(length)));
+                made = takeName(length);
                 if (made == nullptr) {
                     g_count.fetch_sub(1, std::memory_order_relaxed);
                     return nullptr;
@@ -107,14 +155,14 @@ const wchar_t* lookUp(const wchar_t* text, unsigned length) noexcept
         }
         if (holds(held, text, length)) {
             if (made != nullptr) {
-                std::free(made);
+                dropName(made);
                 g_count.fetch_sub(1, std::memory_order_relaxed);
             }
             return held->text();
         }
     }
     if (made != nullptr) {
-        std::free(made);
+        dropName(made);
         g_count.fetch_sub(1, std::memory_order_relaxed);
     }
     return nullptr;

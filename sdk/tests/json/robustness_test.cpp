@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -634,6 +635,49 @@ TEST(JsonRobustness, ManyNamesAlikeAtTheirEndsAndMiddleKeepTheirOwnSharedCopies)
         }
         for (int k = 0; k < 20; ++k) sharedOf(others[random() % others.size()]);
     }
+}
+
+// Threads that make the same new names at once, each in its own order, are handed one shared
+// copy of each name, and every copy still reads its own name once all are made: a copy made by
+// a thread that lost the race for its name is given up without touching the others.
+TEST(JsonRobustness, ThreadsMakingTheSameNewNamesAtOnceShareOneIntactCopyOfEach)
+{
+    constexpr int Threads = 6;
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 400; ++i) names.push_back(L"race" + std::to_wstring(i) + (i % 3 ? L"" : L"名"));
+    std::vector<std::vector<const wchar_t*>> handed(Threads, std::vector<const wchar_t*>(names.size()));
+    std::mutex lock;
+    std::condition_variable go;
+    int ready = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<std::size_t> order(names.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            // Half the threads from the front, half from the back, each a little apart.
+            if (t % 2) std::reverse(order.begin(), order.end());
+            std::rotate(order.begin(), order.begin() + t * 3, order.end());
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                ++ready;
+                go.notify_all();
+                go.wait(guard, [&] { return ready == Threads; });
+            }
+            for (std::size_t i : order) {
+                Value record(Json::objectValue);
+                record[names[i]] = static_cast<int>(i);
+                handed[t][i] = record.begin().nameView().data();
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::set<const wchar_t*> distinct;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (int t = 1; t < Threads; ++t) EXPECT_EQ(handed[t][i], handed[0][i]) << i;
+        EXPECT_EQ(std::wstring(handed[0][i]), names[i]) << i;
+        distinct.insert(handed[0][i]);
+    }
+    EXPECT_EQ(distinct.size(), names.size());
 }
 
 // A parsed tree changed through any way of writing, and the parts taken out of it, hold
