@@ -6,6 +6,7 @@
 // price off the contract's tick) is refused before anything is sent. Local stops are records of
 // the process's stop list, built from a closing order and its stop and filed there for the
 // virtual account ("CreateStopPosition"), which removes them itself.
+#include <array>
 #include <cmath>
 #include <cwchar>
 #include <string_view>
@@ -59,8 +60,12 @@ int EngineVolume(const Json::Value& order)
     return volume;
 }
 
-// The price kinds that carry no limit price.
-bool EngineMarketKind(const std::wstring& kind) { return kind == L"1" || kind == L"3" || kind == L"G"; }
+// The price kinds that carry no limit price, read where the order holds its kind.
+bool EngineMarketKind(const Json::Value& order)
+{
+    const Json::Value* kind = JsonFindMember(order, L"40");
+    return kind && (IsTextValue(*kind, L"1") || IsTextValue(*kind, L"3") || IsTextValue(*kind, L"G"));
+}
 
 Json::Value EngineMember(const Json::Value& record, const wchar_t* key)
 {
@@ -166,6 +171,113 @@ Json::Value EngineContractPositions(Interface::EntityAccountI& entity, const Jso
     return entity.GetPositions(filter);
 }
 
+// A smart order's record as BuildSmartOrder sets it, made once for each price form with its
+// names and fixed texts: an order's record is a copy whose members are reached by their places,
+// so that no name is looked up or shared again on every order. The places are found by name when
+// the form is made; the copy has the form's members in the same places.
+class SmartOrderForm {
+public:
+    struct Members {
+        Json::Value* account { nullptr };
+        Json::Value* exchange { nullptr };
+        Json::Value* code { nullptr };
+        Json::Value* direction { nullptr };
+        Json::Value* offset { nullptr };
+        Json::Value* volume { nullptr };
+        Json::Value* price { nullptr };  // null in the market form
+        Json::Value* hedge { nullptr };
+        Json::Value* condition41 { nullptr };
+        Json::Value* condition42 { nullptr };
+    };
+
+    static const SmartOrderForm& Of(bool market)
+    {
+        static const SmartOrderForm marketForm(true), limitForm(false);
+        return market ? marketForm : limitForm;
+    }
+
+    const Json::Value& Record() const { return m_record; }
+
+    // The members of `copy`, a copy of Record().
+    Members MembersOf(Json::Value& copy) const
+    {
+        std::array<Json::Value*, TopCount> top {};
+        Places(copy, top);
+        std::array<Json::Value*, 3> contract {}, raw {};
+        Places(*top[m_contract], contract);
+        Places(*top[m_raw], raw);
+        Members found;
+        found.account = top[m_account];
+        found.exchange = contract[m_exchange];
+        found.code = contract[m_code];
+        found.direction = top[m_direction];
+        found.offset = top[m_offset];
+        found.volume = top[m_volume];
+        found.price = m_market ? nullptr : top[m_price];
+        found.hedge = raw[m_hedge];
+        found.condition41 = raw[m_condition41];
+        found.condition42 = raw[m_condition42];
+        return found;
+    }
+
+private:
+    static constexpr std::size_t TopCount = 9;
+
+    explicit SmartOrderForm(bool market) : m_market(market), m_record(Json::objectValue)
+    {
+        m_record[L"EntityAccountID"] = Json::Value();
+        Json::Value& contract = m_record[L"Contract"];
+        contract[L"ExchangeCode"] = Json::Value();
+        contract[L"ContractCode"] = Json::Value();
+        m_record[L"Direction"] = Json::Value();
+        m_record[L"OffsetFlag"] = Json::Value();
+        m_record[L"Volume"] = Json::Value();
+        if (market) {
+            m_record[L"PriceType"] = L"市价";
+        } else {
+            m_record[L"PriceType"] = L"LimitPrice";
+            m_record[L"LimitPriceType"] = L"CustomPrice";
+            m_record[L"LimitPrice"] = Json::Value();
+        }
+        Json::Value& raw = m_record[L"ExtRawData"];
+        raw[L"119"] = Json::Value();
+        raw[L"41"] = Json::Value();
+        raw[L"42"] = Json::Value();
+        m_account = PlaceOf(m_record, L"EntityAccountID");
+        m_contract = PlaceOf(m_record, L"Contract");
+        m_direction = PlaceOf(m_record, L"Direction");
+        m_offset = PlaceOf(m_record, L"OffsetFlag");
+        m_volume = PlaceOf(m_record, L"Volume");
+        m_price = market ? 0 : PlaceOf(m_record, L"LimitPrice");
+        m_raw = PlaceOf(m_record, L"ExtRawData");
+        m_exchange = PlaceOf(contract, L"ExchangeCode");
+        m_code = PlaceOf(contract, L"ContractCode");
+        m_hedge = PlaceOf(raw, L"119");
+        m_condition41 = PlaceOf(raw, L"41");
+        m_condition42 = PlaceOf(raw, L"42");
+    }
+
+    static std::size_t PlaceOf(const Json::Value& record, std::wstring_view name)
+    {
+        std::size_t place = 0;
+        for (auto it = record.begin(); it != record.end(); ++it, ++place)
+            if (it.nameView() == name) return place;
+        return place;
+    }
+
+    template <std::size_t Count>
+    static void Places(Json::Value& record, std::array<Json::Value*, Count>& places)
+    {
+        std::size_t place = 0;
+        for (auto it = record.begin(); it != record.end() && place < Count; ++it) places[place++] = &*it;
+    }
+
+    bool m_market;
+    Json::Value m_record;
+    std::size_t m_account {}, m_contract {}, m_direction {}, m_offset {}, m_volume {}, m_price {}, m_raw {};
+    std::size_t m_exchange {}, m_code {}, m_hedge {}, m_condition41 {}, m_condition42 {};
+};
+
 }  // namespace
 
 Json::Value TradeEngine::AccountOf(const Json::Value& account, const wchar_t* key)
@@ -223,7 +335,8 @@ bool TradeEngine::GetOrderConfirmInfo(Json::Value& out, const Json::Value& accou
 {
     const auto config = Kernel::GetNamedService<Interface::VKTConfigI, L"VKTConfig">();
     out = Json::Value(Json::objectValue);
-    out[L"NeedConfirm"] = !(config && config->GetAccountOption(account, L"下单无需确认"));
+    static const std::wstring noConfirmation = L"下单无需确认";
+    out[L"NeedConfirm"] = !(config && config->GetAccountOption(account, noConfirmation));
     out[L"PositionStopEnable"] = false;
     out[L"PositionStop"] = Json::Value();
     return true;
@@ -238,25 +351,10 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
     if (!code || !code->isString() || IsTextValue(*code, L"") || volume < 1 || !side ||
         !(IsTextValue(*side, L"0") || IsTextValue(*side, L"1")))
         return false;
-
-    const auto textOr = [&order](const wchar_t* key, const wchar_t* fallback) {
-        const Json::Value* member = JsonFindMember(order, key);
-        return member && member->isString() && !IsTextValue(*member, L"") ? EngineTextValue(*member) : Json::Value(fallback);
-    };
-    Json::Value built(Json::objectValue);
-    built[L"EntityAccountID"] = AccountOf(account, L"EAccountID");
-    Json::Value& contract = built[L"Contract"];
-    const Json::Value* exchange = ContractKeyMember(order, true);
-    contract[L"ExchangeCode"] = exchange ? EngineTextValue(*exchange) : Json::Value(L"");
-    contract[L"ContractCode"] = EngineTextValue(*code);
-    built[L"Direction"] = EngineTextValue(*side);
-    built[L"OffsetFlag"] = textOr(L"117", L"0");
-    built[L"Volume"] = volume;
-    if (EngineMarketKind(EngineText(order, L"40"))) {
-        built[L"PriceType"] = L"市价";
-    } else {
+    const bool market = EngineMarketKind(order);
+    double price = 0;
+    if (!market) {
         const Json::Value* text = JsonFindMember(order, L"129");
-        double price = 0;
         if (!text || !NumberOfTextValue(*text, price)) return false;
         if (!std::isfinite(price) || price <= 0) return false;
         if (const auto entity = EntityOf(account)) {
@@ -267,14 +365,26 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
                 if (!IsPriceOnTick(price, size)) return false;
             }
         }
-        built[L"PriceType"] = L"LimitPrice";
-        built[L"LimitPriceType"] = L"CustomPrice";
-        built[L"LimitPrice"] = price;
     }
-    Json::Value& raw = built[L"ExtRawData"];
-    raw[L"119"] = textOr(L"119", L"1");
-    raw[L"41"] = textOr(L"41", L"3");
-    raw[L"42"] = textOr(L"42", L"1");
+
+    const auto textOr = [&order](const wchar_t* key, const wchar_t* fallback) {
+        const Json::Value* member = JsonFindMember(order, key);
+        return member && member->isString() && !IsTextValue(*member, L"") ? EngineTextValue(*member) : Json::Value(fallback);
+    };
+    const SmartOrderForm& form = SmartOrderForm::Of(market);
+    Json::Value built = form.Record();
+    const auto members = form.MembersOf(built);
+    *members.account = AccountOf(account, L"EAccountID");
+    const Json::Value* exchange = ContractKeyMember(order, true);
+    *members.exchange = exchange ? EngineTextValue(*exchange) : Json::Value(L"");
+    *members.code = EngineTextValue(*code);
+    *members.direction = EngineTextValue(*side);
+    *members.offset = textOr(L"117", L"0");
+    *members.volume = volume;
+    if (!market) *members.price = price;
+    *members.hedge = textOr(L"119", L"1");
+    *members.condition41 = textOr(L"41", L"3");
+    *members.condition42 = textOr(L"42", L"1");
     out = std::move(built);
     return true;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "TradeStandIn.h"
 #include "platform/codec.h"
 #include "platform/headless.h"
@@ -474,4 +478,44 @@ TEST(TradeEngineOrders, ASmartOrderIsBuiltFromTheOrdersTextsAndFallbacks)
     EXPECT_EQ(built[L"Contract"][L"ContractCode"].asString(), unpaired);
     EXPECT_EQ(built[L"ExtRawData"][L"119"].asString(), std::wstring(L"\xDC00"));
     EXPECT_EQ(built[L"Contract"][L"ExchangeCode"], Json::Value(L"SHFE"));
+}
+
+// Every record built is its own: one changed after its build, or built on other threads at the
+// same time, limit and market alike, leaves the next ones as they were.
+TEST(TradeEngineOrders, SmartOrdersBuiltOneAfterAnotherOrAtOnceAreEachTheirOwn)
+{
+    const auto engine = MakeEngine();
+    const Json::Value account = StandInParse(LR"({"EAccountID": {"Type": "E", "Identity": "a1"}})");
+    const Json::Value orders[] = {
+        StandInParse(LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "129": "3500", "130": "1"})"),
+        StandInParse(LR"({"54": "INE", "63": "sc2703", "112": "1", "117": "1", "40": "1", "130": "12", "41": "1"})"),
+    };
+    Json::Value expected[2];
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(engine->BuildSmartOrder(expected[i], account, orders[i], 1));
+    const std::wstring written[] = { expected[0].toStyledString(), expected[1].toStyledString() };
+    for (int i = 0; i < 2; ++i) {
+        Json::Value built;
+        ASSERT_TRUE(engine->BuildSmartOrder(built, account, orders[i], 1));
+        built[L"Contract"][L"ContractCode"] = L"changed";
+        built[L"ExtRawData"][L"119"] = 9;
+        built[L"Direction"] = Json::Value(Json::arrayValue);
+        built[L"Added"] = true;
+        if (i == 0) built[L"LimitPrice"] = -1;
+        built[L"PriceType"] = L"changed";
+    }
+    std::vector<std::thread> builders;
+    std::atomic<int> wrong { 0 };
+    for (int t = 0; t < 4; ++t)
+        builders.emplace_back([&, t] {
+            for (int round = 0; round < 300; ++round) {
+                const int i = (round + t) % 2;
+                Json::Value built;
+                if (!engine->BuildSmartOrder(built, account, orders[i], 1) || built != expected[i] ||
+                    built.toStyledString() != written[i])
+                    ++wrong;
+                built[L"Volume"] = round;
+            }
+        });
+    for (std::thread& builder : builders) builder.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

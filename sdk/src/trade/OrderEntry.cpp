@@ -332,12 +332,27 @@ bool IsTextValue(const Json::Value& value, std::wstring_view text)
     Json::HeldText held;
     if (!Json::ViewString(value, held)) return false;
     if (held.wide) return std::wstring_view(held.wide, held.length) == text;
-    // UTF-8 bytes: an ASCII text is the same bytes; anything else is compared as wide text.
-    if (std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }))
-        return held.length == text.size() &&
-               std::equal(text.begin(), text.end(), held.bytes,
-                          [](wchar_t c, char byte) { return static_cast<unsigned char>(byte) == c; });
-    return value.asString() == text;
+    // UTF-8 bytes: the text is compared as the bytes it encodes to, character by character, with
+    // no wide copy of the value. A character UTF-8 cannot hold is in no text held as UTF-8.
+    std::size_t at = 0;
+    const auto byte = [&held, &at](unsigned expected) {
+        return at < held.length && static_cast<unsigned char>(held.bytes[at++]) == expected;
+    };
+    for (const wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(c);
+        bool same = false;
+        if (code < 0x80)
+            same = byte(code);
+        else if (code < 0x800)
+            same = byte(0xC0 | (code >> 6)) && byte(0x80 | (code & 0x3F));
+        else if (code < 0x10000 && (code < 0xD800 || code > 0xDFFF))
+            same = byte(0xE0 | (code >> 12)) && byte(0x80 | ((code >> 6) & 0x3F)) && byte(0x80 | (code & 0x3F));
+        else if (code >= 0x10000 && code < 0x110000)
+            same = byte(0xF0 | (code >> 18)) && byte(0x80 | ((code >> 12) & 0x3F)) && byte(0x80 | ((code >> 6) & 0x3F)) &&
+                   byte(0x80 | (code & 0x3F));
+        if (!same) return false;
+    }
+    return at == held.length;
 }
 
 Json::Value BuildContractKey(const Json::Value& record)
@@ -355,7 +370,8 @@ Json::Value CompleteRecord(const Json::Value& over, const Json::Value& base)
     // Each member of `over` found once (an order's record is merged on the way to the send).
     for (auto it = over.begin(); it != over.end(); ++it) {
         const Json::Value& member = *it;
-        Json::Value& slot = merged[std::wstring(it.nameView())];
+        const std::wstring_view name = it.nameView();
+        Json::Value& slot = merged.resolveReference(name.data(), name.data() + name.size());
         if (member.isObject() && slot.isObject())
             slot = CompleteRecord(member, slot);
         else
@@ -370,14 +386,19 @@ Json::Value CompleteRecord(Json::Value&& over, const Json::Value& base)
     if (!base.isObject()) return std::move(over);
     // The same record built the other way round: `base`'s members go into `over` where it has
     // none, so that only the (few) members of `base` are copied.
+    // Each name found where the base holds it, without a copy of it.
     for (auto it = base.begin(); it != base.end(); ++it) {
-        const std::wstring name(it.nameView());
-        if (!over.isMember(name)) {
-            over[name] = *it;
+        const std::wstring_view name = it.nameView();
+        const wchar_t* const end = name.data() + name.size();
+        const Json::Value* own = over.find(name.data(), end);
+        if (!own) {
+            over.resolveReference(name.data(), end) = *it;
             continue;
         }
-        Json::Value& own = over[name];
-        if (own.isObject() && it->isObject()) own = CompleteRecord(std::move(own), *it);
+        if (own->isObject() && it->isObject()) {
+            Json::Value& slot = over.resolveReference(name.data(), end);
+            slot = CompleteRecord(std::move(slot), *it);
+        }
     }
     return std::move(over);
 }
