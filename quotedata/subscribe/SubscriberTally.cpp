@@ -127,16 +127,18 @@ SubscriberTally::~SubscriberTally()
     }
 }
 
-void SubscriberTally::Add(Interface::QuoteSubscriberI* subscriber)
+bool SubscriberTally::Add(Utility::Handle<Interface::QuoteSubscriberI> subscriber)
 {
-    Seen seen;
-    seen.counted = subscriber->SdkSubscriber();
-    const auto [entry, added] = m_seen.try_emplace(subscriber, std::move(seen));
-    if (!added) return;
+    Interface::QuoteSubscriberI* const added = subscriber.get();
+    const auto [entry, isNew] = m_seen.try_emplace(added);
+    if (!isNew) return false;
     Seen& kept = entry->second;
+    kept.held = std::move(subscriber);
+    kept.counted = added->SdkSubscriber();
     kept.watched = kept.counted && kept.counted->Watch(&m_edits);
-    if (!kept.watched) m_unwatched.insert(subscriber);
-    m_unread.push_back(subscriber);
+    if (!kept.watched) m_unwatched.insert(added);
+    m_unread.push_back(added);
+    return true;
 }
 
 void SubscriberTally::Remove(Interface::QuoteSubscriberI* subscriber)

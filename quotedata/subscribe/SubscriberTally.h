@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/core/Handle.h"
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/STKPTR.h"
 #include "sdk/window/QuoteSubscriberI.h"
@@ -79,10 +80,17 @@ public:
     SubscriberTally(const SubscriberTally&) = delete;
     SubscriberTally& operator=(const SubscriberTally&) = delete;
 
-    // A new subscriber, read at the next Read; the caller keeps it alive until Remove.
-    void Add(Interface::QuoteSubscriberI* subscriber);
-    // What it wanted no longer counts.
+    // A new subscriber, held until Remove and read at the next Read; false when it is here
+    // already. An empty handle is the caller's to refuse.
+    bool Add(Utility::Handle<Interface::QuoteSubscriberI> subscriber);
+    // What it wanted no longer counts, and the tally holds it no longer.
     void Remove(Interface::QuoteSubscriberI* subscriber);
+    // Every subscriber here, in the order of their addresses.
+    template <class Visit>
+    void ForEachSubscriber(Visit&& visit)
+    {
+        for (auto& [subscriber, seen] : m_seen) visit(*subscriber);
+    }
     // Reads again every subscriber whose sets may have changed since it was last read: the new
     // ones, the watched ones that noted an edit, those watched by another reader whose edit
     // count moved, and every one not built on the SDK's subscriber base. A refresh with nothing
@@ -94,6 +102,7 @@ public:
 
 private:
     struct Seen {
+        Utility::Handle<Interface::QuoteSubscriberI> held;
         // Its SDK subscriber base, whose edit count says whether to read again; null: always.
         Kernel::QuoteSubscriber* counted { nullptr };
         // It notes its edits to m_edits, so it is read only when it has.
