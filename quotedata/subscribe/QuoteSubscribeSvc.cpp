@@ -174,7 +174,7 @@ void QuoteSubscribeSvc::CollectWantedOf(Interface::QuoteSubscriberI& subscriber,
     if (stocks) {
         // The copies' nodes move into the union instead of being copied once more.
         StockSet ownStocks = subscriber.GetStocks();
-        for (const DataKey& key : own) ownStocks.insert(ownStocks.end(), key.Stock);
+        SubscriberTally::AddStocksOfRequests(ownStocks, own);
         MergeOrdered(*stocks, ownStocks);
     }
     if (requests) MergeOrdered(*requests, own);

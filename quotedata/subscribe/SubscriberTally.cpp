@@ -120,6 +120,11 @@ typename KeyTally<Key>::Set KeyTally<Key>::Wanted() const
 template class KeyTally<STKPTR>;
 template class KeyTally<DataKey>;
 
+void SubscriberTally::AddStocksOfRequests(StockSet& stocks, const RequestSet& requests)
+{
+    for (const DataKey& key : requests) stocks.insert(stocks.end(), key.Stock);
+}
+
 SubscriberTally::~SubscriberTally()
 {
     for (auto& [subscriber, seen] : m_seen) {
@@ -156,18 +161,22 @@ void SubscriberTally::Remove(Interface::QuoteSubscriberI* subscriber)
 
 void SubscriberTally::ReadOne(Interface::QuoteSubscriberI* subscriber, Seen& seen)
 {
-    // Taken before the sets: an edit while they are read shows as a newer count (or a new
-    // note) next time.
     std::uint64_t revision = 0;
-    if (seen.watched) {
-        revision = seen.counted->TakeRevision();
-    } else if (seen.counted) {
+    StockSet stocks;
+    RequestSet requests;
+    if (seen.counted && !seen.watched) {
+        // Asked for its count alone first: unchanged, its sets are not copied.
         revision = seen.counted->Revision();
         if (seen.read && revision == seen.revision) return;
     }
-    StockSet stocks;
-    RequestSet requests;
-    m_read(*subscriber, &stocks, &requests);
+    if (seen.counted) {
+        // The count comes with the sets, read under the subscriber's lock at once: an edit
+        // after that shows as a newer count (or a new note) next time.
+        revision = seen.counted->CopyWanted(stocks, requests, seen.watched);
+        AddStocksOfRequests(stocks, requests);
+    } else {
+        m_read(*subscriber, &stocks, &requests);
+    }
     m_stocks.Change({ subscriber, &seen.stocks }, seen.stocks, stocks);
     m_requests.Change({ subscriber, &seen.requests }, seen.requests, requests);
     seen.stocks.swap(stocks);

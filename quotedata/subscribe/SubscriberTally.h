@@ -74,6 +74,10 @@ public:
     // its requests.
     using Reader = void (*)(Interface::QuoteSubscriberI& subscriber, StockSet* stocks, RequestSet* requests);
 
+    // The SDK's subscribers are read without the reader, their sets as the reader makes them:
+    // this adds to its stocks the stocks that its requests name, as they are not there already.
+    static void AddStocksOfRequests(StockSet& stocks, const RequestSet& requests);
+
     explicit SubscriberTally(Reader read) : m_read(read) {}
     // The subscribers still here outlive the tally: they stop noting their edits to it.
     ~SubscriberTally();
