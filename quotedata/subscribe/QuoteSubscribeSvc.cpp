@@ -153,8 +153,7 @@ std::int32_t QuoteSubscribeSvc::AddSubscriber(SubscriberHandle subscriber, const
 {
     if (!subscriber) return 0;
     Guard guard(m_lock);
-    Interface::QuoteSubscriberI* const added = subscriber.get();
-    if (m_subscribers.insert(std::move(subscriber)).second) m_tally.Add(added);
+    m_tally.Add(std::move(subscriber));
     if (OptionOr(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
     return 0;
 }
@@ -164,7 +163,6 @@ std::int32_t QuoteSubscribeSvc::RemoveSubscriber(SubscriberHandle subscriber, co
     if (!subscriber) return 0;
     Guard guard(m_lock);
     m_tally.Remove(subscriber.get());
-    m_subscribers.erase(subscriber);
     if (OptionOr(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
     return 0;
 }
@@ -176,7 +174,7 @@ void QuoteSubscribeSvc::CollectWantedOf(Interface::QuoteSubscriberI& subscriber,
     if (stocks) {
         // The copies' nodes move into the union instead of being copied once more.
         StockSet ownStocks = subscriber.GetStocks();
-        for (const DataKey& key : own) ownStocks.insert(ownStocks.end(), key.Stock);
+        SubscriberTally::AddStocksOfRequests(ownStocks, own);
         MergeOrdered(*stocks, ownStocks);
     }
     if (requests) MergeOrdered(*requests, own);
@@ -459,27 +457,27 @@ QuoteSubscribeSvc::StockSet QuoteSubscribeSvc::KeepWanted(StockSet stocks)
 {
     StockSet kept;
     Guard guard(m_lock);
-    for (const SubscriberHandle& subscriber : m_subscribers) {
-        if (stocks.empty()) break;
+    m_tally.ForEachSubscriber([&](Interface::QuoteSubscriberI& subscriber) {
+        if (stocks.empty()) return;
         // A subscriber that can answer for one stock is asked without copying its sets.
-        if (auto* asker = dynamic_cast<Interface::QuoteProxyI*>(subscriber.get())) {
+        if (auto* asker = dynamic_cast<Interface::QuoteProxyI*>(&subscriber)) {
             for (auto at = stocks.begin(); at != stocks.end();) {
                 if (asker->IsStockWanted(*at, true))
                     kept.insert(stocks.extract(at++));
                 else
                     ++at;
             }
-            continue;
+            return;
         }
         StockSet wanted;
-        CollectWantedOf(*subscriber, &wanted, nullptr);
+        CollectWantedOf(subscriber, &wanted, nullptr);
         for (auto at = stocks.begin(); at != stocks.end();) {
             if (wanted.count(*at) != 0)
                 kept.insert(stocks.extract(at++));
             else
                 ++at;
         }
-    }
+    });
     return kept;
 }
 

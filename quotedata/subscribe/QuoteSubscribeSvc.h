@@ -157,10 +157,10 @@ private:
     Utility::Handle<Utility::JsonDataUnit> ProxyList(bool create);
 
     Environment m_env;
-    std::set<SubscriberHandle> m_subscribers;
     StockSet m_stocks;
     RequestSet m_requests;
-    // What the subscribers wanted when last read; the subscribed sets follow it. Under m_lock.
+    // The subscribers, held, and what they wanted when last read; the subscribed sets follow
+    // it. Under m_lock.
     SubscriberTally m_tally { &CollectWantedOf };
     Utility::RecMutex m_lock;
     // Taken while the proxy list is found or made, so two proxies never make two lists.

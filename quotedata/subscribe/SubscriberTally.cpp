@@ -120,6 +120,11 @@ typename KeyTally<Key>::Set KeyTally<Key>::Wanted() const
 template class KeyTally<STKPTR>;
 template class KeyTally<DataKey>;
 
+void SubscriberTally::AddStocksOfRequests(StockSet& stocks, const RequestSet& requests)
+{
+    for (const DataKey& key : requests) stocks.insert(stocks.end(), key.Stock);
+}
+
 SubscriberTally::~SubscriberTally()
 {
     for (auto& [subscriber, seen] : m_seen) {
@@ -127,16 +132,18 @@ SubscriberTally::~SubscriberTally()
     }
 }
 
-void SubscriberTally::Add(Interface::QuoteSubscriberI* subscriber)
+bool SubscriberTally::Add(Utility::Handle<Interface::QuoteSubscriberI> subscriber)
 {
-    Seen seen;
-    seen.counted = subscriber->SdkSubscriber();
-    const auto [entry, added] = m_seen.try_emplace(subscriber, std::move(seen));
-    if (!added) return;
+    Interface::QuoteSubscriberI* const added = subscriber.get();
+    const auto [entry, isNew] = m_seen.try_emplace(added);
+    if (!isNew) return false;
     Seen& kept = entry->second;
+    kept.held = std::move(subscriber);
+    kept.counted = added->SdkSubscriber();
     kept.watched = kept.counted && kept.counted->Watch(&m_edits);
-    if (!kept.watched) m_unwatched.insert(subscriber);
-    m_unread.push_back(subscriber);
+    if (!kept.watched) m_unwatched.insert(added);
+    m_unread.push_back(added);
+    return true;
 }
 
 void SubscriberTally::Remove(Interface::QuoteSubscriberI* subscriber)
@@ -154,18 +161,22 @@ void SubscriberTally::Remove(Interface::QuoteSubscriberI* subscriber)
 
 void SubscriberTally::ReadOne(Interface::QuoteSubscriberI* subscriber, Seen& seen)
 {
-    // Taken before the sets: an edit while they are read shows as a newer count (or a new
-    // note) next time.
     std::uint64_t revision = 0;
-    if (seen.watched) {
-        revision = seen.counted->TakeRevision();
-    } else if (seen.counted) {
+    StockSet stocks;
+    RequestSet requests;
+    if (seen.counted && !seen.watched) {
+        // Asked for its count alone first: unchanged, its sets are not copied.
         revision = seen.counted->Revision();
         if (seen.read && revision == seen.revision) return;
     }
-    StockSet stocks;
-    RequestSet requests;
-    m_read(*subscriber, &stocks, &requests);
+    if (seen.counted) {
+        // The count comes with the sets, read under the subscriber's lock at once: an edit
+        // after that shows as a newer count (or a new note) next time.
+        revision = seen.counted->CopyWanted(stocks, requests, seen.watched);
+        AddStocksOfRequests(stocks, requests);
+    } else {
+        m_read(*subscriber, &stocks, &requests);
+    }
     m_stocks.Change({ subscriber, &seen.stocks }, seen.stocks, stocks);
     m_requests.Change({ subscriber, &seen.requests }, seen.requests, requests);
     seen.stocks.swap(stocks);

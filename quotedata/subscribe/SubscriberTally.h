@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/core/Handle.h"
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/STKPTR.h"
 #include "sdk/window/QuoteSubscriberI.h"
@@ -73,16 +74,27 @@ public:
     // its requests.
     using Reader = void (*)(Interface::QuoteSubscriberI& subscriber, StockSet* stocks, RequestSet* requests);
 
+    // The SDK's subscribers are read without the reader, their sets as the reader makes them:
+    // this adds to its stocks the stocks that its requests name, as they are not there already.
+    static void AddStocksOfRequests(StockSet& stocks, const RequestSet& requests);
+
     explicit SubscriberTally(Reader read) : m_read(read) {}
     // The subscribers still here outlive the tally: they stop noting their edits to it.
     ~SubscriberTally();
     SubscriberTally(const SubscriberTally&) = delete;
     SubscriberTally& operator=(const SubscriberTally&) = delete;
 
-    // A new subscriber, read at the next Read; the caller keeps it alive until Remove.
-    void Add(Interface::QuoteSubscriberI* subscriber);
-    // What it wanted no longer counts.
+    // A new subscriber, held until Remove and read at the next Read; false when it is here
+    // already. An empty handle is the caller's to refuse.
+    bool Add(Utility::Handle<Interface::QuoteSubscriberI> subscriber);
+    // What it wanted no longer counts, and the tally holds it no longer.
     void Remove(Interface::QuoteSubscriberI* subscriber);
+    // Every subscriber here, in the order of their addresses.
+    template <class Visit>
+    void ForEachSubscriber(Visit&& visit)
+    {
+        for (auto& [subscriber, seen] : m_seen) visit(*subscriber);
+    }
     // Reads again every subscriber whose sets may have changed since it was last read: the new
     // ones, the watched ones that noted an edit, those watched by another reader whose edit
     // count moved, and every one not built on the SDK's subscriber base. A refresh with nothing
@@ -94,6 +106,7 @@ public:
 
 private:
     struct Seen {
+        Utility::Handle<Interface::QuoteSubscriberI> held;
         // Its SDK subscriber base, whose edit count says whether to read again; null: always.
         Kernel::QuoteSubscriber* counted { nullptr };
         // It notes its edits to m_edits, so it is read only when it has.

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <numeric>
 #include <utility>
 
 #include "SubscribeStage.h"
@@ -94,6 +95,37 @@ TEST_F(Refreshes, AStockOrRequestStaysWhileAnySubscriberWantsIt)
     EXPECT_THAT(journal.Take(), ElementsAre(L"unreg 1:B Trend", L"unreg 1:D Tick", L"S1 unsub 1:B,1:D"));
     Remove(second);
     EXPECT_THAT(journal.Take(), ElementsAre(L"S1 unsub 1:A"));
+}
+
+// Many subscribers of one stock, as the resting orders of one contract: the stock goes out with
+// the first and is taken back with the last, whatever the order they come and go in; the service
+// holds each one count while it is added, and only then answers for it.
+TEST_F(Refreshes, ManySubscribersOfOneStockSendItOnceAndHoldOneCountEach)
+{
+    std::vector<Handle<Kernel::QuoteSubscriber>> subscribers;
+    for (int i = 0; i < 40; ++i) subscribers.push_back(Subscriber({ A }, { Key(A, L"Tick") }));
+    for (const auto& subscriber : subscribers) Add(subscriber);
+    EXPECT_THAT(journal.Take(), ElementsAre(L"reg 1:A Tick", L"S1 sub 1:A"));
+    for (const auto& subscriber : subscribers) EXPECT_EQ(subscriber->GetRef(), 2);
+    EXPECT_EQ(service->KeepWanted({ A, B }), (QuoteSubscribeSvc::StockSet { A }));
+
+    // Every seventh in turn, so that the first and last in address order go at no fixed time.
+    std::vector<std::size_t> left(subscribers.size());
+    std::iota(left.begin(), left.end(), std::size_t { 0 });
+    std::size_t at = 0;
+    while (left.size() > 1) {
+        at = (at + 7) % left.size();
+        const auto& leaving = subscribers[left[at]];
+        Remove(leaving);
+        EXPECT_EQ(leaving->GetRef(), 1);
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    EXPECT_THAT(journal.Take(), IsEmpty()) << "still wanted by the one left";
+    EXPECT_EQ(service->KeepWanted({ A }), (QuoteSubscribeSvc::StockSet { A }));
+    Remove(subscribers[left[0]]);
+    EXPECT_THAT(journal.Take(), ElementsAre(L"unreg 1:A Tick", L"S1 unsub 1:A"));
+    EXPECT_TRUE(service->KeepWanted({ A }).empty());
+    for (const auto& subscriber : subscribers) EXPECT_EQ(subscriber->GetRef(), 1);
 }
 
 TEST_F(Refreshes, ANewcomerToAnAskedRequestIsToldOfItsDataAtOnce)

@@ -84,6 +84,15 @@ std::uint64_t QuoteSubscriber::TakeRevision()
     return m_revision;
 }
 
+std::uint64_t QuoteSubscriber::CopyWanted(std::set<STKPTR>& stocks, std::set<DataKey>& requests, bool take)
+{
+    std::lock_guard lock(m_setLock);
+    if (take) m_noted = false;
+    stocks = m_stocks;
+    requests = m_requests;
+    return m_revision;
+}
+
 bool QuoteSubscriber::Watch(SubscriberEdits* edits)
 {
     std::lock_guard lock(m_setLock);

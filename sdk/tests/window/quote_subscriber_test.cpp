@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/window/QuoteSubscriber.h"
+#include "sdk/window/SubscriberEdits.h"
 
 using Veko::DataKey;
 using Veko::DynItemData;
@@ -22,6 +24,7 @@ using Veko::Interface::QuoteSubscriberI;
 using Veko::Interface::ServiceInterfaceI;
 using Veko::Kernel::QuoteReceiver;
 using Veko::Kernel::QuoteSubscriber;
+using Veko::Kernel::SubscriberEdits;
 using windowtest::Gate;
 using windowtest::Handle;
 using windowtest::RealKernel;
@@ -285,6 +288,11 @@ TEST(QuoteSubscriber, EveryEditMovesTheRevisionAndNoReadDoes)
         { "GetRequests", [](QuoteSubscriber& s) { s.GetRequests(); }, false },
         { "IsStockWanted", [](QuoteSubscriber& s) { s.IsStockWanted(STKPTR(1, L"A"), true); }, false },
         { "HasRequest", [&](QuoteSubscriber& s) { s.HasRequest(request); }, false },
+        { "CopyWanted", [](QuoteSubscriber& s) {
+             std::set<STKPTR> stocks;
+             std::set<DataKey> requests;
+             s.CopyWanted(stocks, requests, true);
+         }, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,6 +303,38 @@ TEST(QuoteSubscriber, EveryEditMovesTheRevisionAndNoReadDoes)
         c.edit(*subscriber);
         EXPECT_EQ(subscriber->Revision() != before, c.moves);
     }
+}
+
+// A reader copies both sets and the count they belong to at once; a watching reader that takes
+// the count is told of the next edit again, one that only copies is not told twice.
+TEST(QuoteSubscriber, CopyWantedReadsBothSetsWithTheirCountAndRearmsTheWatchOnlyWhenTaking)
+{
+    Handle<QuoteSubscriber> subscriber(new QuoteSubscriber);
+    DataKey request;
+    request.Stock = STKPTR(1, L"R");
+    request.DataType = L"Tick";
+    subscriber->SetStocks({ STKPTR(1, L"A") });
+    subscriber->AddRequest(request);
+    SubscriberEdits edits;
+    ASSERT_TRUE(subscriber->Watch(&edits));
+
+    std::set<STKPTR> stocks;
+    std::set<DataKey> requests;
+    EXPECT_EQ(subscriber->CopyWanted(stocks, requests, true), subscriber->Revision());
+    EXPECT_EQ(stocks, (std::set<STKPTR> { STKPTR(1, L"A") }));
+    EXPECT_EQ(requests, (std::set<DataKey> { request }));
+
+    subscriber->AddStock(STKPTR(1, L"B"));
+    subscriber->AddStock(STKPTR(1, L"C"));
+    EXPECT_EQ(edits.Take().size(), 1u) << "noted once after the taking read";
+    subscriber->CopyWanted(stocks, requests, false);
+    EXPECT_EQ(stocks.size(), 3u);
+    subscriber->RemoveStock(STKPTR(1, L"C"));
+    EXPECT_TRUE(edits.Take().empty()) << "a read that does not take leaves the watch as it was";
+    subscriber->CopyWanted(stocks, requests, true);
+    subscriber->RemoveStock(STKPTR(1, L"B"));
+    EXPECT_EQ(edits.Take().size(), 1u);
+    subscriber->Unwatch(&edits);
 }
 
 // Enough stocks and requests that the workers' copy goes through its hashed slots: every answer

@@ -20,13 +20,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +37,82 @@
 #include "sdk/kernel/MsgHandlerI.h"
 
 namespace Veko::Kernel {
+
+// A table's entries by message number, open-addressed in one block: a look-up reads the slot the
+// number hashes to (and rarely the next ones) instead of a bucket and then a node. Entries are
+// never removed; the block doubles at half full.
+template <class Entry>
+class NumberSlots {
+public:
+    Entry* Find(std::uint32_t msgId)
+    {
+        if (m_slots.empty()) return nullptr;
+        for (std::size_t at = Home(msgId);; at = (at + 1) & (m_slots.size() - 1)) {
+            Slot& slot = m_slots[at];
+            if (!slot.used) return nullptr;
+            if (slot.msgId == msgId) return &slot.entry;
+        }
+    }
+
+    // Made empty when the number has none yet.
+    Entry& Get(std::uint32_t msgId)
+    {
+        if (Entry* const found = Find(msgId)) return *found;
+        if (2 * (m_used + 1) > m_slots.size()) Grow();
+        Slot& slot = FreeSlot(msgId);
+        slot.used = true;
+        slot.msgId = msgId;
+        ++m_used;
+        return slot.entry;
+    }
+
+    std::size_t Size() const { return m_used; }
+
+    template <class Visit>
+    void ForEach(Visit&& visit)
+    {
+        for (Slot& slot : m_slots)
+            if (slot.used) visit(slot.entry);
+    }
+
+private:
+    struct Slot {
+        std::uint32_t msgId { 0 };
+        bool used { false };
+        Entry entry;
+    };
+
+    // Numbers often come in runs (a service's messages): the multiplication spreads them.
+    std::size_t Home(std::uint32_t msgId) const
+    {
+        return static_cast<std::size_t>((msgId * 0x9E3779B1u) >> m_shift) & (m_slots.size() - 1);
+    }
+
+    Slot& FreeSlot(std::uint32_t msgId)
+    {
+        std::size_t at = Home(msgId);
+        while (m_slots[at].used) at = (at + 1) & (m_slots.size() - 1);
+        return m_slots[at];
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old(m_slots.empty() ? 16 : 2 * m_slots.size());
+        old.swap(m_slots);
+        m_shift = 32 - static_cast<unsigned>(std::countr_zero(m_slots.size()));
+        for (Slot& slot : old) {
+            if (!slot.used) continue;
+            Slot& moved = FreeSlot(slot.msgId);
+            moved.used = true;
+            moved.msgId = slot.msgId;
+            moved.entry = std::move(slot.entry);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used { 0 };
+    unsigned m_shift { 28 };
+};
 
 template <class Lock>
 class HandlerTable {
@@ -75,7 +151,7 @@ public:
             Utility::LockT<Lock> lock(m_lock);
             ChangeMark mark(*this);
             for (std::size_t i = 0; i < count; ++i) {
-                Number& number = m_lists[msgIds[i]];
+                Number& number = m_lists.Get(msgIds[i]);
                 const HandlerList* const current = number.list.get();
                 const std::size_t at = current ? Place(*current, added) : 0;
                 if (current && at < current->size() && (*current)[at] == added) continue;
@@ -102,9 +178,9 @@ public:
             Utility::LockT<Lock> lock(m_lock);
             ChangeMark mark(*this);
             for (std::size_t i = 0; i < count; ++i) {
-                const auto found = m_lists.find(msgIds[i]);
-                if (found == m_lists.end() || !found->second.list) continue;
-                Number& number = found->second;
+                Number* const found = m_lists.Find(msgIds[i]);
+                if (!found || !found->list) continue;
+                Number& number = *found;
                 const HandlerList& current = *number.list;
                 const std::size_t at = Place(current, removed);
                 if (at == current.size() || current[at] != removed) continue;
@@ -127,8 +203,8 @@ public:
     Snapshot Handlers(std::uint32_t msgId)
     {
         Utility::LockT<Lock> lock(m_lock);
-        const auto found = m_lists.find(msgId);
-        return found == m_lists.end() ? Snapshot() : found->second.list;
+        const Number* const found = m_lists.Find(msgId);
+        return found ? found->list : Snapshot();
     }
 
     // Every number keeps its entry, with no handler left.
@@ -138,17 +214,17 @@ public:
         std::vector<std::shared_ptr<LetGo>> passed;
         {
             Utility::LockT<Lock> lock(m_lock);
-            dropped.reserve(m_lists.size());
-            passed.reserve(m_lists.size());
-            for (auto& [msgId, number] : m_lists) {
-                if (!number.list) continue;
+            dropped.reserve(m_lists.Size());
+            passed.reserve(m_lists.Size());
+            m_lists.ForEach([&](Number& number) {
+                if (!number.list) return;
                 auto fresh = std::make_shared<LetGo>();
                 std::vector<Interface::MsgHandlerI*>& counts = number.letGo->handlers;
                 counts.insert(counts.end(), number.list->begin(), number.list->end());
                 number.letGo->next = fresh;
                 passed.push_back(std::exchange(number.letGo, std::move(fresh)));
                 dropped.push_back(std::exchange(number.list, Snapshot()));
-            }
+            });
             Changed();
         }
         dropped.clear();
@@ -232,8 +308,7 @@ private:
         Snapshot fresh;
         {
             Utility::LockT<Lock> lock(m_lock);
-            const auto found = m_lists.find(msgId);
-            if (found != m_lists.end()) fresh = found->second.list;
+            if (const Number* const found = m_lists.Find(msgId)) fresh = found->list;
             version = m_version.load(std::memory_order_relaxed);
             if (!m_kept.load(std::memory_order_relaxed)) m_kept.store(true, std::memory_order_relaxed);  // shares m_version's line
         }
@@ -254,7 +329,7 @@ private:
             KeptHandlers::DropStale(m_id, m_version.load(std::memory_order_seq_cst));
     }
 
-    std::unordered_map<std::uint32_t, Number> m_lists;
+    NumberSlots<Number> m_lists;
     Lock m_lock;
     const std::uint64_t m_id { KeptHandlers::NextNumber() };
     // Read by every delivery through kept lists, written only on changes: on a line of its own.

@@ -134,22 +134,27 @@ TEST(HandlerTable, AHandlerLetGoLivesExactlyAsLongAsTheListsMadeBeforeThatName)
 
 // Against a plain model: after every change each number's list is its handlers in address
 // order, and every handler holds one count for each number it is registered for, none more.
+// The numbers lie close together and far apart, enough of them that the table grows while
+// lists are in use.
 TEST(HandlerTable, RandomChangesLeaveEachListOrderedAndEveryCountRight)
 {
     Alive alive;
     constexpr int kHandlers = 48;
-    constexpr std::uint32_t kNumbers = 3;
+    std::vector<std::uint32_t> spread = { 0, 1, 2, 16, 32, 30001, 30002, 30003, 30004, 30005, 10000104, 0xFFFFFFFFu };
+    for (std::uint32_t i = 1; spread.size() < 40; ++i) spread.push_back(i << 12);
+    const std::uint32_t kNumbers = static_cast<std::uint32_t>(spread.size());
     std::vector<Handle<MsgHandlerI>> handlers;
     for (int i = 0; i < kHandlers; ++i) handlers.emplace_back(new Tracked(alive));
     std::map<std::uint32_t, std::set<const void*>> model;
     std::mt19937 random(272);
     {
         HandlerTable<Veko::Utility::RecMutex> table;
-        for (int step = 0; step < 3000; ++step) {
+        for (int step = 0; step < 6000; ++step) {
             const Handle<MsgHandlerI>& handler = handlers[random() % kHandlers];
-            // A batch, sometimes naming one number twice.
-            const std::uint32_t numbers[] = { static_cast<std::uint32_t>(random() % kNumbers),
-                                              static_cast<std::uint32_t>(random() % kNumbers) };
+            // A batch, sometimes naming one number twice; most changes among a few numbers, so
+            // that their lists grow long.
+            const auto pick = [&] { return spread[random() % 4 ? random() % 3 : random() % kNumbers]; };
+            const std::uint32_t numbers[] = { pick(), pick() };
             const std::size_t count = 1 + random() % 2;
             if (random() % 2) {
                 table.RegisterEach(numbers, count, handler);
@@ -158,7 +163,7 @@ TEST(HandlerTable, RandomChangesLeaveEachListOrderedAndEveryCountRight)
                 table.UnregisterEach(numbers, count, handler);
                 for (std::size_t i = 0; i < count; ++i) model[numbers[i]].erase(handler.get());
             }
-            for (std::uint32_t number = 0; number < kNumbers; ++number) {
+            for (const std::uint32_t number : spread) {
                 const std::set<const void*>& wanted = model[number];
                 ASSERT_EQ(Names(table.Handlers(number).get()), std::vector<const void*>(wanted.begin(), wanted.end()))
                     << "step " << step << ", number " << number;

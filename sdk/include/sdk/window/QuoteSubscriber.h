@@ -61,6 +61,9 @@ public:
     std::uint64_t Revision();
     // The same, and the next edit is noted again to the watching reader.
     std::uint64_t TakeRevision();
+    // Copies of both sets and the edit count they belong to, read at once under the lock (with
+    // `take`, as TakeRevision: the next edit is noted again).
+    std::uint64_t CopyWanted(std::set<STKPTR>& stocks, std::set<DataKey>& requests, bool take);
     // Edits are noted to `edits` until Unwatch; false when another reader watches already.
     bool Watch(SubscriberEdits* edits);
     void Unwatch(SubscriberEdits* edits);
