@@ -295,18 +295,18 @@ Json::Value BaseVirtualAccount::ExecuteTradeAction(const Json::Value& planId, co
         executor->Cancel(option);
         return Json::Value(true);
     }
-    // The action's record on a copy of its members in place (one block, no name looked up); the
-    // registry gives it its "ActionID".
+    // The action's record on a copy of its members in place (one block, no name looked up), its
+    // status already "Init"; the registry gives it its "ActionID".
     static const Json::Value blank = [] {
         Json::Value members(Json::objectValue);
         for (const wchar_t* name : { L"ActionData", L"ActionID", L"ActionStatus", L"TradePlanID" })
             members[name] = Json::Value();
+        members[L"ActionStatus"] = L"Init";
         return members;
     }();
     Json::Value record = blank;
     record[L"TradePlanID"] = planId;
     record[L"ActionData"] = data;
-    record[L"ActionStatus"] = L"Init";
     const auto executor = m_tradeActions.CreateTradeAction(type, std::move(record));
     if (!executor || !executor->CanStart()) return Json::Value(false);
     executor->Start();
