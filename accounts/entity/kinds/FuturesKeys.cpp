@@ -7,6 +7,7 @@
 #include "common/AsciiUpper.h"
 #include "common/RecordBlank.h"
 #include "entity/positions/PositionRecord.h"
+#include "sdk/json/json_helpers.h"
 
 namespace Veko::Account {
 
@@ -34,7 +35,7 @@ bool IsSpeculationFlagExchange(const Json::Value& exchange)
 Json::Value SpeculationFlagOf(const Json::Value& record)
 {
     static const Json::Value speculation(L"1"), empty(L"");
-    const Json::Value* flag = record.isObject() ? record.find(L"119", L"119" + 3) : nullptr;
+    const Json::Value* flag = JsonFindMember(record, L"119");
     return flag && flag->isString() && *flag != empty ? *flag : speculation;
 }
 
@@ -75,7 +76,7 @@ Json::Value FuturesPositionKey(const Json::Value& record)
         static const Json::Value opens(L"0"), closes(L"1"), closesToday(L"2");
         Json::Value values[5] = { std::move(base.values[0]), std::move(base.values[1]), std::move(base.values[2]),
                                   SpeculationFlagOf(record), Json::Value() };
-        if (const Json::Value* openClose = record.find(L"117", L"117" + 3)) {
+        if (const Json::Value* openClose = JsonFindMember(record, L"117")) {
             if (*openClose == opens || *openClose == closesToday) {
                 values[4] = L"2";
             } else if (*openClose == closes) {
