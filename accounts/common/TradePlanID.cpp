@@ -163,7 +163,8 @@ bool IsValidTradePlanID(const Json::Value& id)
 {
     if (!id.isObject()) return false;
     static const Json::Value planType(L"PlanID");
-    const Json::Value* type = id.find(L"Type", L"Type" + 4);
+    constexpr std::wstring_view typeName = L"Type";
+    const Json::Value* type = id.find(typeName.data(), typeName.data() + typeName.size());
     if (!type || *type != planType) return false;
     return StringMember(id, L"CheckSum") == TradePlanCheckSum(StringMember(id, L"Identity"));
 }
