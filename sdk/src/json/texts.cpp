@@ -153,6 +153,11 @@ char* makeText(const wchar_t* wide, std::size_t length)
 {
     if (const wchar_t* zero = length ? std::wmemchr(wide, L'\0', length) : nullptr)
         length = static_cast<std::size_t>(zero - wide);
+    return makeTextWithoutZero(wide, length);
+}
+
+char* makeTextWithoutZero(const wchar_t* wide, std::size_t length)
+{
     if (length > kMaxTextLength) tooLong();
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < length; ++i) {

@@ -63,6 +63,8 @@ inline bool shortAsciiWithoutZero(const char* bytes, std::size_t length) noexcep
 inline char* makeUtf8TextQuickly(const char* bytes, std::size_t length);
 // A text of the characters before the first U+0000 of the range.
 char* makeText(const wchar_t* text, std::size_t length);
+// The same for characters known to hold no U+0000, such as a terminated text's.
+char* makeTextWithoutZero(const wchar_t* text, std::size_t length);
 char* copyText(const char* text);
 void freeText(char* text) noexcept;
 // Texts that have a wide copy: while there are none, a text is freed without reading its head,

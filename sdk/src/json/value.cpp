@@ -217,11 +217,17 @@ Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
     const auto sharedName = [sharing](const CZString& key) {
         return sharing ? detail::sharedName(key.data(), key.length()) : nullptr;
     };
+    // The shared copies the first members' own names were handed, for the members made below:
+    // a parsed record's names are its own, and each is asked for once.
+    constexpr std::size_t kHanded = 32;
+    const wchar_t* handed[kHanded];
     for (std::size_t i = 0; i < other.m_size; ++i) {
         const Member& member = other.at(i);
         const CZString& key = member.first;
         if (key.isName()) {
-            const bool shared = key.policy() == CZString::noDuplication || sharedName(key);
+            const wchar_t* const own = key.policy() == CZString::noDuplication ? nullptr : sharedName(key);
+            if (i < kHanded) handed[i] = own;
+            const bool shared = key.policy() == CZString::noDuplication || own != nullptr;
             keyRoom = std::max(keyRoom, shared ? CZString::footprint(CZString::kPointedName, key.length())
                                                : CZString::ownedFootprint(key.length()));
         }
@@ -246,7 +252,7 @@ Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
                 member->first.m_index = from.first.index();
             else if (const wchar_t* shared = from.first.policy() == CZString::noDuplication
                          ? from.first.pointer()
-                         : sharedName(from.first)) {
+                         : (i < kHanded ? handed[i] : sharedName(from.first))) {
                 member->first.setPointer(shared);
                 member->first.setBits(CZString::noDuplication, from.first.length());
             } else
@@ -638,7 +644,7 @@ Value::Value(bool value) : m_word(kindWord(booleanValue)) { m_value.m_bool = val
 Value::Value(const wchar_t* value)
     : m_word(kindWord(stringValue))
 {
-    m_value.m_string = detail::makeText(value, std::wcslen(value));
+    m_value.m_string = detail::makeTextWithoutZero(value, static_cast<std::size_t>(detail::nameEnd(value) - value));
 }
 
 Value::Value(const std::wstring& value)

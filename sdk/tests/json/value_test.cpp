@@ -135,6 +135,27 @@ TEST(JsonValue, TextsOfEveryCharacterReadBackCompareAndWrite)
     }
 }
 
+// A text made from a terminated string is the text made from the same characters held in a
+// std::wstring, in either form: equal, ordered and hashed alike, and read back as given.
+TEST(JsonValue, TextsFromTerminatedStringsAreTheTextsOfTheirCharacters)
+{
+    const std::wstring texts[] = { L"", L"x", L"PositionKey", L"行情 自选", std::wstring(1, wchar_t(0x1F600)) + L"x",
+                                   std::wstring(L"a") + wchar_t(0xDC00) + L"b", std::wstring(1, wchar_t(0x110000)),
+                                   std::wstring(300, L'q') + L"长" };
+    for (const std::wstring& text : texts) {
+        const std::string shown = platform::WideToUtf8(text);
+        const Value terminated(text.c_str());
+        const Value held(text);
+        EXPECT_EQ(terminated, held) << shown;
+        EXPECT_EQ(terminated.asString(), text) << shown;
+        EXPECT_EQ(std::wstring(terminated.asCString()), text) << shown;
+        EXPECT_EQ(Json::hashOf(terminated), Json::hashOf(held)) << shown;
+        for (const std::wstring& other : texts) {
+            EXPECT_EQ(terminated < Value(other.c_str()), held < Value(other)) << shown;
+        }
+    }
+}
+
 TEST(JsonValue, KeyOrderMatchesUtf16LeBytesOnRandomNames)
 {
     // Any mix of BMP, supplementary and lone-surrogate characters.
