@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -387,14 +388,18 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
             }
         }
     }
-    std::vector<const Json::Value*> sendList;
+    // A plain order goes as the request itself, a close split as its parts: no list is made
+    // for the plain one.
+    const Json::Value* const plain[] = { &request };
+    std::vector<const Json::Value*> parts;
     if (IsCloseOffset(requestFlag))
-        for (const Json::Value& each : split) sendList.push_back(&each);
-    else
-        sendList.push_back(&request);
+        for (const Json::Value& each : split) parts.push_back(&each);
+    const std::span<const Json::Value* const> sendList =
+        IsCloseOffset(requestFlag) ? std::span<const Json::Value* const>(parts) : std::span<const Json::Value* const>(plain);
 
-    // A combination close with no legs would report success with nothing sent.
-    std::vector<Json::Value> legsOf(sendList.size());
+    // A combination close with no legs would report success with nothing sent. The legs are
+    // kept only once an order has them.
+    std::vector<Json::Value> legsOf;
     for (std::size_t i = 0; i < sendList.size(); ++i) {
         if (InsertionFlag(*sendList[i], L"117") != L'3') continue;
         Json::Value legs;
@@ -403,40 +408,38 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
             ShowInsertionError(window, L"委托无法拆分为可发出的委托单，未下单！");
             return false;
         }
-        legsOf[i] = legs;
+        if (legsOf.empty()) legsOf.resize(sendList.size());
+        legsOf[i] = std::move(legs);
     }
 
     trace(10, 0, 3);
+    static const std::wstring smartOrderAction = L"InsertSmartOrder";
     bool openingSent = false;
-    for (std::size_t i = 0; i < sendList.size(); ++i) {
-        const bool combination = !legsOf[i].isNull();
-        std::vector<const Json::Value*> parts;
-        if (combination)
-            for (const Json::Value& leg : legsOf[i]) parts.push_back(&leg);
-        else
-            parts.push_back(sendList[i]);
-        for (const Json::Value* const each : parts) {
-            const Json::Value& part = *each;
-            trace(11, 1, 0);
-            Json::Value built;
-            // An order the engine cannot build is never sent.
-            if (!services.Engine()->BuildSmartOrder(built, account, part, orderKind)) continue;
-            built = CompleteRecord(std::move(built), options);
-            const bool opening = combination ? InsertionText(part, L"117") == L"0"
-                                             : InsertionFlag(part, L"117") == L'0';
-            if (combination && !opening) {
-                built[L"PositionStopEnable"] = false;
-                built[L"PositionStop"] = Json::Value();
-            }
-            if (!combination) {
-                trace(11, 0, 1);
-                trace(11, 0, 2);
-            }
-            Json::Value answer;
-            services.Engine()->CallAccountFunction(answer, account, built, L"InsertSmartOrder");
-            AddSmartOrderToMonitor(answer);
-            openingSent = openingSent || opening;
+    const auto send = [&](const Json::Value& part, bool combination) {
+        trace(11, 1, 0);
+        Json::Value built;
+        // An order the engine cannot build is never sent.
+        if (!services.Engine()->BuildSmartOrder(built, account, part, orderKind)) return;
+        built = CompleteRecord(std::move(built), options);
+        const bool opening = combination ? InsertionText(part, L"117") == L"0" : InsertionFlag(part, L"117") == L'0';
+        if (combination && !opening) {
+            built[L"PositionStopEnable"] = false;
+            built[L"PositionStop"] = Json::Value();
         }
+        if (!combination) {
+            trace(11, 0, 1);
+            trace(11, 0, 2);
+        }
+        Json::Value answer;
+        services.Engine()->CallAccountFunction(answer, account, built, smartOrderAction);
+        AddSmartOrderToMonitor(answer);
+        openingSent = openingSent || opening;
+    };
+    for (std::size_t i = 0; i < sendList.size(); ++i) {
+        if (!legsOf.empty() && !legsOf[i].isNull())
+            for (const Json::Value& leg : legsOf[i]) send(leg, true);
+        else
+            send(*sendList[i], false);
     }
     trace(10, 0, 4);
 
