@@ -1,7 +1,7 @@
 #include "common/TradePlanID.h"
 
 #include <array>
-#include <functional>
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -9,6 +9,7 @@
 #include "common/CompactMd5.h"
 #include "common/MemberFill.h"
 #include "platform/codec.h"
+#include "sdk/json/value_text.h"
 #include "sdk/util/ModuleInfo.h"
 
 namespace Veko::Account {
@@ -29,7 +30,7 @@ class RecentSums {
 public:
     bool Find(const std::wstring& identity, std::wstring& sum)
     {
-        const std::size_t hash = HashOf(identity);
+        const std::size_t hash = HashOf(identity.data(), identity.size());
         std::lock_guard guard(m_lock);
         for (std::size_t age = 1; age <= m_sums.size(); ++age) {
             const Kept& kept = m_sums[(m_next + m_sums.size() - age) % m_sums.size()];
@@ -39,9 +40,22 @@ public:
         }
         return false;
     }
+    // For an identity of ASCII bytes, as a record holds it: 1 when its kept sum is `sum`, 0 when
+    // it is another, -1 when none is kept. Read in place: no text is made.
+    int Check(std::string_view identity, std::string_view sum)
+    {
+        const std::size_t hash = HashOf(identity.data(), identity.size());
+        std::lock_guard guard(m_lock);
+        for (std::size_t age = 1; age <= m_sums.size(); ++age) {
+            const Kept& kept = m_sums[(m_next + m_sums.size() - age) % m_sums.size()];
+            if (kept.hash != hash || kept.sum.empty() || !SameText(kept.identity, identity)) continue;
+            return SameText(kept.sum, sum) ? 1 : 0;
+        }
+        return -1;
+    }
     void Keep(const std::wstring& identity, std::wstring_view sum)
     {
-        const std::size_t hash = HashOf(identity);
+        const std::size_t hash = HashOf(identity.data(), identity.size());
         std::lock_guard guard(m_lock);
         Kept& kept = m_sums[m_next];
         // Into the texts' own room: a kept entry's texts are reused, not freed and made again.
@@ -57,12 +71,36 @@ private:
         std::wstring identity;
         std::wstring sum;
     };
-    static std::size_t HashOf(const std::wstring& identity) { return std::hash<std::wstring> {}(identity); }
+    // Over the characters' values, so that an ASCII text hashes alike as bytes or as wide text.
+    template <class Char>
+    static std::size_t HashOf(const Char* text, std::size_t length)
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (std::size_t i = 0; i < length; ++i) {
+            hash ^= static_cast<std::uint32_t>(text[i]);
+            hash *= 1099511628211ull;
+        }
+        return static_cast<std::size_t>(hash);
+    }
+    static bool SameText(std::wstring_view wide, std::string_view ascii)
+    {
+        if (wide.size() != ascii.size()) return false;
+        for (std::size_t i = 0; i < wide.size(); ++i)
+            if (wide[i] != static_cast<wchar_t>(static_cast<unsigned char>(ascii[i]))) return false;
+        return true;
+    }
 
     std::mutex m_lock;
     std::array<Kept, 8> m_sums;
     std::size_t m_next { 0 };
 };
+
+bool IsAscii(std::string_view bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 
 RecentSums& Recent()
 {
@@ -166,6 +204,16 @@ bool IsValidTradePlanID(const Json::Value& id)
     constexpr std::wstring_view typeName = L"Type";
     const Json::Value* type = id.find(typeName.data(), typeName.data() + typeName.size());
     if (!type || *type != planType) return false;
+    // An id this account made holds both texts as ASCII bytes, its sum kept since: compared in place.
+    Json::MemberView identity, sum;
+    Json::ViewMembers(id, L"Identity", L"CheckSum", identity, sum);
+    if (identity.isString && identity.text.bytes && sum.isString && sum.text.bytes) {
+        const std::string_view identityBytes(identity.text.bytes, identity.text.length);
+        if (IsAscii(identityBytes)) {
+            const int kept = Recent().Check(identityBytes, std::string_view(sum.text.bytes, sum.text.length));
+            if (kept >= 0) return kept == 1;
+        }
+    }
     return StringMember(id, L"CheckSum") == TradePlanCheckSum(StringMember(id, L"Identity"));
 }
 

@@ -15,6 +15,7 @@
 #include "common/MemberFill.h"
 #include "common/TradePlanID.h"
 #include "platform/codec.h"
+#include "sdk/json/reader.h"
 #include "sdk/codec/md5.h"
 
 namespace tradeplanid_test {
@@ -131,6 +132,50 @@ TEST(TradePlanID, TheSumOfAnyIdentityIsTheDigestOfItsWrittenText)
         id[L"CheckSum"] = defined(identity);
         EXPECT_TRUE(IsValidTradePlanID(id)) << Json::Value(identity).toFastString();
     }
+}
+
+// Ids read back from their stored text hold their texts as the reader made them: those whose sums
+// are still kept and those long forgotten (more ids made since than are kept) pass, and a changed
+// checksum or identity fails either way; so do ids whose texts are no ASCII.
+TEST(TradePlanID, IdsReadBackFromTextAreCheckedAsTheyWereMade)
+{
+    std::vector<Json::Value> made;
+    for (int i = 0; i < 20; ++i) made.push_back(NewTradePlanID());
+    const auto readBack = [](const Json::Value& id) {
+        Json::Value read;
+        Json::Reader reader;
+        EXPECT_TRUE(reader.parse(id.toFastString(), read));
+        return read;
+    };
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const Json::Value read = readBack(made[i]);
+        ASSERT_EQ(read, made[i]);
+        EXPECT_TRUE(IsValidTradePlanID(read)) << i;
+        EXPECT_TRUE(IsValidTradePlanID(made[i])) << i;
+        for (const wchar_t* member : { L"CheckSum", L"Identity" }) {
+            for (const std::size_t at : { std::size_t { 0 }, std::size_t { 31 } }) {
+                Json::Value changed = read;
+                std::wstring text = changed[member].asString();
+                text[at] = text[at] == L'A' ? L'B' : L'A';
+                changed[member] = text;
+                EXPECT_FALSE(IsValidTradePlanID(readBack(changed))) << i << " " << member << " at " << at;
+            }
+        }
+        Json::Value shorter = read;
+        shorter[L"CheckSum"] = read[L"CheckSum"].asString().substr(0, 31);
+        EXPECT_FALSE(IsValidTradePlanID(shorter)) << i;
+    }
+
+    Json::Value wide(Json::objectValue);
+    wide[L"Type"] = L"PlanID";
+    wide[L"Identity"] = L"计划乙";
+    wide[L"CheckSum"] = TradePlanCheckSum(L"计划乙");
+    EXPECT_TRUE(IsValidTradePlanID(readBack(wide)));
+    wide[L"CheckSum"] = TradePlanCheckSum(L"计划丙");
+    EXPECT_FALSE(IsValidTradePlanID(readBack(wide)));
+    Json::Value wideSum = made.back();
+    wideSum[L"CheckSum"] = made.back()[L"CheckSum"].asString().substr(0, 31) + L"é";
+    EXPECT_FALSE(IsValidTradePlanID(wideSum));
 }
 
 TEST(TradePlanID, CheckTakesOnlyPlanObjects)
