@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,7 +90,7 @@ public:
     bool Add(Utility::Handle<Interface::QuoteSubscriberI> subscriber);
     // What it wanted no longer counts, and the tally holds it no longer.
     void Remove(Interface::QuoteSubscriberI* subscriber);
-    // Every subscriber here, in the order of their addresses.
+    // Every subscriber here, in no fixed order.
     template <class Visit>
     void ForEachSubscriber(Visit&& visit)
     {
@@ -120,8 +121,9 @@ private:
     void ReadOne(Interface::QuoteSubscriberI* subscriber, Seen& seen);
 
     Reader m_read;
-    // Entries stay where they are, so the tallies may point at their sets.
-    std::map<Interface::QuoteSubscriberI*, Seen> m_seen;
+    // Entries stay where they are, so the tallies may point at their sets. Hashed: filing and
+    // finding one touches a bucket and its entry, not a path through every subscriber's.
+    std::unordered_map<Interface::QuoteSubscriberI*, Seen> m_seen;
     // Added since the last Read; and those that are not watched, read or asked every time.
     std::vector<Interface::QuoteSubscriberI*> m_unread;
     std::set<Interface::QuoteSubscriberI*> m_unwatched;

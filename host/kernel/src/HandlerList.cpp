@@ -1,6 +1,7 @@
 #include "kernel/HandlerList.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace Veko::Kernel {
@@ -27,16 +28,20 @@ void HandlerList::Free(const HandlerList* list) noexcept
     ::operator delete(static_cast<void*>(owned));
 }
 
-HandlerSnapshot HandlerList::With(const HandlerList* from, std::size_t at, Handler added, const std::shared_ptr<LetGo>& keep)
+HandlerSnapshot HandlerList::With(const HandlerList* from, Handler added, const std::shared_ptr<LetGo>& keep)
 {
     const std::size_t size = from ? from->size() : 0;
     HandlerList* const list = Allocate(size + 1, keep);
     Handler* const items = list->Items();
-    if (from) {
-        std::copy(from->begin(), from->begin() + at, items);
-        std::copy(from->begin() + at, from->end(), items + at + 1);
+    const std::less<const Interface::MsgHandlerI*> before;
+    std::size_t at = 0;
+    for (; at < size && before((*from)[at], added); ++at) items[at] = (*from)[at];
+    if (at < size && (*from)[at] == added) {
+        Free(list);
+        return HandlerSnapshot();
     }
     items[at] = added;
+    if (from) std::copy(from->begin() + at, from->end(), items + at + 1);
     return HandlerSnapshot(list);
 }
 

@@ -22,8 +22,12 @@ void Note(std::vector<std::uint32_t>& ids, std::uint32_t msgId)
     if (at == ids.end() || *at != msgId) ids.insert(at, msgId);
 }
 
+// Room for the whole batch first: a handler's first batch would otherwise grow the list block
+// by block.
 void Note(std::vector<std::uint32_t>& ids, std::initializer_list<std::uint32_t> msgIds)
 {
+    const std::size_t needed = ids.size() + msgIds.size();
+    if (ids.capacity() < needed) ids.reserve(std::max(needed, 2 * ids.capacity()));
     for (const std::uint32_t msgId : msgIds) Note(ids, msgId);
 }
 

@@ -51,9 +51,11 @@ public:
     bool empty() const noexcept { return m_size == 0; }
     Handler operator[](std::size_t at) const noexcept { return Items()[at]; }
 
-    // The list of `from` (null: none) with `added` put in before index `at`. `keep` is the
-    // number's current node.
-    static HandlerSnapshot With(const HandlerList* from, std::size_t at, Handler added, const std::shared_ptr<LetGo>& keep);
+    // The list of `from` (null: none) with `added` put in its place by address; empty when
+    // `from` names it already. `keep` is the number's current node. One pass that finds the
+    // place while it copies: a search first would read the old list's lines one after another
+    // before the copy streams them.
+    static HandlerSnapshot With(const HandlerList* from, Handler added, const std::shared_ptr<LetGo>& keep);
     // The list of `from` without the handler at `at`; empty when none is left.
     static HandlerSnapshot Without(const HandlerList& from, std::size_t at, const std::shared_ptr<LetGo>& keep);
 

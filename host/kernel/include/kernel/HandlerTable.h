@@ -152,11 +152,9 @@ public:
             ChangeMark mark(*this);
             for (std::size_t i = 0; i < count; ++i) {
                 Number& number = m_lists.Get(msgIds[i]);
-                const HandlerList* const current = number.list.get();
-                const std::size_t at = current ? Place(*current, added) : 0;
-                if (current && at < current->size() && (*current)[at] == added) continue;
                 if (!number.letGo) number.letGo = std::make_shared<LetGo>();
-                Snapshot next = HandlerList::With(current, at, added, number.letGo);
+                Snapshot next = HandlerList::With(number.list.get(), added, number.letGo);
+                if (!next) continue;  // there already
                 added->IncRef();  // the number's count
                 old.Add(std::exchange(number.list, std::move(next)));
                 mark.changed = true;
