@@ -212,6 +212,16 @@ Json::Value BaseEntityAccount::FindListedContract(const std::wstring& exchange, 
     return PickListedContract(contractCache, exchange, code, last);
 }
 
+Json::Value BaseEntityAccount::FindListedContractMember(const std::wstring& exchange, const std::wstring& code,
+                                                        bool last, const wchar_t* name)
+{
+    // The one member copied under the lock: the record is read where the list holds it.
+    Matrix::CAutoLock guard(accountLock);
+    if (const Json::Value* listed = contractIndex.Find(contractCache, contractCacheGeneration, exchange, code, last))
+        return MemberOfRecord(*listed, name);
+    return MemberOfRecord(PickListedContract(contractCache, exchange, code, last), name);
+}
+
 Json::Value BaseEntityAccount::GetFund(const Json::Value&, const Json::Value&)
 {
     Matrix::CAutoLock guard(accountLock);

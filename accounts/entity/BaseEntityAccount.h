@@ -118,6 +118,8 @@ public:
     Json::Value GetContracts(const Json::Value& parameters, const Json::Value& unused) override;
     Json::Value FindContract(const Json::Value& code) override;
     Json::Value FindListedContract(const std::wstring& exchange, const std::wstring& code, bool last) override;
+    Json::Value FindListedContractMember(const std::wstring& exchange, const std::wstring& code, bool last,
+                                         const wchar_t* name) override;
     Json::Value GetFund(const Json::Value& parameters, const Json::Value& unused) override;
     // Selection null: the orders the filter matches; a selection without "CanBeCancelled": the
     // whole cache; with it: the matching orders whose cancellable state equals it.

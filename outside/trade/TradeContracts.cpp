@@ -98,6 +98,18 @@ bool TradeContracts::FindContractOfCode(Json::Value& out, const Json::Value& acc
     return out.isObject();
 }
 
+bool TradeContracts::FindContractMemberOfCode(Json::Value& out, const Json::Value& account, const std::wstring& code,
+                                              const wchar_t* name)
+{
+    out = Json::Value();
+    if (code.empty()) return false;
+    const auto entity = Entity(account);
+    if (!entity) return false;
+    // Whether the record exists is asked apart only when the member is missing.
+    out = entity->FindListedContractMember(std::wstring(), code, false, name);
+    return !out.isNull() || entity->FindListedContract(std::wstring(), code, false).isObject();
+}
+
 bool TradeContracts::GetContractRecord(Json::Value& out, const Json::Value& account, const Json::Value& item,
                                        const Json::Value&)
 {

@@ -28,6 +28,10 @@ public:
     // item the contract stands for.
     bool GetContractDetail(std::shared_ptr<const Json::Value>& out, const Json::Value& contractKey) override;
     bool FindContractOfCode(Json::Value& out, const Json::Value& account, const std::wstring& code) override;
+    // Read from the account's list in place. A class that answers FindContractOfCode from records
+    // of its own answers this through the interface's default, which reads them.
+    bool FindContractMemberOfCode(Json::Value& out, const Json::Value& account, const std::wstring& code,
+                                  const wchar_t* name) override;
     // `item`: a contract key ("54"/"63" or "ExchangeCode"/"ContractCode").
     bool GetContractRecord(Json::Value& out, const Json::Value& account, const Json::Value& item,
                            const Json::Value& unused) override;

@@ -358,10 +358,11 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
         if (!text || !NumberOfTextValue(*text, price)) return false;
         if (!std::isfinite(price) || price <= 0) return false;
         if (const auto entity = EntityOf(account)) {
-            const Json::Value listed = entity->FindListedContract(std::wstring(), code->asString(), true);
-            if (const Json::Value* tick = JsonFindMember(listed, L"245"); tick && tick->isString() && !IsTextValue(*tick, L"")) {
+            // The listed tick alone: the contract's record is not copied for it.
+            const Json::Value tick = entity->FindListedContractMember(std::wstring(), code->asString(), true, L"245");
+            if (tick.isString() && !IsTextValue(tick, L"")) {
                 double size = 0;
-                if (!NumberOfTextValue(*tick, size)) size = _wtof(tick->asString().c_str());
+                if (!NumberOfTextValue(tick, size)) size = _wtof(tick.asString().c_str());
                 if (!IsPriceOnTick(price, size)) return false;
             }
         }

@@ -282,6 +282,21 @@ TEST_F(SmartOrderEngineTest, OneInsertSmartOrderSendsOneOrderThatTheControllerOn
     ASSERT_TRUE(contracts->FindContractOfCode(record, account, L"rb2705"));
     EXPECT_EQ(record[L"54"], Json::Value(L"SHFE"));
     EXPECT_FALSE(record[L"245"].asString().empty());
+    // One member of the record FindContractOfCode answers, whatever the account (none: the
+    // active one), the code and the member; none of a member it lacks or of a code not listed.
+    EXPECT_EQ(Json::Value(L"SHFE"), record[L"54"]);
+    for (const Json::Value& asked : { account, Json::Value() })
+        for (const wchar_t* code : { L"rb2705", L"xx9999", L"" })
+            for (const wchar_t* name : { L"245", L"54", L"no such member" }) {
+                Json::Value whole;
+                const bool listed = contracts->FindContractOfCode(whole, asked, code);
+                Json::Value member(L"kept");
+                EXPECT_EQ(contracts->FindContractMemberOfCode(member, asked, code, name), listed)
+                    << platform::WideToUtf8(std::wstring(code) + L"/" + name);
+                EXPECT_EQ(member, whole.isObject() && whole.isMember(name) ? whole[name] : Json::Value())
+                    << platform::WideToUtf8(std::wstring(code) + L"/" + name);
+                if (std::wstring(code) == L"rb2705" && std::wstring(name) == L"245") EXPECT_FALSE(member.asString().empty());
+            }
     EXPECT_TRUE(contracts->SeparatesTodayPositions(record));
     EXPECT_FALSE(contracts->GetContractInfo(record, account, ParseJsonText(LR"({"54": "SHFE", "63": "xx9999"})")));
     // An order panel asks by the stock its window shows.

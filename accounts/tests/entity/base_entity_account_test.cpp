@@ -261,6 +261,11 @@ TEST_F(BaseEntityAccountTest, AListedContractIsFoundByItsCodeAndExchangeAsTheLis
         for (const Row& row : rows) {
             const Json::Value found = asked->FindListedContract(row.exchange, row.code, row.last);
             const std::string what = WideToUtf8(std::wstring(row.exchange) + L"/" + row.code) + (row.last ? " last" : " first");
+            // One member of the same record, and none of a member the record lacks.
+            EXPECT_EQ(asked->FindListedContractMember(row.exchange, row.code, row.last, L"245"),
+                      row.tick ? Json::Value(row.tick) : Json::Value())
+                << what;
+            EXPECT_TRUE(asked->FindListedContractMember(row.exchange, row.code, row.last, L"24").isNull()) << what;
             if (!row.tick) {
                 EXPECT_TRUE(found.isNull()) << what;
                 continue;
@@ -274,6 +279,7 @@ TEST_F(BaseEntityAccountTest, AListedContractIsFoundByItsCodeAndExchangeAsTheLis
     // A list that is no array has no records.
     account->Fill(Cache::Contract, Json::Value(L"broken"));
     EXPECT_TRUE(account->FindListedContract(L"", L"m2405", false).isNull());
+    EXPECT_TRUE(account->FindListedContractMember(L"", L"m2405", false, L"245").isNull());
 }
 
 // The account's look-up against a search of the same list, while the list is replaced by 6018
@@ -296,9 +302,16 @@ TEST_F(BaseEntityAccountTest, AListedContractFollowsEveryReplacementOfTheList)
         const Handle<Veko::Interface::EntityAccountI> scan(new ListOnlyAccount(Json(list)));
         for (const wchar_t* exchange : { L"", L"DCE", L"SHFE", L"CZCE", L"上期所" })
             for (const wchar_t* code : { L"A", L"B", L"C", L"螺纹", L"a" })
-                for (const bool last : { false, true })
+                for (const bool last : { false, true }) {
+                    for (const wchar_t* member : { L"245", L"54" }) {
+                        const Json::Value whole = scan->FindListedContract(exchange, code, last);
+                        EXPECT_EQ(account->FindListedContractMember(exchange, code, last, member),
+                                  whole.isObject() && whole.isMember(member) ? whole[member] : Json::Value())
+                            << WideToUtf8(std::wstring(list) + L" " + exchange + L"/" + code + L" " + member);
+                    }
                     EXPECT_EQ(account->FindListedContract(exchange, code, last), scan->FindListedContract(exchange, code, last))
                         << WideToUtf8(std::wstring(list) + L" " + exchange + L"/" + code) << (last ? " last" : " first");
+                }
     }
     // A record found is a copy: a later list leaves it as it was given.
     account->SetQueryResult(Json::Value(6018), Json(lists[0]));

@@ -123,13 +123,18 @@ std::wstring LotsText(int volume)
     return std::wstring(at, end);
 }
 
+// _wtof of a member's text, or of `fallback` when the member is no text, read where it is held.
+double InsertionNumberOf(const Json::Value* member, const wchar_t* fallback)
+{
+    double value = 0;
+    if (member && NumberOfTextValue(*member, value)) return value;
+    return _wtof(member && member->isString() ? member->asString().c_str() : fallback);
+}
+
 // _wtof(InsertionText(record, key, fallback)), read where the record holds a number text.
 double InsertionNumber(const Json::Value& record, const wchar_t* key, const wchar_t* fallback)
 {
-    const Json::Value* member = JsonFindMember(record, key);
-    double value = 0;
-    if (member && NumberOfTextValue(*member, value)) return value;
-    return _wtof(InsertionText(record, key, fallback).c_str());
+    return InsertionNumberOf(JsonFindMember(record, key), fallback);
 }
 
 bool IsCloseOffset(wchar_t c) { return c == L'y' || c == L'z' || c == L'1' || c == L'2'; }
@@ -201,9 +206,10 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     if (order.isObject() && order.isMember(L"245")) {
         tick = InsertionNumber(order, L"245", L"0.0");
     } else {
-        Json::Value contract;
-        services.Contracts()->FindContractOfCode(contract, account, InsertionText(order, L"63"));
-        tick = InsertionNumber(contract, L"245", L"0.0");
+        // The tick alone: the contract's record is not copied for it.
+        Json::Value listedTick;
+        services.Contracts()->FindContractMemberOfCode(listedTick, account, InsertionText(order, L"63"), L"245");
+        tick = InsertionNumberOf(&listedTick, L"0.0");
     }
     trace(10, 0, 12);
 

@@ -133,6 +133,12 @@ public:
         out = Veko::STKPTR(1, contract[L"ContractCode"].asString());
         return true;
     }
+    // Its records stand in for the account's: the tick is read from them too.
+    bool FindContractMemberOfCode(Json::Value& out, const Json::Value& account, const std::wstring& code,
+                                  const wchar_t* name) override
+    {
+        return Veko::Interface::VKTContractI::FindContractMemberOfCode(out, account, code, name);
+    }
     bool FindContractOfCode(Json::Value& out, const Json::Value&, const std::wstring& code) override
     {
         const auto found = ticks.find(code);

@@ -66,6 +66,12 @@ public:
         out = found == records.end() ? Json::Value() : found->second;
         return !out.isNull();
     }
+    // Its records stand in for the account's: the tick is read from them too.
+    bool FindContractMemberOfCode(Json::Value& out, const Json::Value& account, const std::wstring& code,
+                                  const wchar_t* name) override
+    {
+        return Veko::Interface::VKTContractI::FindContractMemberOfCode(out, account, code, name);
+    }
     bool FindContractOfCode(Json::Value& out, const Json::Value&, const std::wstring& code) override
     {
         const auto found = records.find(code);

@@ -96,6 +96,12 @@ public:
         out = listed && stock[L"VKCode"].asString() == L"rb2705" ? record : Json::Value();
         return !out.isNull();
     }
+    // Its records stand in for the account's: the tick is read from them too.
+    bool FindContractMemberOfCode(Json::Value& out, const Json::Value& account, const std::wstring& code,
+                                  const wchar_t* name) override
+    {
+        return Veko::Interface::VKTContractI::FindContractMemberOfCode(out, account, code, name);
+    }
     bool FindContractOfCode(Json::Value& out, const Json::Value&, const std::wstring& code) override
     {
         out = listed && code == L"rb2705" ? record : Json::Value();

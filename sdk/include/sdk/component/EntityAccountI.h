@@ -217,6 +217,15 @@ public:
         const Json::Value status = GetStatus();
         return status.isObject() ? status[name] : Json::Value();
     }
+    // The member `name` of the record FindListedContract answers, null when there is no such
+    // record or member: for callers on an order's way that read one member (the price tick)
+    // without a copy of the whole record.
+    virtual Json::Value FindListedContractMember(const std::wstring& exchange, const std::wstring& code, bool last,
+                                                 const wchar_t* name)
+    {
+        const Json::Value record = FindListedContract(exchange, code, last);
+        return MemberOfRecord(record, name);
+    }
 
 protected:
     static Json::Value PickListedContract(const Json::Value& contracts, const std::wstring& exchange,
@@ -242,6 +251,14 @@ public:
     static bool ListsContract(const Json::Value& record, const Json::Value& code, const Json::Value& exchange)
     {
         return TextMemberIs(record, L"63", code) && (exchange.isNull() || TextMemberIs(record, L"54", exchange));
+    }
+
+    // A copy of `record`'s member `name`; null when the record is no object or has none.
+    static Json::Value MemberOfRecord(const Json::Value& record, const wchar_t* name)
+    {
+        if (!record.isObject() || !name) return {};
+        const Json::Value* member = record.find(name, name + std::char_traits<wchar_t>::length(name));
+        return member ? *member : Json::Value();
     }
 
 private:

@@ -47,6 +47,18 @@ public:
                                         wchar_t& condition42, std::wstring& first, std::wstring& second) = 0;
     // True when the code names a combination (spread) contract; false by default.
     virtual bool IsCombinationCode(const std::wstring&) { return false; }
+    // The member `name` of the record FindContractOfCode answers ("245" the price tick), null
+    // when none; true when the record was found. A caller that reads one member is given no
+    // copy of the whole record.
+    virtual bool FindContractMemberOfCode(Json::Value& out, const Json::Value& account, const std::wstring& code,
+                                          const wchar_t* name)
+    {
+        Json::Value record;
+        const bool found = FindContractOfCode(record, account, code);
+        const Json::Value* member = record.isObject() && name ? record.find(name, name + std::char_traits<wchar_t>::length(name)) : nullptr;
+        out = member ? *member : Json::Value();
+        return found;
+    }
 };
 
 }  // namespace Veko::Interface
