@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/CompactMd5.h"
-#include "common/MemberFill.h"
+#include "common/RecordBlank.h"
 #include "platform/codec.h"
 #include "sdk/json/value_text.h"
 #include "sdk/util/ModuleInfo.h"
@@ -180,21 +180,15 @@ std::wstring TradePlanCheckSum(const std::wstring& identity)
 Json::Value NewTradePlanID()
 {
     // Made on a copy of its members in place: no name looked up.
-    static const Json::Value blank = [] {
-        Json::Value id = BlankRecord({ L"CheckSum", L"Identity", L"Type" });
-        id[L"Type"] = L"PlanID";
-        return id;
-    }();
-    Json::Value id = blank;
+    static const RecordBlank blank { L"Type", L"Identity", L"CheckSum" };
+    static const Json::Value planType(L"PlanID");
     const std::wstring identity = CreateGuidString();
     // A new identity has no kept sum to look for.
     SumText hex;
     ComputeCheckSum(identity, hex);
     Recent().Keep(identity, hex.data());
-    MemberFill members(id);
-    members[L"CheckSum"] = hex.data();
-    members[L"Identity"] = identity;
-    return id;
+    Json::Value values[] = { planType, Json::Value(identity), Json::Value(hex.data()) };
+    return blank.Make(values);
 }
 
 bool IsValidTradePlanID(const Json::Value& id)

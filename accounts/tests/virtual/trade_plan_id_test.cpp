@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/CompactMd5.h"
-#include "common/MemberFill.h"
+#include "common/RecordBlank.h"
 #include "common/TradePlanID.h"
 #include "platform/codec.h"
 #include "sdk/json/reader.h"
@@ -279,35 +279,35 @@ TEST(TradePlanID, NewIdsHoldTheirThreeMembersAndNothingElse)
     }
 }
 
-// Members are set in key order where they lie; a name out of that order, or missing from the
-// blank, is set by name, and the names after it too: the record is the one built by name.
-TEST(TradePlanID, FilledBlankRecordsEqualRecordsBuiltByName)
+// A record made from a blank is the one built by name, whatever order its names were given in
+// (the blank keeps its members in its own order), and a blank made again is not changed by it.
+TEST(TradePlanID, RecordsMadeFromABlankEqualRecordsBuiltByName)
 {
-    const Json::Value blank = Veko::Account::BlankRecord({ L"Alpha", L"Beta", L"Gamma" });
-    const struct {
-        const char* name;
-        std::vector<const wchar_t*> order;
-    } cases[] = {
-        { "in key order", { L"Alpha", L"Beta", L"Gamma" } },
-        { "some left null", { L"Alpha", L"Gamma" } },
-        { "out of order", { L"Gamma", L"Alpha", L"Beta" } },
-        { "a name the blank lacks first", { L"Aaa", L"Alpha", L"Beta", L"Gamma" } },
-        { "a name the blank lacks between", { L"Alpha", L"Axe", L"Beta", L"Gamma" } },
-        { "one name twice", { L"Alpha", L"Alpha", L"Beta" } },
-    };
-    for (const auto& c : cases) {
-        Json::Value filled = blank;
-        Json::Value byName = blank;
-        Veko::Account::MemberFill members(filled);
-        int n = 0;
-        for (const wchar_t* name : c.order) {
-            members[name] = Json::Value(std::wstring(name) + std::to_wstring(++n));
-            byName[name] = Json::Value(std::wstring(name) + std::to_wstring(n));
+    const auto check = [](const Veko::Account::RecordBlank& blank, const std::vector<const wchar_t*>& names) {
+        ASSERT_EQ(blank.size(), names.size());
+        for (int round = 0; round < 2; ++round) {
+            std::vector<Json::Value> values;
+            Json::Value byName(Json::objectValue);
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                // Values of several kinds, one of them null.
+                Json::Value value = i == 1   ? Json::Value()
+                                    : i % 2 ? Json::Value(int(i) + round)
+                                             : Json::Value(std::wstring(names[i]) + L"!");
+                byName[names[i]] = value;
+                values.push_back(std::move(value));
+            }
+            const Json::Value made = blank.Make(values.data());
+            EXPECT_EQ(made, byName) << made.toFastString();
+            EXPECT_EQ(made.toFastString(), byName.toFastString());
         }
-        EXPECT_EQ(filled, byName) << c.name << ": " << filled.toFastString();
-        EXPECT_EQ(filled.toFastString(), byName.toFastString()) << c.name;
-    }
-    EXPECT_EQ(blank.toFastString(), L"{\"Alpha\":null,\"Beta\":null,\"Gamma\":null}\n");
+    };
+    check(Veko::Account::RecordBlank { L"Alpha", L"Beta", L"Gamma" }, { L"Alpha", L"Beta", L"Gamma" });
+    check(Veko::Account::RecordBlank { L"Gamma", L"Alpha", L"Beta" }, { L"Gamma", L"Alpha", L"Beta" });
+    check(Veko::Account::RecordBlank { L"TradePlanID", L"AccountID", L"PositionDetailID", L"EntityAccountID" },
+          { L"TradePlanID", L"AccountID", L"PositionDetailID", L"EntityAccountID" });
+    check(Veko::Account::RecordBlank { L"245", L"63", L"54", L"112", L"119" }, { L"245", L"63", L"54", L"112", L"119" });
+    check(Veko::Account::RecordBlank { L"甲", L"Alpha", L"\U00020000", L"" }, { L"甲", L"Alpha", L"\U00020000", L"" });
+    check(Veko::Account::RecordBlank { L"Only" }, { L"Only" });
 }
 
 }  // namespace tradeplanid_test
