@@ -421,11 +421,11 @@ Json::Value FullVirtualAccount::InsertOrder(const Json::Value& parameters)
 // account's own books.
 Json::Value FullVirtualAccount::BeginFollowOrder(const Json::Value& parameters)
 {
-    const Json::Value entityAccountId = MemberOf(parameters, L"EntityAccountID");
-    const Json::Value requestNo = MemberOf(parameters, L"RequestNo");
+    // Read in place, the caller's record standing unchanged: the pre-order makes its own copies.
+    const Json::Value& entityAccountId = MemberIn(parameters, L"EntityAccountID");
+    const Json::Value& requestNo = MemberIn(parameters, L"RequestNo");
     if (requestNo.isNull()) return Json::Value(false);
     std::lock_guard guard(DataLock());
-    // Read in place: the pre-order makes its own copies.
     Store().AddPreOrder(entityAccountId, requestNo, MemberIn(parameters, L"RawOrder"),
                         MemberIn(parameters, L"TradePlanID"), MemberIn(parameters, L"PositionDetailID"),
                         MemberIn(parameters, L"ForeignKey"));
