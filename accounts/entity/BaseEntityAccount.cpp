@@ -272,9 +272,21 @@ Json::Value BaseEntityAccount::GetData(const Json::Value& type, const Json::Valu
     // before the order goes.
     static const Json::Value getPositionKey(L"GetPositionKey"), positionKey(L"PositionKey");
     if (type == getPositionKey || type == positionKey) return GetPositionKey(parameters);
-    const std::wstring name = type.isString() ? type.asString() : std::wstring();
     const Json::Value none;
     const Json::Value& contract = parameters.isObject() ? parameters[L"Contract"] : none;
+    // Asked for every order filed, too: the one member is read where the information lies.
+    static const Json::Value netPositionFlag(L"NetPositionFlag");
+    if (type == netPositionFlag) {
+        Json::Value flag;
+        if (!contract.isNull()) {
+            flag = ContractInfoMember(EnsureCommonFunc().MakeContractKey(contract), L"999");
+        } else {
+            const Json::Value info = GetData(Json::Value(L"ContractInfo"), parameters);
+            if (info.isObject()) flag = info[L"999"];
+        }
+        return Json::Value(flag.isString() && flag.asString() == L"1");
+    }
+    const std::wstring name = type.isString() ? type.asString() : std::wstring();
     if (name == L"Contract") return GetContracts(parameters, Json::Value());
     if (name == L"Fund") return GetFund(parameters, Json::Value());
     if (name == L"Order") return GetOrders(parameters, Json::Value());
@@ -293,15 +305,16 @@ Json::Value BaseEntityAccount::GetData(const Json::Value& type, const Json::Valu
         instrument.FromJson(key);
         return instrument.MarketID >= 0 ? FindContractByKey(instrument, true) : Json::Value();
     }
-    if (name == L"NetPositionFlag") {
-        const Json::Value info = GetData(Json::Value(L"ContractInfo"), parameters);
-        const Json::Value& flag = info.isObject() ? info[L"999"] : none;
-        return Json::Value(flag.isString() && flag.asString() == L"1");
-    }
     if (name == L"MarginRate" || name == L"CommissionRate") return GetExtData(type, parameters);
     Matrix::CAutoLock guard(accountLock);
     const auto cached = resultCache.find(type);
     return cached == resultCache.end() ? Json::Value() : cached->second;
+}
+
+Json::Value BaseEntityAccount::ContractInfoMember(const Json::Value& contractKey, const wchar_t* name)
+{
+    const Json::Value info = GetContractInfo(contractKey);
+    return info.isObject() ? info[name] : Json::Value();
 }
 
 Json::Value BaseEntityAccount::Invoke(const Json::Value& name, const Json::Value& argument, const Json::Value& second)

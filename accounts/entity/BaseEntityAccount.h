@@ -280,6 +280,9 @@ public:
     virtual STKPTR FindSTKPTR(const Json::Value& contractKey) = 0;
     virtual Json::Value FindContractByKey(const STKPTR& instrument, bool withInformation) = 0;
     virtual Json::Value GetContractInfo(const Json::Value& contractKey) = 0;
+    // GetContractInfo(contractKey)[name], null without it; a kind that keeps the records reads
+    // the member there, without a copy of the whole record.
+    virtual Json::Value ContractInfoMember(const Json::Value& contractKey, const wchar_t* name);
     virtual Json::Value GetPositionKey(const Json::Value& record);
     virtual bool MatchPositionKey(const Json::Value& key, const Json::Value& other);
     virtual Json::Value EnumContractByCode(const std::wstring& code) = 0;

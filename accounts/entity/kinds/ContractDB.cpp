@@ -581,6 +581,19 @@ Json::Value ContractDB::GetContractInfo(const Json::Value& key)
     return {};
 }
 
+Json::Value ContractDB::ContractInfoMember(const Json::Value& key, const wchar_t* name)
+{
+    {
+        Matrix::CAutoLock guard(infoLock);
+        const auto found = contractInfo.find(key);
+        if (found != contractInfo.end() && !found->second.isNull())
+            return found->second.isObject() ? std::as_const(found->second)[name] : Json::Value();
+    }
+    // An equivalent code's record: rare, made as GetContractInfo makes it.
+    const Json::Value info = GetContractInfo(key);
+    return info.isObject() ? info[name] : Json::Value();
+}
+
 bool ContractDB::IsContractValid(const Json::Value& key)
 {
     if (!key.isObject()) return false;

@@ -106,6 +106,8 @@ public:
     Json::Value FindContractByKey(const STKPTR& instrument, bool withInfo);
     Json::Value GetContractInfo(const Json::Value& key);
     Json::Value FindContractInfo(const Json::Value& key);
+    // GetContractInfo(key)[name] (null without it), the key's own record read in place.
+    Json::Value ContractInfoMember(const Json::Value& key, const wchar_t* name);
     bool IsContractValid(const Json::Value& key);
     // The keys of the code on every exchange that lists it, ascending; null when none.
     Json::Value EnumContractByCode(const std::wstring& code);

@@ -195,6 +195,11 @@ Json::Value ContractListEntityAccount::GetContractInfo(const Json::Value& contra
     return contractDB.GetContractInfo(contractKey);
 }
 
+Json::Value ContractListEntityAccount::ContractInfoMember(const Json::Value& contractKey, const wchar_t* name)
+{
+    return contractDB.ContractInfoMember(contractKey, name);
+}
+
 Json::Value ContractListEntityAccount::EnumContractByCode(const std::wstring& code)
 {
     return contractDB.EnumContractByCode(code);

@@ -66,6 +66,7 @@ public:
     STKPTR FindSTKPTR(const Json::Value& contractKey) override;
     Json::Value FindContractByKey(const STKPTR& instrument, bool withInformation) override;
     Json::Value GetContractInfo(const Json::Value& contractKey) override;
+    Json::Value ContractInfoMember(const Json::Value& contractKey, const wchar_t* name) override;
     Json::Value EnumContractByCode(const std::wstring& code) override;
     void OnContractsUpdated() override;
     void AddKindMsgs() override;

@@ -196,6 +196,11 @@ TEST_F(BaseEntityAccountTest, GetDataAnswersByTypeNameAndElseFromTheResultCache)
         { Json::Value(L"NetPositionFlag"), LR"({"Contract": {"54": "SHFE", "63": "AG2406"}})", L"true" },
         { Json::Value(L"NetPositionFlag"), LR"({"Contract": {"54": "DCE", "63": "M2405"}})", L"false" },
         { Json::Value(L"NetPositionFlag"), L"null", L"false" },
+        { Json::Value(L"NetPositionFlag"), LR"({"Contract": {"ExchangeCode": "shfe", "ContractCode": "ag2406"}})",
+          L"true" },
+        { Json::Value(L"NetPositionFlag"), LR"({"Contract": {"54": "SHFE", "63": "AG2407"}})", L"false" },
+        { Json::Value(L"NetPositionFlag"), LR"({"Contract": {"54": "shfe", "63": "ag2406", "112": "0", "130": "2"}})",
+          L"true" },
         { Json::Value(7011), L"null", LR"([{"3": "7011"}])" },
         { Json::Value(L"7011"), L"null", L"null" },
         { Json::Value(), L"null", L"null" },
@@ -214,6 +219,10 @@ TEST_F(BaseEntityAccountTest, GetDataAnswersByTypeNameAndElseFromTheResultCache)
     Json::Value byInstrument(Json::objectValue);
     byInstrument[L"STKPTR"] = Veko::STKPTR(9002, L"M2405").ToJson();
     EXPECT_EQ(account->GetData(Json::Value(L"ContractInfo"), byInstrument)[L"63"], Json::Value(L"M2405"));
+    // Without a contract the flag is the one of the instrument's record.
+    EXPECT_EQ(account->GetData(Json::Value(L"NetPositionFlag"), byInstrument), Json::Value(false));
+    byInstrument[L"STKPTR"] = Veko::STKPTR(9001, L"AG2406").ToJson();
+    EXPECT_EQ(account->GetData(Json::Value(L"NetPositionFlag"), byInstrument), Json::Value(true));
     EXPECT_EQ(account->FindContract(Json(LR"({"54": "shfe", "63": "ag2406"})"))[L"999"], Json::Value(L"1"));
 }
 

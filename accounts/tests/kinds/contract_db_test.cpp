@@ -11,6 +11,8 @@
 #include "KindsStage.h"
 #include "common/AsciiUpper.h"
 #include "entity/kinds/ContractDB.h"
+#include "sdk/util/CodePage.h"
+#include "sdk/util/JsonConvert.h"
 
 namespace kindstest {
 namespace {
@@ -225,6 +227,36 @@ TEST_F(ContractDbTest, EquivalentCodesMatchButAreNotRecorded)
     EXPECT_FALSE(db.IsContractValid(Key(L"SHFE", L"RB2702")));
     EXPECT_TRUE(db.GetContractInfo(Key(L"SHFE", L"RB2702")).isNull());
     EXPECT_EQ(db.FindSTKPTR(Json::Value()).MarketID, -1);
+}
+
+// One member of a contract's information, read in place, is the whole record's member: also
+// for a key found through an equivalent code, and null for a key or member it lacks.
+TEST_F(ContractDbTest, AnInformationMemberIsTheOneOfTheWholeRecord)
+{
+    db.SetContractHardMap(JsonOf(LR"({"rb2701": "RBX1"})"));
+    db.RebuildMappings(JsonOf(LR"([{}, {"54": "SHFE", "63": "RBX1", "999": "1"},
+        {"54": "DCE", "63": "M2705", "999": "0"}])"),
+                       false);
+    struct Row {
+        Json::Value key;
+        const wchar_t* member;
+        Json::Value expected;
+    };
+    const Row rows[] = {
+        { Key(L"SHFE", L"RBX1"), L"999", Json::Value(L"1") },
+        { Key(L"SHFE", L"RB2701"), L"999", Json::Value(L"1") },
+        { Key(L"SHFE", L"RB2701"), L"63", Json::Value(L"RBX1") },
+        { Key(L"DCE", L"M2705"), L"999", Json::Value(L"0") },
+        { Key(L"DCE", L"M2705"), L"245", Json::Value() },
+        { Key(L"SHFE", L"RB2702"), L"999", Json::Value() },
+        { Json::Value(), L"999", Json::Value() },
+    };
+    for (const Row& row : rows) {
+        const std::string what = WideToUtf8(JsonToFastText(row.key)) + " " + WideToUtf8(row.member);
+        EXPECT_EQ(db.ContractInfoMember(row.key, row.member), row.expected) << what;
+        const Json::Value whole = db.GetContractInfo(row.key);
+        EXPECT_EQ(whole.isObject() ? whole[row.member] : Json::Value(), row.expected) << what;
+    }
 }
 
 TEST_F(ContractDbTest, ContractsMatchedAtTheRebuildAreAnsweredWithoutASearch)

@@ -33,7 +33,10 @@ public:
     }
     Json::Value GetData(const Json::Value& type, const Json::Value& parameters) override
     {
-        if (type == Json::Value(L"NetPositionFlag")) return netAnswer.isNull() ? Json::Value(net) : netAnswer;
+        if (type == Json::Value(L"NetPositionFlag")) {
+            askedNet.push_back(parameters);
+            return netAnswer.isNull() ? Json::Value(net) : netAnswer;
+        }
         if (type == Json::Value(L"GetPositionKey")) {
             Json::Value key(Json::objectValue);
             for (const wchar_t* field : { L"48", L"63", L"112" })
@@ -56,6 +59,7 @@ public:
 
     bool net { false };
     Json::Value netAnswer;  // when not null, the answer to "NetPositionFlag" as it stands
+    std::vector<Json::Value> askedNet;  // the parameters "NetPositionFlag" was asked with
     int tradeDate { 0 };
     Json::Value positions { Json::arrayValue };
     std::vector<Json::Value> askedPositions;

@@ -11,6 +11,60 @@ namespace bookkeeping_test {
 using namespace localdatatest;
 using namespace Veko::Account;
 
+// The pre-order keeps the whole order and what its answers book by: the trading day, the net
+// flag of the contract (asked with the contract's key, in either pair of key members), the
+// position key and the ids; the same record for an opening and a closing order.
+TEST_F(LocalDataTest, PreOrderRecordHoldsEveryMemberForOpeningAndClosingOrders)
+{
+    struct Case {
+        const wchar_t* flag;
+        bool net;
+        const wchar_t* exchangeMember;
+        const wchar_t* codeMember;
+        const wchar_t* foreignKey;
+    };
+    const Case cases[] = {
+        { L"0", false, L"54", L"63", L"fk" },
+        { L"1", true, L"ExchangeCode", L"ContractCode", nullptr },
+    };
+    int request = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.net ? "closing" : "opening");
+        stage.account->tradeDate = 20270105;
+        stage.account->net = c.net;
+        stage.account->askedNet.clear();
+        Json::Value order = OrderData(c.flag, 4, 1);
+        order[c.exchangeMember] = L"CFFEX";
+        order[c.codeMember] = L"IF2601";
+        order[L"44"] = 3912.6;
+        const Json::Value detail = HeldDetail(plan, 4);
+        const Json::Value foreignKey = c.foreignKey ? Json::Value(c.foreignKey) : Json::Value();
+        account.AddPreOrder(ea, ++request, order, plan, detail, foreignKey);
+
+        Json::Value expected(Json::objectValue);
+        expected[L"EntityAccountID"] = ea;
+        expected[L"RequestNo"] = request;
+        expected[L"TradeDate"] = 20270105;
+        expected[L"NetPositionFlag"] = c.net;
+        // The broker's key of the order's own members ("63" only where the order has it).
+        Json::Value key = Record({ { L"48", L"IF2601" }, { L"112", L"0" } });
+        if (order.isMember(L"63")) key[L"63"] = L"IF2601";
+        expected[L"PositionKey"] = key;
+        expected[L"OrderData"] = order;
+        expected[L"TradePlanID"] = plan;
+        expected[L"PositionDetailID"] = detail;
+        if (c.foreignKey) expected[L"ForeignKey"] = c.foreignKey;
+        expected[L"VolumeTraded"] = 0;
+        EXPECT_EQ(account.PreOrders.Get(ea, request), expected);
+
+        ASSERT_EQ(stage.account->askedNet.size(), 1u);
+        const Json::Value& asked = stage.account->askedNet[0][L"Contract"];
+        EXPECT_EQ(asked[c.exchangeMember], Json::Value(L"CFFEX"));
+        EXPECT_EQ(asked[c.codeMember], Json::Value(L"IF2601"));
+        EXPECT_EQ(account.OrderWatchs[detail].count({ ea, Json::Value(request) }), 1u);
+    }
+}
+
 TEST_F(LocalDataTest, OrderRoadOfOneDetailFromPreOrderToFinish)
 {
     const Json::Value detail = account.AddPositionDetail(plan, ea, 10, OrderData(L"0", 10), {});

@@ -344,6 +344,8 @@ void FullVirtualAccount::Refresh(const Json::Value&)
 Json::Value FullVirtualAccount::Invoke(const std::wstring& function, const Json::Value& parameters,
                                        const Json::Value& extra)
 {
+    // Every smart order's filing, right after its send: before the copies the others read.
+    if (function == L"BeginFollowOrder") return BeginFollowOrder(parameters);
     const Json::Value entityAccountId = MemberOf(parameters, L"EntityAccountID");
     const Json::Value rawOrder = MemberOf(parameters, L"RawOrder");
     const Json::Value positionDetailId = MemberOf(parameters, L"PositionDetailID");
@@ -353,7 +355,6 @@ Json::Value FullVirtualAccount::Invoke(const std::wstring& function, const Json:
                                          FullVATextInt(rawOrder, L"130", 0), rawOrder, rawOrder);
     }
     if (function == L"InsertOrder") return InsertOrder(parameters);
-    if (function == L"BeginFollowOrder") return BeginFollowOrder(parameters);
     if (function == L"PreEstablishPosition") {
         if (positionDetailId.isNull()) return Json::Value(false);
         std::lock_guard guard(DataLock());
@@ -420,13 +421,14 @@ Json::Value FullVirtualAccount::InsertOrder(const Json::Value& parameters)
 // account's own books.
 Json::Value FullVirtualAccount::BeginFollowOrder(const Json::Value& parameters)
 {
-    const Json::Value entityAccountId = MemberOf(parameters, L"EntityAccountID");
-    const Json::Value requestNo = MemberOf(parameters, L"RequestNo");
+    // Read in place, the caller's record standing unchanged: the pre-order makes its own copies.
+    const Json::Value& entityAccountId = MemberIn(parameters, L"EntityAccountID");
+    const Json::Value& requestNo = MemberIn(parameters, L"RequestNo");
     if (requestNo.isNull()) return Json::Value(false);
     std::lock_guard guard(DataLock());
-    Store().AddPreOrder(entityAccountId, requestNo, MemberOf(parameters, L"RawOrder"),
-                        MemberOf(parameters, L"TradePlanID"), MemberOf(parameters, L"PositionDetailID"),
-                        MemberOf(parameters, L"ForeignKey"));
+    Store().AddPreOrder(entityAccountId, requestNo, MemberIn(parameters, L"RawOrder"),
+                        MemberIn(parameters, L"TradePlanID"), MemberIn(parameters, L"PositionDetailID"),
+                        MemberIn(parameters, L"ForeignKey"));
     EarlyAnswer early;
     if (!requestNo.isInt() || !ClaimEarlyAnswer(entityAccountId, requestNo.asInt(), early)) return Json::Value(true);
     if (early.code < 0) {

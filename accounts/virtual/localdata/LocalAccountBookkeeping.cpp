@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "common/TradePlanID.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -36,14 +37,34 @@ int ClampToInt(std::int64_t value)
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-// Whether the entity account trades this contract as one net position.
+// Whether the entity account trades this contract as one net position. The answer reads the
+// contract's key alone, so only the key's members go, not a copy of the whole order or fill.
 bool AskNetFlag(const Utility::Handle<Interface::EntityAccountI>& account, const Json::Value& contract)
 {
     if (!account) return false;
     Json::Value parameters(Json::objectValue);
-    parameters[L"Contract"] = contract;
+    Json::Value& asked = parameters[L"Contract"];
+    if (contract.isObject()) {
+        asked = Json::Value(Json::objectValue);
+        using namespace std::literals;
+        for (const std::wstring_view member : { L"54"sv, L"63"sv, L"ExchangeCode"sv, L"ContractCode"sv }) {
+            const wchar_t* const end = member.data() + member.size();
+            if (const Json::Value* value = contract.find(member.data(), end))
+                asked.resolveReference(member.data(), end) = *value;
+        }
+    } else {
+        asked = contract;
+    }
     const Json::Value answer = account->GetData(Json::Value(L"NetPositionFlag"), parameters);
     return answer.isBool() && answer.asBool();
+}
+
+// The entity account's trading day, 0 when it tells none: its status's one member, not a copy
+// of the whole status.
+int TradeDateOf(const Utility::Handle<Interface::EntityAccountI>& account)
+{
+    const Json::Value date = account ? account->GetStatusMember(L"TradeDate") : Json::Value();
+    return date.isInt() ? date.asInt() : 0;
 }
 
 // The entity accounts' trade key, empty for a fill without "66".
@@ -120,8 +141,8 @@ void LocalAccount::AddPreOrder(const Json::Value& entityAccountId, const Json::V
 
     const auto account = FindEntityAccountOf(entityAccountId);
     const bool net = AskNetFlag(account, orderData);
-    const int tradeDate = account ? JsonGetInt(account->GetStatus(), L"TradeDate", 0) : 0;
-    const Json::Value positionKey = MakePositionKey(entityAccountId, orderData);
+    const int tradeDate = TradeDateOf(account);
+    const Json::Value positionKey = MakePositionKey(account, orderData);
 
     Json::Value record(Json::objectValue);
     record[L"EntityAccountID"] = entityAccountId;
@@ -270,7 +291,7 @@ bool LocalAccount::CheckBrokerBook(const Json::Value& entityAccountId, const std
     // Only the broker's own trading day says anything: on a new day it numbers from 1 again and
     // lists none of the held orders, and a day it does not tell is no day to compare.
     const auto account = FindEntityAccountOf(entityAccountId);
-    const int tradeDate = account ? JsonGetInt(account->GetStatus(), L"TradeDate", 0) : 0;
+    const int tradeDate = TradeDateOf(account);
     if (tradeDate == 0) return false;
     std::int64_t heldTop = -1;
     Json::Value heldTopId;
