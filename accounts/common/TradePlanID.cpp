@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "common/CompactMd5.h"
 #include "common/RecordBlank.h"
 #include "platform/codec.h"
+#include "sdk/codec/md5.h"
 #include "sdk/json/value_text.h"
 #include "sdk/util/ModuleInfo.h"
 
@@ -157,7 +157,7 @@ void ComputeCheckSum(std::wstring_view identity, SumText& hex)
         length = written.size();
     }
     static constexpr wchar_t Digits[] = L"0123456789ABCDEF";
-    const auto digest = CompactMd5(reinterpret_cast<const std::uint8_t*>(bytes), length);
+    const auto digest = Utility::Md5Digest(reinterpret_cast<const std::uint8_t*>(bytes), length);
     for (std::size_t i = 0; i < digest.size(); ++i) {
         hex[2 * i] = Digits[digest[i] >> 4];
         hex[2 * i + 1] = Digits[digest[i] & 15];

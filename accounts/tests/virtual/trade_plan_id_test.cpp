@@ -4,14 +4,12 @@
 
 #include <atomic>
 #include <cwctype>
-#include <random>
 #include <regex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "common/CompactMd5.h"
 #include "common/RecordBlank.h"
 #include "common/TradePlanID.h"
 #include "platform/codec.h"
@@ -212,51 +210,6 @@ TEST(TradePlanID, CheckTakesOnlyPlanObjects)
         { "identity not a text", numberIdentity, true },
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidTradePlanID(c.id), c.valid) << c.name;
-}
-
-std::string Hex(const std::array<std::uint8_t, 16>& digest)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (const std::uint8_t b : digest) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
-// The digest of the plan sums is MD5 itself: the known digests, and the crypto library's digest
-// of random bytes at every length across the padding's one- and two-block cases.
-TEST(TradePlanID, TheCompactDigestIsMd5AtEveryLength)
-{
-    const struct {
-        const char* text;
-        const char* digest;
-    } known[] = {
-        { "", "d41d8cd98f00b204e9800998ecf8427e" },
-        { "a", "0cc175b9c0f1b6a831c399e269772661" },
-        { "abc", "900150983cd24fb0d6963f7d28e17f72" },
-        { "message digest", "f96b697d7cb7938d525a2f31aaf161d0" },
-        { "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b" },
-        { "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f" },
-        { "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-          "57edf4a22be3c955ac49da2e2107b67a" },
-    };
-    for (const auto& k : known) {
-        const std::string text = k.text;
-        EXPECT_EQ(Hex(Veko::Account::CompactMd5(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())),
-                  k.digest)
-            << text;
-    }
-    EXPECT_EQ(Hex(Veko::Account::CompactMd5(nullptr, 0)), "d41d8cd98f00b204e9800998ecf8427e");
-
-    std::mt19937 random(272);
-    std::vector<std::uint8_t> bytes(300);
-    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
-    for (std::size_t length = 0; length <= bytes.size(); ++length)
-        ASSERT_EQ(Hex(Veko::Account::CompactMd5(bytes.data(), length)),
-                  Hex(Veko::Utility::Md5Digest(bytes.data(), length)))
-            << length;
 }
 
 // A new id is exactly its three members, texts all, whatever was done to the ids made before it.

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
+
+// The reference the digest is checked against.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 using namespace Veko::Utility;
 
@@ -22,6 +29,34 @@ TEST(Md5, KnownDigests)
     const auto digest = Md5Digest(Bytes("abc"), 3);
     EXPECT_EQ(digest[0], 0x90);
     EXPECT_EQ(digest[15], 0x72);
+}
+
+// The digest is MD5 itself: the RFC 1321 digests, and the crypto library's digest of random
+// bytes at every length across the padding's one- and two-block cases and several blocks.
+TEST(Md5, EveryLengthIsTheCryptoLibrarysDigest)
+{
+    const struct {
+        const char* text;
+        const char* digest;
+    } known[] = {
+        { "", "D41D8CD98F00B204E9800998ECF8427E" },
+        { "a", "0CC175B9C0F1B6A831C399E269772661" },
+        { "message digest", "F96B697D7CB7938D525A2F31AAF161D0" },
+        { "abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B" },
+        { "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F" },
+        { "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+          "57EDF4A22BE3C955AC49DA2E2107B67A" },
+    };
+    for (const auto& k : known) EXPECT_EQ(Md5Hex(Bytes(k.text), std::strlen(k.text)), k.digest) << k.text;
+
+    std::mt19937 random(272);
+    std::vector<std::uint8_t> bytes(300);
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+        std::array<std::uint8_t, 16> reference {};
+        MD5(bytes.data(), length, reference.data());
+        ASSERT_EQ(Md5Digest(bytes.data(), length), reference) << length;
+    }
 }
 
 TEST(Sha256, KnownDigests)

@@ -1,4 +1,4 @@
-// MD5 digests (over OpenSSL).
+// MD5 digests.
 #pragma once
 
 #include <array>

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "sdk/core/Shared.h"
+#include "sdk/json/json_helpers.h"
 #include "sdk/json/value.h"
 
 namespace Veko::Interface {
@@ -256,8 +257,7 @@ public:
     // A copy of `record`'s member `name`; null when the record is no object or has none.
     static Json::Value MemberOfRecord(const Json::Value& record, const wchar_t* name)
     {
-        if (!record.isObject() || !name) return {};
-        const Json::Value* member = record.find(name, name + std::char_traits<wchar_t>::length(name));
+        const Json::Value* member = name ? JsonFindMember(record, name) : nullptr;
         return member ? *member : Json::Value();
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sdk/component/ServiceInterface.h"
+#include "sdk/json/json_helpers.h"
 #include "sdk/json/value.h"
 #include "sdk/quote/STKPTR.h"
 #include "sdk/util/ItemData.h"
@@ -55,7 +56,7 @@ public:
     {
         Json::Value record;
         const bool found = FindContractOfCode(record, account, code);
-        const Json::Value* member = record.isObject() && name ? record.find(name, name + std::char_traits<wchar_t>::length(name)) : nullptr;
+        const Json::Value* member = name ? JsonFindMember(record, name) : nullptr;
         out = member ? *member : Json::Value();
         return found;
     }
