@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/UuidID.h"
+#include "executors/ActionThreads.h"
 #include "virtual/account/FullVirtualAccount.h"
 #include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/StepFields.h"
@@ -37,6 +38,8 @@ VirtualAccountMgr::AccountHandle VirtualAccountMgr::MakeAccount(const Json::Valu
         return {};
     }
 }
+
+void VirtualAccountMgr::PrepareTradeAction() { ActionThreads::Instance().WakeAhead(); }
 
 Utility::Handle<Interface::VirtualAccountI> VirtualAccountMgr::CreateVirtualAccount(const Json::Value& idOrRecord)
 {

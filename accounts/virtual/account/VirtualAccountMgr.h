@@ -33,6 +33,9 @@ public:
     // The account filed under a valid id in the argument, else a new one (under a new id when
     // the argument holds none), opened once.
     Utility::Handle<Interface::VirtualAccountI> CreateVirtualAccount(const Json::Value& idOrRecord) override;
+    // Wakes an idle kept action thread ahead: its way back onto a core overlaps the caller's
+    // work until the action starts.
+    void PrepareTradeAction() override;
 
     // Closes every account and forgets them all.
     void OnStop() override;

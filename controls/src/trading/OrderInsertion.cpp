@@ -26,6 +26,7 @@
 #include "sdk/component/VKTConfigI.h"
 #include "sdk/component/VKTContractI.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/component/VirtualAccountMgrI.h"
 #include "sdk/json/json_helpers.h"
 #include "sdk/json/value_text.h"
 #include "sdk/trade/OrderEntry.h"
@@ -191,6 +192,14 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     InsertionServices services;
     // As IsTradeConnected asks it, of the engine the insertion then goes on with.
     if (!services.Engine() || !services.Engine()->IsTradeConnected(m_jsonAccount, window.value)) return false;
+    // The smart order's thread is asked for before the checks, whose time then covers its wake;
+    // with a confirmation to come, only once the questions are answered.
+    const auto prepareAction = [] {
+        if (const auto manager =
+                Veko::Kernel::GetNamedService<Veko::Interface::VirtualAccountMgrI, L"VirtualAccountMgr">())
+            manager->PrepareTradeAction();
+    };
+    if (!confirm) prepareAction();
     const Json::Value account = m_jsonAccount;
     const std::uint32_t exits = m_nTradeExits;
 
@@ -328,6 +337,7 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
         options[L"PositionStopEnable"] = false;
         options[L"PositionStop"] = Json::Value();
     }
+    if (confirm) prepareAction();
     WriteOrderLog(L"", request);
 
     Veko::Utility::Handle<Veko::Interface::EntityAccountI> entity;

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "insertion_fixture.h"
+#include "sdk/component/ServiceInterface.h"
+#include "sdk/component/VirtualAccountMgrI.h"
 
 namespace orderinsertiontest {
 namespace {
@@ -24,6 +26,20 @@ struct ConfirmingConfig : Veko::TradeStandIn::TradeConfig {
         return true;
     }
     std::function<void()> during;
+};
+
+// Counts the panel's word that an action is about to start, and what had been sent by then.
+class PreparingAccounts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VirtualAccountMgrI {
+public:
+    PreparingAccounts() : ServiceInterface(L"Veko.Platform.Service.VirtualAccountMgr", 1) {}
+    void DeleteVirtualAccount(const Json::Value&) override {}
+    Handle<Veko::Interface::VirtualAccountI> GetVirtualAccount(const Json::Value&) override { return {}; }
+    std::set<Json::Value> GetVirtualAccountIDs() override { return {}; }
+    Handle<Veko::Interface::VirtualAccountI> CreateVirtualAccount(const Json::Value&) override { return {}; }
+    void PrepareTradeAction() override { sentBefore.push_back(sent ? sent->size() : 0); }
+
+    const std::vector<Json::Value>* sent { nullptr };
+    std::vector<std::size_t> sentBefore;
 };
 
 TEST_F(InsertionTest, ACloseIsSplitOverThePositionDatesOfItsContract)
@@ -358,6 +374,41 @@ TEST_F(InsertionTest, TheLatencyTraceMarksEveryStepOfASingleOrder)
     };
     EXPECT_EQ(tracing->traces, expected);
     ASSERT_EQ(tracing->lines.size(), 1u) << "one order log line";
+}
+
+// The accounts are told before anything is sent, once an insertion, and only once every question
+// that can stop it is answered.
+TEST_F(InsertionTest, TheAccountsAreToldOfAnActionBeforeItsSendAndOnlyPastTheQuestions)
+{
+    const Handle<PreparingAccounts> accounts(new PreparingAccounts);
+    accounts->sent = &sender->sent;
+    stage.registry->RegisterAPI(accounts);
+    const struct {
+        const char* name;
+        bool connected, confirm;
+        int answer;  // the confirmation's answer; 0: none scripted (unattended: No)
+        std::vector<std::size_t> told;
+    } cases[] = {
+        { "not connected", false, false, 0, {} },
+        { "no confirmation", true, false, 0, { 0 } },
+        { "confirmation declined", true, true, 0, {} },
+        { "confirmation answered yes", true, true, IDYES, { 0 } },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        sender->connected = each.connected;
+        sender->sent.clear();
+        accounts->sentBefore.clear();
+        platform::ClearDialogAnswers();
+        if (each.answer) platform::ScriptDialogAnswers({ { each.answer } });
+        // A closing order always asks when a confirmation is wanted.
+        sender->positions = Json::Value(Json::arrayValue);
+        sender->positions.append(LongPosition(L"1", 1));
+        control.InsertOrderWithConformProcess(SellOrder(L"1", L"1"), HWND(), 2, each.confirm, true, false);
+        EXPECT_EQ(accounts->sentBefore, each.told);
+        EXPECT_EQ(sender->sent.size(), each.told.size());
+    }
+    stage.registry->UnregisterAPI(accounts);
 }
 
 TEST_F(InsertionTest, WithoutAConnectionNothingHappens)

@@ -21,6 +21,9 @@ public:
     virtual std::set<Json::Value> GetVirtualAccountIDs() = 0;
     // An id or a creation record; empty on failure.
     virtual Utility::Handle<VirtualAccountI> CreateVirtualAccount(const Json::Value& idOrRecord) = 0;
+    // Said by a caller about to start a trade action (the order panel before its checks): the
+    // manager may have a thread ready for it by then. Nothing happens by default.
+    virtual void PrepareTradeAction() {}
 };
 
 }  // namespace Veko::Interface
