@@ -12,7 +12,7 @@
 
 // The reference the digest is checked against.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/md5.h>
+#include <openssl/evp.h>
 
 using namespace Veko::Utility;
 
@@ -54,7 +54,9 @@ TEST(Md5, EveryLengthIsTheCryptoLibrarysDigest)
     for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
     for (std::size_t length = 0; length <= bytes.size(); ++length) {
         std::array<std::uint8_t, 16> reference {};
-        MD5(bytes.data(), length, reference.data());
+        unsigned int size = 0;
+        ASSERT_EQ(EVP_Digest(bytes.data(), length, reference.data(), &size, EVP_md5(), nullptr), 1);
+        ASSERT_EQ(size, reference.size());
         ASSERT_EQ(Md5Digest(bytes.data(), length), reference) << length;
     }
 }
