@@ -295,7 +295,9 @@ TEST_F(SmartOrderEngineTest, OneInsertSmartOrderSendsOneOrderThatTheControllerOn
                     << platform::WideToUtf8(std::wstring(code) + L"/" + name);
                 EXPECT_EQ(member, whole.isObject() && whole.isMember(name) ? whole[name] : Json::Value())
                     << platform::WideToUtf8(std::wstring(code) + L"/" + name);
-                if (std::wstring(code) == L"rb2705" && std::wstring(name) == L"245") EXPECT_FALSE(member.asString().empty());
+                if (std::wstring(code) == L"rb2705" && std::wstring(name) == L"245") {
+                    EXPECT_FALSE(member.asString().empty());
+                }
             }
     EXPECT_TRUE(contracts->SeparatesTodayPositions(record));
     EXPECT_FALSE(contracts->GetContractInfo(record, account, ParseJsonText(LR"({"54": "SHFE", "63": "xx9999"})")));
