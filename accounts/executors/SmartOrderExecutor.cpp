@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/RecordBlank.h"
 #include "executors/SmartOrderPrice.h"
 #include "platform/clock.h"
 #include "sdk/component/EntityAccountMgrI.h"
@@ -409,12 +410,11 @@ void SmartOrderExecutor::RunAction()
     auto virtualAccount = GetVirtualAccount();
     if (!virtualAccount) Exit(L"Error", -2, Json::Value());
     if (request[L"117"] == Json::Value(L"0")) {
-        Json::Value detail(Json::objectValue);
-        detail[L"TradePlanID"] = tradePlanId;
-        detail[L"EntityAccountID"] = entityAccountId;
-        detail[L"VolumeOriginal"] = MemberOf(data, L"Volume");
-        // Lent to the detail for the call, which only reads it, and taken back after it.
-        detail[L"PositionKey"] = std::move(request);
+        // Made whole from its names. The request is lent to it for the call, which only reads
+        // it, and taken back after it.
+        static const RecordBlank blank { L"TradePlanID", L"EntityAccountID", L"VolumeOriginal", L"PositionKey" };
+        Json::Value values[] = { tradePlanId, entityAccountId, MemberOf(data, L"Volume"), std::move(request) };
+        Json::Value detail = blank.Make(values);
         positionDetailId = virtualAccount->AddPositionDetail(detail, Json::Value());
         request = std::move(detail[L"PositionKey"]);
         StoreData(L"PositionDetailID", positionDetailId);

@@ -3,6 +3,12 @@
 // the change messages with their bodies.
 #include "local_data_fixture.h"
 
+#include <mutex>
+#include <regex>
+#include <set>
+#include <thread>
+#include <vector>
+
 namespace localaccount_test {
 
 using namespace localdatatest;
@@ -41,6 +47,41 @@ TEST_F(LocalDataTest, AddPositionDetailBuildsTheRecordIndexesItAndRefusesABadPla
     // A broker account the manager does not know gives no position key.
     const Json::Value unknown = account.AddPositionDetail(plan, LocalDataStageID(), 1, OrderData(L"0", 1), {});
     EXPECT_TRUE(account.GetPositionDetail(unknown)[L"PositionKey"].isNull());
+}
+
+// A detail's id is a fresh GUID's text whichever thread makes it (each keeps blocks of random
+// bytes of its own), and the value that text makes, as a caller or a save hands it back.
+TEST_F(LocalDataTest, DetailIdsAreFreshGuidTextsOnEveryThread)
+{
+    constexpr std::size_t Threads = 4, PerThread = 150;  // several random blocks' worth each
+    std::mutex serial;  // the owner's lock, as the account's callers hold it
+    std::vector<std::vector<Json::Value>> made(Threads);
+    std::vector<std::thread> threads;
+    for (auto& ids : made)
+        threads.emplace_back([&] {
+            for (std::size_t i = 0; i < PerThread; ++i) {
+                std::lock_guard guard(serial);
+                ids.push_back(account.AddPositionDetail(plan, ea, 1, OrderData(L"0", 1), {}));
+            }
+        });
+    for (auto& thread : threads) thread.join();
+
+    const std::wregex form(L"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::wstring> seen;
+    for (const auto& ids : made) {
+        for (const Json::Value& id : ids) {
+            ASSERT_TRUE(id.isString());
+            const std::wstring text = id.asString();
+            EXPECT_TRUE(std::regex_match(text, form)) << id.toFastString();
+            seen.insert(text);
+            const Json::Value again(text);
+            EXPECT_EQ(again, id);
+            EXPECT_EQ(account.GetPositionDetail(again)[L"PositionDetailID"], id);
+            EXPECT_EQ(account.GetDetailTradePlanID(again), plan);
+        }
+    }
+    EXPECT_EQ(seen.size(), Threads * PerThread);
+    EXPECT_EQ(account.GetPlanDetailIDs(plan).size(), Threads * PerThread);
 }
 
 TEST_F(LocalDataTest, SetPositionWithoutAPlanLogsOnceAndChangesNothing)

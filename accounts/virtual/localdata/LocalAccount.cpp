@@ -8,10 +8,10 @@
 
 #include "common/RecordBlank.h"
 #include "common/TradePlanID.h"
+#include "platform/sysinfo.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/json/value_hash.h"
 #include "sdk/util/JsonGetters.h"
-#include "sdk/util/ModuleInfo.h"
 #include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/StepFields.h"
 #include "virtual/localdata/VAccountMessages.h"
@@ -39,6 +39,14 @@ const RecordBlank& DetailBlank()
                                      L"VolumeOriginal", L"VolumeFrozen", L"VolumeFrozenByOrder", L"VolumeCalculated",
                                      L"Volume", L"OpenCost", L"UserData", L"CreatedAt" };
     return blank;
+}
+
+// A fresh GUID's text, made as the bytes a value keeps: no wide text is made and converted.
+Json::Value NewDetailID()
+{
+    char text[platform::UuidTextLength];
+    platform::UuidAscii(platform::NewUuid(), text);
+    return Json::Value::fromUtf8(std::string_view(text, sizeof text));
 }
 
 const RecordBlank& DetailAddedBlank()
@@ -192,29 +200,27 @@ Json::Value LocalAccount::AddPositionDetailOf(const EntityAccountHandle& account
                                               const Json::Value& tradePlanId, const Json::Value& entityAccountId,
                                               int volume, const Json::Value& order, const Json::Value& userData)
 {
-    const Json::Value id(CreateGuidString());
+    Json::Value id = NewDetailID();
     Json::Value positionKey = MakePositionKey(account, order);
     // Closes that name no detail take the oldest lots first.
     const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
     m_lastCreated = std::max(now, m_lastCreated + 1);
-    Json::Value values[] = { entityAccountId, tradePlanId, id, std::move(positionKey), volume, 0, 0, 0, 0, 0.0, userData,
-                             static_cast<Json::Int64>(m_lastCreated) };
-    Json::Value record = DetailBlank().Make(values);
     {
-        // The detail (a copy made whole, in one block), its indexes and its id are kept; the
-        // record built here and the message are not.
+        // The detail is made whole where it is kept, from copies taken there (of the broker
+        // account's key too): one record is built, and none only to be copied. Its indexes and
+        // its id are kept; the message is not.
         const Json::KeptBlocks kept;
-        PositionDetails[id] = static_cast<const Json::Value&>(record);
+        Json::Value values[] = { entityAccountId, tradePlanId, id, static_cast<const Json::Value&>(positionKey),
+                                 volume, 0, 0, 0, 0, 0.0, userData, static_cast<Json::Int64>(m_lastCreated) };
+        PositionDetails[id] = DetailBlank().Make(values);
         PlanDetailIndex[tradePlanId].insert(id);
         DetailPlanIndex[id] = tradePlanId;
     }
     OnDataChangedOf(ownerId);
 
-    // The record is done with: the message takes its ids.
-    Json::Value body[] = { std::move(ownerId), std::move(record[L"TradePlanID"]), std::move(record[L"EntityAccountID"]),
-                           id };
+    Json::Value body[] = { std::move(ownerId), tradePlanId, entityAccountId, id };
     Post(VAccountPositionDetailAddedMsg, DetailAddedBlank().Make(body));
     return id;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,5 +62,9 @@ std::string MacText(const std::array<std::uint8_t, 6>& address);
 // A random (version 4) UUID, and its text form "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" (lower case).
 GUID NewUuid();
 std::wstring UuidText(const GUID& uuid);
+// The same text in ASCII, the 36 characters written to `text` without a terminator: for a
+// caller that keeps it as bytes, with no wide copy made on the way.
+inline constexpr std::size_t UuidTextLength = 36;
+void UuidAscii(const GUID& uuid, char* text);
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <thread>
@@ -62,6 +64,26 @@ TEST(SysInfo, UuidsAreRandomVersionFour)
     EXPECT_EQ(u.Data3 >> 12, 4);
     GUID fixed { 0x01234567, 0x89AB, 0x4CDE, { 0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD } };
     EXPECT_EQ(platform::UuidText(fixed), L"01234567-89ab-4cde-8f01-23456789abcd");
+}
+
+// The ASCII form is the text's characters, all 36 of them and nothing past them.
+TEST(SysInfo, UuidAsciiIsTheTextWithoutATerminator)
+{
+    const GUID fixed { 0x01234567, 0x89AB, 0x4CDE, { 0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD } };
+    const GUID high { 0xFEDCBA98, 0xFFFF, 0x4000, { 0xBF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0F } };
+    std::vector<GUID> uuids { fixed, high };
+    for (int i = 0; i < 50; ++i) uuids.push_back(platform::NewUuid());
+    for (const GUID& uuid : uuids) {
+        char text[platform::UuidTextLength + 4];
+        std::fill(std::begin(text), std::end(text), '#');
+        platform::UuidAscii(uuid, text);
+        const std::wstring wide = platform::UuidText(uuid);
+        EXPECT_EQ(std::wstring(text, text + platform::UuidTextLength), wide);
+        EXPECT_EQ(std::string(text + platform::UuidTextLength, 4), "####") << platform::WideToUtf8(wide);
+    }
+    char text[platform::UuidTextLength];
+    platform::UuidAscii(high, text);
+    EXPECT_EQ(std::string(text, sizeof text), "fedcba98-ffff-4000-bfff-00000000000f");
 }
 
 // GUIDs come from blocks of the kernel's random bytes kept per thread: no two threads, no two
