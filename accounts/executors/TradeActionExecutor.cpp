@@ -55,19 +55,31 @@ void TradeActionExecutor::SetActionStatus(const std::wstring& status, const Json
 {
     // The text is made once, for the record and the message alike.
     Json::Value text(status);
+    // Most actions run with no window following their statuses: the record takes each one
+    // all the same, but a message is made only for a handler that would receive it.
+    if (!IsJsonMsgListened(TradeActionStatusMsg)) {
+        std::lock_guard guard(m_lock);
+        RecordStatus(std::move(text));
+        return;
+    }
     // Members in their key order, mostly: each one lands at the end.
     Json::Value body(Json::objectValue);
     body[L"AccountID"] = m_accountId;
     body[L"ActionStatus"] = text;
     {
         std::lock_guard guard(m_lock);
-        // A record that is some other JSON kind keeps its shape; the message still goes out.
-        if (m_record.isObject() || m_record.isNull()) m_record[L"ActionStatus"] = std::move(text);
+        RecordStatus(std::move(text));
         body[L"TradeActionID"] = MemberIn(m_record, L"ActionID");
         body[L"TradePlanID"] = MemberIn(m_record, L"TradePlanID");
     }
     if (!tradeInfo.isNull()) body[L"TradeInfo"] = tradeInfo;
     PostJsonMsgMove(TradeActionStatusMsg, std::move(body));
+}
+
+void TradeActionExecutor::RecordStatus(Json::Value&& text)
+{
+    // A record that is some other JSON kind keeps its shape; the message does not read it.
+    if (m_record.isObject() || m_record.isNull()) m_record[L"ActionStatus"] = std::move(text);
 }
 
 void TradeActionExecutor::Exit(const std::wstring& status, std::int32_t exitCode, const Json::Value& option)

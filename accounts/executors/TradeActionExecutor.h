@@ -46,7 +46,8 @@ public:
     // Only between Lock and Unlock.
     Json::Value& ActionRecord() { return m_record; }
 
-    // Sets "ActionStatus" and posts the status message; a null trade info is left out of it.
+    // Sets "ActionStatus" and posts the status message, when the centre has a handler for it;
+    // a null trade info is left out of it.
     void SetActionStatus(const std::wstring& status, const Json::Value& tradeInfo);
     // The exit message, then the final status, then the exit code; OnAfterExit comes last, and on
     // a thread executor's own thread it does not return.
@@ -57,6 +58,9 @@ public:
     Utility::Handle<BaseVirtualAccount> GetVirtualAccount();
 
 private:
+    // Under m_lock: the status into the record.
+    void RecordStatus(Json::Value&& text);
+
     const Json::Value m_accountId;
     Utility::RecMutex m_lock;
     Json::Value m_record;

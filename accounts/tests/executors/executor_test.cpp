@@ -115,6 +115,47 @@ TEST_F(ExecutorTest, StatusMessagesCarryTheRecordsIdsAndATradeInfoOnlyWhenOneIsG
     }
 }
 
+// With nobody following the statuses, no status message is made, yet the record takes every
+// status (or keeps a shape that is no object), and the exit message still goes out.
+TEST_F(ExecutorTest, UnlistenedStatusesStillReachTheRecord)
+{
+    class DeafToStatuses : public WaitingCentre {
+    public:
+        bool IsListened(std::uint32_t msgId) override { return msgId != TradeActionStatusMsg; }
+    };
+    const Handle<DeafToStatuses> deaf(new DeafToStatuses);
+    stage.container->RegisterService(NormalMsgCenterName, deaf);
+    struct Case {
+        const char* name;
+        Json::Value record;
+    };
+    const Case cases[] = {
+        { "full record", Record() },
+        { "null record", Json::Value() },
+        { "record that is no object", Json::Value(Json::arrayValue) },
+    };
+    for (const Case& c : cases) {
+        deaf->Clear();
+        Handle<PlainExecutor> executor(new PlainExecutor(c.record, *deaf));
+        executor->SetActionStatus(L"OrderInserting", Object({ { L"1", L"x" } }));
+        const Json::Value inserting = executor->GetActionData();
+        executor->Exit(L"Rejected", -5, Json::Value());
+
+        const auto posted = deaf->All();
+        ASSERT_EQ(posted.size(), 1u) << c.name;
+        EXPECT_EQ(posted[0].msgId, TradeActionExitMsg) << c.name;
+        if (c.record.isArray()) {
+            EXPECT_EQ(executor->GetActionData(), c.record) << c.name;
+            continue;
+        }
+        Json::Value expected = c.record;
+        expected[L"ActionStatus"] = L"OrderInserting";
+        EXPECT_EQ(inserting, expected) << c.name;
+        expected[L"ActionStatus"] = L"Rejected";
+        EXPECT_EQ(executor->GetActionData(), expected) << c.name;
+    }
+}
+
 TEST_F(ExecutorTest, ExitPostsTheExitThenTheFinalStatusBetweenItsHooks)
 {
     Handle<PlainExecutor> executor(new PlainExecutor(Record(), *centre));

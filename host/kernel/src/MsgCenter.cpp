@@ -71,6 +71,11 @@ void MsgCenter::Send(std::uint32_t msgId, const Json::Value& payload, Interface:
     }
 }
 
+bool MsgCenter::IsListened(std::uint32_t msgId)
+{
+    return m_pool.Running() && m_handlers.Any(msgId);
+}
+
 void MsgCenter::Queue(const std::shared_ptr<VekoMsg2>& msg)
 {
     const auto handlers = m_handlers.Handlers(msg->msgId);

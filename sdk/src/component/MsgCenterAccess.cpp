@@ -54,6 +54,12 @@ void PostJsonMsgMove(std::uint32_t msgId, Json::Value&& payload, MsgHandlerI* se
     if (const auto centre = GetNormalMsgCenter()) centre->Post(msgId, std::move(payload), sender);
 }
 
+bool IsJsonMsgListened(std::uint32_t msgId)
+{
+    const auto centre = GetNormalMsgCenter();
+    return centre && centre->IsListened(msgId);
+}
+
 void SendJsonMsg(std::uint32_t msgId, const Json::Value& payload)
 {
     if (const auto centre = GetNormalMsgCenter()) centre->Send(msgId, payload, nullptr);

@@ -184,6 +184,25 @@ TEST_F(Messaging, WithoutCentresNothingIsPostedAndPayloadsStay)
     EXPECT_TRUE(m_hp->calls.empty());
 }
 
+// A poster that asks leaves its payload unmade on a "no": that answer comes only from a centre
+// that says so, or when there is no centre to post to.
+TEST_F(Messaging, ListenedIsTheCentresAnswerAndNoWithoutACentre)
+{
+    class DeafTo11 : public RecordingMsgCenter {
+    public:
+        bool IsListened(std::uint32_t msgId) override { return msgId != 11; }
+    };
+    EXPECT_FALSE(IsJsonMsgListened(10));
+    AddCentres();
+    EXPECT_TRUE(IsJsonMsgListened(10));  // a centre that cannot tell says yes
+    m_container->running = false;
+    GetNormalMsgCenter();  // drops the kept centre
+    m_container->running = true;
+    m_container->RegisterService(NormalMsgCenterName, Handle<RecordingMsgCenter>(new DeafTo11));
+    EXPECT_TRUE(IsJsonMsgListened(10));
+    EXPECT_FALSE(IsJsonMsgListened(11));
+}
+
 TEST_F(Messaging, BatchesAreRegisteredNumberByNumberAndAllRemovedAgain)
 {
     AddCentres();

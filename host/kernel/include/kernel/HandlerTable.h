@@ -205,6 +205,14 @@ public:
         return found ? found->list : Snapshot();
     }
 
+    // Whether `msgId` has a handler now; no list is copied.
+    bool Any(std::uint32_t msgId)
+    {
+        Utility::LockT<Lock> lock(m_lock);
+        const Number* const found = m_lists.Find(msgId);
+        return found && found->list && !found->list->empty();
+    }
+
     // Every number keeps its entry, with no handler left.
     void Clear()
     {

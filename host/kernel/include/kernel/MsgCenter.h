@@ -61,6 +61,8 @@ public:
     void Post(std::uint32_t msgId, const Json::Value& payload, Interface::MsgHandlerI* sender) override;
     // Works whether the centre runs or not.
     void Send(std::uint32_t msgId, const Json::Value& payload, Interface::MsgHandlerI* sender) override;
+    // False while the centre does not run, as a post then reaches nobody.
+    bool IsListened(std::uint32_t msgId) override;
 
 private:
     void Queue(const std::shared_ptr<VekoMsg2>& msg);

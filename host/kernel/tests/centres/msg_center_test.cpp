@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "centre_fixtures.h"
 #include "kernel/MsgCenter.h"
@@ -169,6 +170,38 @@ TEST(MsgCenter, UnregisteredHandlerGetsNoLaterMessage)
     centre->Send(kMsg, Json::Value(), nullptr);
     EXPECT_EQ(Callers(log.Snapshot()), std::vector<const void*> { kept.get() });
     centre->Stop();
+}
+
+// A poster leaves the payload unmade when nobody is listening, so a number whose last handler
+// went, or a centre that does not run, must never answer yes, nor a listened number no.
+TEST(MsgCenter, IsListenedFollowsTheRegistrationsWhileTheCentreRuns)
+{
+    CallLog log;
+    Handle<MsgHandlerI> first(new Recorder(log));
+    Handle<MsgHandlerI> second(new Recorder(log));
+    Handle<MsgCenter> centre(new MsgCenter(&ShortStopSleep));
+    const std::uint32_t both[] = { kMsg, kMsg + 1 };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool msg;
+        bool next;
+    };
+    const Step steps[] = {
+        { "registered before the start", [&] { centre->Register(kMsg, first); }, false, false },
+        { "started", [&] { centre->Start(); }, true, false },
+        { "a second handler", [&] { centre->Register(kMsg, second); }, true, false },
+        { "one of two gone", [&] { centre->Unregister(kMsg, first); }, true, false },
+        { "the last one gone", [&] { centre->Unregister(kMsg, second); }, false, false },
+        { "both numbers at once", [&] { centre->RegisterEach(both, 2, first); }, true, true },
+        { "both gone at once", [&] { centre->UnregisterEach(both, 2, first); }, false, false },
+        { "again, then stopped", [&] { centre->RegisterEach(both, 2, first); centre->Stop(); }, false, false },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(centre->IsListened(kMsg), step.msg) << step.name;
+        EXPECT_EQ(centre->IsListened(kMsg + 1), step.next) << step.name;
+    }
 }
 
 // Handlers that change the table or post and send from inside a delivery must not deadlock.

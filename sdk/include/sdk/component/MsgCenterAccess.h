@@ -26,6 +26,9 @@ void PostJsonMsg(std::uint32_t msgId, const Json::Value& payload);
 void PostJsonMsgMove(std::uint32_t msgId, Json::Value&& payload);
 // The same, not delivered back to `sender`.
 void PostJsonMsgMove(std::uint32_t msgId, Json::Value&& payload, Veko::Interface::MsgHandlerI* sender);
+// Whether a post on the normal centre now would reach a handler; false without the centre,
+// whose posts are dropped.
+bool IsJsonMsgListened(std::uint32_t msgId);
 // Delivered to every handler on the caller's thread before it returns.
 void SendJsonMsg(std::uint32_t msgId, const Json::Value& payload);
 // Queued on the high-performance centre; after the last handler the recycler frees the data.

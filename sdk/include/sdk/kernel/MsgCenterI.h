@@ -33,6 +33,9 @@ public:
     {
         for (std::size_t i = 0; i < count; ++i) Unregister(msgIds[i], handler);
     }
+    // Whether a post of the number now would reach any handler, so that a poster may leave
+    // unmade a payload that nobody would receive. Appended: a centre that cannot tell says yes.
+    virtual bool IsListened(std::uint32_t) { return true; }
 };
 
 }  // namespace Veko::Interface
