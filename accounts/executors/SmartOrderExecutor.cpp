@@ -413,12 +413,12 @@ void SmartOrderExecutor::RunAction()
     if (request[L"117"] == opens) {
         // Made whole from its names. The plan id and the request are lent to it for the call,
         // which only reads them, and taken back after it; the broker account's id is needed no
-        // more.
+        // more, and the account found by it goes with it.
         static const RecordBlank blank { L"TradePlanID", L"EntityAccountID", L"VolumeOriginal", L"PositionKey" };
         Json::Value values[] = { std::move(tradePlanId), std::move(entityAccountId), MemberOf(data, L"Volume"),
                                  std::move(request) };
         Json::Value detail = blank.Make(values);
-        positionDetailId = virtualAccount->AddPositionDetail(detail, Json::Value());
+        positionDetailId = virtualAccount->AddPositionDetailFor(account, detail, Json::Value());
         tradePlanId = std::move(detail[L"TradePlanID"]);
         request = std::move(detail[L"PositionKey"]);
         StoreData(L"PositionDetailID", positionDetailId);
