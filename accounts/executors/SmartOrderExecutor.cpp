@@ -387,7 +387,7 @@ void SmartOrderExecutor::RunAction()
         tradePlanId = MemberOf(record, L"TradePlanID");
         data = MemberOf(record, L"ActionData");
     }
-    const Json::Value entityAccountId = MemberOf(data, L"EntityAccountID");
+    Json::Value entityAccountId = MemberOf(data, L"EntityAccountID");
     const auto account = manager->GetEntityAccount(entityAccountId);
     if (!account) Exit(L"Error", -2, Json::Value());
     SetActionStatus(L"Init", Json::Value());
@@ -409,13 +409,17 @@ void SmartOrderExecutor::RunAction()
     // Held for the first order only: a chase, much later, asks for the account again.
     auto virtualAccount = GetVirtualAccount();
     if (!virtualAccount) Exit(L"Error", -2, Json::Value());
-    if (request[L"117"] == Json::Value(L"0")) {
-        // Made whole from its names. The request is lent to it for the call, which only reads
-        // it, and taken back after it.
+    static const Json::Value opens(L"0");
+    if (request[L"117"] == opens) {
+        // Made whole from its names. The plan id and the request are lent to it for the call,
+        // which only reads them, and taken back after it; the broker account's id is needed no
+        // more, and the account found by it goes with it.
         static const RecordBlank blank { L"TradePlanID", L"EntityAccountID", L"VolumeOriginal", L"PositionKey" };
-        Json::Value values[] = { tradePlanId, entityAccountId, MemberOf(data, L"Volume"), std::move(request) };
+        Json::Value values[] = { std::move(tradePlanId), std::move(entityAccountId), MemberOf(data, L"Volume"),
+                                 std::move(request) };
         Json::Value detail = blank.Make(values);
-        positionDetailId = virtualAccount->AddPositionDetail(detail, Json::Value());
+        positionDetailId = virtualAccount->AddPositionDetailFor(account, detail, Json::Value());
+        tradePlanId = std::move(detail[L"TradePlanID"]);
         request = std::move(detail[L"PositionKey"]);
         StoreData(L"PositionDetailID", positionDetailId);
         // Read no further before the acceptance than its strategy, which no one changes.

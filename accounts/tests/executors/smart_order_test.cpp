@@ -521,6 +521,10 @@ TEST_F(SmartOrderTest, OneOrderWithoutATimeoutStopsWithTheOrderStillWorking)
         ASSERT_FALSE(detail.isNull());
         EXPECT_EQ(account->GetOrder(BrokerID(), Data()[L"OrderID"], {})[L"PositionDetailID"], detail);
         EXPECT_EQ(account->GetPositionDetail(detail, {})[L"VolumeOriginal"], Json::Value(10));
+        // The detail and then the order are filed under the action's plan and broker account.
+        EXPECT_EQ(account->GetPositionDetail(detail, {})[L"TradePlanID"], plan);
+        EXPECT_EQ(account->GetPositionDetail(detail, {})[L"EntityAccountID"], BrokerID());
+        EXPECT_EQ(account->GetOrder(BrokerID(), Data()[L"OrderID"], {})[L"TradePlanID"], plan);
         // Every registration went at the exit.
         for (std::uint32_t msgId : { 58007130u, 58007133u, 58007134u, 58007135u, 58007136u })
             EXPECT_EQ(centre->Registrations(msgId), 0u) << msgId;

@@ -9,6 +9,7 @@
 #include "vaccount_fixture.h"
 #include "entity/kinds/FuturesKeys.h"
 #include "virtual/account/FullVirtualAccount.h"
+#include "virtual/localdata/LocalDataServices.h"
 #include "virtual/localdata/VAccountMessages.h"
 
 namespace positiondetailroad_test {
@@ -197,19 +198,25 @@ TEST_F(PositionDetailRoadTest, TheBrokerAccountFilterDecidesBeforeAnythingIsMade
         { "unknown", LocalDataStage::EntityID(L"none"), Json::Value(), false, {} },
         { "unknown, filter off", LocalDataStage::EntityID(L"none"), off, true, Json::Value() },
     };
-    for (const FilterCase& f : cases) {
-        SCOPED_TRACE(f.name);
-        stage.ClearPosted();
-        const Json::Value id = account->AddPositionDetail(Detail(f.entityAccountId, Request(c, 2), 2), f.options);
-        EXPECT_EQ(id.isString(), f.made);
-        EXPECT_EQ(stage.Count(Veko::Account::VAccountPositionDetailAddedMsg), f.made ? 1u : 0u);
-        if (!f.made) continue;
-        const Json::Value stored = Stored(id);
-        EXPECT_EQ(stored[L"EntityAccountID"], f.entityAccountId);
-        EXPECT_EQ(stored[L"PositionKey"], f.key);
-        EXPECT_TRUE(stored.isMember(L"UserData")) << "a detail without user data holds it as null";
-        EXPECT_TRUE(stored[L"UserData"].isNull());
-        EXPECT_EQ(stored.size(), 12u);
+    // Through the account's own look-up of the broker account, and with the one its caller holds.
+    for (const bool held : { false, true }) {
+        for (const FilterCase& f : cases) {
+            SCOPED_TRACE(std::string(f.name) + (held ? ", the broker account held" : ""));
+            stage.ClearPosted();
+            const Json::Value detail = Detail(f.entityAccountId, Request(c, 2), 2);
+            const Json::Value id = held ? account->AddPositionDetailFor(
+                                              Veko::Account::FindEntityAccountOf(f.entityAccountId), detail, f.options)
+                                        : account->AddPositionDetail(detail, f.options);
+            EXPECT_EQ(id.isString(), f.made);
+            EXPECT_EQ(stage.Count(Veko::Account::VAccountPositionDetailAddedMsg), f.made ? 1u : 0u);
+            if (!f.made) continue;
+            const Json::Value stored = Stored(id);
+            EXPECT_EQ(stored[L"EntityAccountID"], f.entityAccountId);
+            EXPECT_EQ(stored[L"PositionKey"], f.key);
+            EXPECT_TRUE(stored.isMember(L"UserData")) << "a detail without user data holds it as null";
+            EXPECT_TRUE(stored[L"UserData"].isNull());
+            EXPECT_EQ(stored.size(), 12u);
+        }
     }
 }
 

@@ -71,6 +71,14 @@ public:
     Json::Value GetTradePlan(const Json::Value&, const Json::Value&) override { return {}; }
     Json::Value DeletePositionDetail(const Json::Value&) override { return Json::Value(false); }
     Json::Value AddPositionDetail(const Json::Value&, const Json::Value&) override { return {}; }
+    // The same, for a caller that holds the broker account of the detail's "EntityAccountID"
+    // already (a smart order found it by that id): it is not looked up again.
+    virtual Json::Value AddPositionDetailFor(const Utility::Handle<Interface::EntityAccountI>& account,
+                                             const Json::Value& detail, const Json::Value& options)
+    {
+        (void)account;
+        return AddPositionDetail(detail, options);
+    }
     Json::Value ModifyPositionDetail(const Json::Value&, const Json::Value&) override { return Json::Value(false); }
     Json::Value GetStrategyOrderDetail(const Json::Value& actionId, const Json::Value& options) override;
     Json::Value GetTradeAction(const Json::Value& planId, const Json::Value& unused) override;

@@ -61,7 +61,7 @@ void EntityAccountMng::SetIDs(const IdSet& ids)
     for (const Json::Value& id : ids) AttachByID(id);
 }
 
-bool EntityAccountMng::IsAttached(AccountHandle account)
+bool EntityAccountMng::IsAttached(const AccountHandle& account)
 {
     if (!account) return false;
     std::lock_guard guard(m_lock);

@@ -39,7 +39,7 @@ public:
     virtual bool DetachByID(const Json::Value& id);
     // Empties the set, then attaches each id that resolves; the others are skipped.
     virtual void SetIDs(const IdSet& ids);
-    virtual bool IsAttached(AccountHandle account);
+    virtual bool IsAttached(const AccountHandle& account);
     virtual bool IsAttachedByID(const Json::Value& id);
 
 private:

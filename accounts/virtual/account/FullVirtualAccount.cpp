@@ -276,9 +276,14 @@ void FullVirtualAccount::UnlockPositionDetail(const Json::Value& positionDetailI
 
 Json::Value FullVirtualAccount::AddPositionDetail(const Json::Value& detail, const Json::Value& options)
 {
-    const Json::Value& entityAccountId = MemberIn(detail, L"EntityAccountID");
     // One look-up of the broker account serves the attachment check and the position key.
-    const auto account = FindEntityAccountOf(entityAccountId);
+    return AddPositionDetailFor(FindEntityAccountOf(MemberIn(detail, L"EntityAccountID")), detail, options);
+}
+
+Json::Value FullVirtualAccount::AddPositionDetailFor(const Utility::Handle<Interface::EntityAccountI>& account,
+                                                     const Json::Value& detail, const Json::Value& options)
+{
+    const Json::Value& entityAccountId = MemberIn(detail, L"EntityAccountID");
     if (FullVABoolOption(options, L"EAccountFilter", true) && !IsEntityAccountAttached(account)) return {};
     const Json::Value& volume = MemberIn(detail, L"VolumeOriginal");
     // The detail's two messages and its line name the account: its id is asked for once.

@@ -58,6 +58,8 @@ public:
     Json::Value GetTradePlan(const Json::Value& tradePlanId, const Json::Value&) override;
     Json::Value DeletePositionDetail(const Json::Value& query) override;
     Json::Value AddPositionDetail(const Json::Value& detail, const Json::Value& options) override;
+    Json::Value AddPositionDetailFor(const Utility::Handle<Interface::EntityAccountI>& account,
+                                     const Json::Value& detail, const Json::Value& options) override;
     Json::Value ModifyPositionDetail(const Json::Value& detail, const Json::Value& options) override;
     void Refresh(const Json::Value& unused) override;
     Json::Value Invoke(const std::wstring& function, const Json::Value& parameters, const Json::Value& extra) override;
