@@ -461,6 +461,36 @@ TEST_F(InsertionTest, AnEngineReplacedDuringTheConfirmationIsTheOneThatSends)
     stage.registry->UnregisterAPI(replacing);
 }
 
+// The order's line goes to the log registered past the box, as any service asked after it; the
+// trace begun at the entry stays with the log it began in. Without a box the line goes to the
+// log the insertion began with.
+TEST_F(InsertionTest, ALogReplacedDuringTheConfirmationTakesTheOrdersLine)
+{
+    stage.registry->UnregisterAPI(config);
+    Handle<ConfirmingConfig> replacing(new ConfirmingConfig(Json::Value(Json::objectValue)));
+    stage.registry->RegisterAPI(replacing);
+    Handle<TracingLog> other(new TracingLog);
+    replacing->during = [&] {
+        stage.registry->UnregisterAPI(tracing);
+        stage.registry->RegisterAPI(other);
+    };
+    ASSERT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, true, true, false));
+    EXPECT_TRUE(tracing->lines.empty()) << "the log gone during the box takes no line";
+    EXPECT_EQ(other->lines.size(), 1u);
+    EXPECT_EQ(tracing->traces.size(), 9u);
+    EXPECT_TRUE(other->traces.empty());
+
+    replacing->during = [] {};
+    ASSERT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, false, true, false));
+    EXPECT_EQ(other->lines.size(), 2u);
+    EXPECT_EQ(other->traces.size(), 9u);
+    EXPECT_TRUE(tracing->lines.empty());
+    EXPECT_EQ(sender->sent.size(), 2u);
+    stage.registry->UnregisterAPI(other);
+    stage.registry->UnregisterAPI(replacing);
+    stage.registry->RegisterAPI(tracing);
+}
+
 // The conditions "41" and "42" go as their first character, whatever the text holds; one
 // missing, empty or no text takes its default.
 TEST_F(InsertionTest, TheOrdersConditionsGoAsTheirFirstCharacter)
