@@ -3,6 +3,7 @@
 // legs, the latency trace, and an account switched across a box.
 #include <cfloat>
 #include <functional>
+#include <utility>
 
 #include "insertion_fixture.h"
 #include "sdk/component/ServiceInterface.h"
@@ -438,6 +439,43 @@ TEST_F(InsertionTest, AnAccountSwitchedOrATradeLeftDuringTheConfirmationSendsNot
     ASSERT_EQ(sender->sent.size(), 1u);
     EXPECT_EQ(sender->sentTo[0], Account());
     stage.registry->UnregisterAPI(switching);
+}
+
+// Each insertion builds on the account as it was at its entry: one in place after a switch, a
+// change of a member made to the account itself, an insertion made inside another's box for the
+// account switched to (which leaves the outer one unsent), and the account switched back.
+TEST_F(InsertionTest, EachInsertionSendsForTheAccountAsItWasAtItsEntry)
+{
+    stage.registry->UnregisterAPI(config);
+    Handle<ConfirmingConfig> nesting(new ConfirmingConfig(Json::Value(Json::objectValue)));
+    stage.registry->RegisterAPI(nesting);
+    const Json::Value second = Parse(LR"({"EAccountID": {"Type": "EAccountID", "Identity": "E2"}, "VAccountID": "V2"})");
+    Json::Value renamed = Account();
+    renamed[L"VAccountID"] = L"V9";
+    const auto insert = [this](bool confirm) {
+        return control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, confirm, true, false);
+    };
+    nesting->during = [] {};
+    EXPECT_TRUE(insert(false));
+    EXPECT_TRUE(insert(true));
+    control.UpdateTradeAccount(second);
+    EXPECT_TRUE(insert(false));
+    control.m_jsonAccount = renamed;
+    EXPECT_TRUE(insert(false));
+    control.UpdateTradeAccount(Account());
+    bool nested = false;
+    nesting->during = [&] {
+        if (std::exchange(nested, true)) return;
+        control.UpdateTradeAccount(second);
+        EXPECT_TRUE(insert(true)) << "the insertion inside the box";
+    };
+    EXPECT_FALSE(insert(true)) << "the account was switched during its box";
+    control.UpdateTradeAccount(Account());
+    EXPECT_TRUE(insert(false));
+    const std::vector<Json::Value> expected { Account(), Account(), second, renamed, second, Account() };
+    EXPECT_EQ(sender->sentTo, expected);
+    EXPECT_EQ(sender->builtFor, expected);
+    stage.registry->UnregisterAPI(nesting);
 }
 
 // The box's loop may replace a service: what follows the box asks the one registered then.
