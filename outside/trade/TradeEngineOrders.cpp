@@ -366,7 +366,9 @@ bool TradeEngine::GetOrderConfirmInfo(Json::Value& out, const Json::Value& accou
 bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, const Json::Value& order, int)
 {
     out = Json::Value();
-    const Json::Value* code = ContractKeyMember(order, false);
+    const Json::Value* exchange = nullptr;
+    const Json::Value* code = nullptr;
+    ContractKeyMembers(order, exchange, code);
     const int volume = EngineVolume(order);
     const Json::Value* side = JsonFindMember(order, L"112");
     if (!code || !code->isString() || IsTextValue(*code, L"") || volume < 1 || !side ||
@@ -397,7 +399,6 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
     Json::Value built = form.Record();
     const auto members = form.MembersOf(built);
     *members.account = AccountOf(account, L"EAccountID");
-    const Json::Value* exchange = ContractKeyMember(order, true);
     *members.exchange = exchange ? EngineTextValue(*exchange) : Json::Value(L"");
     *members.code = EngineTextValue(*code);
     *members.direction = EngineTextValue(*side);
