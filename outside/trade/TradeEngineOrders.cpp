@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <cwchar>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 #include "TradeContracts.h"
 #include "TradeStandIn.h"
@@ -32,9 +34,10 @@ namespace Veko::TradeStandIn {
 
 namespace {
 
-constexpr const wchar_t* SmartOrderAction = L"InsertSmartOrder";
-constexpr const wchar_t* ComboOrderAction = L"InsertComboOrder";
-constexpr const wchar_t* StopPositionAction = L"CreateStopPosition";
+// Views, so that an action's name is told apart by its length before its characters.
+constexpr std::wstring_view SmartOrderAction = L"InsertSmartOrder";
+constexpr std::wstring_view ComboOrderAction = L"InsertComboOrder";
+constexpr std::wstring_view StopPositionAction = L"CreateStopPosition";
 // The process's local stops, one unit per stop named by its "Id" (the virtual accounts' stop
 // commands work on the same list).
 constexpr const wchar_t* StopPositionList = L"StopPositionList";
@@ -91,22 +94,16 @@ Json::Value EngineTextValue(const Json::Value& text)
     return made;
 }
 
-// A member's text compared where the record holds it; false when it is absent or no text.
-bool EngineTextIs(const Json::Value& record, const wchar_t* key, std::wstring_view text)
-{
-    const Json::Value* member = JsonFindMember(record, key);
-    return member && IsTextValue(*member, text);
-}
-
 // A smart order that BuildSmartOrder could have made: a volume of at least 1 and a market type
 // or a finite positive limit price.
 bool EngineSendable(const Json::Value& argument)
 {
     const Json::Value* volume = JsonFindMember(argument, L"Volume");
     if (!volume || !volume->isInt() || volume->asInt() < 1) return false;
-    if (EngineTextIs(argument, L"PriceType", L"市价")) return true;
+    const Json::Value* kind = JsonFindMember(argument, L"PriceType");
+    if (kind && IsTextValue(*kind, L"市价")) return true;
     const Json::Value* price = JsonFindMember(argument, L"LimitPrice");
-    return EngineTextIs(argument, L"PriceType", L"LimitPrice") && price && (price->isDouble() || price->isIntegral()) &&
+    return kind && IsTextValue(*kind, L"LimitPrice") && price && (price->isDouble() || price->isIntegral()) &&
            std::isfinite(price->asDouble()) && price->asDouble() > 0;
 }
 
@@ -169,6 +166,31 @@ Json::Value EngineContractPositions(Interface::EntityAccountI& entity, const Jso
     filter[L"54"] = EngineText(contract, L"54");
     filter[L"63"] = code;
     return entity.GetPositions(filter);
+}
+
+// A record of fixed members made once, which a record made for every order is a copy of: the
+// copy finds no name and shares none again. Members lie in their names' order, so the one a copy
+// sets is reached as the first.
+Json::Value EngineBlank(std::initializer_list<std::pair<const wchar_t*, Json::Value>> members)
+{
+    Json::Value blank(Json::objectValue);
+    for (const auto& [name, value] : members) blank[name] = value;
+    return blank;
+}
+
+// GetOrderConfirmInfo's answer; its first member is "NeedConfirm".
+const Json::Value& ConfirmInfoBlank()
+{
+    static const Json::Value blank = EngineBlank(
+        { { L"NeedConfirm", Json::Value(true) }, { L"PositionStopEnable", Json::Value(false) }, { L"PositionStop", Json::Value() } });
+    return blank;
+}
+
+// An order action's answer before its send; its one member is "AccountIdList".
+const Json::Value& ActionAnswerBlank()
+{
+    static const Json::Value blank = EngineBlank({ { L"AccountIdList", Json::Value(Json::arrayValue) } });
+    return blank;
 }
 
 // A smart order's record as BuildSmartOrder sets it, made once for each price form with its
@@ -334,18 +356,19 @@ bool TradeEngine::IsTradeConnected(const Json::Value& account, std::uint32_t win
 bool TradeEngine::GetOrderConfirmInfo(Json::Value& out, const Json::Value& account, const Json::Value&, int)
 {
     const auto config = Kernel::GetNamedService<Interface::VKTConfigI, L"VKTConfig">();
-    out = Json::Value(Json::objectValue);
     static const std::wstring noConfirmation = L"下单无需确认";
-    out[L"NeedConfirm"] = !(config && config->GetAccountOption(account, noConfirmation));
-    out[L"PositionStopEnable"] = false;
-    out[L"PositionStop"] = Json::Value();
+    const bool needConfirm = !(config && config->GetAccountOption(account, noConfirmation));
+    out = ConfirmInfoBlank();
+    *out.begin() = needConfirm;
     return true;
 }
 
 bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, const Json::Value& order, int)
 {
     out = Json::Value();
-    const Json::Value* code = ContractKeyMember(order, false);
+    const Json::Value* exchange = nullptr;
+    const Json::Value* code = nullptr;
+    ContractKeyMembers(order, exchange, code);
     const int volume = EngineVolume(order);
     const Json::Value* side = JsonFindMember(order, L"112");
     if (!code || !code->isString() || IsTextValue(*code, L"") || volume < 1 || !side ||
@@ -376,7 +399,6 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
     Json::Value built = form.Record();
     const auto members = form.MembersOf(built);
     *members.account = AccountOf(account, L"EAccountID");
-    const Json::Value* exchange = ContractKeyMember(order, true);
     *members.exchange = exchange ? EngineTextValue(*exchange) : Json::Value(L"");
     *members.code = EngineTextValue(*code);
     *members.direction = EngineTextValue(*side);
@@ -421,8 +443,7 @@ bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& accou
         return true;
     }
     if (name != SmartOrderAction && name != ComboOrderAction) return false;
-    out = Json::Value(Json::objectValue);
-    out[L"AccountIdList"] = Json::Value(Json::arrayValue);
+    out = ActionAnswerBlank();
     // An order that BuildSmartOrder or BuildComboOrder could not have made is never sent.
     if (!(name == SmartOrderAction ? EngineSendable(argument) : EngineSendableCombination(argument))) return false;
     const auto virtualAccount = VirtualOf(account);
@@ -438,7 +459,7 @@ bool TradeEngine::CallAccountFunction(Json::Value& out, const Json::Value& accou
     Json::Value entry(Json::objectValue);
     entry[L"SmartOrderId"] = id;
     entry[L"AccountId"] = AccountOf(account, L"EAccountID");
-    out[L"AccountIdList"].append(std::move(entry));
+    out.begin()->append(std::move(entry));
     Guard guard(m_lock);
     m_smartOrderPlans.insert_or_assign(id, std::move(plan));
     return true;

@@ -30,6 +30,10 @@
 #include "sdk/util/ItemData.h"
 #include "sdk/window/SolePool.h"
 
+namespace Veko::Interface {
+class LogServiceI;
+}
+
 class ZRCTRLS_API COrderUniformControl {
 public:
     // Copies the account, then reads the trading defaults (this class's OnUserCfgChanged).
@@ -208,6 +212,8 @@ private:
     // The trade-password re-check after a question: passes when the configuration wants none,
     // else when the user typed the password into the modal check.
     bool TradePasswordChecked();
+    // WriteOrderLog's line to the log service the caller already holds.
+    void WriteOrderLogTo(Veko::Interface::LogServiceI& log, const std::wstring& suffix, const Json::Value& request);
     // An order log line whose third text is given as it stands ("" for none).
     void WriteOrderLogText(int logId, const std::wstring& suffix, const std::wstring& text);
     // RunTimeClassName's text in the process's table of class names, which is never destroyed.

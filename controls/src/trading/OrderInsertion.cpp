@@ -49,6 +49,8 @@ auto InsertionConfig() { return Veko::Kernel::GetNamedService<VKTConfigI, L"VKTC
 // not there stays unkept and raises NullHandleException where it is used, as a fresh look-up does.
 class InsertionServices {
 public:
+    explicit InsertionServices(Veko::Interface::LogServiceI* entryLog) : m_entryLog(entryLog) {}
+
     const Veko::Utility::Handle<VKTConfigI>& Config() { return Kept(m_config, [] { return InsertionConfig(); }); }
     const Veko::Utility::Handle<VKTContractI>& Contracts()
     {
@@ -58,12 +60,21 @@ public:
     {
         return Kept(m_engine, [] { return Veko::Kernel::GetNamedService<VKTEngineI, L"VKTEngine">(); });
     }
+    // The log of the order's line: the one looked up at the insertion's entry, until a box.
+    Veko::Interface::LogServiceI* LineLog()
+    {
+        if (!m_forgotten) return m_entryLog;
+        return Kept(m_lineLog, [] { return Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">(); })
+            .get();
+    }
     // After a box.
     void Forget()
     {
         m_config = {};
         m_contracts = {};
         m_engine = {};
+        m_lineLog = {};
+        m_forgotten = true;
     }
 
 private:
@@ -77,6 +88,9 @@ private:
     Veko::Utility::Handle<VKTConfigI> m_config;
     Veko::Utility::Handle<VKTContractI> m_contracts;
     Veko::Utility::Handle<VKTEngineI> m_engine;
+    Veko::Interface::LogServiceI* m_entryLog;
+    Veko::Utility::Handle<Veko::Interface::LogServiceI> m_lineLog;
+    bool m_forgotten { false };
 };
 
 // JsonGetWString's text, found without making a wide copy of the key.
@@ -103,7 +117,9 @@ wchar_t InsertionFlag(const Json::Value& record, const wchar_t* key, wchar_t fal
 // Lots of a text or integral member (positions carry either).
 int InsertionLots(const Json::Value& record, const wchar_t* key, const wchar_t* fallback = L"0")
 {
-    const Json::Value& value = record.isObject() && record.isMember(key) ? record[key] : Json::Value::null;
+    // Found once: the order's lots are read on every insertion.
+    const Json::Value* member = JsonFindMember(record, key);
+    const Json::Value& value = member ? *member : Json::Value::null;
     if (value.isIntegral()) return value.asInt();
     return _wtoi((value.isString() ? value.asString() : std::wstring(fallback)).c_str());
 }
@@ -189,7 +205,7 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
     const auto trace = [&log](int kind, int round, int node) {
         if (log) log->AddOrderTraceNode(kind, round, node);
     };
-    InsertionServices services;
+    InsertionServices services(log.get());
     // As IsTradeConnected asks it, of the engine the insertion then goes on with.
     if (!services.Engine() || !services.Engine()->IsTradeConnected(m_jsonAccount, window.value)) return false;
     // The smart order's thread is asked for before the checks, whose time then covers its wake;
@@ -338,7 +354,7 @@ bool COrderUniformControl::InsertOrderWithConformProcess(const Json::Value& orde
         options[L"PositionStop"] = Json::Value();
     }
     if (confirm) prepareAction();
-    WriteOrderLog(L"", request);
+    if (const auto lineLog = services.LineLog()) WriteOrderLogTo(*lineLog, L"", request);
 
     Veko::Utility::Handle<Veko::Interface::EntityAccountI> entity;
     if (overClosing && overCloseSwitch && account.isObject()) {

@@ -207,14 +207,19 @@ const std::wstring& COrderUniformControl::EntryName() const
 
 void COrderUniformControl::WriteOrderLog(const std::wstring& suffix, const Json::Value& request)
 {
-    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
-    if (!log) return;
+    if (const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">())
+        WriteOrderLogTo(*log, suffix, request);
+}
+
+void COrderUniformControl::WriteOrderLogTo(Veko::Interface::LogServiceI& log, const std::wstring& suffix,
+                                           const Json::Value& request)
+{
     // The order goes on at once: the logger copies the request only when it takes the line, and
     // writes it where it writes the line. One line: the JSON writer may end its text with a line
     // break, which the log line must not carry.
     Veko::Interface::LogLineParts parts;
     parts.Add(EntryName()).Add(suffix).Extra().Add(request).OneLineExtra();
-    log->WriteLogParts(m_nLogId, 40, 14, OrderLogModule(), std::move(parts));
+    log.WriteLogParts(m_nLogId, 40, 14, OrderLogModule(), std::move(parts));
 }
 
 void COrderUniformControl::WriteOrderLogText(int logId, const std::wstring& suffix, const std::wstring& text)

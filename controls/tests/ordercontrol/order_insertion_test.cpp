@@ -3,6 +3,7 @@
 // legs, the latency trace, and an account switched across a box.
 #include <cfloat>
 #include <functional>
+#include <utility>
 
 #include "insertion_fixture.h"
 #include "sdk/component/ServiceInterface.h"
@@ -440,6 +441,43 @@ TEST_F(InsertionTest, AnAccountSwitchedOrATradeLeftDuringTheConfirmationSendsNot
     stage.registry->UnregisterAPI(switching);
 }
 
+// Each insertion builds on the account as it was at its entry: one in place after a switch, a
+// change of a member made to the account itself, an insertion made inside another's box for the
+// account switched to (which leaves the outer one unsent), and the account switched back.
+TEST_F(InsertionTest, EachInsertionSendsForTheAccountAsItWasAtItsEntry)
+{
+    stage.registry->UnregisterAPI(config);
+    Handle<ConfirmingConfig> nesting(new ConfirmingConfig(Json::Value(Json::objectValue)));
+    stage.registry->RegisterAPI(nesting);
+    const Json::Value second = Parse(LR"({"EAccountID": {"Type": "EAccountID", "Identity": "E2"}, "VAccountID": "V2"})");
+    Json::Value renamed = Account();
+    renamed[L"VAccountID"] = L"V9";
+    const auto insert = [this](bool confirm) {
+        return control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, confirm, true, false);
+    };
+    nesting->during = [] {};
+    EXPECT_TRUE(insert(false));
+    EXPECT_TRUE(insert(true));
+    control.UpdateTradeAccount(second);
+    EXPECT_TRUE(insert(false));
+    control.m_jsonAccount = renamed;
+    EXPECT_TRUE(insert(false));
+    control.UpdateTradeAccount(Account());
+    bool nested = false;
+    nesting->during = [&] {
+        if (std::exchange(nested, true)) return;
+        control.UpdateTradeAccount(second);
+        EXPECT_TRUE(insert(true)) << "the insertion inside the box";
+    };
+    EXPECT_FALSE(insert(true)) << "the account was switched during its box";
+    control.UpdateTradeAccount(Account());
+    EXPECT_TRUE(insert(false));
+    const std::vector<Json::Value> expected { Account(), Account(), second, renamed, second, Account() };
+    EXPECT_EQ(sender->sentTo, expected);
+    EXPECT_EQ(sender->builtFor, expected);
+    stage.registry->UnregisterAPI(nesting);
+}
+
 // The box's loop may replace a service: what follows the box asks the one registered then.
 TEST_F(InsertionTest, AnEngineReplacedDuringTheConfirmationIsTheOneThatSends)
 {
@@ -459,6 +497,36 @@ TEST_F(InsertionTest, AnEngineReplacedDuringTheConfirmationIsTheOneThatSends)
     EXPECT_EQ(control.m_mapSmartOrders.count(L"S1"), 1u);
     stage.registry->UnregisterAPI(other);
     stage.registry->UnregisterAPI(replacing);
+}
+
+// The order's line goes to the log registered past the box, as any service asked after it; the
+// trace begun at the entry stays with the log it began in. Without a box the line goes to the
+// log the insertion began with.
+TEST_F(InsertionTest, ALogReplacedDuringTheConfirmationTakesTheOrdersLine)
+{
+    stage.registry->UnregisterAPI(config);
+    Handle<ConfirmingConfig> replacing(new ConfirmingConfig(Json::Value(Json::objectValue)));
+    stage.registry->RegisterAPI(replacing);
+    Handle<TracingLog> other(new TracingLog);
+    replacing->during = [&] {
+        stage.registry->UnregisterAPI(tracing);
+        stage.registry->RegisterAPI(other);
+    };
+    ASSERT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, true, true, false));
+    EXPECT_TRUE(tracing->lines.empty()) << "the log gone during the box takes no line";
+    EXPECT_EQ(other->lines.size(), 1u);
+    EXPECT_EQ(tracing->traces.size(), 9u);
+    EXPECT_TRUE(other->traces.empty());
+
+    replacing->during = [] {};
+    ASSERT_TRUE(control.InsertOrderWithConformProcess(SellOrder(L"0", L"1"), HWND(), 1, false, true, false));
+    EXPECT_EQ(other->lines.size(), 2u);
+    EXPECT_EQ(other->traces.size(), 9u);
+    EXPECT_TRUE(tracing->lines.empty());
+    EXPECT_EQ(sender->sent.size(), 2u);
+    stage.registry->UnregisterAPI(other);
+    stage.registry->UnregisterAPI(replacing);
+    stage.registry->RegisterAPI(tracing);
 }
 
 // The conditions "41" and "42" go as their first character, whatever the text holds; one

@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "FakeTheme.h"
+#include "TradeConfig.h"
 #include "TradeStandIn.h"
 #include "platform/codec.h"
 #include "platform/headless.h"
@@ -518,4 +520,65 @@ TEST(TradeEngineOrders, SmartOrdersBuiltOneAfterAnotherOrAtOnceAreEachTheirOwn)
         });
     for (std::thread& builder : builders) builder.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// The confirmation's record asks the account's "下单无需确认" at every call; each answer is the
+// caller's own, members and their order alike, however many threads ask and whatever the caller
+// does to an earlier one (the panel turns the stop off in its copy).
+TEST(TradeEngineOrders, TheConfirmationInfoFollowsTheAccountsOptionAndEachAnswerIsItsOwn)
+{
+    uitest::ContainerStage stage;
+    stage.AddRegistry();
+    const auto engine = MakeEngine();
+    const Json::Value quiet = StandInParse(LR"({"EAccountID": {"Identity": "E1"}})");
+    const Json::Value asking = StandInParse(LR"({"EAccountID": {"Identity": "E2"}})");
+    const auto expected = [](bool needConfirm) {
+        Json::Value record = StandInParse(LR"({"NeedConfirm": true, "PositionStopEnable": false, "PositionStop": null})");
+        record[L"NeedConfirm"] = needConfirm;
+        return record;
+    };
+    const auto answer = [&](const Json::Value& account) {
+        Json::Value out(L"left over");
+        EXPECT_TRUE(engine->GetOrderConfirmInfo(out, account, Json::Value(), 1));
+        return out;
+    };
+    // Without the configuration every order is confirmed.
+    EXPECT_EQ(answer(quiet), expected(true));
+
+    const Handle<TradeConfig> config(new TradeConfig(StandInParse(LR"({"AccountOptions": {"E1": {"下单无需确认": true}}})")));
+    stage.registry->RegisterAPI(config);
+    const struct {
+        const char* what;
+        const Json::Value& account;
+        bool needConfirm;
+    } cases[] = {
+        { "an account without confirmation", quiet, false },
+        { "another account", asking, true },
+        { "no account", Json::Value::null, true },
+    };
+    for (const auto& c : cases) {
+        Json::Value first = answer(c.account);
+        EXPECT_EQ(first, expected(c.needConfirm)) << c.what;
+        EXPECT_EQ(first.toStyledString(), expected(c.needConfirm).toStyledString()) << c.what;
+        first[L"NeedConfirm"] = !c.needConfirm;
+        first[L"PositionStopEnable"] = true;
+        first[L"PositionStop"][L"StopLossPrice"] = 3400;
+        EXPECT_EQ(answer(c.account), expected(c.needConfirm)) << c.what << ": after a change to an earlier answer";
+    }
+
+    std::vector<std::thread> askers;
+    std::atomic<int> wrong { 0 };
+    for (int t = 0; t < 4; ++t)
+        askers.emplace_back([&, t] {
+            for (int round = 0; round < 300; ++round) {
+                const auto& c = cases[(round + t) % 3];
+                Json::Value out;
+                engine->GetOrderConfirmInfo(out, c.account, Json::Value(), 1);
+                if (out != expected(c.needConfirm)) ++wrong;
+                out[L"NeedConfirm"] = round;
+            }
+        });
+    for (std::thread& asker : askers) asker.join();
+    EXPECT_EQ(wrong.load(), 0);
+    stage.registry->UnregisterAPI(config);
 }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/codec.h"
 #include "platform/crt.h"
@@ -74,6 +76,9 @@ bool MarketKind(int choice, int& kind)
 }
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// A key member's text; "" for one that is missing or no text.
+std::wstring KeyText(const Json::Value* member) { return member && member->isString() ? member->asString() : std::wstring(); }
 
 bool IsKnownCodePage(int codePage)
 {
@@ -311,20 +316,34 @@ Json::Value ToTradeContractKey(const Json::Value& source)
     return Json::Value();
 }
 
+bool ContractKeyMembers(const Json::Value& record, const Json::Value*& exchange, const Json::Value*& code)
+{
+    exchange = code = nullptr;
+    if (!record.isObject()) return false;
+    const auto member = [&record](std::wstring_view name) { return record.find(name.data(), name.data() + name.size()); };
+    for (const auto& [exchangeName, codeName] : { std::pair { L"ExchangeCode", L"ContractCode" }, std::pair { L"54", L"63" } }) {
+        const Json::Value* const pairCode = member(codeName);
+        if (!pairCode) continue;
+        if (const Json::Value* const pairExchange = member(exchangeName)) {
+            exchange = pairExchange;
+            code = pairCode;
+            return true;
+        }
+    }
+    return false;
+}
+
 const Json::Value* ContractKeyMember(const Json::Value& record, bool exchange)
 {
-    if (!record.isObject()) return nullptr;
-    const auto member = [&record](std::wstring_view name) { return record.find(name.data(), name.data() + name.size()); };
-    if (const Json::Value* code = member(L"ContractCode"); code && member(L"ExchangeCode"))
-        return exchange ? member(L"ExchangeCode") : code;
-    if (const Json::Value* code = member(L"63"); code && member(L"54")) return exchange ? member(L"54") : code;
-    return nullptr;
+    const Json::Value* exchangeMember = nullptr;
+    const Json::Value* codeMember = nullptr;
+    if (!ContractKeyMembers(record, exchangeMember, codeMember)) return nullptr;
+    return exchange ? exchangeMember : codeMember;
 }
 
 std::wstring ContractKeyText(const Json::Value& record, bool exchange)
 {
-    const Json::Value* member = ContractKeyMember(record, exchange);
-    return member && member->isString() ? member->asString() : std::wstring();
+    return KeyText(ContractKeyMember(record, exchange));
 }
 
 bool IsTextValue(const Json::Value& value, std::wstring_view text)
@@ -357,9 +376,12 @@ bool IsTextValue(const Json::Value& value, std::wstring_view text)
 
 Json::Value BuildContractKey(const Json::Value& record)
 {
+    const Json::Value* exchange = nullptr;
+    const Json::Value* code = nullptr;
+    ContractKeyMembers(record, exchange, code);
     Json::Value key(Json::objectValue);
-    key[L"54"] = ContractKeyText(record, true);
-    key[L"63"] = ContractKeyText(record, false);
+    key[L"54"] = KeyText(exchange);
+    key[L"63"] = KeyText(code);
     return key;
 }
 
@@ -386,19 +408,16 @@ Json::Value CompleteRecord(Json::Value&& over, const Json::Value& base)
     if (!base.isObject()) return std::move(over);
     // The same record built the other way round: `base`'s members go into `over` where it has
     // none, so that only the (few) members of `base` are copied.
-    // Each name found where the base holds it, without a copy of it.
+    // Each name found once, where the base holds it, without a copy of it: the slot is new
+    // exactly when the record grew.
     for (auto it = base.begin(); it != base.end(); ++it) {
         const std::wstring_view name = it.nameView();
-        const wchar_t* const end = name.data() + name.size();
-        const Json::Value* own = over.find(name.data(), end);
-        if (!own) {
-            over.resolveReference(name.data(), end) = *it;
-            continue;
-        }
-        if (own->isObject() && it->isObject()) {
-            Json::Value& slot = over.resolveReference(name.data(), end);
+        const Json::ArrayIndex had = over.size();
+        Json::Value& slot = over.resolveReference(name.data(), name.data() + name.size());
+        if (over.size() != had)
+            slot = *it;
+        else if (slot.isObject() && it->isObject())
             slot = CompleteRecord(std::move(slot), *it);
-        }
     }
     return std::move(over);
 }

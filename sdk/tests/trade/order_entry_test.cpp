@@ -319,6 +319,13 @@ TEST(OrderEntry, BuildContractKey)
             const Json::Value* member = ContractKeyMember(source, exchange);
             EXPECT_EQ(member && member->isString() ? member->asString() : std::wstring(), text) << c.source;
         }
+        // Both at once are the two read alone.
+        const Json::Value* exchange = &Json::Value::null;
+        const Json::Value* code = &Json::Value::null;
+        const bool found = ContractKeyMembers(source, exchange, code);
+        EXPECT_EQ(found, code != nullptr) << c.source;
+        EXPECT_EQ(exchange, ContractKeyMember(source, true)) << c.source;
+        EXPECT_EQ(code, ContractKeyMember(source, false)) << c.source;
     }
     // The member itself, not a copy; null without a whole pair.
     const Json::Value both = Parse(L"{\"ExchangeCode\":\"SHFE\",\"ContractCode\":\"rb2705\",\"54\":\"X\",\"63\":\"y\"}");
@@ -329,6 +336,11 @@ TEST(OrderEntry, BuildContractKey)
     for (const wchar_t* half : { L"{\"54\":\"DCE\"}", L"{\"ContractCode\":\"rb2705\",\"54\":\"X\"}", L"[1,2]", L"null" }) {
         EXPECT_EQ(ContractKeyMember(Parse(half), true), nullptr) << half;
         EXPECT_EQ(ContractKeyMember(Parse(half), false), nullptr) << half;
+        const Json::Value* exchange = &Json::Value::null;
+        const Json::Value* code = &Json::Value::null;
+        EXPECT_FALSE(ContractKeyMembers(Parse(half), exchange, code)) << half;
+        EXPECT_EQ(exchange, nullptr) << half;
+        EXPECT_EQ(code, nullptr) << half;
     }
 }
 
@@ -391,6 +403,9 @@ TEST(OrderEntry, CompleteRecordSetsOverMembersAndMergesObjectsMemberByMember)
         { L"{\"o\":[1]}", L"{\"o\":{\"x\":1}}", L"{\"o\":[1]}" },
         { L"{\"o\":{\"x\":1}}", L"{\"o\":5}", L"{\"o\":{\"x\":1}}" },
         { L"{\"a\":null}", L"{\"a\":1}", L"{\"a\":null}" },
+        // Members the record holds, null ones among them, between members it lacks.
+        { L"{\"b\":null,\"d\":{\"x\":1},\"f\":0}", L"{\"a\":1,\"b\":2,\"c\":3,\"d\":{\"y\":null},\"e\":null,\"f\":{\"z\":1}}",
+          L"{\"a\":1,\"b\":null,\"c\":3,\"d\":{\"x\":1,\"y\":null},\"e\":null,\"f\":0}" },
         { L"{\"a\":1}", L"null", L"{\"a\":1}" },
         { L"7", L"{\"a\":1}", L"{\"a\":1}" },
         // Names beyond ASCII and with U+0000 in them are set and merged by their whole name.

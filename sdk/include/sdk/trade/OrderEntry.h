@@ -50,6 +50,9 @@ std::wstring ContractKeyText(const Json::Value& record, bool exchange);
 // The member ContractKeyText reads, where the record holds it; null when the record has neither
 // pair. It may be no text (ContractKeyText reads that as "").
 const Json::Value* ContractKeyMember(const Json::Value& record, bool exchange);
+// Both members ContractKeyMember reads, found once: false, and both null, when the record has
+// neither pair.
+bool ContractKeyMembers(const Json::Value& record, const Json::Value*& exchange, const Json::Value*& code);
 // Whether the value is a text equal to `text`, compared where the value holds it.
 bool IsTextValue(const Json::Value& value, std::wstring_view text);
 // A copy of `base` on which every member of `over` is set; an object member of `over` is merged
