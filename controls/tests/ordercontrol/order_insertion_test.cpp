@@ -99,6 +99,11 @@ TEST_F(InsertionTest, TheRecordsSentAreTheCompletedRequestAndItsParts)
           {},
           { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "129": "3500", "130": "1",
                  "119": "3", "41": "1", "42": "3", "备注": "手动", "n": 5, )" + options + L"}" } },
+        // A price typed beside another kind goes as a limit order at that price.
+        { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "1", "129": "3500", "130": "2"})",
+          {},
+          { LR"({"54": "SHFE", "63": "rb2705", "112": "0", "117": "0", "40": "2", "129": "3500", "130": "2",
+                 "41": "3", "42": "1", )" + options + L"}" } },
         // A close of an exchange that keeps no dates apart goes as one close of every date.
         { LR"({"54": "DCE", "63": "rb2705", "112": "1", "117": "z", "40": "2", "129": "3500", "130": "4"})",
           { LongPosition(L"0", 5, L"DCE") },
