@@ -61,5 +61,8 @@ std::string MacText(const std::array<std::uint8_t, 6>& address);
 // A random (version 4) UUID, and its text form "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" (lower case).
 GUID NewUuid();
 std::wstring UuidText(const GUID& uuid);
+// The same text as 36 ASCII bytes (no terminator), for callers that keep it as bytes.
+inline constexpr std::size_t UuidTextLength = 36;
+void UuidAscii(const GUID& uuid, char (&text)[UuidTextLength]);
 
 }  // namespace platform

@@ -244,26 +244,31 @@ GUID NewUuid()
     return g;
 }
 
-std::wstring UuidText(const GUID& g)
+void UuidAscii(const GUID& g, char (&text)[UuidTextLength])
 {
-    // By hand: every order makes several of these, and a wide printf costs more than the rest.
-    static const wchar_t digits[] = L"0123456789abcdef";
-    std::wstring text(36, L'-');
+    // By hand: every order makes several of these, and a printf costs more than the rest.
+    static const char digits[] = "0123456789abcdef";
     std::size_t at = 0;
     const auto put = [&](std::uint32_t value, int count) {
         for (int shift = 4 * (count - 1); shift >= 0; shift -= 4) text[at++] = digits[(value >> shift) & 15];
     };
     put(g.Data1, 8);
-    ++at;
+    text[at++] = '-';
     put(g.Data2, 4);
-    ++at;
+    text[at++] = '-';
     put(g.Data3, 4);
-    ++at;
+    text[at++] = '-';
     put(g.Data4[0], 2);
     put(g.Data4[1], 2);
-    ++at;
+    text[at++] = '-';
     for (int i = 2; i < 8; ++i) put(g.Data4[i], 2);
-    return text;
+}
+
+std::wstring UuidText(const GUID& g)
+{
+    char ascii[UuidTextLength];
+    UuidAscii(g, ascii);
+    return std::wstring(ascii, ascii + UuidTextLength);
 }
 
 }  // namespace platform

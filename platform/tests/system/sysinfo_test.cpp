@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <thread>
@@ -62,6 +63,14 @@ TEST(SysInfo, UuidsAreRandomVersionFour)
     EXPECT_EQ(u.Data3 >> 12, 4);
     GUID fixed { 0x01234567, 0x89AB, 0x4CDE, { 0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD } };
     EXPECT_EQ(platform::UuidText(fixed), L"01234567-89ab-4cde-8f01-23456789abcd");
+    // The byte form is the same text, every byte written (the buffer starts filled with '#').
+    for (const GUID& g : { fixed, GUID { 0xFFFFFFFF, 0xFFFF, 0xFFFF, { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } },
+                           GUID {}, platform::NewUuid() }) {
+        char bytes[platform::UuidTextLength];
+        std::fill(std::begin(bytes), std::end(bytes), '#');
+        platform::UuidAscii(g, bytes);
+        EXPECT_EQ(std::wstring(bytes, bytes + platform::UuidTextLength), platform::UuidText(g));
+    }
 }
 
 // GUIDs come from blocks of the kernel's random bytes kept per thread: no two threads, no two
