@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "common/RecordBlank.h"
 #include "platform/codec.h"
+#include "platform/sysinfo.h"
 #include "sdk/codec/md5.h"
 #include "sdk/json/value_text.h"
-#include "sdk/util/ModuleInfo.h"
 
 namespace Veko::Account {
 
@@ -25,68 +26,96 @@ std::wstring StringMember(const Json::Value& id, const wchar_t* name)
 // The sums made last: a plan id is checked again on its way soon after it was made, and the
 // digest is a good part of an order's road. Each is kept with its identity's hash, beside it, so
 // that a look-up reads the texts only of an entry that may be its own (they are cold on the road),
-// newest first: the check after a plan is made finds it at once.
+// newest first: the check after a plan is made finds it at once. An entry holds both texts as
+// bytes in its own room, two cache lines with no block of their own to reach; an identity that
+// does not fit there, or is not ASCII, is not kept (its sum is made again when asked for).
 class RecentSums {
 public:
     bool Find(const std::wstring& identity, std::wstring& sum)
     {
+        if (!Fits(std::wstring_view(identity))) return false;
         const std::size_t hash = HashOf(identity.data(), identity.size());
         std::lock_guard guard(m_lock);
-        for (std::size_t age = 1; age <= m_sums.size(); ++age) {
-            const Kept& kept = m_sums[(m_next + m_sums.size() - age) % m_sums.size()];
-            if (kept.hash != hash || kept.sum.empty() || kept.identity != identity) continue;
-            sum = kept.sum;
-            return true;
-        }
-        return false;
+        const Kept* kept = Newest(hash, identity);
+        if (!kept) return false;
+        sum.assign(kept->sum, kept->sum + SumLength);
+        return true;
     }
     // For an identity of ASCII bytes, as a record holds it: 1 when its kept sum is `sum`, 0 when
     // it is another, -1 when none is kept. Read in place: no text is made.
     int Check(std::string_view identity, std::string_view sum)
     {
+        if (identity.size() > IdentityRoom) return -1;
         const std::size_t hash = HashOf(identity.data(), identity.size());
         std::lock_guard guard(m_lock);
-        for (std::size_t age = 1; age <= m_sums.size(); ++age) {
-            const Kept& kept = m_sums[(m_next + m_sums.size() - age) % m_sums.size()];
-            if (kept.hash != hash || kept.sum.empty() || !SameText(kept.identity, identity)) continue;
-            return SameText(kept.sum, sum) ? 1 : 0;
-        }
-        return -1;
+        const Kept* kept = Newest(hash, identity);
+        if (!kept) return -1;
+        return sum == std::string_view(kept->sum, SumLength) ? 1 : 0;
     }
-    void Keep(const std::wstring& identity, std::wstring_view sum)
+    // `sum` is 32 hexadecimal digits.
+    template <class Char>
+    void Keep(std::basic_string_view<Char> identity, std::basic_string_view<Char> sum)
     {
+        if (!Fits(identity) || sum.size() != SumLength) return;
         const std::size_t hash = HashOf(identity.data(), identity.size());
         std::lock_guard guard(m_lock);
         Kept& kept = m_sums[m_next];
-        // Into the texts' own room: a kept entry's texts are reused, not freed and made again.
         kept.hash = hash;
-        kept.identity.assign(identity);
-        kept.sum.assign(sum);
+        kept.length = static_cast<std::uint8_t>(identity.size());
+        for (std::size_t i = 0; i < identity.size(); ++i) kept.identity[i] = static_cast<char>(identity[i]);
+        for (std::size_t i = 0; i < SumLength; ++i) kept.sum[i] = static_cast<char>(sum[i]);
         m_next = (m_next + 1) % m_sums.size();
     }
 
 private:
-    struct Kept {
+    static constexpr std::size_t SumLength = 32;
+    // A GUID's text is 36 characters.
+    static constexpr std::size_t IdentityRoom = 80;
+    struct alignas(64) Kept {
         std::size_t hash { 0 };
-        std::wstring identity;
-        std::wstring sum;
+        // 0 while the entry is unused: an empty identity is not kept.
+        std::uint8_t length { 0 };
+        char identity[IdentityRoom];
+        char sum[SumLength];
     };
+    static_assert(sizeof(Kept) == 128);
+
+    template <class Char>
+    static bool Fits(std::basic_string_view<Char> identity)
+    {
+        if (identity.empty() || identity.size() > IdentityRoom) return false;
+        for (const Char c : identity)
+            if (c < 1 || c > 0x7F) return false;
+        return true;
+    }
+    template <class Text>
+    const Kept* Newest(std::size_t hash, const Text& identity) const
+    {
+        for (std::size_t age = 1; age <= m_sums.size(); ++age) {
+            const Kept& kept = m_sums[(m_next + m_sums.size() - age) % m_sums.size()];
+            if (kept.hash != hash || kept.length == 0 || !SameText(kept, identity)) continue;
+            return &kept;
+        }
+        return nullptr;
+    }
     // Over the characters' values, so that an ASCII text hashes alike as bytes or as wide text.
     template <class Char>
     static std::size_t HashOf(const Char* text, std::size_t length)
     {
         std::uint64_t hash = 14695981039346656037ull;
         for (std::size_t i = 0; i < length; ++i) {
-            hash ^= static_cast<std::uint32_t>(text[i]);
+            hash ^= static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
             hash *= 1099511628211ull;
         }
         return static_cast<std::size_t>(hash);
     }
-    static bool SameText(std::wstring_view wide, std::string_view ascii)
+    template <class Text>
+    static bool SameText(const Kept& kept, const Text& text)
     {
-        if (wide.size() != ascii.size()) return false;
-        for (std::size_t i = 0; i < wide.size(); ++i)
-            if (wide[i] != static_cast<wchar_t>(static_cast<unsigned char>(ascii[i]))) return false;
+        if (text.size() != kept.length) return false;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (static_cast<wchar_t>(static_cast<unsigned char>(kept.identity[i])) != static_cast<wchar_t>(text[i]))
+                return false;
         return true;
     }
 
@@ -118,9 +147,10 @@ bool WrittenAsItStands(std::wstring_view text)
 }
 
 // ASCII as UTF-16LE at `at`; past its end.
-char* PutUtf16LE(char* at, std::wstring_view ascii)
+template <class Char>
+char* PutUtf16LE(char* at, std::basic_string_view<Char> ascii)
 {
-    for (const wchar_t c : ascii) {
+    for (const Char c : ascii) {
         *at++ = static_cast<char>(c);
         *at++ = '\0';
     }
@@ -128,41 +158,49 @@ char* PutUtf16LE(char* at, std::wstring_view ascii)
 }
 
 // The sum as 32 upper-case hexadecimal digits and a terminating zero.
-using SumText = std::array<wchar_t, 33>;
+template <class Char>
+using SumText = std::array<Char, 33>;
 
-void ComputeCheckSum(std::wstring_view identity, SumText& hex)
+// Of an identity the writer puts between its quotes as it stands (see WrittenAsItStands).
+template <class Char>
+std::array<std::uint8_t, 16> DigestOfPlainIdentity(std::basic_string_view<Char> identity)
 {
     constexpr std::wstring_view head = TradePlanSealHead, tail = TradePlanSealTail;
     constexpr std::wstring_view open = L"\"", close = L"\"\n", null = L"null\n";
     constexpr std::size_t fixed = head.size() + open.size() + close.size() + tail.size() + null.size();
     // A GUID's text and a little more fit on the stack.
     char room[2 * (fixed + 64)];
-    std::string written;
-    const char* bytes = room;
-    std::size_t length = 0;
+    char* at = PutUtf16LE(room, head);
+    at = PutUtf16LE(at, open);
+    at = PutUtf16LE(at, identity);
+    at = PutUtf16LE(at, close);
+    at = PutUtf16LE(at, tail);
+    at = PutUtf16LE(at, null);
+    return Utility::Md5Digest(reinterpret_cast<const std::uint8_t*>(room), static_cast<std::size_t>(at - room));
+}
+
+template <class Char>
+void PutSum(const std::array<std::uint8_t, 16>& digest, SumText<Char>& hex)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        hex[2 * i] = static_cast<Char>(Digits[digest[i] >> 4]);
+        hex[2 * i + 1] = static_cast<Char>(Digits[digest[i] & 15]);
+    }
+    hex[32] = Char(0);
+}
+
+void ComputeCheckSum(std::wstring_view identity, SumText<wchar_t>& hex)
+{
     if (identity.size() <= 64 && WrittenAsItStands(identity)) {
         // Every id this account makes: its text needs no writer and no conversion.
-        char* at = PutUtf16LE(room, head);
-        at = PutUtf16LE(at, open);
-        at = PutUtf16LE(at, identity);
-        at = PutUtf16LE(at, close);
-        at = PutUtf16LE(at, tail);
-        at = PutUtf16LE(at, null);
-        length = static_cast<std::size_t>(at - room);
-    } else {
-        written = platform::WideToUtf16LE(std::wstring(TradePlanSealHead) +
-                                          Json::Value(std::wstring(identity)).toFastString() + TradePlanSealTail +
-                                          Json::Value().toFastString());
-        bytes = written.data();
-        length = written.size();
+        PutSum(DigestOfPlainIdentity(identity), hex);
+        return;
     }
-    static constexpr wchar_t Digits[] = L"0123456789ABCDEF";
-    const auto digest = Utility::Md5Digest(reinterpret_cast<const std::uint8_t*>(bytes), length);
-    for (std::size_t i = 0; i < digest.size(); ++i) {
-        hex[2 * i] = Digits[digest[i] >> 4];
-        hex[2 * i + 1] = Digits[digest[i] & 15];
-    }
-    hex[32] = L'\0';
+    const std::string written = platform::WideToUtf16LE(std::wstring(TradePlanSealHead) +
+                                                        Json::Value(std::wstring(identity)).toFastString() +
+                                                        TradePlanSealTail + Json::Value().toFastString());
+    PutSum(Utility::Md5Digest(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), hex);
 }
 
 }  // namespace
@@ -171,9 +209,9 @@ std::wstring TradePlanCheckSum(const std::wstring& identity)
 {
     std::wstring sum;
     if (Recent().Find(identity, sum)) return sum;
-    SumText hex;
+    SumText<wchar_t> hex;
     ComputeCheckSum(identity, hex);
-    Recent().Keep(identity, hex.data());
+    Recent().Keep(std::wstring_view(identity), std::wstring_view(hex.data(), 32));
     return hex.data();
 }
 
@@ -182,12 +220,16 @@ Json::Value NewTradePlanID()
     // Made on a copy of its members in place: no name looked up.
     static const RecordBlank blank { L"Type", L"Identity", L"CheckSum" };
     static const Json::Value planType(L"PlanID");
-    const std::wstring identity = CreateGuidString();
+    // Both texts are made and kept as bytes: they are ASCII, and the record holds them so.
+    char identity[platform::UuidTextLength];
+    platform::UuidAscii(platform::NewUuid(), identity);
+    const std::string_view identityText(identity, sizeof identity);
     // A new identity has no kept sum to look for.
-    SumText hex;
-    ComputeCheckSum(identity, hex);
-    Recent().Keep(identity, hex.data());
-    Json::Value values[] = { planType, Json::Value(identity), Json::Value(hex.data()) };
+    SumText<char> hex;
+    PutSum(DigestOfPlainIdentity(identityText), hex);
+    const std::string_view sumText(hex.data(), 32);
+    Recent().Keep(identityText, sumText);
+    Json::Value values[] = { planType, Json::Value::fromUtf8(identityText), Json::Value::fromUtf8(sumText) };
     return blank.Make(values);
 }
 

@@ -80,14 +80,14 @@ void ComboOrderExecutor::RunAction()
     Exit(L"Stop", 0, Json::Value());
 }
 
-TradeActionMgr::ExecutorHandle MakeComboOrder2Executor(const Json::Value& accountId, Json::Value&& record)
+TradeActionMgr::ExecutorHandle MakeComboOrder2Executor(Json::Value&& accountId, Json::Value&& record)
 {
-    return TradeActionMgr::ExecutorHandle(new ComboOrder2Executor(accountId, std::move(record)));
+    return TradeActionMgr::ExecutorHandle(new ComboOrder2Executor(std::move(accountId), std::move(record)));
 }
 
-TradeActionMgr::ExecutorHandle MakeComboOrderExecutor(const Json::Value& accountId, Json::Value&& record)
+TradeActionMgr::ExecutorHandle MakeComboOrderExecutor(Json::Value&& accountId, Json::Value&& record)
 {
-    return TradeActionMgr::ExecutorHandle(new ComboOrderExecutor(accountId, std::move(record)));
+    return TradeActionMgr::ExecutorHandle(new ComboOrderExecutor(std::move(accountId), std::move(record)));
 }
 
 }  // namespace Veko::Account

@@ -43,7 +43,7 @@ protected:
 };
 
 // The factory's makers for "InsertComboOrder2" and "InsertComboOrder".
-TradeActionMgr::ExecutorHandle MakeComboOrder2Executor(const Json::Value& accountId, Json::Value&& record);
-TradeActionMgr::ExecutorHandle MakeComboOrderExecutor(const Json::Value& accountId, Json::Value&& record);
+TradeActionMgr::ExecutorHandle MakeComboOrder2Executor(Json::Value&& accountId, Json::Value&& record);
+TradeActionMgr::ExecutorHandle MakeComboOrderExecutor(Json::Value&& accountId, Json::Value&& record);
 
 }  // namespace Veko::Account

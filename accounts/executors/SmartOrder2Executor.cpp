@@ -245,9 +245,9 @@ Json::Value SmartOrder2Executor::GetItemDetail(const Json::Value& itemId)
     return item;
 }
 
-TradeActionMgr::ExecutorHandle MakeSmartOrder2Executor(const Json::Value& accountId, Json::Value&& record)
+TradeActionMgr::ExecutorHandle MakeSmartOrder2Executor(Json::Value&& accountId, Json::Value&& record)
 {
-    return TradeActionMgr::ExecutorHandle(new SmartOrder2Executor(accountId, std::move(record)));
+    return TradeActionMgr::ExecutorHandle(new SmartOrder2Executor(std::move(accountId), std::move(record)));
 }
 
 }  // namespace Veko::Account

@@ -64,7 +64,7 @@ protected:
 };
 
 // The factory's maker for "InsertSmartOrder2".
-TradeActionMgr::ExecutorHandle MakeSmartOrder2Executor(const Json::Value& accountId, Json::Value&& record);
+TradeActionMgr::ExecutorHandle MakeSmartOrder2Executor(Json::Value&& accountId, Json::Value&& record);
 
 // FixSplit's volume of a scaled split: volume × rate toward zero, at least 1; a non-finite or
 // negative rate reads as 0.0 and the product is clamped to the 32-bit range.

@@ -541,9 +541,9 @@ std::wstring SmartOrderExecutor::RefusalText(const wchar_t* fallback)
     return m_follow.refusalText;
 }
 
-TradeActionMgr::ExecutorHandle MakeSmartOrderExecutor(const Json::Value& accountId, Json::Value&& record)
+TradeActionMgr::ExecutorHandle MakeSmartOrderExecutor(Json::Value&& accountId, Json::Value&& record)
 {
-    return TradeActionMgr::ExecutorHandle(new SmartOrderExecutor(accountId, std::move(record)));
+    return TradeActionMgr::ExecutorHandle(new SmartOrderExecutor(std::move(accountId), std::move(record)));
 }
 
 }  // namespace Veko::Account

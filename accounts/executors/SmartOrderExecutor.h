@@ -110,6 +110,6 @@ private:
 };
 
 // The factory's maker for "InsertSmartOrder".
-TradeActionMgr::ExecutorHandle MakeSmartOrderExecutor(const Json::Value& accountId, Json::Value&& record);
+TradeActionMgr::ExecutorHandle MakeSmartOrderExecutor(Json::Value&& accountId, Json::Value&& record);
 
 }  // namespace Veko::Account

@@ -119,7 +119,7 @@ private:
 
 // The factory row's maker of a kind.
 template <class Kind>
-Veko::Account::TradeActionMgr::ExecutorHandle Make(const Json::Value& accountId, Json::Value&& record)
+Veko::Account::TradeActionMgr::ExecutorHandle Make(Json::Value&& accountId, Json::Value&& record)
 {
     return Veko::Account::TradeActionMgr::ExecutorHandle(new Kind(accountId, record));
 }

@@ -12,6 +12,7 @@
 
 #include "common/RecordBlank.h"
 #include "common/TradePlanID.h"
+#include "common/UuidID.h"
 #include "platform/codec.h"
 #include "sdk/json/reader.h"
 #include "sdk/codec/md5.h"
@@ -89,6 +90,41 @@ TEST(TradePlanID, KeptSumsAnswerOnlyTheirOwnIdentity)
     ASSERT_TRUE(IsValidTradePlanID(id));
     id[L"CheckSum"] = sums.front();
     EXPECT_FALSE(IsValidTradePlanID(id));
+}
+
+// Kept sums hold their texts in a fixed room: identities around its size, and those it does not
+// take (beyond ASCII, a zero inside), give their own sum when asked again, and ids checked after
+// them pass with their own sum and fail with another's.
+TEST(TradePlanID, SumsAskedAgainAreTheirOwnAtEveryLength)
+{
+    const std::wstring identities[] = {
+        L"x",
+        std::wstring(36, L'a'),
+        std::wstring(79, L'b'),
+        std::wstring(80, L'c'),
+        std::wstring(81, L'c'),
+        std::wstring(80, L'c') + L"d",
+        std::wstring(200, L'e'),
+        std::wstring(L"nul") + wchar_t(0) + L"inside",
+        std::wstring(30, L'f') + L"计划",
+    };
+    std::vector<std::wstring> sums;
+    for (const std::wstring& identity : identities) sums.push_back(TradePlanCheckSum(identity));
+    EXPECT_EQ(std::set<std::wstring>(sums.begin(), sums.end()).size(), std::size(identities));
+    for (std::size_t i = 0; i < std::size(identities); ++i) {
+        const std::wstring& identity = identities[i];
+        const std::string shown = platform::WideToUtf8(Json::Value(identity).toFastString());
+        EXPECT_EQ(TradePlanCheckSum(identity), sums[i]) << shown;
+        Json::Value id(Json::objectValue);
+        id[L"Type"] = L"PlanID";
+        id[L"Identity"] = identity;
+        id[L"CheckSum"] = sums[i];
+        Json::Value read;
+        ASSERT_TRUE(Json::Reader().parse(id.toFastString(), read)) << shown;
+        EXPECT_TRUE(IsValidTradePlanID(read)) << shown;
+        read[L"CheckSum"] = sums[(i + 1) % sums.size()];
+        EXPECT_FALSE(IsValidTradePlanID(read)) << shown;
+    }
 }
 
 // The sum of any identity is the digest of the text its definition gives, the compact writer's
@@ -261,6 +297,34 @@ TEST(TradePlanID, RecordsMadeFromABlankEqualRecordsBuiltByName)
     check(Veko::Account::RecordBlank { L"245", L"63", L"54", L"112", L"119" }, { L"245", L"63", L"54", L"112", L"119" });
     check(Veko::Account::RecordBlank { L"甲", L"Alpha", L"\U00020000", L"" }, { L"甲", L"Alpha", L"\U00020000", L"" });
     check(Veko::Account::RecordBlank { L"Only" }, { L"Only" });
+}
+
+// The accounts' uuid ids, of every type they are made for, are their three members as texts, in
+// the stored form a record built by name has, each with a new lower-case GUID; a change to one id
+// reaches no later one.
+TEST(UuidIDs, NewIdsAreTheirThreeTextsWithANewGuid)
+{
+    const std::wregex guid(L"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::wstring> identities;
+    for (const wchar_t* type : { L"ActionID", L"VAccountID", L"EAccountID", L"类型" }) {
+        for (int i = 0; i < 3; ++i) {
+            Json::Value id = Veko::Account::NewUuidID(type);
+            const std::wstring identity = id[L"Identity"].asString();
+            EXPECT_TRUE(std::regex_match(identity, guid)) << platform::WideToUtf8(identity);
+            identities.insert(identity);
+            Json::Value byName(Json::objectValue);
+            byName[L"Type"] = type;
+            byName[L"Generator"] = L"UUID";
+            byName[L"Identity"] = identity;
+            EXPECT_EQ(id, byName);
+            EXPECT_EQ(id.toFastString(), L"{\"Generator\":\"UUID\",\"Identity\":\"" + identity + L"\",\"Type\":\"" +
+                                             type + L"\"}\n");
+            id[L"Generator"] = L"Other";
+            id[L"Type"] = 1;
+            id[L"Extra"] = true;
+        }
+    }
+    EXPECT_EQ(identities.size(), 12u);
 }
 
 }  // namespace tradeplanid_test

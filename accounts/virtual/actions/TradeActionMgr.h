@@ -23,7 +23,7 @@ class TradeActionMgr {
 public:
     using ExecutorHandle = Utility::Handle<TradeActionExecutor>;
     // Makes one kind of executor for the account id and the record (which carries its ActionID).
-    using ExecutorMaker = ExecutorHandle (*)(const Json::Value& accountId, Json::Value&& record);
+    using ExecutorMaker = ExecutorHandle (*)(Json::Value&& accountId, Json::Value&& record);
     // The four action types, in the order they are compared; a row without a maker makes nothing.
     struct ExecutorKind {
         const wchar_t* name;

@@ -71,7 +71,8 @@ TEST(SysInfo, UuidAsciiIsTheTextWithoutATerminator)
 {
     const GUID fixed { 0x01234567, 0x89AB, 0x4CDE, { 0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD } };
     const GUID high { 0xFEDCBA98, 0xFFFF, 0x4000, { 0xBF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0F } };
-    std::vector<GUID> uuids { fixed, high };
+    std::vector<GUID> uuids { fixed, high, GUID {},
+                              GUID { 0xFFFFFFFF, 0xFFFF, 0xFFFF, { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } } };
     for (int i = 0; i < 50; ++i) uuids.push_back(platform::NewUuid());
     for (const GUID& uuid : uuids) {
         char text[platform::UuidTextLength + 4];
