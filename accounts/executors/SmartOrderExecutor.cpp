@@ -422,14 +422,15 @@ void SmartOrderExecutor::RunAction()
         tradePlanId = std::move(detail[L"TradePlanID"]);
         request = std::move(detail[L"PositionKey"]);
         StoreData(L"PositionDetailID", positionDetailId);
-        // Read no further before the acceptance than its strategy, which no one changes.
     } else {
         positionDetailId = MemberOf(data, L"PositionDetailID");
     }
 
-    const Json::Value strategy = MemberOf(data, L"OrderStrategy");
-    const bool byStrategy = StepText(strategy, L"StrategyType") == L"OrderStrategy";
-    const int timeout = SmartOrderInt(strategy, L"Timeout", 0);
+    // Read from this copy of the data once the first order has gone: nothing before it needs the
+    // strategy, and no one changes it.
+    Json::Value strategy;
+    bool byStrategy = false;
+    int timeout = 0;
     bool chase = false;
     do {
         if (!heldSaves) heldSaves.emplace();
@@ -442,6 +443,11 @@ void SmartOrderExecutor::RunAction()
         if (placed < 0) {
             NotifyReorder(4, 4, L"委托未能发出", Json::Value());
             Exit(L"Error", -4, Json::Value());
+        }
+        if (!chase) {
+            strategy = MemberOf(data, L"OrderStrategy");
+            byStrategy = StepText(strategy, L"StrategyType") == L"OrderStrategy";
+            timeout = SmartOrderInt(strategy, L"Timeout", 0);
         }
         WaitForAcceptance();
         data = ReloadData();
