@@ -309,8 +309,11 @@ Json::Value BaseVirtualAccount::ExecuteTradeAction(const Json::Value& planId, co
     record[L"ActionData"] = data;
     const auto executor = m_tradeActions.CreateTradeAction(type, std::move(record));
     if (!executor || !executor->CanStart()) return Json::Value(false);
+    // Read before the start, while only this thread knows the executor: once started, its own
+    // thread takes the executor lock at once for its first status.
+    Json::Value actionId = executor->GetActionID();
     executor->Start();
-    return executor->GetActionID();
+    return actionId;
 }
 
 void BaseVirtualAccount::Refresh(const Json::Value&)
