@@ -384,9 +384,7 @@ bool TradeEngine::BuildSmartOrder(Json::Value& out, const Json::Value& account, 
             // The listed tick alone: the contract's record is not copied for it.
             const Json::Value tick = entity->FindListedContractMember(std::wstring(), code->asString(), true, L"245");
             if (tick.isString() && !IsTextValue(tick, L"")) {
-                double size = 0;
-                if (!NumberOfTextValue(tick, size)) size = _wtof(tick.asString().c_str());
-                if (!IsPriceOnTick(price, size)) return false;
+                if (!IsPriceOnTick(price, WtofOfTextValue(tick))) return false;
             }
         }
     }

@@ -143,9 +143,7 @@ std::wstring LotsText(int volume)
 // _wtof of a member's text, or of `fallback` when the member is no text, read where it is held.
 double InsertionNumberOf(const Json::Value* member, const wchar_t* fallback)
 {
-    double value = 0;
-    if (member && NumberOfTextValue(*member, value)) return value;
-    return _wtof(member && member->isString() ? member->asString().c_str() : fallback);
+    return member && member->isString() ? WtofOfTextValue(*member) : _wtof(fallback);
 }
 
 // _wtof(InsertionText(record, key, fallback)), read where the record holds a number text.

@@ -494,6 +494,13 @@ bool NumberOfTextValue(const Json::Value& text, double& value)
     return held.wide ? NumberOfText(held.wide, held.length, value) : NumberOfText(held.bytes, held.length, value);
 }
 
+double WtofOfTextValue(const Json::Value& text)
+{
+    double value = 0;
+    if (NumberOfTextValue(text, value)) return value;
+    return text.isString() ? _wtof(text.asString().c_str()) : 0;
+}
+
 bool WideToCodePageBuffer(const wchar_t* text, char* buffer, unsigned bufferSize, int codePage)
 {
     if (!text || !IsKnownCodePage(codePage)) return false;

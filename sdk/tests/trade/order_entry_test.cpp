@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codec.h"
 #include "sdk/json/reader.h"
 #include "sdk/trade/OrderEntry.h"
 
@@ -255,6 +256,18 @@ TEST(OrderEntry, NumberTextValueReadsTheDoubleTheCLibraryReads)
         EXPECT_FALSE(NumberOfTextValue(other, value));
         EXPECT_EQ(value, Unchanged);
     }
+}
+
+// The C library's reading of any text value: exact for number texts, its own for the rest, 0 for
+// values that are no text.
+TEST(OrderEntry, WtofOfTextValueReadsEveryTextAsTheCLibraryDoes)
+{
+    for (const wchar_t* text : { L"0.5", L"-12.25", L"3500", L" 2.5", L"1e3", L"0.2abc", L"abc", L"", L".5", L"1." }) {
+        EXPECT_EQ(WtofOfTextValue(Json::Value(text)), std::wcstod(text, nullptr)) << text;
+        EXPECT_EQ(WtofOfTextValue(Json::Value::fromUtf8(platform::WideToUtf8(text))), std::wcstod(text, nullptr)) << text;
+    }
+    for (const Json::Value& other : { Json::Value(), Json::Value(5), Json::Value(0.5), Json::Value(true) })
+        EXPECT_EQ(WtofOfTextValue(other), 0.0);
 }
 
 TEST(OrderEntry, IsNumberText)

@@ -70,6 +70,9 @@ bool IsNumberText(std::wstring_view text);
 // false for any value that is no text.
 bool NumberTextValue(std::wstring_view text, double& value);
 bool NumberOfTextValue(const Json::Value& text, double& value);
+// _wtof of a text value, 0 for a value that is no text: a text of IsNumberText's form is read
+// where the value holds it, any other through the C library.
+double WtofOfTextValue(const Json::Value& text);
 
 // Code page 0 is the ANSI setting (GBK by default), 936 GBK, 65001 UTF-8; others give false.
 // The size counts the terminator, in bytes for the narrow buffer and in characters for the
